@@ -1,0 +1,291 @@
+// The recorder engine interface: calling conventions, the device-wide records
+// and the operations that read and write them.
+//
+// The recorder itself lies outside this program; every operation is served by
+// the simulated engine (gui_engine_device.cpp and its siblings). Each
+// operation is called through the table g_engineOps, so a test can put its own
+// function in place of one operation and record the calls made (see
+// gui_engine_seam.h). Records are the wire contract with the engine: fixed
+// layouts, little-endian, checked below with static_assert.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common.h"
+
+// What the recorder has (184 bytes; the interface reads only the named bytes).
+struct DeviceAbility {
+    uint8_t reserved0[172];
+    uint8_t alarmInCount;     // local alarm inputs
+    uint8_t alarmOutCount;    // local alarm outputs
+    uint8_t reserved1[6];
+    uint8_t analogChanCount;  // analog channels
+    uint8_t firstChannel;     // loops over channels start here
+    uint8_t chanCapacity;     // what the preview layout checks compare with
+    uint8_t reserved2;
+};
+static_assert(sizeof(DeviceAbility) == 184);
+static_assert(offsetof(DeviceAbility, alarmInCount) == 172);
+static_assert(offsetof(DeviceAbility, alarmOutCount) == 173);
+static_assert(offsetof(DeviceAbility, analogChanCount) == 180);
+static_assert(offsetof(DeviceAbility, firstChannel) == 181);
+static_assert(offsetof(DeviceAbility, chanCapacity) == 182);
+
+// Video standards of a display block.
+enum { VIDEO_STANDARD_NTSC = 1, VIDEO_STANDARD_PAL = 2 };
+
+// Per-output display block of DeviceConfig (32 bytes).
+struct DisplayBlock {
+    uint8_t videoStandard;     // read from the block of output 1: 1 NTSC, 2 PAL
+    uint8_t menuTransparency;  // 0, 1, 2 or 7
+    uint16_t lockTime;         // 1..6, 65535 never (0 shown as never)
+    uint8_t reserved0[2];
+    uint16_t brightness;
+    uint8_t reserved1;
+    uint8_t outputEnabled;
+    uint8_t reserved2[22];
+};
+static_assert(sizeof(DisplayBlock) == 32);
+static_assert(offsetof(DisplayBlock, lockTime) == 2);
+static_assert(offsetof(DisplayBlock, brightness) == 6);
+static_assert(offsetof(DisplayBlock, outputEnabled) == 9);
+
+// Per-output row of DeviceConfig (16 bytes): byte 0 is the output mode.
+struct OutputRow {
+    uint8_t mode;
+    uint8_t reserved[15];
+};
+static_assert(sizeof(OutputRow) == 16);
+
+// A daylight-saving switch point.
+struct DstPoint {
+    uint8_t month;    // 1..12
+    uint8_t week;     // 1..5, 5 the last
+    uint8_t weekday;  // 1 Monday .. 7 Sunday (0 counts as 7)
+    uint8_t hour;     // 0..23
+};
+static_assert(sizeof(DstPoint) == 4);
+
+// Output ids that own a display block (0..3) and an output row (1..5).
+enum { DISPLAY_BLOCK_COUNT = 4, OUTPUT_ROW_COUNT = 5 };
+
+// The device configuration (284 bytes).
+struct DeviceConfig {
+    uint32_t opPassword;   // non-zero: every output has a login of its own
+    uint32_t language;     // language code; 0: never filled
+    char deviceName[32];
+    uint32_t deviceNo;
+    DisplayBlock display[DISPLAY_BLOCK_COUNT];  // index = output id 0..3
+    OutputRow output[OUTPUT_ROW_COUNT];         // index = output id - 1
+    uint32_t dstBias;      // minutes: 30, 60, 90 or 120
+    uint8_t dstEnabled;
+    uint8_t reserved0[3];
+    DstPoint dstStart;
+    uint8_t reserved1[4];
+    DstPoint dstEnd;
+    uint8_t reserved2[4];
+    uint16_t mouseScale;      // 1, 3, 4 or 6
+    uint16_t mouseThreshold;  // 0, 5, 7 or 10
+    uint8_t dateFormat;       // 0 y-m-d, 1 m-d-y, 2 d-m-y
+    uint8_t eventHint;
+    uint8_t reserved3;
+    uint8_t outputHint;
+};
+static_assert(sizeof(DeviceConfig) == 284);
+static_assert(offsetof(DeviceConfig, language) == 4);
+static_assert(offsetof(DeviceConfig, deviceName) == 8);
+static_assert(offsetof(DeviceConfig, deviceNo) == 40);
+static_assert(offsetof(DeviceConfig, display) == 44);
+static_assert(offsetof(DeviceConfig, output) == 172);
+static_assert(offsetof(DeviceConfig, dstBias) == 252);
+static_assert(offsetof(DeviceConfig, dstEnabled) == 256);
+static_assert(offsetof(DeviceConfig, dstStart) == 260);
+static_assert(offsetof(DeviceConfig, dstEnd) == 268);
+static_assert(offsetof(DeviceConfig, mouseScale) == 276);
+static_assert(offsetof(DeviceConfig, mouseThreshold) == 278);
+static_assert(offsetof(DeviceConfig, dateFormat) == 280);
+static_assert(offsetof(DeviceConfig, eventHint) == 281);
+static_assert(offsetof(DeviceConfig, outputHint) == 283);
+
+// The output row of an output id (1..5), or none.
+OutputRow* DeviceConfigOutputRow(DeviceConfig* config, int outputId);
+
+// User rights.
+enum : uint32_t {
+    USER_RIGHT_LOCAL_PTZ = 0x1,
+    USER_RIGHT_LOCAL_RECORD = 0x2,
+    USER_RIGHT_LOCAL_PLAYBACK = 0x4,
+    USER_RIGHT_LOCAL_SETPARAM = 0x8,
+    USER_RIGHT_LOCAL_READLOG = 0x10,
+    USER_RIGHT_LOCAL_ADVANCE = 0x20,
+    USER_RIGHT_LOCAL_CAMERA = 0x80,
+    USER_RIGHT_LOCAL_SHUTDOWN = 0x200,
+};
+
+// The rights served by the eight per-channel masks, in mask order.
+inline constexpr uint32_t kUserChannelMaskRights[8] = {
+    0x80000, USER_RIGHT_LOCAL_RECORD, 0x2000, USER_RIGHT_LOCAL_PLAYBACK,
+    0x4000, USER_RIGHT_LOCAL_PTZ, 0x1000, 0x100};
+
+enum { USER_NAME_LEN = 32, USER_PASSWORD_LEN = 16, USER_COUNT = 32 };
+
+// One user (144 bytes); row 0 of UserConfig is the administrator.
+struct UserRow {
+    char name[USER_NAME_LEN];
+    char password[USER_PASSWORD_LEN];
+    uint32_t rights;
+    uint8_t reserved0[4];
+    uint8_t reserved1[8];     // all ones for the default administrator
+    uint64_t chanMask[8];     // bit n-1 = channel n, rights as kUserChannelMaskRights
+    uint8_t reserved2[4];
+    uint8_t mac[6];
+    uint8_t level;            // 0 low, 1 middle
+    uint8_t reserved3[5];
+};
+static_assert(sizeof(UserRow) == 144);
+static_assert(offsetof(UserRow, password) == 32);
+static_assert(offsetof(UserRow, rights) == 48);
+static_assert(offsetof(UserRow, reserved1) == 56);
+static_assert(offsetof(UserRow, chanMask) == 64);
+static_assert(offsetof(UserRow, mac) == 132);
+static_assert(offsetof(UserRow, level) == 138);
+
+struct UserConfig {
+    UserRow rows[USER_COUNT];
+};
+static_assert(sizeof(UserConfig) == 4608);
+
+// The network configuration (336 bytes).
+struct NetConfig {
+    uint32_t mtu;
+    uint32_t ipAddress;
+    uint8_t reserved0[8];
+    uint32_t subnetMask;
+    uint8_t reserved1[8];
+    uint16_t servicePort;
+    uint8_t mac[6];
+    uint8_t netType;
+    uint8_t reserved2[123];
+    uint16_t alarmHostPort;
+    uint16_t httpPort;
+    uint8_t reserved3[90];
+    uint8_t dhcpEnabled;
+    uint8_t reserved4[13];
+    uint32_t gateway;
+    uint8_t reserved5[8];
+    uint32_t pppoeEnabled;
+    char pppoeUser[32];
+    char pppoePassword[20];
+};
+static_assert(sizeof(NetConfig) == 336);
+static_assert(offsetof(NetConfig, subnetMask) == 16);
+static_assert(offsetof(NetConfig, servicePort) == 28);
+static_assert(offsetof(NetConfig, mac) == 30);
+static_assert(offsetof(NetConfig, netType) == 36);
+static_assert(offsetof(NetConfig, alarmHostPort) == 160);
+static_assert(offsetof(NetConfig, httpPort) == 162);
+static_assert(offsetof(NetConfig, dhcpEnabled) == 254);
+static_assert(offsetof(NetConfig, gateway) == 268);
+static_assert(offsetof(NetConfig, pppoeEnabled) == 280);
+static_assert(offsetof(NetConfig, pppoeUser) == 284);
+static_assert(offsetof(NetConfig, pppoePassword) == 316);
+
+struct WizardConfig {
+    int32_t startWizard;     // 1 runs the start-up wizard
+    int32_t panelNoticeOff;  // 1 switches the start-up attention notice off
+};
+
+enum { PTZ_PROTOCOL_MAX = 200, PTZ_PROTOCOL_NAME_LEN = 16 };
+
+struct PtzProtocolRow {
+    int32_t id;
+    char name[PTZ_PROTOCOL_NAME_LEN];
+};
+
+struct PtzProtocolList {
+    PtzProtocolRow rows[PTZ_PROTOCOL_MAX];
+    int32_t count;
+};
+
+// The rows that EngineGetPtzProtocolCount fills; the PTZ screens read them.
+const PtzProtocolList* GetPtzProtocolList();
+
+// The engine's current log search result.
+struct LogSearchResult {
+    int32_t first;
+    int32_t second;
+    int32_t count;
+};
+
+// The engine's answers to EngineLogin besides 0.
+enum {
+    ENGINE_LOGIN_BAD_PASSWORD = 1,  // unknown user or wrong password
+    ENGINE_LOGIN_TOO_MANY_USERS = 31,
+    ENGINE_LOGIN_NET_PASSWORD = 34,
+    ENGINE_LOGIN_MAC_ADDRESS = 36,
+};
+
+// The account that the engine seeds into an empty user store. It is a
+// setting, not a constant: it can be replaced before the store is first read.
+struct EngineDefaultAccount {
+    char name[USER_NAME_LEN];
+    char password[USER_PASSWORD_LEN];
+};
+void SetEngineDefaultAccount(const EngineDefaultAccount& account);
+EngineDefaultAccount GetEngineDefaultAccount();
+
+// The engine's 16-bit device-type code; the simulated engine leaves it 0.
+uint16_t EngineStoreDeviceType();
+
+// Empties the engine's own store (device configuration, users, protocol rows)
+// and restores the default account, as at program start.
+void ResetEngineStore();
+
+// X(result, name, parameters, arguments): the device-wide operations. Every
+// operation is declared as Engine<name>, served by Sim<name> and reached
+// through g_engineOps.<name>.
+#define ENGINE_DEVICE_OPS(X)                                                              \
+    X(int, GetAbility, (DeviceAbility * ability), (ability))                              \
+    X(int, GetDeviceConfig, (DeviceConfig * config), (config))                            \
+    X(int, SetDeviceConfig, (int loginId, const DeviceConfig* config), (loginId, config)) \
+    X(int, GetUserConfig, (UserConfig * users), (users))                                  \
+    X(int, SetUserConfig, (int loginId, const UserConfig* users), (loginId, users))       \
+    X(int, SetUserLevelRights, (UserRow * row, int level), (row, level))                  \
+    X(int, SaveParams, (), ())                                                            \
+    X(int, GetNetConfig, (NetConfig * config), (config))                                  \
+    X(int, SetNetConfig, (int loginId, const NetConfig* config), (loginId, config))       \
+    X(int, GetWizardConfig, (WizardConfig * config), (config))                            \
+    X(int, SetWizardConfig, (const WizardConfig* config), (config))                       \
+    X(int, GetPtzProtocolCount, (), ())
+
+// Every operation whose call is logged with all its arguments. The engine's
+// further groups add their lists here.
+// Search results (the records of the search screens).
+#define ENGINE_SEARCH_OPS(X) X(void, GetLogSearchResult, (LogSearchResult * result), (result))
+
+#define ENGINE_LOGGED_OPS(X) ENGINE_DEVICE_OPS(X) ENGINE_SEARCH_OPS(X)
+
+// Operations whose log line masks an argument (a password).
+#define ENGINE_MASKED_OPS(X)                                                            \
+    X(int, Login,                                                                       \
+      (const char* user, const char* password, int arg3, int arg4, int arg5, int* loginId, \
+       int arg7),                                                                       \
+      (user, password, arg3, arg4, arg5, loginId, arg7))
+
+#define ENGINE_ALL_OPS(X) ENGINE_LOGGED_OPS(X) ENGINE_MASKED_OPS(X)
+
+#define ENGINE_DECLARE_OP(ret, name, params, args) ret Engine##name params;
+ENGINE_ALL_OPS(ENGINE_DECLARE_OP)
+#undef ENGINE_DECLARE_OP
+
+// The table every Engine call goes through.
+struct EngineOps {
+#define ENGINE_OP_SLOT(ret, name, params, args) ret(*name) params;
+    ENGINE_ALL_OPS(ENGINE_OP_SLOT)
+#undef ENGINE_OP_SLOT
+};
+extern EngineOps g_engineOps;
+
+// Puts the simulated engine back in every slot of g_engineOps.
+void ResetEngineOps();

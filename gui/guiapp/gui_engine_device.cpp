@@ -1,0 +1,180 @@
+// The simulated engine's device-wide operations and its own store.
+//
+// The store (device configuration, user table, default account, protocol
+// rows) is shared by the GUI thread and the threads that ask for the screen
+// size, so every read and write of it is a whole-record copy under
+// g_engineStoreLock.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "gui_engine_sim.h"
+
+namespace {
+
+constexpr EngineDefaultAccount kFactoryAccount = {"admin", "80716"};
+
+struct EngineStore {
+    DeviceConfig deviceConfig{};
+    UserConfig users{};
+    EngineDefaultAccount defaultAccount = kFactoryAccount;
+    PtzProtocolList protocols{};
+    uint16_t deviceType = 0;
+};
+
+std::mutex g_engineStoreLock;
+EngineStore g_engineStore;
+std::atomic<int> g_nextLoginId{1};
+
+template <size_t N>
+void CopyText(char (&dst)[N], const char* src) {
+    std::memset(dst, 0, N);
+    std::strncpy(dst, src, N - 1);
+}
+
+// An empty user store gets the default administrator in row 0; a store that
+// holds users keeps them, so a changed password survives every read.
+void SeedDefaultAdministrator(EngineStore& store) {
+    UserRow& admin = store.users.rows[0];
+    if (admin.name[0] != '\0') return;
+    std::memset(&admin, 0, sizeof admin);
+    CopyText(admin.name, store.defaultAccount.name);
+    CopyText(admin.password, store.defaultAccount.password);
+    std::memset(admin.reserved1, 0xFF, sizeof admin.reserved1);
+    for (size_t i = 0; i < std::size(kUserChannelMaskRights); ++i) {
+        uint32_t right = kUserChannelMaskRights[i];
+        if (right == USER_RIGHT_LOCAL_RECORD || right == USER_RIGHT_LOCAL_PLAYBACK ||
+            right == USER_RIGHT_LOCAL_PTZ || right == 0x100)
+            admin.chanMask[i] = ~uint64_t{0};
+    }
+}
+
+// Compares a stored, possibly unterminated field with a caller's text.
+template <size_t N>
+bool FieldEquals(const char (&field)[N], const char* text) {
+    size_t len = strnlen(field, N);
+    return std::strlen(text) == len && std::memcmp(field, text, len) == 0;
+}
+
+}  // namespace
+
+OutputRow* DeviceConfigOutputRow(DeviceConfig* config, int outputId) {
+    if (!config || outputId < 1 || outputId > OUTPUT_ROW_COUNT) return nullptr;
+    return &config->output[outputId - 1];
+}
+
+void SetEngineDefaultAccount(const EngineDefaultAccount& account) {
+    std::lock_guard lock(g_engineStoreLock);
+    g_engineStore.defaultAccount = account;
+    g_engineStore.defaultAccount.name[USER_NAME_LEN - 1] = '\0';
+    g_engineStore.defaultAccount.password[USER_PASSWORD_LEN - 1] = '\0';
+}
+
+EngineDefaultAccount GetEngineDefaultAccount() {
+    std::lock_guard lock(g_engineStoreLock);
+    return g_engineStore.defaultAccount;
+}
+
+uint16_t EngineStoreDeviceType() {
+    std::lock_guard lock(g_engineStoreLock);
+    return g_engineStore.deviceType;
+}
+
+void ResetEngineStore() {
+    std::lock_guard lock(g_engineStoreLock);
+    g_engineStore = EngineStore{};
+}
+
+const PtzProtocolList* GetPtzProtocolList() { return &g_engineStore.protocols; }
+
+int SimGetAbility(DeviceAbility* ability) {
+    if (!ability) return 0;
+    ability->alarmInCount = 16;
+    ability->alarmOutCount = 4;
+    ability->analogChanCount = 16;
+    return 0;
+}
+
+int SimGetDeviceConfig(DeviceConfig* config) {
+    if (!config) return 0;
+    {
+        std::lock_guard lock(g_engineStoreLock);
+        *config = g_engineStore.deviceConfig;
+    }
+    if (config->language == 0) config->language = 1;
+    if (config->deviceName[0] == '\0') CopyText(config->deviceName, "Ostrovel");
+    if (config->deviceNo == 0) config->deviceNo = 255;
+    return 0;
+}
+
+int SimSetDeviceConfig(int /*loginId*/, const DeviceConfig* config) {
+    if (!config) return 0;
+    std::lock_guard lock(g_engineStoreLock);
+    g_engineStore.deviceConfig = *config;
+    if (g_engineStore.deviceConfig.language == 3) g_engineStore.deviceConfig.language = 20;
+    return 0;
+}
+
+int SimGetUserConfig(UserConfig* users) {
+    std::lock_guard lock(g_engineStoreLock);
+    SeedDefaultAdministrator(g_engineStore);
+    if (users) *users = g_engineStore.users;
+    return 0;
+}
+
+int SimSetUserConfig(int /*loginId*/, const UserConfig* users) {
+    if (!users) return 0;
+    std::lock_guard lock(g_engineStoreLock);
+    g_engineStore.users = *users;
+    return 0;
+}
+
+int SimSetUserLevelRights(UserRow* /*row*/, int /*level*/) { return 0; }
+
+// Accepts a user whose name and password match a row of the store.
+int SimLogin(const char* user, const char* password, int, int, int, int* loginId, int) {
+    if (!user || !password || user[0] == '\0') return ENGINE_LOGIN_BAD_PASSWORD;
+    std::lock_guard lock(g_engineStoreLock);
+    SeedDefaultAdministrator(g_engineStore);
+    for (const UserRow& row : g_engineStore.users.rows) {
+        if (row.name[0] == '\0' || !FieldEquals(row.name, user)) continue;
+        if (!FieldEquals(row.password, password)) return ENGINE_LOGIN_BAD_PASSWORD;
+        if (loginId) *loginId = g_nextLoginId.fetch_add(1);
+        return 0;
+    }
+    return ENGINE_LOGIN_BAD_PASSWORD;
+}
+
+int SimSaveParams() { return 0; }
+
+int SimGetNetConfig(NetConfig* config) {
+    if (!config) return 0;
+    NetConfig net{};
+    net.mtu = 3600;
+    net.ipAddress = 0xAC084C42;
+    net.subnetMask = 0xFFFFFF00;
+    net.servicePort = 8000;
+    std::memcpy(net.mac, "000000", sizeof net.mac);
+    net.gateway = 0xAC084C01;
+    *config = net;
+    return 0;
+}
+
+int SimSetNetConfig(int /*loginId*/, const NetConfig* /*config*/) { return 0; }
+
+int SimGetWizardConfig(WizardConfig* config) {
+    if (config) config->startWizard = 1;
+    return 0;
+}
+
+int SimSetWizardConfig(const WizardConfig* /*config*/) { return 0; }
+
+int SimGetPtzProtocolCount() {
+    static constexpr PtzProtocolRow kRows[] = {{1, "SELVANTOR"}, {2, "PELCO-D"}, {3, "PELCO-P"}};
+    std::lock_guard lock(g_engineStoreLock);
+    PtzProtocolList& list = g_engineStore.protocols;
+    std::copy(std::begin(kRows), std::end(kRows), list.rows);
+    list.count = static_cast<int32_t>(std::size(kRows));
+    return list.count;
+}

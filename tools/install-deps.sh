@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need,
+# asking apt only for what is missing. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+svt_packages=(
+  cmake g++ make pkg-config
+  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+  xvfb xauth
+  libpixman-1-dev
+)
+
+svt_missing=()
+for p in "${svt_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    svt_missing+=("$p")
+  fi
+done
+
+if [ ${#svt_missing[@]} -gt 0 ]; then
+  echo "Installing: ${svt_missing[*]}"
+  svt_sudo=""
+  if [ "$(id -u)" -ne 0 ]; then svt_sudo="sudo"; fi
+  $svt_sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $svt_sudo apt-get install -y -qq --no-install-recommends "${svt_missing[@]}"
+fi
