@@ -6,13 +6,17 @@
 // operation is called through the table g_engineOps, so a test can put its own
 // function in place of one operation and record the calls made (see
 // gui_engine_seam.h). Records are the wire contract with the engine: fixed
-// layouts, little-endian, checked below with static_assert.
+// layouts, little-endian, checked below with static_assert. The channel and
+// service records are in gui_engine_records.h, the operations of the service
+// groups in gui_engine_ops.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common.h"
+#include "gui_engine_ops.h"
+#include "gui_engine_records.h"
 
 // What the recorder has (184 bytes; the interface reads only the named bytes).
 struct DeviceAbility {
@@ -211,13 +215,6 @@ struct PtzProtocolList {
 // The rows that EngineGetPtzProtocolCount fills; the PTZ screens read them.
 const PtzProtocolList* GetPtzProtocolList();
 
-// The engine's current log search result.
-struct LogSearchResult {
-    int32_t first;
-    int32_t second;
-    int32_t count;
-};
-
 // The engine's answers to EngineLogin besides 0.
 enum {
     ENGINE_LOGIN_BAD_PASSWORD = 1,  // unknown user or wrong password
@@ -259,19 +256,35 @@ void ResetEngineStore();
     X(int, SetWizardConfig, (const WizardConfig* config), (config))                       \
     X(int, GetPtzProtocolCount, (), ())
 
-// Every operation whose call is logged with all its arguments. The engine's
-// further groups add their lists here.
-// Search results (the records of the search screens).
-#define ENGINE_SEARCH_OPS(X) X(void, GetLogSearchResult, (LogSearchResult * result), (result))
+// Every operation whose call is logged with all its arguments.
+#define ENGINE_LOGGED_OPS(X) \
+    ENGINE_DEVICE_OPS(X)     \
+    ENGINE_DISPLAY_OPS(X)    \
+    ENGINE_PREVIEW_OPS(X)    \
+    ENGINE_PICTURE_OPS(X)    \
+    ENGINE_RECORD_OPS(X)     \
+    ENGINE_PLAYBACK_OPS(X)   \
+    ENGINE_SEARCH_OPS(X)     \
+    ENGINE_BACKUP_OPS(X)     \
+    ENGINE_STORAGE_OPS(X)    \
+    ENGINE_PTZ_OPS(X)        \
+    ENGINE_ALARM_OPS(X)      \
+    ENGINE_IPC_OPS(X)        \
+    ENGINE_SERVICE_OPS(X)    \
+    ENGINE_QUERY_OPS(X)
 
-#define ENGINE_LOGGED_OPS(X) ENGINE_DEVICE_OPS(X) ENGINE_SEARCH_OPS(X)
-
-// Operations whose log line masks an argument (a password).
-#define ENGINE_MASKED_OPS(X)                                                            \
-    X(int, Login,                                                                       \
+// Operations whose log line masks an argument (a password; gui_engine_seam.cpp
+// names which one).
+#define ENGINE_MASKED_OPS(X)                                                               \
+    X(int, Login,                                                                          \
       (const char* user, const char* password, int arg3, int arg4, int arg5, int* loginId, \
-       int arg7),                                                                       \
-      (user, password, arg3, arg4, arg5, loginId, arg7))
+       int arg7),                                                                          \
+      (user, password, arg3, arg4, arg5, loginId, arg7))                                   \
+    X(int, TestIpc,                                                                        \
+      (int vendor, const char* password, uint32_t address, uint32_t netmask, int port,     \
+       const uint8_t* mac, int byte1, int byte2, uint32_t word1, uint32_t word2,           \
+       uint32_t word3, int one),                                                           \
+      (vendor, password, address, netmask, port, mac, byte1, byte2, word1, word2, word3, one))
 
 #define ENGINE_ALL_OPS(X) ENGINE_LOGGED_OPS(X) ENGINE_MASKED_OPS(X)
 

@@ -27,20 +27,14 @@ std::mutex g_engineStoreLock;
 EngineStore g_engineStore;
 std::atomic<int> g_nextLoginId{1};
 
-template <size_t N>
-void CopyText(char (&dst)[N], const char* src) {
-    std::memset(dst, 0, N);
-    std::strncpy(dst, src, N - 1);
-}
-
 // An empty user store gets the default administrator in row 0; a store that
 // holds users keeps them, so a changed password survives every read.
 void SeedDefaultAdministrator(EngineStore& store) {
     UserRow& admin = store.users.rows[0];
     if (admin.name[0] != '\0') return;
     std::memset(&admin, 0, sizeof admin);
-    CopyText(admin.name, store.defaultAccount.name);
-    CopyText(admin.password, store.defaultAccount.password);
+    SimCopyText(admin.name, store.defaultAccount.name);
+    SimCopyText(admin.password, store.defaultAccount.password);
     std::memset(admin.reserved1, 0xFF, sizeof admin.reserved1);
     for (size_t i = 0; i < std::size(kUserChannelMaskRights); ++i) {
         uint32_t right = kUserChannelMaskRights[i];
@@ -88,11 +82,17 @@ void ResetEngineStore() {
 
 const PtzProtocolList* GetPtzProtocolList() { return &g_engineStore.protocols; }
 
+void SimStoreProtocolName(int row, const char* name) {
+    if (row < 0 || row >= PTZ_PROTOCOL_MAX || !name) return;
+    std::lock_guard lock(g_engineStoreLock);
+    SimCopyText(g_engineStore.protocols.rows[row].name, name);
+}
+
 int SimGetAbility(DeviceAbility* ability) {
     if (!ability) return 0;
-    ability->alarmInCount = 16;
-    ability->alarmOutCount = 4;
-    ability->analogChanCount = 16;
+    ability->alarmInCount = kSimAlarmInputs;
+    ability->alarmOutCount = kSimAlarmOutputs;
+    ability->analogChanCount = kSimAnalogChannels;
     return 0;
 }
 
@@ -103,7 +103,7 @@ int SimGetDeviceConfig(DeviceConfig* config) {
         *config = g_engineStore.deviceConfig;
     }
     if (config->language == 0) config->language = 1;
-    if (config->deviceName[0] == '\0') CopyText(config->deviceName, "Ostrovel");
+    if (config->deviceName[0] == '\0') SimCopyText(config->deviceName, "Ostrovel");
     if (config->deviceNo == 0) config->deviceNo = 255;
     return 0;
 }

@@ -1,0 +1,105 @@
+// The simulated engine's live-view operations: the layout records of the
+// outputs, the live-view commands and the area editors' questions. The
+// simulated live view shows nothing, so every command succeeds at once.
+#include <iterator>
+
+#include "gui_engine_sim.h"
+
+namespace {
+
+// Tiles shown by default: channels 0..16 (counted from 0) in the first 17
+// tiles of every row, 17 in the others.
+constexpr int kDefaultFilledTiles = 17;
+constexpr uint8_t kDefaultRestTile = 17;
+
+}  // namespace
+
+// Writes the layout code and the rows; audio and dwell time stay as the
+// caller had them.
+int SimGetPreviewConfig(int /*outputId*/, PreviewConfig* config) {
+    if (!config) return 0;
+    config->layout = PREVIEW_LAYOUT_16;
+    for (auto& row : config->rows) {
+        for (int tile = 0; tile < PREVIEW_ROW_TILES; ++tile)
+            row[tile] = tile < kDefaultFilledTiles ? static_cast<uint8_t>(tile) : kDefaultRestTile;
+    }
+    return 0;
+}
+
+int SimSetPreviewConfig(int /*loginId*/, int /*outputId*/, const PreviewConfig* /*config*/) {
+    return 0;
+}
+
+// The engine keeps no event output of its own: the record comes back empty.
+int SimGetEventOutputConfig(int /*outputId*/, EventOutputConfig* config) {
+    SimZero(config);
+    return 0;
+}
+
+int SimSetEventOutputConfig(int /*loginId*/, int /*outputId*/,
+                            const EventOutputConfig* /*config*/) {
+    return 0;
+}
+
+int SimPreviewEmptyLayout(int /*windowCount*/, int /*outputId*/, int /*ptzChannel*/) { return 0; }
+
+int SimStartPreview(int /*outputId*/, int /*layout*/, int /*first*/) { return 1; }
+
+int SimStopPreview(int /*outputId*/) { return 0; }
+
+int SimPreviewNextPage(int /*outputId*/, int /*one*/) { return 1; }
+
+int SimPreviewPrevPage(int /*outputId*/, int /*one*/) { return 1; }
+
+int SimShowSingleChannel(int /*outputId*/, int /*channel*/) { return 1; }
+
+int SimShowSingleIpChannel(int /*outputId*/, int /*ipChannel*/) { return 1; }
+
+int SimPreviewSingleMode(int /*channel*/, int /*one*/) { return 1; }
+
+int SimSetPreviewWindows(int /*outputId*/, int /*windowCount*/, int /*one*/, int /*zero*/) {
+    return 1;
+}
+
+int SimAddPreviewChannel(int /*outputId*/, int /*channel*/) { return 0; }
+
+int SimRemovePreviewChannel(int /*outputId*/) { return 0; }
+
+int SimRemoveChannelFromOutput(int /*ipChannel*/, int /*outputId*/) { return 0; }
+
+int SimApplyLayoutPages(int /*outputId*/, const PreviewConfig* /*config*/) { return 0; }
+
+// The row of a layout is its layout code less one (1 tile row 0, 4 row 1,
+// 6 row 2, 8 row 3, 9 row 4, 16 row 5). Any other count, such as an analog
+// channel count, takes the row of the smallest layout that holds it, and
+// counts above 16 the 16-tile row, so the result always indexes one of the
+// eight rows.
+int SimGetLayoutType(int tileCount) {
+    static constexpr int kLayoutTiles[] = {1, 4, 6, 8, 9, 16};
+    for (int row = 0; row < static_cast<int>(std::size(kLayoutTiles)); ++row)
+        if (tileCount <= kLayoutTiles[row]) return row;
+    return static_cast<int>(std::size(kLayoutTiles)) - 1;
+}
+
+int SimPreviewMoveZoom(int /*zoom*/, int /*x*/, int /*y*/, int /*start*/) { return 0; }
+
+void SimPreviewZoomOff(int /*zoom*/) {}
+
+void SimZoomOff(int /*zoomWindow*/, int /*outputId*/) {}
+
+int SimPreviewSelectChannel(int /*channel*/) { return 0; }
+
+int SimResumeLiveView(int /*one*/, int /*loginId*/, int, int, int) { return 0; }
+
+// Widths of the two OSD boxes in units of 16 pixels of the 704-pixel frame.
+int SimGetPreviewBitrateLimit(int /*channel*/) { return 64; }
+
+int SimGetPreviewChannelLimit(int /*channel*/) { return 36; }
+
+int SimGetIpCameraType(int /*ipIndex*/) { return 0; }
+
+// The simulated live view has no motion to report: the callback is neither
+// kept nor called.
+int SimSetMotionTestCallback(EngineMotionTestCallback /*callback*/) { return 0; }
+
+int SimStartMotionTest(int /*channel*/, int /*sensitivity*/, void* /*result*/) { return 0; }
