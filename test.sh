@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 bash tools/install-deps.sh
 jobs="$(nproc)"
 
-export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

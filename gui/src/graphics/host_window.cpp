@@ -1,0 +1,451 @@
+// The host window and its thread.
+//
+// The host-window thread owns SDL's video subsystem, the window and the
+// window's surface. Drawing threads queue dirty rectangles under g_host.lock
+// and wake the thread with a user event; the thread copies those rectangles
+// from the frame buffer (under g_host.frameLock, which only guards the
+// buffer's replacement) onto the window. Requests that must run on the thread
+// (reading the window back, waiting for the queue to drain) go the same way.
+#include "host_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void ExitOnClose() { std::exit(0); }
+
+struct FrameBuffer {
+    std::unique_ptr<uint8_t[]> pixels;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    HostFrameFormat format{};
+    SDL_Surface* surface = nullptr;  // wraps pixels; made and freed by the host thread
+};
+
+// More pending rectangles than this are merged into their bounding box.
+constexpr size_t kMaxPending = 64;
+
+struct HostState {
+    std::mutex lock;  // pending rectangles, requests, start answer
+    std::condition_variable answered;
+    std::vector<SDL_Rect> pending;
+    bool repaintAll = false;
+    bool wakeQueued = false;
+    uint64_t queued = 0;  // rectangles handed over so far
+    uint64_t shown = 0;   // of those, the ones on the window
+    std::function<void()> request;
+    bool requestDone = false;
+
+    std::mutex frameLock;  // the frame buffer's replacement
+    FrameBuffer frame;
+    SDL_Surface* retiredSurface = nullptr;  // a wrapper the host thread must free
+
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::atomic<bool> quit{false};
+    int startResult = 0;
+    bool startAnswered = false;
+    uint32_t wakeEvent = 0;
+    SDL_Window* window = nullptr;
+
+    std::atomic<int> pointerX{0};
+    std::atomic<int> pointerY{0};
+    std::atomic<bool> pointerInside{false};
+};
+
+// Never destroyed: closing the window ends the process from the host thread
+// itself, and the exit handlers must not try to join that thread.
+HostState& g_host = *new HostState;
+
+void Wake() {
+    // Called with g_host.lock held; one queued wake-up is enough.
+    if (g_host.wakeQueued || !g_host.running.load()) return;
+    SDL_Event event{};
+    event.type = g_host.wakeEvent;
+    if (SDL_PushEvent(&event) > 0) g_host.wakeQueued = true;
+}
+
+SDL_Rect ClipToFrame(int x, int y, int w, int h, int width, int height) {
+    int left = std::clamp(x, 0, width), top = std::clamp(y, 0, height);
+    long long right = std::clamp<long long>(static_cast<long long>(x) + w, 0, width);
+    long long bottom = std::clamp<long long>(static_cast<long long>(y) + h, 0, height);
+    return {left, top, static_cast<int>(std::max<long long>(right - left, 0)),
+            static_cast<int>(std::max<long long>(bottom - top, 0))};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// --- On the host thread ----------------------------------------------------
+
+SDL_Surface* FrameSurface(FrameBuffer& frame) {
+    if (!frame.pixels) return nullptr;
+    if (!frame.surface) {
+        frame.surface = SDL_CreateRGBSurfaceFrom(frame.pixels.get(), frame.width, frame.height,
+                                                 frame.format.bitsPerPixel, frame.pitch,
+                                                 frame.format.rmask, frame.format.gmask,
+                                                 frame.format.bmask, 0);
+    }
+    return frame.surface;
+}
+
+void CopyToWindow(std::vector<SDL_Rect>& rects, bool all) {
+    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
+    if (!target) return;
+    std::lock_guard frameLock(g_host.frameLock);
+    if (g_host.retiredSurface) {
+        SDL_FreeSurface(g_host.retiredSurface);
+        g_host.retiredSurface = nullptr;
+    }
+    SDL_Surface* source = FrameSurface(g_host.frame);
+    if (!source) return;
+    if (all) {
+        rects.assign(1, SDL_Rect{0, 0, g_host.frame.width, g_host.frame.height});
+    }
+    for (SDL_Rect r : rects) {
+        SDL_Rect dst = r;
+        SDL_BlitSurface(source, &r, target, &dst);
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(),
+                                                     static_cast<int>(rects.size()));
+}
+
+void Present() {
+    std::vector<SDL_Rect> rects;
+    bool all;
+    uint64_t queued;
+    std::function<void()> request;
+    {
+        std::lock_guard lock(g_host.lock);
+        rects.swap(g_host.pending);
+        all = std::exchange(g_host.repaintAll, false);
+        queued = g_host.queued;
+        g_host.wakeQueued = false;
+        request = std::move(g_host.request);
+        g_host.request = nullptr;
+    }
+    if (all || !rects.empty()) CopyToWindow(rects, all);
+    if (request) request();
+    {
+        std::lock_guard lock(g_host.lock);
+        g_host.shown = queued;
+        if (request) g_host.requestDone = true;
+    }
+    g_host.answered.notify_all();
+}
+
+void SetPointer(int x, int y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_host.window, &w, &h);
+    bool inside = x >= 0 && y >= 0 && x < w && y < h;
+    g_host.pointerInside.store(inside);
+    if (inside) {
+        g_host.pointerX.store(x);
+        g_host.pointerY.store(y);
+    }
+}
+
+uint32_t KeyModifiers() {
+    SDL_Keymod mod = SDL_GetModState();
+    uint32_t m = 0;
+    if (mod & KMOD_SHIFT) m |= HOST_MOD_SHIFT;
+    if (mod & KMOD_CTRL) m |= HOST_MOD_CTRL;
+    if (mod & KMOD_ALT) m |= HOST_MOD_ALT;
+    return m;
+}
+
+// A key with alt held (and no control key), the alt keys themselves and F10
+// are the host's system keys: they are not recorded.
+bool IsSystemKey(const SDL_KeyboardEvent& key) {
+    SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT || code == SDL_SCANCODE_F10)
+        return true;
+    return (key.keysym.mod & KMOD_ALT) && !(key.keysym.mod & KMOD_CTRL);
+}
+
+void OnKey(const SDL_KeyboardEvent& key) {
+    if (IsSystemKey(key)) return;
+    bool released = key.type == SDL_KEYUP;
+    uint16_t high = HostScanWordHigh(key.keysym.scancode, released, key.repeat != 0);
+    if (high == 0) return;
+    SetHostKeyRecord(0, high, KeyModifiers(), released ? 0 : 1, 0);
+    HostSignalEvent(g_hostKeyEvent.load());
+}
+
+void OnButton(const SDL_MouseButtonEvent& button) {
+    int32_t state = 0;
+    if (button.type == SDL_MOUSEBUTTONDOWN) {
+        switch (button.button) {
+        case SDL_BUTTON_LEFT: state = HOST_BUTTON_LEFT; break;
+        case SDL_BUTTON_RIGHT: state = HOST_BUTTON_RIGHT; break;
+        case SDL_BUTTON_MIDDLE: state = HOST_BUTTON_MIDDLE; break;
+        default: return;
+        }
+    }
+    SetPointer(button.x, button.y);
+    g_hostMouseButtons.store(state);
+    HostSignalEvent(g_hostMouseEvent.load());
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        g_hostCloseHook();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            g_hostCloseHook();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            std::lock_guard lock(g_host.lock);
+            g_host.repaintAll = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            g_host.pointerInside.store(false);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        SetPointer(event.motion.x, event.motion.y);
+        HostSignalEvent(g_hostMouseEvent.load());
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        OnButton(event.button);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        OnKey(event.key);
+        break;
+    default:
+        break;
+    }
+}
+
+void AnswerStart(int result) {
+    {
+        std::lock_guard lock(g_host.lock);
+        g_host.startResult = result;
+        g_host.startAnswered = true;
+    }
+    g_host.answered.notify_all();
+}
+
+void HostWindowThread(std::string title, int width, int height) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::printf("Couldn't create window");
+        std::fflush(stdout);
+        SDL_Quit();
+        AnswerStart(-1);
+        return;
+    }
+    g_host.wakeEvent = SDL_RegisterEvents(1);
+    g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
+    if (!g_host.window || g_host.wakeEvent == static_cast<uint32_t>(-1)) {
+        std::printf("Couldn't create window");
+        std::fflush(stdout);
+        if (g_host.window) SDL_DestroyWindow(g_host.window);
+        g_host.window = nullptr;
+        SDL_Quit();
+        AnswerStart(-1);
+        return;
+    }
+    SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
+    g_host.running.store(true);
+    AnswerStart(0);
+
+    SDL_Event event;
+    while (!g_host.quit.load()) {
+        if (SDL_WaitEventTimeout(&event, 100)) {
+            HandleEvent(event);
+            while (SDL_PollEvent(&event)) HandleEvent(event);
+        }
+        Present();
+    }
+
+    {
+        std::lock_guard frameLock(g_host.frameLock);
+        if (g_host.frame.surface) SDL_FreeSurface(g_host.frame.surface);
+        g_host.frame.surface = nullptr;
+        if (g_host.retiredSurface) SDL_FreeSurface(g_host.retiredSurface);
+        g_host.retiredSurface = nullptr;
+    }
+    SDL_DestroyWindow(g_host.window);
+    g_host.window = nullptr;
+    SDL_Quit();  // SDL is ours alone: this also frees its hints
+}
+
+// Runs fn on the host thread and waits for it; false when no window runs.
+bool RunOnHostThread(std::function<void()> fn) {
+    std::unique_lock lock(g_host.lock);
+    if (!g_host.running.load()) return false;
+    g_host.request = std::move(fn);
+    g_host.requestDone = false;
+    Wake();
+    g_host.answered.wait(lock, [] { return g_host.requestDone || !g_host.running.load(); });
+    return g_host.requestDone;
+}
+
+}  // namespace
+
+void (*g_hostCloseHook)() = ExitOnClose;
+std::atomic<int> g_hostDepthOverride{0};
+
+bool GetHostPointerPos(int* x, int* y) {
+    if (x) *x = g_host.pointerX.load();
+    if (y) *y = g_host.pointerY.load();
+    return g_host.pointerInside.load();
+}
+
+int HostProbeDepth() {
+    if (int depth = g_hostDepthOverride.load()) return depth;
+    SDL_DisplayMode mode{};
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0 ||
+        mode.format == SDL_PIXELFORMAT_UNKNOWN)
+        return 32;
+    switch (SDL_BYTESPERPIXEL(mode.format)) {
+    case 1: return 8;
+    case 2: return SDL_BITSPERPIXEL(mode.format) == 15 ? 15 : 16;
+    case 3: return 24;
+    case 4: return 32;
+    default: return 0;
+    }
+}
+
+int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
+    if (g_host.thread.joinable()) return g_host.running.load() ? 0 : -1;
+    {
+        std::lock_guard lock(g_host.lock);
+        g_host.startAnswered = false;
+        g_host.quit.store(false);
+    }
+    g_host.thread = std::thread(HostWindowThread, std::string(title ? title : ""), clientWidth,
+                                clientHeight);
+    std::unique_lock lock(g_host.lock);
+    g_host.answered.wait(lock, [] { return g_host.startAnswered; });
+    int result = g_host.startResult;
+    lock.unlock();
+    if (result != 0) g_host.thread.join();
+    return result;
+}
+
+void HostWindowStop() {
+    if (!g_host.thread.joinable()) return;
+    {
+        std::lock_guard lock(g_host.lock);
+        g_host.quit.store(true);
+        g_host.wakeQueued = false;
+        Wake();
+        g_host.running.store(false);
+    }
+    g_host.answered.notify_all();
+    if (g_host.thread.get_id() != std::this_thread::get_id()) g_host.thread.join();
+    else g_host.thread.detach();
+    std::lock_guard lock(g_host.lock);
+    g_host.pending.clear();
+    g_host.wakeQueued = false;
+}
+
+bool HostWindowRunning() { return g_host.running.load(); }
+
+uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch) {
+    if (width <= 0 || height <= 0 || (format.bitsPerPixel != 32 && format.bitsPerPixel != 16))
+        return nullptr;
+    const long long rowBytes = static_cast<long long>(width) * (format.bitsPerPixel / 8);
+    const long long bytes = rowBytes * height;
+    if (rowBytes > INT32_MAX || bytes > INT32_MAX) return nullptr;
+    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[bytes]());
+    if (!pixels) return nullptr;
+    std::lock_guard frameLock(g_host.frameLock);
+    if (g_host.frame.surface) {
+        if (g_host.retiredSurface) SDL_FreeSurface(g_host.retiredSurface);
+        g_host.retiredSurface = g_host.frame.surface;  // the host thread frees it
+        // The old wrapper points into the old pixels: it must not be used again.
+        g_host.retiredSurface->pixels = nullptr;
+    }
+    g_host.frame = FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes),
+                               format, nullptr};
+    if (pitch) *pitch = static_cast<int>(rowBytes);
+    return g_host.frame.pixels.get();
+}
+
+void HostFreeFrameBuffer() {
+    std::lock_guard frameLock(g_host.frameLock);
+    if (g_host.frame.surface) {
+        if (g_host.retiredSurface) SDL_FreeSurface(g_host.retiredSurface);
+        g_host.retiredSurface = g_host.frame.surface;
+        g_host.retiredSurface->pixels = nullptr;
+    }
+    g_host.frame = FrameBuffer{};
+}
+
+void HostUpdateRects(const int (*rects)[4], int count) {
+    int width, height;
+    {
+        std::lock_guard frameLock(g_host.frameLock);
+        width = g_host.frame.width;
+        height = g_host.frame.height;
+    }
+    std::lock_guard lock(g_host.lock);
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r = ClipToFrame(rects[i][0], rects[i][1], rects[i][2], rects[i][3], width, height);
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (g_host.pending.size() >= kMaxPending) {
+            SDL_Rect box = g_host.pending.front();
+            for (const SDL_Rect& p : g_host.pending) box = Union(box, p);
+            g_host.pending.assign(1, Union(box, r));
+        } else {
+            g_host.pending.push_back(r);
+        }
+        g_host.queued++;
+    }
+    Wake();
+}
+
+void HostRepaint() {
+    std::lock_guard lock(g_host.lock);
+    g_host.repaintAll = true;
+    Wake();
+}
+
+void HostFlush() {
+    std::unique_lock lock(g_host.lock);
+    if (!g_host.running.load()) return;
+    const uint64_t target = g_host.queued;
+    Wake();
+    g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
+}
+
+bool HostReadWindow(uint32_t* out, int width, int height) {
+    bool ok = false;
+    bool ran = RunOnHostThread([&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(g_host.window);
+        if (!surface || surface->w < width || surface->h < height) return;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+        if (!rgb) return;
+        SDL_LockSurface(rgb);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch);
+            for (int x = 0; x < width; ++x) out[static_cast<size_t>(y) * width + x] = row[x] & 0xFFFFFF;
+        }
+        SDL_UnlockSurface(rgb);
+        SDL_FreeSurface(rgb);
+        ok = true;
+    });
+    return ran && ok;
+}

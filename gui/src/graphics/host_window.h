@@ -1,0 +1,102 @@
+// The host platform layer: the one window on the host desktop that shows the
+// frame buffer, the input it records, and the named auto-reset events that
+// tell the input engine about that input.
+//
+// The window belongs to the host-window thread (SDL's video calls are tied to
+// the thread that made the window). Other threads reach it only through the
+// calls below: the drawing thread hands over dirty rectangles under a small
+// lock, the input engine waits on the events and reads the records. The frame
+// buffer itself is read by the host-window thread without any lock, so a
+// repaint may show a frame half drawn; the next pushed rectangle corrects it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// --- Named auto-reset events ----------------------------------------------
+
+struct HostEvent;
+
+// Creates the event of that name, unsignalled, or opens it when it exists
+// (each open is closed once). NULL when no memory is left.
+HostEvent* HostCreateEvent(const char* name);
+void HostCloseEvent(HostEvent* event);
+// Signals an event; a NULL event is ignored.
+void HostSignalEvent(HostEvent* event);
+// Waits until one of the two events is signalled and resets it. Returns 0 for
+// the first, 1 for the second (the first wins when both are set), -1 when the
+// time-out (milliseconds, negative for none) passed or both events are NULL.
+int HostWaitEither(HostEvent* first, HostEvent* second, int timeoutMs);
+
+// --- Input records ---------------------------------------------------------
+
+// The last key message: the scan word carries in bits 16..23 the scan code,
+// bit 24 the extended-key flag, bit 30 the previous key state and bit 31 the
+// transition; the low 16 bits are 0.
+struct HostKeyRecord {
+    uint32_t scan;
+    uint32_t modifiers;  // 0x100 shift, 0x200 control, 0x400 alt
+    uint8_t pressed;     // 1 down, 0 up
+    uint8_t last;        // always 0; the input engine ignores a record while it is not
+};
+
+enum { HOST_MOD_SHIFT = 0x100, HOST_MOD_CTRL = 0x200, HOST_MOD_ALT = 0x400 };
+enum { HOST_BUTTON_LEFT = 1, HOST_BUTTON_RIGHT = 2, HOST_BUTTON_MIDDLE = 4 };
+
+// The input engine's events ("MOUSE" first, "kbd" second); NULL until it
+// creates them, and then the host window signals them.
+extern std::atomic<HostEvent*> g_hostMouseEvent;
+extern std::atomic<HostEvent*> g_hostKeyEvent;
+// The last button message: 1 left down, 2 right down, 4 middle down, 0 after
+// any release.
+extern std::atomic<int32_t> g_hostMouseButtons;
+
+HostKeyRecord GetHostKeyRecord();
+void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t pressed,
+                      uint8_t last);
+// The pointer in client coordinates; false while it is outside the client area
+// (the last position inside is kept in x and y).
+bool GetHostPointerPos(int* x, int* y);
+
+// Turns a host key (an SDL scancode) into the scan word's high half; 0 for a
+// key that has no code.
+uint16_t HostScanWordHigh(int sdlScancode, bool released, bool repeat);
+
+// --- The window and its frame buffer ---------------------------------------
+
+struct HostFrameFormat {
+    int bitsPerPixel;  // 32 or 16
+    uint32_t rmask, gmask, bmask;
+};
+
+// The depth of the host display: 32, 24, 16, 15 or 8 (0 when it is none of
+// them). A non-zero g_hostDepthOverride stands in for the host's answer.
+int HostProbeDepth();
+extern std::atomic<int> g_hostDepthOverride;
+
+// Starts the host-window thread and waits until it has made the window (or
+// failed). 0 on success, -1 on failure (the line has been printed).
+int HostWindowStart(const char* title, int clientWidth, int clientHeight);
+// Destroys the window and ends the thread; nothing when none runs.
+void HostWindowStop();
+bool HostWindowRunning();
+
+// Makes a new frame buffer (replacing the old one, whose address becomes
+// invalid) of the size and format; NULL when it cannot. The pitch is written.
+uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch);
+void HostFreeFrameBuffer();
+
+// Queues rectangles {x, y, w, h} of the frame buffer for the window; each is
+// first clipped to the frame buffer, and an empty one is dropped.
+void HostUpdateRects(const int (*rects)[4], int count);
+// Repaints the whole window from the frame buffer.
+void HostRepaint();
+// Blocks until every rectangle queued so far is on the window (tests).
+void HostFlush();
+// Reads back the window's client area as 0xRRGGBB pixels (tests); false when
+// there is no window.
+bool HostReadWindow(uint32_t* out, int width, int height);
+
+// What closing the window does: by default the process ends with status 0.
+// Tests put their own hook here.
+extern void (*g_hostCloseHook)();

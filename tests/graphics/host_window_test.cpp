@@ -1,0 +1,255 @@
+// The host platform layer: named events, key words, and the window under
+// SDL's offscreen driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "graphics/host_window.h"
+
+namespace {
+
+TEST(HostEvents, AutoResetAndWaitOnEither) {
+    HostEvent* mouse = HostCreateEvent("MOUSE");
+    HostEvent* key = HostCreateEvent("kbd");
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(HostWaitEither(mouse, key, 0), -1);  // created unsignalled
+
+    HostSignalEvent(key);
+    EXPECT_EQ(HostWaitEither(mouse, key, 0), 1);
+    EXPECT_EQ(HostWaitEither(mouse, key, 0), -1);  // the wait reset it
+
+    HostSignalEvent(mouse);
+    HostSignalEvent(key);
+    EXPECT_EQ(HostWaitEither(mouse, key, 0), 0);  // the first wins
+    EXPECT_EQ(HostWaitEither(mouse, key, 0), 1);
+
+    HostSignalEvent(nullptr);
+    EXPECT_EQ(HostWaitEither(nullptr, nullptr, -1), -1);
+
+    // A second create of the same name opens the same event.
+    HostEvent* again = HostCreateEvent("MOUSE");
+    EXPECT_EQ(again, mouse);
+    HostCloseEvent(again);
+    HostSignalEvent(mouse);
+    EXPECT_EQ(HostWaitEither(mouse, nullptr, 0), 0);
+    HostCloseEvent(mouse);
+    HostCloseEvent(key);
+}
+
+TEST(HostEvents, WaitWakesOnASignalFromAnotherThread) {
+    HostEvent* a = HostCreateEvent("a");
+    HostEvent* b = HostCreateEvent("b");
+    std::thread signaller([b] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        HostSignalEvent(b);
+    });
+    EXPECT_EQ(HostWaitEither(a, b, -1), 1);
+    signaller.join();
+    HostCloseEvent(a);
+    HostCloseEvent(b);
+}
+
+TEST(HostKeys, ScanWords) {
+    struct Case {
+        SDL_Scancode key;
+        bool released, repeat;
+        uint32_t high;
+    } cases[] = {
+        {SDL_SCANCODE_A, false, false, 0x001E},
+        {SDL_SCANCODE_A, false, true, 0x401E},
+        {SDL_SCANCODE_A, true, false, 0xC01E},
+        {SDL_SCANCODE_ESCAPE, false, false, 0x0001},
+        {SDL_SCANCODE_RETURN, false, false, 0x001C},
+        {SDL_SCANCODE_KP_ENTER, false, false, 0x011C},
+        {SDL_SCANCODE_UP, false, false, 0x0148},
+        {SDL_SCANCODE_KP_8, false, false, 0x0048},
+        {SDL_SCANCODE_RCTRL, false, false, 0x011D},
+        {SDL_SCANCODE_F12, false, false, 0x0058},
+        {SDL_SCANCODE_UNKNOWN, false, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HostScanWordHigh(c.key, c.released, c.repeat), c.high) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(HostScanWordHigh(-1, false, false), 0);
+    EXPECT_EQ(HostScanWordHigh(SDL_NUM_SCANCODES, false, false), 0);
+}
+
+// The window tests share one host window under the offscreen driver.
+class HostWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        g_hostCloseHook = [] { s_closed.store(true); };
+        ASSERT_EQ(HostWindowStart("SvtGUI", 1024, 768), 0);
+    }
+    static void TearDownTestSuite() {
+        HostWindowStop();
+        HostFreeFrameBuffer();
+    }
+    void SetUp() override {
+        mouse_ = HostCreateEvent("MOUSE");
+        key_ = HostCreateEvent("kbd");
+        g_hostMouseEvent.store(mouse_);
+        g_hostKeyEvent.store(key_);
+    }
+    void TearDown() override {
+        g_hostMouseEvent.store(nullptr);
+        g_hostKeyEvent.store(nullptr);
+        HostCloseEvent(mouse_);
+        HostCloseEvent(key_);
+    }
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+    HostEvent* mouse_ = nullptr;
+    HostEvent* key_ = nullptr;
+    static std::atomic<bool> s_closed;
+};
+std::atomic<bool> HostWindow::s_closed{false};
+
+TEST_F(HostWindow, FrameBufferReachesTheWindow) {
+    HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+    int pitch = 0;
+    uint8_t* pixels = HostSetFrameBuffer(1024, 768, format, &pitch);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pitch, 4096);
+    for (int y = 0; y < 768; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
+        for (int x = 0; x < 1024; ++x) row[x] = (x * 7 + y * 13) & 0xFFFFFF;
+    }
+    // One rectangle partly off the screen: it is clipped, not dropped.
+    const int rects[2][4] = {{0, 0, 1024, 700}, {-50, 650, 2000, 500}};
+    HostUpdateRects(rects, 2);
+    HostFlush();
+    std::vector<uint32_t> shown(1024 * 768);
+    ASSERT_TRUE(HostReadWindow(shown.data(), 1024, 768));
+    for (int y = 0; y < 768; y += 37)
+        for (int x = 0; x < 1024; x += 41)
+            ASSERT_EQ(shown[y * 1024 + x], static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF))
+                << x << "," << y;
+}
+
+TEST_F(HostWindow, SixteenBitFrameBuffer) {
+    HostFrameFormat format{16, 0xF800, 0x07E0, 0x001F};
+    int pitch = 0;
+    uint8_t* pixels = HostSetFrameBuffer(1024, 768, format, &pitch);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pitch, 2048);
+    auto* first = reinterpret_cast<uint16_t*>(pixels);
+    first[0] = 0xF800;  // pure red
+    const int rect[1][4] = {{0, 0, 8, 8}};
+    HostUpdateRects(rect, 1);
+    HostFlush();
+    std::vector<uint32_t> shown(1024 * 768);
+    ASSERT_TRUE(HostReadWindow(shown.data(), 1024, 768));
+    EXPECT_EQ(shown[0] & 0xF80000, 0xF80000u);
+    EXPECT_EQ(shown[0] & 0x00FFFF, 0u);
+}
+
+TEST_F(HostWindow, FrameBufferRefusesBadSizes) {
+    HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+    EXPECT_EQ(HostSetFrameBuffer(0, 768, format, nullptr), nullptr);
+    EXPECT_EQ(HostSetFrameBuffer(1 << 20, 1 << 20, format, nullptr), nullptr);
+    HostFrameFormat odd{15, 0x7C00, 0x03E0, 0x001F};
+    EXPECT_EQ(HostSetFrameBuffer(64, 64, odd, nullptr), nullptr);
+}
+
+TEST_F(HostWindow, KeysAreRecordedWithModifiers) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.scancode = SDL_SCANCODE_A;
+    down.key.keysym.mod = KMOD_RSHIFT;
+    SDL_SetModState(KMOD_RSHIFT);
+    Push(down);
+    ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 1);
+    HostKeyRecord record = GetHostKeyRecord();
+    EXPECT_EQ((record.scan >> 16) & 0xFF, 0x1Eu);
+    EXPECT_EQ(record.scan & 0xFFFF, 0u);
+    EXPECT_EQ(record.modifiers, static_cast<uint32_t>(HOST_MOD_SHIFT));
+    EXPECT_EQ(record.pressed, 1);
+    EXPECT_EQ(record.last, 0);
+
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    SDL_SetModState(KMOD_NONE);
+    up.key.keysym.mod = KMOD_NONE;
+    Push(up);
+    ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 1);
+    record = GetHostKeyRecord();
+    EXPECT_EQ(record.pressed, 0);
+    EXPECT_EQ(record.scan >> 31, 1u);
+    EXPECT_EQ(record.modifiers, 0u);
+
+    // Alt+letter is a system key: not recorded, not signalled.
+    SDL_Event alt = down;
+    alt.key.keysym.mod = KMOD_LALT;
+    alt.key.keysym.scancode = SDL_SCANCODE_F;
+    Push(alt);
+    EXPECT_EQ(HostWaitEither(mouse_, key_, 200), -1);
+    EXPECT_EQ(GetHostKeyRecord().pressed, 0);
+}
+
+TEST_F(HostWindow, ButtonsGiveOneValueAndOneSignalEach) {
+    auto button = [](Uint32 type, Uint8 which) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.x = 10;
+        e.button.y = 20;
+        return e;
+    };
+    struct Step {
+        Uint32 type;
+        Uint8 button;
+        int32_t state;
+    } steps[] = {
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},  {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0},
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},  {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0},    {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 4},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 0},
+    };
+    for (const Step& s : steps) {
+        Push(button(s.type, s.button));
+        ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 0);
+        EXPECT_EQ(g_hostMouseButtons.load(), s.state);
+        EXPECT_EQ(HostWaitEither(mouse_, key_, 0), -1);  // exactly one signal
+    }
+    int x = 0, y = 0;
+    EXPECT_TRUE(GetHostPointerPos(&x, &y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+}
+
+TEST_F(HostWindow, ClosingCallsTheHook) {
+    s_closed.store(false);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    HostFlush();
+    for (int i = 0; i < 100 && !s_closed.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(s_closed.load());
+}
+
+TEST(HostWindowExit, ClosingTheWindowEndsTheProcessWithStatusZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            g_hostCloseHook = [] { std::exit(0); };
+            if (HostWindowStart("SvtGUI", 64, 64) != 0) std::_Exit(3);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
