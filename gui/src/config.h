@@ -100,3 +100,63 @@ int GetIntValueFromEtcSec(EtcSection* sec, const char* key, int* value);
 int SetValueToEtcSec(EtcSection* sec, const char* key, const char* value);
 int RemoveSectionInEtc(EtcFile* etc, const char* section);
 
+// ---- String utilities and the beep hook -------------------------------------
+
+// Stands where a beep would sound; the system has no sound.
+void Ping();
+// The first of the first n bytes of s that equals c (zero bytes included in
+// the scan), else NULL.
+char* strnchr(const char* s, size_t n, int c);
+// The offset of the first c within the first len bytes of text, and through
+// nr_chars how often c repeats from there within those bytes; len and 0 when
+// c does not occur.
+int substrlen(const char* text, int len, int ch, int* nr_chars);
+// Removes white space at both ends of src in place; returns src.
+char* strtrimall(char* src);
+
+// ---- The window system's configuration files -------------------------------
+// The main output's file and the second (CVBS) output's file, both in
+// "../res/conf/". During the start both are held in memory (hGuiEtc,
+// hCvbsGuiEtc); afterwards every lookup reads the file on disk.
+
+enum { ETC_PATH_LEN = 256 };
+extern char ETCFILEPATH[ETC_PATH_LEN];      // "../res/conf/1024x768.cfg" or ".../720x576.cfg"
+extern char CVBSETCFILEPATH[ETC_PATH_LEN];  // always "../res/conf/720x576.cfg"
+extern EtcFile* hGuiEtc;
+extern EtcFile* hCvbsGuiEtc;
+
+// Chooses both files by the current output and loads them; 1, or 0 (with a
+// line on standard error when no usable main file is found).
+int InitEtcFiles();
+// Chooses the main file by the current output; 1, or 0 when that file has no
+// [system] gal_engine (the paths are then left as they were).
+int LocateEtcFiles();
+// Loads whichever of the two files is not loaded yet; 1 when both are.
+int LoadGuiEtcFiles();
+// Drops the in-memory copies; later lookups read the files on disk.
+void UnloadGuiEtcFiles();
+void TermEtcFiles();
+
+// A value of the main (Gui) or the second output's (CvbsGui) configuration:
+// from the in-memory copy while there is one, else from the file. The codes
+// of GetValueFromEtc / GetValueFromEtcFile.
+int GetGuiEtcValue(const char* section, const char* key, char* value, int len);
+int GetGuiEtcIntValue(const char* section, const char* key, int* value);
+int GetCvbsGuiEtcValue(const char* section, const char* key, char* value, int len);
+int GetCvbsGuiEtcIntValue(const char* section, const char* key, int* value);
+
+// Applies [menuinfo] language (the decimal code in value) to the running
+// interface; 0, or -1 after a line on standard error. Any other section or
+// key: nothing, 0. Never writes a file.
+int SetValueToGuiEtc(const char* section, const char* key, const char* value);
+// 1 while a language change runs.
+int SetLangSwitchState(int state);
+int GetLangSwitchState();
+
+// The mouse speed pair (scale, threshold): (1, 0), (3, 5), (4, 7) or (6, 10);
+// (2, 3) stands for no valid pair.
+int LoadMouseParams();
+int IsValidMouseParams(int scale, int thresh);
+int SetMouseParams(int scale, int thresh);
+int GetMouseParams(int* scale, int* thresh);
+int SaveMouseParams();
