@@ -16,7 +16,8 @@ int SetPixelAlign(int dispId, int* x, int* y, int* w, int* h, int align);
 // ---- Fixed-size strings ----------------------------------------------------
 // Short strings come from one block of power-of-two slots (4 to 2048 bytes);
 // longer ones, or those whose slot size has no free slot, from the general
-// heap. Any thread may allocate and free them.
+// heap, as do all strings before InitFixStr. Any thread may allocate and
+// free them.
 
 // A buffer for `length` characters and the terminator, content undefined;
 // the shared empty string for 0; NULL for a negative length or no memory.

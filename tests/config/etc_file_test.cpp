@@ -183,6 +183,7 @@ TEST_F(EtcFileTest, ValueIsCutToTheBuffer) {
 
 TEST_F(EtcFileTest, LoadingAndResultCodes) {
     EXPECT_EQ(LoadEtcFile(dir_.File("none.cfg").c_str()), nullptr);
+    EXPECT_EQ(LoadEtcFile(dir_.Path().c_str()), nullptr);  // a directory reads as nothing
     EXPECT_EQ(UnloadEtcFile(nullptr), -1);
 
     LoadedEtc empty(LoadEtcFile(nullptr));

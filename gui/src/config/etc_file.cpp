@@ -239,6 +239,9 @@ EtcFile* LoadEtcFile(const char* path) {
     std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::calloc(size + 1, 1)));
     if (!buffer) return NewEtcFile();
     const size_t got = std::fread(buffer.get(), 1, size, file.get());
+    // A file that cannot be read (a directory, an I/O error) is no empty
+    // configuration.
+    if (std::ferror(file.get())) return nullptr;
     return etc::LoadFromBuffer(std::string_view(buffer.get(), got));
 }
 

@@ -141,8 +141,10 @@ public:
         if (!ok_ || std::fflush(stream_) != 0) return ETC_IO_FAILED;
         const int fd = fileno(stream_);
         if (original != nullptr) {
-            // Best effort: a process that may not give the file away keeps it.
-            if (fchown(fd, original->st_uid, original->st_gid) != 0) errno = 0;
+            // Best effort: a process that may not give the file away keeps
+            // it as its own.
+            if (fchown(fd, original->st_uid, original->st_gid) != 0) {
+            }
             fchmod(fd, original->st_mode & 07777);
         } else {
             fchmod(fd, NewFileMode());
