@@ -142,7 +142,7 @@ TEST_F(EtcWriterTest, OnlyRegularFilesAreRewritten) {
     EXPECT_TRUE(fs::is_directory(sub));
 }
 
-// A directory where no temporary file can be made: the Part's code for it,
+// A directory where no temporary file can be made: ETC_TMPFILE_FAILED,
 // and the file as it was.
 TEST_F(EtcWriterTest, UnwritableDirectoryLeavesTheFile) {
     const std::string ro = dir_.File("ro");
