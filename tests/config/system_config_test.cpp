@@ -104,6 +104,14 @@ TEST_F(SystemConfigTest, MissingSecondFileFailsSilently) {
     OutputCapture out;
     EXPECT_EQ(InitEtcFiles(), 0);
     EXPECT_EQ(out.Err(), "");
+
+    // A second try loads only what is missing: the main copy is kept.
+    EtcFile* main = hGuiEtc;
+    ASSERT_NE(main, nullptr);
+    Conf("720x576.cfg", kCvbs);
+    EXPECT_EQ(LoadGuiEtcFiles(), 1);
+    EXPECT_EQ(hGuiEtc, main);
+    EXPECT_NE(hCvbsGuiEtc, nullptr);
     TermEtcFiles();
     EXPECT_EQ(hGuiEtc, nullptr);
     EXPECT_EQ(hCvbsGuiEtc, nullptr);
