@@ -20,3 +20,143 @@ struct MenuInfo {
 
 extern MenuInfo SystemInfo;    // main output
 extern MenuInfo CVBS_SysInfo;  // second output
+
+// ---- Configuration files ---------------------------------------------------
+// INI-style text: "[section]" headers, "key=value" lines, comment lines
+// starting with ";" or "#". A file is either loaded whole into an EtcFile or
+// scanned from disk at every lookup. Names, keys and values are fixed-size
+// strings (window.h). No locks: one thread at a time per object or file.
+
+// Result codes of the configuration-file operations.
+enum {
+    ETC_OK = 0,
+    ETC_NO_FILE = -1,         // file cannot be opened; no object or buffer given
+    ETC_NO_SECTION = -2,
+    ETC_NO_KEY = -3,
+    ETC_TMPFILE_FAILED = -4,  // the temporary file cannot be created
+    ETC_IO_FAILED = -5,       // the file cannot be created, read or written
+    ETC_INT_RANGE = -6,       // the number lies outside the signed 32-bit range
+    ETC_NO_OBJECT = -7,       // no object or section given
+    ETC_READ_ONLY = -8,
+};
+
+// One section of a loaded file. A removed slot has no name and no keys.
+// A key limit of 0 makes the section read-only.
+struct EtcSection {
+    int32_t key_limit;
+    int32_t key_count;
+    char* name;
+    char** keys;
+    char** values;
+};
+
+// A loaded file: its sections in file order. A section limit of 0 makes the
+// object read-only (no section is added or removed).
+struct EtcFile {
+    int32_t section_limit;
+    int32_t section_count;
+    EtcSection* sections;
+};
+
+// The whole file as an object; with no path an empty object. NULL when the
+// file cannot be opened or memory runs out.
+EtcFile* LoadEtcFile(const char* path);
+int UnloadEtcFile(EtcFile* etc);
+
+// len >= 1 reads the value of the first such key into value (cut to len - 1
+// bytes and terminated). len <= 0 sets the key to the text in value,
+// creating the section and the key as needed.
+int GetValueFromEtc(EtcFile* etc, const char* section, const char* key, char* value, int len);
+// Reads a number: 0x for hexadecimal, a leading 0 for octal, else decimal;
+// conversion stops at the first character that does not fit. A number
+// outside the signed 32-bit range stores the nearest bound and gives
+// ETC_INT_RANGE.
+int GetIntValueFromEtc(EtcFile* etc, const char* section, const char* key, int* value);
+// The same, scanning the file for this one value. With no section the keys
+// above the first header are searched; with no value buffer only the
+// presence of the key is reported.
+int GetValueFromEtcFile(const char* path, const char* section, const char* key, char* value,
+                        int len);
+int GetIntValueFromEtcFile(const char* path, const char* section, const char* key, int* value);
+
+// Writes key=value into the file's section (the key replaced or appended,
+// the section appended when missing, the file created when missing). The new
+// file is written beside the old one and renamed over it, so a failure leaves
+// the old file whole. A name or value that would not read back as given (line
+// ends in any; "]", ";" or "#" in the section; "=", ";" or "#" in the key; an
+// empty key; blanks at the ends of section or key) is refused with
+// ETC_IO_FAILED.
+int SetValueToEtcFile(const char* path, const char* section, const char* key, const char* value);
+// Replaces the file by the object's sections, the same safe way.
+int SaveEtcToFile(EtcFile* etc, const char* path);
+// Rewrites the file without the first section of that name.
+int RemoveSectionInEtcFile(const char* path, const char* section);
+
+// The first section of that name. When there is none and create is set, a
+// new empty section; NULL when the object is read-only or memory runs out.
+EtcSection* FindSectionInEtc(EtcFile* etc, const char* section, BOOL create);
+int GetValueFromEtcSec(EtcSection* sec, const char* key, char* value, int len);
+int GetIntValueFromEtcSec(EtcSection* sec, const char* key, int* value);
+int SetValueToEtcSec(EtcSection* sec, const char* key, const char* value);
+int RemoveSectionInEtc(EtcFile* etc, const char* section);
+
+// ---- String utilities and the beep hook -------------------------------------
+
+// Stands where a beep would sound; the system has no sound.
+void Ping();
+// The first of the first n bytes of s that equals c (zero bytes included in
+// the scan), else NULL.
+char* strnchr(const char* s, size_t n, int c);
+// The offset of the first c within the first len bytes of text, and through
+// nr_chars how often c repeats from there within those bytes; len and 0 when
+// c does not occur.
+int substrlen(const char* text, int len, int ch, int* nr_chars);
+// Removes white space at both ends of src in place; returns src.
+char* strtrimall(char* src);
+
+// ---- The window system's configuration files -------------------------------
+// The main output's file and the second (CVBS) output's file, both in
+// "../res/conf/". During the start both are held in memory (hGuiEtc,
+// hCvbsGuiEtc); afterwards every lookup reads the file on disk.
+
+enum { ETC_PATH_LEN = 256 };
+extern char ETCFILEPATH[ETC_PATH_LEN];      // "../res/conf/1024x768.cfg" or ".../720x576.cfg"
+extern char CVBSETCFILEPATH[ETC_PATH_LEN];  // always "../res/conf/720x576.cfg"
+extern EtcFile* hGuiEtc;
+extern EtcFile* hCvbsGuiEtc;
+
+// Chooses both files by the current output and loads them; 1, or 0 (with a
+// line on standard error when no usable main file is found).
+int InitEtcFiles();
+// Chooses the main file by the current output; 1, or 0 when that file has no
+// [system] gal_engine (the paths are then left as they were).
+int LocateEtcFiles();
+// Loads whichever of the two files is not loaded yet; 1 when both are.
+int LoadGuiEtcFiles();
+// Drops the in-memory copies; later lookups read the files on disk.
+void UnloadGuiEtcFiles();
+void TermEtcFiles();
+
+// A value of the main (Gui) or the second output's (CvbsGui) configuration:
+// from the in-memory copy while there is one, else from the file. The codes
+// of GetValueFromEtc / GetValueFromEtcFile.
+int GetGuiEtcValue(const char* section, const char* key, char* value, int len);
+int GetGuiEtcIntValue(const char* section, const char* key, int* value);
+int GetCvbsGuiEtcValue(const char* section, const char* key, char* value, int len);
+int GetCvbsGuiEtcIntValue(const char* section, const char* key, int* value);
+
+// Applies [menuinfo] language (the decimal code in value) to the running
+// interface; 0, or -1 after a line on standard error. Any other section or
+// key: nothing, 0. Never writes a file.
+int SetValueToGuiEtc(const char* section, const char* key, const char* value);
+// 1 while a language change runs.
+int SetLangSwitchState(int state);
+int GetLangSwitchState();
+
+// The mouse speed pair (scale, threshold): (1, 0), (3, 5), (4, 7) or (6, 10);
+// (2, 3) stands for no valid pair.
+int LoadMouseParams();
+int IsValidMouseParams(int scale, int thresh);
+int SetMouseParams(int scale, int thresh);
+int GetMouseParams(int* scale, int* thresh);
+int SaveMouseParams();

@@ -1,0 +1,145 @@
+// The fixed-size string heap: captions, menu texts, control texts and the
+// keys and values of configuration files come from one block cut into ten
+// regions of power-of-two slots (2048 down to 4 bytes), each with a bitmap of
+// free slots. Strings too long for a slot, or whose region is full, come from
+// the general heap; FreeFixStr tells the two apart by address.
+//
+// g_fixStrLock guards the bitmaps. The block and the region starts are
+// written only by InitFixStr and TermFixStr, while no other thread uses the
+// heap.
+#include <bit>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SVT_FIXSTR_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SVT_FIXSTR_POISON 1
+#endif
+#endif
+
+#ifdef SVT_FIXSTR_POISON
+#include <sanitizer/asan_interface.h>
+// Free slots are poisoned and a given slot is opened only for the bytes the
+// caller asked for, so the sanitizer catches writes past a string's room.
+#define FIXSTR_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define FIXSTR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define FIXSTR_POISON(p, n) ((void)(p), (void)(n))
+#define FIXSTR_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+constexpr int kRegionCount = 10;
+constexpr size_t kRegionBytes = 0x4000;
+constexpr size_t kBlockBytes = kRegionCount * kRegionBytes;  // 0x28000
+constexpr int kLargestSlot = 2048;
+constexpr int kBitmapBytes = (1 << kRegionCount) - 1;        // 1023
+
+char* g_fixStrBlock = nullptr;
+char* g_regionStart[kRegionCount];
+// Region r's bitmap has 2^r bytes and starts at byte 2^r - 1; within a byte
+// the most significant bit is the lowest slot; a set bit is a free slot.
+unsigned char g_freeBits[kBitmapBytes];
+std::mutex g_fixStrLock;
+
+char g_emptyString[1] = {'\0'};
+
+constexpr size_t SlotSize(int region) { return static_cast<size_t>(kLargestSlot) >> region; }
+constexpr int BitmapOffset(int region) { return (1 << region) - 1; }
+constexpr int BitmapLength(int region) { return 1 << region; }
+
+// The region of a length below 2048: slots of the smallest power of two
+// above the length, at least 4 bytes.
+int RegionOfLength(int length) {
+    int bits = std::bit_width(static_cast<unsigned>(length));
+    if (bits < 2) bits = 2;
+    return 11 - bits;
+}
+
+char* HeapString(size_t length) { return static_cast<char*>(std::malloc(length + 1)); }
+
+// The lowest free slot of a region, taken and opened for `length` + 1
+// bytes; NULL when the region is full. The sanitizer's shadow is changed
+// under the lock too: two 4-byte slots share one shadow byte.
+char* TakeSlot(int region, int length) {
+    std::lock_guard<std::mutex> lock(g_fixStrLock);
+    unsigned char* bits = g_freeBits + BitmapOffset(region);
+    for (int i = 0; i < BitmapLength(region); ++i) {
+        if (bits[i] == 0) continue;
+        const int bit = std::countl_zero(static_cast<unsigned char>(bits[i]));
+        bits[i] &= static_cast<unsigned char>(~(0x80u >> bit));
+        const size_t slot = static_cast<size_t>(i) * 8 + bit;
+        char* p = g_regionStart[region] + slot * SlotSize(region);
+        FIXSTR_UNPOISON(p, static_cast<size_t>(length) + 1);
+        return p;
+    }
+    return nullptr;
+}
+
+bool InBlock(const char* p) {
+    return g_fixStrBlock != nullptr && p >= g_fixStrBlock && p < g_fixStrBlock + kBlockBytes;
+}
+
+}  // namespace
+
+char* FixStrAlloc(int length) {
+    if (length < 0) return nullptr;
+    if (length == 0) return g_emptyString;
+    if (length >= kLargestSlot || g_fixStrBlock == nullptr)
+        return HeapString(static_cast<size_t>(length));
+
+    const int region = RegionOfLength(length);
+    char* slot = TakeSlot(region, length);
+    return slot != nullptr ? slot : HeapString(static_cast<size_t>(length));
+}
+
+char* FixStrDup(const char* str) {
+    if (str == nullptr) return nullptr;
+    const size_t length = std::strlen(str);
+    if (length > static_cast<size_t>(INT32_MAX - 1)) return nullptr;
+    char* copy = FixStrAlloc(static_cast<int>(length));
+    if (copy == nullptr) return nullptr;
+    if (length > 0) std::memcpy(copy, str, length + 1);
+    return copy;
+}
+
+void FreeFixStr(char* str) {
+    // A string whose first byte is 0 is left alone: that spares the shared
+    // empty string and empty texts that callers never took from this heap.
+    if (str == nullptr || str[0] == '\0') return;
+    if (!InBlock(str)) {
+        std::free(str);
+        return;
+    }
+    const size_t offset = static_cast<size_t>(str - g_fixStrBlock);
+    const int region = static_cast<int>(offset / kRegionBytes);
+    const size_t slot = (offset % kRegionBytes) / SlotSize(region);
+    std::lock_guard<std::mutex> lock(g_fixStrLock);
+    FIXSTR_POISON(g_regionStart[region] + slot * SlotSize(region), SlotSize(region));
+    g_freeBits[BitmapOffset(region) + slot / 8] |= static_cast<unsigned char>(0x80u >> (slot % 8));
+}
+
+BOOL InitFixStr() {
+    if (g_fixStrBlock != nullptr) return TRUE;
+    g_fixStrBlock = static_cast<char*>(std::malloc(kBlockBytes));
+    if (g_fixStrBlock == nullptr) return FALSE;
+    for (int r = 0; r < kRegionCount; ++r) g_regionStart[r] = g_fixStrBlock + r * kRegionBytes;
+    std::memset(g_freeBits, 0xFF, sizeof g_freeBits);
+    FIXSTR_POISON(g_fixStrBlock, kBlockBytes);
+    return TRUE;
+}
+
+void TermFixStr() {
+    if (g_fixStrBlock == nullptr) return;
+    FIXSTR_UNPOISON(g_fixStrBlock, kBlockBytes);
+    std::free(g_fixStrBlock);
+    g_fixStrBlock = nullptr;
+    for (char*& start : g_regionStart) start = nullptr;
+}
