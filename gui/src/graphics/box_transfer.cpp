@@ -132,23 +132,26 @@ int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, i
     const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
 
     if (IsByteRB(sf) && HasByteChannels(af)) {
+        // Shifts in locals: stores through the byte pointers could alias the
+        // format records and force a reload per pixel.
         const uint32_t alphaBits = Narrow(255, dl.a);
-        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [&](uint8_t* d, const uint8_t* s) {
+        const unsigned as = af->aShift, rs = af->rShift, gs = af->gShift, bs = af->bShift;
+        const unsigned rd = sf->rShift, bd = sf->bShift;
+        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             const uint32_t p = Load<4>(s);
             if constexpr (Keyed) {
                 if ((p & colourBits) == key) return;
             }
-            const uint32_t a = (p >> af->aShift) & 0xFF;
-            const uint32_t colour = (((p >> af->rShift) & 0xFF) << sf->rShift) |
-                                    (((p >> af->gShift) & 0xFF) << 8) |
-                                    (((p >> af->bShift) & 0xFF) << sf->bShift);
+            const uint32_t a = (p >> as) & 0xFF;
+            const uint32_t colour = (((p >> rs) & 0xFF) << rd) | (((p >> gs) & 0xFF) << 8) |
+                                    (((p >> bs) & 0xFF) << bd);
             gal::StorePixel(d, 4, BlendRB(Load<4>(d), colour, a) | alphaBits);
         });
         return 0;
     }
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
         constexpr int Bpp = decltype(size)::value;
-        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [&](uint8_t* d, const uint8_t* s) {
+        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             const uint32_t p = Load<Bpp>(s);
             if constexpr (Keyed) {
                 if ((p & colourBits) == key) return;
@@ -174,7 +177,7 @@ int AlphaValueBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int
 
     if (IsByteRB(sf)) {
         const uint32_t alphaBits = Narrow(a, fl.a);
-        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [&](uint8_t* d, const uint8_t* s) {
+        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             const uint32_t p = Load<4>(s);
             if constexpr (Keyed) {
                 if (p == key) return;
@@ -185,7 +188,7 @@ int AlphaValueBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int
     }
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
         constexpr int Bpp = decltype(size)::value;
-        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [&](uint8_t* d, const uint8_t* s) {
+        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             const uint32_t p = Load<Bpp>(s);
             if constexpr (Keyed) {
                 if (p == key) return;
@@ -228,7 +231,7 @@ int PutBoxColorKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, in
     const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
     if (sf->bytesPerPixel == 1) {
         // A key above 255 matches no byte, so every byte is copied.
-        ForEachPixel<1>(dst, src, w, h, pitch, srcPitch, [&](uint8_t* d, const uint8_t* s) {
+        ForEachPixel<1>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             if (*s != key) *d = *s;
         });
         return 0;
@@ -240,7 +243,7 @@ int PutBoxColorKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, in
     const uint32_t alphaBits = Narrow(255, fl.a);
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
         constexpr int Bpp = decltype(size)::value;
-        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [&](uint8_t* d, const uint8_t* s) {
+        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             const uint32_t p = Load<Bpp>(s);
             if (p == key) return;
             if constexpr (Bpp == 3)
