@@ -196,9 +196,10 @@ uint32_t GetSurfaceBoxSize(const Surface* surface, int w, int h, uint32_t* pitch
 // Copies rect of the surface (clipped to its bounds) into bitmap, allocating
 // bitmap->bits (free with free()) when bits or pitch is 0. 0, or -1.
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap);
-// Puts bitmap at rect (null: the clip rectangle's origin) within the clip
-// rectangle, honouring its colour key and alpha. 0, or -1 from the blending
-// loops on a surface of one byte per pixel.
+// Puts bitmap at rect (null: with its origin on the surface's) within the
+// clip rectangle, honouring its colour key and alpha; the box ends at the
+// bitmap's edges. 0, or -1 from the blending loops on surfaces of one byte
+// per pixel.
 int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap);
 // Hooks that draw nothing in this system (icons, the other output's bar).
 int PutIconBox(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap);
