@@ -1,0 +1,313 @@
+// Graphics family: pixel formats and palettes, surfaces, box transfers, blit
+// maps, run-length encoding and the video device.
+//
+// Records here are plain heap records made and freed by their own calls;
+// nothing in this family takes a lock of its own: callers hold the drawing
+// locks around every change of a surface that other threads can see.
+//
+// Each section below belongs to one module; keep additions inside their own
+// section.
+#pragma once
+
+#include <cstdint>
+
+#include "common.h"
+
+struct Bitmap;  // gdi.h, "Bitmap record"
+struct BlitMap;
+struct Surface;
+struct VideoDevice;
+
+// ---------------------------------------------------------------------------
+// Shared types: the rectangle of the graphics layer
+// ---------------------------------------------------------------------------
+
+// Covers columns x .. x + w - 1 and rows y .. y + h - 1; a width or height of
+// 0 or less is empty.
+struct SurfaceRect {
+    int32_t x;
+    int32_t y;
+    int32_t w;
+    int32_t h;
+};
+
+// ---------------------------------------------------------------------------
+// Pixel formats and palettes
+// ---------------------------------------------------------------------------
+
+struct Palette {
+    int32_t count;
+    RGBEntry* colors;  // count colours, owned by the palette
+};
+
+// How a pixel value encodes a colour: an index into the palette (1, 4 and
+// 8 bits) or packed channels, each a mask, the mask's lowest bit (shift) and
+// 8 minus its width (loss).
+struct PixelFormat {
+    Palette* palette;  // 1, 4 and 8 bits only; owned by the format
+    int32_t colorCube; // palette holds the 3-3-2 cube: map by ColorCubeIndex
+    uint8_t bitsPerPixel;
+    uint8_t bytesPerPixel;
+    uint8_t rLoss, gLoss, bLoss, aLoss;
+    uint8_t rShift, gShift, bShift, aShift;
+    uint32_t rMask, gMask, bMask, aMask;
+    uint32_t colorKey;  // pixel value a keyed surface does not draw
+    uint8_t alpha;      // per-surface alpha; 255 when not in use
+};
+
+// The 17 standard colours {red, green, blue, 0}; SysPixelIndex holds them as
+// screen pixels once the graphics layer has started.
+extern const RGBEntry SysPixelColor[17];
+
+// Returns a new format, or null ("Out of memory" on stderr). All-zero colour
+// masks above 8 bits take the default layout of the depth (5-5-5, 5-6-5,
+// 8-8-8); 1, 4 and 8 bits get a palette.
+PixelFormat* AllocPixelFormat(int depth, uint32_t rMask, uint32_t gMask, uint32_t bMask,
+                              uint32_t aMask);
+void FreePixelFormat(PixelFormat* format);
+
+// The 3-3-2 colour cube: FillColorCubePalette writes 256 colours for depth 8
+// (fourth bytes untouched) and nothing for other depths.
+void FillColorCubePalette(RGBEntry* colors, int depth);
+uint8_t ColorCubeIndex(int depth, uint8_t r, uint8_t g, uint8_t b);
+
+// Lowest index of the colour nearest in squared distance; 0 for an empty or
+// null palette.
+int NearestPaletteIndex(const Palette* palette, uint8_t r, uint8_t g, uint8_t b);
+int NearestIndexInPalette(const Palette* palette, uint8_t r, uint8_t g, uint8_t b);
+
+// Colour to pixel: packed formats get their whole alpha field set (opaque);
+// palettized ones the cube index or the nearest palette colour.
+Pixel MapRGBToPixel(const PixelFormat* format, uint8_t r, uint8_t g, uint8_t b);
+Pixel MapRGBAToPixel(const PixelFormat* format, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// Pixel to colour, channels widened without replication (5-6-5 white gives
+// 248, 252, 248). A palette index beyond the palette reads as black.
+void UnmapPixelToRGB(Pixel pixel, const PixelFormat* format, uint8_t* r, uint8_t* g,
+                     uint8_t* b);
+void UnmapPixelToRGBA(Pixel pixel, const PixelFormat* format, uint8_t* r, uint8_t* g,
+                      uint8_t* b, uint8_t* a);
+
+// Studio-range YUV (16..235 luma) of the second output.
+void RGBToStudioYUV(uint8_t r, uint8_t g, uint8_t b, uint8_t* y, uint8_t* u, uint8_t* v);
+void ConvertPixelToYUV(Pixel pixel, const PixelFormat* format, uint8_t* y, uint8_t* u,
+                       uint8_t* v);
+
+// Palette changes of a surface. which: bit 0 the surface's own (logical)
+// palette, bit 1 the device's (physical) one. 1 when every colour was set,
+// 0 when the count was cut, the device refused, or nothing could be set (no
+// device, no palette, first index outside the palette).
+inline constexpr int PALETTE_LOGICAL = 0x1;
+inline constexpr int PALETTE_PHYSICAL = 0x2;
+int SetSurfacePalette(Surface* surface, int which, const RGBEntry* colors, int first, int count);
+int SetSurfaceColors(Surface* surface, const RGBEntry* colors, int first, int count);
+int SetLogicalPaletteEntries(Surface* surface, const RGBEntry* colors, int first, int count);
+int SetPhysicalPaletteEntries(Surface* surface, const RGBEntry* colors, int first, int count);
+
+// Copies of palettes and ranges of their colours. Ranges are clipped to the
+// palette; a start beyond it copies nothing. CreatePalette's copy belongs to
+// the caller and goes back with FreePalette.
+Palette* CreatePalette(const Palette* palette);
+void FreePalette(Palette* palette);
+int CopyPaletteEntries(const Palette* palette, int start, int count, RGBEntry* colors);
+int StorePaletteEntries(Palette* palette, int start, int count, const RGBEntry* colors);
+int SetPaletteSize(Palette* palette, int count);
+// tables: 768 16-bit entries (red, then green, then blue); in and out may be
+// the same array.
+void ApplyGammaTables(const uint16_t* tables, const RGBEntry* in, RGBEntry* out, int count);
+
+// ---------------------------------------------------------------------------
+// Surfaces
+// ---------------------------------------------------------------------------
+
+// Surface flags. The video mode flags share the word.
+inline constexpr uint32_t SURFACE_HARDWARE = 0x00000001;
+inline constexpr uint32_t SURFACE_HW_ACCELERATED = 0x00000100;
+inline constexpr uint32_t SURFACE_COLOR_KEY = 0x00001000;
+inline constexpr uint32_t SURFACE_RLE_ALLOWED = 0x00002000;
+inline constexpr uint32_t SURFACE_RLE_ACTIVE = 0x00004000;
+inline constexpr uint32_t SURFACE_ALPHA = 0x00010000;
+inline constexpr uint32_t SURFACE_PIXELS_NOT_OWNED = 0x01000000;
+inline constexpr uint32_t MODE_ANY_FORMAT = 0x10000000;
+inline constexpr uint32_t MODE_HW_PALETTE = 0x20000000;
+
+struct Surface {
+    uint32_t flags;
+    PixelFormat* format;   // owned
+    VideoDevice* video;    // the device that shows it; null for memory surfaces
+    int32_t w;
+    int32_t h;
+    uint32_t pitch;        // bytes from one row to the next
+    int32_t lineWidth;     // pixels per frame line on a screen surface, else 0
+    uint8_t* pixels;       // top row first; null without a buffer
+    uint8_t* secondFrame;  // the second output's frame, null until attached
+    int32_t pixelOffset;   // added to the pixel address by blits and encoding
+    SurfaceRect clipRect;  // where fills, blits and box transfers may write
+    BlitMap* map;          // how it was last blitted; made with the surface
+    uint32_t formatVersion;  // raised when blit maps to it go stale
+    int32_t refCount;
+};
+
+// New surface with zeroed pixels, or null. A width or height of 0 gives a
+// surface without a buffer; negative sizes and sizes whose buffer would not
+// be addressable with 32-bit offsets are refused.
+Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_t rMask,
+                       uint32_t gMask, uint32_t bMask, uint32_t aMask);
+// Wraps the caller's pixels (never freed here); null when the pitch is
+// shorter than a row.
+Surface* CreateSurfaceFromPixels(void* pixels, int width, int height, int depth,
+                                 uint32_t pitch, uint32_t rMask, uint32_t gMask,
+                                 uint32_t bMask, uint32_t aMask);
+// Drops one reference; nothing for null or the current device's screen.
+void FreeSurface(Surface* surface);
+
+// Bytes per row for the width and format, a multiple of 4 (sub-byte formats
+// packed); 0 when a row would not fit 32-bit offsets.
+uint32_t CalcSurfacePitch(const Surface* surface);
+void MarkSurfaceFormatChanged(Surface* surface);
+// Replaces the format in place; -1 (old format kept) when the new one needs
+// longer rows than the buffer has or cannot be allocated.
+int ReplaceSurfaceFormat(Surface* surface, int depth, uint32_t rMask, uint32_t gMask,
+                         uint32_t bMask, uint32_t aMask);
+
+// Null rect: the whole surface. Non-zero when the clip is not empty.
+int SetSurfaceClipRect(Surface* surface, const SurfaceRect* rect);
+void GetSurfaceClipRect(const Surface* surface, SurfaceRect* rect);
+// out = a ∩ b (out may be a or b); non-zero when not empty.
+int IntersectSurfaceRect(const SurfaceRect* a, const SurfaceRect* b, SurfaceRect* out);
+
+// flags: SURFACE_COLOR_KEY / SURFACE_ALPHA to set, 0 to clear, plus
+// SURFACE_RLE_ALLOWED to let blits keep the surface encoded. Both return 0.
+int SetSurfaceColorKey(Surface* surface, uint32_t flags, Pixel key);
+int SetSurfaceAlpha(Surface* surface, uint32_t flags, uint8_t alpha);
+
+// Fills rect (null: the clip rectangle) within the clip rectangle; 0, or the
+// device's answer for a hardware fill. 1- and 4-bit formats fill their bits.
+int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, Pixel pixel);
+
+// A new surface of the same size in another format holding the converted
+// pixels, with the key and alpha carried over; null on failure.
+Surface* ConvertSurface(Surface* surface, const PixelFormat* format, uint32_t flags);
+Surface* ConvertToScreenFormat(Surface* surface);
+Surface* ConvertToScreenAlphaFormat(Surface* surface);
+
+// Bytes of a w x h box in the surface's format; pitch (when given) receives
+// the box's row length. 0 when the box would not fit 32-bit offsets.
+uint32_t GetSurfaceBoxSize(const Surface* surface, int w, int h, uint32_t* pitch);
+// Copies rect of the surface (clipped to its bounds) into bitmap, allocating
+// bitmap->bits (free with free()) when bits or pitch is 0. 0, or -1.
+int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap);
+// Puts bitmap at rect (null: with its origin on the surface's) within the
+// clip rectangle, honouring its colour key and alpha; the box ends at the
+// bitmap's edges. 0, or -1 from the blending loops on surfaces of one byte
+// per pixel.
+int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap);
+// Hooks that draw nothing in this system (icons, the other output's bar).
+int PutIconBox(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap);
+int PutBoxToOtherDisplay(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap,
+                         int dispId);
+
+// ---------------------------------------------------------------------------
+// Blit maps
+// ---------------------------------------------------------------------------
+
+// What a blitter gets for one clipped rectangle.
+struct BlitInfo {
+    uint8_t* srcPixels;
+    int32_t srcWidth;
+    int32_t srcHeight;
+    int32_t srcSkip;  // bytes from the end of one source row to the next row
+    uint8_t* dstPixels;
+    int32_t dstWidth;
+    int32_t dstHeight;
+    int32_t dstSkip;
+    void* aux;
+    PixelFormat* srcFormat;
+    uint8_t* table;
+    PixelFormat* dstFormat;
+};
+
+typedef void (*Blitter)(BlitInfo* info);
+// 0 done, negative failed.
+typedef int (*BlitFunction)(Surface* src, SurfaceRect* srcRect, Surface* dst,
+                            SurfaceRect* dstRect);
+
+struct BlitterRecord {
+    Blitter blitter;
+    void* aux;  // the encoded block while the source is run-length encoded
+};
+
+// How a surface is blitted to its last destination; one per surface.
+struct BlitMap {
+    Surface* dst;            // null when reset
+    int32_t identity;        // pixels copy unchanged
+    uint8_t* table;          // colour table, owned
+    BlitFunction hwBlit;
+    BlitFunction swBlit;
+    BlitterRecord* record;   // owned
+    uint32_t formatVersion;  // dst->formatVersion when built; all ones when reset
+};
+
+BlitMap* AllocBlitMap();
+void ResetBlitMap(BlitMap* map);
+void FreeBlitMap(BlitMap* map);
+// Blits already-clipped rectangles through src's map; negative when no blit
+// is possible.
+int BlitMappedSurface(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect);
+
+// ---------------------------------------------------------------------------
+// Run-length encoding of surfaces
+// ---------------------------------------------------------------------------
+
+// 0 when the surface is now encoded, -1 when not.
+int EncodeSurfaceRle(Surface* surface);
+// Ends an encoding; recode non-zero rebuilds the pixels from the runs.
+void DecodeSurfaceRle(Surface* surface, int recode);
+
+// ---------------------------------------------------------------------------
+// Video devices
+// ---------------------------------------------------------------------------
+
+inline constexpr uint32_t CAP_HW_BLIT = 0x0200;
+inline constexpr uint32_t CAP_HW_BLIT_KEY = 0x0400;
+inline constexpr uint32_t CAP_HW_BLIT_ALPHA = 0x0800;
+inline constexpr uint32_t CAP_SW_BLIT = 0x1000;
+inline constexpr uint32_t CAP_SW_BLIT_KEY = 0x2000;
+inline constexpr uint32_t CAP_SW_BLIT_ALPHA = 0x4000;
+inline constexpr uint32_t CAP_HW_FILL = 0x8000;
+
+struct VideoCapabilities {
+    uint32_t flags;             // CAP_ bits
+    PixelFormat* screenFormat;  // the screen surface's format
+};
+
+// One video device, filled by its driver. Init, ListModes, SetMode,
+// SetColors, Shutdown and Destroy are always present; UpdateRects,
+// SetHWColorKey and SetHWAlpha may be null; the other hardware slots are
+// called only when the capability bits or a SURFACE_HARDWARE surface ask.
+struct VideoDevice {
+    const char* name;
+    int (*Init)(VideoDevice* device, PixelFormat* format);
+    // null: depth unsupported; all ones: any size; else a null-terminated list.
+    SurfaceRect** (*ListModes)(VideoDevice* device, PixelFormat* format, uint32_t flags);
+    Surface* (*SetMode)(VideoDevice* device, Surface* current, int width, int height, int depth,
+                        uint32_t flags);
+    int (*SetColors)(VideoDevice* device, int first, int count, const RGBEntry* colors);
+    void (*UpdateRects)(VideoDevice* device, int count, SurfaceRect* rects);
+    void (*Shutdown)(VideoDevice* device);
+    VideoCapabilities caps;
+    int (*AllocHWSurface)(VideoDevice* device, Surface* surface);
+    int (*CheckHWBlit)(VideoDevice* device, Surface* src, Surface* dst);
+    int (*FillHWRect)(VideoDevice* device, Surface* surface, SurfaceRect* rect, Pixel pixel);
+    int (*SetHWColorKey)(VideoDevice* device, Surface* surface, Pixel key);
+    int (*SetHWAlpha)(VideoDevice* device, Surface* surface, uint8_t alpha);
+    void (*FreeHWSurface)(VideoDevice* device, Surface* surface);
+    Surface* screen;
+    Palette* physicalPalette;  // what the display was last given, or null
+    int32_t anySize;
+    void* driverData;
+    void (*Destroy)(VideoDevice* device);
+};
+
+// The current device and its screen; null before the graphics layer starts.
+extern VideoDevice* g_videoDevice;
+extern Surface* g_screenSurface;

@@ -1,0 +1,256 @@
+// The box transfer loops: one frame (rows, steps, pixel reading and
+// writing) with a different test and blend per pixel. Each row runs eight
+// pixels a step after a first step of w mod 8 (eight when w is a multiple of
+// 8), so exactly w pixels are touched. 32-bit formats with byte channels
+// blend red and blue in one multiply; the result is the same as channel by
+// channel. No state and no locks: the drawing bracket serialises the surface.
+#include <type_traits>
+
+#include "graphics/box_transfer.h"
+#include "graphics/pixel_access.h"
+
+namespace {
+
+struct Channel {
+    uint32_t mask;
+    uint8_t shift;
+    uint8_t loss;
+};
+
+// What the loops read of a format, copied once per call.
+struct Layout {
+    Channel r, g, b, a;
+    uint8_t rByte, gByte, bByte;  // where a 3-byte pixel keeps each channel
+
+    explicit Layout(const PixelFormat* f)
+        : r{f->rMask, f->rShift, f->rLoss},
+          g{f->gMask, f->gShift, f->gLoss},
+          b{f->bMask, f->bShift, f->bLoss},
+          a{f->aMask, f->aShift, f->aLoss},
+          // A shift past the third byte would write outside the pixel; such
+          // a channel lands in a scratch byte instead.
+          rByte(static_cast<uint8_t>(f->rShift / 8 < 3 ? f->rShift / 8 : 3)),
+          gByte(static_cast<uint8_t>(f->gShift / 8 < 3 ? f->gShift / 8 : 3)),
+          bByte(static_cast<uint8_t>(f->bShift / 8 < 3 ? f->bShift / 8 : 3)) {}
+};
+
+inline int Widen(uint32_t p, const Channel& c) {
+    return static_cast<int>(((p & c.mask) >> c.shift) << c.loss);
+}
+
+inline uint32_t Narrow(int v, const Channel& c) {
+    return static_cast<uint32_t>(v >> c.loss) << c.shift;
+}
+
+// d + floor((s - d) * a / 256): the arithmetic shift floors negative terms.
+inline int Blend(int d, int s, int a) {
+    return d + (((s - d) * a) >> 8);
+}
+
+// The same blend for red and blue (bytes 0 and 2) and green (byte 1) of a
+// 32-bit pixel at once: d * (256 - a) + s * a never carries out of a lane.
+inline uint32_t BlendRB(uint32_t d, uint32_t s, uint32_t a) {
+    const uint32_t na = 256 - a;
+    const uint32_t rb = (((d & 0x00FF00FF) * na + (s & 0x00FF00FF) * a) >> 8) & 0x00FF00FF;
+    const uint32_t g = (((d & 0x0000FF00) * na + (s & 0x0000FF00) * a) >> 8) & 0x0000FF00;
+    return rb | g;
+}
+
+template <int Bpp>
+inline uint32_t Load(const uint8_t* p) {
+    return gal::LoadPixel(p, Bpp);
+}
+
+template <int Bpp>
+inline void StoreRGBA(uint8_t* p, const Layout& f, int r, int g, int b, int a) {
+    if constexpr (Bpp == 3) {
+        uint8_t px[4] = {p[0], p[1], p[2], 0};
+        px[f.rByte] = static_cast<uint8_t>(r);
+        px[f.gByte] = static_cast<uint8_t>(g);
+        px[f.bByte] = static_cast<uint8_t>(b);
+        p[0] = px[0];
+        p[1] = px[1];
+        p[2] = px[2];
+    } else {
+        gal::StorePixel(p, Bpp, Narrow(r, f.r) | Narrow(g, f.g) | Narrow(b, f.b) | Narrow(a, f.a));
+    }
+}
+
+template <int Bpp, typename PixelOp>
+inline void ForEachPixel(uint8_t* dst, const uint8_t* src, int w, int h, size_t dstPitch,
+                         size_t srcPitch, PixelOp op) {
+    if (w < 1 || h < 1) return;
+    const int lead = (w & 7) ? (w & 7) : 8;
+    const int steps = (w - lead) >> 3;
+    for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+        uint8_t* d = dst;
+        const uint8_t* s = src;
+        for (int i = 0; i < lead; ++i, d += Bpp, s += Bpp) op(d, s);
+        for (int n = 0; n < steps; ++n) {
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k, d += Bpp, s += Bpp) op(d, s);
+        }
+    }
+}
+
+// Runs body with the pixel size as a constant; -1 for sizes with no blend.
+template <typename Body>
+inline int ByPixelSize(int bytesPerPixel, Body body) {
+    switch (bytesPerPixel) {
+    case 2: return body(std::integral_constant<int, 2>{});
+    case 3: return body(std::integral_constant<int, 3>{});
+    case 4: return body(std::integral_constant<int, 4>{});
+    default: return -1;
+    }
+}
+
+bool IsByteRB(const PixelFormat* f) {
+    return f->bytesPerPixel == 4 && f->gMask == 0x0000FF00 &&
+           ((f->rMask == 0x00FF0000 && f->bMask == 0x000000FF) ||
+            (f->rMask == 0x000000FF && f->bMask == 0x00FF0000));
+}
+
+bool IsByteChannel(uint32_t mask, uint8_t shift) {
+    return shift <= 24 && mask == (0xFFu << shift);
+}
+
+bool HasByteChannels(const PixelFormat* f) {
+    return f->bytesPerPixel == 4 && IsByteChannel(f->rMask, f->rShift) &&
+           IsByteChannel(f->gMask, f->gShift) && IsByteChannel(f->bMask, f->bShift) &&
+           IsByteChannel(f->aMask, f->aShift);
+}
+
+template <bool Keyed>
+int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                    const Bitmap* bitmap) {
+    const PixelFormat* sf = surface->format;
+    const PixelFormat* af = bitmap->alphaPixelFormat;
+    if (!af) return -1;
+    const Layout dl(sf), sl(af);
+    const uint32_t colourBits = ~af->aMask;
+    const uint32_t key = bitmap->colorKey;
+    const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
+
+    if (IsByteRB(sf) && HasByteChannels(af)) {
+        // Shifts in locals: stores through the byte pointers could alias the
+        // format records and force a reload per pixel.
+        const uint32_t alphaBits = Narrow(255, dl.a);
+        const unsigned as = af->aShift, rs = af->rShift, gs = af->gShift, bs = af->bShift;
+        const unsigned rd = sf->rShift, bd = sf->bShift;
+        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
+            const uint32_t p = Load<4>(s);
+            if constexpr (Keyed) {
+                if ((p & colourBits) == key) return;
+            }
+            const uint32_t a = (p >> as) & 0xFF;
+            const uint32_t colour = (((p >> rs) & 0xFF) << rd) | (((p >> gs) & 0xFF) << 8) |
+                                    (((p >> bs) & 0xFF) << bd);
+            gal::StorePixel(d, 4, BlendRB(Load<4>(d), colour, a) | alphaBits);
+        });
+        return 0;
+    }
+    return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
+        constexpr int Bpp = decltype(size)::value;
+        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
+            const uint32_t p = Load<Bpp>(s);
+            if constexpr (Keyed) {
+                if ((p & colourBits) == key) return;
+            }
+            const int a = Widen(p, sl.a);
+            const uint32_t q = Load<Bpp>(d);
+            StoreRGBA<Bpp>(d, dl, Blend(Widen(q, dl.r), Widen(p, sl.r), a),
+                           Blend(Widen(q, dl.g), Widen(p, sl.g), a),
+                           Blend(Widen(q, dl.b), Widen(p, sl.b), a), 255);
+        });
+        return 0;
+    });
+}
+
+template <bool Keyed>
+int AlphaValueBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                  const Bitmap* bitmap) {
+    const PixelFormat* sf = surface->format;
+    const Layout fl(sf);
+    const int a = bitmap->alpha;
+    const uint32_t key = bitmap->colorKey;
+    const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
+
+    if (IsByteRB(sf)) {
+        const uint32_t alphaBits = Narrow(a, fl.a);
+        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
+            const uint32_t p = Load<4>(s);
+            if constexpr (Keyed) {
+                if (p == key) return;
+            }
+            gal::StorePixel(d, 4, BlendRB(Load<4>(d), p, static_cast<uint32_t>(a)) | alphaBits);
+        });
+        return 0;
+    }
+    return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
+        constexpr int Bpp = decltype(size)::value;
+        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
+            const uint32_t p = Load<Bpp>(s);
+            if constexpr (Keyed) {
+                if (p == key) return;
+            }
+            const uint32_t q = Load<Bpp>(d);
+            StoreRGBA<Bpp>(d, fl, Blend(Widen(q, fl.r), Widen(p, fl.r), a),
+                           Blend(Widen(q, fl.g), Widen(p, fl.g), a),
+                           Blend(Widen(q, fl.b), Widen(p, fl.b), a), a);
+        });
+        return 0;
+    });
+}
+
+}  // namespace
+
+int PutBoxAlphaChannel(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                       const Bitmap* bitmap) {
+    return AlphaChannelBox<false>(surface, dst, src, w, h, bitmap);
+}
+
+int PutBoxAlphaChannelKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                          const Bitmap* bitmap) {
+    return AlphaChannelBox<true>(surface, dst, src, w, h, bitmap);
+}
+
+int PutBoxAlphaValue(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                     const Bitmap* bitmap) {
+    return AlphaValueBox<false>(surface, dst, src, w, h, bitmap);
+}
+
+int PutBoxAlphaValueKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                        const Bitmap* bitmap) {
+    return AlphaValueBox<true>(surface, dst, src, w, h, bitmap);
+}
+
+int PutBoxColorKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int h,
+                   const Bitmap* bitmap) {
+    const PixelFormat* sf = surface->format;
+    const uint32_t key = bitmap->colorKey;
+    const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
+    if (sf->bytesPerPixel == 1) {
+        // A key above 255 matches no byte, so every byte is copied.
+        ForEachPixel<1>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
+            if (*s != key) *d = *s;
+        });
+        return 0;
+    }
+    const Layout fl(sf);
+    // The colour fields pass unchanged; every other bit becomes the opaque
+    // alpha term, which is what widening and narrowing each channel gives.
+    const uint32_t colourBits = sf->rMask | sf->gMask | sf->bMask;
+    const uint32_t alphaBits = Narrow(255, fl.a);
+    return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
+        constexpr int Bpp = decltype(size)::value;
+        ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
+            const uint32_t p = Load<Bpp>(s);
+            if (p == key) return;
+            if constexpr (Bpp == 3)
+                StoreRGBA<3>(d, fl, Widen(p, fl.r), Widen(p, fl.g), Widen(p, fl.b), 255);
+            else
+                gal::StorePixel(d, Bpp, (p & colourBits) | alphaBits);
+        });
+        return 0;
+    });
+}

@@ -1,0 +1,51 @@
+// Heap allocation of the graphics layer with a failure hook for tests. The
+// hook's counter is atomic; nothing else here has state.
+#include "graphics/gal_memory.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<int> g_allocFailCountdown{-1};
+
+bool ShouldFail() {
+    int left = g_allocFailCountdown.load(std::memory_order_relaxed);
+    while (left >= 0) {
+        if (g_allocFailCountdown.compare_exchange_weak(left, left - 1,
+                                                       std::memory_order_relaxed))
+            return left == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void* GalMalloc(size_t size) {
+    if (ShouldFail()) return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* GalCalloc(size_t count, size_t size) {
+    if (ShouldFail()) return nullptr;
+    if (count == 0 || size == 0) return std::calloc(1, 1);
+    return std::calloc(count, size);
+}
+
+void* GalRealloc(void* block, size_t size) {
+    if (ShouldFail()) return nullptr;
+    return std::realloc(block, size == 0 ? 1 : size);
+}
+
+void GalFree(void* block) {
+    std::free(block);
+}
+
+void GalReportOutOfMemory() {
+    std::fputs("Out of memory\n", stderr);
+}
+
+void GalFailAllocationAfter(int successes) {
+    g_allocFailCountdown.store(successes < 0 ? -1 : successes, std::memory_order_relaxed);
+}

@@ -1,0 +1,27 @@
+// Heap allocation of the graphics layer: the records and buffers that its
+// exported calls hand out and take back are plain malloc'd memory, so any
+// caller can release them with the matching free call. Tests can make an
+// allocation fail to check that no failure leaves anything half-made.
+#pragma once
+
+#include <cstddef>
+
+void* GalMalloc(size_t size);
+// Zeroed memory for count records of size bytes; null when count x size
+// overflows.
+void* GalCalloc(size_t count, size_t size);
+// Null on failure, leaving block as it was.
+void* GalRealloc(void* block, size_t size);
+void GalFree(void* block);
+
+// The graphics layer's line for a failed allocation.
+void GalReportOutOfMemory();
+
+template <typename T>
+T* GalNew() {
+    return static_cast<T*>(GalCalloc(1, sizeof(T)));
+}
+
+// Test hook: after `successes` more allocations succeed, the next one fails
+// (once). A negative value turns the hook off.
+void GalFailAllocationAfter(int successes);

@@ -1,0 +1,111 @@
+// Reading and writing pixels in memory and the row layout of surfaces,
+// shared by the surface, fill, box-transfer and blit modules. Pixels of 2 to
+// 4 bytes are little-endian values; 1- and 4-bit pixels are packed with the
+// first pixel in the most significant bits of a byte.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "graphics.h"
+
+namespace gal {
+
+// Every offset into a surface's or box's buffer fits a signed 32-bit int, as
+// the drawing code computes them; larger buffers are refused.
+inline constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
+
+inline bool IsPackedDepth(int bitsPerPixel) {
+    return bitsPerPixel == 1 || bitsPerPixel == 4;
+}
+
+// Bytes that w pixels occupy in a row, unaligned.
+inline uint64_t RowBytes(const PixelFormat* f, int64_t w) {
+    if (w <= 0) return 0;
+    const uint64_t n = static_cast<uint64_t>(w) * f->bytesPerPixel;
+    if (f->bitsPerPixel == 1) return (n + 7) / 8;
+    if (f->bitsPerPixel == 4) return (n + 1) / 2;
+    return n;
+}
+
+inline uint64_t AlignPitch(uint64_t rowBytes) {
+    return (rowBytes + 3) & ~uint64_t{3};
+}
+
+inline uint32_t LoadPixel(const uint8_t* p, int bytesPerPixel) {
+    switch (bytesPerPixel) {
+    case 1: return p[0];
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    case 3: return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    case 4: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    default: return 0;
+    }
+}
+
+inline void StorePixel(uint8_t* p, int bytesPerPixel, uint32_t v) {
+    switch (bytesPerPixel) {
+    case 1: p[0] = static_cast<uint8_t>(v); break;
+    case 2: {
+        const uint16_t x = static_cast<uint16_t>(v);
+        std::memcpy(p, &x, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        break;
+    case 4: std::memcpy(p, &v, 4); break;
+    default: break;
+    }
+}
+
+inline uint32_t LoadPackedPixel(const uint8_t* row, int64_t x, int bits) {
+    const uint64_t bit = static_cast<uint64_t>(x) * bits;
+    const int shift = 8 - bits - static_cast<int>(bit & 7);
+    return (row[bit >> 3] >> shift) & ((1u << bits) - 1);
+}
+
+inline void StorePackedPixel(uint8_t* row, int64_t x, int bits, uint32_t v) {
+    const uint64_t bit = static_cast<uint64_t>(x) * bits;
+    const int shift = 8 - bits - static_cast<int>(bit & 7);
+    const uint8_t mask = static_cast<uint8_t>(((1u << bits) - 1) << shift);
+    uint8_t& b = row[bit >> 3];
+    b = static_cast<uint8_t>((b & ~mask) | ((v << shift) & mask));
+}
+
+// The pixel at (x, y) of a surface with a buffer, whatever its depth.
+inline uint32_t ReadSurfacePixel(const Surface* s, int x, int y) {
+    const uint8_t* row = s->pixels + s->pixelOffset + static_cast<size_t>(y) * s->pitch;
+    if (IsPackedDepth(s->format->bitsPerPixel))
+        return LoadPackedPixel(row, x, s->format->bitsPerPixel);
+    return LoadPixel(row + static_cast<size_t>(x) * s->format->bytesPerPixel,
+                     s->format->bytesPerPixel);
+}
+
+inline void WriteSurfacePixel(Surface* s, int x, int y, uint32_t v) {
+    uint8_t* row = s->pixels + s->pixelOffset + static_cast<size_t>(y) * s->pitch;
+    if (IsPackedDepth(s->format->bitsPerPixel))
+        StorePackedPixel(row, x, s->format->bitsPerPixel, v);
+    else
+        StorePixel(row + static_cast<size_t>(x) * s->format->bytesPerPixel,
+                   s->format->bytesPerPixel, v);
+}
+
+// The surface's clip rectangle, kept inside its bounds.
+inline SurfaceRect ClipWithinBounds(const Surface* s) {
+    const SurfaceRect bounds{0, 0, s->w, s->h};
+    SurfaceRect r;
+    IntersectSurfaceRect(&s->clipRect, &bounds, &r);
+    return r;
+}
+
+}  // namespace gal
