@@ -23,3 +23,24 @@ if [ -n "$tsan_targets" ]; then
   cmake --build build-tsan -j"$jobs" --target $tsan_targets
   (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure -j"$jobs")
 fi
+
+# libFuzzer smoke run: every target for a bounded time over its seeds (a copy,
+# so the run never writes into the repository). Longer runs: see the README.
+if [ "${SVT_SKIP_FUZZ:-0}" != 1 ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSVT_FUZZ=ON -DSVT_TESTS=OFF -DSVT_BENCH=OFF
+  fuzz_targets=$(cmake --build build-fuzz --target help | sed -n 's/^\.\.\. \(.*_fuzz\)$/\1/p')
+  if [ -n "$fuzz_targets" ]; then
+    # shellcheck disable=SC2086
+    cmake --build build-fuzz -j"$jobs" --target $fuzz_targets
+    for t in $fuzz_targets; do
+      name=${t%_fuzz}
+      work=$(mktemp -d)
+      if [ -d "tests/fuzz/corpus/$name" ]; then cp -r "tests/fuzz/corpus/$name/." "$work/"; fi
+      if [ "$name" = etc ]; then cp res/conf/*.cfg "$work/"; fi
+      echo "Fuzzing $t for ${SVT_FUZZ_SECONDS:-20} s"
+      ./build-fuzz/tests/"$t" -max_total_time="${SVT_FUZZ_SECONDS:-20}" -print_final_stats=1 "$work" 2>&1 | tail -n 3
+      rm -rf "$work"
+    done
+  fi
+fi
