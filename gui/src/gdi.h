@@ -82,9 +82,71 @@ int SubtractRect(Rect* dst, const Rect* src, const Rect* cut);
 // Fixed-point maths
 // ---------------------------------------------------------------------------
 
+// 16.16 fixed point: 1.0 is 0x10000. Angles are binary degrees, 256.0 to the
+// full turn (a quarter turn is 0x400000). Errors set errno: EDOM for an
+// argument outside the domain, ERANGE for a result out of range.
+typedef int32_t Fixed;
+
+// Square root; 0 for x <= 0 (EDOM when x < 0).
+Fixed fixsqrt(Fixed x);
+// sqrt(x*x + y*y); 0x7FFFFFFF with ERANGE when the sum reaches 2^62.
+Fixed fixhypot(Fixed x, Fixed y);
+// Arc tangent, -0x400000 to just under 0x400000, in half binary degrees.
+Fixed fixatan(Fixed x);
+// Angle of the vector (x, y), -0x800000 to 0x800000; 0 with EDOM for (0, 0).
+// Clears errno otherwise.
+Fixed fixatan2(Fixed y, Fixed x);
+
+// round(cos(i * 2pi / 512) * 65536): the index counts half binary degrees.
+extern const Fixed _cos_tbl[512];
+// round(tan(i * pi / 256) * 65536); entry 128, the pole, is -0x7FFFFFFF.
+extern const Fixed _tan_tbl[256];
+// round(acos((i - 256) / 256) * (128 / pi) * 65536), in binary degrees.
+extern const Fixed _acos_tbl[513];
+
 // ---------------------------------------------------------------------------
 // Line clipping and shape generators
 // ---------------------------------------------------------------------------
+
+// Step callback of LineGenerator: move the drawing position by (dx, dy),
+// each -1, 0 or +1, and plot there.
+typedef void (*LineStepProc)(void* context, int dx, int dy);
+// Span callback: pixels x1 to x2 inclusive on row y. The circle and ellipse
+// generators pass x1 <= x2; the polygon generators do not order them.
+typedef void (*SpanProc)(void* context, int x1, int x2, int y);
+// Point callback of CircleArcGenerator.
+typedef void (*PointProc)(void* context, int x, int y);
+
+// Clips the segment to rc so that what remains covers exactly the pixels of
+// the unclipped line inside rc. TRUE when something remains; the end points
+// are rewritten only where the segment had to be cut.
+BOOL LineClipper(const Rect* rc, int* x1, int* y1, int* x2, int* y2);
+// Steps from (x1, y1) to (x2, y2). Vertical and horizontal lines go through
+// the step callback (never for the start point); diagonal lines draw through
+// the clipped spans of the device context that context must then be.
+void LineGenerator(void* context, int x1, int y1, int x2, int y2, LineStepProc step);
+// Spans of the filled circle; a row may be reported several times with
+// growing spans.
+void CircleGenerator(void* context, int cx, int cy, int r, SpanProc span);
+// Spans of the filled ellipse; radii below 1 count as 1.
+void EllipseGenerator(void* context, int cx, int cy, int rx, int ry, SpanProc span);
+// Pixels of a circular arc, counter-clockwise on the screen from the smaller
+// angle. Angles in 1/64 degree (23040 = a full turn), 0 along +x.
+void CircleArcGenerator(void* context, int cx, int cy, int r, int angle, int sweep,
+                        PointProc point);
+
+// Polygons as horizontal spans.
+// TRUE when the cheap monotone generator may be used: every list of fewer
+// than four points, and closed lists (first point repeated at the end) whose
+// y changes direction at most twice.
+BOOL PolygonIsMonotoneVertical(const Point* pts, int count);
+// Fills a vertically monotone polygon; its bottom row is not reported. TRUE
+// also when there is nothing to report; FALSE when the row table cannot be
+// allocated or the polygon turns out not to be monotone (nothing reported).
+BOOL MonotoneVerticalPolygonGenerator(void* context, const Point* pts, int count, SpanProc span);
+// Fills any polygon with the even-odd rule; its bottom row is not reported.
+// FALSE when the edge table cannot be allocated.
+BOOL PolygonGenerator(void* context, const Point* pts, int count, SpanProc span);
 
 // ---------------------------------------------------------------------------
 // Bitmap record
