@@ -78,6 +78,69 @@ int SubtractRect(Rect* dst, const Rect* src, const Rect* cut);
 // Clip regions
 // ---------------------------------------------------------------------------
 
+// One rectangle of a region, from the region's block heap.
+struct ClipRect {
+    Rect rc; // right and bottom exclusive
+    ClipRect* next;
+    ClipRect* prev;
+};
+
+// Region types.
+enum : uint8_t {
+    CLIPRGN_EMPTY = 0,
+    CLIPRGN_SIMPLE = 1,  // one rectangle set directly (or a copy of one)
+    CLIPRGN_COMPLEX = 2, // any non-empty result of a set operation
+};
+
+// A y-x banded region: rectangles ordered by top then left; rectangles with
+// the same top form a band sharing top and bottom; bands do not overlap and
+// run downwards; rectangles of a band neither overlap nor touch; identical
+// bands that touch vertically are joined. Regions carry no lock: their owners
+// guard them.
+struct ClipRegion {
+    uint8_t type;
+    Rect bound; // all zero when empty
+    ClipRect* head;
+    ClipRect* tail;
+    BlockDataHeap* heap; // where this region's rectangles come from
+};
+
+// The heap of the rectangles of device-context regions and of regions made
+// by CreateClipRgn (128 per block); the device contexts' start sets it up.
+extern BlockDataHeap g_clipRectHeap;
+
+void InitClipRgn(ClipRegion* rgn, BlockDataHeap* heap);
+// A region record bound to g_clipRectHeap, or NULL; free it with
+// DestroyClipRgn (only records made here).
+ClipRegion* CreateClipRgn(void);
+void DestroyClipRgn(ClipRegion* rgn);
+void EmptyClipRgn(ClipRegion* rgn);
+BOOL IsEmptyClipRgn(const ClipRegion* rgn);
+void GetClipRgnBoundRect(const ClipRegion* rgn, Rect* rc);
+// FALSE for an empty rectangle (region unchanged) or when no rectangle can be
+// allocated (region left empty).
+BOOL SetClipRgn(ClipRegion* rgn, const Rect* rc);
+
+// The set operations accept dst equal to a or b. When the heap runs dry in
+// the middle of one, the result is left empty, the failure is reported on
+// the standard error stream and the operation returns FALSE.
+BOOL ClipRgnCopy(ClipRegion* dst, const ClipRegion* src);
+// FALSE also when the quick test on the bounds emptied dst.
+BOOL ClipRgnIntersect(ClipRegion* dst, const ClipRegion* a, const ClipRegion* b);
+BOOL SubtractRegion(ClipRegion* dst, const ClipRegion* a, const ClipRegion* b);
+BOOL UnionRegion(ClipRegion* dst, const ClipRegion* a, const ClipRegion* b);
+BOOL XorRegion(ClipRegion* dst, const ClipRegion* a, const ClipRegion* b);
+BOOL AddClipRect(ClipRegion* rgn, const Rect* rc);
+BOOL IntersectClipRect(ClipRegion* rgn, const Rect* rc);
+BOOL SubtractClipRect(ClipRegion* rgn, const Rect* rc);
+void OffsetRegion(ClipRegion* rgn, int dx, int dy);
+BOOL PtInRegion(const ClipRegion* rgn, int x, int y);
+// TRUE when rc overlaps the region by at least one pixel.
+BOOL RectInRegion(const ClipRegion* rgn, const Rect* rc);
+BOOL InitCircleRegion(ClipRegion* rgn, int cx, int cy, int r);
+BOOL InitEllipseRegion(ClipRegion* rgn, int cx, int cy, int rx, int ry);
+BOOL InitPolygonRegion(ClipRegion* rgn, const Point* pts, int count);
+
 // ---------------------------------------------------------------------------
 // Fixed-point maths
 // ---------------------------------------------------------------------------
