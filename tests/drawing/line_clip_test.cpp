@@ -100,7 +100,9 @@ TEST(LineClipper, ClippedEndsBoundExactlyTheUnclippedPixelsInside) {
         SCOPED_TRACE(::testing::Message() << "rect " << rc << " segment " << s.x1 << "," << s.y1
                                           << " - " << s.x2 << "," << s.y2);
         // A line's pixels inside a rectangle form one run.
-        if (!in.empty()) ASSERT_EQ(in.back() - in.front() + 1, in.size());
+        if (!in.empty()) {
+            ASSERT_EQ(in.back() - in.front() + 1, in.size());
+        }
         Seg c = s;
         const bool result = LineClipper(&rc, &c.x1, &c.y1, &c.x2, &c.y2);
         ASSERT_EQ(result, !in.empty());

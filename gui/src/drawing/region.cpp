@@ -574,6 +574,35 @@ bool MergeIntoRow(ClipRegion* rgn, ClipRect* band, int32_t left, int32_t right) 
     return true;
 }
 
+// The first band whose bottom is below row y (NULL when there is none) and
+// the start of the band before it. The search starts from the nearer end:
+// shapes report their rows from the outside in.
+ClipRect* FindRowBand(ClipRegion* rgn, int32_t y, ClipRect** prevBand) {
+    *prevBand = nullptr;
+    if (int64_t{y} * 2 < int64_t{rgn->bound.top} + rgn->bound.bottom) {
+        ClipRect* band = rgn->head;
+        while (band && band->rc.bottom <= y) {
+            *prevBand = band;
+            band = BandEnd(band);
+        }
+        return band;
+    }
+    ClipRect* last = BandStart(rgn->tail);
+    if (last->rc.bottom <= y) {
+        *prevBand = last;
+        return nullptr;
+    }
+    ClipRect* band = last;
+    for (;;) {
+        ClipRect* above = band->prev ? BandStart(band->prev) : nullptr;
+        if (!above || above->rc.bottom <= y) {
+            *prevBand = above;
+            return band;
+        }
+        band = above;
+    }
+}
+
 // region = region united with the one-row rectangle rc, in place. The result
 // is the same list, type and bound as UnionRegion gives, without rebuilding
 // the whole region for every row of a shape.
@@ -584,11 +613,9 @@ bool UnionRowInPlace(ClipRegion* rgn, const Rect& rc) {
 
     const int32_t y = rc.top;
     ClipRect* prevBand = nullptr;
-    ClipRect* band = rgn->head;
-    while (band && band->rc.bottom <= y) {
-        prevBand = band;
-        band = BandEnd(band);
-    }
+    ClipRect* band = FindRowBand(rgn, y, &prevBand);
+    const Rect grown{std::min(rgn->bound.left, rc.left), std::min(rgn->bound.top, rc.top),
+                     std::max(rgn->bound.right, rc.right), std::max(rgn->bound.bottom, rc.bottom)};
     bool ok = true;
     ClipRect* mid;
     if (!band || band->rc.top > y) {
@@ -613,7 +640,9 @@ bool UnionRowInPlace(ClipRegion* rgn, const Rect& rc) {
     }
     if (!ok) return false;
     CoalesceAround(rgn, prevBand, mid);
-    RecalcRegionBound(rgn);
+    // A union only grows the region: its bound is the old one grown by the row.
+    rgn->bound = grown;
+    rgn->type = CLIPRGN_COMPLEX;
     return true;
 }
 
