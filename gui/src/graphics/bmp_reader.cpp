@@ -135,7 +135,8 @@ uint32_t RowOf(const BmpLoad& load, uint32_t i) {
 }
 
 // Rows stored as they are (palette indices, 24- and 32-bit BGR). A last row
-// that lacks only its padding is accepted.
+// that lacks only its padding is accepted. A row cut short is not handed on;
+// in a whole picture what it lacks stays zero, as the loader gave it.
 int LoadStoredRows(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink) {
     const uint32_t pitch = sink.bmp->pitch;
     const uint64_t dataBytes = (static_cast<uint64_t>(load.width) * load.bpp + 7) / 8;
@@ -143,12 +144,11 @@ int LoadStoredRows(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink)
         uint32_t y = RowOf(load, i);
         uint8_t* row = sink.Row(y);
         int32_t got = s->read(s, row, 1, static_cast<int32_t>(pitch));
-        if (got < 0) got = 0;
-        std::memset(row + got, 0, pitch - got);
-        if (static_cast<uint64_t>(got) < dataBytes) {
+        if (got < 0 || static_cast<uint64_t>(got) < dataBytes) {
             BmpError("pixel data ends early");
             return ERR_BMP_OTHER;
         }
+        std::memset(row + got, 0, pitch - got);
         sink.Done(y);
     }
     return 0;
@@ -179,12 +179,7 @@ bool DecodeMaskedRow(ReadWriteStream* s, const BmpLoad& load, uint8_t* row) {
         remaining -= got;
         if (got < want) break;
     }
-    if (x < load.width) {
-        std::memset(row + static_cast<uint64_t>(x) * outBytes, 0,
-                    static_cast<uint64_t>(load.width - x) * outBytes);
-        return false;
-    }
-    return true;
+    return x == load.width;
 }
 
 int LoadMaskedRows(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink) {
@@ -201,35 +196,42 @@ int LoadMaskedRows(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink)
 
 // --- run-length encoding ----------------------------------------------------
 
-void PutPixel(uint8_t* row, uint32_t p, uint8_t v, bool rle4) {
-    if (!rle4) {
-        row[p] = v;
-    } else if (p % 2 == 0) {
-        row[p / 2] = static_cast<uint8_t>((row[p / 2] & 0x0F) | (v << 4));
-    } else {
-        row[p / 2] = static_cast<uint8_t>((row[p / 2] & 0xF0) | (v & 0x0F));
+// The row being decoded, and how much of it the codes have written: a reused
+// one-line buffer is cleared only that far before the next row.
+struct RleRow {
+    uint8_t* bits;
+    uint64_t touched;
+
+    void Put(uint32_t p, uint8_t v, bool rle4) {
+        const uint64_t at = rle4 ? p / 2 : p;
+        if (!rle4) {
+            bits[at] = v;
+        } else if (p % 2 == 0) {
+            bits[at] = static_cast<uint8_t>((bits[at] & 0x0F) | (v << 4));
+        } else {
+            bits[at] = static_cast<uint8_t>((bits[at] & 0xF0) | (v & 0x0F));
+        }
+        if (at + 1 > touched) touched = at + 1;
     }
-}
+};
 
 // Decodes the RLE8 or RLE4 stream of the whole picture, bottom row first.
-// Pixels the codes never reach (deltas, early ends of line) are index 0. A
-// run, literal or delta that would pass the end of its row, or a delta past
-// the top row, is a corrupt stream: nothing is written outside the row and
-// the result is -9.
+// Pixels the codes never reach (deltas, early ends of line) are index 0: the
+// loader's buffers start zeroed. A run, literal or delta that would pass the
+// end of its row, or a delta past the top row, is a corrupt stream: nothing
+// is written outside the row and the result is -9.
 int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool rle4) {
     const uint32_t w = load.width;
-    const uint32_t pitch = sink.bmp->pitch;
     uint32_t y = load.height - 1;
     uint32_t p = 0;
-    uint8_t* row = sink.Row(y);
-    std::memset(row, 0, pitch);
+    RleRow row{sink.Row(y), 0};
 
     auto nextRow = [&]() -> bool {
         sink.Done(y);
         if (y == 0) return false;
         --y;
-        row = sink.Row(y);
-        std::memset(row, 0, pitch);
+        if (sink.oneLine) std::memset(row.bits, 0, row.touched);
+        row = RleRow{sink.Row(y), 0};
         return true;
     };
 
@@ -246,7 +248,7 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
             for (uint32_t i = 0; i < n; ++i) {
                 uint8_t v = rle4 ? static_cast<uint8_t>(i % 2 == 0 ? c >> 4 : c & 0x0F)
                                  : static_cast<uint8_t>(c);
-                PutPixel(row, p + i, v, rle4);
+                row.Put(p + i, v, rle4);
             }
             p += n;
         } else if (c == 0) {  // end of line
@@ -279,7 +281,7 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
                 uint8_t v = rle4 ? static_cast<uint8_t>(i % 2 == 0 ? literal[i / 2] >> 4
                                                                    : literal[i / 2] & 0x0F)
                                  : literal[i];
-                PutPixel(row, p + i, v, rle4);
+                row.Put(p + i, v, rle4);
             }
             p += c;
         }

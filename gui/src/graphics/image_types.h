@@ -36,7 +36,8 @@ extern int (*g_imageScreenPalette)(RGBEntry* colours, int count);
 // Reads exactly `size` bytes; false when the stream ends first.
 bool ReadImageBytes(ReadWriteStream* stream, void* dst, int32_t size);
 
-// The built-in readers.
+// The built-in readers. Their load operation gets a zeroed pixel buffer (one
+// row in line-by-line loading), so rows or pixels the data never reach stay 0.
 void* InitBmp(ReadWriteStream* stream, MyBitmap* bmp, RGBEntry* pal);
 int LoadBmp(ReadWriteStream* stream, void* data, MyBitmap* bmp, CB_ONE_SCANLINE cb, void* ctx);
 void CleanupBmp(void* data);
