@@ -111,9 +111,9 @@ struct MyBitmap {
 #define ERR_BMP_CANT_READ -3     // the type refused the header
 #define ERR_BMP_NOT_SUPPORTED -5 // a depth the screen conversion does not handle
 #define ERR_BMP_MEM -6
-#define ERR_BMP_LOAD -7          // the compressed data cannot be decoded
+#define ERR_BMP_LOAD -7          // the GIF or JPEG data cannot be decoded
 #define ERR_BMP_FILEIO -8
-#define ERR_BMP_OTHER -9         // the rows cannot be decoded; drawing refused
+#define ERR_BMP_OTHER -9         // the BMP rows cannot be decoded; drawing refused
 
 // Receives each row of a line-by-line load as soon as it is decoded; y counts
 // from the top row (0).

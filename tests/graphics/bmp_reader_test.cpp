@@ -70,13 +70,13 @@ TEST(BmpReader, UncompressedDepthsAreCopiedAsStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
-        BmpSpec spec;
-        spec.width = c.width;
-        spec.height = 2;
-        spec.bpp = c.bpp;
-        spec.palette = GreyPalette(c.paletteSize);
-        spec.pixels = StoreRows(c.rows);
-        const std::string file = WriteBmp(spec);
+        BmpLayout layout;
+        layout.width = c.width;
+        layout.height = 2;
+        layout.bpp = c.bpp;
+        layout.palette = GreyPalette(c.paletteSize);
+        layout.pixels = StoreRows(c.rows);
+        const std::string file = WriteBmp(layout);
         ExpectRows(file, c.rows);
 
         Loaded l;
@@ -87,9 +87,9 @@ TEST(BmpReader, UncompressedDepthsAreCopiedAsStored) {
         EXPECT_EQ(l.bmp.frames, 1);
         EXPECT_EQ(l.bmp.flags, MYBMP_ORDER_BGR | MYBMP_ROWS_DOWN | c.flags);
         for (int i = 0; i < c.paletteSize; ++i) {
-            EXPECT_EQ(l.pal[i].r, spec.palette[i].r);
-            EXPECT_EQ(l.pal[i].g, spec.palette[i].g);
-            EXPECT_EQ(l.pal[i].b, spec.palette[i].b);
+            EXPECT_EQ(l.pal[i].r, layout.palette[i].r);
+            EXPECT_EQ(l.pal[i].g, layout.palette[i].g);
+            EXPECT_EQ(l.pal[i].b, layout.palette[i].b);
         }
         if (c.paletteSize < 256) {
             EXPECT_EQ(l.pal[c.paletteSize].r, 1);  // beyond the table
@@ -108,19 +108,20 @@ std::string Pixels16(const std::vector<std::vector<uint16_t>>& topFirst) {
 }
 
 TEST(BmpReader, SixteenBitPixelsAreWidenedToBlueGreenRed) {
-    BmpSpec spec;
-    spec.width = 3;  // 6 bytes a row and 2 of padding
-    spec.height = 2;
-    spec.bpp = 16;
-    spec.pixels = Pixels16({{0x7FFF, 0x001F, 0x7C00}, {0x03E0, 0x0000, 0x4210}});
-    const std::string file = WriteBmp(spec);
+    BmpLayout layout;
+    layout.width = 3;  // 6 bytes a row and 2 of padding
+    layout.height = 2;
+    layout.bpp = 16;
+    layout.pixels = Pixels16({{0x7FFF, 0x001F, 0x7C00}, {0x03E0, 0x0000, 0x4210}});
+    const std::string file = WriteBmp(layout);
     ExpectRows(file, {std::string("\xF8\xF8\xF8\xF8\x00\x00\x00\x00\xF8", 9),
                       std::string("\x00\xF8\x00\x00\x00\x00\x80\x80\x80", 9)});
     Loaded l;
     LoadFromMem(&l, file, "bmp");
     EXPECT_EQ(l.bmp.depth, 24);
     EXPECT_EQ(l.bmp.pitch, 12u);
-    EXPECT_EQ(l.bmp.flags, static_cast<uint32_t>(MYBMP_ORDER_BGR | MYBMP_ROWS_DOWN | MYBMP_3_BYTES));
+    EXPECT_EQ(l.bmp.flags,
+              static_cast<uint32_t>(MYBMP_ORDER_BGR | MYBMP_ROWS_DOWN | MYBMP_3_BYTES));
 }
 
 TEST(BmpReader, BitFieldsAreDecodedWithTheirMasks) {
@@ -146,13 +147,13 @@ TEST(BmpReader, BitFieldsAreDecodedWithTheirMasks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.width = static_cast<int32_t>(c.values.size());
-        spec.height = 1;
-        spec.bpp = c.bpp;
-        spec.compression = 3;
-        spec.infoSize = c.infoSize;
-        spec.masks = c.masks;
+        BmpLayout layout;
+        layout.width = static_cast<int32_t>(c.values.size());
+        layout.height = 1;
+        layout.bpp = c.bpp;
+        layout.compression = 3;
+        layout.infoSize = c.infoSize;
+        layout.masks = c.masks;
         std::string row;
         for (uint32_t v : c.values) {
             if (c.bpp == 16) {
@@ -161,20 +162,20 @@ TEST(BmpReader, BitFieldsAreDecodedWithTheirMasks) {
                 PutLE32(row, v);
             }
         }
-        spec.pixels = StoreRows({row});
-        ExpectRows(WriteBmp(spec), {c.expected});
+        layout.pixels = StoreRows({row});
+        ExpectRows(WriteBmp(layout), {c.expected});
     }
 }
 
 TEST(BmpReader, Os2HeaderWithAFullColourTable) {
-    BmpSpec spec;
-    spec.infoSize = 12;
-    spec.width = 2;
-    spec.height = 2;
-    spec.bpp = 8;
-    spec.palette = GreyPalette(256);
-    spec.pixels = StoreRows({std::string("\x00\xFF", 2), "\x10\x20"});
-    const std::string file = WriteBmp(spec);
+    BmpLayout layout;
+    layout.infoSize = 12;
+    layout.width = 2;
+    layout.height = 2;
+    layout.bpp = 8;
+    layout.palette = GreyPalette(256);
+    layout.pixels = StoreRows({std::string("\x00\xFF", 2), "\x10\x20"});
+    const std::string file = WriteBmp(layout);
     ASSERT_EQ(file.size(), 794u + 8u);  // pixel data at 794: 256 entries of 3 bytes
     ExpectRows(file, {std::string("\x00\xFF", 2), "\x10\x20"});
     Loaded l;
@@ -185,30 +186,30 @@ TEST(BmpReader, Os2HeaderWithAFullColourTable) {
 }
 
 TEST(BmpReader, TopDownFilesAreReadTopFirst) {
-    BmpSpec spec;
-    spec.width = 1;
-    spec.height = -3;
-    spec.bpp = 8;
-    spec.palette = GreyPalette(4);
-    spec.pixels = std::string("\x01\0\0\0\x02\0\0\0\x03\0\0\0", 12);
-    ExpectRows(WriteBmp(spec), {"\x01", "\x02", "\x03"}, {0, 1, 2});
+    BmpLayout layout;
+    layout.width = 1;
+    layout.height = -3;
+    layout.bpp = 8;
+    layout.palette = GreyPalette(4);
+    layout.pixels = std::string("\x01\0\0\0\x02\0\0\0\x03\0\0\0", 12);
+    ExpectRows(WriteBmp(layout), {"\x01", "\x02", "\x03"}, {0, 1, 2});
 }
 
 TEST(BmpReader, ColourTablesLongerThanThePaletteAreSkipped) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bpp = 8;
-    spec.palette = GreyPalette(300);
-    spec.pixels = StoreRows({"\x07\x09"});
-    const std::string file = WriteBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.bpp = 8;
+    layout.palette = GreyPalette(300);
+    layout.pixels = StoreRows({"\x07\x09"});
+    const std::string file = WriteBmp(layout);
 
     // A palette array of exactly 256 entries on the heap, so that a write past
     // it is caught.
     auto pal = std::make_unique<RGBEntry[]>(256);
     MyBitmap bmp{};
-    ASSERT_EQ(LoadMyBitmapFromMem(&bmp, pal.get(), file.data(), static_cast<int>(file.size()), "bmp"),
-              0);
+    ASSERT_EQ(
+        LoadMyBitmapFromMem(&bmp, pal.get(), file.data(), static_cast<int>(file.size()), "bmp"), 0);
     EXPECT_EQ(bmp.bits[0], 7);
     EXPECT_EQ(bmp.bits[1], 9);
     EXPECT_EQ(pal[255].b, 255);  // entry 255 of the file, not 299
@@ -216,28 +217,29 @@ TEST(BmpReader, ColourTablesLongerThanThePaletteAreSkipped) {
 }
 
 TEST(BmpReader, Rle8RunsLiteralsAndPadding) {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 3;
-    spec.bpp = 8;
-    spec.compression = 1;
-    spec.palette = GreyPalette(256);
-    spec.pixels = Bytes({0x03, 0x41, 0x00, 0x00,                          // bottom row: run, end of line
-                         0x00, 0x03, 0x41, 0x42, 0x43, 0x00, 0x00, 0x00,  // odd literal and its pad
-                         0x00, 0x04, 0x41, 0x42, 0x43, 0x44,              // even literal, no pad
-                         0x00, 0x01});                                    // end of bitmap
-    ExpectRows(WriteBmp(spec), {"\x41\x42\x43\x44", std::string("\x41\x42\x43\x00", 4),
+    BmpLayout layout;
+    layout.width = 4;
+    layout.height = 3;
+    layout.bpp = 8;
+    layout.compression = 1;
+    layout.palette = GreyPalette(256);
+    layout.pixels =
+        Bytes({0x03, 0x41, 0x00, 0x00,                          // bottom row: run, end of line
+               0x00, 0x03, 0x41, 0x42, 0x43, 0x00, 0x00, 0x00,  // odd literal and its pad
+               0x00, 0x04, 0x41, 0x42, 0x43, 0x44,              // even literal, no pad
+               0x00, 0x01});                                    // end of bitmap
+    ExpectRows(WriteBmp(layout), {"\x41\x42\x43\x44", std::string("\x41\x42\x43\x00", 4),
                                 std::string("\x41\x41\x41\x00", 4)});
 }
 
 TEST(BmpReader, Rle8EndOfBitmapStopsTheRows) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 3;
-    spec.bpp = 8;
-    spec.compression = 1;
-    spec.pixels = Bytes({0x02, 0x07, 0x00, 0x01, 0x02, 0x09});
-    const std::string file = WriteBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 3;
+    layout.bpp = 8;
+    layout.compression = 1;
+    layout.pixels = Bytes({0x02, 0x07, 0x00, 0x01, 0x02, 0x09});
+    const std::string file = WriteBmp(layout);
 
     Loaded whole;
     LoadFromMem(&whole, file, "bmp");
@@ -252,31 +254,31 @@ TEST(BmpReader, Rle8EndOfBitmapStopsTheRows) {
 }
 
 TEST(BmpReader, RleDeltasMoveRightAndUp) {
-    BmpSpec spec;
-    spec.width = 6;
-    spec.height = 3;
-    spec.bpp = 8;
-    spec.compression = 1;
-    spec.pixels = Bytes({0x01, 0x05,              // bottom row: one pixel
+    BmpLayout layout;
+    layout.width = 6;
+    layout.height = 3;
+    layout.bpp = 8;
+    layout.compression = 1;
+    layout.pixels = Bytes({0x01, 0x05,              // bottom row: one pixel
                          0x00, 0x02, 0x02, 0x01,  // two right, one row up
                          0x02, 0x09, 0x00, 0x00,  // two pixels there, end of line
                          0x00, 0x01});
     const std::string z(1, '\0');
-    ExpectRows(WriteBmp(spec), {z + z + z + z + z + z, z + z + z + "\x09\x09" + z,
+    ExpectRows(WriteBmp(layout), {z + z + z + z + z + z, z + z + z + "\x09\x09" + z,
                                 "\x05" + z + z + z + z + z});
 }
 
 TEST(BmpReader, Rle4RunsAlternateFromTheirFirstPixel) {
-    BmpSpec spec;
-    spec.width = 5;
-    spec.height = 2;
-    spec.bpp = 4;
-    spec.compression = 2;
-    spec.palette = GreyPalette(16);
-    spec.pixels = Bytes({0x03, 0x12, 0x02, 0x34, 0x00, 0x00,        // bottom: 1 2 1 | 3 4
+    BmpLayout layout;
+    layout.width = 5;
+    layout.height = 2;
+    layout.bpp = 4;
+    layout.compression = 2;
+    layout.palette = GreyPalette(16);
+    layout.pixels = Bytes({0x03, 0x12, 0x02, 0x34, 0x00, 0x00,        // bottom: 1 2 1 | 3 4
                          0x00, 0x05, 0x12, 0x34, 0x50, 0x00,        // top: literal 1 2 3 4 5
                          0x00, 0x01});
-    ExpectRows(WriteBmp(spec), {std::string("\x12\x34\x50", 3), std::string("\x12\x13\x40", 3)});
+    ExpectRows(WriteBmp(layout), {std::string("\x12\x34\x50", 3), std::string("\x12\x13\x40", 3)});
 }
 
 TEST(BmpReader, CorruptRleStreamsStopAtTheRow) {
@@ -298,13 +300,13 @@ TEST(BmpReader, CorruptRleStreamsStopAtTheRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.width = 4;  // a one-line buffer of exactly 4 bytes: a write past it is caught
-        spec.height = 3;
-        spec.bpp = 8;
-        spec.compression = 1;
-        spec.pixels = c.data;
-        const std::string file = WriteBmp(spec);
+        BmpLayout layout;
+        layout.width = 4;  // a one-line buffer of exactly 4 bytes: a write past it is caught
+        layout.height = 3;
+        layout.bpp = 8;
+        layout.compression = 1;
+        layout.pixels = c.data;
+        const std::string file = WriteBmp(layout);
         OutputCapture out;
         LineLoad lines;
         LoadLines(&lines, file, "bmp");
@@ -324,15 +326,15 @@ TEST(BmpReader, CompressionsItCannotDecodeGiveMinus9) {
         int32_t height;
     } cases[] = {{8, 4, 1}, {8, 5, 1}, {24, 1, 1}, {8, 2, 1}, {8, 3, 1}, {8, 1, -1}};
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.bpp = c.bpp;
-        spec.compression = c.compression;
-        spec.height = c.height;
-        if (c.compression == 3) spec.masks = {0xF800, 0x07E0, 0x001F};
-        spec.pixels = std::string(8, '\0');
+        BmpLayout layout;
+        layout.bpp = c.bpp;
+        layout.compression = c.compression;
+        layout.height = c.height;
+        if (c.compression == 3) layout.masks = {0xF800, 0x07E0, 0x001F};
+        layout.pixels = std::string(8, '\0');
         OutputCapture out;
         Loaded l;
-        LoadFromMem(&l, WriteBmp(spec), "bmp");
+        LoadFromMem(&l, WriteBmp(layout), "bmp");
         EXPECT_EQ(l.result, ERR_BMP_OTHER) << c.bpp << " " << c.compression;
         EXPECT_EQ(out.Err(), "__gui_load_bmp: unsupported compression\n");
     }
@@ -340,20 +342,20 @@ TEST(BmpReader, CompressionsItCannotDecodeGiveMinus9) {
 
 TEST(BmpReader, BadHeadersAreRefusedWithALine) {
     auto with = [](auto change) {
-        BmpSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.bpp = 8;
-        spec.palette = GreyPalette(4);
-        spec.pixels = std::string(8, '\x01');
-        change(spec);
-        return WriteBmp(spec);
+        BmpLayout layout;
+        layout.width = 2;
+        layout.height = 2;
+        layout.bpp = 8;
+        layout.palette = GreyPalette(4);
+        layout.pixels = std::string(8, '\x01');
+        change(layout);
+        return WriteBmp(layout);
     };
-    std::string badSignature = with([](BmpSpec&) {});
+    std::string badSignature = with([](BmpLayout&) {});
     badSignature[1] = 'A';
-    std::string oddInfoSize = with([](BmpSpec&) {});
+    std::string oddInfoSize = with([](BmpLayout&) {});
     oddInfoSize[14] = 20;
-    std::string hugeInfoSize = with([](BmpSpec&) {});
+    std::string hugeInfoSize = with([](BmpLayout&) {});
     hugeInfoSize.replace(14, 4, "\xF0\xFF\xFF\xFF");
 
     struct Case {
@@ -365,21 +367,28 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
         {"short file", "BM\x10", "not a BMP file"},
         {"information header size", oddInfoSize, "unknown information header"},
         {"header past the end", hugeInfoSize, "bad information header"},
-        {"truncated header", with([](BmpSpec&) {}).substr(0, 30), "bad information header"},
-        {"zero width", with([](BmpSpec& s) { s.width = 0; }), "bad image size"},
-        {"zero height", with([](BmpSpec& s) { s.height = 0; }), "bad image size"},
-        {"negative width", with([](BmpSpec& s) { s.width = -4; }), "bad image size"},
-        {"lowest height", with([](BmpSpec& s) { s.height = INT32_MIN; }), "bad image size"},
-        {"picture too large", with([](BmpSpec& s) { s.width = s.height = 70000; s.bpp = 24; }),
+        {"truncated header", with([](BmpLayout&) {}).substr(0, 30), "bad information header"},
+        {"zero width", with([](BmpLayout& s) { s.width = 0; }), "bad image size"},
+        {"zero height", with([](BmpLayout& s) { s.height = 0; }), "bad image size"},
+        {"negative width", with([](BmpLayout& s) { s.width = -4; }), "bad image size"},
+        {"lowest height", with([](BmpLayout& s) { s.height = INT32_MIN; }), "bad image size"},
+        {"picture too large", with([](BmpLayout& s) {
+             s.width = s.height = 70000;
+             s.bpp = 24;
+         }),
          "bad image size"},
-        {"row too large", with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 1; s.bpp = 32; }),
+        {"row too large", with([](BmpLayout& s) {
+             s.width = 0x7FFFFFFF;
+             s.height = 1;
+             s.bpp = 32;
+         }),
          "bad image size"},
-        {"zero bits per pixel", with([](BmpSpec& s) { s.bpp = 0; }), "bad bits per pixel"},
-        {"64 bits per pixel", with([](BmpSpec& s) { s.bpp = 64; }), "bad bits per pixel"},
-        {"data inside the headers", with([](BmpSpec& s) { s.dataOffset = 20; }),
+        {"zero bits per pixel", with([](BmpLayout& s) { s.bpp = 0; }), "bad bits per pixel"},
+        {"64 bits per pixel", with([](BmpLayout& s) { s.bpp = 64; }), "bad bits per pixel"},
+        {"data inside the headers", with([](BmpLayout& s) { s.dataOffset = 20; }),
          "bad colour table"},
-        {"colour table past the end", with([](BmpSpec& s) { s.dataOffset = 2000; }).substr(0, 100),
-         "bad colour table"},
+        {"colour table past the end",
+         with([](BmpLayout& s) { s.dataOffset = 2000; }).substr(0, 100), "bad colour table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,14 +407,15 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
 }
 
 TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 3;
-    spec.bpp = 24;
-    spec.pixels = StoreRows({std::string(9, '\x03'), std::string(9, '\x02'), std::string(9, '\x01')});
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 3;
+    layout.bpp = 24;
+    layout.pixels =
+        StoreRows({std::string(9, '\x03'), std::string(9, '\x02'), std::string(9, '\x01')});
 
-    BmpSpec cut = spec;
-    cut.pixels = spec.pixels.substr(0, 12 + 5);  // the bottom row and part of the next
+    BmpLayout cut = layout;
+    cut.pixels = layout.pixels.substr(0, 12 + 5);  // the bottom row and part of the next
     OutputCapture out;
     LineLoad lines;
     LoadLines(&lines, WriteBmp(cut), "bmp");
@@ -416,10 +426,11 @@ TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
     EXPECT_EQ(lines.order, std::vector<int>{2});
     EXPECT_EQ(whole.result, ERR_BMP_OTHER);
     EXPECT_EQ(RowBytes(whole.bmp, 1, 9), std::string("\x02\x02\x02\x02\x02\0\0\0\0", 9));
-    EXPECT_EQ(out.Err(), "__gui_load_bmp: pixel data ends early\n__gui_load_bmp: pixel data ends early\n");
+    EXPECT_EQ(out.Err(),
+              "__gui_load_bmp: pixel data ends early\n__gui_load_bmp: pixel data ends early\n");
 
     // Sixteen-bit rows are checked the same way.
-    BmpSpec cut16 = spec;
+    BmpLayout cut16 = layout;
     cut16.bpp = 16;
     cut16.pixels = std::string(8 + 3, '\x10');
     OutputCapture out16;
@@ -428,8 +439,8 @@ TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
     EXPECT_EQ(l16.result, ERR_BMP_OTHER);
 
     // A last row that lacks only its padding is still whole.
-    BmpSpec unpadded = spec;
-    unpadded.pixels.resize(spec.pixels.size() - 3);
+    BmpLayout unpadded = layout;
+    unpadded.pixels.resize(layout.pixels.size() - 3);
     Loaded ok;
     LoadFromMem(&ok, WriteBmp(unpadded), "bmp");
     EXPECT_EQ(ok.result, 0);

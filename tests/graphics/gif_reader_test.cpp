@@ -75,21 +75,21 @@ TEST(GifReader, EncodedPicturesDecodeExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " s=" << c.minCodeSize);
-        GifSpec spec;
-        spec.width = static_cast<uint16_t>(c.width);
-        spec.height = static_cast<uint16_t>(c.height);
-        spec.globalMap = Map(c.colours);
-        spec.minCodeSize = c.minCodeSize;
-        spec.pixels = Noise(static_cast<size_t>(c.width) * c.height, c.colours, 7);
-        const std::string file = WriteGif(spec);
+        GifLayout layout;
+        layout.width = static_cast<uint16_t>(c.width);
+        layout.height = static_cast<uint16_t>(c.height);
+        layout.globalMap = Map(c.colours);
+        layout.minCodeSize = c.minCodeSize;
+        layout.pixels = Noise(static_cast<size_t>(c.width) * c.height, c.colours, 7);
+        const std::string file = WriteGif(layout);
 
         Loaded l;
         LoadFromMem(&l, file, "gif");
         ASSERT_EQ(l.result, 0);
         bool same = true;
         for (int y = 0; y < c.height; ++y) {
-            same &= std::equal(spec.pixels.begin() + y * c.width,
-                               spec.pixels.begin() + (y + 1) * c.width, l.Row(y));
+            same &= std::equal(layout.pixels.begin() + y * c.width,
+                               layout.pixels.begin() + (y + 1) * c.width, l.Row(y));
         }
         EXPECT_TRUE(same);
         EXPECT_EQ(l.pal[c.colours - 1].b, 255 - (c.colours - 1));
@@ -101,21 +101,22 @@ TEST(GifReader, EncodedPicturesDecodeExactly) {
         EXPECT_EQ(lines.order.front(), 0);
         EXPECT_EQ(lines.order.back(), c.height - 1);
         EXPECT_EQ(lines.rows[c.height - 1].substr(0, c.width),
-                  std::string(spec.pixels.end() - c.width, spec.pixels.end()));
+                  std::string(layout.pixels.end() - c.width, layout.pixels.end()));
     }
 }
 
 // Rows of an interlaced image are stored pass by pass; each row here holds its
 // own number.
-GifSpec Interlaced(uint16_t height, const std::vector<int>& storedOrder) {
-    GifSpec spec;
-    spec.width = 3;
-    spec.height = height;
-    spec.globalMap = Map(16);
-    spec.minCodeSize = 4;
-    spec.interlaced = true;
-    for (int row : storedOrder) spec.pixels.insert(spec.pixels.end(), 3, static_cast<uint8_t>(row));
-    return spec;
+GifLayout Interlaced(uint16_t height, const std::vector<int>& storedOrder) {
+    GifLayout layout;
+    layout.width = 3;
+    layout.height = height;
+    layout.globalMap = Map(16);
+    layout.minCodeSize = 4;
+    layout.interlaced = true;
+    for (int row : storedOrder)
+        layout.pixels.insert(layout.pixels.end(), 3, static_cast<uint8_t>(row));
+    return layout;
 }
 
 TEST(GifReader, InterlacedRowsComeInPassOrder) {
@@ -139,12 +140,13 @@ TEST(GifReader, InterlacedRowsComeInPassOrder) {
         Loaded whole;
         LoadFromMem(&whole, file, "gif");
         ASSERT_EQ(whole.result, 0);
-        for (uint32_t y = 0; y < c.height; ++y) EXPECT_EQ(RowBytes(whole.bmp, y, 3), std::string(3, static_cast<char>(y)));
+        for (uint32_t y = 0; y < c.height; ++y)
+            EXPECT_EQ(RowBytes(whole.bmp, y, 3), std::string(3, static_cast<char>(y)));
     }
 }
 
 TEST(GifReader, TransparencyNeedsTheFlagOfTheControlExtension) {
-    GifSpec keyed;
+    GifLayout keyed;
     keyed.globalMap = Map(4);
     keyed.minCodeSize = 2;
     keyed.pixels = {3};
@@ -154,7 +156,7 @@ TEST(GifReader, TransparencyNeedsTheFlagOfTheControlExtension) {
     EXPECT_EQ(a.bmp.flags, static_cast<uint32_t>(MYBMP_ROWS_DOWN | MYBMP_KEYED));
     EXPECT_EQ(a.bmp.transparent, 2u);
 
-    GifSpec plain = keyed;
+    GifLayout plain = keyed;
     plain.transparent = -1;
     plain.beforeImage = GraphicControl(0x00, 10, 5);  // index 5 given, flag clear
     Loaded b;
@@ -164,12 +166,12 @@ TEST(GifReader, TransparencyNeedsTheFlagOfTheControlExtension) {
 }
 
 TEST(GifReader, ALocalMapReplacesTheGlobalOne) {
-    GifSpec spec;
-    spec.globalMap = Map(4);
-    spec.localMap = Map(256, 1);
-    spec.pixels = {200};
+    GifLayout layout;
+    layout.globalMap = Map(4);
+    layout.localMap = Map(256, 1);
+    layout.pixels = {200};
     Loaded l;
-    LoadFromMem(&l, WriteGif(spec), "gif");
+    LoadFromMem(&l, WriteGif(layout), "gif");
     ASSERT_EQ(l.result, 0);
     EXPECT_EQ(l.pal[0].r, 1);
     EXPECT_EQ(l.pal[255].r, 0);  // (255 + 1) & 0xFF
@@ -183,22 +185,22 @@ TEST(GifReader, ExtensionsBeforeTheImageAreSkippedWhole) {
         Bytes({0x21, 0xFF, 11}) + "XMP DataXMP" +
         SubBlocks(std::string("<x:a b=',;!'>,,;;!!\x2C\x3B\x21") + std::string(300, ','), 40);
     const std::string comment = Bytes({0x21, 0xFE}) + SubBlocks(std::string(600, 'c'), 255);
-    GifSpec spec;
-    spec.width = 2;
-    spec.globalMap = Map(4);
-    spec.minCodeSize = 2;
-    spec.pixels = {1, 2};
-    spec.beforeImage = application + comment;
+    GifLayout layout;
+    layout.width = 2;
+    layout.globalMap = Map(4);
+    layout.minCodeSize = 2;
+    layout.pixels = {1, 2};
+    layout.beforeImage = application + comment;
     OutputCapture out;
     Loaded l;
-    LoadFromMem(&l, WriteGif(spec), "gif");
+    LoadFromMem(&l, WriteGif(layout), "gif");
     EXPECT_EQ(l.result, 0);
     EXPECT_EQ(RowBytes(l.bmp, 0, 2), "\x01\x02");
     EXPECT_EQ(out.Err(), "");
 }
 
 TEST(GifReader, BrokenHeadersAreRefusedWithTheirLine) {
-    GifSpec good;
+    GifLayout good;
     good.globalMap = Map(4);
     good.minCodeSize = 2;
     good.pixels = {1};
@@ -212,7 +214,7 @@ TEST(GifReader, BrokenHeadersAreRefusedWithTheirLine) {
     std::string zeroWidth = file;
     zeroWidth.replace(25 + 5, 2, std::string(2, '\0'));
     ASSERT_EQ(zeroWidth[25], 0x2C);
-    GifSpec local = good;
+    GifLayout local = good;
     local.localMap = Map(64);
     const std::string localFile = WriteGif(local);
 
@@ -247,14 +249,14 @@ TEST(GifReader, BrokenHeadersAreRefusedWithTheirLine) {
 }
 
 TEST(GifReader, ATruncatedFileKeepsTheRowsDecodedBeforeTheCut) {
-    GifSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    spec.globalMap = Map(256);
-    spec.pixels = Noise(64, 256, 3);
+    GifLayout layout;
+    layout.width = 8;
+    layout.height = 8;
+    layout.globalMap = Map(256);
+    layout.pixels = Noise(64, 256, 3);
     // Small sub-blocks: a block cut short is lost whole, the ones before it are kept.
-    spec.imageData = SubBlocks(PackCodes(LzwEncode(spec.pixels, 8)), 16);
-    const std::string full = WriteGif(spec);
+    layout.imageData = SubBlocks(PackCodes(LzwEncode(layout.pixels, 8)), 16);
+    const std::string full = WriteGif(layout);
     const std::string cut = full.substr(0, full.size() - 30);
 
     OutputCapture out;
@@ -271,7 +273,7 @@ TEST(GifReader, ATruncatedFileKeepsTheRowsDecodedBeforeTheCut) {
     for (int y = 0; y < done; ++y) {
         EXPECT_EQ(lines.order[y], y);
         EXPECT_EQ(RowBytes(whole.bmp, y, 8),
-                  std::string(spec.pixels.begin() + 8 * y, spec.pixels.begin() + 8 * y + 8));
+                  std::string(layout.pixels.begin() + 8 * y, layout.pixels.begin() + 8 * y + 8));
     }
     EXPECT_EQ(RowBytes(whole.bmp, 7, 8), std::string(8, '\0'));  // never reached, and clean
 
@@ -286,29 +288,29 @@ TEST(GifReader, ATruncatedFileKeepsTheRowsDecodedBeforeTheCut) {
 }
 
 TEST(GifReader, CodesAskedForAfterTheDataAreABadDecode) {
-    GifSpec spec;
-    spec.width = 10;
-    spec.globalMap = Map(128);
-    spec.minCodeSize = 7;
-    spec.imageData = Codes({{128, 8}, {1, 8}, {1, 8}});  // two pixels of ten, no end code
+    GifLayout layout;
+    layout.width = 10;
+    layout.globalMap = Map(128);
+    layout.minCodeSize = 7;
+    layout.imageData = Codes({{128, 8}, {1, 8}, {1, 8}});  // two pixels of ten, no end code
     OutputCapture out;
     Loaded l;
-    LoadFromMem(&l, WriteGif(spec), "gif");
+    LoadFromMem(&l, WriteGif(layout), "gif");
     EXPECT_EQ(l.result, 0);
     EXPECT_EQ(RowBytes(l.bmp, 0, 4), std::string("\x01\x01\x00\x00", 4));
     EXPECT_EQ(out.Err(), "__gui_load_gif: bad decode\n");
 }
 
 TEST(GifReader, AClearCodeStartsTheCodeSizeOver) {
-    GifSpec spec;
-    spec.width = 5;
-    spec.globalMap = Map(4);
-    spec.minCodeSize = 2;
+    GifLayout layout;
+    layout.width = 5;
+    layout.globalMap = Map(4);
+    layout.minCodeSize = 2;
     // Four codes grow the table to 8 entries and the code size to 4 bits; after
     // the clear code the next code has 3 bits again.
-    spec.imageData = Codes({{4, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 4}, {1, 3}, {5, 3}});
+    layout.imageData = Codes({{4, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 4}, {1, 3}, {5, 3}});
     Loaded l;
-    LoadFromMem(&l, WriteGif(spec), "gif");
+    LoadFromMem(&l, WriteGif(layout), "gif");
     ASSERT_EQ(l.result, 0);
     EXPECT_EQ(RowBytes(l.bmp, 0, 5), std::string("\x00\x01\x02\x03\x01", 5));
 }
@@ -333,13 +335,13 @@ TEST(GifReader, HostileCodeStreamsStayInsideTheTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GifSpec spec;
-        spec.width = 100;
-        spec.height = 100;
-        spec.globalMap = Map(4);
-        spec.minCodeSize = c.minCodeSize;
-        spec.imageData = c.data;
-        const std::string file = WriteGif(spec);
+        GifLayout layout;
+        layout.width = 100;
+        layout.height = 100;
+        layout.globalMap = Map(4);
+        layout.minCodeSize = c.minCodeSize;
+        layout.imageData = c.data;
+        const std::string file = WriteGif(layout);
         OutputCapture out;
         LineLoad lines;
         LoadLines(&lines, file, "gif");

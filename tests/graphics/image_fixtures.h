@@ -39,7 +39,7 @@ inline std::string Bytes(std::initializer_list<int> list) {
 // BMP
 // ---------------------------------------------------------------------------
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 1;
     int32_t height = 1;  // negative: rows stored top first
     uint16_t bpp = 24;
@@ -51,53 +51,53 @@ struct BmpSpec {
     int64_t dataOffset = -1;            // -1: right after the colour table
 };
 
-inline std::string WriteBmp(const BmpSpec& spec) {
-    const bool os2 = spec.infoSize == 12;
+inline std::string WriteBmp(const BmpLayout& layout) {
+    const bool os2 = layout.infoSize == 12;
     const uint32_t entrySize = os2 ? 3 : 4;
-    const uint32_t masksAfter = (!os2 && spec.infoSize == 40) ? 4 * spec.masks.size() : 0;
-    const uint32_t offset = spec.dataOffset >= 0
-                                ? static_cast<uint32_t>(spec.dataOffset)
-                                : 14 + spec.infoSize + masksAfter +
-                                      entrySize * static_cast<uint32_t>(spec.palette.size());
+    const uint32_t masksAfter = (!os2 && layout.infoSize == 40) ? 4 * layout.masks.size() : 0;
+    const uint32_t offset = layout.dataOffset >= 0
+                                ? static_cast<uint32_t>(layout.dataOffset)
+                                : 14 + layout.infoSize + masksAfter +
+                                      entrySize * static_cast<uint32_t>(layout.palette.size());
     std::string out = "BM";
-    PutLE32(out, offset + static_cast<uint32_t>(spec.pixels.size()));
+    PutLE32(out, offset + static_cast<uint32_t>(layout.pixels.size()));
     PutLE32(out, 0);
     PutLE32(out, offset);
-    PutLE32(out, spec.infoSize);
+    PutLE32(out, layout.infoSize);
     if (os2) {
-        PutLE16(out, static_cast<uint32_t>(spec.width));
-        PutLE16(out, static_cast<uint32_t>(spec.height));
+        PutLE16(out, static_cast<uint32_t>(layout.width));
+        PutLE16(out, static_cast<uint32_t>(layout.height));
         PutLE16(out, 1);
-        PutLE16(out, spec.bpp);
+        PutLE16(out, layout.bpp);
     } else {
-        PutLE32(out, static_cast<uint32_t>(spec.width));
-        PutLE32(out, static_cast<uint32_t>(spec.height));
+        PutLE32(out, static_cast<uint32_t>(layout.width));
+        PutLE32(out, static_cast<uint32_t>(layout.height));
         PutLE16(out, 1);
-        PutLE16(out, spec.bpp);
-        PutLE32(out, spec.compression);
-        PutLE32(out, static_cast<uint32_t>(spec.pixels.size()));
+        PutLE16(out, layout.bpp);
+        PutLE32(out, layout.compression);
+        PutLE32(out, static_cast<uint32_t>(layout.pixels.size()));
         PutLE32(out, 2835);
         PutLE32(out, 2835);
-        PutLE32(out, static_cast<uint32_t>(spec.palette.size()));
+        PutLE32(out, static_cast<uint32_t>(layout.palette.size()));
         PutLE32(out, 0);
         std::string rest;
-        if (spec.infoSize > 40) {
-            for (uint32_t m : spec.masks) PutLE32(rest, m);
-            rest.resize(spec.infoSize - 40, '\0');
+        if (layout.infoSize > 40) {
+            for (uint32_t m : layout.masks) PutLE32(rest, m);
+            rest.resize(layout.infoSize - 40, '\0');
         }
         out += rest;
-        if (spec.infoSize == 40) {
-            for (uint32_t m : spec.masks) PutLE32(out, m);
+        if (layout.infoSize == 40) {
+            for (uint32_t m : layout.masks) PutLE32(out, m);
         }
     }
-    for (const RGBEntry& e : spec.palette) {
+    for (const RGBEntry& e : layout.palette) {
         out.push_back(static_cast<char>(e.b));
         out.push_back(static_cast<char>(e.g));
         out.push_back(static_cast<char>(e.r));
         if (!os2) out.push_back('\0');
     }
     if (out.size() < offset) out.resize(offset, '\0');
-    out += spec.pixels;
+    out += layout.pixels;
     return out;
 }
 
@@ -213,7 +213,7 @@ inline std::vector<std::pair<int, int>> LzwEncode(const std::vector<uint8_t>& pi
     return codes;
 }
 
-struct GifSpec {
+struct GifLayout {
     std::string version = "89a";
     uint16_t width = 1;
     uint16_t height = 1;
@@ -251,30 +251,31 @@ inline std::string GraphicControl(int flags, int delay, int transparent) {
     return out;
 }
 
-inline std::string WriteGif(const GifSpec& spec) {
-    std::string out = "GIF" + spec.version;
-    PutLE16(out, spec.width);
-    PutLE16(out, spec.height);
+inline std::string WriteGif(const GifLayout& layout) {
+    std::string out = "GIF" + layout.version;
+    PutLE16(out, layout.width);
+    PutLE16(out, layout.height);
     int packed = 0;
-    if (!spec.globalMap.empty()) packed = 0x80 | 0x70 | MapSizeBits(spec.globalMap.size());
+    if (!layout.globalMap.empty()) packed = 0x80 | 0x70 | MapSizeBits(layout.globalMap.size());
     out.push_back(static_cast<char>(packed));
     out.push_back('\0');
     out.push_back('\0');
-    out += ColourMapBytes(spec.globalMap);
-    if (spec.transparent >= 0) out += GraphicControl(0x01, 10, spec.transparent);
-    out += spec.beforeImage;
+    out += ColourMapBytes(layout.globalMap);
+    if (layout.transparent >= 0) out += GraphicControl(0x01, 10, layout.transparent);
+    out += layout.beforeImage;
     out.push_back(0x2C);
     PutLE16(out, 0);
     PutLE16(out, 0);
-    PutLE16(out, spec.width);
-    PutLE16(out, spec.height);
-    int desc = spec.interlaced ? 0x40 : 0;
-    if (!spec.localMap.empty()) desc |= 0x80 | MapSizeBits(spec.localMap.size());
+    PutLE16(out, layout.width);
+    PutLE16(out, layout.height);
+    int desc = layout.interlaced ? 0x40 : 0;
+    if (!layout.localMap.empty()) desc |= 0x80 | MapSizeBits(layout.localMap.size());
     out.push_back(static_cast<char>(desc));
-    out += ColourMapBytes(spec.localMap);
-    out.push_back(static_cast<char>(spec.minCodeSize));
-    out += spec.imageData.empty() ? SubBlocks(PackCodes(LzwEncode(spec.pixels, spec.minCodeSize)))
-                                  : spec.imageData;
+    out += ColourMapBytes(layout.localMap);
+    out.push_back(static_cast<char>(layout.minCodeSize));
+    out += layout.imageData.empty()
+               ? SubBlocks(PackCodes(LzwEncode(layout.pixels, layout.minCodeSize)))
+               : layout.imageData;
     out.push_back(0x3B);
     return out;
 }
@@ -283,7 +284,7 @@ inline std::string WriteGif(const GifSpec& spec) {
 // JPEG
 // ---------------------------------------------------------------------------
 
-struct JpegSpec {
+struct JpegLayout {
     int width = 16;
     int height = 16;
     int components = 3;  // 1 grey, 3 RGB
@@ -293,7 +294,7 @@ struct JpegSpec {
 };
 
 // Compresses rows of `components` bytes a pixel with libjpeg.
-inline std::string CompressJpeg(const JpegSpec& spec, const std::vector<uint8_t>& samples) {
+inline std::string CompressJpeg(const JpegLayout& layout, const std::vector<uint8_t>& samples) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -301,21 +302,21 @@ inline std::string CompressJpeg(const JpegSpec& spec, const std::vector<uint8_t>
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.image_width = static_cast<JDIMENSION>(layout.width);
+    cinfo.image_height = static_cast<JDIMENSION>(layout.height);
+    cinfo.input_components = layout.components;
+    cinfo.in_color_space = layout.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.fullChroma) {
+    jpeg_set_quality(&cinfo, layout.quality, TRUE);
+    if (layout.fullChroma) {
         for (int i = 0; i < cinfo.num_components; ++i) {
             cinfo.comp_info[i].h_samp_factor = 1;
             cinfo.comp_info[i].v_samp_factor = 1;
         }
     }
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    if (layout.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    const size_t stride = static_cast<size_t>(spec.width) * spec.components;
+    const size_t stride = static_cast<size_t>(layout.width) * layout.components;
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(samples.data() + cinfo.next_scanline * stride);
         jpeg_write_scanlines(&cinfo, &row, 1);

@@ -65,16 +65,16 @@ BOOL RegisterTiny(const char* ext) {
 const std::string kTiny = std::string("TINY\x03\x02", 6);
 
 std::string SmallBmp() {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.pixels = StoreRows({"\x01\x02\x03\x04\x05\x06", "\x07\x08\x09\x0A\x0B\x0C"});
-    return WriteBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.pixels = StoreRows({"\x01\x02\x03\x04\x05\x06", "\x07\x08\x09\x0A\x0B\x0C"});
+    return WriteBmp(layout);
 }
 
 std::string SmallJpeg() {
-    JpegSpec spec;
-    return CompressJpeg(spec, Quadrants(spec.width, spec.height));
+    JpegLayout layout;
+    return CompressJpeg(layout, Quadrants(layout.width, layout.height));
 }
 
 // Every test starts from the built-in table and the 32-bit screen.
@@ -202,7 +202,7 @@ TEST_F(ImageTypes, RegistrationRefusesRowsThatCannotLoad) {
 }
 
 TEST_F(ImageTypes, CheckBitmapTypeKeepsThePosition) {
-    const std::string gif = WriteGif(GifSpec{});
+    const std::string gif = WriteGif(GifLayout{});
     const std::string data = "junk" + gif;
     ReadWriteStream s;
     VURO_InitMemRW(&s, const_cast<char*>(data.data()), static_cast<int>(data.size()));

@@ -40,7 +40,7 @@ std::vector<uint8_t> Flat(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 TEST(JpegReader, DecodesWithinASmallTolerance) {
     struct Case {
         const char* name;
-        JpegSpec spec;
+        JpegLayout layout;
         std::vector<uint8_t> rgb;
         uint32_t pitch;
         int tolerance;
@@ -51,20 +51,20 @@ TEST(JpegReader, DecodesWithinASmallTolerance) {
     for (uint8_t v : grey) greyAsRgb.insert(greyAsRgb.end(), {v, v, v});
 
     Case cases[] = {
-        {"baseline quadrants", JpegSpec{16, 16, 3, 95, false, true}, Quadrants(16, 16), 48, 6},
-        {"progressive quadrants", JpegSpec{32, 16, 3, 95, true, true}, Quadrants(32, 16), 96, 6},
-        {"odd size, subsampled", JpegSpec{10, 7, 3, 90, false, false}, Flat(10, 7, 90, 160, 30),
+        {"baseline quadrants", JpegLayout{16, 16, 3, 95, false, true}, Quadrants(16, 16), 48, 6},
+        {"progressive quadrants", JpegLayout{32, 16, 3, 95, true, true}, Quadrants(32, 16), 96, 6},
+        {"odd size, subsampled", JpegLayout{10, 7, 3, 90, false, false}, Flat(10, 7, 90, 160, 30),
          32, 6},
-        {"greyscale", JpegSpec{16, 8, 1, 95, false, true}, greyAsRgb, 48, 6},
+        {"greyscale", JpegLayout{16, 8, 1, 95, false, true}, greyAsRgb, 48, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = CompressJpeg(c.spec, c.spec.components == 1 ? grey : c.rgb);
+        const std::string file = CompressJpeg(c.layout, c.layout.components == 1 ? grey : c.rgb);
         Loaded l;
         LoadFromMem(&l, file, "jpg");
         ASSERT_EQ(l.result, 0);
-        EXPECT_EQ(l.bmp.w, static_cast<uint32_t>(c.spec.width));
-        EXPECT_EQ(l.bmp.h, static_cast<uint32_t>(c.spec.height));
+        EXPECT_EQ(l.bmp.w, static_cast<uint32_t>(c.layout.width));
+        EXPECT_EQ(l.bmp.h, static_cast<uint32_t>(c.layout.height));
         EXPECT_EQ(l.bmp.depth, 24);
         EXPECT_EQ(l.bmp.pitch, c.pitch);
         EXPECT_EQ(l.bmp.frames, 1);
@@ -76,9 +76,10 @@ TEST(JpegReader, DecodesWithinASmallTolerance) {
         LoadLines(&lines, file, "jpeg");
         EXPECT_EQ(lines.result, 0);
         std::vector<int> order;
-        for (int y = 0; y < c.spec.height; ++y) order.push_back(y);
+        for (int y = 0; y < c.layout.height; ++y) order.push_back(y);
         EXPECT_EQ(lines.order, order);
-        EXPECT_EQ(lines.rows[c.spec.height - 1], RowBytes(l.bmp, c.spec.height - 1, l.bmp.pitch));
+        EXPECT_EQ(lines.rows[c.layout.height - 1],
+                  RowBytes(l.bmp, c.layout.height - 1, l.bmp.pitch));
     }
 }
 
@@ -101,7 +102,7 @@ TEST(JpegReader, SignatureTest) {
         EXPECT_EQ(CheckJpeg(&s), c.accepted) << testing::PrintToString(c.head);
     }
 
-    const std::string file = CompressJpeg(JpegSpec{}, Quadrants(16, 16));
+    const std::string file = CompressJpeg(JpegLayout{}, Quadrants(16, 16));
     ReadWriteStream s;
     VURO_InitMemRW(&s, const_cast<char*>(file.data()), static_cast<int>(file.size()));
     EXPECT_STREQ(CheckBitmapType(&s), "jpg");
@@ -117,7 +118,7 @@ TEST(JpegReader, SignatureTest) {
 
 TEST(JpegReader, StartsAtTheMarkerWhereverTheStreamIs) {
     const std::vector<uint8_t> rgb = Quadrants(16, 16);
-    const std::string data = "prefix of another file" + CompressJpeg(JpegSpec{}, rgb);
+    const std::string data = "prefix of another file" + CompressJpeg(JpegLayout{}, rgb);
     ReadWriteStream s;
     VURO_InitMemRW(&s, const_cast<char*>(data.data()), static_cast<int>(data.size()));
     s.seek(&s, 22, SEEK_SET);
@@ -136,7 +137,7 @@ TEST(JpegReader, ACutFileLoadsWithTheLibrarysWarning) {
         seed = seed * 1103515245u + 12345u;
         rgb[i] = static_cast<uint8_t>(seed >> 16);
     }
-    const std::string file = CompressJpeg(JpegSpec{64, 64, 3, 95, false, true}, rgb);
+    const std::string file = CompressJpeg(JpegLayout{64, 64, 3, 95, false, true}, rgb);
     const std::string cut = file.substr(0, file.size() * 6 / 10);
     ASSERT_NE(cut.find(std::string("\xFF\xDA", 2)), std::string::npos);
     OutputCapture out;
@@ -163,7 +164,7 @@ TEST(JpegReader, CorruptDataGivesANegativeResult) {
                       width & 0xFF, 0x01, 0x01, 0x11, 0x00}) +
                Bytes({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
     };
-    const std::string good = CompressJpeg(JpegSpec{}, Quadrants(16, 16));
+    const std::string good = CompressJpeg(JpegLayout{}, Quadrants(16, 16));
     std::string sosLess = good.substr(0, good.find(std::string("\xFF\xDA", 2)));
 
     struct Case {
@@ -211,7 +212,7 @@ TEST(JpegReader, PalettizedScreensGetIndicesOfTheirFullRangePalette) {
             rgb.insert(rgb.end(), {static_cast<uint8_t>(x < 8 ? 255 : 64), 0, 0});
         }
     }
-    const std::string file = CompressJpeg(JpegSpec{16, 8, 3, 100, false, true}, rgb);
+    const std::string file = CompressJpeg(JpegLayout{16, 8, 3, 100, false, true}, rgb);
     Loaded l;
     LoadFromMem(&l, file, "jpg");
     g_imageScreenDepth = savedDepth;
