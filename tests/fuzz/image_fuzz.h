@@ -1,0 +1,84 @@
+// Runs one fuzz input through an image reader the way the window system reads
+// a picture from a removable device: the signature check over every type, a
+// line-by-line load with a callback that reads each row, and a whole-picture
+// load, over a memory stream. Odd-sized inputs are read for an 8-bit screen,
+// so the JPEG reader's quantisation to the screen palette is covered too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/image_types.h"
+#include "image.h"
+
+namespace fuzz {
+
+// Pictures above this size only cost the fuzzer memory and time; the readers'
+// own size rules are covered by the tests.
+constexpr uint64_t kMaxPictureBytes = 1u << 20;
+
+inline int PaletteScreenDepth() { return 8; }
+inline int DeepScreenDepth() { return 32; }
+
+inline int ColourCubePalette(RGBEntry* colours, int count) {
+    for (int i = 0; i < count; ++i) {
+        colours[i] = RGBEntry{static_cast<uint8_t>((i >> 5) * 255 / 7),
+                              static_cast<uint8_t>(((i >> 2) & 7) * 255 / 7),
+                              static_cast<uint8_t>((i & 3) * 255 / 3), 0};
+    }
+    return count;
+}
+
+inline bool SmallEnough(const uint8_t* data, int size, const char* ext) {
+    for (ImageFileType& row : g_imageFileTypes) {
+        if (std::strcmp(row.ext, ext) != 0) continue;
+        ReadWriteStream s;
+        VURO_InitMemRW(&s, const_cast<uint8_t*>(data), size);
+        MyBitmap probe{};
+        probe.frames = 1;
+        probe.depth = static_cast<uint8_t>(g_imageScreenDepth());
+        RGBEntry pal[256] = {};
+        void* load = row.init(&s, &probe, pal);
+        if (!load) return false;
+        row.cleanup(load);
+        return static_cast<uint64_t>(probe.pitch) * probe.h <= kMaxPictureBytes;
+    }
+    return false;
+}
+
+inline void ReadRow(void* context, MyBitmap* bmp, int y) {
+    auto* sum = static_cast<uint32_t*>(context);
+    if (y < 0 || static_cast<uint32_t>(y) >= bmp->h) __builtin_trap();
+    for (uint32_t i = 0; i < bmp->pitch; ++i) *sum += bmp->bits[i];
+}
+
+inline int FuzzImage(const uint8_t* data, size_t size, const char* ext) {
+    if (size > INT32_MAX) return 0;
+    const int n = static_cast<int>(size);
+    uint8_t* bytes = const_cast<uint8_t*>(data);
+    g_imageScreenDepth = (size & 1) ? PaletteScreenDepth : DeepScreenDepth;
+    g_imageScreenPalette = ColourCubePalette;
+
+    ReadWriteStream s;
+    VURO_InitMemRW(&s, bytes, n);
+    CheckBitmapType(&s);
+    if (!SmallEnough(data, n, ext)) return 0;
+
+    RGBEntry pal[256];
+    MyBitmap bmp{};
+    VURO_InitMemRW(&s, bytes, n);
+    if (ImageLoadHandle* handle = InitMyBitmapSL(&s, ext, &bmp, pal)) {
+        uint32_t sum = 0;
+        LoadMyBitmapSL(&s, handle, &bmp, ReadRow, &sum);
+        CleanupMyBitmapSL(&bmp, handle);
+    }
+
+    MyBitmap whole{};
+    VURO_InitMemRW(&s, bytes, n);
+    LoadMyBitmapEx(&whole, pal, &s, ext);
+    UnloadMyBitmap(&whole);
+    return 0;
+}
+
+}  // namespace fuzz
