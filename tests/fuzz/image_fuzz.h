@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "graphics/image_types.h"
-#include "image.h"
+#include "graphics.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "image.h"
+#include "graphics.h"
 #include "image_fixtures.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "graphics.h"
 #include "image_fixtures.h"
 #include "temp_dir.h"
 

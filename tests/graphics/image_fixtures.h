@@ -15,7 +15,7 @@
 #include <jpeglib.h>
 
 #include "graphics/image_types.h"
-#include "image.h"
+#include "graphics.h"
 
 namespace fixtures {
 

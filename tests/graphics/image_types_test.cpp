@@ -8,7 +8,7 @@
 
 #include "capture.h"
 #include "graphics/image_types.h"
-#include "image.h"
+#include "graphics.h"
 #include "image_fixtures.h"
 #include "temp_dir.h"
 

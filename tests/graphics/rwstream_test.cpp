@@ -7,7 +7,7 @@
 #include <string>
 
 #include "capture.h"
-#include "image.h"
+#include "graphics.h"
 #include "temp_dir.h"
 
 namespace {

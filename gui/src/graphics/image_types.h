@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image.h"
+#include "graphics.h"
 
 inline constexpr int kImageTypeRows = 9;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image.h"
+#include "graphics.h"
 
 namespace {
 
