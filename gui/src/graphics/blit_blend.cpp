@@ -243,7 +243,9 @@ void BlitRgb565SurfaceAlpha(BlitInfo* info) {
 }
 
 void BlitRgb555SurfaceAlpha(BlitInfo* info) {
-    Rgb16SurfaceAlpha<kSpread555>(info, 0xFBDE);
+    // The unused top bit stays out of the halved sum: with it in, a source
+    // or destination that has it set carries into the top bit of red.
+    Rgb16SurfaceAlpha<kSpread555>(info, 0x7BDE);
 }
 
 void BlitArgb8888ToRgb565AlphaChannel(BlitInfo* info) {
