@@ -18,6 +18,17 @@
 
 #include "graphics.h"
 
+// The hot row loops are compiled twice on x86-64, for the baseline and for
+// AVX2, and the loader picks the one the processor runs; both give the same
+// pixels. Only file-local functions are cloned: the address of a cloned
+// function differs from file to file, and blitters are told apart by their
+// addresses.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GAL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GAL_VECTOR_CLONES
+#endif
+
 namespace gal {
 
 struct ChannelCodec {

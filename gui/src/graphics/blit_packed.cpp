@@ -268,34 +268,52 @@ constexpr Rgb565Tables g_rgb565To32Tables = MakeRgb565Tables();
 // Blitters
 // ---------------------------------------------------------------------------
 
-void BlitPackedToPacked(BlitInfo* info) {
+namespace {
+GAL_VECTOR_CLONES void BlitPackedToPackedRows(BlitInfo* info) {
     if (SameColourBits(info->srcFormat, info->dstFormat))
         ConvertSameColourBits<false>(info);
     else
         ConvertGenericBySize<Mode::kPlain>(info);
+}
+}  // namespace
+
+void BlitPackedToPacked(BlitInfo* info) {
+    BlitPackedToPackedRows(info);
 }
 
 void BlitPackedToPackedCopyAlpha(BlitInfo* info) {
     ConvertGenericBySize<Mode::kCopyAlpha>(info);
 }
 
-void BlitPackedToPackedKey(BlitInfo* info) {
+namespace {
+GAL_VECTOR_CLONES void BlitPackedToPackedKeyRows(BlitInfo* info) {
     if (SameColourBits(info->srcFormat, info->dstFormat))
         ConvertSameColourBits<true>(info);
     else
         ConvertGenericBySize<Mode::kKey>(info);
+}
+}  // namespace
+
+void BlitPackedToPackedKey(BlitInfo* info) {
+    BlitPackedToPackedKeyRows(info);
 }
 
 void BlitPackedToPackedKeyCopyAlpha(BlitInfo* info) {
     ConvertGenericBySize<Mode::kKeyCopyAlpha>(info);
 }
 
-void Blit16To16Key(BlitInfo* info) {
+namespace {
+GAL_VECTOR_CLONES void Blit16To16KeyRows(BlitInfo* info) {
     const PixelFormat* sf = info->srcFormat;
     const uint32_t keyBits = ~sf->aMask & 0xFFFF;
     const uint32_t key = sf->colorKey & keyBits;
     MapRowsKeyed<2, 2>(info, [=](uint32_t p) { return (p & keyBits) == key; },
                        [](uint32_t p) { return p; });
+}
+}  // namespace
+
+void Blit16To16Key(BlitInfo* info) {
+    Blit16To16KeyRows(info);
 }
 
 void BlitPackedToIndexed(BlitInfo* info) {
@@ -306,40 +324,82 @@ void BlitPackedToIndexedKey(BlitInfo* info) {
     ConvertToIndexedBySize<true>(info);
 }
 
-void BlitXrgb8888ToRgb565(BlitInfo* info) {
+namespace {
+GAL_VECTOR_CLONES void BlitXrgb8888ToRgb565Rows(BlitInfo* info) {
     MapRows<4, 2>(info, [](uint32_t p) {
         return ((p & 0xF80000) >> 8) | ((p & 0xFC00) >> 5) | ((p & 0xF8) >> 3);
     });
 }
+}  // namespace
 
-void BlitXrgb8888ToRgb555(BlitInfo* info) {
+void BlitXrgb8888ToRgb565(BlitInfo* info) {
+    BlitXrgb8888ToRgb565Rows(info);
+}
+
+namespace {
+GAL_VECTOR_CLONES void BlitXrgb8888ToRgb555Rows(BlitInfo* info) {
     MapRows<4, 2>(info, [](uint32_t p) {
         return ((p & 0xF80000) >> 9) | ((p & 0xF800) >> 6) | ((p & 0xF8) >> 3);
     });
 }
+}  // namespace
 
-void BlitRgb565ToArgb8888(BlitInfo* info) {
+void BlitXrgb8888ToRgb555(BlitInfo* info) {
+    BlitXrgb8888ToRgb555Rows(info);
+}
+
+namespace {
+GAL_VECTOR_CLONES void BlitRgb565ToArgb8888Rows(BlitInfo* info) {
     BlitRgb565To32<0>(info);
 }
+}  // namespace
 
-void BlitRgb565ToAbgr8888(BlitInfo* info) {
+void BlitRgb565ToArgb8888(BlitInfo* info) {
+    BlitRgb565ToArgb8888Rows(info);
+}
+
+namespace {
+GAL_VECTOR_CLONES void BlitRgb565ToAbgr8888Rows(BlitInfo* info) {
     BlitRgb565To32<1>(info);
 }
+}  // namespace
 
-void BlitRgb565ToRgba8888(BlitInfo* info) {
+void BlitRgb565ToAbgr8888(BlitInfo* info) {
+    BlitRgb565ToAbgr8888Rows(info);
+}
+
+namespace {
+GAL_VECTOR_CLONES void BlitRgb565ToRgba8888Rows(BlitInfo* info) {
     BlitRgb565To32<2>(info);
 }
+}  // namespace
 
-void BlitRgb565ToBgra8888(BlitInfo* info) {
-    BlitRgb565To32<3>(info);
+void BlitRgb565ToRgba8888(BlitInfo* info) {
+    BlitRgb565ToRgba8888Rows(info);
 }
 
-void BlitXrgb8888ToCube(BlitInfo* info) {
+namespace {
+GAL_VECTOR_CLONES void BlitRgb565ToBgra8888Rows(BlitInfo* info) {
+    BlitRgb565To32<3>(info);
+}
+}  // namespace
+
+void BlitRgb565ToBgra8888(BlitInfo* info) {
+    BlitRgb565ToBgra8888Rows(info);
+}
+
+namespace {
+GAL_VECTOR_CLONES void BlitXrgb8888ToCubeRows(BlitInfo* info) {
     const uint8_t* table = info->table;
     if (table)
         MapRows<4, 1>(info, [=](uint32_t p) { return uint32_t{table[Xrgb8888Cube(p)]}; });
     else
         MapRows<4, 1>(info, [](uint32_t p) { return Xrgb8888Cube(p); });
+}
+}  // namespace
+
+void BlitXrgb8888ToCube(BlitInfo* info) {
+    BlitXrgb8888ToCubeRows(info);
 }
 
 void BlitXrgb8888ToIndexed(BlitInfo* info) {
