@@ -328,6 +328,50 @@ TEST(BlitMap, CopyRowsCopiesOnlyTheRectangle) {
         }
 }
 
+TEST(BlitMap, LargeCopiesMatchTheSource) {
+    // Screen-sized copies take the streaming path: whole surfaces as one
+    // block, inset rectangles row by row, at any byte alignment of the rows.
+    std::mt19937 rng(8);
+    SurfacePtr src = MakeSurface(1024, 400, 32);
+    for (uint32_t i = 0; i < src->pitch * 400; ++i) src->pixels[i] = static_cast<uint8_t>(rng());
+    struct Case {
+        SurfaceRect from;
+        int toX, toY;
+        int depth;
+    } cases[] = {{{0, 0, 1024, 400}, 0, 0, 32},
+                 {{3, 1, 1000, 390}, 5, 7, 32},
+                 {{0, 0, 1024, 400}, 0, 0, 24},
+                 {{1, 2, 1021, 397}, 3, 1, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " bits at " << c.toX << "," << c.toY);
+        SurfacePtr from = c.depth == 32 ? nullptr : MakeSurface(1024, 400, c.depth);
+        Surface* s = src.get();
+        if (from) {
+            std::memcpy(from->pixels, src->pixels, from->pitch * 400);
+            s = from.get();
+        }
+        SurfacePtr dst = MakeSurface(1030, 410, c.depth);
+        SurfaceRect r = c.from;
+        SurfaceRect to{c.toX, c.toY, 0, 0};
+        ASSERT_EQ(GAL_UpperBlit(s, &r, dst.get(), &to), 0);
+        EXPECT_EQ(s->map->record->blitter, CopyRowsBlit);
+        const int bpp = c.depth / 8;
+        int wrong = 0;
+        for (int y = 0; y < 410; ++y) {
+            const bool rowIn = y >= c.toY && y < c.toY + c.from.h;
+            for (int x = 0; x < 1030 && wrong < 3; ++x) {
+                const bool in = rowIn && x >= c.toX && x < c.toX + c.from.w;
+                const uint32_t want =
+                    in ? PixelAt(s, c.from.x + x - c.toX, c.from.y + y - c.toY) : 0;
+                if (PixelAt(dst.get(), x, y) != want) {
+                    ++wrong;
+                    ADD_FAILURE() << x << "," << y << " bpp " << bpp;
+                }
+            }
+        }
+    }
+}
+
 TEST(BlitMap, PaletteTables) {
     FormatPtr src = MakeFormat(8);
     FormatPtr dst = MakeFormat(8);

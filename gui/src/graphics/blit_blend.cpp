@@ -166,6 +166,69 @@ bool IsArgbOn16(const PixelFormat* s, const PixelFormat* d) {
            ((s->rMask == 0xFF && d->rMask == 0x1F) || (s->bMask == 0xFF && d->bMask == 0x1F));
 }
 
+// ---------------------------------------------------------------------------
+// The rows of the fast paths, built for AVX2 as well; the blitters below
+// call them.
+// ---------------------------------------------------------------------------
+
+GAL_VECTOR_CLONES void BlitRgb32HalfAlphaRows(BlitInfo* info) {
+    BlendRows<4, 4>(info, [](uint32_t s, uint32_t d) { return HalfRgb32(s, d) | 0xFF000000; });
+}
+
+GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
+    const uint32_t a = info->srcFormat->alpha;
+    if (a == 128) {
+        BlitRgb32HalfAlpha(info);
+        return;
+    }
+    BlendRows<4, 4>(info,
+                    [=](uint32_t s, uint32_t d) { return BlendRgb32(s, d, a) | 0xFF000000; });
+}
+
+GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
+    BlendRows<4, 4>(info, [](uint32_t s, uint32_t d) {
+        const uint32_t a = s >> 24;
+        const uint32_t top = d & 0xFF000000;
+        return (a == 255 ? (s & 0xFFFFFF) : BlendRgb32(s, d, a)) | top;
+    });
+}
+
+GAL_VECTOR_CLONES void Blit16HalfAlphaRows(BlitInfo* info, uint16_t mask) {
+    const uint32_t m = mask;
+    const uint32_t low = ~m & 0xFFFF;
+    BlendRows<2, 2>(info, [=](uint32_t s, uint32_t d) {
+        return ((((s & m) + (d & m)) >> 1) + (s & d & low)) & 0xFFFF;
+    });
+}
+
+GAL_VECTOR_CLONES void BlitRgb565SurfaceAlphaRows(BlitInfo* info) {
+    Rgb16SurfaceAlpha<kSpread565>(info, 0xF7DE);
+}
+
+GAL_VECTOR_CLONES void BlitRgb555SurfaceAlphaRows(BlitInfo* info) {
+    // The unused top bit stays out of the halved sum: with it in, a source
+    // or destination that has it set carries into the top bit of red.
+    Rgb16SurfaceAlpha<kSpread555>(info, 0x7BDE);
+}
+
+GAL_VECTOR_CLONES void BlitArgb8888ToRgb565AlphaChannelRows(BlitInfo* info) {
+    BlendRows<4, 2>(info, [](uint32_t s, uint32_t d) {
+        const uint32_t a5 = s >> 27;
+        if (a5 == 31) return ((s >> 8) & 0xF800) | ((s >> 5) & 0x7E0) | ((s >> 3) & 0x1F);
+        const uint32_t spread = ((s & 0xFC00) << 11) + ((s >> 8) & 0xF800) + ((s >> 3) & 0x1F);
+        return BlendSpread(spread, Spread(d, kSpread565), a5, kSpread565);
+    });
+}
+
+GAL_VECTOR_CLONES void BlitArgb8888ToRgb555AlphaChannelRows(BlitInfo* info) {
+    BlendRows<4, 2>(info, [](uint32_t s, uint32_t d) {
+        const uint32_t a5 = s >> 27;
+        if (a5 == 31) return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x3E0) | ((s >> 3) & 0x1F);
+        const uint32_t spread = ((s & 0xF800) << 10) + ((s >> 9) & 0x7C00) + ((s >> 3) & 0x1F);
+        return BlendSpread(spread, Spread(d, kSpread555), a5, kSpread555);
+    });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -208,107 +271,33 @@ void BlitPackedToIndexedAlphaChannel(BlitInfo* info) {
     });
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitRgb32HalfAlphaRows(BlitInfo* info) {
-    BlendRows<4, 4>(info, [](uint32_t s, uint32_t d) { return HalfRgb32(s, d) | 0xFF000000; });
-}
-}  // namespace
-
 void BlitRgb32HalfAlpha(BlitInfo* info) {
     BlitRgb32HalfAlphaRows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
-    const uint32_t a = info->srcFormat->alpha;
-    if (a == 128) {
-        BlitRgb32HalfAlpha(info);
-        return;
-    }
-    BlendRows<4, 4>(info,
-                    [=](uint32_t s, uint32_t d) { return BlendRgb32(s, d, a) | 0xFF000000; });
-}
-}  // namespace
 
 void BlitRgb32SurfaceAlpha(BlitInfo* info) {
     BlitRgb32SurfaceAlphaRows(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 4>(info, [](uint32_t s, uint32_t d) {
-        const uint32_t a = s >> 24;
-        const uint32_t top = d & 0xFF000000;
-        return (a == 255 ? (s & 0xFFFFFF) : BlendRgb32(s, d, a)) | top;
-    });
-}
-}  // namespace
-
 void BlitArgbToRgb32AlphaChannel(BlitInfo* info) {
     BlitArgbToRgb32AlphaChannelRows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void Blit16HalfAlphaRows(BlitInfo* info, uint16_t mask) {
-    const uint32_t m = mask;
-    const uint32_t low = ~m & 0xFFFF;
-    BlendRows<2, 2>(info, [=](uint32_t s, uint32_t d) {
-        return ((((s & m) + (d & m)) >> 1) + (s & d & low)) & 0xFFFF;
-    });
-}
-}  // namespace
 
 void Blit16HalfAlpha(BlitInfo* info, uint16_t mask) {
     Blit16HalfAlphaRows(info, mask);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitRgb565SurfaceAlphaRows(BlitInfo* info) {
-    Rgb16SurfaceAlpha<kSpread565>(info, 0xF7DE);
-}
-}  // namespace
-
 void BlitRgb565SurfaceAlpha(BlitInfo* info) {
     BlitRgb565SurfaceAlphaRows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void BlitRgb555SurfaceAlphaRows(BlitInfo* info) {
-    // The unused top bit stays out of the halved sum: with it in, a source
-    // or destination that has it set carries into the top bit of red.
-    Rgb16SurfaceAlpha<kSpread555>(info, 0x7BDE);
-}
-}  // namespace
 
 void BlitRgb555SurfaceAlpha(BlitInfo* info) {
     BlitRgb555SurfaceAlphaRows(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitArgb8888ToRgb565AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 2>(info, [](uint32_t s, uint32_t d) {
-        const uint32_t a5 = s >> 27;
-        if (a5 == 31) return ((s >> 8) & 0xF800) | ((s >> 5) & 0x7E0) | ((s >> 3) & 0x1F);
-        const uint32_t spread = ((s & 0xFC00) << 11) + ((s >> 8) & 0xF800) + ((s >> 3) & 0x1F);
-        return BlendSpread(spread, Spread(d, kSpread565), a5, kSpread565);
-    });
-}
-}  // namespace
-
 void BlitArgb8888ToRgb565AlphaChannel(BlitInfo* info) {
     BlitArgb8888ToRgb565AlphaChannelRows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void BlitArgb8888ToRgb555AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 2>(info, [](uint32_t s, uint32_t d) {
-        const uint32_t a5 = s >> 27;
-        if (a5 == 31) return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x3E0) | ((s >> 3) & 0x1F);
-        const uint32_t spread = ((s & 0xF800) << 10) + ((s >> 9) & 0x7C00) + ((s >> 3) & 0x1F);
-        return BlendSpread(spread, Spread(d, kSpread555), a5, kSpread555);
-    });
-}
-}  // namespace
 
 void BlitArgb8888ToRgb555AlphaChannel(BlitInfo* info) {
     BlitArgb8888ToRgb555AlphaChannelRows(info);

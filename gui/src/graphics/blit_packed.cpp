@@ -258,6 +258,69 @@ bool IsXrgb8888(const PixelFormat* f) {
            f->bMask == 0xFF;
 }
 
+// ---------------------------------------------------------------------------
+// The rows of the fast paths, built for AVX2 as well; the blitters below
+// call them.
+// ---------------------------------------------------------------------------
+
+GAL_VECTOR_CLONES void BlitPackedToPackedRows(BlitInfo* info) {
+    if (SameColourBits(info->srcFormat, info->dstFormat))
+        ConvertSameColourBits<false>(info);
+    else
+        ConvertGenericBySize<Mode::kPlain>(info);
+}
+
+GAL_VECTOR_CLONES void BlitPackedToPackedKeyRows(BlitInfo* info) {
+    if (SameColourBits(info->srcFormat, info->dstFormat))
+        ConvertSameColourBits<true>(info);
+    else
+        ConvertGenericBySize<Mode::kKey>(info);
+}
+
+GAL_VECTOR_CLONES void Blit16To16KeyRows(BlitInfo* info) {
+    const PixelFormat* sf = info->srcFormat;
+    const uint32_t keyBits = ~sf->aMask & 0xFFFF;
+    const uint32_t key = sf->colorKey & keyBits;
+    MapRowsKeyed<2, 2>(info, [=](uint32_t p) { return (p & keyBits) == key; },
+                       [](uint32_t p) { return p; });
+}
+
+GAL_VECTOR_CLONES void BlitXrgb8888ToRgb565Rows(BlitInfo* info) {
+    MapRows<4, 2>(info, [](uint32_t p) {
+        return ((p & 0xF80000) >> 8) | ((p & 0xFC00) >> 5) | ((p & 0xF8) >> 3);
+    });
+}
+
+GAL_VECTOR_CLONES void BlitXrgb8888ToRgb555Rows(BlitInfo* info) {
+    MapRows<4, 2>(info, [](uint32_t p) {
+        return ((p & 0xF80000) >> 9) | ((p & 0xF800) >> 6) | ((p & 0xF8) >> 3);
+    });
+}
+
+GAL_VECTOR_CLONES void BlitRgb565ToArgb8888Rows(BlitInfo* info) {
+    BlitRgb565To32<0>(info);
+}
+
+GAL_VECTOR_CLONES void BlitRgb565ToAbgr8888Rows(BlitInfo* info) {
+    BlitRgb565To32<1>(info);
+}
+
+GAL_VECTOR_CLONES void BlitRgb565ToRgba8888Rows(BlitInfo* info) {
+    BlitRgb565To32<2>(info);
+}
+
+GAL_VECTOR_CLONES void BlitRgb565ToBgra8888Rows(BlitInfo* info) {
+    BlitRgb565To32<3>(info);
+}
+
+GAL_VECTOR_CLONES void BlitXrgb8888ToCubeRows(BlitInfo* info) {
+    const uint8_t* table = info->table;
+    if (table)
+        MapRows<4, 1>(info, [=](uint32_t p) { return uint32_t{table[Xrgb8888Cube(p)]}; });
+    else
+        MapRows<4, 1>(info, [](uint32_t p) { return Xrgb8888Cube(p); });
+}
+
 }  // namespace
 
 const PackedBlitRow* const g_packedBlitTable[4] = {kRows1, kRows2, kRows3, kRows4};
@@ -268,15 +331,6 @@ constexpr Rgb565Tables g_rgb565To32Tables = MakeRgb565Tables();
 // Blitters
 // ---------------------------------------------------------------------------
 
-namespace {
-GAL_VECTOR_CLONES void BlitPackedToPackedRows(BlitInfo* info) {
-    if (SameColourBits(info->srcFormat, info->dstFormat))
-        ConvertSameColourBits<false>(info);
-    else
-        ConvertGenericBySize<Mode::kPlain>(info);
-}
-}  // namespace
-
 void BlitPackedToPacked(BlitInfo* info) {
     BlitPackedToPackedRows(info);
 }
@@ -285,15 +339,6 @@ void BlitPackedToPackedCopyAlpha(BlitInfo* info) {
     ConvertGenericBySize<Mode::kCopyAlpha>(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitPackedToPackedKeyRows(BlitInfo* info) {
-    if (SameColourBits(info->srcFormat, info->dstFormat))
-        ConvertSameColourBits<true>(info);
-    else
-        ConvertGenericBySize<Mode::kKey>(info);
-}
-}  // namespace
-
 void BlitPackedToPackedKey(BlitInfo* info) {
     BlitPackedToPackedKeyRows(info);
 }
@@ -301,16 +346,6 @@ void BlitPackedToPackedKey(BlitInfo* info) {
 void BlitPackedToPackedKeyCopyAlpha(BlitInfo* info) {
     ConvertGenericBySize<Mode::kKeyCopyAlpha>(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void Blit16To16KeyRows(BlitInfo* info) {
-    const PixelFormat* sf = info->srcFormat;
-    const uint32_t keyBits = ~sf->aMask & 0xFFFF;
-    const uint32_t key = sf->colorKey & keyBits;
-    MapRowsKeyed<2, 2>(info, [=](uint32_t p) { return (p & keyBits) == key; },
-                       [](uint32_t p) { return p; });
-}
-}  // namespace
 
 void Blit16To16Key(BlitInfo* info) {
     Blit16To16KeyRows(info);
@@ -324,79 +359,29 @@ void BlitPackedToIndexedKey(BlitInfo* info) {
     ConvertToIndexedBySize<true>(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitXrgb8888ToRgb565Rows(BlitInfo* info) {
-    MapRows<4, 2>(info, [](uint32_t p) {
-        return ((p & 0xF80000) >> 8) | ((p & 0xFC00) >> 5) | ((p & 0xF8) >> 3);
-    });
-}
-}  // namespace
-
 void BlitXrgb8888ToRgb565(BlitInfo* info) {
     BlitXrgb8888ToRgb565Rows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void BlitXrgb8888ToRgb555Rows(BlitInfo* info) {
-    MapRows<4, 2>(info, [](uint32_t p) {
-        return ((p & 0xF80000) >> 9) | ((p & 0xF800) >> 6) | ((p & 0xF8) >> 3);
-    });
-}
-}  // namespace
 
 void BlitXrgb8888ToRgb555(BlitInfo* info) {
     BlitXrgb8888ToRgb555Rows(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitRgb565ToArgb8888Rows(BlitInfo* info) {
-    BlitRgb565To32<0>(info);
-}
-}  // namespace
-
 void BlitRgb565ToArgb8888(BlitInfo* info) {
     BlitRgb565ToArgb8888Rows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void BlitRgb565ToAbgr8888Rows(BlitInfo* info) {
-    BlitRgb565To32<1>(info);
-}
-}  // namespace
 
 void BlitRgb565ToAbgr8888(BlitInfo* info) {
     BlitRgb565ToAbgr8888Rows(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitRgb565ToRgba8888Rows(BlitInfo* info) {
-    BlitRgb565To32<2>(info);
-}
-}  // namespace
-
 void BlitRgb565ToRgba8888(BlitInfo* info) {
     BlitRgb565ToRgba8888Rows(info);
 }
 
-namespace {
-GAL_VECTOR_CLONES void BlitRgb565ToBgra8888Rows(BlitInfo* info) {
-    BlitRgb565To32<3>(info);
-}
-}  // namespace
-
 void BlitRgb565ToBgra8888(BlitInfo* info) {
     BlitRgb565ToBgra8888Rows(info);
 }
-
-namespace {
-GAL_VECTOR_CLONES void BlitXrgb8888ToCubeRows(BlitInfo* info) {
-    const uint8_t* table = info->table;
-    if (table)
-        MapRows<4, 1>(info, [=](uint32_t p) { return uint32_t{table[Xrgb8888Cube(p)]}; });
-    else
-        MapRows<4, 1>(info, [](uint32_t p) { return Xrgb8888Cube(p); });
-}
-}  // namespace
 
 void BlitXrgb8888ToCube(BlitInfo* info) {
     BlitXrgb8888ToCubeRows(info);
