@@ -184,10 +184,13 @@ TEST(BlendBlitDifferential, SurfaceAlphaFastPaths) {
         for (const Fmt& f : {kXrgb, kXbgr}) {
             FormatPtr s = Make(f), d = Make(f);
             s->alpha = static_cast<uint8_t>(alpha);
-            blittest::Run({s.get(), d.get(), BlitRgb32SurfaceAlpha,
+            blittest::Run({s.get(),
+                           d.get(),
+                           BlitRgb32SurfaceAlpha,
                            [&](uint32_t sp, uint32_t dp) {
                                return BlendPixel(sp, dp, f, f, alpha) | 0xFF000000;
-                           }, {}});
+                           },
+                           {}});
         }
         for (const Fmt& f : {k565, k555}) {
             FormatPtr s = Make(f), d = Make(f);
@@ -195,31 +198,40 @@ TEST(BlendBlitDifferential, SurfaceAlphaFastPaths) {
             const bool is565 = f.g == 0x7E0;
             // 128 takes the 50% blend, which is floor((s + d) / 2) per field.
             const uint32_t a5 = alpha == 128 ? 16 : alpha >> 3;
-            blittest::Run({s.get(), d.get(), is565 ? BlitRgb565SurfaceAlpha : BlitRgb555SurfaceAlpha,
+            blittest::Run({s.get(),
+                           d.get(),
+                           is565 ? BlitRgb565SurfaceAlpha : BlitRgb555SurfaceAlpha,
                            [&](uint32_t sp, uint32_t dp) {
-                               const uint32_t top =
-                                   alpha == 128 && !is565 ? HalfFormula(sp, dp, 0x7BDE) & 0x8000 : 0;
+                               const uint32_t top = alpha == 128 && !is565
+                                                        ? HalfFormula(sp, dp, 0x7BDE) & 0x8000
+                                                        : 0;
                                return BlendFields(sp, dp, f, a5) | top;
-                           }, {}});
+                           },
+                           {}});
         }
     }
 }
 
 TEST(BlendBlitDifferential, HalfBlends) {
     FormatPtr x = Make(kXrgb);
-    blittest::Run({x.get(), x.get(), BlitRgb32HalfAlpha, [&](uint32_t s, uint32_t d) {
-                       return BlendPixel(s, d, kXrgb, kXrgb, 128) | 0xFF000000;
-                   }, {}});
+    blittest::Run(
+        {x.get(),
+         x.get(),
+         BlitRgb32HalfAlpha,
+         [&](uint32_t s, uint32_t d) { return BlendPixel(s, d, kXrgb, kXrgb, 128) | 0xFF000000; },
+         {}});
     for (const Fmt& f : {k565, k555}) {
         FormatPtr s = Make(f);
-        blittest::Run({s.get(), s.get(),
+        blittest::Run({s.get(),
+                       s.get(),
                        [](BlitInfo* info) {
                            Blit16HalfAlpha(info, info->srcFormat->gMask == 0x7E0 ? 0xF7DE : 0x7BDE);
                        },
                        [&](uint32_t sp, uint32_t dp) {
                            return BlendFields(sp, dp, f, 16) |
                                   (f.g == 0x3E0 ? HalfFormula(sp, dp, 0x7BDE) & 0x8000 : 0);
-                       }, {}});
+                       },
+                       {}});
     }
 }
 
@@ -265,15 +277,15 @@ TEST(BlendBlitDifferential, GenericBlenders) {
         const char* what;
         Fmt s, d;
     } cases[] = {
-        {"xrgb onto 565", kXrgb, k565},   {"565 onto xbgr", k565, kXbgr},
-        {"24 onto 4444", kRgb24, k4444},  {"xrgb onto 24", kXrgb, kRgb24},
-        {"565 onto argb", k565, kArgb},   {"555 onto 565", k555, k565},
+        {"xrgb onto 565", kXrgb, k565},  {"565 onto xbgr", k565, kXbgr},
+        {"24 onto 4444", kRgb24, k4444}, {"xrgb onto 24", kXrgb, kRgb24},
+        {"565 onto argb", k565, kArgb},  {"555 onto 565", k555, k565},
     };
     for (const Case& c : cases) {
         for (int alpha : {0, 1, 100, 128, 255}) {
             for (bool keyed : {false, true}) {
-                SCOPED_TRACE(testing::Message() << c.what << " alpha " << alpha
-                                                << (keyed ? " keyed" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << c.what << " alpha " << alpha << (keyed ? " keyed" : ""));
                 FormatPtr s = Make(c.s), d = Make(c.d);
                 s->alpha = static_cast<uint8_t>(alpha);
                 const uint32_t key = 0x00345678 & ((1ull << c.s.depth) - 1);
@@ -304,8 +316,7 @@ TEST(BlendBlitDifferential, GenericBlenders) {
         FormatPtr s = Make(c.s), d = Make(c.d);
         blittest::Run({s.get(), d.get(), BlitPackedAlphaChannel,
                        [&](uint32_t sp, uint32_t dp) {
-                           return BlendPixel(sp, dp, c.s, c.d, Unpack(sp, c.s.a)) |
-                                  (dp & c.d.a);
+                           return BlendPixel(sp, dp, c.s, c.d, Unpack(sp, c.s.a)) | (dp & c.d.a);
                        },
                        AlphaPixel});
     }
@@ -320,9 +331,7 @@ TEST(BlendBlitDifferential, IntoEightBits) {
     std::vector<uint8_t> table(256);
     for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
     const Palette* pal = d->palette;
-    auto colour = [&](uint32_t i) {
-        return i < 200 ? pal->colors[i] : RGBEntry{0, 0, 0, 0};
-    };
+    auto colour = [&](uint32_t i) { return i < 200 ? pal->colors[i] : RGBEntry{0, 0, 0, 0}; };
     struct Case {
         const char* what;
         Fmt s;

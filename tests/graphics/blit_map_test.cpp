@@ -29,17 +29,41 @@ TEST(GalUpperBlit, ClipsToSourceAndDestinationClip) {
         SurfaceRect dstPos;
         SurfaceRect clip;  // of the 100 x 100 destination
         SurfaceRect drawn;
-        int srcX, srcY;    // source pixel at the first drawn pixel
+        int srcX, srcY;  // source pixel at the first drawn pixel
     } cases[] = {
-        {"negative source origin", true, {-10, -10, 50, 50}, {0, 0, 0, 0}, {0, 0, 100, 100},
-         {10, 10, 40, 40}, 0, 0},
+        {"negative source origin",
+         true,
+         {-10, -10, 50, 50},
+         {0, 0, 0, 0},
+         {0, 0, 100, 100},
+         {10, 10, 40, 40},
+         0,
+         0},
         {"left of the clip", false, {}, {-5, 0, 0, 0}, {0, 0, 100, 100}, {0, 0, 95, 100}, 5, 0},
-        {"clip inset", true, {0, 0, 30, 30}, {10, 10, 0, 0}, {20, 25, 5, 100}, {20, 25, 5, 15},
-         10, 15},
-        {"source past its right edge", true, {90, 95, 50, 50}, {0, 0, 0, 0}, {0, 0, 100, 100},
-         {0, 0, 10, 5}, 90, 95},
-        {"over the bottom right", true, {0, 0, 100, 100}, {60, 70, 0, 0}, {0, 0, 100, 100},
-         {60, 70, 40, 30}, 0, 0},
+        {"clip inset",
+         true,
+         {0, 0, 30, 30},
+         {10, 10, 0, 0},
+         {20, 25, 5, 100},
+         {20, 25, 5, 15},
+         10,
+         15},
+        {"source past its right edge",
+         true,
+         {90, 95, 50, 50},
+         {0, 0, 0, 0},
+         {0, 0, 100, 100},
+         {0, 0, 10, 5},
+         90,
+         95},
+        {"over the bottom right",
+         true,
+         {0, 0, 100, 100},
+         {60, 70, 0, 0},
+         {0, 0, 100, 100},
+         {60, 70, 40, 30},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,24 +216,24 @@ TEST(BlitMap, ChoosesTheBlitterOnce) {
          BlitPackedToIndexedSurfaceAlpha},
         {"argb onto xrgb", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 32, 0xFF0000, 0xFF00, 0xFF, 0,
          SURFACE_ALPHA, 255, 0, BlitArgbToRgb32AlphaChannel},
-        {"argb onto 565", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 16, 0, 0, 0, 0, SURFACE_ALPHA, 255, 0,
-         BlitArgb8888ToRgb565AlphaChannel},
+        {"argb onto 565", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 16, 0, 0, 0, 0, SURFACE_ALPHA,
+         255, 0, BlitArgb8888ToRgb565AlphaChannel},
         {"abgr onto bgr555", 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 15, 0x1F, 0x3E0, 0x7C00, 0,
          SURFACE_ALPHA, 255, 0, BlitArgb8888ToRgb555AlphaChannel},
-        {"abgr onto 565", 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 16, 0, 0, 0, 0, SURFACE_ALPHA, 255, 0,
-         BlitPackedAlphaChannel},
+        {"abgr onto 565", 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 16, 0, 0, 0, 0, SURFACE_ALPHA,
+         255, 0, BlitPackedAlphaChannel},
         {"argb keyed onto 24", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 24, 0, 0, 0, 0,
          SURFACE_COLOR_KEY | SURFACE_ALPHA, 255, 0, BlitPackedAlphaChannel},
-        {"argb into 8 bits", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 8, 0, 0, 0, 0, SURFACE_ALPHA, 255, 0,
-         BlitPackedToIndexedAlphaChannel},
+        {"argb into 8 bits", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 8, 0, 0, 0, 0, SURFACE_ALPHA,
+         255, 0, BlitPackedToIndexedAlphaChannel},
         {"8 bits to 32", 8, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 255, 0, BlitIndexedTo32},
         {"8 bits keyed to 24", 8, 0, 0, 0, 0, 24, 0, 0, 0, 0, SURFACE_COLOR_KEY, 255, 0,
          BlitIndexedTo24Key},
         {"8 bits blended", 8, 0, 0, 0, 0, 16, 0, 0, 0, 0, SURFACE_ALPHA, 7, 0,
          BlitIndexedToPackedAlpha},
         {"1 bit to 8 bits", 1, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 255, 0, BlitMonoTo8},
-        {"1 bit keyed blended", 1, 0, 0, 0, 0, 32, 0, 0, 0, 0, SURFACE_ALPHA | SURFACE_COLOR_KEY,
-         9, 0, BlitMonoToPackedAlphaKey},
+        {"1 bit keyed blended", 1, 0, 0, 0, 0, 32, 0, 0, 0, 0, SURFACE_ALPHA | SURFACE_COLOR_KEY, 9,
+         0, BlitMonoToPackedAlphaKey},
         {"4 bits keyed to 16", 4, 0, 0, 0, 0, 16, 0, 0, 0, 0, SURFACE_COLOR_KEY, 255, 0,
          BlitMonoTo16Key},
     };
@@ -281,15 +305,15 @@ TEST(BlitMap, OverlappingSelfBlitEqualsMemmove) {
         SurfaceRect from;
         int toX, toY;
     } cases[] = {
-        {{0, 0, 20, 10}, 0, 3},   {{0, 3, 20, 10}, 0, 0},  {{2, 2, 10, 9}, 5, 4},
-        {{5, 3, 10, 10}, 2, 2},   {{0, 0, 15, 13}, 3, 0},  {{3, 0, 15, 13}, 0, 0},
-        {{1, 1, 18, 11}, 2, 2},   {{4, 4, 4, 4}, 4, 4},
+        {{0, 0, 20, 10}, 0, 3}, {{0, 3, 20, 10}, 0, 0}, {{2, 2, 10, 9}, 5, 4},
+        {{5, 3, 10, 10}, 2, 2}, {{0, 0, 15, 13}, 3, 0}, {{3, 0, 15, 13}, 0, 0},
+        {{1, 1, 18, 11}, 2, 2}, {{4, 4, 4, 4}, 4, 4},
     };
     std::mt19937 rng(3);
     for (int depth : {32, 24, 16, 8}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << depth << " bits from " << c.from.x << ","
-                                            << c.from.y << " to " << c.toX << "," << c.toY);
+            SCOPED_TRACE(testing::Message() << depth << " bits from " << c.from.x << "," << c.from.y
+                                            << " to " << c.toX << "," << c.toY);
             SurfacePtr s = MakeSurface(20, 13, depth);
             const size_t size = size_t{s->pitch} * 13;
             for (size_t i = 0; i < size; ++i) s->pixels[i] = static_cast<uint8_t>(rng());

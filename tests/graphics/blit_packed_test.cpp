@@ -30,8 +30,8 @@ TEST(PackedBlit, StatedConversions) {
     SurfacePtr rgb555 = MakeSurface(1, 1, 15);
     struct {
         uint32_t in, out565, out555;
-    } down[] = {{0x00A1B2C3, 0xA598, 0x52D8}, {0x00FFFFFF, 0xFFFF, 0x7FFF},
-                {0xFF00FF00, 0x07E0, 0x03E0}};
+    } down[] = {
+        {0x00A1B2C3, 0xA598, 0x52D8}, {0x00FFFFFF, 0xFFFF, 0x7FFF}, {0xFF00FF00, 0x07E0, 0x03E0}};
     for (auto c : down) {
         EXPECT_EQ(BlitOne(xrgb, rgb565, c.in), c.out565) << std::hex << c.in;
         EXPECT_EQ(BlitOne(xrgb, rgb555, c.in), c.out555) << std::hex << c.in;
@@ -73,8 +73,8 @@ TEST(PackedBlit, KeyComparisonWithAndWithoutAlphaBits) {
         bool drawn;
     } cases[] = {
         {"raw comparison", 32, 0, 0, 0, 0, BlitPackedToPackedKey, true},
-        {"both with alpha", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000,
-         BlitPackedToPackedKeyCopyAlpha, false},
+        {"both with alpha", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, BlitPackedToPackedKeyCopyAlpha,
+         false},
         {"into 8 bits", 8, 0, 0, 0, 0, BlitPackedToIndexedKey, false},
     };
     for (const Case& c : cases) {
@@ -146,8 +146,8 @@ TEST(PackedBlit, Rgb565To32TablesForEveryPixel) {
             const uint32_t r5 = v >> 11, g6 = (v >> 5) & 0x3F, b5 = v & 0x1F;
             const uint32_t r = 255 * r5 / 31, b = 255 * b5 / 31;
             const uint32_t g = 255 * 8 * (g6 >> 3) / 63 + 4 * (g6 & 7);
-            const uint32_t want = Pack(r, order.r) | Pack(g, order.g) | Pack(b, order.b) |
-                                  Pack(255, order.a);
+            const uint32_t want =
+                Pack(r, order.r) | Pack(g, order.g) | Pack(b, order.b) | Pack(255, order.a);
             const uint32_t sum = table[2 * (v & 0xFF)] + table[2 * (v >> 8) + 1];
             if (sum != want || out[v] != want) {
                 ++wrong;
@@ -245,9 +245,12 @@ TEST(PackedBlitDifferential, Conversions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FormatPtr s = Make(c.s), d = Make(c.d);
-        blittest::Run({s.get(), d.get(), c.blitter, [&](uint32_t p, uint32_t old) {
-                           return Convert(p, c.s, c.d, c.copyAlpha, old);
-                       }, {}});
+        blittest::Run(
+            {s.get(),
+             d.get(),
+             c.blitter,
+             [&](uint32_t p, uint32_t old) { return Convert(p, c.s, c.d, c.copyAlpha, old); },
+             {}});
     }
 }
 

@@ -19,8 +19,7 @@ using blittest::Unpack;
 SurfacePtr RampSource(int w, int h) {
     SurfacePtr s = MakeSurface(w, h, 8);
     for (int i = 0; i < 256; ++i)
-        s->format->palette->colors[i] =
-            RGBEntry{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0};
+        s->format->palette->colors[i] = RGBEntry{uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0};
     return s;
 }
 
@@ -28,17 +27,14 @@ TEST(IndexedBlit, TableIntoEveryDestinationSize) {
     struct Case {
         int depth;
         uint32_t r, g, b, a;
-    } cases[] = {{16, 0, 0, 0, 0},
-                 {15, 0, 0, 0, 0},
-                 {24, 0, 0, 0, 0},
-                 {24, 0xFF, 0xFF00, 0xFF0000, 0},
-                 {32, 0, 0, 0, 0},
-                 {32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF}};
+    } cases[] = {{16, 0, 0, 0, 0}, {15, 0, 0, 0, 0},
+                 {24, 0, 0, 0, 0}, {24, 0xFF, 0xFF00, 0xFF0000, 0},
+                 {32, 0, 0, 0, 0}, {32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF}};
     std::mt19937 rng(5);
     for (const Case& c : cases) {
         for (bool keyed : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.depth << " bits r " << std::hex << c.r
-                                            << (keyed ? " keyed" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << c.depth << " bits r " << std::hex << c.r << (keyed ? " keyed" : ""));
             SurfacePtr src = RampSource(37, 3);
             SurfacePtr dst = MakeSurface(37, 3, c.depth, c.r, c.g, c.b, c.a);
             for (int y = 0; y < 3; ++y)
@@ -52,11 +48,10 @@ TEST(IndexedBlit, TableIntoEveryDestinationSize) {
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 37; ++x) {
                     const uint32_t i = PixelAt(src.get(), x, y);
-                    uint32_t want = MapRGBToPixel(dst->format, uint8_t(i), uint8_t(255 - i),
-                                                  uint8_t(i * 3));
-                    if (keyed && i == 77) want = 0x5A5A5A & (c.depth == 16 || c.depth == 15
-                                                                 ? 0xFFFF
-                                                                 : 0xFFFFFF);
+                    uint32_t want =
+                        MapRGBToPixel(dst->format, uint8_t(i), uint8_t(255 - i), uint8_t(i * 3));
+                    if (keyed && i == 77)
+                        want = 0x5A5A5A & (c.depth == 16 || c.depth == 15 ? 0xFFFF : 0xFFFFFF);
                     if (c.depth == 32 && !(keyed && i == 77) && !c.a) want &= 0xFFFFFF;
                     ASSERT_EQ(PixelAt(dst.get(), x, y), want) << x << "," << y << " index " << i;
                 }
@@ -67,7 +62,8 @@ TEST(IndexedBlit, TableIntoEveryDestinationSize) {
 TEST(IndexedBlit, EightBitDestinations) {
     SurfacePtr src = RampSource(4, 1);
     SurfacePtr dst = MakeSurface(4, 1, 8);
-    for (int i = 0; i < 256; ++i) dst->format->palette->colors[i] = src->format->palette->colors[255 - i];
+    for (int i = 0; i < 256; ++i)
+        dst->format->palette->colors[i] = src->format->palette->colors[255 - i];
     for (int x = 0; x < 4; ++x) SetPixelAt(src.get(), x, 0, x * 60);
     ASSERT_EQ(GAL_UpperBlit(src.get(), nullptr, dst.get(), nullptr), 0);
     EXPECT_EQ(src->map->record->blitter, BlitIndexedTo8);
@@ -163,24 +159,23 @@ TEST(IndexedBlitDifferential, BlendsIntoPackedDestinations) {
     for (const Fmt& f : formats) {
         for (bool keyed : {false, true}) {
             for (int alpha : {0, 1, 77, 128, 255}) {
-                SCOPED_TRACE(testing::Message() << f.depth << " bits alpha " << alpha
-                                                << (keyed ? " keyed" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << f.depth << " bits alpha " << alpha << (keyed ? " keyed" : ""));
                 FormatPtr dst = MakeFormat(f.depth, f.r, f.g, f.b, f.a);
                 src->alpha = static_cast<uint8_t>(alpha);
                 src->colorKey = 0x42;
                 const Palette* pal = src->palette;
-                blittest::Run(
-                    {src.get(), dst.get(),
-                     keyed ? BlitIndexedToPackedAlphaKey : BlitIndexedToPackedAlpha,
-                     [&](uint32_t s, uint32_t d) {
-                         if (keyed && s == 0x42) return d;
-                         const RGBEntry c = pal->colors[s];
-                         const uint32_t r = Blend(Unpack(d, f.r), c.r, alpha);
-                         const uint32_t g = Blend(Unpack(d, f.g), c.g, alpha);
-                         const uint32_t b = Blend(Unpack(d, f.b), c.b, alpha);
-                         return Pack(r, f.r) | Pack(g, f.g) | Pack(b, f.b);
-                     },
-                     [](std::mt19937& r) { return r() % 4 ? r() : 0x42u; }, nullptr, 60});
+                blittest::Run({src.get(), dst.get(),
+                               keyed ? BlitIndexedToPackedAlphaKey : BlitIndexedToPackedAlpha,
+                               [&](uint32_t s, uint32_t d) {
+                                   if (keyed && s == 0x42) return d;
+                                   const RGBEntry c = pal->colors[s];
+                                   const uint32_t r = Blend(Unpack(d, f.r), c.r, alpha);
+                                   const uint32_t g = Blend(Unpack(d, f.g), c.g, alpha);
+                                   const uint32_t b = Blend(Unpack(d, f.b), c.b, alpha);
+                                   return Pack(r, f.r) | Pack(g, f.g) | Pack(b, f.b);
+                               },
+                               [](std::mt19937& r) { return r() % 4 ? r() : 0x42u; }, nullptr, 60});
             }
         }
     }
@@ -195,10 +190,9 @@ TEST(MonoBlit, RowsOfTenPixels) {
     SurfacePtr src = MakeSurface(10, 3, 1);
     src->format->palette->colors[0] = RGBEntry{0, 0, 0, 0};
     src->format->palette->colors[1] = RGBEntry{255, 255, 255, 0};
-    const uint8_t rows[3][4] = {
-        {0b10110011, 0b01111111, 0xFF, 0xFF},
-        {0b01001100, 0b10000000, 0x00, 0x00},
-        {0xFF, 0b11000000, 0x00, 0x00}};
+    const uint8_t rows[3][4] = {{0b10110011, 0b01111111, 0xFF, 0xFF},
+                                {0b01001100, 0b10000000, 0x00, 0x00},
+                                {0xFF, 0b11000000, 0x00, 0x00}};
     for (int y = 0; y < 3; ++y) std::memcpy(src->pixels + y * src->pitch, rows[y], 4);
     for (bool keyed : {false, true}) {
         SCOPED_TRACE(keyed ? "keyed" : "plain");
@@ -254,7 +248,8 @@ TEST(MonoBlit, EveryDestinationSize) {
 
 TEST(MonoBlit, SixteenColourSourcesKeepTheirColours) {
     SurfacePtr src = MakeSurface(5, 1, 4);
-    for (int i = 0; i < 16; ++i) src->format->palette->colors[i] = RGBEntry{uint8_t(i * 16), 0, 0, 0};
+    for (int i = 0; i < 16; ++i)
+        src->format->palette->colors[i] = RGBEntry{uint8_t(i * 16), 0, 0, 0};
     for (int x = 0; x < 5; ++x) SetPixelAt(src.get(), x, 0, static_cast<uint32_t>(x * 3 + 1));
     SurfacePtr dst = MakeSurface(4, 1, 32);
     SurfaceRect from{1, 0, 4, 1};
@@ -302,8 +297,7 @@ TEST(MonoBlitDifferential, TablesAndBlendsAtEveryBit) {
                     }
                 }
                 ASSERT_EQ(PixelAt(dst.get(), x, y), want)
-                    << "trial " << trial << " x0 " << x0 << " w " << w << " at " << x << ","
-                    << y;
+                    << "trial " << trial << " x0 " << x0 << " w " << w << " at " << x << "," << y;
             }
     }
 }

@@ -37,8 +37,7 @@ struct Blend {
 
 }  // namespace
 
-const Blitter g_monoBlitters[5] = {nullptr, BlitMonoTo8, BlitMonoTo16, BlitMonoTo24,
-                                   BlitMonoTo32};
+const Blitter g_monoBlitters[5] = {nullptr, BlitMonoTo8, BlitMonoTo16, BlitMonoTo24, BlitMonoTo32};
 const Blitter g_monoKeyBlitters[5] = {nullptr, BlitMonoTo8Key, BlitMonoTo16Key, BlitMonoTo24Key,
                                       BlitMonoTo32Key};
 

@@ -92,9 +92,9 @@ void BlendToIndexed(const BlitInfo* info) {
         }
         const int a = Channel ? static_cast<int>(Unpack(p, s.a)) : surfaceAlpha;
         const RGBEntry c = SourceColor(palette, *dp);
-        const uint32_t i = gal::CubeIndex(Blend8(c.r, Unpack(p, s.r), a),
-                                          Blend8(c.g, Unpack(p, s.g), a),
-                                          Blend8(c.b, Unpack(p, s.b), a));
+        const uint32_t i =
+            gal::CubeIndex(Blend8(c.r, Unpack(p, s.r), a), Blend8(c.g, Unpack(p, s.g), a),
+                           Blend8(c.b, Unpack(p, s.b), a));
         *dp = table ? table[i] : static_cast<uint8_t>(i);
     });
 }
@@ -181,8 +181,7 @@ GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
         BlitRgb32HalfAlpha(info);
         return;
     }
-    BlendRows<4, 4>(info,
-                    [=](uint32_t s, uint32_t d) { return BlendRgb32(s, d, a) | 0xFF000000; });
+    BlendRows<4, 4>(info, [=](uint32_t s, uint32_t d) { return BlendRgb32(s, d, a) | 0xFF000000; });
 }
 
 GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
@@ -254,21 +253,18 @@ void BlitPackedAlphaChannel(BlitInfo* info) {
 }
 
 void BlitPackedToIndexedSurfaceAlpha(BlitInfo* info) {
-    gal::ByPackedSize(info->srcFormat->bytesPerPixel, [&](auto s) {
-        BlendToIndexed<decltype(s)::value, false, false>(info);
-    });
+    gal::ByPackedSize(info->srcFormat->bytesPerPixel,
+                      [&](auto s) { BlendToIndexed<decltype(s)::value, false, false>(info); });
 }
 
 void BlitPackedToIndexedSurfaceAlphaKey(BlitInfo* info) {
-    gal::ByPackedSize(info->srcFormat->bytesPerPixel, [&](auto s) {
-        BlendToIndexed<decltype(s)::value, true, false>(info);
-    });
+    gal::ByPackedSize(info->srcFormat->bytesPerPixel,
+                      [&](auto s) { BlendToIndexed<decltype(s)::value, true, false>(info); });
 }
 
 void BlitPackedToIndexedAlphaChannel(BlitInfo* info) {
-    gal::ByPackedSize(info->srcFormat->bytesPerPixel, [&](auto s) {
-        BlendToIndexed<decltype(s)::value, false, true>(info);
-    });
+    gal::ByPackedSize(info->srcFormat->bytesPerPixel,
+                      [&](auto s) { BlendToIndexed<decltype(s)::value, false, true>(info); });
 }
 
 void BlitRgb32HalfAlpha(BlitInfo* info) {

@@ -74,10 +74,11 @@ inline void BlendIndexedInto(const BlitInfo* info) {
         }
         const RGBEntry c = SourceColor(palette, i);
         const uint32_t q = Load<Dst>(dp);
-        StoreRGB<Dst>(dp, d,
-                      static_cast<uint32_t>(BlendChannel(static_cast<int>(Unpack(q, d.r)), c.r, alpha)),
-                      static_cast<uint32_t>(BlendChannel(static_cast<int>(Unpack(q, d.g)), c.g, alpha)),
-                      static_cast<uint32_t>(BlendChannel(static_cast<int>(Unpack(q, d.b)), c.b, alpha)));
+        StoreRGB<Dst>(
+            dp, d,
+            static_cast<uint32_t>(BlendChannel(static_cast<int>(Unpack(q, d.r)), c.r, alpha)),
+            static_cast<uint32_t>(BlendChannel(static_cast<int>(Unpack(q, d.g)), c.g, alpha)),
+            static_cast<uint32_t>(BlendChannel(static_cast<int>(Unpack(q, d.b)), c.b, alpha)));
     });
 }
 

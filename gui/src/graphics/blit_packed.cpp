@@ -104,8 +104,9 @@ void ConvertGenericBySize(const BlitInfo* info) {
 // packing a channel gives back its bits, so a pixel converts to its colour
 // bits plus the destination's constant alpha bits.
 bool SameColourBits(const PixelFormat* s, const PixelFormat* d) {
-    return s->bytesPerPixel == d->bytesPerPixel && (s->bytesPerPixel == 2 || s->bytesPerPixel == 4) &&
-           s->rMask == d->rMask && s->gMask == d->gMask && s->bMask == d->bMask;
+    return s->bytesPerPixel == d->bytesPerPixel &&
+           (s->bytesPerPixel == 2 || s->bytesPerPixel == 4) && s->rMask == d->rMask &&
+           s->gMask == d->gMask && s->bMask == d->bMask;
 }
 
 template <bool Keyed>
@@ -194,8 +195,7 @@ constexpr Rgb565Tables MakeRgb565Tables() {
             // Low byte: blue (bits 0-4) and the low green bits (5-7).
             t[o][2 * v] = (Spread5(v & 0x1F) << c.b) + ((4 * (v >> 5)) << c.g);
             // High byte: the high green bits (0-2) and red (3-7), plus alpha.
-            t[o][2 * v + 1] =
-                (Spread5(v >> 3) << c.r) + (GreenHigh(v & 7) << c.g) + (255u << c.a);
+            t[o][2 * v + 1] = (Spread5(v >> 3) << c.r) + (GreenHigh(v & 7) << c.g) + (255u << c.a);
         }
     }
     return t;
@@ -245,17 +245,15 @@ const PackedBlitRow* FindPackedRow(const PixelFormat* s, const PixelFormat* d, u
     const PackedBlitRow* row = g_packedBlitTable[s->bytesPerPixel - 1];
     for (; row->srcR != 0; ++row) {
         if (row->srcR == s->rMask && row->srcG == s->gMask && row->srcB == s->bMask &&
-            row->dstBytes == d->bytesPerPixel && row->dstR == d->rMask &&
-            row->dstG == d->gMask && row->dstB == d->bMask &&
-            (need & row->alphaCaps) == need && row->features == 0)
+            row->dstBytes == d->bytesPerPixel && row->dstR == d->rMask && row->dstG == d->gMask &&
+            row->dstB == d->bMask && (need & row->alphaCaps) == need && row->features == 0)
             break;
     }
     return row;
 }
 
 bool IsXrgb8888(const PixelFormat* f) {
-    return f->bytesPerPixel == 4 && f->rMask == 0xFF0000 && f->gMask == 0xFF00 &&
-           f->bMask == 0xFF;
+    return f->bytesPerPixel == 4 && f->rMask == 0xFF0000 && f->gMask == 0xFF00 && f->bMask == 0xFF;
 }
 
 // ---------------------------------------------------------------------------
@@ -281,8 +279,8 @@ GAL_VECTOR_CLONES void Blit16To16KeyRows(BlitInfo* info) {
     const PixelFormat* sf = info->srcFormat;
     const uint32_t keyBits = ~sf->aMask & 0xFFFF;
     const uint32_t key = sf->colorKey & keyBits;
-    MapRowsKeyed<2, 2>(info, [=](uint32_t p) { return (p & keyBits) == key; },
-                       [](uint32_t p) { return p; });
+    MapRowsKeyed<2, 2>(
+        info, [=](uint32_t p) { return (p & keyBits) == key; }, [](uint32_t p) { return p; });
 }
 
 GAL_VECTOR_CLONES void BlitXrgb8888ToRgb565Rows(BlitInfo* info) {
