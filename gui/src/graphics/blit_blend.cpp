@@ -9,6 +9,7 @@
 #include "graphics/blit.h"
 
 using gal::BlendChannel;
+using gal::BlendRows;
 using gal::ForEachPixel;
 using gal::Load;
 using gal::PackedLayout;
@@ -16,23 +17,6 @@ using gal::Store;
 using gal::Unpack;
 
 namespace {
-
-// op(s, d) gives the new destination value from the source and destination
-// pixel values; whole-row index loops vectorise.
-template <int Src, int Dst, typename PixelOp>
-inline void BlendRows(const BlitInfo* info, PixelOp op) {
-    const int w = info->dstWidth;
-    const int h = info->dstHeight;
-    if (w < 1 || h < 1) return;
-    const uint8_t* src = info->srcPixels;
-    uint8_t* dst = info->dstPixels;
-    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
-    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        for (int x = 0; x < w; ++x)
-            Store<Dst>(dst + x * Dst, op(Load<Src>(src + x * Src), Load<Dst>(dst + x * Dst)));
-    }
-}
 
 inline uint32_t Blend8(uint32_t d, uint32_t s, int a) {
     return static_cast<uint32_t>(BlendChannel(static_cast<int>(d), static_cast<int>(s), a));

@@ -13,53 +13,13 @@
 
 using gal::ForEachPixel;
 using gal::Load;
+using gal::MapRows;
+using gal::MapRowsKeyed;
 using gal::PackedLayout;
 using gal::Store;
 using gal::Unpack;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Row loops over typed pixels
-// ---------------------------------------------------------------------------
-
-// op(p) gives the destination value of every source pixel; Src and Dst are
-// the pixel widths in bytes. Index loops over whole rows are what the
-// compiler turns into vector code.
-template <int Src, int Dst, typename PixelOp>
-inline void MapRows(const BlitInfo* info, PixelOp op) {
-    const int w = info->dstWidth;
-    const int h = info->dstHeight;
-    if (w < 1 || h < 1) return;
-    const uint8_t* src = info->srcPixels;
-    uint8_t* dst = info->dstPixels;
-    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
-    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        for (int x = 0; x < w; ++x) Store<Dst>(dst + x * Dst, op(Load<Src>(src + x * Src)));
-    }
-}
-
-// As MapRows, but a pixel for which skip(p) holds keeps its destination
-// value. The destination is read and written back rather than branched
-// around, so the loop has no stores that depend on the data.
-template <int Src, int Dst, typename SkipOp, typename PixelOp>
-inline void MapRowsKeyed(const BlitInfo* info, SkipOp skip, PixelOp op) {
-    const int w = info->dstWidth;
-    const int h = info->dstHeight;
-    if (w < 1 || h < 1) return;
-    const uint8_t* src = info->srcPixels;
-    uint8_t* dst = info->dstPixels;
-    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
-    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = Load<Src>(src + x * Src);
-            const uint32_t old = Load<Dst>(dst + x * Dst);
-            Store<Dst>(dst + x * Dst, skip(p) ? old : op(p));
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Generic converters
