@@ -287,6 +287,60 @@ TEST(BlitMap, RebuildsAfterChanges) {
     EXPECT_EQ(PixelAt(dst.get(), 1, 0), 0x42ACu) << "converted into the new format";
 }
 
+// A device that takes over blits of identical formats into its surfaces.
+struct HardwareBlits {
+    static int calls;
+    static int checks;
+    static int Blit(Surface*, SurfaceRect*, Surface*, SurfaceRect*) {
+        ++calls;
+        return 0;
+    }
+    static int Check(VideoDevice*, Surface* src, Surface*) {
+        ++checks;
+        src->flags |= SURFACE_HW_ACCELERATED;
+        src->map->hwBlit = Blit;
+        return 0;
+    }
+};
+int HardwareBlits::calls = 0;
+int HardwareBlits::checks = 0;
+
+TEST(BlitMap, HardwareBlitsWhereTheDeviceTakesThem) {
+    VideoDevice device{};
+    device.CheckHWBlit = HardwareBlits::Check;
+    struct Case {
+        const char* what;
+        uint32_t caps;
+        int srcDepth;
+        bool keyed;
+        bool hardware;
+    } cases[] = {
+        {"capable", CAP_SW_BLIT, 32, false, true},
+        {"no capability", 0, 32, false, false},
+        {"key without key capability", CAP_SW_BLIT, 32, true, false},
+        {"key capability", CAP_SW_BLIT | CAP_SW_BLIT_KEY, 32, true, true},
+        {"conversion", CAP_SW_BLIT, 16, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HardwareBlits::calls = HardwareBlits::checks = 0;
+        device.caps.flags = c.caps;
+        SurfacePtr src = MakeSurface(4, 4, c.srcDepth);
+        SurfacePtr dst = MakeSurface(4, 4, 32);
+        dst->flags |= SURFACE_HARDWARE;
+        dst->video = &device;
+        if (c.keyed) SetSurfaceColorKey(src.get(), SURFACE_COLOR_KEY, 1);
+        EXPECT_EQ(GAL_UpperBlit(src.get(), nullptr, dst.get(), nullptr), 0);
+        EXPECT_EQ(HardwareBlits::checks, c.hardware ? 1 : 0);
+        EXPECT_EQ(HardwareBlits::calls, c.hardware ? 1 : 0);
+        EXPECT_EQ((src->flags & SURFACE_HW_ACCELERATED) != 0, c.hardware);
+        // The software blitter is chosen all the same.
+        EXPECT_NE(src->map->record->blitter, nullptr);
+        dst->flags &= ~SURFACE_HARDWARE;
+        dst->video = nullptr;
+    }
+}
+
 TEST(BlitMap, NewSurfacesNeverMatchAStaleMap) {
     // A map remembers its destination by address and format version; a
     // surface made later at a recycled address must not match it.
