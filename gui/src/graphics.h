@@ -226,6 +226,9 @@ struct BlitInfo {
     PixelFormat* srcFormat;
     uint8_t* table;
     PixelFormat* dstFormat;
+    // Sources of fewer than 8 bits per pixel: the first pixel's bit within
+    // the byte at srcPixels, counted from the most significant bit.
+    int32_t srcBitOffset;
 };
 
 typedef void (*Blitter)(BlitInfo* info);
@@ -255,6 +258,39 @@ void FreeBlitMap(BlitMap* map);
 // Blits already-clipped rectangles through src's map; negative when no blit
 // is possible.
 int BlitMappedSurface(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect);
+
+// ---------------------------------------------------------------------------
+// Blits: clipping, map building and blitter choice, row copies
+// ---------------------------------------------------------------------------
+
+// Clips and blits. srcRect null: the whole source; dstRect null: position
+// 0, 0. dstRect (when given) receives what was drawn (w = h = 0 for
+// nothing). 0, or -1 for a null surface or a pair no blitter serves.
+int GAL_UpperBlit(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect);
+
+// Builds src's map for dst (colour table, identity, routines); 0 or -1.
+int BuildBlitMap(Surface* src, Surface* dst);
+// Installs the blit routines in src's map; -1 ("Blit combination not
+// supported") leaves the map reset.
+int ChooseBlitter(Surface* src);
+// The software blit: one BlitInfo for the rectangles, one blitter call.
+int RunSoftwareBlit(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect);
+// Row copies of identical formats; the overlap form serves a surface blitted
+// onto itself.
+void CopyRowsBlit(BlitInfo* info);
+void CopyRowsOverlapBlit(BlitInfo* info);
+
+// Colour tables (owned by the caller, freed with free()). Each covers all
+// 256 indices a source pixel can hold, even when the palette is shorter;
+// indices beyond the palette stand for black.
+// Nearest destination index per source index; null with *identity = 1 when
+// dst begins with src's colours, null on failure.
+uint8_t* MapPaletteToPalette(const Palette* src, const Palette* dst, int* identity);
+// Destination pixel per source index: 2 bytes each for 2-byte formats, 4 for
+// 3- and 4-byte formats. Null ("Out of memory") on failure.
+uint8_t* MapPaletteToPixels(const Palette* src, const PixelFormat* dst);
+// MapPaletteToPalette of the 3-3-2 cube.
+uint8_t* MapCubeToPalette(const PixelFormat* src, const Palette* dst, int* identity);
 
 // ---------------------------------------------------------------------------
 // Run-length encoding of surfaces

@@ -289,9 +289,10 @@ TEST(Surface, ConvertKeyedIntoAlphaLeavesKeyedPixelsTransparent) {
 }
 
 TEST(Surface, ConvertIntoPalettes) {
-    SurfacePtr src = MakeSurface(2, 1, 32);
+    SurfacePtr src = MakeSurface(3, 1, 32);
     SetPixelAt(src.get(), 0, 0, 0xFFFFFF);
     SetPixelAt(src.get(), 1, 0, 0x101010);
+    SetPixelAt(src.get(), 2, 0, 0x303030);
 
     FormatPtr black = MakeFormat(8);
     OutputCapture capture;
@@ -302,12 +303,15 @@ TEST(Surface, ConvertIntoPalettes) {
     FormatPtr grey = MakeFormat(8);
     ASSERT_EQ(SetPaletteSize(grey->palette, 3), 1);
     grey->palette->colors[1] = RGBEntry{255, 255, 255, 0};
-    grey->palette->colors[2] = RGBEntry{20, 20, 20, 0};
+    grey->palette->colors[2] = RGBEntry{40, 40, 40, 0};
     SurfacePtr out(ConvertSurface(src.get(), grey.get(), 0));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->format->palette->count, 3);
+    // Packed colours reach a palette through their 3-3-2 cube colour:
+    // 0x101010 is cube black, 0x303030 cube (36, 36, 0).
     EXPECT_EQ(PixelAt(out.get(), 0, 0), 1u);
-    EXPECT_EQ(PixelAt(out.get(), 1, 0), 2u);
+    EXPECT_EQ(PixelAt(out.get(), 1, 0), 0u);
+    EXPECT_EQ(PixelAt(out.get(), 2, 0), 2u);
 }
 
 TEST(Surface, ConvertThatCannotCopyFails) {
@@ -358,7 +362,7 @@ TEST(Surface, ConvertToTheScreen) {
         EXPECT_EQ(alpha->format->bMask, c.alphaB);
         uint8_t r, g, b, a;
         UnmapPixelToRGBA(PixelAt(alpha.get(), 0, 0), alpha->format, &r, &g, &b, &a);
-        EXPECT_EQ(r, 248);
+        EXPECT_EQ(r, 255) << "RGB565 into 32 bits spreads red over 0..255";
         EXPECT_EQ(a, 255);
         device.device()->screen = nullptr;
     }

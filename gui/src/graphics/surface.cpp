@@ -3,6 +3,7 @@
 // surface has no lock: the drawing code holds the GDI lock around every
 // change of a shared surface.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -39,6 +40,17 @@ void DestroySurface(Surface* s) {
         GalFree(s->secondFrame);
     }
     GalFree(s);
+}
+
+// Format versions are drawn from one sequence for all surfaces, so that a
+// blit map that remembers a freed destination never takes a new surface at
+// the same address for it. All ones is the mark of a reset map.
+std::atomic<uint32_t> g_nextFormatVersion{0};
+
+uint32_t NextFormatVersion() {
+    uint32_t v = g_nextFormatVersion.fetch_add(1, std::memory_order_relaxed);
+    if (v == 0xFFFFFFFF) v = g_nextFormatVersion.fetch_add(1, std::memory_order_relaxed);
+    return v;
 }
 
 uint64_t PitchFor(const PixelFormat* f, int64_t w) {
@@ -83,6 +95,7 @@ Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_
         return nullptr;
     }
     if (aMask) s->flags |= SURFACE_ALPHA;
+    s->formatVersion = NextFormatVersion();
     s->w = width;
     s->h = height;
     s->clipRect = SurfaceRect{0, 0, width, height};
@@ -146,7 +159,7 @@ void FreeSurface(Surface* surface) {
 }
 
 void MarkSurfaceFormatChanged(Surface* surface) {
-    ++surface->formatVersion;
+    surface->formatVersion = NextFormatVersion();
     ResetBlitMap(surface->map);
 }
 

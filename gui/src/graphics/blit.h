@@ -1,0 +1,343 @@
+// What the blit modules share: the pixel conventions every blitter follows
+// (reading, unpacking, packing, the colour-cube index), the row walk over a
+// BlitInfo, the choosers that the blit map calls and the blitters
+// themselves, which the tests drive one by one. Nothing here has state; the
+// tables are constant after their first use.
+//
+// Rounding is part of the contract: a channel unpacks as
+// ((p & mask) >> shift) << loss with no replication of its top bits, packs
+// as (v >> loss) << shift, and a blend is d + floor((s - d) * a / 256).
+// Every fast path gives exactly what these rules give.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "graphics.h"
+
+// The hot row loops are compiled twice on x86-64, for the baseline and for
+// AVX2, and the loader picks the one the processor runs; both give the same
+// pixels. Only file-local functions are cloned: the address of a cloned
+// function differs from file to file, and blitters are told apart by their
+// addresses.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GAL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GAL_VECTOR_CLONES
+#endif
+
+namespace gal {
+
+struct ChannelCodec {
+    uint32_t mask;
+    uint8_t shift;
+    uint8_t loss;
+};
+
+inline uint32_t Unpack(uint32_t pixel, ChannelCodec c) {
+    return ((pixel & c.mask) >> c.shift) << c.loss;
+}
+
+inline uint32_t Pack(uint32_t value, ChannelCodec c) {
+    return (value >> c.loss) << c.shift;
+}
+
+// d + floor((s - d) * a / 256); the arithmetic shift floors negative terms.
+inline int BlendChannel(int d, int s, int a) {
+    return d + (((s - d) * a) >> 8);
+}
+
+// 3-3-2 index of 8-bit channels. Channels wider than 8 bits (a format with
+// a long mask) would reach past the 256 entries of a colour table; the
+// index is kept to a byte.
+inline uint32_t CubeIndex(uint32_t r, uint32_t g, uint32_t b) {
+    return ((r & 0xE0) | ((g >> 5) << 2) | (b >> 6)) & 0xFF;
+}
+
+// What the blitters read of a packed format, copied once per blit so that
+// stores through byte pointers do not force a reload of the format record
+// for every pixel.
+struct PackedLayout {
+    ChannelCodec r, g, b, a;
+    // Where a 3-byte pixel keeps each channel; a shift beyond the third byte
+    // lands in a scratch byte rather than in the next pixel.
+    uint8_t rByte, gByte, bByte;
+
+    explicit PackedLayout(const PixelFormat* f)
+        : r{f->rMask, f->rShift, f->rLoss},
+          g{f->gMask, f->gShift, f->gLoss},
+          b{f->bMask, f->bShift, f->bLoss},
+          a{f->aMask, f->aShift, f->aLoss},
+          rByte(static_cast<uint8_t>(f->rShift / 8 < 3 ? f->rShift / 8 : 3)),
+          gByte(static_cast<uint8_t>(f->gShift / 8 < 3 ? f->gShift / 8 : 3)),
+          bByte(static_cast<uint8_t>(f->bShift / 8 < 3 ? f->bShift / 8 : 3)) {}
+};
+
+template <int Bytes>
+inline uint32_t Load(const uint8_t* p) {
+    if constexpr (Bytes == 1) {
+        return p[0];
+    } else if constexpr (Bytes == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    } else if constexpr (Bytes == 3) {
+        return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+}
+
+template <int Bytes>
+inline void Store(uint8_t* p, uint32_t v) {
+    if constexpr (Bytes == 1) {
+        p[0] = static_cast<uint8_t>(v);
+    } else if constexpr (Bytes == 2) {
+        const uint16_t x = static_cast<uint16_t>(v);
+        std::memcpy(p, &x, 2);
+    } else if constexpr (Bytes == 3) {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
+}
+
+// Packs 8-bit channels into a pixel of Bytes bytes. 3-byte pixels take the
+// three colour bytes where the shifts put them and never an alpha; the other
+// bytes of such a pixel are left as they were.
+template <int Bytes>
+inline void StoreRGBA(uint8_t* p, const PackedLayout& f, uint32_t r, uint32_t g, uint32_t b,
+                      uint32_t a) {
+    if constexpr (Bytes == 3) {
+        uint8_t px[4] = {p[0], p[1], p[2], 0};
+        px[f.rByte] = static_cast<uint8_t>(r);
+        px[f.gByte] = static_cast<uint8_t>(g);
+        px[f.bByte] = static_cast<uint8_t>(b);
+        std::memcpy(p, px, 3);
+    } else {
+        Store<Bytes>(p, Pack(r, f.r) | Pack(g, f.g) | Pack(b, f.b) | Pack(a, f.a));
+    }
+}
+
+template <int Bytes>
+inline void StoreRGB(uint8_t* p, const PackedLayout& f, uint32_t r, uint32_t g, uint32_t b) {
+    if constexpr (Bytes == 3) {
+        StoreRGBA<3>(p, f, r, g, b, 0);
+    } else {
+        Store<Bytes>(p, Pack(r, f.r) | Pack(g, f.g) | Pack(b, f.b));
+    }
+}
+
+// Walks the rectangle of a blit: op(src, dst) for each of the W x H pixels,
+// left to right, rows stepped by the skips. The blit map never calls a
+// blitter for an empty rectangle; the guard keeps a direct call harmless.
+template <int SrcBytes, int DstBytes, typename PixelOp>
+inline void ForEachPixel(const BlitInfo* info, PixelOp op) {
+    const int w = info->dstWidth;
+    const int h = info->dstHeight;
+    if (w < 1 || h < 1) return;
+    const uint8_t* src = info->srcPixels;
+    uint8_t* dst = info->dstPixels;
+    const ptrdiff_t srcPitch = ptrdiff_t{w} * SrcBytes + info->srcSkip;
+    const ptrdiff_t dstPitch = ptrdiff_t{w} * DstBytes + info->dstSkip;
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        const uint8_t* s = src;
+        uint8_t* d = dst;
+        for (int x = 0; x < w; ++x, s += SrcBytes, d += DstBytes) op(s, d);
+    }
+}
+
+// op(p) gives the destination value of every source pixel; Src and Dst are
+// the pixel widths in bytes. Index loops over whole rows are what the
+// compiler turns into vector code.
+template <int Src, int Dst, typename PixelOp>
+inline void MapRows(const BlitInfo* info, PixelOp op) {
+    const int w = info->dstWidth;
+    const int h = info->dstHeight;
+    if (w < 1 || h < 1) return;
+    const uint8_t* src = info->srcPixels;
+    uint8_t* dst = info->dstPixels;
+    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
+    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        for (int x = 0; x < w; ++x) Store<Dst>(dst + x * Dst, op(Load<Src>(src + x * Src)));
+    }
+}
+
+// As MapRows, but a pixel for which skip(p) holds keeps its destination
+// value. The destination is read and written back rather than branched
+// around, so the loop has no stores that depend on the data.
+template <int Src, int Dst, typename SkipOp, typename PixelOp>
+inline void MapRowsKeyed(const BlitInfo* info, SkipOp skip, PixelOp op) {
+    const int w = info->dstWidth;
+    const int h = info->dstHeight;
+    if (w < 1 || h < 1) return;
+    const uint8_t* src = info->srcPixels;
+    uint8_t* dst = info->dstPixels;
+    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
+    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = Load<Src>(src + x * Src);
+            const uint32_t old = Load<Dst>(dst + x * Dst);
+            Store<Dst>(dst + x * Dst, skip(p) ? old : op(p));
+        }
+    }
+}
+
+// op(s, d) gives the new destination value from the source and destination
+// pixel values; whole-row index loops vectorise.
+template <int Src, int Dst, typename PixelOp>
+inline void BlendRows(const BlitInfo* info, PixelOp op) {
+    const int w = info->dstWidth;
+    const int h = info->dstHeight;
+    if (w < 1 || h < 1) return;
+    const uint8_t* src = info->srcPixels;
+    uint8_t* dst = info->dstPixels;
+    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
+    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        for (int x = 0; x < w; ++x)
+            Store<Dst>(dst + x * Dst, op(Load<Src>(src + x * Src), Load<Dst>(dst + x * Dst)));
+    }
+}
+
+// Runs body with a pixel size of 2, 3 or 4 bytes as a compile-time constant;
+// other sizes run nothing.
+template <typename Body>
+inline void ByPackedSize(int bytes, Body body) {
+    switch (bytes) {
+    case 2: body(std::integral_constant<int, 2>{}); break;
+    case 3: body(std::integral_constant<int, 3>{}); break;
+    case 4: body(std::integral_constant<int, 4>{}); break;
+    default: break;
+    }
+}
+
+}  // namespace gal
+
+// ---------------------------------------------------------------------------
+// Blit kinds and the choosers the blit map asks (source surface, kind); each
+// reads the format of the source map's destination and returns a blitter or
+// null.
+// ---------------------------------------------------------------------------
+
+inline constexpr int BLIT_KIND_KEY = 0x1;
+inline constexpr int BLIT_KIND_BLEND = 0x2;
+
+Blitter SelectPackedBlitter(Surface* src, int kind);
+Blitter SelectIndexedBlitter(Surface* src, int kind);
+Blitter SelectMonoBlitter(Surface* src, int kind);
+Blitter SelectAlphaBlitter(Surface* src, int kind);
+
+// Run-length-encoded blits of an encoded source (blit functions).
+int BlitRleSurface(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect);
+int BlitRleAlphaSurface(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect);
+
+// ---------------------------------------------------------------------------
+// Packed sources (2 to 4 bytes per pixel)
+// ---------------------------------------------------------------------------
+
+// One special case of the packed chooser. alphaCaps: bit 0 the blitter
+// writes a constant destination alpha, bit 1 it copies the source's.
+struct PackedBlitRow {
+    uint32_t srcR, srcG, srcB;
+    int32_t dstBytes;
+    uint32_t dstR, dstG, dstB;
+    uint32_t features;  // processor features the row needs; none needs any
+    void* aux;
+    Blitter blitter;
+    uint32_t alphaCaps;
+};
+
+// Rows for source bytes per pixel 1 to 4, each list ending with a row whose
+// srcR is 0 and whose blitter is BlitPackedToPacked.
+extern const PackedBlitRow* const g_packedBlitTable[4];
+
+// Per channel order (ARGB, ABGR, RGBA, BGRA): 256 pairs {contribution as the
+// low byte, contribution as the high byte} of an RGB565 pixel; a pixel v
+// converts to table[2 * (v & 0xFF)] + table[2 * (v >> 8) + 1].
+extern const std::array<std::array<uint32_t, 512>, 4> g_rgb565To32Tables;
+
+void BlitPackedToPacked(BlitInfo* info);
+void BlitPackedToPackedCopyAlpha(BlitInfo* info);
+void BlitPackedToPackedKey(BlitInfo* info);
+void BlitPackedToPackedKeyCopyAlpha(BlitInfo* info);
+void Blit16To16Key(BlitInfo* info);
+void BlitPackedToIndexed(BlitInfo* info);
+void BlitPackedToIndexedKey(BlitInfo* info);
+void BlitXrgb8888ToRgb565(BlitInfo* info);
+void BlitXrgb8888ToRgb555(BlitInfo* info);
+void BlitRgb565ToArgb8888(BlitInfo* info);
+void BlitRgb565ToAbgr8888(BlitInfo* info);
+void BlitRgb565ToRgba8888(BlitInfo* info);
+void BlitRgb565ToBgra8888(BlitInfo* info);
+void BlitXrgb8888ToCube(BlitInfo* info);
+void BlitXrgb8888ToIndexed(BlitInfo* info);
+
+// ---------------------------------------------------------------------------
+// Palettized (8-bit) and 1-bit sources
+// ---------------------------------------------------------------------------
+
+// Indexed by the destination's bytes per pixel; entry 0 is null.
+extern const Blitter g_indexedBlitters[5];
+extern const Blitter g_indexedKeyBlitters[5];
+extern const Blitter g_monoBlitters[5];
+extern const Blitter g_monoKeyBlitters[5];
+
+void BlitIndexedTo8(BlitInfo* info);
+void BlitIndexedTo16(BlitInfo* info);
+void BlitIndexedTo24(BlitInfo* info);
+void BlitIndexedTo32(BlitInfo* info);
+void BlitIndexedTo8Key(BlitInfo* info);
+void BlitIndexedTo16Key(BlitInfo* info);
+void BlitIndexedTo24Key(BlitInfo* info);
+void BlitIndexedTo32Key(BlitInfo* info);
+void BlitIndexedToPackedAlpha(BlitInfo* info);
+void BlitIndexedToPackedAlphaKey(BlitInfo* info);
+
+void BlitMonoTo8(BlitInfo* info);
+void BlitMonoTo16(BlitInfo* info);
+void BlitMonoTo24(BlitInfo* info);
+void BlitMonoTo32(BlitInfo* info);
+void BlitMonoTo8Key(BlitInfo* info);
+void BlitMonoTo16Key(BlitInfo* info);
+void BlitMonoTo24Key(BlitInfo* info);
+void BlitMonoTo32Key(BlitInfo* info);
+void BlitMonoToPackedAlpha(BlitInfo* info);
+void BlitMonoToPackedAlphaKey(BlitInfo* info);
+
+// The source colour of index i: black beyond the end of a palette, whose
+// count can be below 2^depth.
+inline RGBEntry SourceColor(const Palette* palette, uint32_t i) {
+    if (palette && palette->colors && i < static_cast<uint32_t>(palette->count))
+        return palette->colors[i];
+    return RGBEntry{0, 0, 0, 0};
+}
+
+// ---------------------------------------------------------------------------
+// Blending (2 to 4 bytes per pixel sources)
+// ---------------------------------------------------------------------------
+
+void BlitPackedToIndexedSurfaceAlphaKey(BlitInfo* info);
+void BlitPackedSurfaceAlphaKey(BlitInfo* info);
+void BlitPackedToIndexedSurfaceAlpha(BlitInfo* info);
+void BlitRgb565SurfaceAlpha(BlitInfo* info);
+void BlitRgb555SurfaceAlpha(BlitInfo* info);
+void BlitRgb32SurfaceAlpha(BlitInfo* info);
+void BlitPackedSurfaceAlpha(BlitInfo* info);
+void BlitPackedToIndexedAlphaChannel(BlitInfo* info);
+void BlitArgb8888ToRgb565AlphaChannel(BlitInfo* info);
+void BlitArgb8888ToRgb555AlphaChannel(BlitInfo* info);
+void BlitArgbToRgb32AlphaChannel(BlitInfo* info);
+void BlitPackedAlphaChannel(BlitInfo* info);
+// The 50% blends the per-surface paths take for alpha 128.
+void Blit16HalfAlpha(BlitInfo* info, uint16_t mask);
+void BlitRgb32HalfAlpha(BlitInfo* info);
