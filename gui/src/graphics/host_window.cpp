@@ -246,6 +246,9 @@ void AnswerStart(int result) {
 
 void HostWindowThread(std::string title, int width, int height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The frame is copied to the window's own surface: no GL renderer (and no
+    // GL driver loaded into the process) is needed for that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::printf("Couldn't create window");
         std::fflush(stdout);
