@@ -8,7 +8,7 @@ svt_packages=(
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth
+  xvfb xauth x11-apps
   libpixman-1-dev
 )
 

@@ -350,6 +350,88 @@ struct VideoDevice {
 extern VideoDevice* g_videoDevice;
 extern Surface* g_screenSurface;
 
+// ---------------------------------------------------------------------------
+// Graphics layer start, video drivers and slave screens
+// ---------------------------------------------------------------------------
+
+// What a video driver offers: its name, whether it can run here, and a
+// constructor of a device (null when it cannot make one).
+struct VideoBootstrap {
+    const char* name;
+    const char* description;
+    int (*Available)();
+    VideoDevice* (*CreateDevice)(int index);
+};
+
+// The drivers, null-terminated, in the order they are tried; tests may point
+// it at a list of their own.
+extern const VideoBootstrap* const* g_videoBootstraps;
+
+// A list-modes answer that accepts every size.
+inline SurfaceRect** const VIDEO_MODES_ANY = reinterpret_cast<SurfaceRect**>(~uintptr_t{0});
+
+// InitGAL's failures, as the window system's start reports them.
+enum {
+    GAL_ERR_NO_DRIVER = -13,   // driver not found or not started
+    GAL_ERR_CONFIG = -18,      // [system] gal_engine missing
+    GAL_ERR_VIDEO_MODE = -20,  // the mode could not be set
+    GAL_ERR_NO_ENGINE = -22,   // reported by the window system; never returned here
+};
+
+// The 17 standard colours as pixel values of the screen (entry 15 white,
+// 16 black), filled by InitGAL.
+extern Pixel SysPixelIndex[17];
+
+// Starts the graphics layer on the host-window driver at 1024 x 768 x 32:
+// 0, or one of the GAL_ERR_ codes.
+int InitGAL();
+// Shuts the current device down and frees it with its screen; nothing
+// without a device.
+void QuitVideo();
+
+// Opens and initialises the named driver as the current device, with an
+// empty screen surface; 0 or -1. flags are ignored.
+int StartVideoDevice(const char* name, uint32_t flags);
+// A new device of the first available driver whose name is a prefix of name
+// (any available driver for null), or null.
+VideoDevice* OpenVideoDriver(const char* name);
+
+// The current device's list-modes answer for format (null: the screen's);
+// null without a screen surface.
+SurfaceRect** ListDeviceModes(PixelFormat* format, uint32_t flags);
+SurfaceRect** ListSlaveDeviceModes(VideoDevice* device, PixelFormat* format, uint32_t flags);
+// The depth, tried in the order of preference for the requested one, at
+// which the current device offers width x height; 0 when none does.
+int CheckVideoModeDepth(int width, int height, int depth, uint32_t flags);
+// 1 when the mode is offered (*depth may be replaced), else 0.
+int GAL_GetVideoMode(int* width, int* height, int* depth, uint32_t flags);
+// Sets the screen mode (depth 0: the screen's own); the screen surface, or
+// null with the old screen kept.
+Surface* SetupScreenMode(int width, int height, int depth, uint32_t flags);
+void ClearSurfaceToBlack(Surface* surface);
+
+// Shows one rectangle of a device's surface (width or height 0: the
+// surface's). A rectangle reaching past the right or bottom edge is dropped.
+void UpdateSurfaceRect(Surface* surface, int x, int y, int width, int height);
+void UpdateVideoRects(Surface* surface, int count, SurfaceRect* rects);
+
+// A second screen on a device of its own, which never becomes the current
+// device. mode: "<width>x<height>-<depth>", e.g. "720x576-16".
+Surface* CreateSlaveVideo(const char* driverName, const char* mode);
+void DestroySlaveVideo(VideoDevice* device);
+Surface* CreateSlaveSurface(VideoDevice* device, int width, int height, int depth,
+                            uint32_t rMask, uint32_t gMask, uint32_t bMask, uint32_t aMask);
+Surface* SetupSlaveScreenMode(VideoDevice* device, int width, int height, int depth,
+                              uint32_t flags);
+int Slave_GetVideoMode(VideoDevice* device, int* width, int* height, int* depth, uint32_t flags);
+// Frees the surface whatever its reference count; nothing for null.
+void FreeSlaveSurface(Surface* surface);
+
+// Accessors of the current device; null without one.
+char* CopyVideoDriverName(char* buffer, int size);
+Surface* CurrentScreenSurface();
+const VideoCapabilities* CurrentVideoCapabilities();
+
 // ===========================================================================
 // Image files: read/write streams over files and memory, the byte-order
 // readers and writers, and the image file types that read BMP, GIF and JPEG

@@ -1,6 +1,9 @@
-// Host keys to the scan word of a key message: PC set-1 scan codes, with the
-// extended-key flag on the keys of the cursor and editing blocks, the right
-// control and alt keys, keypad Enter and keypad slash.
+// Host keys to the scan word of a key message. Two tables: the PC keys by
+// their set-1 scan codes, with the extended-key flag on the keys of the
+// cursor and editing blocks, the right control and alt keys, keypad Enter
+// and keypad slash; and the recorder's own keys (front panel and remote),
+// which a PC keyboard lacks, on the host keys that stand in for them. The
+// window procedure asks the second table first.
 #include <SDL.h>
 
 #include <array>
@@ -101,6 +104,91 @@ constexpr std::array<ScanCode, SDL_NUM_SCANCODES> MakePcKeyTable() {
 
 constexpr auto kPcKeys = MakePcKeyTable();
 
+// The recorder's keys that a PC keyboard lacks. The window system reads only
+// bits 16..23 of the key word, so the cursor block's set-1 codes (0xE0 48
+// and so on) would reach it as the numeric keypad's; the recorder's
+// direction and editing keys carry codes of their own (102..111), which
+// every list, edit, spin box and editor tests. The other front-panel and
+// remote keys (120 and 127..189) sit on the function keys and the keypad.
+// F10 stays the host's system key and is never recorded.
+struct PanelKey {
+    SDL_Scancode host;
+    uint8_t code;
+    const char* name;  // the recorder key and what the screens do with it
+};
+
+constexpr PanelKey kPanelKeys[] = {
+    // Direction and editing keys.
+    {SDL_SCANCODE_HOME, 102, "Home: first item, caret to the start, trackbar to its minimum"},
+    {SDL_SCANCODE_UP, 103, "Up: previous item, spin up, live view previous page, "
+                           "playback faster, PTZ tilt up"},
+    {SDL_SCANCODE_PAGEUP, 104, "Page Up: list page up, fast spin"},
+    {SDL_SCANCODE_LEFT, 105, "Left: previous item, caret left, live view previous page, "
+                             "playback step back, PTZ pan left"},
+    {SDL_SCANCODE_RIGHT, 106, "Right: next item, caret right, live view next page, "
+                              "playback step forward, PTZ pan right"},
+    {SDL_SCANCODE_END, 107, "End: last item, caret to the end, trackbar to its maximum"},
+    {SDL_SCANCODE_DOWN, 108, "Down: next item, spin down, live view next page, "
+                             "playback slower, PTZ tilt down"},
+    {SDL_SCANCODE_PAGEDOWN, 109, "Page Down: list page down, fast spin"},
+    {SDL_SCANCODE_INSERT, 110, "Insert: overwrite mode of an edit"},
+    {SDL_SCANCODE_DELETE, 111, "Delete: deletes at the caret"},
+    // Front-panel keys on the function keys.
+    {SDL_SCANCODE_F1, 127, "Menu: main menu from the live view, playback bar shown or "
+                           "hidden, PTZ wiper"},
+    {SDL_SCANCODE_F2, 150, "Play: instant playback from the live view, playback audio, "
+                           "PTZ auto pan"},
+    {SDL_SCANCODE_F3, 151, "Record: manual record from the live view, PTZ preset entry"},
+    {SDL_SCANCODE_F4, 152, "PTZ: PTZ control from the live view, PTZ zoom out"},
+    {SDL_SCANCODE_F5, 153, "Multi-screen: next live layout, all motion cells on, "
+                           "PTZ focus far"},
+    {SDL_SCANCODE_F6, 154, "Clear: clears the areas of the mask, tamper and motion "
+                           "editors, PTZ focus near"},
+    {SDL_SCANCODE_F7, 155, "Direction / all: playback direction, toggles every check of "
+                           "a chooser list"},
+    {SDL_SCANCODE_F8, 156, "Next: next property page, playback single or split view, "
+                           "the other OSD box"},
+    {SDL_SCANCODE_F9, 157, "Output: moves the interface to the other output, PTZ iris close"},
+    {SDL_SCANCODE_F11, 184, "Alarm: alarm and exception list from the live view, "
+                            "PTZ iris open"},
+    {SDL_SCANCODE_F12, 120, "Power: closes the screens and asks to shut down"},
+    // Remote-control keys on the numeric keypad. Channels 11 to 16 are two
+    // digits in a row (1 then 2 is channel 12), as on a panel without
+    // doubled digit keys.
+    {SDL_SCANCODE_KP_1, 131, "Digit 1: channel 1, PTZ preset digit"},
+    {SDL_SCANCODE_KP_2, 132, "Digit 2: channel 2"},
+    {SDL_SCANCODE_KP_3, 133, "Digit 3: channel 3"},
+    {SDL_SCANCODE_KP_4, 134, "Digit 4: channel 4"},
+    {SDL_SCANCODE_KP_5, 135, "Digit 5: channel 5"},
+    {SDL_SCANCODE_KP_6, 136, "Digit 6: channel 6"},
+    {SDL_SCANCODE_KP_7, 137, "Digit 7: channel 7"},
+    {SDL_SCANCODE_KP_8, 138, "Digit 8: channel 8"},
+    {SDL_SCANCODE_KP_9, 139, "Digit 9: channel 9"},
+    {SDL_SCANCODE_KP_0, 140, "Digit 0: channel 10, or the 0 of a two-digit channel"},
+    {SDL_SCANCODE_KP_ENTER, 180, "Panel Enter: starts and ends editing of spin boxes and "
+                                 "date fields, PTZ zoom in stop"},
+    {SDL_SCANCODE_KP_PERIOD, 147, "Select: toggles or opens the highlighted row, keyboard "
+                                  "cursor of the area editors, playback clip, PTZ zoom in"},
+    {SDL_SCANCODE_KP_MULTIPLY, 189, "All / light: toggles every check of a list, PTZ light"},
+    {SDL_SCANCODE_KP_PLUS, 128, "Panel open: the panel-open dialog from the live view"},
+    {SDL_SCANCODE_KP_MINUS, 181, "Zoom out stop: PTZ zoom out stop"},
+};
+
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakePanelKeyTable() {
+    std::array<uint8_t, SDL_NUM_SCANCODES> t{};
+    for (const PanelKey& key : kPanelKeys) t[key.host] = key.code;
+    return t;
+}
+
+constexpr auto kPanelCodes = MakePanelKeyTable();
+
+uint16_t StateBits(bool released, bool repeat) {
+    uint16_t bits = 0;
+    if (released || repeat) bits |= 1u << 14;  // bit 30: the key was down before
+    if (released) bits |= 1u << 15;            // bit 31: transition
+    return bits;
+}
+
 }  // namespace
 
 uint16_t HostScanWordHigh(int sdlScancode, bool released, bool repeat) {
@@ -108,8 +196,17 @@ uint16_t HostScanWordHigh(int sdlScancode, bool released, bool repeat) {
     const ScanCode key = kPcKeys[sdlScancode];
     if (key.code == 0) return 0;
     uint16_t high = key.code;
-    if (key.extended) high |= 1u << 8;          // bit 24 of the key word
-    if (released || repeat) high |= 1u << 14;   // bit 30: the key was down before
-    if (released) high |= 1u << 15;             // bit 31: transition
-    return high;
+    if (key.extended) high |= 1u << 8;  // bit 24 of the key word
+    return high | StateBits(released, repeat);
+}
+
+int HostPanelKeyCode(int sdlScancode) {
+    if (sdlScancode <= 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
+    return kPanelCodes[sdlScancode];
+}
+
+uint16_t HostKeyWordHigh(int sdlScancode, bool released, bool repeat) {
+    if (int code = HostPanelKeyCode(sdlScancode))
+        return static_cast<uint16_t>(code | StateBits(released, repeat));
+    return HostScanWordHigh(sdlScancode, released, repeat);
 }

@@ -182,7 +182,7 @@ bool IsSystemKey(const SDL_KeyboardEvent& key) {
 void OnKey(const SDL_KeyboardEvent& key) {
     if (IsSystemKey(key)) return;
     bool released = key.type == SDL_KEYUP;
-    uint16_t high = HostScanWordHigh(key.keysym.scancode, released, key.repeat != 0);
+    uint16_t high = HostKeyWordHigh(key.keysym.scancode, released, key.repeat != 0);
     if (high == 0) return;
     SetHostKeyRecord(0, high, KeyModifiers(), released ? 0 : 1, 0);
     HostSignalEvent(g_hostKeyEvent.load());
@@ -246,6 +246,9 @@ void AnswerStart(int result) {
 
 void HostWindowThread(std::string title, int width, int height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The frame is copied to the window's own surface: no GL renderer (and no
+    // GL driver loaded into the process) is needed for that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::printf("Couldn't create window");
         std::fflush(stdout);

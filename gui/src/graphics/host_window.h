@@ -58,9 +58,15 @@ void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t p
 // (the last position inside is kept in x and y).
 bool GetHostPointerPos(int* x, int* y);
 
-// Turns a host key (an SDL scancode) into the scan word's high half; 0 for a
-// key that has no code.
+// Turns a host key (an SDL scancode) into the scan word's high half by its
+// PC set-1 code; 0 for a key that has no code.
 uint16_t HostScanWordHigh(int sdlScancode, bool released, bool repeat);
+// The recorder key (front panel or remote) that a host key stands for, or 0
+// (host_keys.cpp lists them).
+int HostPanelKeyCode(int sdlScancode);
+// The scan word's high half that the window records for a host key: the
+// recorder key's code when the key stands for one, else its PC code.
+uint16_t HostKeyWordHigh(int sdlScancode, bool released, bool repeat);
 
 // --- The window and its frame buffer ---------------------------------------
 

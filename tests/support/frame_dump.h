@@ -1,0 +1,25 @@
+// Writes a surface (the frame buffer or any other) to an image file, for
+// failing tests and for looking at the screen: binary PPM ("P6") or PNG,
+// chosen by the path's extension (".png", anything else PPM). Pixels are
+// read through the surface's own format, so 8-, 16-, 24- and 32-bit surfaces
+// all come out as 8-bit RGB.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Surface;
+
+// The surface's pixels as 0xRRGGBB, row after row; empty for a surface
+// without pixels.
+std::vector<uint32_t> SurfaceToRgb(const Surface* surface);
+
+// False when the surface has no pixels or the file cannot be written.
+bool WriteSurfaceImage(const Surface* surface, const std::string& path);
+// The same for w x h pixels of 0xRRGGBB.
+bool WriteRgbImage(const std::vector<uint32_t>& rgb, int w, int h, const std::string& path);
+
+// Writes the screen surface to $SVT_FRAME_DIR/<name>.png when that variable
+// names a directory (for a failing test), and returns the path, else "".
+std::string DumpScreenForTest(const std::string& name);
