@@ -153,7 +153,7 @@ void StoreWinCaption(WinInfo& info, std::string_view caption) {
         std::printf("!!!!!!!!!!!!!!!!!!!!~~~~~~~~~~~caption is too long!\n");
         caption = caption.substr(0, kCaptionLen);
     }
-    std::memcpy(info.caption, caption.data(), caption.size());
+    if (!caption.empty()) std::memcpy(info.caption, caption.data(), caption.size());
     info.caption[caption.size()] = '\0';
 }
 

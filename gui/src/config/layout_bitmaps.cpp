@@ -35,7 +35,7 @@ bool InsideResources(std::string_view path) {
 void LoadOne(BmpInfo& out, const char* section, std::string_view name, std::string_view file) {
     out = BmpInfo{};
     const size_t n = name.size() < sizeof out.name - 1 ? name.size() : sizeof out.name - 1;
-    std::memcpy(out.name, name.data(), n);
+    if (n > 0) std::memcpy(out.name, name.data(), n);
     const std::string path(file);
     if (n < name.size())
         std::fprintf(stderr, "Bitmap name \"%s\" in section \"%s\" is longer than %d characters!\n",

@@ -66,7 +66,7 @@ int32_t AutoBaseInt(std::string_view value) {
 template <size_t N>
 bool CopyField(char (&field)[N], std::string_view text) {
     const size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(field, text.data(), n);
+    if (n > 0) std::memcpy(field, text.data(), n);
     field[n] = '\0';
     return n == text.size();
 }
@@ -312,7 +312,7 @@ namespace layout {
 bool SetCaption(char*& caption, std::string_view text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy == nullptr) return false;
-    std::memcpy(copy, text.data(), text.size());
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     std::free(caption);
     caption = copy;
