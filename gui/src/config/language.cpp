@@ -271,6 +271,7 @@ int ReloadWinCaptions() {
                                              db.ctrlInfos.data() + db.ctrlFirst[w]);
         if (rc == -2) std::fprintf(stderr, "Load Window %s failed,section not found!\n", db.winNames[w]);
     }
+    layout::HashNames(db);
     layout::CheckCaptionFormats();
     return 1;
 }

@@ -362,11 +362,21 @@ Database& Db() {
     return db;
 }
 
+void HashNames(Database& db) {
+    for (int w = 0; w < db.winCount; ++w) db.winHash[w] = NameHash(db.winNames[w]);
+    db.ctrlHash.resize(db.ctrlInfos.size());
+    for (size_t r = 0; r < db.ctrlInfos.size(); ++r) db.ctrlHash[r] = NameHash(db.ctrlInfos[r].name);
+    db.cvbsCtrlHash.resize(db.cvbsCtrlInfos.size());
+    for (size_t r = 0; r < db.cvbsCtrlInfos.size(); ++r)
+        db.cvbsCtrlHash[r] = NameHash(db.cvbsCtrlInfos[r].name);
+}
+
 int FindWindow(const char* name) {
     if (name == nullptr) return -1;
     const Database& db = Db();
+    const uint32_t hash = NameHash(name);
     for (int w = 0; w < db.winCount; ++w)
-        if (std::strcmp(db.winNames[w], name) == 0) return w;
+        if (db.winHash[w] == hash && std::strcmp(db.winNames[w], name) == 0) return w;
     return -1;
 }
 
@@ -386,6 +396,7 @@ int InitWinInfo() {
         ReleaseTables(db);
         return 0;
     }
+    layout::HashNames(db);
     layout::CheckCaptionFormats();
     return 1;
 }

@@ -42,6 +42,10 @@ struct Database {
     std::vector<int> ctrlFirst, bmpFirst, cvbsCtrlFirst, cvbsBmpFirst;
     std::vector<CtrlInfo> ctrlInfos;      // captions owned (malloc)
     std::vector<CtrlInfo> cvbsCtrlInfos;  // likewise
+    // NameHash of every window and control name, parallel to the tables, so
+    // that a lookup compares strings only where the hashes agree.
+    uint32_t winHash[LAYOUT_MAX_WINDOWS] = {};
+    std::vector<uint32_t> ctrlHash, cvbsCtrlHash;
     std::vector<BmpInfo> bmpInfos, cvbsBmpInfos;
     std::vector<BmpInfo> menuBmpInfos;
     std::vector<BmpInfo> cvbsMenuOwn;      // empty when the second output shares menuBmpInfos
@@ -50,6 +54,15 @@ struct Database {
 };
 
 Database& Db();
+
+// FNV-1a of a terminated name.
+inline uint32_t NameHash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (; *name != '\0'; ++name) h = (h ^ static_cast<uint8_t>(*name)) * 16777619u;
+    return h;
+}
+// Recomputes the name hashes after the names were (re)loaded.
+void HashNames(Database& db);
 
 // Index of the window in the table, or -1. Names are compared whole, as they
 // are stored.

@@ -20,10 +20,17 @@ bool IsMenuSection(const char* name) {
     return std::strcmp(name, "popupmenu") == 0 || std::strcmp(name, "startmenu") == 0;
 }
 
-CtrlInfo* FindCtrl(std::span<CtrlInfo> table, int first, int count, const char* control) {
-    if (first < 0 || count <= 0 || static_cast<size_t>(first) + count > table.size()) return nullptr;
-    for (CtrlInfo& rec : table.subspan(first, count))
-        if (std::strcmp(rec.name, control) == 0) return &rec;
+// The first record of the window's range with that name; hashes is
+// parallel to table.
+CtrlInfo* FindCtrl(std::span<CtrlInfo> table, std::span<const uint32_t> hashes, int first, int count,
+                   const char* control) {
+    if (first < 0 || count <= 0 || static_cast<size_t>(first) + count > table.size() ||
+        hashes.size() != table.size())
+        return nullptr;
+    const uint32_t hash = layout::NameHash(control);
+    const uint32_t* h = hashes.data() + first;
+    for (int r = 0; r < count; ++r)
+        if (h[r] == hash && std::strcmp(table[first + r].name, control) == 0) return &table[first + r];
     return nullptr;
 }
 
@@ -70,7 +77,8 @@ int GetCtrlInfo(const char* window, const char* control, CtrlInfo** info) {
         if (info != nullptr) *info = fallback;
         return 0;
     }
-    CtrlInfo* rec = FindCtrl(db.ctrlInfos, db.ctrlFirst[w], db.winInfos[w].controlnumber, control);
+    CtrlInfo* rec = FindCtrl(db.ctrlInfos, db.ctrlHash, db.ctrlFirst[w], db.winInfos[w].controlnumber,
+                             control);
     if (rec == nullptr)
         std::fprintf(stderr, "4There is no control named \"%s\" in window \"%s\"\n", control, window);
     if (info != nullptr) *info = rec != nullptr ? rec : fallback;
@@ -86,7 +94,7 @@ int GetCvbsCtrlInfo(const char* window, const char* control, CtrlInfo** info) {
     layout::Database& db = layout::Db();
     const int w = layout::FindWindow(window);
     CtrlInfo* rec = w < 0 ? nullptr
-                          : FindCtrl(db.cvbsCtrlInfos, db.cvbsCtrlFirst[w],
+                          : FindCtrl(db.cvbsCtrlInfos, db.cvbsCtrlHash, db.cvbsCtrlFirst[w],
                                      db.winInfos[w].controlnumber, control);
     if (rec == nullptr) {
         std::fprintf(stderr, "5There is no Cvbs control named \"%s\" in window \"%s\"\n", control,
