@@ -17,7 +17,6 @@ namespace layout {
 inline constexpr char kResRoot[] = "../res/";
 inline constexpr int kCaptionLen = 31;  // WinInfo caption without its terminator
 inline constexpr int kCtrlNameLen = 31;
-inline constexpr int kCtrlKindLen = 15;
 inline constexpr int kBmpNameLen = 31;
 inline constexpr int kGlobalDefineKeys = 30;
 
