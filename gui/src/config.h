@@ -5,17 +5,18 @@
 #include <cstdint>
 
 #include "common.h"
+#include "gdi.h"
 
 // The [menuinfo] values of one output.
 struct MenuInfo {
-    int32_t language;
+    int32_t language;    // language code (LangCodeToIndex gives its caption index)
     int32_t manufactor;
-    int32_t win_number;
-    int32_t x;
+    int32_t win_number;  // window sections of the layout
+    int32_t x;           // the menu area, centred on the output's screen
     int32_t y;
     int32_t win_width;
     int32_t win_height;
-    int32_t background;
+    int32_t background;  // win_bkcolor as a screen pixel
 };
 
 extern MenuInfo SystemInfo;    // main output
@@ -160,3 +161,137 @@ int IsValidMouseParams(int scale, int thresh);
 int SetMouseParams(int scale, int thresh);
 int GetMouseParams(int* scale, int* thresh);
 int SaveMouseParams();
+
+// ---- The UI layout database --------------------------------------------------
+// Every window of the interface is a section of the configuration after
+// [global_defines]: its caption per language, its controls (a name=kind
+// line, a caption line per language, then _x, _y, _w and _h unless the kind is
+// "hint") and its named bitmaps. InitWinInfo reads them once at start; the
+// lookups below never fail hard and take no lock (the tables change only on
+// the GUI thread while no screen is open).
+
+enum {
+    LAYOUT_MAX_WINDOWS = 128,
+    LAYOUT_WIN_NAME_LEN = 15,    // longer window section names are refused
+    LAYOUT_MAX_CTRLS = 65536,
+    LAYOUT_MAX_BMPS = 512,
+    LAYOUT_GLOBAL_DEFINES = 259,
+    SKB_MAX_KEYS = 50,
+};
+
+struct WinInfo {
+    int32_t controlnumber;
+    int32_t bmpnumber;
+    char caption[32];  // in the current language
+};
+
+struct CtrlInfo {
+    char name[32];
+    char kind[16];   // "hint": a text without a rectangle
+    char* caption;   // in the current language; NULL when it has none
+    int32_t x;
+    int32_t y;
+    int32_t w;
+    int32_t h;
+};
+
+struct BmpInfo {
+    char name[32];
+    Bitmap bmp;  // zeroed when the picture could not be loaded
+};
+
+// One key box of a soft keyboard, in the keyboard window's client
+// coordinates; -1 when not configured.
+struct SkbKeyPos {
+    int32_t x;
+    int32_t y;
+    int32_t w;
+};
+
+// The key boxes of the full (42 keys) and the numeric (15 keys) soft
+// keyboard, per output; the key height is one per keyboard and output.
+extern SkbKeyPos g_chSkb_Pos[SKB_MAX_KEYS];
+extern SkbKeyPos g_cvbs_chSkb_Pos[SKB_MAX_KEYS];
+extern SkbKeyPos g_nuSkb_Pos[SKB_MAX_KEYS];
+extern SkbKeyPos g_cvbs_nuSkb_Pos[SKB_MAX_KEYS];
+extern int g_chSkb_num;
+extern int g_chSkb_charh;
+extern int g_cvbs_chSkb_charh;
+extern int g_nuSkb_num;
+extern int g_nuSkb_charh;
+extern int g_cvbs_nuSkb_charh;
+
+// Builds every table from the loaded configuration files; 1, or 0 after a
+// line on standard error.
+int InitWinInfo();
+void FreeWinInfo();
+
+// 1 and a copy of the window's record; 0 with a line and a copy of the first
+// window's record (an empty one when there is no window) for an unknown name;
+// 0 and nothing written for no name.
+int GetWinInfo(const char* window, WinInfo* info);
+// 1 and the control's record of the main output; 0 with a line and the first
+// record of the table (a static empty record when the table is empty). The
+// record belongs to the database: read it, never change it.
+int GetCtrlInfo(const char* window, const char* control, CtrlInfo** info);
+// The same for the ten windows with a layout of their own on the second
+// output; on failure *info is not written.
+int GetCvbsCtrlInfo(const char* window, const char* control, CtrlInfo** info);
+// 1 and a copy of the named bitmap (its bits shared, not copied); 0 with a
+// line. "popupmenu" and "startmenu" both search the bitmaps of both sections.
+int GetBmpInfo(const char* window, const char* name, Bitmap* bmp);
+int GetCvbsBmpInfo(const char* window, const char* name, Bitmap* bmp);
+// Layout constant 0..258 (0..29 from [global_defines]); 0 with a line for
+// any other index.
+int GetGlobalDefine(int index);
+// Fills count records of the window from the loaded main file, else from the
+// layout file on disk (for a language above the first two, only the captions
+// from its caption file). 0, -1 no file, -2 no section, -3 no language_num or
+// a window cut short on disk, -6 language_num below 1, -9 no memory.
+int LoadCtrlInfosOfWindow(const char* window, int count, CtrlInfo* first);
+
+// Captions that a screen uses as printf formats are listed, with the
+// conversions their caller passes, in the caption-format table
+// (config/layout_formats.cpp) and checked whenever captions are loaded. The
+// caption of such a control when it carries exactly those conversions; NULL
+// when it does not, when the control is missing or not listed: the caller
+// then shows the caption as plain text.
+const char* GetCtrlFormat(const char* window, const char* control);
+
+// ---- Languages and caption files ----------------------------------------------
+// A language has a code (the configuration's [menuinfo] language) and a
+// caption index 0..15. The captions of indexes 0 (English) and 1 (simplified
+// Chinese, GB2312) stand in the window sections; every other language reads
+// them from "../res/string/gui_value<index>.cfg".
+
+enum { LANG_COUNT = 16, LANG_BOX_STRINGS = 15, LANG_CHARSET_LEN = 16 };
+
+// 1 for 0 and any index outside 1..15.
+int LangIndexToCode(int index);
+// 0 for every code not in the table.
+int LangCodeToIndex(int code);
+// Fills buf (16 bytes) with the index's charset name; NULL for no buffer.
+char* GetLangCharsetName(int index, char* buf);
+// 1 for the languages drawn with raw bitmap fonts (indexes 1 and 15).
+int IsRbfLanguage(int index);
+// Writes into path (256 bytes) the layout file of an output (cvbs non-zero:
+// the second): the current language's caption file once the layout is loaded
+// and the language is above the first two, else the output's configuration.
+char* GetLayoutFilePath(char* path, int cvbs);
+// [menuinfo] language of the main configuration (the device configuration's
+// language when it is missing or below 1), stored in SystemInfo and in the
+// device configuration, which is handed to the engine and saved. The code.
+int LoadConfiguredLanguage();
+// 1 when the start had to build the layout in English for a configured
+// language that reads its captions from a caption file.
+int IsLangReloadPending();
+// Every window caption and control record again, for SystemInfo's language;
+// 1, or 0 after a line.
+int ReloadWinCaptions();
+// count window captions from the section of the main output's layout file;
+// 0 at once while the main configuration is loaded; -1, -2, -3.
+int ReadWinCaptionsFromFile(const char* section, WinInfo* infos, int count);
+// The names of languages 0..14 for the language list; 1, or 0 after a line.
+int InitLangBoxStrings();
+// 1 and the name of language index 0..14; 0 otherwise.
+int GetLangBoxString(int index, const char** text);

@@ -1,11 +1,19 @@
 // The project's own configuration files, read with the project's readers:
 // every value the window system reads at start is there and acceptable to
-// its reader, and the files keep the authoring rules.
+// its reader, the files keep the authoring rules, the layout database builds
+// from them without a diagnostic line, and every layout lookup that a screen
+// makes is answered (screens add theirs to kScreenLookups).
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "capture.h"
+#include "config/etc_grammar.h"
+#include "config/layout_internal.h"
+#include "engine_fixture.h"
 #include "etc_fixture.h"
+#include "iconv_text.h"
 
 namespace {
 
@@ -105,7 +113,237 @@ TEST_P(ConfFilesTest, AuthoringRules) {
     }
 }
 
+// Window sections: names, captions and counts within the readers' limits,
+// captions that a caption file could hold too, and bytes that read as GB2312.
+TEST_P(ConfFilesTest, WindowSections) {
+    int windows = 0;
+    bool after = false;
+    for (int i = 0; i < etc_->section_count; ++i) {
+        const EtcSection& sec = etc_->sections[i];
+        if (!after) {
+            after = std::string(sec.name) == "global_defines";
+            continue;
+        }
+        ++windows;
+        const std::string window = sec.name;
+        EXPECT_LE(window.size(), 15u) << window;
+        for (int k = 0; k < sec.key_count; ++k) {
+            const std::string key = sec.keys[k];
+            const std::string value = sec.values[k];
+            const bool caption = key.starts_with("caption_lang") || key.find("_cap") != std::string::npos;
+            if (caption) {
+                EXPECT_EQ(value.find_first_of("=;#"), std::string::npos) << window << " " << key;
+                EXPECT_EQ(value.find_last_not_of(" \t") + 1, value.size()) << window << " " << key;
+                EXPECT_TRUE(ConvertText(value, "GB2312", "UTF-8")) << window << " " << key;
+            }
+            if (key.starts_with("caption_lang")) EXPECT_LT(value.size(), 32u) << window << " " << key;
+        }
+    }
+    EXPECT_EQ(windows, Int("menuinfo", "win_number"));
+}
+
+TEST_P(ConfFilesTest, ChineseCaptionsAreGb2312) {
+    const std::string bytes = TempDir::Read(GetParam().path);
+    EXPECT_TRUE(ConvertText(bytes, "GB2312", "UTF-8")) << "the whole file reads as GB2312";
+    char name[64];
+    ASSERT_EQ(GetValueFromEtc(etc_, "displayset", "lang_simp_cn_cap1", name, sizeof name), 0);
+    EXPECT_EQ(ConvertText(name, "GB2312", "UTF-8"), std::string("\u7b80\u4f53\u4e2d\u6587"));
+    ASSERT_EQ(GetValueFromEtc(etc_, "displayset", "lang_simp_cn_cap0", name, sizeof name), 0);
+    EXPECT_EQ(ConvertText(name, "GB2312", "UTF-8"), std::string("\u7b80\u4f53\u4e2d\u6587"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Res, ConfFilesTest, ::testing::ValuesIn(kFiles),
                          [](const auto& info) { return info.index == 0 ? "Main" : "Cvbs"; });
+
+// Every (window, control) a screen looks up with GetCtrlInfo.
+struct Lookup {
+    const char* window;
+    const char* control;
+};
+const Lookup kScreenLookups[] = {
+    // The language list and the language page.
+    {"displayset", "lang_english"},
+    {"displayset", "lang_simp_cn"},
+    {"displayset", "language"},
+    // The confirmation after a change of resolution.
+    {"displayset", "resolution"},
+    {"displayset", "resolution_hint"},
+    {"displayset", "resolution_restore"},
+    {"displayset", "resolution_ok"},
+    {"displayset", "resolution_cancel"},
+};
+
+// The database built from the project's files as the start builds it, on the
+// main output and with the second output current (its file then serves as
+// the main one).
+class ResLayoutTest : public EtcTest, public ::testing::WithParamInterface<int> {
+protected:
+    static void ResetEngine() {
+        EngineCallLogStop();
+        EngineCallLogTake();
+        ResetEngineOps();
+        ResetEngineStore();
+        ResetStateStore();
+    }
+    void SetUp() override {
+        EtcTest::SetUp();
+        ResetEngine();
+        savedMain_ = SystemInfo;
+        savedCvbs_ = CVBS_SysInfo;
+        SetCurDispDev(GetParam());
+        ASSERT_EQ(InitEtcFiles(), 1);
+    }
+    void TearDown() override {
+        FreeWinInfo();
+        TermEtcFiles();
+        ETCFILEPATH[0] = '\0';
+        CVBSETCFILEPATH[0] = '\0';
+        SystemInfo = savedMain_;
+        CVBS_SysInfo = savedCvbs_;
+        ResetEngine();
+        EtcTest::TearDown();
+    }
+    void Build() {
+        OutputCapture capture;
+        ASSERT_EQ(InitWinInfo(), 1);
+        capture.Take();
+        EXPECT_EQ(capture.Out(), "s_language_type is 1\n");
+        EXPECT_EQ(capture.Err(), "");
+    }
+    // Every lookup answered, without a line; every listed format caption
+    // takes its caller's arguments.
+    void ExpectLookups(const char* language) {
+        OutputCapture capture;
+        for (const Lookup& l : kScreenLookups) {
+            CtrlInfo* info = nullptr;
+            EXPECT_EQ(GetCtrlInfo(l.window, l.control, &info), 1) << language << " " << l.window << " " << l.control;
+            ASSERT_NE(info, nullptr);
+            EXPECT_NE(info->caption, nullptr) << language << " " << l.control;
+            if (info->caption != nullptr) EXPECT_STRNE(info->caption, "") << language << " " << l.control;
+        }
+        const layout::Database& db = layout::Db();
+        for (int w = 0; w < db.winCount; ++w) {
+            EXPECT_STRNE(db.winInfos[w].caption, "") << language << " " << db.winNames[w];
+            for (int r = 0; r < db.winInfos[w].controlnumber; ++r) {
+                const CtrlInfo& rec = db.ctrlInfos[db.ctrlFirst[w] + r];
+                EXPECT_STRNE(rec.name, "") << language << " " << db.winNames[w] << " " << r;
+                EXPECT_TRUE(rec.caption != nullptr && rec.caption[0] != '\0')
+                    << language << " " << db.winNames[w] << " " << rec.name;
+            }
+        }
+        capture.Take();
+        EXPECT_EQ(capture.Out() + capture.Err(), "") << language;
+        EXPECT_NE(GetCtrlFormat("displayset", "resolution_restore"), nullptr) << language;
+    }
+
+    MenuInfo savedMain_{};
+    MenuInfo savedCvbs_{};
+};
+
+TEST_P(ResLayoutTest, BuildsWithoutADiagnosticLine) {
+    Build();
+    ExpectLookups("start");
+    EXPECT_EQ(g_chSkb_num, 42);
+    EXPECT_EQ(g_nuSkb_num, 15);
+    for (const SkbKeyPos* boxes : {g_chSkb_Pos, g_cvbs_chSkb_Pos})
+        for (int k = 0; k < 42; ++k) EXPECT_GT(boxes[k].w, 0) << k;
+    for (const SkbKeyPos* boxes : {g_nuSkb_Pos, g_cvbs_nuSkb_Pos})
+        for (int k = 0; k < 15; ++k) EXPECT_GT(boxes[k].w, 0) << k;
+    for (int i = 0; i < 30; ++i) EXPECT_GT(GetGlobalDefine(i), 0) << i;
+    EXPECT_GE(SystemInfo.x, 0);
+    EXPECT_GE(CVBS_SysInfo.y, 0);
+}
+
+// After the start every language reads its captions from disk: the first
+// two from the window sections, the others from their caption files, whose
+// lines must match the windows' records one for one.
+TEST_P(ResLayoutTest, EveryLanguageReloadsWithoutALine) {
+    Build();
+    UnloadGuiEtcFiles();
+    for (int code : {20, 2, 1}) {
+        SCOPED_TRACE(code);
+        SystemInfo.language = code;
+        OutputCapture capture;
+        ASSERT_EQ(ReloadWinCaptions(), 1);
+        capture.Take();
+        EXPECT_EQ(capture.Out() + capture.Err(), "");
+        ExpectLookups(code == 20 ? "index 2" : code == 2 ? "index 1" : "index 0");
+    }
+}
+
+TEST_P(ResLayoutTest, LanguageList) {
+    Build();
+    UnloadGuiEtcFiles();
+    OutputCapture capture;
+    ASSERT_EQ(InitLangBoxStrings(), 1);
+    capture.Take();
+    const char* text = nullptr;
+    ASSERT_EQ(GetLangBoxString(0, &text), 1);
+    EXPECT_STREQ(text, "English");
+    ASSERT_EQ(GetLangBoxString(1, &text), 1);
+    EXPECT_EQ(ConvertText(text, "GB2312", "UTF-8"), std::string("\u7b80\u4f53\u4e2d\u6587"));
+    ASSERT_EQ(GetLangBoxString(2, &text), 1);
+    EXPECT_EQ(ConvertText(text, "ISO-8859-5", "UTF-8"),
+              std::string("\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
+    // The languages without a caption file are only named as missing.
+    std::istringstream lines(capture.Err());
+    std::string line;
+    while (std::getline(lines, line))
+        EXPECT_TRUE(line == "langboxstring cfg can't find !" || line.starts_with("file path:../res/string/gui_value"))
+            << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Res, ResLayoutTest, ::testing::Values(3, 1),
+                         [](const auto& info) { return info.param == 3 ? "MainOutput" : "SecondOutput"; });
+
+// A caption file gives one line per window of the main configuration and one
+// per control record of each window (empty lines count, comments do not).
+TEST(CaptionFiles, MatchTheWindowsOfTheMainFile) {
+    LoadedEtc main("../res/conf/1024x768.cfg");
+    ASSERT_NE(main.get(), nullptr);
+    std::vector<std::pair<std::string, int>> windows;
+    bool after = false;
+    for (int i = 0; i < main->section_count; ++i) {
+        const EtcSection& sec = main->sections[i];
+        if (!after) {
+            after = std::string(sec.name) == "global_defines";
+            continue;
+        }
+        int controls = 0;
+        GetIntValueFromEtcSec(const_cast<EtcSection*>(&sec), "controlnumber", &controls);
+        windows.emplace_back(sec.name, controls);
+    }
+    for (int index = 2; index < LANG_COUNT; ++index) {
+        char path[64];
+        std::snprintf(path, sizeof path, "../res/string/gui_value%d.cfg", index);
+        const std::string bytes = TempDir::Read(path);
+        if (bytes.empty()) continue;
+        SCOPED_TRACE(path);
+        // Captions per section, empty lines at a section's end not counted.
+        std::vector<std::pair<std::string, int>> sections;
+        int trailingBlanks = 0;
+        etc::LineCursor cursor(bytes);
+        std::string_view text, raw;
+        while (cursor.Next(text, raw)) {
+            const etc::Line line = etc::ParseLine(text);
+            if (line.kind == etc::LineKind::Header) {
+                if (!sections.empty()) sections.back().second -= trailingBlanks;
+                sections.emplace_back(std::string(line.name), 0);
+                trailingBlanks = 0;
+            } else if (!sections.empty() && line.kind != etc::LineKind::Comment) {
+                ++sections.back().second;
+                trailingBlanks = line.kind == etc::LineKind::Blank ? trailingBlanks + 1 : 0;
+            }
+        }
+        if (!sections.empty()) sections.back().second -= trailingBlanks;
+        auto count = [&](const std::string& name) {
+            for (const auto& [section, n] : sections)
+                if (section == name) return n;
+            return -1;
+        };
+        EXPECT_EQ(count("winsCaptions"), static_cast<int>(windows.size()));
+        for (const auto& [window, controls] : windows) EXPECT_EQ(count(window), controls) << window;
+    }
+}
 
 }  // namespace

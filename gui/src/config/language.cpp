@@ -1,0 +1,305 @@
+// Languages: the table of language codes, caption indexes and charsets, the
+// language chosen at start-up, the caption files of the languages beyond the
+// first two ("../res/string/gui_value<index>.cfg") with the reload of every
+// caption after a change of language, and the names the language list shows.
+//
+// Everything here runs on the GUI thread, during the start or a language
+// change while no screen is open; no lock.
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/etc_grammar.h"
+#include "config/layout_internal.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Language {
+    int code;
+    const char* charset;
+};
+
+// By caption index.
+constexpr Language kLanguages[LANG_COUNT] = {
+    {1, "ISO8859-1"},  {2, "GB2312-0"},   {20, "ISO8859-5"}, {21, "ISO8859-5"},
+    {25, "ISO8859-2"}, {32, "ISO8859-7"}, {33, "ISO8859-1"}, {34, "ISO8859-9"},
+    {39, "ISO8859-2"}, {59, "ISO8859-2"}, {41, "ISO8859-1"}, {42, "ISO8859-2"},
+    {52, "ISO8859-1"}, {53, "ISO8859-1"}, {54, "ISO8859-1"}, {4, "ISO8859-1"},
+};
+
+constexpr char kCaptionFileFormat[] = "%s%d.cfg";
+constexpr char kCaptionFileStem[] = "gui_value";
+constexpr char kDefaultLangString[] = "Default String";
+constexpr int kDelayEvery = 50;
+
+bool g_langReloadPending = false;
+std::array<std::optional<std::string>, LANG_BOX_STRINGS> g_langBoxStrings;
+
+void CaptionFilePath(char* path, size_t len, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, kCaptionFileFormat, kCaptionFileStem, index);
+    std::snprintf(path, len, "%sstring/%s", layout::kResRoot, name);
+}
+
+bool SeekSection(etc::StreamLines& lines, const char* section) {
+    std::string_view text;
+    while (lines.Next(text)) {
+        const etc::Line line = etc::ParseLine(text);
+        if (line.kind == etc::LineKind::Header && line.name == section) return true;
+    }
+    return false;
+}
+
+enum class CaptionRead { Caption, Header, End };
+
+// The next caption line: a key line or an empty line (an empty caption);
+// comment lines are passed over.
+CaptionRead NextCaption(etc::StreamLines& lines, std::string_view& caption) {
+    std::string_view text;
+    while (lines.Next(text)) {
+        const etc::Line line = etc::ParseLine(text);
+        switch (line.kind) {
+        case etc::LineKind::Comment:
+            continue;
+        case etc::LineKind::Header:
+            return CaptionRead::Header;
+        case etc::LineKind::Blank:
+            caption = {};
+            return CaptionRead::Caption;
+        case etc::LineKind::Key:
+            caption = layout::CaptionOfLine(text);
+            return CaptionRead::Caption;
+        }
+    }
+    return CaptionRead::End;
+}
+
+// Re-reads counts and caption of every window from the main configuration.
+bool ReloadMainWinInfos(layout::Database& db, int captionIndex) {
+    char key[32];
+    std::snprintf(key, sizeof key, "caption_lang%d", captionIndex);
+    for (int w = 0; w < db.winCount; ++w) {
+        const char* name = db.winNames[w];
+        WinInfo& info = db.winInfos[w];
+        // The record tables keep the size of the start: a count that changed
+        // on disk since then is reported and not taken.
+        static constexpr const char* kCountKeys[] = {"controlnumber", "bmpnumber"};
+        int32_t* counts[] = {&info.controlnumber, &info.bmpnumber};
+        for (int c = 0; c < 2; ++c) {
+            int n = 0;
+            if (GetGuiEtcIntValue(name, kCountKeys[c], &n) != ETC_OK) n = 0;
+            if (n != *counts[c])
+                std::fprintf(stderr, "Window \"%s\": %s is %d on disk, %d kept from the start!\n",
+                             name, kCountKeys[c], n, *counts[c]);
+        }
+        if (GetGuiEtcValue(name, key, info.caption, sizeof info.caption) != ETC_OK) {
+            std::fprintf(stderr, "Load Window %s failed!\n", name);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ClearLangBoxStrings() {
+    for (auto& s : g_langBoxStrings) s.reset();
+}
+
+// The name a caption file gives its language: the caption of its first key
+// line. Default String for a missing file; nullopt for a file without one.
+std::optional<std::string> LangNameFromFile(int index) {
+    char path[ETC_PATH_LEN];
+    CaptionFilePath(path, sizeof path, index);
+    FilePtr file(std::fopen(path, "rb"));
+    if (!file) {
+        std::fprintf(stderr, "langboxstring cfg can't find !\n");
+        std::fprintf(stderr, "file path:%s.\n", path);
+        return std::string(kDefaultLangString);
+    }
+    etc::StreamLines lines(file.get());
+    std::string_view text;
+    while (lines.Next(text)) {
+        const etc::Line line = etc::ParseLine(text);
+        if (line.kind == etc::LineKind::Header) return std::nullopt;
+        if (line.kind == etc::LineKind::Key) return std::string(layout::CaptionOfLine(text));
+    }
+    std::fprintf(stderr, "read langboxstring cfg failed !\n");
+    return std::nullopt;
+}
+
+}  // namespace
+
+namespace layout {
+
+int CurCaptionIndex() { return LangCodeToIndex(SystemInfo.language); }
+
+std::string_view CaptionOfLine(std::string_view line) {
+    std::string_view caption = line.substr(0, line.find_first_of("=;#"));
+    while (!caption.empty() && etc::IsBlank(caption.back())) caption.remove_suffix(1);
+    return caption;
+}
+
+void StoreWinCaption(WinInfo& info, std::string_view caption) {
+    if (caption.size() > static_cast<size_t>(kCaptionLen)) {
+        std::printf("!!!!!!!!!!!!!!!!!!!!~~~~~~~~~~~caption is too long!\n");
+        caption = caption.substr(0, kCaptionLen);
+    }
+    if (!caption.empty()) std::memcpy(info.caption, caption.data(), caption.size());
+    info.caption[caption.size()] = '\0';
+}
+
+}  // namespace layout
+
+int LangIndexToCode(int index) {
+    return index >= 1 && index < LANG_COUNT ? kLanguages[index].code : kLanguages[0].code;
+}
+
+int LangCodeToIndex(int code) {
+    for (int i = 0; i < LANG_COUNT; ++i)
+        if (kLanguages[i].code == code) return i;
+    return 0;
+}
+
+char* GetLangCharsetName(int index, char* buf) {
+    if (buf == nullptr) return nullptr;
+    std::memset(buf, 0, LANG_CHARSET_LEN);
+    const char* name = index >= 0 && index < LANG_COUNT ? kLanguages[index].charset
+                                                        : kLanguages[0].charset;
+    std::snprintf(buf, LANG_CHARSET_LEN, "%s", name);
+    return buf;
+}
+
+int IsRbfLanguage(int index) {
+    const int code = LangIndexToCode(index);
+    return code >= 2 && code <= 5 ? 1 : 0;
+}
+
+char* GetLayoutFilePath(char* path, int cvbs) {
+    if (path == nullptr) return nullptr;
+    const int index = layout::CurCaptionIndex();
+    if (layout::Db().layoutLoaded && index > 1)
+        CaptionFilePath(path, ETC_PATH_LEN, index);
+    else
+        std::snprintf(path, ETC_PATH_LEN, "%sconf/%s", layout::kResRoot,
+                      cvbs ? "720x576.cfg" : "1024x768.cfg");
+    return path;
+}
+
+int LoadConfiguredLanguage() {
+    int code = 0;
+    if (GetGuiEtcIntValue("menuinfo", "language", &code) != ETC_OK || code < 1)
+        code = static_cast<int>(GetDeviceConfig()->language);
+    SystemInfo.language = code;
+    DeviceConfig* config = GetDeviceConfig();
+    config->language = static_cast<uint32_t>(code);
+    EngineSetDeviceConfig(GetCurLoginId(), config);
+    EngineSaveParams();
+    return code;
+}
+
+namespace layout {
+
+// The start-up rule: a language whose captions live in a caption file is
+// built in English first and read once the layout is loaded.
+void SettleStartLanguage() {
+    g_langReloadPending = false;
+    int code = LoadConfiguredLanguage();
+    if (code < 1) {
+        std::fprintf(stderr, "Language type is error! Set to English language default!\n");
+        code = 1;
+    }
+    SystemInfo.language = code;
+    std::printf("s_language_type is %d\n", code);
+    if (LangCodeToIndex(code) > 1) {
+        SystemInfo.language = 1;
+        g_langReloadPending = true;
+    }
+}
+
+}  // namespace layout
+
+int IsLangReloadPending() { return g_langReloadPending ? 1 : 0; }
+
+int ReadWinCaptionsFromFile(const char* section, WinInfo* infos, int count) {
+    if (hGuiEtc != nullptr) return 0;
+    char path[ETC_PATH_LEN];
+    GetLayoutFilePath(path, 0);
+    FilePtr file(std::fopen(path, "rb"));
+    if (!file) return -1;
+    etc::StreamLines lines(file.get());
+    if (section == nullptr || !SeekSection(lines, section)) return -2;
+    for (int w = 0; w < count; ++w) {
+        if (w > 0 && w % kDelayEvery == 0) EngineDelayUs(10);
+        std::string_view caption;
+        if (NextCaption(lines, caption) != CaptionRead::Caption) return -3;
+        if (infos != nullptr) layout::StoreWinCaption(infos[w], caption);
+    }
+    return 0;
+}
+
+int ReloadWinCaptions() {
+    if (SystemInfo.language < 1) {
+        std::fprintf(stderr, "Language type is error! Set to English language default!\n");
+        SystemInfo.language = 1;
+    }
+    layout::Database& db = layout::Db();
+    const int index = layout::CurCaptionIndex();
+    if (index <= 1) {
+        if (!ReloadMainWinInfos(db, index)) return 0;
+    } else {
+        // A missing or short caption file leaves the captions it cannot give.
+        ReadWinCaptionsFromFile("winsCaptions", db.winInfos.data(), db.winCount);
+    }
+    long long total = 0;
+    for (int w = 0; w < db.winCount; ++w) total += db.winInfos[w].controlnumber;
+    if (total > LAYOUT_MAX_CTRLS) {
+        std::fprintf(stderr, "Ctrls'number is too large!\n");
+        return 0;
+    }
+    for (int w = 0; w < db.winCount; ++w) {
+        EngineDelayUs(10);
+        const int rc = LoadCtrlInfosOfWindow(db.winNames[w], db.winInfos[w].controlnumber,
+                                             db.ctrlInfos.data() + db.ctrlFirst[w]);
+        if (rc == -2) std::fprintf(stderr, "Load Window %s failed,section not found!\n", db.winNames[w]);
+    }
+    layout::HashNames(db);
+    layout::CheckCaptionFormats();
+    return 1;
+}
+
+int InitLangBoxStrings() {
+    static constexpr const char* kOwnNames[] = {"lang_english", "lang_simp_cn"};
+    for (int i = 0; i < LANG_BOX_STRINGS; ++i) {
+        if (i < 2) {
+            CtrlInfo* info = nullptr;
+            const bool found = GetCtrlInfo("displayset", kOwnNames[i], &info) == 1 &&
+                               info != nullptr && info->caption != nullptr;
+            g_langBoxStrings[i] = found ? info->caption : kDefaultLangString;
+            continue;
+        }
+        std::optional<std::string> name = LangNameFromFile(i);
+        if (!name) {
+            std::fprintf(stderr, "init langboxstring[%d] failed!\n", i);
+            ClearLangBoxStrings();
+            return 0;
+        }
+        g_langBoxStrings[i] = std::move(name);
+    }
+    return 1;
+}
+
+int GetLangBoxString(int index, const char** text) {
+    if (index < 0 || index >= LANG_BOX_STRINGS || text == nullptr) return 0;
+    if (!g_langBoxStrings[index]) return 0;
+    *text = g_langBoxStrings[index]->c_str();
+    return 1;
+}

@@ -1,0 +1,133 @@
+// What the layout database's modules share: the tables, the readers of the
+// window sections, the caption-line rule of the language files, and the two
+// seams that stand for the drawing layer until it exists (bitmap loading and
+// the screen's colour mapping).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config.h"
+
+namespace layout {
+
+inline constexpr char kResRoot[] = "../res/";
+inline constexpr int kCaptionLen = 31;  // WinInfo caption without its terminator
+inline constexpr int kCtrlNameLen = 31;
+inline constexpr int kBmpNameLen = 31;
+inline constexpr int kGlobalDefineKeys = 30;
+
+// The windows with a layout of their own on the second output.
+inline constexpr const char* kCvbsLayoutWindows[] = {
+    "playback", "preview", "ptzcontrol", "ptzmenu", "ptzset",
+    "setpasswd", "lock", "alarmexception", "commons", "panelopen",
+};
+
+// One configuration file: its loaded copy while there is one, else its path.
+struct Source {
+    EtcFile* loaded;
+    const char* path;
+};
+
+struct Database {
+    int winCount = 0;
+    char winNames[LAYOUT_MAX_WINDOWS][LAYOUT_WIN_NAME_LEN + 1] = {};
+    std::vector<WinInfo> winInfos;
+    // First record of each window in the tables (the index rule, computed
+    // once: the counts of the start never change).
+    std::vector<int> ctrlFirst, bmpFirst, cvbsCtrlFirst, cvbsBmpFirst;
+    std::vector<CtrlInfo> ctrlInfos;      // captions owned (malloc)
+    std::vector<CtrlInfo> cvbsCtrlInfos;  // likewise
+    // NameHash of every window and control name, parallel to the tables, so
+    // that a lookup compares strings only where the hashes agree.
+    uint32_t winHash[LAYOUT_MAX_WINDOWS] = {};
+    std::vector<uint32_t> ctrlHash, cvbsCtrlHash;
+    std::vector<BmpInfo> bmpInfos, cvbsBmpInfos;
+    std::vector<BmpInfo> menuBmpInfos;
+    std::vector<BmpInfo> cvbsMenuOwn;      // empty when the second output shares menuBmpInfos
+    int menuBmpCount = 0;
+    bool layoutLoaded = false;
+};
+
+Database& Db();
+
+// FNV-1a of a terminated name.
+inline uint32_t NameHash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (; *name != '\0'; ++name) h = (h ^ static_cast<uint8_t>(*name)) * 16777619u;
+    return h;
+}
+// Recomputes the name hashes after the names were (re)loaded.
+void HashNames(Database& db);
+
+// Index of the window in the table, or -1. Names are compared whole, as they
+// are stored.
+int FindWindow(const char* name);
+bool IsCvbsLayoutWindow(const char* name);
+// The current language's caption index.
+int CurCaptionIndex();
+// The start-up language (InitWinInfo): [menuinfo] language by
+// LoadConfiguredLanguage; a language read from a caption file is built in
+// English first and raises the reload flag.
+void SettleStartLanguage();
+
+// The soft-keyboard key boxes of both outputs and the layout constants of
+// [global_defines] (InitWinInfo's first step; every problem only prints).
+void LoadSkbMetrics();
+void LoadGlobalDefines();
+
+// Reads count control records of one window from a configuration (loaded
+// copy or file); for a language above the first two with the layout loaded,
+// path is its caption file and only captions are read. The codes of
+// LoadCtrlInfosOfWindow.
+int LoadCtrlRecords(const Source& src, const char* window, int count, CtrlInfo* first);
+// Releases the captions of the records.
+void FreeCtrlCaptions(std::span<CtrlInfo> records);
+
+// Loads the named bitmaps of a window (after its bmpnumber line) or of the
+// pop-up menu sections (every key line) from the file at path into out,
+// stopping when out is full; pictures that do not load stay zeroed.
+void LoadWindowBitmaps(const char* path, const char* window, std::span<BmpInfo> out);
+// Returns how many records were filled.
+size_t LoadSectionBitmaps(const char* path, const char* section, std::span<BmpInfo> out);
+void FreeBitmaps(std::span<BmpInfo> records);
+
+// A caption line of a language file: the text up to the first "=", ";" or
+// "#" without the blanks before it; leading blanks belong to the caption.
+std::string_view CaptionOfLine(std::string_view line);
+// Copies a window caption into its 32-byte field, cutting it with the
+// caption file's line when it is longer.
+void StoreWinCaption(WinInfo& info, std::string_view caption);
+// Replaces a heap caption; false when memory runs out (the old one is kept).
+bool SetCaption(char*& caption, std::string_view text);
+
+// The caption-format table: (window, control, conversions) with one letter
+// per conversion the caller passes: 'i' an int (d i o u x X c), 's' a
+// string, 'f' a double.
+struct CaptionFormat {
+    const char* window;
+    const char* control;
+    const char* conversions;
+};
+// True when caption, read as a printf format, takes exactly those
+// conversions: no length modifiers, no '*' widths, no positional arguments,
+// no %n or %p; "%%" is a plain percent sign.
+bool CaptionMatchesFormat(std::string_view caption, std::string_view conversions);
+// Checks every listed caption against the loaded records (a line for each
+// that fails); ClearCaptionFormats forgets the results.
+void CheckCaptionFormats();
+void ClearCaptionFormats();
+// Replaces the table (tests); an empty span restores the built-in one.
+void SetCaptionFormatTable(std::span<const CaptionFormat> table);
+
+// Seams until the bitmaps of the drawing layer exist: a picture file loaded
+// into a 32-bit Bitmap in the screen's pixel values (0 or an ERR_BMP_ code),
+// its release, and a colour as a pixel of the screen.
+int LoadLayoutBitmap(Bitmap* bmp, const char* path);
+void FreeLayoutBitmap(Bitmap* bmp);
+Pixel ScreenPixel(uint8_t r, uint8_t g, uint8_t b);
+
+}  // namespace layout

@@ -1,0 +1,343 @@
+// Languages: the code table, charsets, the start-up language, the caption
+// files of the further languages with the reload of every caption, and the
+// language-list strings.
+#include <string>
+#include <vector>
+
+#include "layout_fixture.h"
+
+using namespace layoutfix;
+
+namespace {
+
+const std::string kCvbs = CvbsHead(0);
+
+std::string Main(const std::string& menuinfo) {
+    return Head(2, menuinfo) +
+           Win("displayset", 3,
+               Ctrl("lang_english", "hint") + Ctrl("lang_simp_cn", "hint") + Ctrl("label", "static", 1, 2, 3, 4)) +
+           Win("w", 2, Ctrl("a", "static") + Ctrl("b", "button"));
+}
+
+// Captions of index 2: a comment, an empty caption and a caption with
+// leading blanks among them.
+const std::string kIndex2 =
+    "# language index 2\n"
+    "Russkij\n"
+    "[winsCaptions]\n"
+    "Ekran\n"
+    "Okno ; the window w\n"
+    "[displayset]\n"
+    "Angliyskiy\n"
+    "# a comment takes no place\n"
+    "Kitayskiy\n"
+    "Metka\n"
+    "[w]\n"
+    "A ru\n"
+    "  B ru = not part of it\n";
+
+TEST(LanguageTable, CodesAndIndexesBothWays) {
+    const int codes[LANG_COUNT] = {1, 2, 20, 21, 25, 32, 33, 34, 39, 59, 41, 42, 52, 53, 54, 4};
+    for (int i = 0; i < LANG_COUNT; ++i) {
+        EXPECT_EQ(LangIndexToCode(i), codes[i]) << i;
+        EXPECT_EQ(LangCodeToIndex(codes[i]), i) << codes[i];
+    }
+    for (int index : {16, -1, 1000}) EXPECT_EQ(LangIndexToCode(index), 1) << index;
+    for (int code : {3, 5, 0, -2, 60}) EXPECT_EQ(LangCodeToIndex(code), 0) << code;
+}
+
+TEST(LanguageTable, CharsetsAndRawBitmapLanguages) {
+    struct Case {
+        int index;
+        const char* charset;
+        int rbf;
+    } cases[] = {{0, "ISO8859-1", 0}, {1, "GB2312-0", 1},  {2, "ISO8859-5", 0}, {5, "ISO8859-7", 0},
+                 {7, "ISO8859-9", 0}, {9, "ISO8859-2", 0}, {15, "ISO8859-1", 1}, {16, "ISO8859-1", 0},
+                 {-1, "ISO8859-1", 0}};
+    for (const Case& c : cases) {
+        char buf[LANG_CHARSET_LEN];
+        std::memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(GetLangCharsetName(c.index, buf), buf);
+        EXPECT_STREQ(buf, c.charset) << c.index;
+        EXPECT_EQ(buf[LANG_CHARSET_LEN - 1], '\0');
+        EXPECT_EQ(IsRbfLanguage(c.index), c.rbf) << c.index;
+    }
+    EXPECT_EQ(GetLangCharsetName(0, nullptr), nullptr);
+}
+
+TEST(CaptionLine, KeyOfTheLineWithItsLeadingBlanks) {
+    struct Case {
+        const char* line;
+        const char* caption;
+    } cases[] = {
+        {"  Open=more text", "  Open"}, {"Save ;comment", "Save"}, {"Plain words", "Plain words"},
+        {"a#b", "a"},                   {"\tTab\t=", "\tTab"},     {"=value", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(layout::CaptionOfLine(c.line), c.caption) << c.line;
+}
+
+class LanguageTest : public LayoutTest {
+protected:
+    // The start with a configured language, ending as the window system's
+    // start does when the reload flag is up.
+    void StartIn(int code) {
+        Files(Main("language=" + std::to_string(code) + "\n"), kCvbs);
+        std::string out;
+        ASSERT_EQ(Build(&out), 1);
+        EXPECT_EQ(out, "s_language_type is " + std::to_string(code) + "\n");
+        UnloadGuiEtcFiles();
+    }
+    std::string WinCaption(const char* window) {
+        WinInfo info{};
+        OutputCapture quiet;
+        return GetWinInfo(window, &info) == 1 ? info.caption : "(none)";
+    }
+};
+
+TEST_F(LanguageTest, FurtherLanguageIsBuiltInEnglishThenReloaded) {
+    Res("string/gui_value2.cfg", kIndex2);
+    StartIn(20);
+    EXPECT_EQ(IsLangReloadPending(), 1);
+    EXPECT_EQ(SystemInfo.language, 1);
+    EXPECT_EQ(Caption("w", "a"), "a en");
+    char path[ETC_PATH_LEN];
+    EXPECT_STREQ(GetLayoutFilePath(path, 0), "../res/conf/1024x768.cfg");
+
+    EXPECT_EQ(LoadConfiguredLanguage(), 20);
+    OutputCapture capture;
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    capture.Take();
+    EXPECT_EQ(capture.Out() + capture.Err(), "");
+    EXPECT_EQ(WinCaption("displayset"), "Ekran");
+    EXPECT_EQ(WinCaption("w"), "Okno");
+    EXPECT_EQ(Caption("w", "a"), "A ru");
+    EXPECT_EQ(Caption("w", "b"), "  B ru");
+    EXPECT_EQ(Caption("displayset", "label"), "Metka");
+    // The list names keep their own captions.
+    EXPECT_EQ(Caption("displayset", "lang_english"), "lang_english en");
+    EXPECT_EQ(Caption("displayset", "lang_simp_cn"), "lang_simp_cn en");
+    // Rectangles stay those of the main configuration.
+    EXPECT_EQ(Find("displayset", "label")->w, 3);
+    EXPECT_STREQ(GetLayoutFilePath(path, 0), "../res/string/gui_value2.cfg");
+    EXPECT_STREQ(GetLayoutFilePath(path, 1), "../res/string/gui_value2.cfg");
+
+    // Back to the first two languages: everything from the main file again.
+    for (int code : {2, 1}) {
+        SystemInfo.language = code;
+        OutputCapture quiet;
+        EXPECT_EQ(ReloadWinCaptions(), 1);
+        quiet.Take();
+        EXPECT_EQ(quiet.Out() + quiet.Err(), "") << code;
+    }
+    EXPECT_EQ(WinCaption("w"), "w title");
+    EXPECT_EQ(Caption("w", "b"), "b en");
+    EXPECT_STREQ(GetLayoutFilePath(path, 1), "../res/conf/720x576.cfg");
+}
+
+TEST_F(LanguageTest, FirstTwoLanguagesDoNotRaiseTheFlag) {
+    for (int code : {1, 2}) {
+        StartIn(code);
+        EXPECT_EQ(IsLangReloadPending(), 0) << code;
+        EXPECT_EQ(SystemInfo.language, code);
+        FreeWinInfo();
+    }
+}
+
+TEST_F(LanguageTest, MissingLanguageTakesTheDeviceConfiguration) {
+    struct Case {
+        const char* menuinfo;
+        int device;
+        int expected;
+    } cases[] = {{"", 2, 2}, {"language=0\n", 2, 2}, {"language=-4\n", 21, 21}, {"language=abc\n", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuinfo);
+        ResetEngineStore();
+        ResetStateStore();
+        DeviceConfig config{};
+        EngineGetDeviceConfig(&config);
+        config.language = static_cast<uint32_t>(c.device);
+        EngineSetDeviceConfig(0, &config);
+        Files(Main(c.menuinfo), kCvbs);
+        EngineCallLog log;
+        OutputCapture quiet;
+        EXPECT_EQ(LoadConfiguredLanguage(), c.expected);
+        quiet.Take();
+        EXPECT_EQ(SystemInfo.language, c.expected);
+        EXPECT_EQ(GetDeviceConfig()->language, static_cast<uint32_t>(c.expected));
+        std::vector<std::string> ops;
+        for (const EngineCallRecord& call : log.Take())
+            if (call.op != "EngineGetDeviceConfig") ops.push_back(call.op);
+        EXPECT_EQ(ops, (std::vector<std::string>{"EngineSetDeviceConfig", "EngineSaveParams"}));
+    }
+}
+
+TEST_F(LanguageTest, LanguageBelowOneBecomesEnglish) {
+    EngineOverride zero(&EngineOps::GetDeviceConfig, +[](DeviceConfig* config) {
+        *config = DeviceConfig{};
+        return 0;
+    });
+    Files(Main(""), kCvbs);
+    std::string out, err;
+    ASSERT_EQ(Build(&out, &err), 1);
+    EXPECT_EQ(err, "Language type is error! Set to English language default!\n");
+    EXPECT_EQ(out, "s_language_type is 1\n");
+    EXPECT_EQ(SystemInfo.language, 1);
+    EXPECT_EQ(IsLangReloadPending(), 0);
+
+    SystemInfo.language = -3;
+    OutputCapture capture;
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    capture.Take();
+    EXPECT_EQ(capture.Err(), "Language type is error! Set to English language default!\n");
+    EXPECT_EQ(SystemInfo.language, 1);
+}
+
+TEST_F(LanguageTest, MissingCaptionFileKeepsTheCaptions) {
+    StartIn(25);  // index 4: no gui_value4.cfg
+    EXPECT_EQ(LoadConfiguredLanguage(), 25);
+    OutputCapture capture;
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    capture.Take();
+    const std::string line = "file can not find getctrlinfo!\nfile path:../res/string/gui_value4.cfg.\n";
+    EXPECT_EQ(capture.Err(), line + line);
+    EXPECT_EQ(WinCaption("w"), "w title");
+    EXPECT_EQ(Caption("w", "a"), "a en");
+}
+
+TEST_F(LanguageTest, ShortCaptionFileLeavesTheRestAsTheyWere) {
+    Res("string/gui_value2.cfg",
+        "Russkij\n[winsCaptions]\nEkran\n[displayset]\nx\n\nMetka\n[w]\nA ru\n");
+    StartIn(20);
+    LoadConfiguredLanguage();
+    OutputCapture capture;
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    capture.Take();
+    EXPECT_EQ(capture.Out() + capture.Err(), "");
+    EXPECT_EQ(WinCaption("displayset"), "Ekran");
+    EXPECT_EQ(WinCaption("w"), "w title");  // [winsCaptions] had one line of two
+    EXPECT_EQ(Caption("w", "a"), "A ru");
+    EXPECT_EQ(Caption("w", "b"), "b en");
+    EXPECT_EQ(Caption("displayset", "label"), "Metka");
+}
+
+TEST_F(LanguageTest, EmptyCaptionLineEmptiesTheCaption) {
+    Res("string/gui_value2.cfg", "Russkij\n[winsCaptions]\n\nOkno\n[displayset]\nx\ny\n\n[w]\n");
+    StartIn(20);
+    LoadConfiguredLanguage();
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    EXPECT_EQ(WinCaption("displayset"), "");
+    EXPECT_EQ(Caption("displayset", "label"), "");
+}
+
+TEST_F(LanguageTest, WindowCaptionsFromTheCaptionFile) {
+    WinInfo infos[2] = {};
+    // While the main configuration is loaded nothing is read.
+    Res("string/gui_value2.cfg", kIndex2);
+    Files(Main("language=20\n"), kCvbs);
+    ASSERT_EQ(Build(), 1);
+    EXPECT_EQ(ReadWinCaptionsFromFile("winsCaptions", infos, 2), 0);
+    EXPECT_STREQ(infos[0].caption, "");
+    UnloadGuiEtcFiles();
+    SystemInfo.language = 20;
+
+    EXPECT_EQ(ReadWinCaptionsFromFile("winsCaptions", infos, 2), 0);
+    EXPECT_STREQ(infos[1].caption, "Okno");
+    EXPECT_EQ(ReadWinCaptionsFromFile("nosection", infos, 2), -2);
+    EXPECT_EQ(ReadWinCaptionsFromFile("winsCaptions", infos, 3), -3);  // the next header comes first
+    EXPECT_EQ(ReadWinCaptionsFromFile("w", infos, 3), -3);              // the file ends first
+
+    const std::string longCaption(40, 'L');
+    Res("string/gui_value2.cfg", "R\n[winsCaptions]\n" + longCaption + "\n");
+    OutputCapture capture;
+    EXPECT_EQ(ReadWinCaptionsFromFile("winsCaptions", infos, 1), 0);
+    capture.Take();
+    EXPECT_EQ(capture.Out(), "!!!!!!!!!!!!!!!!!!!!~~~~~~~~~~~caption is too long!\n");
+    EXPECT_EQ(std::string(infos[0].caption), std::string(31, 'L'));
+
+    SystemInfo.language = 21;  // index 3: no file
+    EXPECT_EQ(ReadWinCaptionsFromFile("winsCaptions", infos, 1), -1);
+}
+
+TEST_F(LanguageTest, ChangedCountsOnDiskAreNotTaken) {
+    StartIn(1);
+    std::string main = Main("language=1\n");
+    main.replace(main.find("controlnumber=2"), 15, "controlnumber=5");
+    Res("conf/1024x768.cfg", main);
+    OutputCapture capture;
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    capture.Take();
+    EXPECT_EQ(capture.Err(), "Window \"w\": controlnumber is 5 on disk, 2 kept from the start!\n");
+    WinInfo info{};
+    ASSERT_EQ(GetWinInfo("w", &info), 1);
+    EXPECT_EQ(info.controlnumber, 2);
+    // A window caption missing on disk fails the reload.
+    main.replace(main.find("caption_lang0=w title"), 21, "caption_langX=w title");
+    Res("conf/1024x768.cfg", main);
+    OutputCapture missing;
+    EXPECT_EQ(ReloadWinCaptions(), 0);
+    missing.Take();
+    EXPECT_NE(missing.Err().find("Load Window w failed!\n"), std::string::npos);
+}
+
+TEST_F(LanguageTest, LanguageListStrings) {
+    Res("string/gui_value2.cfg", kIndex2);
+    Res("string/gui_value5.cfg", "; comments first\n\n   Ellinika = name\n[winsCaptions]\n");
+    StartIn(1);
+    OutputCapture capture;
+    ASSERT_EQ(InitLangBoxStrings(), 1);
+    capture.Take();
+    const char* text = nullptr;
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "lang_english en"}, {1, "lang_simp_cn en"}, {2, "Russkij"},
+        {5, "   Ellinika"},      {7, "Default String"},  {14, "Default String"}};
+    for (const auto& [index, name] : expected) {
+        ASSERT_EQ(GetLangBoxString(index, &text), 1) << index;
+        EXPECT_EQ(std::string(text), name) << index;
+    }
+    EXPECT_NE(capture.Err().find("langboxstring cfg can't find !\nfile path:../res/string/gui_value7.cfg.\n"),
+              std::string::npos);
+    EXPECT_EQ(GetLangBoxString(15, &text), 0);
+    EXPECT_EQ(GetLangBoxString(-1, &text), 0);
+    EXPECT_EQ(GetLangBoxString(0, nullptr), 0);
+}
+
+TEST_F(LanguageTest, LanguageListFailsOnAFileWithoutName) {
+    struct Case {
+        const char* file;
+        const char* err;
+    } cases[] = {
+        {"[winsCaptions]\nEkran\n", "init langboxstring[3] failed!\n"},
+        {"# only a comment\n\n", "read langboxstring cfg failed !\ninit langboxstring[3] failed!\n"},
+    };
+    StartIn(1);
+    for (const Case& c : cases) {
+        Res("string/gui_value2.cfg", kIndex2);
+        {
+            OutputCapture quiet;
+            ASSERT_EQ(InitLangBoxStrings(), 1);
+        }
+        Res("string/gui_value3.cfg", c.file);
+        OutputCapture capture;
+        EXPECT_EQ(InitLangBoxStrings(), 0);
+        capture.Take();
+        EXPECT_EQ(capture.Err(), c.err);
+        const char* text = nullptr;
+        EXPECT_EQ(GetLangBoxString(0, &text), 0);  // the strings made are released
+        EXPECT_EQ(GetLangBoxString(2, &text), 0);
+        std::filesystem::remove("../res/string/gui_value3.cfg");
+    }
+}
+
+TEST_F(LanguageTest, LanguageListWithoutTheDisplayWindow) {
+    Files(Head(0), kCvbs);
+    ASSERT_EQ(Build(), 1);
+    OutputCapture capture;
+    ASSERT_EQ(InitLangBoxStrings(), 1);
+    capture.Take();
+    const char* text = nullptr;
+    ASSERT_EQ(GetLangBoxString(1, &text), 1);
+    EXPECT_STREQ(text, "Default String");
+    EXPECT_NE(capture.Err().find("3There is no window named \"displayset\"\n"), std::string::npos);
+}
+
+}  // namespace
