@@ -136,7 +136,9 @@ TEST_P(ConfFilesTest, WindowSections) {
                 EXPECT_EQ(value.find_last_not_of(" \t") + 1, value.size()) << window << " " << key;
                 EXPECT_TRUE(ConvertText(value, "GB2312", "UTF-8")) << window << " " << key;
             }
-            if (key.starts_with("caption_lang")) EXPECT_LT(value.size(), 32u) << window << " " << key;
+            if (key.starts_with("caption_lang")) {
+                EXPECT_LT(value.size(), 32u) << window << " " << key;
+            }
         }
     }
     EXPECT_EQ(windows, Int("menuinfo", "win_number"));
@@ -219,7 +221,9 @@ protected:
             EXPECT_EQ(GetCtrlInfo(l.window, l.control, &info), 1) << language << " " << l.window << " " << l.control;
             ASSERT_NE(info, nullptr);
             EXPECT_NE(info->caption, nullptr) << language << " " << l.control;
-            if (info->caption != nullptr) EXPECT_STRNE(info->caption, "") << language << " " << l.control;
+            if (info->caption != nullptr) {
+                EXPECT_STRNE(info->caption, "") << language << " " << l.control;
+            }
         }
         const layout::Database& db = layout::Db();
         for (int w = 0; w < db.winCount; ++w) {
