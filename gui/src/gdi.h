@@ -453,7 +453,8 @@ void ClipRectByAncestors(Rect* rc, HWND control);
 // takes g_gdiLock (and the cursor's lock over the screen): 0; -1 with
 // nothing locked when nothing is left.
 int EnterDCDrawing(DeviceContext* dc);
-// The same locks, the output rect only clipped to the frame.
+// The same locks without clipping the output rect (reading a DC's pixels
+// into a bitmap); 0.
 int EnterDCDrawingUnclipped(DeviceContext* dc);
 // Redraws the cursor, pushes the output rect to the display, unlocks.
 void LeaveDCDrawing(DeviceContext* dc);

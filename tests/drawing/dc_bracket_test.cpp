@@ -103,6 +103,18 @@ TEST_F(DrawingBracket, AnOutputTouchingTheClipOnlyAlongAnEdgeLocksNothing) {
     EXPECT_EQ(Pushed(), (std::vector<SurfaceRect>{{199, 199, 1, 1}}));
 }
 
+TEST_F(DrawingBracket, AnUnclippedOutputPushesOnlyTheScreensPart) {
+    g_screenDC.rcOutput = {-10, -10, 20, 20};
+    ASSERT_EQ(EnterDCDrawingUnclipped(&g_screenDC), 0);
+    EXPECT_EQ(g_screenDC.rcOutput, (Rect{-10, -10, 20, 20}));
+    LeaveDCDrawing(&g_screenDC);
+    g_screenDC.rcOutput = {1030, 0, 1040, 10};
+    ASSERT_EQ(EnterDCDrawingUnclipped(&g_screenDC), 0);
+    LeaveDCDrawing(&g_screenDC);
+    EXPECT_EQ(Pushed(), (std::vector<SurfaceRect>{{0, 0, 20, 20}}));
+    EXPECT_TRUE(NoDrawingLockHeld());
+}
+
 TEST_F(DrawingBracket, LockDCOutsideTheDeviceRectGivesNothingBack) {
     HWND main = MakeMain({100, 100, 300, 200}, {100, 100, 300, 200});
     HDC hdc = GetClientDC(main);

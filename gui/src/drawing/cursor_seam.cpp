@@ -13,9 +13,11 @@ pthread_mutex_t g_cursorLock = PTHREAD_MUTEX_INITIALIZER;
 namespace {
 
 void PushOutputRect(const DeviceContext* dc) {
-    const Rect& rc = dc->rcOutput;
-    // A width or height of 0 would ask the driver for the whole surface.
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    // Only the surface's part: an unclipped output rect may reach past its
+    // edges, and a width or height of 0 would ask for the whole surface.
+    const Rect whole = {0, 0, dc->surface->w, dc->surface->h};
+    Rect rc;
+    if (!IntersectRect(&rc, &dc->rcOutput, &whole)) return;
     UpdateSurfaceRect(dc->surface, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 

@@ -106,6 +106,11 @@ void DrawHLineHandler(DeviceContext* dc, int n) {
     const uint32_t value = dc->curPixel;
     const int step = dc->step > 0 ? dc->step : 1;
     if (Rop == RASTER_COPY && step == 1 && FastCopyLine<Bpp>(p, value, n)) return;
+    if (step == 1) {
+        // A unit stride lets the compiler run the loop over whole vectors.
+        for (int k = 0; k < n; ++k) Put<Rop, Bpp>(p + k * Bpp, value);
+        return;
+    }
     for (int k = 0; k < n; k += step) Put<Rop, Bpp>(p + k * Bpp, value);
 }
 
