@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "control.h"
+#include "dc_internal.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "graphics/image_types.h"
@@ -124,31 +125,6 @@ void InitDCPool() {
     }
 }
 
-// A window DC, or a memory DC with the desktop as its window.
-void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient) {
-    const PixelFormat* f = dc->surface->format;
-    dc->hwnd = hwnd;
-    dc->attrs[DC_ATTR_BK_COLOR] = MapRGBToPixel(f, 255, 255, 255);
-    dc->attrs[DC_ATTR_BK_MODE] = BM_OPAQUE;
-    dc->attrs[DC_ATTR_PEN_COLOR] = MapRGBToPixel(f, 0, 0, 0);
-    dc->attrs[DC_ATTR_BRUSH_COLOR] = MapRGBToPixel(f, 255, 255, 255);
-    dc->attrs[DC_ATTR_TEXT_COLOR] = MapRGBToPixel(f, 0, 0, 0);
-    dc->font = GetCurDispDev() == GetMainDispDev() ? g_SysLogFont[1] : g_SysLogFont[6];
-    dc->attrs[DC_ATTR_TAB_STOP] = 8;
-    dc->attrs[DC_ATTR_CHAR_EXTRA] = 0;
-    dc->attrs[DC_ATTR_ABOVE_EXTRA] = 0;
-    dc->attrs[DC_ATTR_BELOW_EXTRA] = 0;
-    dc->attrs[DC_ATTR_MAP_MODE] = 0;
-    ResetMapping(dc);
-    if (dc->type == DC_TYPE_WINDOW) {
-        dc->isClient = static_cast<uint32_t>(isClient);
-        dc->clipInfo = GetWindowClipInfo(hwnd);
-        ClipInfoLock lock(dc->clipInfo);
-        CopyWindowClip(dc);
-    }
-    StartDrawingState(dc);
-}
-
 HDC TakePooledDC(HWND hwnd, int isClient) {
     DeviceContext* dc = nullptr;
     pthread_mutex_lock(&g_dcPoolLock);
@@ -188,6 +164,30 @@ void EmptyRegions(DeviceContext* dc) {
 }
 
 }  // namespace
+
+void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient) {
+    const PixelFormat* f = dc->surface->format;
+    dc->hwnd = hwnd;
+    dc->attrs[DC_ATTR_BK_COLOR] = MapRGBToPixel(f, 255, 255, 255);
+    dc->attrs[DC_ATTR_BK_MODE] = BM_OPAQUE;
+    dc->attrs[DC_ATTR_PEN_COLOR] = MapRGBToPixel(f, 0, 0, 0);
+    dc->attrs[DC_ATTR_BRUSH_COLOR] = MapRGBToPixel(f, 255, 255, 255);
+    dc->attrs[DC_ATTR_TEXT_COLOR] = MapRGBToPixel(f, 0, 0, 0);
+    dc->font = GetCurDispDev() == GetMainDispDev() ? g_SysLogFont[1] : g_SysLogFont[6];
+    dc->attrs[DC_ATTR_TAB_STOP] = 8;
+    dc->attrs[DC_ATTR_CHAR_EXTRA] = 0;
+    dc->attrs[DC_ATTR_ABOVE_EXTRA] = 0;
+    dc->attrs[DC_ATTR_BELOW_EXTRA] = 0;
+    dc->attrs[DC_ATTR_MAP_MODE] = 0;
+    ResetMapping(dc);
+    if (dc->type == DC_TYPE_WINDOW) {
+        dc->isClient = static_cast<uint32_t>(isClient);
+        dc->clipInfo = GetWindowClipInfo(hwnd);
+        ClipInfoLock lock(dc->clipInfo);
+        CopyWindowClip(dc);
+    }
+    StartDrawingState(dc);
+}
 
 void LatchDCFrame(DeviceContext* dc) {
     const Surface* s = dc->surface;
