@@ -245,3 +245,296 @@ struct Bitmap {
 // ---------------------------------------------------------------------------
 // Device contexts
 // ---------------------------------------------------------------------------
+
+struct LogFont;  // text.h
+struct Palette;  // graphics.h
+struct Surface;  // graphics.h
+
+// The kinds of device context.
+enum : uint16_t {
+    DC_TYPE_SCREEN = 0x81,  // the screen DC (HDC 0) and slave screens
+    DC_TYPE_WINDOW = 0x82,  // pooled and private DCs of a window
+    DC_TYPE_MEMORY = 0x83,  // DCs over a surface of their own
+};
+inline constexpr uint16_t DC_CATEGORY = 8;  // the leading word of every DC record
+
+// Raster operations: how a new pixel value combines with the old one.
+enum : uint32_t {
+    RASTER_COPY = 0,
+    RASTER_AND = 1,
+    RASTER_OR = 2,
+    RASTER_XOR = 3,
+};
+
+// Attribute indices of GetDCAttr and SetDCAttr.
+enum {
+    DC_ATTR_BK_COLOR = 0,    // background pixel
+    DC_ATTR_BK_MODE = 1,     // 0 opaque, 1 transparent
+    DC_ATTR_PEN_COLOR = 2,
+    DC_ATTR_BRUSH_COLOR = 3,
+    DC_ATTR_TEXT_COLOR = 4,
+    DC_ATTR_TAB_STOP = 5,    // in characters
+    DC_ATTR_CHAR_EXTRA = 6,  // extra space between characters
+    DC_ATTR_ABOVE_EXTRA = 7, // extra space above a text line
+    DC_ATTR_BELOW_EXTRA = 8, // extra space below a text line
+    DC_ATTR_MAP_MODE = 9,    // 0: logical = device coordinates
+    DC_ATTR_COUNT = 10,
+};
+enum { BM_OPAQUE = 0, BM_TRANSPARENT = 1 };
+
+// Items of GetGDCapability.
+enum {
+    GDCAP_COLORNUM = 0,
+    GDCAP_HPIXEL = 1,
+    GDCAP_VPIXEL = 2,
+    GDCAP_MAXX = 3,
+    GDCAP_MAXY = 4,
+    GDCAP_DEPTH = 5,
+    GDCAP_BPP = 6,
+    GDCAP_BITSPP = 7,
+    GDCAP_RMASK = 8,
+    GDCAP_GMASK = 9,
+    GDCAP_BMASK = 10,
+};
+
+inline constexpr int DC_POOL_SIZE = 16;
+inline constexpr int DC_TABLE_SIZE = 17;  // entries of the text blend and glyph style tables
+
+// A window's visible region in screen coordinates. The window manager
+// rebuilds the region and raises the age under the mutex whenever the
+// visible area changes; window DCs rebuild their clipping when the age they
+// saw differs.
+struct GlobalClipInfo {
+    pthread_mutex_t lock;
+    ClipRegion crgn;
+    int32_t age;
+};
+
+// The pixel handlers of a DC, chosen by raster operation and bytes per
+// pixel. They work at the current pixel address.
+typedef void (*SetPixelOp)(DeviceContext* dc);
+// Every step-th one of n pixels to the right gets the current pixel.
+typedef void (*DrawHLineOp)(DeviceContext* dc, int n);
+// n source pixels in the DC's format, every step-th one; in transparent mode
+// source pixels equal to the skip pixel are left out.
+typedef void (*PutHLineOp)(DeviceContext* dc, const uint8_t* src, int n);
+// Current pixel address = screen point (x, y) of the frame.
+typedef void (*MoveToOp)(DeviceContext* dc, int x, int y);
+typedef void (*StepXOp)(DeviceContext* dc, int n);
+
+// A device context. HDC 0 stands for g_screenDC; any other HDC is the
+// record's address and is not validated.
+//
+// Coordinates: drawing calls take logical coordinates (LogicalToScreen);
+// clipping calls take DC coordinates, which DeviceToScreen moves by the
+// device rect's origin. The effective region and the device and output
+// rects are in screen coordinates.
+//
+// The frame: the pixels a DC writes, with its row bytes. Drawing on the
+// screen while the second output is current goes into the screen surface's
+// second frame (704 x 576 pixels, rows of 2816 bytes, 704 for one-byte
+// pixels) when one is attached; otherwise into the surface's own pixels. The
+// drawing bracket fixes the frame for the duration of one call in frame,
+// frameRowBytes and frameRect, and clips every output to frameRect.
+struct DeviceContext {
+    uint16_t category;  // DC_CATEGORY
+    uint16_t type;      // DC_TYPE_
+    uint32_t inUse;     // pooled DCs: handed out; 1 in private and memory DCs
+    HWND hwnd;          // window DCs; NULL for screen DCs; memory DCs: not for clipping
+    Surface* surface;
+    uint32_t attrs[DC_ATTR_COUNT];
+    Point penPos;   // logical
+    Point textPos;  // logical
+    LogFont* font;
+    Point viewOrig, viewExtent, winOrig, winExtent;  // mapping mode != 0
+    uint32_t rop;  // RASTER_
+    int32_t step;  // line handlers touch every step-th pixel
+    uint8_t* curPixelAddr;
+    Pixel skipPixel;
+    Pixel curPixel;
+    ClipRect* curClipRect;  // last clip rectangle found for single points
+    Rect rcOutput;          // what the current drawing operation touches
+    SetPixelOp setPixel;
+    DrawHLineOp drawHLine;
+    PutHLineOp putHLine;
+    MoveToOp moveTo;
+    StepXOp stepX;
+    Pixel textBlend[DC_TABLE_SIZE];   // anti-aliased text, background to text colour
+    Pixel glyphStyle[DC_TABLE_SIZE];  // font weights "k", "d" and "l"
+    PixelFormat* alphaFormat;         // made on first use, freed with the DC
+    ClipRegion localClip;             // window DCs: the application's clip, DC coordinates
+    ClipRegion effClip;               // what drawing is clipped to, screen coordinates
+    uint32_t isClient;                // window DCs: client area (1) or whole window (0)
+    Rect devRect;                     // the area the DC covers, screen coordinates
+    GlobalClipInfo* clipInfo;         // window DCs: the window's visible region
+    int32_t age;                      // the clip info age effClip was built for
+    uint8_t* frame;                   // see "The frame" above
+    int32_t frameRowBytes;
+    Rect frameRect;
+};
+
+extern DeviceContext g_screenDC;
+extern DeviceContext g_dcPool[DC_POOL_SIZE];
+extern pthread_mutex_t g_dcPoolLock;  // the in-use fields of the pool only
+// Every pixel of every surface, surface creation and the capability query.
+extern pthread_mutex_t g_gdiLock;
+
+// The record behind a handle: g_screenDC for HDC 0.
+inline DeviceContext* HDCToDC(HDC hdc) { return hdc ? hdc : &g_screenDC; }
+
+// Starts the device contexts over the screen surface; TRUE.
+BOOL InitGDI(Surface* screen);
+void TerminateGDI(void);
+// Selects system font 0 into the screen DC (after a language change); TRUE.
+BOOL ResetScreenDCFont(void);
+
+// Pooled window DCs: NULL when all 16 are in use.
+HDC GetDC(HWND hwnd);
+HDC GetClientDC(HWND hwnd);
+// Gives back a pooled DC, or resets a window's private client DC for its
+// next use.
+void ReleaseDC(HDC hdc);
+// Window DCs allocated on their own; NULL when memory runs out.
+HDC CreatePrivateDC(HWND hwnd);
+HDC CreatePrivateClientDC(HWND hwnd);
+void DeletePrivateDC(HDC hdc);
+HDC GetPrivateClientDC(HWND hwnd);
+
+// Attributes by DC_ATTR_ index; an index outside 0..9 reads 0 and changes
+// nothing. Setting the text colour rebuilds both text tables.
+uint32_t GetDCAttr(HDC hdc, int index);
+uint32_t SetDCAttr(HDC hdc, int index, uint32_t value);
+LogFont* GetCurFont(HDC hdc);
+// NULL selects system font 1 (font 0 when slot 1 is empty); rebuilds both
+// text tables; the previous font.
+LogFont* SelectFont(HDC hdc, LogFont* font);
+// GDCAP_ items; -1 for any other item.
+int GetGDCapability(HDC hdc, int item);
+
+// Logical point of a DC to a screen point.
+void LogicalToScreen(const DeviceContext* dc, int* x, int* y);
+// DC point to a screen point: window DCs add the device rect's origin.
+void DeviceToScreen(const DeviceContext* dc, int* x, int* y);
+// Fixes the frame the DC draws into now (see DeviceContext).
+void LatchDCFrame(DeviceContext* dc);
+// The text tables from the DC's current colours and font.
+void BuildTextBlendTable(DeviceContext* dc);
+void BuildGlyphStyleTable(DeviceContext* dc);
+// The DC's alpha pixel format (4 bits a channel at 16 bits, 6 at 24, 8 at
+// 32), made on first use; NULL for other depths or without memory.
+PixelFormat* GetDCAlphaFormat(DeviceContext* dc);
+
+// ---------------------------------------------------------------------------
+// Drawing bracket and raster operations
+// ---------------------------------------------------------------------------
+
+// Every call that reads or writes a DC's frame runs in this bracket:
+//   dc = PrepareDCOutput(hdc)      window DCs: clip-info mutex held, clip current
+//   set dc->rcOutput (screen coordinates, normalised)
+//   if (EnterDCDrawing(dc) == 0) { ...handlers...; LeaveDCDrawing(dc); }
+//   UnlockDCOutput(dc)             window DCs: clip-info mutex released
+// Lock order: window clip-info mutex, g_gdiLock, g_cursorLock, the clip
+// rectangle heap's mutex. g_dcPoolLock is never held with them.
+
+// NULL (nothing held) when the DC's window or an ancestor is hidden.
+DeviceContext* PrepareDCOutput(HDC hdc);
+// Ends what PrepareDCOutput began.
+void UnlockDCOutput(DeviceContext* dc);
+// Caller holds the window's clip-info mutex. 0 when not forced and the
+// window is hidden, else 1.
+int RecalcDCClipRegion(DeviceContext* dc, BOOL force);
+BOOL IsDCWindowVisible(const DeviceContext* dc);
+void GetWindowScreenRect(HWND hwnd, Rect* rc);
+void GetClientScreenRect(HWND hwnd, Rect* rc);
+// Clips rc (screen coordinates) by the client areas of the control's
+// ancestors; (0, 0, 0, 0) when nothing is left.
+void ClipRectByAncestors(Rect* rc, HWND control);
+// Clips the output rect to the effective region's bound and the frame, then
+// takes g_gdiLock (and the cursor's lock over the screen): 0; -1 with
+// nothing locked when nothing is left.
+int EnterDCDrawing(DeviceContext* dc);
+// The same locks without clipping the output rect (reading a DC's pixels
+// into a bitmap); 0.
+int EnterDCDrawingUnclipped(DeviceContext* dc);
+// Redraws the cursor, pushes the output rect to the display, unlocks.
+void LeaveDCDrawing(DeviceContext* dc);
+// Direct access to a DC's frame: the address of the locked area's first
+// pixel, or NULL (nothing held). rect (DC coordinates) or NULL for the whole
+// DC. Every lock stays held until UnlockDC.
+uint8_t* LockDC(HDC hdc, const Rect* rect, int* width, int* height, int* pitch);
+void UnlockDC(HDC hdc);
+uint32_t GetRasterOperation(HDC hdc);
+// 0..3 installs the handlers of that operation; others change nothing. The
+// previous operation.
+uint32_t SetRasterOperation(HDC hdc, uint32_t rop);
+
+// The handler tables: raster operation x 4 + bytes per pixel - 1, and bytes
+// per pixel - 1 for move-to and step-x.
+extern const SetPixelOp g_setPixelOps[16];
+extern const DrawHLineOp g_drawHLineOps[16];
+extern const PutHLineOp g_putHLineOps[16];
+extern const MoveToOp g_moveToOps[4];
+extern const StepXOp g_stepXOps[4];
+// Installs the five handlers for the DC's raster operation and surface.
+void SelectDCHandlers(DeviceContext* dc);
+
+// ---------------------------------------------------------------------------
+// Pixels and colours
+// ---------------------------------------------------------------------------
+
+Pixel RGB2Pixel(HDC hdc, uint8_t r, uint8_t g, uint8_t b);
+Pixel RGBA2Pixel(HDC hdc, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+void Pixel2RGB(HDC hdc, Pixel pixel, uint8_t* r, uint8_t* g, uint8_t* b);
+void Pixel2RGBA(HDC hdc, Pixel pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
+// Logical coordinates, through the clip region and the raster operation.
+void SetPixel(HDC hdc, int x, int y, Pixel pixel);
+// The mapped pixel value, also when the point is clipped away.
+Pixel SetPixelRGB(HDC hdc, int x, int y, uint8_t r, uint8_t g, uint8_t b);
+Pixel SetPixelRGBA(HDC hdc, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// The pixel at logical (x, y) of the surface's own pixels (the picture under
+// the cursor where it stands); 0 outside the device rect or the surface.
+Pixel GetPixel(HDC hdc, int x, int y);
+Pixel GetPixelRGB(HDC hdc, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b);
+Pixel GetPixelRGBA(HDC hdc, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
+
+// Palettes of a DC's surface (the screen DC's is the device's).
+int GetPalette(HDC hdc, int start, int count, RGBEntry* colors);
+int SetPalette(HDC hdc, int start, int count, const RGBEntry* colors);
+int SetColorfulPalette(HDC hdc);
+Palette* GetDefaultPalette(void);
+Pixel MapRGBForDC(HDC hdc, uint8_t r, uint8_t g, uint8_t b);
+
+// ---------------------------------------------------------------------------
+// DC clipping
+// ---------------------------------------------------------------------------
+
+// Rectangles in DC coordinates, normalised first; an empty one changes
+// nothing. None of these takes g_gdiLock.
+void ExcludeClipRect(HDC hdc, const Rect* rc);
+void IncludeClipRect(HDC hdc, const Rect* rc);
+void ClipRectIntersect(HDC hdc, const Rect* rc);
+// NULL: the whole DC.
+void SelectClipRect(HDC hdc, const Rect* rc);
+void SelectClipRegion(HDC hdc, const ClipRegion* rgn);
+// Window DCs: the local region's bound (zero without local clipping); other
+// DCs: the effective region's bound.
+void GetBoundsRect(HDC hdc, Rect* rc);
+BOOL PtVisible(HDC hdc, int x, int y);
+BOOL RectVisible(HDC hdc, const Rect* rc);
+
+// ---------------------------------------------------------------------------
+// Second output and YUV
+// ---------------------------------------------------------------------------
+
+// The second output's frame: 576 rows of 704 pixels.
+inline constexpr int SECOND_FRAME_WIDTH = 704;
+inline constexpr int SECOND_FRAME_HEIGHT = 576;
+inline constexpr int SECOND_FRAME_ROW_BYTES = 2816;  // 704 for one-byte pixels
+
+// Planar YUV of a w x h bitmap: Y (w x h), then U and V ((w/2) x (h/2)
+// each); out holds at least GetYUVBufferSize bytes. Colours are read in the
+// screen DC's format; colour-keyed pixels give 0.
+void GetYUVFromBitmap(const Bitmap* bitmap, uint8_t* out);
+uint32_t GetYUVBufferSize(const Bitmap* bitmap);
+// Called by the window manager before drawing for an output; no effect here.
+void LoadGetYUVFromBitmap(void* arg);

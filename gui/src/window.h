@@ -31,3 +31,52 @@ void FreeFixStr(char* str);
 BOOL InitFixStr();
 // Frees the block; strings taken from it must not be used afterwards.
 void TermFixStr();
+
+// ---- Window records as device contexts see them (seam) ---------------------
+// The window manager brings the full window record, the desktop and the
+// window tree. Until it lands, this is the part of them that the device
+// contexts read; the fields keep the names and order of the full record's
+// common part, so that record can take their place.
+
+struct GlobalClipInfo;  // gdi.h
+
+inline constexpr uint32_t STYLE_VISIBLE = 0x08000000;
+inline constexpr uint32_t EXSTYLE_PRIVATEDC = 0x00000002;
+inline constexpr uint32_t EXSTYLE_CTRLLAYER = 0x40000000;
+
+enum : int16_t {
+    WINDOW_TYPE_MAIN = 0x11,
+    WINDOW_TYPE_CONTROL = 0x12,
+    WINDOW_TYPE_DESKTOP = 0x13,
+};
+inline constexpr int16_t WINDOW_DATA_LIVE = 1;
+
+struct WindowRecord {
+    int16_t DataType;            // WINDOW_DATA_LIVE for a live window
+    int16_t WinType;             // WINDOW_TYPE_
+    ::Rect Rect;                 // screen coordinates for main windows, else the parent's client's
+    ::Rect Client;               // client rectangle, same coordinates as Rect
+    uint32_t Style;
+    uint32_t ExStyle;
+    HDC PrivCDC;                 // private client DC (EXSTYLE_PRIVATEDC) or 0
+    GlobalClipInfo* GlobalClip;  // the visible region the window draws through
+    HWND MainWin;                // itself for a main window
+    HWND Parent;                 // NULL for main windows
+    HWND FirstChild;
+};
+
+// The desktop window: a window DC of it counts as visible and covers g_rcScr.
+extern HWND __gui_hwnd_desktop;
+// {0, 0, screen width, screen height}.
+extern Rect g_rcScr;
+// The desktop's visible region; its owner fills it.
+extern GlobalClipInfo g_desktopClipInfo;
+
+// The window's GlobalClip (a control without EXSTYLE_CTRLLAYER shares its
+// main window's); the handle is not tested.
+GlobalClipInfo* GetWindowClipInfo(HWND hwnd);
+// The parent of a live window (0 for a main window); HWND_INVALID for 0, -1
+// or a record that is not a live window.
+HWND GetParent(HWND hwnd);
+// TRUE for a live main window (not the desktop, 0 or -1).
+BOOL IsMainWindow(HWND hwnd);

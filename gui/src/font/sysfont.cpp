@@ -1,9 +1,11 @@
 // The system fonts. Until the fonts are made from the configuration, every
-// slot answers the size of the second output's font, 16.
+// slot is empty and answers the size of the second output's font, 16.
 #include "text.h"
 
 namespace {
 constexpr int kSeamFontHeight = 16;
 }
+
+LogFont* g_SysLogFont[SYS_LOGFONT_COUNT] = {};
 
 int GetSysFontHeight(int /*slot*/) { return kSeamFontHeight; }

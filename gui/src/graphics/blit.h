@@ -22,8 +22,11 @@
 // AVX2, and the loader picks the one the processor runs; both give the same
 // pixels. Only file-local functions are cloned: the address of a cloned
 // function differs from file to file, and blitters are told apart by their
-// addresses.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// addresses. ThreadSanitizer builds keep one copy: the loader runs the
+// clone resolver while relocating, before the sanitizer's runtime is up, and
+// the instrumented resolver crashes there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__)
 #define GAL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define GAL_VECTOR_CLONES

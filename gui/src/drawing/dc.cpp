@@ -1,0 +1,278 @@
+// Device contexts: the screen DC, the pool of 16 window DCs and the private
+// window DCs, with their start, release and the frame each one draws into;
+// the start and stop of the whole layer (the clip-rectangle heap, g_gdiLock,
+// g_dcPoolLock).
+//
+// g_dcPoolLock guards only the in-use fields of the pool; the rest of a DC
+// belongs to the thread that took it. Copying a window's visible region into
+// a DC holds the window's clip-info mutex.
+#include <cstdlib>
+#include <cstring>
+
+#include "control.h"
+#include "dc_internal.h"
+#include "gdi.h"
+#include "graphics.h"
+#include "graphics/image_types.h"
+#include "gui_state.h"
+#include "text.h"
+#include "window.h"
+
+DeviceContext g_screenDC;
+DeviceContext g_dcPool[DC_POOL_SIZE];
+pthread_mutex_t g_dcPoolLock = PTHREAD_MUTEX_INITIALIZER;
+pthread_mutex_t g_gdiLock = PTHREAD_MUTEX_INITIALIZER;
+
+namespace {
+
+constexpr uint32_t kBlockRects = 128;
+
+// What the image loaders asked before the screen DC existed.
+int (*g_savedImageDepth)(void) = nullptr;
+int (*g_savedImagePalette)(RGBEntry*, int) = nullptr;
+
+int ScreenDCDepth() { return g_screenDC.surface->format->bitsPerPixel; }
+
+int ScreenDCPalette(RGBEntry* colours, int count) {
+    return GetPalette(HDC_SCREEN, 0, count, colours);
+}
+
+class ClipInfoLock {
+public:
+    explicit ClipInfoLock(GlobalClipInfo* info) : info_(info) { pthread_mutex_lock(&info_->lock); }
+    ~ClipInfoLock() { pthread_mutex_unlock(&info_->lock); }
+    ClipInfoLock(const ClipInfoLock&) = delete;
+    ClipInfoLock& operator=(const ClipInfoLock&) = delete;
+
+private:
+    GlobalClipInfo* info_;
+};
+
+void ClearTables(DeviceContext* dc) {
+    std::memset(dc->textBlend, 0, sizeof dc->textBlend);
+    std::memset(dc->glyphStyle, 0, sizeof dc->glyphStyle);
+}
+
+void ResetMapping(DeviceContext* dc) {
+    dc->viewOrig = dc->winOrig = {0, 0};
+    dc->viewExtent = dc->winExtent = {1, 1};
+}
+
+void FreeAlphaFormat(DeviceContext* dc) {
+    if (dc->alphaFormat) FreePixelFormat(dc->alphaFormat);
+    dc->alphaFormat = nullptr;
+}
+
+// The window's visible region, clipped to the DC's area, becomes the DC's
+// effective region. Caller holds the clip-info mutex.
+void CopyWindowClip(DeviceContext* dc) {
+    GlobalClipInfo* info = dc->clipInfo;
+    dc->age = info->age;
+    ClipRgnCopy(&dc->effClip, &info->crgn);
+    if (dc->isClient)
+        GetClientScreenRect(dc->hwnd, &dc->devRect);
+    else
+        GetWindowScreenRect(dc->hwnd, &dc->devRect);
+    Rect rc = dc->devRect;
+    if (GetControlFromHandle(dc->hwnd) && !(dc->hwnd->ExStyle & EXSTYLE_CTRLLAYER))
+        ClipRectByAncestors(&rc, dc->hwnd);
+    IntersectClipRect(&dc->effClip, &rc);
+}
+
+// The pen and text start, the plain raster operation and the handlers; the
+// current pixel address at the device rect's corner when it lies in the frame.
+void StartDrawingState(DeviceContext* dc) {
+    dc->penPos = dc->textPos = {0, 0};
+    dc->rop = RASTER_COPY;
+    dc->step = 1;
+    SelectDCHandlers(dc);
+    LatchDCFrame(dc);
+    dc->curPixelAddr = dc->frame;
+    const Rect& f = dc->frameRect;
+    const Rect& d = dc->devRect;
+    if (d.left >= f.left && d.left < f.right && d.top >= f.top && d.top < f.bottom)
+        dc->moveTo(dc, d.left, d.top);
+    ClearTables(dc);
+    dc->alphaFormat = nullptr;
+    dc->curClipRect = nullptr;
+}
+
+void InitScreenDC(DeviceContext* dc, Surface* surface) {
+    std::memset(dc, 0, sizeof *dc);
+    dc->category = DC_CATEGORY;
+    dc->type = DC_TYPE_SCREEN;
+    dc->inUse = 1;
+    dc->surface = surface;
+    dc->attrs[DC_ATTR_BK_COLOR] = SysPixelIndex[15];
+    dc->attrs[DC_ATTR_PEN_COLOR] = SysPixelIndex[16];
+    dc->attrs[DC_ATTR_BRUSH_COLOR] = SysPixelIndex[15];
+    dc->attrs[DC_ATTR_TEXT_COLOR] = SysPixelIndex[16];
+    dc->attrs[DC_ATTR_TAB_STOP] = 8;
+    dc->font = g_SysLogFont[1];
+    ResetMapping(dc);
+    InitClipRgn(&dc->localClip, &g_clipRectHeap);
+    InitClipRgn(&dc->effClip, &g_clipRectHeap);
+    dc->devRect = {0, 0, surface->w, surface->h};
+    SetClipRgn(&dc->effClip, &dc->devRect);
+    StartDrawingState(dc);
+}
+
+void InitDCPool() {
+    for (DeviceContext& dc : g_dcPool) {
+        std::memset(&dc, 0, sizeof dc);
+        InitClipRgn(&dc.localClip, &g_clipRectHeap);
+        InitClipRgn(&dc.effClip, &g_clipRectHeap);
+    }
+}
+
+HDC TakePooledDC(HWND hwnd, int isClient) {
+    DeviceContext* dc = nullptr;
+    pthread_mutex_lock(&g_dcPoolLock);
+    for (DeviceContext& entry : g_dcPool) {
+        if (entry.inUse == 0) {
+            dc = &entry;
+            dc->inUse = 1;
+            break;
+        }
+    }
+    pthread_mutex_unlock(&g_dcPoolLock);
+    if (!dc) return nullptr;
+    dc->category = DC_CATEGORY;
+    dc->type = DC_TYPE_WINDOW;
+    dc->surface = g_screenSurface;
+    InitWindowDC(dc, hwnd, isClient);
+    return dc;
+}
+
+HDC NewPrivateDC(HWND hwnd, int isClient) {
+    auto* dc = static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
+    if (!dc) return nullptr;
+    dc->category = DC_CATEGORY;
+    dc->type = DC_TYPE_WINDOW;
+    dc->inUse = 1;
+    dc->surface = g_screenSurface;
+    InitClipRgn(&dc->localClip, &g_clipRectHeap);
+    InitClipRgn(&dc->effClip, &g_clipRectHeap);
+    InitWindowDC(dc, hwnd, isClient);
+    return dc;
+}
+
+void EmptyRegions(DeviceContext* dc) {
+    FreeAlphaFormat(dc);
+    EmptyClipRgn(&dc->localClip);
+    EmptyClipRgn(&dc->effClip);
+}
+
+}  // namespace
+
+void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient) {
+    const PixelFormat* f = dc->surface->format;
+    dc->hwnd = hwnd;
+    dc->attrs[DC_ATTR_BK_COLOR] = MapRGBToPixel(f, 255, 255, 255);
+    dc->attrs[DC_ATTR_BK_MODE] = BM_OPAQUE;
+    dc->attrs[DC_ATTR_PEN_COLOR] = MapRGBToPixel(f, 0, 0, 0);
+    dc->attrs[DC_ATTR_BRUSH_COLOR] = MapRGBToPixel(f, 255, 255, 255);
+    dc->attrs[DC_ATTR_TEXT_COLOR] = MapRGBToPixel(f, 0, 0, 0);
+    dc->font = GetCurDispDev() == GetMainDispDev() ? g_SysLogFont[1] : g_SysLogFont[6];
+    dc->attrs[DC_ATTR_TAB_STOP] = 8;
+    dc->attrs[DC_ATTR_CHAR_EXTRA] = 0;
+    dc->attrs[DC_ATTR_ABOVE_EXTRA] = 0;
+    dc->attrs[DC_ATTR_BELOW_EXTRA] = 0;
+    dc->attrs[DC_ATTR_MAP_MODE] = 0;
+    ResetMapping(dc);
+    if (dc->type == DC_TYPE_WINDOW) {
+        dc->isClient = static_cast<uint32_t>(isClient);
+        dc->clipInfo = GetWindowClipInfo(hwnd);
+        ClipInfoLock lock(dc->clipInfo);
+        CopyWindowClip(dc);
+    }
+    StartDrawingState(dc);
+}
+
+void LatchDCFrame(DeviceContext* dc) {
+    const Surface* s = dc->surface;
+    const int bpp = s->format->bytesPerPixel;
+    if (s->secondFrame && GetCurDispDev() != GetMainDispDev()) {
+        dc->frame = s->secondFrame;
+        dc->frameRowBytes = bpp == 1 ? SECOND_FRAME_WIDTH : SECOND_FRAME_ROW_BYTES;
+        dc->frameRect = {0, 0, SECOND_FRAME_WIDTH, SECOND_FRAME_HEIGHT};
+        return;
+    }
+    dc->frame = s->pixels;
+    dc->frameRowBytes = static_cast<int32_t>(s->pitch);
+    dc->frameRect = {0, 0, s->w, s->h};
+}
+
+BOOL InitGDI(Surface* screen) {
+    if (!screen || !screen->format) return FALSE;
+    InitBlockDataHeap(&g_clipRectHeap, sizeof(ClipRect), kBlockRects);
+    pthread_mutex_init(&g_gdiLock, nullptr);
+    pthread_mutex_init(&g_dcPoolLock, nullptr);
+    InitDCPool();
+    InitScreenDC(&g_screenDC, screen);
+    g_savedImageDepth = g_imageScreenDepth;
+    g_savedImagePalette = g_imageScreenPalette;
+    g_imageScreenDepth = ScreenDCDepth;
+    g_imageScreenPalette = ScreenDCPalette;
+    return TRUE;
+}
+
+void TerminateGDI(void) {
+    if (g_savedImageDepth) {
+        g_imageScreenDepth = g_savedImageDepth;
+        g_imageScreenPalette = g_savedImagePalette;
+        g_savedImageDepth = nullptr;
+        g_savedImagePalette = nullptr;
+    }
+    // Rectangles beyond the heap's block come from the general heap: give
+    // every region back before the heap goes.
+    EmptyRegions(&g_screenDC);
+    for (DeviceContext& dc : g_dcPool) EmptyRegions(&dc);
+    std::memset(&g_screenDC, 0, sizeof g_screenDC);
+    DestroyBlockDataHeap(&g_clipRectHeap);
+    pthread_mutex_destroy(&g_gdiLock);
+    pthread_mutex_destroy(&g_dcPoolLock);
+}
+
+BOOL ResetScreenDCFont(void) {
+    g_screenDC.font = g_SysLogFont[0];
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd) { return TakePooledDC(hwnd, 0); }
+
+HDC GetClientDC(HWND hwnd) { return TakePooledDC(hwnd, 1); }
+
+HDC CreatePrivateDC(HWND hwnd) { return NewPrivateDC(hwnd, 0); }
+
+HDC CreatePrivateClientDC(HWND hwnd) { return NewPrivateDC(hwnd, 1); }
+
+HDC GetPrivateClientDC(HWND hwnd) { return hwnd->PrivCDC; }
+
+void DeletePrivateDC(HDC hdc) {
+    if (!hdc) return;
+    EmptyRegions(hdc);
+    std::free(hdc);
+}
+
+void ReleaseDC(HDC hdc) {
+    DeviceContext* dc = HDCToDC(hdc);
+    // HDC 0 is the screen DC: a caller that got NULL from a full pool and
+    // releases it anyway must not take the screen's clipping away.
+    if (dc->type != DC_TYPE_WINDOW) return;
+    FreeAlphaFormat(dc);
+    EmptyClipRgn(&dc->localClip);
+    if (dc->hwnd && dc->hwnd != HWND_INVALID && dc->hwnd->PrivCDC == dc && dc->clipInfo) {
+        // A private client DC stays with its window, ready for the next use.
+        ClipInfoLock lock(dc->clipInfo);
+        CopyWindowClip(dc);
+        return;
+    }
+    EmptyClipRgn(&dc->effClip);
+    dc->clipInfo = nullptr;
+    dc->age = 0;
+    pthread_mutex_lock(&g_dcPoolLock);
+    dc->inUse = 0;
+    pthread_mutex_unlock(&g_dcPoolLock);
+}
+
