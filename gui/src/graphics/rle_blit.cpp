@@ -65,10 +65,44 @@ inline const uint8_t* DrawSection(const uint8_t* p, int width, int left, int rig
 // Run operations: what becomes of n stored pixels over the destination.
 // ---------------------------------------------------------------------------
 
+[[gnu::noinline]] void CopyLong(uint8_t* d, const uint8_t* s, size_t n) {
+    std::memcpy(d, s, n);
+}
+
+template <size_t N>
+inline void CopyFixed(uint8_t* d, const uint8_t* s) {
+    std::memcpy(d, s, N);
+}
+
+// Stored runs are mostly short: an inlined string move would cost more to
+// start than such a copy takes, so short runs are moved in overlapping
+// fixed-size pieces and only long ones go to memcpy.
+inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n <= 16) {
+        if (n >= 8) {
+            CopyFixed<8>(d, s);
+            CopyFixed<8>(d + n - 8, s + n - 8);
+        } else if (n >= 4) {
+            CopyFixed<4>(d, s);
+            CopyFixed<4>(d + n - 4, s + n - 4);
+        } else if (n >= 2) {
+            CopyFixed<2>(d, s);
+            CopyFixed<2>(d + n - 2, s + n - 2);
+        } else if (n == 1) {
+            *d = *s;
+        }
+    } else if (n <= 128) {
+        for (size_t i = 0; i + 16 < n; i += 16) CopyFixed<16>(d + i, s + i);
+        CopyFixed<16>(d + n - 16, s + n - 16);
+    } else {
+        CopyLong(d, s, n);
+    }
+}
+
 template <int Bytes>
 struct CopyRun {
     void operator()(uint8_t* d, const uint8_t* s, int n) const {
-        std::memcpy(d, s, static_cast<size_t>(n) * Bytes);
+        CopyBytes(d, s, static_cast<size_t>(n) * Bytes);
     }
 };
 
