@@ -52,8 +52,8 @@ double Coverage(Shape shape, int x, int y) {
 }
 
 uint32_t Colour(int x, int y) {
-    return static_cast<uint32_t>((x * 7) & 0xFF) << 16 | static_cast<uint32_t>((y * 5) & 0xFF) << 8 |
-           static_cast<uint32_t>((x + y) & 0xFF);
+    const auto byte = [](int v) { return static_cast<uint32_t>(v & 0xFF); };
+    return byte(x * 7) << 16 | byte(y * 5) << 8 | byte(x + y);
 }
 
 // The sprite in a plain or an encoded form, its SDL2 twin and their
@@ -72,8 +72,8 @@ public:
         Paint(shape);
         const uint32_t allow = rle ? SURFACE_RLE_ALLOWED : 0;
         SetSurfaceAlpha(sprite_, alpha ? SURFACE_ALPHA | allow : 0, 255);
-        if (!alpha)
-            SetSurfaceColorKey(sprite_, SURFACE_COLOR_KEY | allow, depth == 16 ? kKeyPixel16 : kKeyPixel32);
+        const uint32_t key = depth == 16 ? kKeyPixel16 : kKeyPixel32;
+        if (!alpha) SetSurfaceColorKey(sprite_, SURFACE_COLOR_KEY | allow, key);
         at_ = cut ? SurfaceRect{-96, -64, 0, 0} : SurfaceRect{300, 200, 0, 0};
         MakeSdl(alpha, depth, screenDepth);
         Blit();  // encodes the sprite

@@ -259,13 +259,12 @@ void RunDifferential(const DiffCase& c, uint32_t seed) {
         SetSurfaceClipRect(b.get(), &clip);
     }
 
+    const auto random = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     for (int blit = 0; blit < 12; ++blit) {
-        SurfaceRect from{static_cast<int>(rng() % (w + 8)) - 4, static_cast<int>(rng() % (h + 4)) - 2,
-                         static_cast<int>(rng() % (w + 8)), static_cast<int>(rng() % (h + 4))};
-        if (rng() % 3 == 0) from = {0, static_cast<int>(rng() % h), w, h};  // whole lines
+        SurfaceRect from{random(w + 8) - 4, random(h + 4) - 2, random(w + 8), random(h + 4)};
+        if (rng() % 3 == 0) from = {0, random(h), w, h};  // whole lines
         const bool whole = rng() % 5 == 0;
-        SurfaceRect at{static_cast<int>(rng() % (dw + w)) - w, static_cast<int>(rng() % (dh + h)) - h,
-                       0, 0};
+        SurfaceRect at{random(dw + w) - w, random(dh + h) - h, 0, 0};
         SurfaceRect fromB = from, atB = at;
         const int ra = GAL_UpperBlit(rle.get(), whole ? nullptr : &from, a.get(), &at);
         const int rb = GAL_UpperBlit(plain.get(), whole ? nullptr : &fromB, b.get(), &atB);

@@ -440,8 +440,9 @@ void DecodeSurfaceRle(Surface* surface, int recode) {
     auto* block = record ? static_cast<uint8_t*>(record->aux) : nullptr;
     if (!block) return;
     if (recode && !(surface->flags & (SURFACE_PIXELS_NOT_OWNED | SURFACE_HARDWARE))) {
-        const bool rebuilt = (surface->flags & SURFACE_COLOR_KEY) ? DecodeColorKeyRle(surface, block)
-                                                                   : DecodeAlphaRle(surface, block);
+        const bool rebuilt = (surface->flags & SURFACE_COLOR_KEY)
+                                 ? DecodeColorKeyRle(surface, block)
+                                 : DecodeAlphaRle(surface, block);
         if (!rebuilt) {
             // No memory for the pixels: the block still holds the picture,
             // so the surface stays encoded rather than lose it.
