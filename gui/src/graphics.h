@@ -296,10 +296,23 @@ uint8_t* MapCubeToPalette(const PixelFormat* src, const Palette* dst, int* ident
 // Run-length encoding of surfaces
 // ---------------------------------------------------------------------------
 
+// A surface with SURFACE_RLE_ALLOWED is encoded when its blit map is set
+// up for a keyed blit of identical formats or a per-pixel-alpha blit; it
+// then has no pixel buffer of its own until it is decoded (a surface over
+// the caller's pixels keeps them). Keys, alpha, format changes and
+// LockSurface decode it.
+
 // 0 when the surface is now encoded, -1 when not.
 int EncodeSurfaceRle(Surface* surface);
 // Ends an encoding; recode non-zero rebuilds the pixels from the runs.
+// Without memory for the pixels the surface stays encoded ("Out of
+// memory").
 void DecodeSurfaceRle(Surface* surface, int recode);
+// Call before writing or reading a surface's pixels outside the blits:
+// an encoded surface gets its pixels back and its blit map reset, so that
+// its next blit encodes what was drawn. 0, or -1 when the pixels could not
+// be rebuilt (the surface stays encoded). There is nothing to unlock.
+int LockSurface(Surface* surface);
 
 // ---------------------------------------------------------------------------
 // Video devices

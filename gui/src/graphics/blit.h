@@ -138,6 +138,53 @@ inline void StoreRGB(uint8_t* p, const PackedLayout& f, uint32_t r, uint32_t g, 
     }
 }
 
+// The packed blend rules of 16- and 32-bit RGB, shared by the blending
+// blitters and the run-length-encoded blits so that both give the same
+// pixels.
+//
+// 32-bit: red and blue share one multiply. The wrapped difference borrows
+// from the red lane exactly as much as the floor of the blue term needs, so
+// both lanes come out as the per-channel blend; bits 24..31 come out 0.
+inline uint32_t BlendRgb32(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t drb = d & 0xFF00FF;
+    const uint32_t dg = d & 0xFF00;
+    const uint32_t rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
+    const uint32_t g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
+    return rb | g;
+}
+
+// BlendRgb32 at alpha 128 without a multiply.
+inline uint32_t HalfRgb32(uint32_t s, uint32_t d) {
+    return (((s & 0xFEFEFE) + (d & 0xFEFEFE)) >> 1) + (s & d & 0x010101);
+}
+
+// 16-bit: the spread form moves green into the upper half so that every
+// field has free bits above it, and one multiply by a 5-bit alpha blends all
+// three fields.
+inline constexpr uint32_t kSpread565 = 0x07E0F81F;
+inline constexpr uint32_t kSpread555 = 0x03E07C1F;
+
+inline uint32_t Spread(uint32_t v, uint32_t mask) {
+    return (v | (v << 16)) & mask;
+}
+
+// Blends spread values and folds the result back to 16 bits.
+inline uint32_t BlendSpread(uint32_t s, uint32_t d, uint32_t a5, uint32_t mask) {
+    const uint32_t r = (d + (((s - d) * a5) >> 5)) & mask;
+    return (r | (r >> 16)) & 0xFFFF;
+}
+
+// The floor of the average of each field of two 16-bit pixels; mask holds
+// every field bit but the lowest of each (0xF7DE for 565, 0x7BDE for 555,
+// which keeps 555's unused top bit from carrying into red).
+inline constexpr uint16_t kHalfMask565 = 0xF7DE;
+inline constexpr uint16_t kHalfMask555 = 0x7BDE;
+
+inline uint32_t Half16(uint32_t s, uint32_t d, uint32_t mask) {
+    const uint32_t low = ~mask & 0xFFFF;
+    return ((((s & mask) + (d & mask)) >> 1) + (s & d & low)) & 0xFFFF;
+}
+
 // Walks the rectangle of a blit: op(src, dst) for each of the W x H pixels,
 // left to right, rows stepped by the skips. The blit map never calls a
 // blitter for an empty rectangle; the guard keeps a direct call harmless.

@@ -9,7 +9,13 @@
 #include "graphics/blit.h"
 
 using gal::BlendChannel;
+using gal::BlendRgb32;
 using gal::BlendRows;
+using gal::BlendSpread;
+using gal::HalfRgb32;
+using gal::kSpread555;
+using gal::kSpread565;
+using gal::Spread;
 using gal::ForEachPixel;
 using gal::Load;
 using gal::PackedLayout;
@@ -90,41 +96,6 @@ void BySizes(const BlitInfo* info, Body body) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 32-bit fast paths: red and blue share one multiply. The wrapped difference
-// borrows from the red lane exactly as much as the floor of the blue term
-// needs, so both lanes come out as the per-channel blend.
-// ---------------------------------------------------------------------------
-
-inline uint32_t BlendRgb32(uint32_t s, uint32_t d, uint32_t a) {
-    const uint32_t drb = d & 0xFF00FF;
-    const uint32_t dg = d & 0xFF00;
-    const uint32_t rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
-    const uint32_t g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
-    return rb | g;
-}
-
-inline uint32_t HalfRgb32(uint32_t s, uint32_t d) {
-    return (((s & 0xFEFEFE) + (d & 0xFEFEFE)) >> 1) + (s & d & 0x010101);
-}
-
-// ---------------------------------------------------------------------------
-// 16-bit fast paths: the spread form moves green into the upper half so that
-// every field has free bits above it, and one multiply blends all three.
-// ---------------------------------------------------------------------------
-
-constexpr uint32_t kSpread565 = 0x07E0F81F;
-constexpr uint32_t kSpread555 = 0x03E07C1F;
-
-inline uint32_t Spread(uint32_t v, uint32_t mask) {
-    return (v | (v << 16)) & mask;
-}
-
-inline uint32_t BlendSpread(uint32_t s, uint32_t d, uint32_t a5, uint32_t mask) {
-    const uint32_t r = (d + (((s - d) * a5) >> 5)) & mask;
-    return (r | (r >> 16)) & 0xFFFF;
-}
-
 template <uint32_t SpreadMask>
 void Rgb16SurfaceAlpha(BlitInfo* info, uint16_t halfMask) {
     const uint32_t alpha = info->srcFormat->alpha;
@@ -178,20 +149,17 @@ GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
 
 GAL_VECTOR_CLONES void Blit16HalfAlphaRows(BlitInfo* info, uint16_t mask) {
     const uint32_t m = mask;
-    const uint32_t low = ~m & 0xFFFF;
-    BlendRows<2, 2>(info, [=](uint32_t s, uint32_t d) {
-        return ((((s & m) + (d & m)) >> 1) + (s & d & low)) & 0xFFFF;
-    });
+    BlendRows<2, 2>(info, [=](uint32_t s, uint32_t d) { return gal::Half16(s, d, m); });
 }
 
 GAL_VECTOR_CLONES void BlitRgb565SurfaceAlphaRows(BlitInfo* info) {
-    Rgb16SurfaceAlpha<kSpread565>(info, 0xF7DE);
+    Rgb16SurfaceAlpha<kSpread565>(info, gal::kHalfMask565);
 }
 
 GAL_VECTOR_CLONES void BlitRgb555SurfaceAlphaRows(BlitInfo* info) {
     // The unused top bit stays out of the halved sum: with it in, a source
     // or destination that has it set carries into the top bit of red.
-    Rgb16SurfaceAlpha<kSpread555>(info, 0x7BDE);
+    Rgb16SurfaceAlpha<kSpread555>(info, gal::kHalfMask555);
 }
 
 GAL_VECTOR_CLONES void BlitArgb8888ToRgb565AlphaChannelRows(BlitInfo* info) {

@@ -13,6 +13,7 @@
 #include "graphics/blit.h"
 #include "graphics/gal_memory.h"
 #include "graphics/pixel_access.h"
+#include "graphics/rle.h"
 
 namespace {
 
@@ -247,13 +248,11 @@ int BlitMappedSurface(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceR
 }
 
 int RunSoftwareBlit(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect) {
+    // An encoded destination is written through its pixels and encoded
+    // again afterwards; it has no buffer until it is decoded.
+    rle::EncodedDestination encoded(dst);
+    if (!encoded.ok()) return -1;
     if (!src->pixels || !dst->pixels) return -1;  // video-memory surfaces have no buffer here
-    bool reencode = false;
-    if (dst->flags & SURFACE_RLE_ACTIVE) {
-        DecodeSurfaceRle(dst, 1);
-        dst->flags |= SURFACE_RLE_ACTIVE;
-        reencode = true;
-    }
     if (srcRect->w != 0 && srcRect->h != 0) {
         const PixelFormat* sf = src->format;
         const PixelFormat* df = dst->format;
@@ -286,10 +285,6 @@ int RunSoftwareBlit(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRec
         info.table = src->map->table;
         info.dstFormat = dst->format;
         src->map->record->blitter(&info);
-    }
-    if (reencode && (dst->flags & SURFACE_RLE_ACTIVE)) {
-        dst->flags &= ~SURFACE_RLE_ACTIVE;
-        EncodeSurfaceRle(dst);
     }
     return 0;
 }

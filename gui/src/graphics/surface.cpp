@@ -169,7 +169,8 @@ int ReplaceSurfaceFormat(Surface* surface, int depth, uint32_t rMask, uint32_t g
     PixelFormat* format = AllocPixelFormat(depth, rMask, gMask, bMask, aMask);
     if (!format) return -1;
     // The buffer keeps its pitch: a deeper format would overrun its rows.
-    if (gal::RowBytes(format, surface->w) > surface->pitch) {
+    // Runs are laid out for the old format: the pixels come back first.
+    if (gal::RowBytes(format, surface->w) > surface->pitch || LockSurface(surface) < 0) {
         FreePixelFormat(format);
         return -1;
     }

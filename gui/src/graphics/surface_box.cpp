@@ -108,6 +108,7 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
         bitmap->bits = bits;
         bitmap->pitch = pitch;
     }
+    LockSurface(surface);
     if (!surface->pixels) return 0;
 
     const int64_t boxX = int64_t{part.x} - rect->x;
@@ -143,7 +144,9 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
     const PixelFormat* f = surface->format;
     if (dx >= bitmap->w || dy >= bitmap->h || bitmap->bytesPerPixel != f->bytesPerPixel)
         return 0;
-    if (!surface->pixels || !bitmap->bits || !DepthsAgree(surface, bitmap)) return 0;
+    if (!bitmap->bits || !DepthsAgree(surface, bitmap)) return 0;
+    LockSurface(surface);
+    if (!surface->pixels) return 0;
 
     // The box ends at the bitmap's right and bottom edges: a rectangle cut on
     // the left or top would otherwise read past the bitmap's rows.

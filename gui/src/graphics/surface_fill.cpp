@@ -115,6 +115,7 @@ int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, Pixel pixel) {
     if ((surface->flags & SURFACE_HARDWARE) && device && (device->caps.flags & CAP_HW_FILL) &&
         device->FillHWRect)
         return device->FillHWRect(device, surface, &area, pixel);
+    LockSurface(surface);
     if (!surface->pixels) return 0;
 
     const PixelFormat* f = surface->format;
