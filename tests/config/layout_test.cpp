@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi.h"
 #include "graphics.h"
 #include "layout_fixture.h"
 
@@ -419,16 +420,16 @@ TEST_F(LayoutTest, BackgroundColourLowestByteIsRed) {
         FreeWinInfo();
         TermEtcFiles();
     }
-    // With a screen the colour is a pixel of the screen's format.
+    // With a screen DC the colour is a pixel of the screen's format.
     Surface* screen = CreateSurface(0, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     ASSERT_NE(screen, nullptr);
-    Surface* saved = g_screenSurface;
-    g_screenSurface = screen;
+    Surface* saved = g_screenDC.surface;
+    g_screenDC.surface = screen;
     std::string head = Head(0);
     head.replace(head.find("0x503C28"), 8, "65280");
     Start(head, kCvbs);
     EXPECT_EQ(static_cast<Pixel>(SystemInfo.background), MapRGBToPixel(screen->format, 0, 255, 0));
-    g_screenSurface = saved;
+    g_screenDC.surface = saved;
     FreeSurface(screen);
     FreeWinInfo();
     TermEtcFiles();
