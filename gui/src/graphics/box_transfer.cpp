@@ -11,41 +11,14 @@
 
 namespace {
 
-struct Channel {
-    uint32_t mask;
-    uint8_t shift;
-    uint8_t loss;
-};
+using gal::BlendChannel;
+using gal::Load;
+using gal::Pack;
+using gal::StoreRGBA;
+using gal::Unpack;
+using Layout = gal::PackedLayout;
 
-// What the loops read of a format, copied once per call.
-struct Layout {
-    Channel r, g, b, a;
-    uint8_t rByte, gByte, bByte;  // where a 3-byte pixel keeps each channel
-
-    explicit Layout(const PixelFormat* f)
-        : r{f->rMask, f->rShift, f->rLoss},
-          g{f->gMask, f->gShift, f->gLoss},
-          b{f->bMask, f->bShift, f->bLoss},
-          a{f->aMask, f->aShift, f->aLoss},
-          // A shift past the third byte would write outside the pixel; such
-          // a channel lands in a scratch byte instead.
-          rByte(static_cast<uint8_t>(f->rShift / 8 < 3 ? f->rShift / 8 : 3)),
-          gByte(static_cast<uint8_t>(f->gShift / 8 < 3 ? f->gShift / 8 : 3)),
-          bByte(static_cast<uint8_t>(f->bShift / 8 < 3 ? f->bShift / 8 : 3)) {}
-};
-
-inline int Widen(uint32_t p, const Channel& c) {
-    return static_cast<int>(((p & c.mask) >> c.shift) << c.loss);
-}
-
-inline uint32_t Narrow(int v, const Channel& c) {
-    return static_cast<uint32_t>(v >> c.loss) << c.shift;
-}
-
-// d + floor((s - d) * a / 256): the arithmetic shift floors negative terms.
-inline int Blend(int d, int s, int a) {
-    return d + (((s - d) * a) >> 8);
-}
+inline int Widen(uint32_t p, const gal::ChannelCodec& c) { return static_cast<int>(Unpack(p, c)); }
 
 // The same blend for red and blue (bytes 0 and 2) and green (byte 1) of a
 // 32-bit pixel at once: d * (256 - a) + s * a never carries out of a lane.
@@ -54,26 +27,6 @@ inline uint32_t BlendRB(uint32_t d, uint32_t s, uint32_t a) {
     const uint32_t rb = (((d & 0x00FF00FF) * na + (s & 0x00FF00FF) * a) >> 8) & 0x00FF00FF;
     const uint32_t g = (((d & 0x0000FF00) * na + (s & 0x0000FF00) * a) >> 8) & 0x0000FF00;
     return rb | g;
-}
-
-template <int Bpp>
-inline uint32_t Load(const uint8_t* p) {
-    return gal::LoadPixel(p, Bpp);
-}
-
-template <int Bpp>
-inline void StoreRGBA(uint8_t* p, const Layout& f, int r, int g, int b, int a) {
-    if constexpr (Bpp == 3) {
-        uint8_t px[4] = {p[0], p[1], p[2], 0};
-        px[f.rByte] = static_cast<uint8_t>(r);
-        px[f.gByte] = static_cast<uint8_t>(g);
-        px[f.bByte] = static_cast<uint8_t>(b);
-        p[0] = px[0];
-        p[1] = px[1];
-        p[2] = px[2];
-    } else {
-        gal::StorePixel(p, Bpp, Narrow(r, f.r) | Narrow(g, f.g) | Narrow(b, f.b) | Narrow(a, f.a));
-    }
 }
 
 template <int Bpp, typename PixelOp>
@@ -134,7 +87,7 @@ int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, i
     if (IsByteRB(sf) && HasByteChannels(af)) {
         // Shifts in locals: stores through the byte pointers could alias the
         // format records and force a reload per pixel.
-        const uint32_t alphaBits = Narrow(255, dl.a);
+        const uint32_t alphaBits = Pack(static_cast<uint32_t>(255), dl.a);
         const unsigned as = af->aShift, rs = af->rShift, gs = af->gShift, bs = af->bShift;
         const unsigned rd = sf->rShift, bd = sf->bShift;
         ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
@@ -158,9 +111,9 @@ int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, i
             }
             const int a = Widen(p, sl.a);
             const uint32_t q = Load<Bpp>(d);
-            StoreRGBA<Bpp>(d, dl, Blend(Widen(q, dl.r), Widen(p, sl.r), a),
-                           Blend(Widen(q, dl.g), Widen(p, sl.g), a),
-                           Blend(Widen(q, dl.b), Widen(p, sl.b), a), 255);
+            StoreRGBA<Bpp>(d, dl, BlendChannel(Widen(q, dl.r), Widen(p, sl.r), a),
+                           BlendChannel(Widen(q, dl.g), Widen(p, sl.g), a),
+                           BlendChannel(Widen(q, dl.b), Widen(p, sl.b), a), 255);
         });
         return 0;
     });
@@ -176,7 +129,7 @@ int AlphaValueBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int
     const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
 
     if (IsByteRB(sf)) {
-        const uint32_t alphaBits = Narrow(a, fl.a);
+        const uint32_t alphaBits = Pack(static_cast<uint32_t>(a), fl.a);
         ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
             const uint32_t p = Load<4>(s);
             if constexpr (Keyed) {
@@ -194,9 +147,9 @@ int AlphaValueBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int
                 if (p == key) return;
             }
             const uint32_t q = Load<Bpp>(d);
-            StoreRGBA<Bpp>(d, fl, Blend(Widen(q, fl.r), Widen(p, fl.r), a),
-                           Blend(Widen(q, fl.g), Widen(p, fl.g), a),
-                           Blend(Widen(q, fl.b), Widen(p, fl.b), a), a);
+            StoreRGBA<Bpp>(d, fl, BlendChannel(Widen(q, fl.r), Widen(p, fl.r), a),
+                           BlendChannel(Widen(q, fl.g), Widen(p, fl.g), a),
+                           BlendChannel(Widen(q, fl.b), Widen(p, fl.b), a), a);
         });
         return 0;
     });
@@ -240,7 +193,7 @@ int PutBoxColorKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, in
     // The colour fields pass unchanged; every other bit becomes the opaque
     // alpha term, which is what widening and narrowing each channel gives.
     const uint32_t colourBits = sf->rMask | sf->gMask | sf->bMask;
-    const uint32_t alphaBits = Narrow(255, fl.a);
+    const uint32_t alphaBits = Pack(static_cast<uint32_t>(255), fl.a);
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
         constexpr int Bpp = decltype(size)::value;
         ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {

@@ -108,4 +108,104 @@ inline SurfaceRect ClipWithinBounds(const Surface* s) {
     return r;
 }
 
+// Channel rules of the graphics layer: a channel is unpacked as
+// ((pixel & mask) >> shift) << loss, without replicating its top bits, and
+// packed as (value >> loss) << shift.
+struct ChannelCodec {
+    uint32_t mask;
+    uint8_t shift;
+    uint8_t loss;
+};
+
+inline uint32_t Unpack(uint32_t pixel, ChannelCodec c) {
+    return ((pixel & c.mask) >> c.shift) << c.loss;
+}
+
+inline uint32_t Pack(uint32_t value, ChannelCodec c) {
+    return (value >> c.loss) << c.shift;
+}
+
+// d + floor((s - d) * a / 256); the arithmetic shift floors negative terms.
+inline int BlendChannel(int d, int s, int a) {
+    return d + (((s - d) * a) >> 8);
+}
+
+// What pixel loops read of a format, copied once per call so that stores
+// through byte pointers do not force a reload of the format record for
+// every pixel.
+struct PackedLayout {
+    ChannelCodec r, g, b, a;
+    // Where a 3-byte pixel keeps each channel; a shift beyond the third byte
+    // lands in a scratch byte rather than in the next pixel.
+    uint8_t rByte, gByte, bByte;
+
+    explicit PackedLayout(const PixelFormat* f)
+        : r{f->rMask, f->rShift, f->rLoss},
+          g{f->gMask, f->gShift, f->gLoss},
+          b{f->bMask, f->bShift, f->bLoss},
+          a{f->aMask, f->aShift, f->aLoss},
+          rByte(static_cast<uint8_t>(f->rShift / 8 < 3 ? f->rShift / 8 : 3)),
+          gByte(static_cast<uint8_t>(f->gShift / 8 < 3 ? f->gShift / 8 : 3)),
+          bByte(static_cast<uint8_t>(f->bShift / 8 < 3 ? f->bShift / 8 : 3)) {}
+};
+
+template <int Bytes>
+inline uint32_t Load(const uint8_t* p) {
+    if constexpr (Bytes == 1) {
+        return p[0];
+    } else if constexpr (Bytes == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    } else if constexpr (Bytes == 3) {
+        return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    } else {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+}
+
+template <int Bytes>
+inline void Store(uint8_t* p, uint32_t v) {
+    if constexpr (Bytes == 1) {
+        p[0] = static_cast<uint8_t>(v);
+    } else if constexpr (Bytes == 2) {
+        const uint16_t x = static_cast<uint16_t>(v);
+        std::memcpy(p, &x, 2);
+    } else if constexpr (Bytes == 3) {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
+}
+
+// Packs 8-bit channels into a pixel of Bytes bytes. 3-byte pixels take the
+// three colour bytes where the shifts put them and never an alpha; the other
+// bytes of such a pixel are left as they were.
+template <int Bytes>
+inline void StoreRGBA(uint8_t* p, const PackedLayout& f, uint32_t r, uint32_t g, uint32_t b,
+                      uint32_t a) {
+    if constexpr (Bytes == 3) {
+        uint8_t px[4] = {p[0], p[1], p[2], 0};
+        px[f.rByte] = static_cast<uint8_t>(r);
+        px[f.gByte] = static_cast<uint8_t>(g);
+        px[f.bByte] = static_cast<uint8_t>(b);
+        std::memcpy(p, px, 3);
+    } else {
+        Store<Bytes>(p, Pack(r, f.r) | Pack(g, f.g) | Pack(b, f.b) | Pack(a, f.a));
+    }
+}
+
+template <int Bytes>
+inline void StoreRGB(uint8_t* p, const PackedLayout& f, uint32_t r, uint32_t g, uint32_t b) {
+    if constexpr (Bytes == 3) {
+        StoreRGBA<3>(p, f, r, g, b, 0);
+    } else {
+        Store<Bytes>(p, Pack(r, f.r) | Pack(g, f.g) | Pack(b, f.b));
+    }
+}
+
 }  // namespace gal
