@@ -523,6 +523,45 @@ BOOL PtVisible(HDC hdc, int x, int y);
 BOOL RectVisible(HDC hdc, const Rect* rc);
 
 // ---------------------------------------------------------------------------
+// Spans, lines and polygons
+// ---------------------------------------------------------------------------
+
+// Outlines in the pen colour and fills in the brush colour, in logical
+// coordinates, through the DC's raster operation and clip region. A DC that
+// cannot be drawn on (its window hidden) draws nothing.
+
+// The pen position; draws nothing and takes no lock.
+void MoveTo(HDC hdc, int x, int y);
+// From the pen position to (x, y), which becomes the pen position (also when
+// nothing is drawn). The end point is plotted; the start point is not (but
+// an x-major step plots the pixel it reaches and its right-hand neighbour).
+// A vertical line plots its rows but the lower end's. Nothing is drawn for a
+// window on the playback bar of the output that is not current.
+void LineTo(HDC hdc, int x, int y);
+// MoveTo the first point, then LineTo each of the others.
+void PolyLineTo(HDC hdc, const Point* points, int count);
+// Outline with both corners included: top and bottom rows whole, the sides
+// from the top row to the row above the bottom one.
+void Rectangle(HDC hdc, int x0, int y0, int x1, int y1);
+// The same pixels dotted (even columns and rows) and XORed; the raster
+// operation is given back afterwards, the DC keeps the dotted step. Drawn
+// twice, the screen is as before.
+void FocusRect(HDC hdc, int x0, int y0, int x1, int y1);
+// Even pixels of x .. x + length to the right (horizontal non-zero), or of
+// rows y .. y + length - 1 downwards; nothing for a length below 2.
+void DrawHVDotLine(HDC hdc, int x, int y, int length, int horizontal);
+// Cubic curve with the four control points, as up to 64 line segments from
+// the first point.
+void SplineTo(HDC hdc, const Point* points);
+// The line, its copy 10 pixels to the right (steep lines) or down, and the
+// two segments joining their ends.
+void DrawBandLine(HDC hdc, int x1, int y1, int x2, int y2);
+// Fills the polygon with the even-odd rule; its lowest row and one-pixel rows
+// are not filled. FALSE for fewer than 3 points or when memory runs out,
+// else TRUE (also when the DC cannot be drawn on).
+BOOL FillPolygon(HDC hdc, const Point* points, int count);
+
+// ---------------------------------------------------------------------------
 // Second output and YUV
 // ---------------------------------------------------------------------------
 

@@ -194,4 +194,104 @@ TEST(LineGenerator, LinesWithAGrowingMinorCoordinateReachTheReferencePixels) {
     }
 }
 
+// ---- the walk from any step ------------------------------------------------------
+
+// The pixels each step of a recorded diagonal plots: an x-major step the pixel
+// it reaches and its right-hand neighbour, a y-major one the pixel it reaches.
+std::vector<std::vector<std::array<int64_t, 2>>> StepPixels(const Recorder& r) {
+    std::vector<std::vector<std::array<int64_t, 2>>> out;
+    for (const auto& h : r.hspans) out.push_back({{h[0], h[2]}, {h[1], h[2]}});
+    for (const auto& v : r.vspans) out.push_back({{v[2], v[0]}});
+    return out;
+}
+
+Recorder Walk(const LineWalk& w, LineWalkState s, int64_t count) {
+    Recorder r;
+    LineWalkRun(&r, w, s, count, LineSpanOps{Recorder::H, Recorder::V});
+    return r;
+}
+
+TEST(LineWalk, AWalkFromAnyStepContinuesExactlyAsTheWholeLine) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> coord(-40, 40);
+    for (int round = 0; round < 1500; ++round) {
+        const Seg s{coord(rng), coord(rng), coord(rng), coord(rng)};
+        LineWalk w;
+        if (!MakeLineWalk(s.x1, s.y1, s.x2, s.y2, &w)) {
+            ASSERT_TRUE(s.x1 == s.x2 || s.y1 == s.y2);
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2);
+        const Recorder whole = Generate(s.x1, s.y1, s.x2, s.y2);
+        const Spans& all = w.xMajor ? whole.hspans : whole.vspans;
+        ASSERT_EQ(static_cast<int64_t>(all.size()), w.major);
+        for (int64_t k = 0; k <= w.major; ++k) {
+            const LineWalkState at = LineWalkAt(w, k);
+            if (k > 0) {
+                const auto& step = all[k - 1];
+                ASSERT_EQ(at.x, w.xMajor ? step[0] : step[2]) << "step " << k;
+                ASSERT_EQ(at.y, w.xMajor ? step[2] : step[0]) << "step " << k;
+            }
+            const Recorder rest = Walk(w, at, w.major - k);
+            ASSERT_EQ(w.xMajor ? rest.hspans : rest.vspans, Spans(all.begin() + k, all.end()))
+                << "from step " << k;
+        }
+    }
+}
+
+TEST(LineWalk, TheStepsInARectangleAreExactlyThoseThatPlotInsideIt) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(-30, 60), pos(-10, 40), side(1, 25);
+    int found = 0;
+    for (int round = 0; round < 8000; ++round) {
+        const Seg s{coord(rng), coord(rng), coord(rng), coord(rng)};
+        LineWalk w;
+        if (!MakeLineWalk(s.x1, s.y1, s.x2, s.y2, &w)) continue;
+        const int l = pos(rng), t = pos(rng);
+        const Rect rc{l, t, l + side(rng), t + side(rng)};
+        SCOPED_TRACE(::testing::Message() << "rect " << rc << " segment " << s.x1 << "," << s.y1
+                                          << " - " << s.x2 << "," << s.y2);
+        const auto steps = StepPixels(Generate(s.x1, s.y1, s.x2, s.y2));
+        std::vector<int64_t> in;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const bool hit = std::any_of(steps[i].begin(), steps[i].end(),
+                                         [&](const auto& p) { return Inside(rc, p); });
+            if (hit) in.push_back(static_cast<int64_t>(i) + 1);
+        }
+        int64_t first = -1, last = -1;
+        const bool any = LineWalkStepsIn(w, rc, &first, &last);
+        ASSERT_EQ(any, !in.empty());
+        if (!any) continue;
+        ++found;
+        ASSERT_EQ(last - first + 1, static_cast<int64_t>(in.size()));  // one run
+        ASSERT_EQ(first, in.front());
+        ASSERT_EQ(last, in.back());
+    }
+    EXPECT_GT(found, 1000);
+}
+
+TEST(LineWalk, FarEndsGiveOnlyTheStepsNextToTheRectangle) {
+    // Slope 1/2 through (0, 0): the step at column -1 reaches into the
+    // rectangle with its right-hand neighbour, and row floor((x + 1) / 2)
+    // stays inside up to the last column.
+    LineWalk w;
+    ASSERT_TRUE(MakeLineWalk(-2000000000, -1000000000, 2000000000, 1000000000, &w));
+    int64_t first = 0, last = 0;
+    ASSERT_TRUE(LineWalkStepsIn(w, Rect{0, 0, 1024, 768}, &first, &last));
+    EXPECT_EQ(first, 1999999999);
+    EXPECT_EQ(last, 2000001023);
+    const LineWalkState at = LineWalkAt(w, first);
+    EXPECT_EQ(at.x, -1);
+    EXPECT_EQ(at.y, 0);
+    const LineWalkState end = LineWalkAt(w, last);
+    EXPECT_EQ(end.x, 1023);
+    EXPECT_EQ(end.y, 512);
+
+    ASSERT_TRUE(MakeLineWalk(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX - 1, &w));
+    EXPECT_EQ(w.major, int64_t{UINT32_MAX});
+    EXPECT_TRUE(LineWalkStepsIn(w, Rect{0, 0, 1024, 768}, &first, &last));
+    EXPECT_LE(last - first, 1024);
+    EXPECT_FALSE(LineWalkStepsIn(w, Rect{0, 0, 0, 768}, &first, &last));  // empty rectangle
+}
+
 }  // namespace

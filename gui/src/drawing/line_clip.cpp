@@ -1,7 +1,8 @@
 // Line clipping and line stepping: the Bresenham-exact clipper that cuts a
 // segment to a rectangle so that its ends stay on the unclipped line's
-// pixels, and the generator that steps along a segment. No state, no locks,
-// no allocation.
+// pixels, and the generator that steps along a segment, also from any step
+// of it (the walk that LineTo uses for each clip rectangle). No state, no
+// locks, no allocation.
 //
 // The clipper's intersection formulas multiply coordinate differences; with
 // 32-bit coordinates those products need more than 64 bits, so they are
@@ -138,44 +139,112 @@ BOOL LineClipper(const Rect* rc, int* x1, int* y1, int* x2, int* y2) {
     return FALSE;
 }
 
-void LineGeneratorWith(void* context, int x1, int y1, int x2, int y2, LineStepProc step,
-                       const LineSpanOps& spans) {
-    if (x1 == x2 && y1 == y2) return;
-    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+bool MakeLineWalk(int x1, int y1, int x2, int y2, LineWalk* walk) {
+    if (x1 == x2 || y1 == y2) return false;
     const int64_t DX = std::llabs(int64_t{x2} - x1), DY = std::llabs(int64_t{y2} - y1);
-    if (x1 == x2) {
-        for (int64_t n = DY; n > 0; --n) step(context, 0, sy);
-        return;
-    }
-    if (y1 == y2) {
-        for (int64_t n = DX; n > 0; --n) step(context, sx, 0);
-        return;
-    }
-    int64_t x = x1, y = y1;
-    if (DX >= DY) {
+    walk->x1 = x1;
+    walk->y1 = y1;
+    walk->sx = x2 > x1 ? 1 : -1;
+    walk->sy = y2 > y1 ? 1 : -1;
+    walk->xMajor = DX >= DY;
+    walk->major = walk->xMajor ? DX : DY;
+    walk->minor = walk->xMajor ? DY : DX;
+    return true;
+}
+
+// The generator starts its error term at half the major difference, adds the
+// minor difference every step and takes the major one back (moving one pixel
+// along the minor axis) whenever it reaches it. As the minor difference never
+// exceeds the major one, after k steps the minor axis has moved
+// floor((major / 2 + k * minor) / major) pixels and the remainder is the
+// error term.
+LineWalkState LineWalkAt(const LineWalk& w, int64_t k) {
+    const Wide t = Wide{w.major >> 1} + Wide{k} * w.minor;
+    const auto n = static_cast<int64_t>(t / w.major);
+    const auto e = static_cast<int64_t>(t % w.major);
+    const int64_t along = w.xMajor ? w.sx : w.sy, across = w.xMajor ? w.sy : w.sx;
+    const int64_t major = k * along, minor = n * across;
+    return w.xMajor ? LineWalkState{w.x1 + major, w.y1 + minor, e}
+                    : LineWalkState{w.x1 + minor, w.y1 + major, e};
+}
+
+namespace {
+
+// The values of i for which start + s * i lies in [lo, hi].
+void AxisRange(Wide start, int s, Wide lo, Wide hi, Wide* iLo, Wide* iHi) {
+    *iLo = s > 0 ? lo - start : start - hi;
+    *iHi = s > 0 ? hi - start : start - lo;
+}
+
+}  // namespace
+
+bool LineWalkStepsIn(const LineWalk& w, const Rect& rc, int64_t* first, int64_t* last) {
+    if (rc.left >= rc.right || rc.top >= rc.bottom) return false;
+    // An x-major step at the column left of the rectangle still reaches into
+    // it with its right-hand neighbour.
+    const Wide majorLo = w.xMajor ? Wide{rc.left} - 1 : Wide{rc.top};
+    const Wide majorHi = w.xMajor ? Wide{rc.right} - 1 : Wide{rc.bottom} - 1;
+    const Wide minorLo = w.xMajor ? Wide{rc.top} : Wide{rc.left};
+    const Wide minorHi = w.xMajor ? Wide{rc.bottom} - 1 : Wide{rc.right} - 1;
+    Wide kLo, kHi, nLo, nHi;
+    AxisRange(w.xMajor ? w.x1 : w.y1, w.xMajor ? w.sx : w.sy, majorLo, majorHi, &kLo, &kHi);
+    AxisRange(w.xMajor ? w.y1 : w.x1, w.xMajor ? w.sy : w.sx, minorLo, minorHi, &nLo, &nHi);
+    // The minor axis has moved n pixels after step k for
+    // n * major <= major / 2 + k * minor < (n + 1) * major.
+    const Wide h = w.major >> 1;
+    kLo = std::max(kLo, CeilDiv(nLo * w.major - h, w.minor));
+    kHi = std::min(kHi, FloorDiv((nHi + 1) * w.major - h - 1, w.minor));
+    kLo = std::max<Wide>(kLo, 1);
+    kHi = std::min<Wide>(kHi, w.major);
+    if (kLo > kHi) return false;
+    *first = static_cast<int64_t>(kLo);
+    *last = static_cast<int64_t>(kHi);
+    return true;
+}
+
+void LineWalkRun(void* context, const LineWalk& w, LineWalkState s, int64_t count,
+                 const LineSpanOps& spans) {
+    int64_t x = s.x, y = s.y, e = s.e;
+    if (w.xMajor) {
         // Every step plots the pixel it reaches and its right-hand neighbour.
-        int64_t e = DX >> 1;
-        while (x != x2) {
-            x += sx;
-            e += DY;
-            if (e >= DX) {
-                e -= DX;
-                y += sy;
+        for (; count > 0; --count) {
+            x += w.sx;
+            e += w.minor;
+            if (e >= w.major) {
+                e -= w.major;
+                y += w.sy;
             }
             spans.hspan(context, static_cast<int>(x), static_cast<int>(x + 1), static_cast<int>(y));
         }
-    } else {
-        int64_t e = DY >> 1;
-        while (y != y2) {
-            y += sy;
-            e += DX;
-            if (e >= DY) {
-                e -= DY;
-                x += sx;
-            }
-            spans.vspan(context, static_cast<int>(y), static_cast<int>(y + 1), static_cast<int>(x));
-        }
+        return;
     }
+    for (; count > 0; --count) {
+        y += w.sy;
+        e += w.minor;
+        if (e >= w.major) {
+            e -= w.major;
+            x += w.sx;
+        }
+        spans.vspan(context, static_cast<int>(y), static_cast<int>(y + 1), static_cast<int>(x));
+    }
+}
+
+void LineGeneratorWith(void* context, int x1, int y1, int x2, int y2, LineStepProc step,
+                       const LineSpanOps& spans) {
+    if (x1 == x2 && y1 == y2) return;
+    if (x1 == x2) {
+        const int sy = y2 > y1 ? 1 : -1;
+        for (int64_t n = std::llabs(int64_t{y2} - y1); n > 0; --n) step(context, 0, sy);
+        return;
+    }
+    if (y1 == y2) {
+        const int sx = x2 > x1 ? 1 : -1;
+        for (int64_t n = std::llabs(int64_t{x2} - x1); n > 0; --n) step(context, sx, 0);
+        return;
+    }
+    LineWalk walk;
+    MakeLineWalk(x1, y1, x2, y2, &walk);
+    LineWalkRun(context, walk, LineWalkAt(walk, 0), walk.major, spans);
 }
 
 namespace {
