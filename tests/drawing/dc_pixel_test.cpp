@@ -1,6 +1,8 @@
 // Pixels and colour values through device contexts: colour mapping both
 // ways, single pixels set through the clip region, and reads bounded by the
 // device rect and the surface.
+#include <climits>
+
 #include "dc_fixture.h"
 
 namespace {
@@ -30,6 +32,18 @@ TEST_F(Pixels, SetPixelHonoursTheEffectiveRegion) {
     SetPixel(hdc, 100, 5, 1);  // outside the window
     EXPECT_EQ(ScreenPixel(110, 15), 0u);
     ReleaseDC(hdc);
+}
+
+TEST_F(Pixels, ExtremeCoordinatesOnTheScreenDCDrawNothing) {
+    FillScreen(0);
+    for (int v : {INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1}) {
+        SetPixel(HDC_SCREEN, v, 5, 0xFFFFFF);
+        SetPixel(HDC_SCREEN, 5, v, 0xFFFFFF);
+        SetPixel(HDC_SCREEN, v, v, 0xFFFFFF);
+    }
+    EXPECT_EQ(ScreenPixel(5, 5), 0u);
+    EXPECT_EQ(ScreenPixel(1023, 5), 0u);
+    EXPECT_EQ(ScreenPixel(0, 5), 0u);
 }
 
 TEST_F(Pixels, GetPixelReadsInsideTheDeviceRectOnly) {

@@ -173,6 +173,21 @@ TEST_F(RegionTest, ShapeRegions) {
     EXPECT_TRUE(BandInvariants(*a_));
 }
 
+TEST_F(RegionTest, PolygonRegionsTooLargeForFixedPointStayOnTheirEdges) {
+    // A monotone triangle 80000 pixels wide: its edges would wrap in 16.16
+    // fixed point, so the general generator builds it.
+    const Point tri[] = {{0, 0}, {80000, 0}, {0, 10}};
+    ASSERT_TRUE(InitPolygonRegion(a_.get(), tri, 3));
+    EXPECT_TRUE(BandInvariants(*a_));
+    for (int y = 0; y < 10; ++y) {
+        const int edge = 80000 * (10 - y) / 10;
+        EXPECT_TRUE(PtInRegion(a_.get(), 0, y)) << y;
+        EXPECT_TRUE(PtInRegion(a_.get(), edge / 2, y)) << y;
+        EXPECT_TRUE(PtInRegion(a_.get(), edge - 8, y)) << y;
+        EXPECT_FALSE(PtInRegion(a_.get(), edge + 2, y)) << y;
+    }
+}
+
 TEST_F(RegionTest, CreatedRegionsUseTheSharedHeap) {
     InitBlockDataHeap(&g_clipRectHeap, sizeof(ClipRect), 128);
     ClipRegion* rgn = CreateClipRgn();

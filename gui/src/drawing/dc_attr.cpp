@@ -43,7 +43,12 @@ void FillAlphaRamp(Pixel* table, const PixelFormat* alpha, Rgb c) {
 }  // namespace
 
 void LogicalToScreen(const DeviceContext* dc, int* x, int* y) {
-    if (dc->type == DC_TYPE_SCREEN) return;
+    if (dc->type == DC_TYPE_SCREEN) {
+        // Not mapped, but kept where the drawing code's x +/- 1 still fits.
+        *x = Saturate(*x);
+        *y = Saturate(*y);
+        return;
+    }
     if (dc->attrs[DC_ATTR_MAP_MODE] == 0) {
         *x = Saturate(int64_t{*x} + dc->devRect.left);
         *y = Saturate(int64_t{*y} + dc->devRect.top);

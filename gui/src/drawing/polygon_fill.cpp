@@ -21,18 +21,11 @@ void FillSpan(void* dc, int x1, int x2, int y) {
 
 int SaturatingInc(int v) { return v == INT_MAX ? v : v + 1; }
 
-// The monotone generator traces its chains in 16.16 fixed point, where an
-// edge wider or taller than 32767 pixels wraps and lands anywhere; such a
-// polygon goes to the general generator, whose arithmetic is 64-bit.
-bool FitsFixedPoint(const Rect& bound) {
-    constexpr int64_t kMax = 32767;
-    return int64_t{bound.right} - bound.left <= kMax && int64_t{bound.bottom} - bound.top <= kMax;
-}
-
 // The polygon's rows; false when a generator's table cannot be had.
 bool FillRows(DeviceContext* dc, const Point* pts, int count, bool monotone) {
     // The monotone generator refuses, with nothing drawn, a polygon that
-    // turns out not to be monotone; the general one fills it then.
+    // turns out not to be monotone or is too large for its fixed point; the
+    // general one fills it then.
     if (monotone && MonotoneVerticalPolygonGenerator(dc, pts, count, FillSpan)) return true;
     return PolygonGenerator(dc, pts, count, FillSpan) != FALSE;
 }
@@ -70,7 +63,7 @@ BOOL FillPolygon(HDC hdc, const Point* pts, int count) {
         else if (bound.top == bound.bottom)
             DrawDCHSpan(dc, bound.left, bound.right, bound.top);
         else
-            ok = FillRows(dc, screen.data(), count, monotone && FitsFixedPoint(bound));
+            ok = FillRows(dc, screen.data(), count, monotone);
         LeaveDCDrawing(dc);
     }
     UnlockDCOutput(dc);

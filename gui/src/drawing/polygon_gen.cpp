@@ -69,6 +69,10 @@ BOOL PolygonIsMonotoneVertical(const Point* p, int n) {
     return TRUE;
 }
 
+namespace {
+constexpr int64_t kMonotoneMaxExtent = 32767;
+}  // namespace
+
 BOOL MonotoneVerticalPolygonGenerator(void* context, const Point* p, int n, SpanProc span) {
     if (n < 3) return TRUE;
     int top = 0, bottom = 0;
@@ -78,6 +82,15 @@ BOOL MonotoneVerticalPolygonGenerator(void* context, const Point* p, int n, Span
     }
     const int64_t h = int64_t{p[bottom].y} - p[top].y;
     if (h < 1) return TRUE;
+    // The chains are traced in 16.16 fixed point, where an edge wider or
+    // taller than 32767 pixels wraps; such a polygon is refused, with nothing
+    // drawn, and the callers take the general generator instead.
+    int64_t left = p[0].x, right = p[0].x;
+    for (int i = 1; i < n; ++i) {
+        left = std::min<int64_t>(left, p[i].x);
+        right = std::max<int64_t>(right, p[i].x);
+    }
+    if (h > kMonotoneMaxExtent || right - left > kMonotoneMaxExtent) return FALSE;
     ScratchArray<RowPair, 512> rows(static_cast<size_t>(h));
     if (!rows.ok()) return FALSE;
     // A monotone polygon's chains each descend exactly h rows.

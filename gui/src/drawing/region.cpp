@@ -691,9 +691,12 @@ BOOL InitEllipseRegion(ClipRegion* rgn, int cx, int cy, int rx, int ry) {
 BOOL InitPolygonRegion(ClipRegion* rgn, const Point* pts, int count) {
     EmptyClipRgn(rgn);
     SpanTarget target{rgn, false};
-    const BOOL generated = PolygonIsMonotoneVertical(pts, count)
-                               ? MonotoneVerticalPolygonGenerator(&target, pts, count, AddSpanCallback)
-                               : PolygonGenerator(&target, pts, count, AddSpanCallback);
+    // The monotone generator refuses, having added nothing, a polygon it
+    // cannot trace (not monotone after all, or too large for its fixed
+    // point); the general generator takes those.
+    BOOL generated = PolygonIsMonotoneVertical(pts, count) &&
+                     MonotoneVerticalPolygonGenerator(&target, pts, count, AddSpanCallback);
+    if (!generated && !target.failed) generated = PolygonGenerator(&target, pts, count, AddSpanCallback);
     if (target.failed) EmptyClipRgn(rgn);
     return generated && !target.failed ? TRUE : FALSE;
 }
