@@ -577,3 +577,40 @@ void GetYUVFromBitmap(const Bitmap* bitmap, uint8_t* out);
 uint32_t GetYUVBufferSize(const Bitmap* bitmap);
 // Called by the window manager before drawing for an output; no effect here.
 void LoadGetYUVFromBitmap(void* arg);
+
+// ---------------------------------------------------------------------------
+// Scaling and blits
+// ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// Box fills and bitmap drawing
+// ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// Bitmap pixel utilities
+// ---------------------------------------------------------------------------
+
+// Pixels of a bitmap, without a DC's bracket: the caller owns the bitmap.
+// Pixels are the bitmap's bytes per pixel, little-endian (3 bytes: the low
+// 16 bits, then bits 16 to 23).
+
+// 0 outside the bitmap.
+Pixel GetPixelInBitmap(const Bitmap* bitmap, int x, int y);
+// FALSE, with nothing written, outside the bitmap.
+BOOL SetPixelInBitmap(const Bitmap* bitmap, int x, int y, Pixel pixel);
+// Every pixel equal to oldPixel becomes newPixel, walking the bitmap by its
+// own bytes per pixel (hdc is not consulted). An oldPixel with bits beyond
+// the pixel size matches nothing.
+void ReplaceBitmapColor(HDC hdc, Bitmap* bitmap, Pixel oldPixel, Pixel newPixel);
+// Mirror the bitmap in place through buffer, which holds at least pitch
+// bytes. The horizontal flip leaves each row's padding as it was.
+void FlipBitmapHorz(Bitmap* bitmap, uint8_t* buffer);
+void FlipBitmapVert(Bitmap* bitmap, uint8_t* buffer);
+
+// ---------------------------------------------------------------------------
+// Bitmap loading and painting
+// ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// Memory DCs and slave screens
+// ---------------------------------------------------------------------------
