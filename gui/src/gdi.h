@@ -582,6 +582,41 @@ void LoadGetYUVFromBitmap(void* arg);
 // Scaling and blits
 // ---------------------------------------------------------------------------
 
+// The scalers resize a bitmap row by row with a 16.16 digital differential
+// analyser: destination pixel i of a row shows source pixel (i * xf) >> 16,
+// with xf = src.w * 65536 / w (and yf likewise for rows). rowBuffer gives a
+// buffer of at least w pixels (the source's bytes per pixel) for destination
+// row y; rowDone receives each finished row. Rows that show the same source
+// row are handed over again in the same buffer, unscaled a second time.
+typedef void* (*ScalerRowBufferProc)(void* context, int y);
+typedef void (*ScalerRowDoneProc)(void* context, const void* row, int y);
+
+// Top row first: destination row y shows source row (y * yf) >> 16. FALSE
+// when w or h is below 1; TRUE otherwise, also when nothing can be scaled
+// (bytes per pixel outside 1..4, an empty source, a NULL row buffer).
+BOOL BitmapDDAScaler(void* context, const Bitmap* src, int w, int h,
+                     ScalerRowBufferProc rowBuffer, ScalerRowDoneProc rowDone);
+// Bottom row first, for copies whose source and destination overlap: the k-th
+// row from the bottom shows source row (src.h - 1) - ((k * yf) >> 16). TRUE.
+BOOL BitmapDDAScaler2(void* context, const Bitmap* src, int w, int h,
+                      ScalerRowBufferProc rowBuffer, ScalerRowDoneProc rowDone);
+// Scales src into dst's bits at dst's size. FALSE when the pixel sizes
+// differ or dst has no bits; TRUE otherwise (nothing for a destination of
+// width or height 0).
+BOOL ScaleBitmap(Bitmap* dst, const Bitmap* src);
+
+// Copies sw x sh pixels (below 1: the source DC's device size) from DC
+// coordinates of src to those of dst through dst's clip region; overlapping
+// moves within one surface come out as if copied through a buffer. The
+// source is read without its window's lock. rop is not used.
+void BitBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, uint32_t rop);
+// Copies and resizes between DCs of the same depth (otherwise nothing),
+// through dst's clip region and raster operation. Negative positions count
+// as 0; sizes below 1 or past the DCs' device rects reach to their edges.
+// rop is not used.
+void StretchBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, int dw, int dh,
+                uint32_t rop);
+
 // ---------------------------------------------------------------------------
 // Box fills and bitmap drawing
 // ---------------------------------------------------------------------------
