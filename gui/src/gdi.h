@@ -621,6 +621,37 @@ void StretchBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy
 // Box fills and bitmap drawing
 // ---------------------------------------------------------------------------
 
+// Boxes in logical coordinates, through the DC's clip region and raster
+// operation. Plain copies of boxes (not scaled rows) for a window on the
+// playback bar of the output that is not current are held back.
+
+// Fills the box with the brush colour; nothing (and no lock taken) when w or
+// h is below 1.
+void FillBox(HDC hdc, int x, int y, int w, int h);
+// Reads the box of the DC's surface into bitmap, whatever covers it (the
+// clip region does not limit it); bits are allocated (free()) when bitmap's
+// bits or pitch is 0, else the caller's buffer must hold the box. TRUE on
+// success.
+BOOL GetBitmapFromDC(HDC hdc, int x, int y, int w, int h, Bitmap* bitmap);
+// Draws the bitmap into the box, scaled to w x h (below 1: its own width or
+// height). Keyed bitmaps leave their key pixels as they were; the background
+// mode is the same afterwards. A BITMAP_RLE bitmap is drawn at its own size
+// from its runs: per row, runs of {skip count, pixel count, one pixel value
+// unless the pixel count is 0}, counts one byte each (two bytes
+// little-endian for 4-byte pixels); a row ends when its counts reach the
+// width or at a run of two zero counts; the runs take at most h x pitch
+// bytes. FALSE when nothing could be started (empty bitmap, a bitmap not in
+// the DC's pixel size, a DC that cannot be drawn on, a box outside the clip
+// region, no memory); TRUE otherwise.
+BOOL FillBoxWithBitmap(HDC hdc, int x, int y, int w, int h, const Bitmap* bitmap);
+// Treats the bitmap as scaled to bw x bh (below 1: its own size) and draws
+// the w x h window of it that starts at (xo, yo). FALSE for an empty or
+// BITMAP_RLE bitmap, one not in the DC's pixel size, a window that does not
+// fit the virtual size, or no memory; TRUE otherwise (also when the DC
+// cannot be drawn on).
+BOOL FillBoxWithBitmapPart(HDC hdc, int x, int y, int w, int h, int bw, int bh,
+                           const Bitmap* bitmap, int xo, int yo);
+
 // ---------------------------------------------------------------------------
 // Bitmap pixel utilities
 // ---------------------------------------------------------------------------

@@ -5,29 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "bitmap_check.h"
 #include "dc_fixture.h"
 #include "drawing/bitmap_pixel.h"
 #include "gdi.h"
 
 namespace {
-
-// A bitmap over a buffer of exactly its rows, so that ASan sees any access
-// past them.
-struct TestBitmap {
-    std::vector<uint8_t> bytes;
-    Bitmap bm{};
-
-    TestBitmap(uint32_t w, uint32_t h, int bpp, uint32_t pitch = 0) {
-        if (pitch == 0) pitch = w * bpp;
-        bytes.assign(static_cast<size_t>(pitch) * h, 0);
-        bm.depth = static_cast<uint8_t>(bpp * 8);
-        bm.bytesPerPixel = static_cast<uint8_t>(bpp);
-        bm.w = w;
-        bm.h = h;
-        bm.pitch = pitch;
-        bm.bits = bytes.data();
-    }
-};
 
 TEST(BitmapPixels, ReadsAndWritesStopAtTheEdges) {
     TestBitmap t(4, 3, 3);

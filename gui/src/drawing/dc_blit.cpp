@@ -74,6 +74,20 @@ void BlitThrough(DeviceContext* src, DeviceContext* dst, const ClipRect* r, Surf
     GAL_UpperBlit(src->surface, &from, dst->surface, &to);
 }
 
+// The destination surface's clip rectangle, narrowed rectangle by rectangle
+// during a blit, is given back afterwards.
+class SavedClip {
+public:
+    explicit SavedClip(Surface* s) : surface_(s), clip_(s->clipRect) {}
+    ~SavedClip() { surface_->clipRect = clip_; }
+    SavedClip(const SavedClip&) = delete;
+    SavedClip& operator=(const SavedClip&) = delete;
+
+private:
+    Surface* surface_;
+    SurfaceRect clip_;
+};
+
 // ---- StretchBlt ---------------------------------------------------------------
 
 struct StretchRows {
@@ -140,6 +154,7 @@ void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, 
         BlitBracket bracket(src, dst, s, d);
         if (bracket.Enter()) {
             const SurfaceRect from{sx, sy, sw, sh}, to{dx, dy, sw, sh};
+            SavedClip saved(dst->surface);
             // A copy downwards within one surface starts at the bottom (and
             // one to the right on the same rows at the right), so that no
             // rectangle is read after another one wrote over it.
