@@ -677,6 +677,59 @@ void FlipBitmapVert(Bitmap* bitmap, uint8_t* buffer);
 // Bitmap loading and painting
 // ---------------------------------------------------------------------------
 
+struct MyBitmap;         // graphics.h
+struct ReadWriteStream;  // graphics.h
+
+// Bitmaps in a DC's pixel format (HDC 0: the screen DC). Results are 0 or
+// the ERR_BMP_ codes of graphics.h. A load or painting that fails after the
+// bitmap was prepared leaves it without bits (NULL) and without an owned
+// format; one that fails to start (no type for the extension or a refused
+// header -1, no '.' in a file name -2, a file that cannot be opened -8, no
+// memory for the stream -6) leaves the caller's bitmap untouched.
+
+// Sets the bitmap up for the DC: the caller's pixels (pitch at least width x
+// the DC's bytes per pixel), or, without pixels, new zeroed rows of a
+// multiple of 4 bytes. FALSE for a width or height of 0, pixels with a pitch
+// of 0 or too short, or no memory.
+BOOL InitBitmap(HDC hdc, uint32_t w, uint32_t h, uint32_t pitch, uint8_t* bits, Bitmap* bitmap);
+// Depth and bytes per pixel from the DC; with BITMAP_ALPHA_PIXELS the alpha
+// format: the DC's (shared) when it has an alpha channel or a palette, else
+// one of its own (BITMAP_OWN_FORMAT). FALSE for another depth or no memory.
+BOOL InitBitmapPixelFormat(HDC hdc, Bitmap* bitmap);
+// Converts a whole picture (frame `frame` when 0 < frame < frames, else the
+// first) into new bits in the DC's format, with its colour key (made unique
+// in a copy of a shared palette), alpha value and per-pixel alpha. 0;
+// ERR_BMP_NOT_SUPPORTED for a depth other than 1, 4, 8, 24 and 32;
+// ERR_BMP_MEM.
+int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEntry* palette,
+                   int frame);
+// Loads an image (type by extension) line by line straight into the bitmap.
+int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* ext);
+// The type from the extension after the last '.'; the file is read with "rb".
+int LoadBitmapFromFile(HDC hdc, Bitmap* bitmap, const char* fileName);
+int LoadBitmapFromMem(HDC hdc, Bitmap* bitmap, const void* mem, int size, const char* ext);
+// Frees an owned alpha format (BITMAP_OWN_FORMAT cleared, pointer NULL);
+// nothing for a shared one.
+void DeleteBitmapAlphaPixel(Bitmap* bitmap);
+// DeleteBitmapAlphaPixel, then frees bits (whoever allocated them) and sets
+// them to NULL.
+void UnloadBitmap(Bitmap* bitmap);
+
+// Paint an image at (x, y) while it is decoded, at its own size or
+// stretched to w x h, holding one decoded line (and one row in the DC's
+// format) at a time. The drawing locks are held for the whole painting.
+// ERR_BMP_OTHER when the DC refuses the box (hidden window, box outside the
+// clip region); the stretching forms return 0 at once, reading nothing, for
+// a width or height below 1.
+int PaintImageEx(HDC hdc, int x, int y, ReadWriteStream* stream, const char* ext);
+int PaintImageFromFile(HDC hdc, int x, int y, const char* fileName);
+int PaintImageFromMem(HDC hdc, int x, int y, const void* mem, int size, const char* ext);
+int StretchPaintImageEx(HDC hdc, int x, int y, int w, int h, ReadWriteStream* stream,
+                        const char* ext);
+int StretchPaintImageFromFile(HDC hdc, int x, int y, int w, int h, const char* fileName);
+int StretchPaintImageFromMem(HDC hdc, int x, int y, int w, int h, const void* mem, int size,
+                             const char* ext);
+
 // ---------------------------------------------------------------------------
 // Memory DCs and slave screens
 // ---------------------------------------------------------------------------
