@@ -733,3 +733,44 @@ int StretchPaintImageFromMem(HDC hdc, int x, int y, int w, int h, const void* me
 // ---------------------------------------------------------------------------
 // Memory DCs and slave screens
 // ---------------------------------------------------------------------------
+
+// A memory DC (DC_TYPE_MEMORY) draws into a surface of its own: never
+// clipped by a window, never under the cursor, never pushed to a display;
+// its clip region is its whole surface. Memory DCs of 1 and 4 bits a pixel
+// are refused: the drawing handlers address whole bytes. A DC over a
+// bitmap's pixels must be deleted before those pixels are freed. Neither
+// memory nor slave screen DCs go to ReleaseDC.
+
+// Over a new zeroed surface (CreateSurface's flags and masks), with a window
+// DC's attributes; NULL on failure.
+HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rMask, uint32_t gMask,
+                uint32_t bMask, uint32_t aMask);
+// Over a new surface in the reference DC's format and palette (width or
+// height below 1: the reference's device size), with the reference's
+// attributes, font, raster operation and handlers; NULL on failure.
+HDC CreateCompatibleDCEx(HDC hdc, int width, int height);
+// Over the bitmap's own pixels (not copied), with its alpha value and colour
+// key; masks from the reference DC, or by depth for BITMAP_ALPHA_PIXELS
+// (16: 4-4-4-4, 24: 6-6-6-6, 32: 8-8-8-8; other depths NULL).
+HDC CreateMemDCFromBitmap(HDC hdc, const Bitmap* bitmap);
+// Over the picture's own pixels (not copied): 8 bits with the palette (1 <<
+// depth entries), 24 and 32 bits with masks from the colour bytes' order in
+// memory. NULL for bottom-up rows or another depth.
+HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, const RGBEntry* palette);
+// The memory DC's surface converted to the reference DC's format; FALSE with
+// the DC unchanged on failure.
+BOOL ConvertMemDC(HDC memDC, HDC refDC, uint32_t flags);
+// SetSurfaceAlpha / SetSurfaceColorKey of the memory DC's surface (flags as
+// there; SURFACE_RLE_ALLOWED lets blits keep it encoded). TRUE on success.
+BOOL SetMemDCAlpha(HDC memDC, uint32_t flags, uint8_t alpha);
+BOOL SetMemDCColorKey(HDC memDC, uint32_t flags, Pixel key);
+// Releases the surface (a wrapped bitmap's pixels stay), the DC's alpha
+// format and regions, and the record; other DCs are ignored.
+void DeleteMemDC(HDC memDC);
+
+// A screen DC over the screen of a second video device opened by driver
+// name, in mode "<width>x<height>-<depth>"; NULL, with a line on the error
+// stream, on failure.
+HDC InitSlaveScreen(const char* driver, const char* mode);
+// Closes a slave screen DC and its device; HDC 0 and other DCs are ignored.
+void TerminateSlaveScreen(HDC hdc);
