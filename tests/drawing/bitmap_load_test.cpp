@@ -178,6 +178,35 @@ TEST_F(Bitmaps, ExpandersMapEveryDepthAndPaletteRule) {
     }
 }
 
+TEST_F(Bitmaps, ColoursOnDCsOfOtherFormats) {
+    // 2, 3 and 4-byte DCs other than the screen's: the colour packing must
+    // equal the DC's own colour mapping.
+    struct Format {
+        int depth;
+        uint32_t r, g, b;
+    } formats[] = {{16, 0xF800, 0x07E0, 0x001F}, {24, 0x0000FF, 0x00FF00, 0xFF0000},
+                   {32, 0x000000FF, 0x0000FF00, 0x00FF0000}, {8, 0, 0, 0}};
+    uint8_t rgb[9] = {200, 100, 50, 1, 2, 250, 255, 255, 255};
+    MyBitmap picture{};
+    picture.depth = 24;
+    picture.flags = MYBMP_ORDER_RGB;
+    picture.w = 3;
+    picture.h = 1;
+    picture.pitch = 12;
+    picture.bits = rgb;
+    for (const Format& f : formats) {
+        HDC dc = CreateMemDC(4, 4, f.depth, 0, f.r, f.g, f.b, 0);
+        ASSERT_NE(dc, nullptr) << f.depth;
+        Loaded bm;
+        ASSERT_EQ(ExpandMyBitmap(dc, &bm.bm, &picture, nullptr, 0), 0);
+        EXPECT_EQ(bm.bm.bytesPerPixel, (f.depth + 7) / 8);
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(GetPixelInBitmap(&bm.bm, x, 0), RGB2Pixel(dc, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]))
+                << f.depth << " pixel " << x;
+        DeleteMemDC(dc);
+    }
+}
+
 TEST_F(Bitmaps, ExpandMyBitmapFramesAndUnsupportedDepths) {
     uint8_t frames[8] = {0x11, 0, 0, 0, 0x22, 0, 0, 0};
     RGBEntry pal[256];

@@ -4,6 +4,8 @@
 // on packed formats). No state, no locks.
 #include "bitmap_expand.h"
 
+#include <cstring>
+
 #include "bitmap_pixel.h"
 
 const RGBEntry g_defaultPalette16[16] = {
@@ -116,9 +118,11 @@ private:
     uint32_t a_;
 };
 
+// The packer comes by value: stores through byte pointers may alias a
+// referenced one and would reload its fields for every pixel.
 template <int Bpp, int SrcBytes, bool Bgr, bool Alpha>
 void ColourRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                uint32_t w, uint32_t h, uint32_t flags, const ColourPacker& pack,
+                uint32_t w, uint32_t h, uint32_t flags, const ColourPacker pack,
                 const PixelFormat* alphaFormat) {
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* s = SourceRow(src, srcPitch, y, h, flags);
@@ -133,9 +137,41 @@ void ColourRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t sr
     }
 }
 
+// The host window's own format, 0x00RRGGBB in four bytes (alpha bits set
+// when the format has them): the shifts are constants.
+bool IsXrgb8888(const PixelFormat* f) {
+    return f->bytesPerPixel == 4 && !f->palette && f->rMask == 0x00FF0000 &&
+           f->gMask == 0x0000FF00 && f->bMask == 0x000000FF;
+}
+
+// Each colour is read as one little-endian word: blue, green, red bytes are
+// the pixel's low three bytes already, red, green, blue ones reversed. A
+// 3-byte row's last pixel is read byte by byte, so no read passes the row.
+template <int SrcBytes, bool Bgr>
+void XrgbRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t w,
+              uint32_t h, uint32_t flags, uint32_t alphaBits) {
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* s = SourceRow(src, srcPitch, y, h, flags);
+        uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
+        const uint32_t wordReads = SrcBytes == 4 ? w : (w > 0 ? w - 1 : 0);
+        uint32_t x = 0;
+        for (; x < wordReads; ++x, s += SrcBytes, d += 4) {
+            uint32_t v;
+            std::memcpy(&v, s, 4);
+            v = (Bgr ? (v & 0xFFFFFF) : (__builtin_bswap32(v) >> 8)) | alphaBits;
+            std::memcpy(d, &v, 4);
+        }
+        for (; x < w; ++x, s += SrcBytes, d += 4) {
+            const uint32_t r = Bgr ? s[2] : s[0], g = s[1], b = Bgr ? s[0] : s[2];
+            const uint32_t v = (r << 16) | (g << 8) | b | alphaBits;
+            std::memcpy(d, &v, 4);
+        }
+    }
+}
+
 template <int Bpp>
 void ColourRowsOfSize(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                      uint32_t w, uint32_t h, uint32_t flags, const ColourPacker& pack,
+                      uint32_t w, uint32_t h, uint32_t flags, const ColourPacker pack,
                       const PixelFormat* alphaFormat) {
     const bool four = flags & MYBMP_4_BYTES;
     const bool bgr = (flags & MYBMP_ORDER_MASK) == MYBMP_ORDER_BGR;
@@ -158,6 +194,16 @@ void ColourRowsOfSize(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint3
 void ExpandColour(const PixelFormat* f, uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
                   uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags,
                   const PixelFormat* alphaFormat) {
+    const bool four = flags & MYBMP_4_BYTES;
+    const bool alpha = four && (flags & MYBMP_ALPHA_PIXELS) && alphaFormat;
+    if (!alpha && IsXrgb8888(f)) {
+        const bool bgr = (flags & MYBMP_ORDER_MASK) == MYBMP_ORDER_BGR;
+        if (four && bgr) XrgbRows<4, true>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else if (four) XrgbRows<4, false>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else if (bgr) XrgbRows<3, true>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else XrgbRows<3, false>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        return;
+    }
     const ColourPacker pack(f);
     switch (f->bytesPerPixel) {
     case 1: ColourRowsOfSize<1>(dst, dstPitch, src, srcPitch, w, h, flags, pack, alphaFormat); break;
