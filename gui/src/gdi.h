@@ -577,3 +577,200 @@ void GetYUVFromBitmap(const Bitmap* bitmap, uint8_t* out);
 uint32_t GetYUVBufferSize(const Bitmap* bitmap);
 // Called by the window manager before drawing for an output; no effect here.
 void LoadGetYUVFromBitmap(void* arg);
+
+// ---------------------------------------------------------------------------
+// Scaling and blits
+// ---------------------------------------------------------------------------
+
+// The scalers resize a bitmap row by row with a 16.16 digital differential
+// analyser: destination pixel i of a row shows source pixel (i * xf) >> 16,
+// with xf = src.w * 65536 / w (and yf likewise for rows). rowBuffer gives a
+// buffer of at least w pixels (the source's bytes per pixel) for destination
+// row y; rowDone receives each finished row. Rows that show the same source
+// row are handed over again in the same buffer, unscaled a second time.
+typedef void* (*ScalerRowBufferProc)(void* context, int y);
+typedef void (*ScalerRowDoneProc)(void* context, const void* row, int y);
+
+// Top row first: destination row y shows source row (y * yf) >> 16. FALSE
+// when w or h is below 1; TRUE otherwise, also when nothing can be scaled
+// (bytes per pixel outside 1..4, an empty source, a NULL row buffer).
+BOOL BitmapDDAScaler(void* context, const Bitmap* src, int w, int h,
+                     ScalerRowBufferProc rowBuffer, ScalerRowDoneProc rowDone);
+// Bottom row first, for copies whose source and destination overlap: the k-th
+// row from the bottom shows source row (src.h - 1) - ((k * yf) >> 16). TRUE.
+BOOL BitmapDDAScaler2(void* context, const Bitmap* src, int w, int h,
+                      ScalerRowBufferProc rowBuffer, ScalerRowDoneProc rowDone);
+// Scales src into dst's bits at dst's size. FALSE when the pixel sizes
+// differ or dst has no bits; TRUE otherwise (nothing for a destination of
+// width or height 0).
+BOOL ScaleBitmap(Bitmap* dst, const Bitmap* src);
+
+// Copies sw x sh pixels (below 1: the source DC's device size) from DC
+// coordinates of src to those of dst through dst's clip region; overlapping
+// moves within one surface come out as if copied through a buffer. The
+// source is read without its window's lock. rop is not used.
+void BitBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, uint32_t rop);
+// Copies and resizes between DCs of the same depth (otherwise nothing),
+// through dst's clip region and raster operation. Negative positions count
+// as 0; sizes below 1 or past the DCs' device rects reach to their edges.
+// rop is not used.
+void StretchBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, int dw, int dh,
+                uint32_t rop);
+
+// ---------------------------------------------------------------------------
+// Box fills and bitmap drawing
+// ---------------------------------------------------------------------------
+
+// Boxes in logical coordinates, through the DC's clip region and raster
+// operation. Plain copies of boxes (not scaled rows) for a window on the
+// playback bar of the output that is not current are held back.
+
+// Fills the box with the brush colour; nothing (and no lock taken) when w or
+// h is below 1.
+void FillBox(HDC hdc, int x, int y, int w, int h);
+// Reads the box of the DC's surface into bitmap, whatever covers it (the
+// clip region does not limit it); bits are allocated (free()) when bitmap's
+// bits or pitch is 0, else the caller's buffer must hold the box. TRUE on
+// success.
+BOOL GetBitmapFromDC(HDC hdc, int x, int y, int w, int h, Bitmap* bitmap);
+// Draws the bitmap into the box, scaled to w x h (below 1: its own width or
+// height). Keyed bitmaps leave their key pixels as they were; the background
+// mode is the same afterwards. A BITMAP_RLE bitmap is drawn at its own size
+// from its runs: per row, runs of {skip count, pixel count, one pixel value
+// unless the pixel count is 0}, counts one byte each (two bytes
+// little-endian for 4-byte pixels); a row ends when its counts reach the
+// width or at a run of two zero counts; the runs take at most h x pitch
+// bytes. FALSE when nothing could be started (empty bitmap, a bitmap not in
+// the DC's pixel size, a DC that cannot be drawn on, a box outside the clip
+// region, no memory); TRUE otherwise.
+BOOL FillBoxWithBitmap(HDC hdc, int x, int y, int w, int h, const Bitmap* bitmap);
+// Treats the bitmap as scaled to bw x bh (below 1: its own size) and draws
+// the w x h window of it that starts at (xo, yo). FALSE for an empty or
+// BITMAP_RLE bitmap, one not in the DC's pixel size, a window that does not
+// fit the virtual size, or no memory; TRUE otherwise (also when the DC
+// cannot be drawn on).
+BOOL FillBoxWithBitmapPart(HDC hdc, int x, int y, int w, int h, int bw, int bh,
+                           const Bitmap* bitmap, int xo, int yo);
+
+// ---------------------------------------------------------------------------
+// Bitmap pixel utilities
+// ---------------------------------------------------------------------------
+
+// Pixels of a bitmap, without a DC's bracket: the caller owns the bitmap.
+// Pixels are the bitmap's bytes per pixel, little-endian (3 bytes: the low
+// 16 bits, then bits 16 to 23).
+
+// 0 outside the bitmap.
+Pixel GetPixelInBitmap(const Bitmap* bitmap, int x, int y);
+// FALSE, with nothing written, outside the bitmap.
+BOOL SetPixelInBitmap(const Bitmap* bitmap, int x, int y, Pixel pixel);
+// Every pixel equal to oldPixel becomes newPixel, walking the bitmap by its
+// own bytes per pixel (hdc is not consulted). An oldPixel with bits beyond
+// the pixel size matches nothing.
+void ReplaceBitmapColor(HDC hdc, Bitmap* bitmap, Pixel oldPixel, Pixel newPixel);
+// Mirror the bitmap in place through buffer, which holds at least pitch
+// bytes. The horizontal flip leaves each row's padding as it was.
+void FlipBitmapHorz(Bitmap* bitmap, uint8_t* buffer);
+void FlipBitmapVert(Bitmap* bitmap, uint8_t* buffer);
+
+// ---------------------------------------------------------------------------
+// Bitmap loading and painting
+// ---------------------------------------------------------------------------
+
+struct MyBitmap;         // graphics.h
+struct ReadWriteStream;  // graphics.h
+
+// Bitmaps in a DC's pixel format (HDC 0: the screen DC). Results are 0 or
+// the ERR_BMP_ codes of graphics.h. A load or painting that fails after the
+// bitmap was prepared leaves it without bits (NULL) and without an owned
+// format; one that fails to start (no type for the extension or a refused
+// header -1, no '.' in a file name -2, a file that cannot be opened -8, no
+// memory for the stream -6) leaves the caller's bitmap untouched.
+
+// Sets the bitmap up for the DC: the caller's pixels (pitch at least width x
+// the DC's bytes per pixel), or, without pixels, new zeroed rows of a
+// multiple of 4 bytes. FALSE for a width or height of 0, pixels with a pitch
+// of 0 or too short, or no memory.
+BOOL InitBitmap(HDC hdc, uint32_t w, uint32_t h, uint32_t pitch, uint8_t* bits, Bitmap* bitmap);
+// Depth and bytes per pixel from the DC; with BITMAP_ALPHA_PIXELS the alpha
+// format: the DC's (shared) when it has an alpha channel or a palette, else
+// one of its own (BITMAP_OWN_FORMAT). FALSE for another depth or no memory.
+BOOL InitBitmapPixelFormat(HDC hdc, Bitmap* bitmap);
+// Converts a whole picture (frame `frame` when 0 < frame < frames, else the
+// first) into new bits in the DC's format, with its colour key (made unique
+// in a copy of a shared palette), alpha value and per-pixel alpha. 0;
+// ERR_BMP_NOT_SUPPORTED for a depth other than 1, 4, 8, 24 and 32;
+// ERR_BMP_MEM.
+int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEntry* palette,
+                   int frame);
+// Loads an image (type by extension) line by line straight into the bitmap.
+int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* ext);
+// The type from the extension after the last '.'; the file is read with "rb".
+int LoadBitmapFromFile(HDC hdc, Bitmap* bitmap, const char* fileName);
+int LoadBitmapFromMem(HDC hdc, Bitmap* bitmap, const void* mem, int size, const char* ext);
+// Frees an owned alpha format (BITMAP_OWN_FORMAT cleared, pointer NULL);
+// nothing for a shared one.
+void DeleteBitmapAlphaPixel(Bitmap* bitmap);
+// DeleteBitmapAlphaPixel, then frees bits (whoever allocated them) and sets
+// them to NULL.
+void UnloadBitmap(Bitmap* bitmap);
+
+// Paint an image at (x, y) while it is decoded, at its own size or
+// stretched to w x h, holding one decoded line (and one row in the DC's
+// format) at a time. The drawing locks are held for the whole painting.
+// ERR_BMP_OTHER when the DC refuses the box (hidden window, box outside the
+// clip region); the stretching forms return 0 at once, reading nothing, for
+// a width or height below 1.
+int PaintImageEx(HDC hdc, int x, int y, ReadWriteStream* stream, const char* ext);
+int PaintImageFromFile(HDC hdc, int x, int y, const char* fileName);
+int PaintImageFromMem(HDC hdc, int x, int y, const void* mem, int size, const char* ext);
+int StretchPaintImageEx(HDC hdc, int x, int y, int w, int h, ReadWriteStream* stream,
+                        const char* ext);
+int StretchPaintImageFromFile(HDC hdc, int x, int y, int w, int h, const char* fileName);
+int StretchPaintImageFromMem(HDC hdc, int x, int y, int w, int h, const void* mem, int size,
+                             const char* ext);
+
+// ---------------------------------------------------------------------------
+// Memory DCs and slave screens
+// ---------------------------------------------------------------------------
+
+// A memory DC (DC_TYPE_MEMORY) draws into a surface of its own: never
+// clipped by a window, never under the cursor, never pushed to a display;
+// its clip region is its whole surface. Memory DCs of 1 and 4 bits a pixel
+// are refused: the drawing handlers address whole bytes. A DC over a
+// bitmap's pixels must be deleted before those pixels are freed. Neither
+// memory nor slave screen DCs go to ReleaseDC.
+
+// Over a new zeroed surface (CreateSurface's flags and masks), with a window
+// DC's attributes; NULL on failure.
+HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rMask, uint32_t gMask,
+                uint32_t bMask, uint32_t aMask);
+// Over a new surface in the reference DC's format and palette (width or
+// height below 1: the reference's device size), with the reference's
+// attributes, font, raster operation and handlers; NULL on failure.
+HDC CreateCompatibleDCEx(HDC hdc, int width, int height);
+// Over the bitmap's own pixels (not copied), with its alpha value and colour
+// key; masks from the reference DC, or by depth for BITMAP_ALPHA_PIXELS
+// (16: 4-4-4-4, 24: 6-6-6-6, 32: 8-8-8-8; other depths NULL).
+HDC CreateMemDCFromBitmap(HDC hdc, const Bitmap* bitmap);
+// Over the picture's own pixels (not copied): 8 bits with the palette (1 <<
+// depth entries), 24 and 32 bits with masks from the colour bytes' order in
+// memory. NULL for bottom-up rows or another depth.
+HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, const RGBEntry* palette);
+// The memory DC's surface converted to the reference DC's format; FALSE with
+// the DC unchanged on failure.
+BOOL ConvertMemDC(HDC memDC, HDC refDC, uint32_t flags);
+// SetSurfaceAlpha / SetSurfaceColorKey of the memory DC's surface (flags as
+// there; SURFACE_RLE_ALLOWED lets blits keep it encoded). TRUE on success.
+BOOL SetMemDCAlpha(HDC memDC, uint32_t flags, uint8_t alpha);
+BOOL SetMemDCColorKey(HDC memDC, uint32_t flags, Pixel key);
+// Releases the surface (a wrapped bitmap's pixels stay), the DC's alpha
+// format and regions, and the record; other DCs are ignored.
+void DeleteMemDC(HDC memDC);
+
+// A screen DC over the screen of a second video device opened by driver
+// name, in mode "<width>x<height>-<depth>"; NULL, with a line on the error
+// stream, on failure.
+HDC InitSlaveScreen(const char* driver, const char* mode);
+// Closes a slave screen DC and its device; HDC 0 and other DCs are ignored.
+void TerminateSlaveScreen(HDC hdc);

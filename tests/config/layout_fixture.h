@@ -15,6 +15,8 @@
 #include "config/layout_internal.h"
 #include "engine_fixture.h"
 #include "etc_fixture.h"
+#include "gdi.h"
+#include "graphics.h"
 
 namespace layoutfix {
 
@@ -107,6 +109,11 @@ class LayoutTest : public EtcTest {
 protected:
     void SetUp() override {
         EtcTest::SetUp();
+        // The named bitmaps load into the screen DC's format, as at start-up
+        // (32 bits, 0xRRGGBB, like the host window's frame).
+        screen_ = CreateSurface(0, 64, 64, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        ASSERT_NE(screen_, nullptr);
+        ASSERT_TRUE(InitGDI(screen_));
         EngineCallLogStop();
         EngineCallLogTake();
         ResetEngineOps();
@@ -132,6 +139,8 @@ protected:
         ResetEngineStore();
         ResetStateStore();
         EXPECT_EQ(chdir(cwd_.c_str()), 0);
+        TerminateGDI();
+        FreeSurface(screen_);
         EtcTest::TearDown();
     }
 
@@ -173,6 +182,7 @@ protected:
     }
 
     std::string cwd_;
+    Surface* screen_ = nullptr;
     MenuInfo savedMain_{};
     MenuInfo savedCvbs_{};
 };

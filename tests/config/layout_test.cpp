@@ -554,6 +554,20 @@ TEST_F(LayoutTest, PicturesThatDoNotLoadStayEmpty) {
     EXPECT_EQ(bmp.w, 1u);
 }
 
+TEST_F(LayoutTest, WithoutAScreenDCPicturesStayEmpty) {
+    Res("bmp/red.bmp", Bmp24(1, 1, {0xFF0000}));
+    TerminateGDI();
+    Files(Head(1) + Win("a", 0, "", "ok=../res/bmp/red.bmp\n", 1), kCvbs);
+    std::string err;
+    ASSERT_EQ(Build(nullptr, &err), 1);
+    EXPECT_EQ(err, "");
+    Bitmap bmp{};
+    ASSERT_EQ(GetBmpInfo("a", "ok", &bmp), 1);
+    EXPECT_EQ(bmp.bits, nullptr);
+    FreeWinInfo();
+    ASSERT_TRUE(InitGDI(screen_));
+}
+
 TEST_F(LayoutTest, TooManyBitmapsOrControlsFailTheBuild) {
     Files(Head(2) + Win("a", 0, "", "", 300) + Win("b", 0, "", "", 213), kCvbs);
     std::string err;

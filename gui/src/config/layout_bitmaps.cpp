@@ -1,8 +1,10 @@
 // The named bitmaps of the layout: the lines after a window's bmpnumber line
 // and the lines of the pop-up menu sections, each naming a picture file that
-// is loaded into the screen's pixel format. Pictures lie under "../res/": a
-// path outside it, or climbing out of it, is refused. Runs on the thread that
-// starts the window system; no lock.
+// is loaded into the screen DC's pixel format. Pictures lie under "../res/":
+// a path outside it, or climbing out of it, is refused. The layout is built
+// after the screen DC exists; a database built without one (tools, tests of
+// the layout alone) has no pictures. Runs on the thread that starts the
+// window system; no lock.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
+#include "gdi.h"
 
 namespace {
 
@@ -46,7 +49,8 @@ void LoadOne(BmpInfo& out, const char* section, std::string_view name, std::stri
         return;
     }
     // A picture that does not load leaves a zeroed record; the build goes on.
-    if (layout::LoadLayoutBitmap(&out.bmp, path.c_str()) != 0) out.bmp = Bitmap{};
+    if (g_screenDC.surface == nullptr || LoadBitmapFromFile(HDC_SCREEN, &out.bmp, path.c_str()) != 0)
+        out.bmp = Bitmap{};
 }
 
 bool SeekSection(etc::StreamLines& lines, const char* section) {
@@ -96,7 +100,10 @@ size_t LoadSectionBitmaps(const char* path, const char* section, std::span<BmpIn
 }
 
 void FreeBitmaps(std::span<BmpInfo> records) {
-    for (BmpInfo& rec : records) FreeLayoutBitmap(&rec.bmp);
+    for (BmpInfo& rec : records) {
+        UnloadBitmap(&rec.bmp);
+        rec.bmp = Bitmap{};
+    }
 }
 
 }  // namespace layout

@@ -1,7 +1,6 @@
 // What the layout database's modules share: the tables, the readers of the
-// window sections, the caption-line rule of the language files, and the two
-// seams that stand for the drawing layer until it exists (bitmap loading and
-// the screen's colour mapping).
+// window sections, the caption-line rule of the language files, and the
+// screen's colour mapping.
 #pragma once
 
 #include <cstdint>
@@ -123,11 +122,8 @@ void ClearCaptionFormats();
 // Replaces the table (tests); an empty span restores the built-in one.
 void SetCaptionFormatTable(std::span<const CaptionFormat> table);
 
-// Seams until the bitmaps of the drawing layer exist: a picture file loaded
-// into a 32-bit Bitmap in the screen's pixel values (0 or an ERR_BMP_ code),
-// its release, and a colour as a pixel of the screen.
-int LoadLayoutBitmap(Bitmap* bmp, const char* path);
-void FreeLayoutBitmap(Bitmap* bmp);
+// A colour as a pixel of the screen DC (0xRRGGBB before the screen DC
+// exists).
 Pixel ScreenPixel(uint8_t r, uint8_t g, uint8_t b);
 
 }  // namespace layout

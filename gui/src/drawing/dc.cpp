@@ -97,26 +97,6 @@ void StartDrawingState(DeviceContext* dc) {
     dc->curClipRect = nullptr;
 }
 
-void InitScreenDC(DeviceContext* dc, Surface* surface) {
-    std::memset(dc, 0, sizeof *dc);
-    dc->category = DC_CATEGORY;
-    dc->type = DC_TYPE_SCREEN;
-    dc->inUse = 1;
-    dc->surface = surface;
-    dc->attrs[DC_ATTR_BK_COLOR] = SysPixelIndex[15];
-    dc->attrs[DC_ATTR_PEN_COLOR] = SysPixelIndex[16];
-    dc->attrs[DC_ATTR_BRUSH_COLOR] = SysPixelIndex[15];
-    dc->attrs[DC_ATTR_TEXT_COLOR] = SysPixelIndex[16];
-    dc->attrs[DC_ATTR_TAB_STOP] = 8;
-    dc->font = g_SysLogFont[1];
-    ResetMapping(dc);
-    InitClipRgn(&dc->localClip, &g_clipRectHeap);
-    InitClipRgn(&dc->effClip, &g_clipRectHeap);
-    dc->devRect = {0, 0, surface->w, surface->h};
-    SetClipRgn(&dc->effClip, &dc->devRect);
-    StartDrawingState(dc);
-}
-
 void InitDCPool() {
     for (DeviceContext& dc : g_dcPool) {
         std::memset(&dc, 0, sizeof dc);
@@ -164,6 +144,26 @@ void EmptyRegions(DeviceContext* dc) {
 }
 
 }  // namespace
+
+void InitScreenDC(DeviceContext* dc, Surface* surface) {
+    std::memset(dc, 0, sizeof *dc);
+    dc->category = DC_CATEGORY;
+    dc->type = DC_TYPE_SCREEN;
+    dc->inUse = 1;
+    dc->surface = surface;
+    dc->attrs[DC_ATTR_BK_COLOR] = SysPixelIndex[15];
+    dc->attrs[DC_ATTR_PEN_COLOR] = SysPixelIndex[16];
+    dc->attrs[DC_ATTR_BRUSH_COLOR] = SysPixelIndex[15];
+    dc->attrs[DC_ATTR_TEXT_COLOR] = SysPixelIndex[16];
+    dc->attrs[DC_ATTR_TAB_STOP] = 8;
+    dc->font = g_SysLogFont[1];
+    ResetMapping(dc);
+    InitClipRgn(&dc->localClip, &g_clipRectHeap);
+    InitClipRgn(&dc->effClip, &g_clipRectHeap);
+    dc->devRect = {0, 0, surface->w, surface->h};
+    SetClipRgn(&dc->effClip, &dc->devRect);
+    StartDrawingState(dc);
+}
 
 void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient) {
     const PixelFormat* f = dc->surface->format;

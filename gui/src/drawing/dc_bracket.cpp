@@ -7,7 +7,8 @@
 // PrepareDCOutput to the end of the call), g_gdiLock (from EnterDCDrawing to
 // LeaveDCDrawing), g_cursorLock (inside it, DCs over the screen surface), and
 // innermost the clip-rectangle heap's mutex. g_dcPoolLock is never held with
-// them. Memory DCs take only g_gdiLock.
+// them. Memory DCs take only g_gdiLock; the bracket brings back the pixels
+// of a memory DC's run-length-encoded surface before drawing starts.
 #include "control.h"
 #include "cursor_hook.h"
 #include "gdi.h"
@@ -39,6 +40,17 @@ void BeginOutput(DeviceContext* dc) {
 void EndOutput(DeviceContext* dc) {
     if (!IsMemoryDC(dc)) SetCursorForOutput(CURSOR_OUTPUT_END, dc);
     pthread_mutex_unlock(&g_gdiLock);
+}
+
+// A memory DC's surface that was blitted with a colour key or per-pixel
+// alpha may be run-length encoded, with no pixel buffer of its own: its
+// pixels come back (and its runs are dropped) before anything reads or
+// writes them, and the frame is latched again over them. Under g_gdiLock.
+bool FramePixelsReady(DeviceContext* dc) {
+    if (!(dc->surface->flags & SURFACE_RLE_ACTIVE)) return true;
+    if (LockSurface(dc->surface) < 0) return false;
+    LatchDCFrame(dc);
+    return dc->frame != nullptr;
 }
 
 }  // namespace
@@ -149,12 +161,19 @@ int EnterDCDrawing(DeviceContext* dc) {
     // smaller (the second output's), and nothing may pass its edges.
     if (!IntersectRect(&dc->rcOutput, &dc->rcOutput, &dc->frameRect)) return -1;
     BeginOutput(dc);
+    if (!FramePixelsReady(dc)) {
+        EndOutput(dc);
+        return -1;
+    }
     return 0;
 }
 
 int EnterDCDrawingUnclipped(DeviceContext* dc) {
     LatchDCFrame(dc);
     BeginOutput(dc);
+    // Readers of an encoded surface decode it themselves; a failure here
+    // only leaves the frame as it was latched.
+    FramePixelsReady(dc);
     return 0;
 }
 
@@ -182,6 +201,11 @@ uint8_t* LockDC(HDC hdc, const Rect* rect, int* width, int* height, int* pitch) 
     }
     dc->rcOutput = rc;
     BeginOutput(dc);
+    if (!FramePixelsReady(dc)) {
+        EndOutput(dc);
+        UnlockDCOutput(dc);
+        return nullptr;
+    }
     if (width) *width = rc.right - rc.left;
     if (height) *height = rc.bottom - rc.top;
     if (pitch) *pitch = dc->frameRowBytes;

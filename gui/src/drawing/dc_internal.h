@@ -8,3 +8,6 @@
 // mutex) and device rect. Memory DCs pass the desktop and keep their own
 // device rect and region.
 void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient);
+// Starts a screen-type DC over a surface: the screen DC, and the DCs of
+// slave screens. Its regions come from g_clipRectHeap.
+void InitScreenDC(DeviceContext* dc, Surface* surface);

@@ -86,13 +86,14 @@ Pixel GetPixel(HDC hdc, int x, int y) {
     const Surface* s = dc->surface;
     // A window may reach past the screen's edges; only the surface is read.
     const Rect surface = {0, 0, s->w, s->h};
-    if (Inside(dc->devRect, x, y) && Inside(surface, x, y) && s->pixels) {
+    if (Inside(dc->devRect, x, y) && Inside(surface, x, y)) {
         Pixel under = 0;
         if (dc->type != DC_TYPE_MEMORY && GetPixelUnderCursor(x, y, &under)) {
             result = under;
         } else {
             pthread_mutex_lock(&g_gdiLock);
-            result = ReadSurfacePixel(s, x, y);
+            // A memory DC's encoded surface has its pixels only in runs.
+            if (LockSurface(dc->surface) == 0 && s->pixels) result = ReadSurfacePixel(s, x, y);
             pthread_mutex_unlock(&g_gdiLock);
         }
     }
