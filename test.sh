@@ -39,6 +39,7 @@ if [ "${SVT_SKIP_FUZZ:-0}" != 1 ]; then
       if [ -d "tests/fuzz/corpus/$name" ]; then cp -r "tests/fuzz/corpus/$name/." "$work/"; fi
       case "$name" in
         etc) cp res/conf/*.cfg "$work/" ;;
+        bitmap) cp tests/fuzz/corpus/{bmp,gif,jpeg}/* "$work/" ;;
         ico) cp res/icon/*.ico "$work/" ;;
         cur) cp res/cursor/*.cur "$work/" ;;
       esac

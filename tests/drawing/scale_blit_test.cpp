@@ -270,8 +270,8 @@ TEST_F(Blits, StretchBltDoublesEveryPixel) {
     EXPECT_EQ(ScreenPixel(500, 340), before[340 * 1024 + 500]);
 }
 
-TEST_F(Blits, StretchDownwardsOnOneSurfaceReadsTheSourceBeforeItIsOverwritten) {
-    for (int dy : {5, 30}) {
+TEST_F(Blits, OverlappingStretchesOnOneSurfaceReadTheSourceBeforeItIsOverwritten) {
+    for (int dy : {5, 30, -5, -30, -59}) {
         Pattern();
         const std::vector<uint32_t> before = Screen();
         StretchBlt(HDC_SCREEN, 100, 100, 40, 30, HDC_SCREEN, 100, 100 + dy, 80, 60, 0);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "cursor_hook.h"
 #include "dc_span.h"
@@ -138,6 +139,17 @@ bool SourceArea(Surface* surface, Rect s, Bitmap* area) {
     return true;
 }
 
+// Moves the area's rows into a packed buffer of its own and points the area
+// at it.
+void CopyArea(Bitmap* area, uint8_t* buffer) {
+    const size_t rowBytes = static_cast<size_t>(area->w) * area->bytesPerPixel;
+    for (uint32_t y = 0; y < area->h; ++y)
+        std::memcpy(buffer + y * rowBytes, area->bits + static_cast<size_t>(y) * area->pitch,
+                    rowBytes);
+    area->bits = buffer;
+    area->pitch = static_cast<uint32_t>(rowBytes);
+}
+
 }  // namespace
 
 void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, uint32_t) {
@@ -209,8 +221,16 @@ void StretchBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int 
             SourceArea(src->surface, s, &area)) {
             StretchRows rows{dst, dx, dy, dw, row.data(), false};
             if (bracket.SameSurface() && DoesIntersect(&s, &d)) {
-                rows.bottomUp = true;
-                BitmapDDAScaler2(&rows, &area, dw, dh, StretchRowBuffer, StretchRowOutput);
+                // Overlapping areas of one surface: a stretch writes rows
+                // faster than it reads them, so no row order keeps every
+                // source row intact; the scaler reads a copy of the area.
+                ScratchArray<uint8_t, 1> copy(static_cast<size_t>(area.w) * area.bytesPerPixel *
+                                              area.h);
+                if (copy.ok()) {
+                    CopyArea(&area, copy.data());
+                    rows.bottomUp = true;
+                    BitmapDDAScaler2(&rows, &area, dw, dh, StretchRowBuffer, StretchRowOutput);
+                }
             } else {
                 BitmapDDAScaler(&rows, &area, dw, dh, StretchRowBuffer, StretchRowOutput);
             }
