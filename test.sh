@@ -37,8 +37,12 @@ if [ "${SVT_SKIP_FUZZ:-0}" != 1 ]; then
       name=${t%_fuzz}
       work=$(mktemp -d)
       if [ -d "tests/fuzz/corpus/$name" ]; then cp -r "tests/fuzz/corpus/$name/." "$work/"; fi
-      if [ "$name" = etc ]; then cp res/conf/*.cfg "$work/"; fi
-      if [ "$name" = bitmap ]; then cp tests/fuzz/corpus/{bmp,gif,jpeg}/* "$work/"; fi
+      case "$name" in
+        etc) cp res/conf/*.cfg "$work/" ;;
+        bitmap) cp tests/fuzz/corpus/{bmp,gif,jpeg}/* "$work/" ;;
+        ico) cp res/icon/*.ico "$work/" ;;
+        cur) cp res/cursor/*.cur "$work/" ;;
+      esac
       echo "Fuzzing $t for ${SVT_FUZZ_SECONDS:-20} s"
       ./build-fuzz/tests/"$t" -max_total_time="${SVT_FUZZ_SECONDS:-20}" -timeout=10 -close_fd_mask=3 \
         -print_final_stats=1 "$work" 2>&1 | tail -n 3

@@ -295,3 +295,15 @@ int ReadWinCaptionsFromFile(const char* section, WinInfo* infos, int count);
 int InitLangBoxStrings();
 // 1 and the name of language index 0..14; 0 otherwise.
 int GetLangBoxString(int index, const char** text);
+
+// ---- System resources from the configuration ---------------------------------
+// The system icons of [iconinfo] and the cursors of [cursorinfo] of the main
+// configuration: a path (iconpath, cursorpath; at most 255 characters) joined
+// without a separator to a file name (at most 63 characters).
+
+// Image `index` of the icon file named by [iconinfo] `key` (e.g. "icon0"),
+// in the screen's format; NULL after a line on standard error.
+HICON LoadSystemIcon(const char* key, int index);
+// The cursor of [cursorinfo] "cursor<number>"; NULL when a key cannot be
+// read or the file does not load.
+HCURSOR LoadSysCursorFromEtc(int number);

@@ -774,3 +774,124 @@ void DeleteMemDC(HDC memDC);
 HDC InitSlaveScreen(const char* driver, const char* mode);
 // Closes a slave screen DC and its device; HDC 0 and other DCs are ignored.
 void TerminateSlaveScreen(HDC hdc);
+
+// ---------------------------------------------------------------------------
+// Icons
+// ---------------------------------------------------------------------------
+
+// A small picture with transparency in the pixel format of the DC it was made
+// for, combined with what lies beneath as (beneath AND andBits) XOR xorBits:
+// a mask pixel of all bits set keeps what lies beneath, one of 0 shows the
+// image. The icon owns both images.
+struct Icon {
+    int32_t w;         // a multiple of 16
+    int32_t h;         // a multiple of 16
+    uint32_t pitch;    // bytes per row of both images
+    uint8_t* andBits;  // rows top first
+    uint8_t* xorBits;
+};
+typedef Icon* HICON;
+
+// Image `index` of a Windows .ico file (clamped to the images it holds), in
+// the DC's format (HDC 0: the screen DC). Entries and images of 16 to 240
+// pixels a side in steps of 16 at 1, 4 or 8 bits per pixel; NULL for any
+// other, for a file whose sizes and offsets reach past its end, and when
+// memory runs out.
+HICON LoadIconFromFile(HDC hdc, const char* fileName, int index);
+// The same over the `size` bytes of .ico data at mem.
+HICON LoadIconFromMem(HDC hdc, const void* mem, int size, int index);
+// An icon from raw images, rows bottom first in rows padded to 4 bytes: the
+// AND mask at 1 bit per pixel, the XOR image at bitsPerPixel (1: black and
+// white; 4 and 8: indices into palette, which may be NULL for the default
+// colours). NULL for a size that is not a positive multiple of 16, another
+// depth, a DC of fewer than 8 bits per pixel, or no memory.
+HICON CreateIconEx(HDC hdc, int w, int h, const uint8_t* andBits, const uint8_t* xorBits,
+                   int bitsPerPixel, const RGBEntry* palette);
+// FALSE for NULL; else frees the icon, TRUE.
+BOOL DestroyIcon(HICON icon);
+// FALSE for NULL; else stores what is asked for, TRUE.
+BOOL GetIconSize(HICON icon, int* w, int* h);
+// Draws the icon at logical (x, y), scaled to w x h (below 1: the icon's own
+// width or height), through the DC's clip region. Nothing for an icon made
+// for a DC of another pixel size, a DC that cannot be drawn on, or no memory.
+void DrawIcon(HDC hdc, int x, int y, int w, int h, HICON icon);
+
+// ---------------------------------------------------------------------------
+// Mouse cursors and output logos
+// ---------------------------------------------------------------------------
+
+// A 32 x 32 mouse cursor in the screen's pixel format with its hot spot,
+// combined with the screen like an icon.
+struct Cursor {
+    int32_t hotX;
+    int32_t hotY;
+    int32_t w;  // always 32
+    int32_t h;  // always 32
+    uint8_t* andBits;
+    uint8_t* xorBits;
+};
+typedef Cursor* HCURSOR;
+
+inline constexpr int CURSOR_SIZE = 32;
+inline constexpr int SYSTEM_CURSOR_COUNT = 11;
+
+// The first image of a Windows .cur file: 32 x 32 at 1 or 4 bits per pixel
+// (4-bit cursors in the default 16 colours, whatever the file's colour table
+// holds). NULL for any other, for a file whose sizes and offsets reach past
+// its end or whose image data cannot hold both images, and when memory runs
+// out.
+HCURSOR LoadCursorFromFile(const char* fileName);
+HCURSOR LoadCursorFromMem(const void* mem, int size);
+// A cursor from raw images as for CreateIconEx (rows of 4 bytes for the mask
+// and 1-bit images, 16 bytes for 4-bit ones). NULL for another size or depth,
+// without a screen, or without memory.
+HCURSOR CreateCursor(int hotX, int hotY, int w, int h, const uint8_t* andBits,
+                     const uint8_t* xorBits, int bitsPerPixel);
+// TRUE for NULL; FALSE for a system cursor or the current or default cursor
+// (kept); else frees it, TRUE.
+BOOL DestroyCursor(HCURSOR cursor);
+
+// System cursor 0 to 10, or NULL.
+HCURSOR GetSystemCursor(int index);
+HCURSOR GetDefaultCursor(void);
+HCURSOR GetCurrentCursor(void);
+// The index of the current cursor among the system cursors; -1 for none.
+int GetCurrentCursorIdx(void);
+// Makes the cursor current (and the default with setDefault). The previous
+// default cursor with setDefault, else the previous current cursor. A cursor
+// that is not a system cursor is shown all the same, with index -1 and the
+// line "Wrong Cursor!!!".
+HCURSOR SetCursorEx(HCURSOR cursor, BOOL setDefault);
+// SetCursorEx of system cursor `index`, recorded as current index.
+HCURSOR SetCursorIdxEx(int index, BOOL setDefault);
+// The cursor is on the screen while the count is 0 or more. The new count.
+int ShowCursor(BOOL show);
+void GetCursorPos(Point* pt);
+// Moves the mouse (through the input engine) and the cursor; the position is
+// kept on the screen.
+void SetCursorPos(int x, int y);
+// Limits the mouse to the rectangle (within the previous limit, corners
+// inclusive), or to the whole screen for NULL. The cursor is not moved.
+void ClipCursor(const Rect* rc);
+void GetClipCursor(Rect* rc);
+
+// The cursor start (after the graphics layer and the configuration): the
+// save-under boxes and the system cursors of [cursorinfo]. FALSE, with
+// everything freed, when the boxes cannot be allocated, cursornumber is
+// missing or a system cursor does not load.
+BOOL InitCursor(void);
+void TerminateCursor(void);
+// Reads the mouse from the input engine and moves the cursor (event thread).
+// TRUE when the position changed.
+BOOL UpdateMouseCursor(int* x, int* y, int* buttons);
+
+// Logo types of SetLogoIdx and output logos of SetOutLogoIdx.
+enum { LOGO_RECORD = 1, LOGO_TYPE_LAST = 3 };
+enum { LOGO_VOUT_MAIN = 4, LOGO_VOUT_LAST = 11 };
+
+// Places a record logo (type 1 to 3; others count as 1) through the engine; 1.
+int SetLogoIdx(int type, int logo);
+// Places output logo 4 to 11 (others count as 4) at the bottom left of the
+// output through the engine: 1; 0, with nothing placed, when the output's
+// size is not known.
+int SetOutLogoIdx(int dispId, int logo);

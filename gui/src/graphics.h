@@ -203,8 +203,11 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
 // bitmap's edges. 0, or -1 from the blending loops on surfaces of one byte
 // per pixel.
 int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap);
-// Hooks that draw nothing in this system (icons, the other output's bar).
+// An icon box, already combined with what lies beneath: put as by
+// PutBoxToSurface.
 int PutIconBox(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap);
+// The hook of boxes for the other output's playback bar: draws nothing in
+// this system; 0.
 int PutBoxToOtherDisplay(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap,
                          int dispId);
 

@@ -80,3 +80,27 @@ GlobalClipInfo* GetWindowClipInfo(HWND hwnd);
 HWND GetParent(HWND hwnd);
 // TRUE for a live main window (not the desktop, 0 or -1).
 BOOL IsMainWindow(HWND hwnd);
+
+// ---- The input engine's mouse, as the cursor sees it (seam) -----------------
+// The input engines and the low-level events belong to the window manager.
+// Until they land, this is the part of the engine record that the mouse
+// cursor calls, in the full record's order; g_inputEngine stays NULL until an
+// engine is installed (tests install fakes). The cursor calls the operations
+// with g_gdiLock and g_cursorLock held (setMouseRange: g_cursorLock only).
+
+struct InputEngine {
+    const char* name;
+    // The pointer position in screen coordinates.
+    void (*mousePosition)(int* x, int* y);
+    // May be NULL: the engine cannot be told where the pointer is.
+    void (*setMousePosition)(int x, int y);
+    // The engine's button bits: 4 left, 1 right, 2 middle.
+    int (*mouseButtons)(void);
+    // Corners inclusive; may be NULL.
+    void (*setMouseRange)(int minX, int minY, int maxX, int maxY);
+};
+
+extern InputEngine* g_inputEngine;
+// Replaces a raw pointer position by the calibrated one in place; NULL until
+// a calibration is installed.
+extern void (*g_mouseCalibrationHook)(int* x, int* y);

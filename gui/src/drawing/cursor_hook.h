@@ -1,6 +1,7 @@
-// What the drawing bracket asks of the mouse cursor: its lock, the hook that
-// hides and redraws it around every drawing on the screen and pushes the
-// drawn rectangle to the display, and the picture saved under it.
+// What the drawing bracket and the pixel reads ask of the mouse cursor: its
+// lock, the hook that takes the cursor off the screen around every drawing
+// there and pushes the drawn rectangle to the display, and the picture saved
+// under it. The cursor module (cursor.cpp) owns all three.
 #pragma once
 
 #include <pthread.h>
@@ -13,9 +14,10 @@ extern pthread_mutex_t g_cursorLock;
 enum { CURSOR_OUTPUT_BEGIN = 0, CURSOR_OUTPUT_END = 1 };
 
 // Called by the bracket for every DC that is not a memory DC, with g_gdiLock
-// held. Over the screen surface the begin phase takes g_cursorLock and the
-// end phase releases it after pushing the DC's output rect to the display;
-// over another surface only the end phase acts, pushing the rect.
+// held. Over the screen surface the begin phase takes g_cursorLock and
+// erases the cursor where the DC's output rect meets it; the end phase draws
+// it again, pushes the output rect to the display and releases the lock.
+// Over another surface only the end phase acts, pushing the rect.
 void SetCursorForOutput(int phase, DeviceContext* dc);
 
 // The address of screen pixel (x, y) in the save-under box, its value in

@@ -88,7 +88,10 @@ Pixel GetPixel(HDC hdc, int x, int y) {
     const Rect surface = {0, 0, s->w, s->h};
     if (Inside(dc->devRect, x, y) && Inside(surface, x, y)) {
         Pixel under = 0;
-        if (dc->type != DC_TYPE_MEMORY && GetPixelUnderCursor(x, y, &under)) {
+        // The cursor stands on the screen surface alone: a slave screen's
+        // pixels are never under it.
+        if (dc->type != DC_TYPE_MEMORY && s == g_screenSurface &&
+            GetPixelUnderCursor(x, y, &under)) {
             result = under;
         } else {
             pthread_mutex_lock(&g_gdiLock);

@@ -167,8 +167,10 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
                       srcRow + static_cast<size_t>(dx) * bpp, w, h, bitmap);
 }
 
-int PutIconBox(Surface*, const SurfaceRect*, const Bitmap*) {
-    return 0;
+// An icon arrives already combined with what lay beneath it: it goes on the
+// surface as a plain box.
+int PutIconBox(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap) {
+    return PutBoxToSurface(surface, rect, bitmap);
 }
 
 int PutBoxToOtherDisplay(Surface*, const SurfaceRect*, const Bitmap*, int) {

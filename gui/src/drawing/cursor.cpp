@@ -1,0 +1,467 @@
+// The mouse cursor: the cursor record made from raw rows, the up to 11
+// system cursors named by [cursorinfo], the current and default cursor, the
+// show count, the position with its clip rectangle, the move on input, and
+// the hook that keeps the cursor out of every drawing on the screen. The
+// cursor is drawn into the screen surface over a saved copy of what lies
+// beneath (the save-under box) and put back from it before anything is drawn
+// where it stands.
+//
+// Locks: g_cursorLock guards every field of the cursor state, both boxes and
+// the clip rectangle; whoever also needs g_gdiLock (every surface access)
+// takes g_gdiLock first. Changing, showing and moving the cursor take both;
+// the hook holds g_cursorLock from the begin to the end phase of a drawing
+// on the screen, inside the bracket's g_gdiLock. The system cursor table is
+// written only by InitCursor and TerminateCursor, before and after the
+// threads that read it; the current index and the default cursor are read
+// without the lock and kept atomic.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bitmap_expand.h"
+#include "bitmap_pixel.h"
+#include "config.h"
+#include "cursor_hook.h"
+#include "gdi.h"
+#include "graphics.h"
+#include "icon_image.h"
+#include "window.h"
+
+pthread_mutex_t g_cursorLock = PTHREAD_MUTEX_INITIALIZER;
+
+namespace {
+
+constexpr Point kNoBox = {-100, -100};
+
+struct CursorState {
+    HCURSOR system[SYSTEM_CURSOR_COUNT] = {};
+    HCURSOR current = nullptr;
+    std::atomic<int> currentIdx{-1};
+    std::atomic<HCURSOR> defaultCursor{nullptr};
+    int showCount = 0;
+    Point pos = {0, 0};
+    Point oldPos = {-1, 0};
+    Point box = kNoBox;     // corner of the box now saved under the drawn cursor
+    bool erasedForOutput = false;  // the hook took it off for the drawing under way
+    uint32_t boxSize = 0;
+    uint32_t boxPitch = 0;
+    MallocPtr<uint8_t> saveBits;
+    MallocPtr<uint8_t> composeBits;
+    Rect clip = {0, 0, 0, 0};  // corners inclusive
+};
+
+CursorState g_cursor;
+
+class Lock {
+public:
+    explicit Lock(pthread_mutex_t* m) : m_(m) { pthread_mutex_lock(m_); }
+    ~Lock() { pthread_mutex_unlock(m_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    pthread_mutex_t* m_;
+};
+
+// g_gdiLock, then g_cursorLock.
+struct DrawingLocks {
+    Lock gdi{&g_gdiLock};
+    Lock cursor{&g_cursorLock};
+};
+
+bool WholeBytePixels(const Surface* s) {
+    return s && s->format && s->format->bitsPerPixel >= 8 && s->format->bytesPerPixel >= 1 &&
+           s->format->bytesPerPixel <= 4;
+}
+
+// The screen the cursors are made for and drawn on: the screen DC's surface.
+Surface* CursorScreen() {
+    Surface* s = g_screenDC.surface;
+    return s && s == g_screenSurface && WholeBytePixels(s) ? s : nullptr;
+}
+
+void ScreenSize(int* w, int* h) {
+    if (const Surface* s = g_screenSurface) {
+        *w = s->w;
+        *h = s->h;
+        return;
+    }
+    *w = g_rcScr.right - g_rcScr.left;
+    *h = g_rcScr.bottom - g_rcScr.top;
+}
+
+// ---- Under g_cursorLock ------------------------------------------------------
+
+bool Shown() { return g_cursor.showCount >= 0 && g_cursor.current && g_cursor.saveBits; }
+
+Point BoxAt(Point pos) {
+    const HCURSOR c = g_cursor.current;
+    if (!c) return kNoBox;
+    return {pos.x - c->hotX, pos.y - c->hotY};
+}
+
+Bitmap BoxBitmap(const Surface* screen, uint8_t* bits) {
+    Bitmap b{};
+    b.depth = screen->format->bitsPerPixel;
+    b.bytesPerPixel = screen->format->bytesPerPixel;
+    b.w = CURSOR_SIZE;
+    b.h = CURSOR_SIZE;
+    b.pitch = g_cursor.boxPitch;
+    b.bits = bits;
+    return b;
+}
+
+// The part of the box on the screen goes to the display.
+void PushBox(Surface* screen, Point corner) {
+    const SurfaceRect bounds{0, 0, screen->w, screen->h};
+    const SurfaceRect box{corner.x, corner.y, CURSOR_SIZE, CURSOR_SIZE};
+    SurfaceRect part;
+    if (IntersectSurfaceRect(&box, &bounds, &part)) UpdateVideoRects(screen, 1, &part);
+}
+
+// The box goes to and from the whole screen whatever clip rectangle a
+// drawing left on it, which gets its clip back afterwards.
+class WholeScreenClip {
+public:
+    explicit WholeScreenClip(Surface* s) : s_(s), saved_(s->clipRect) {
+        SetSurfaceClipRect(s, nullptr);
+    }
+    ~WholeScreenClip() { s_->clipRect = saved_; }
+    WholeScreenClip(const WholeScreenClip&) = delete;
+    WholeScreenClip& operator=(const WholeScreenClip&) = delete;
+
+private:
+    Surface* s_;
+    SurfaceRect saved_;
+};
+
+// Under g_gdiLock as well, and only while Shown().
+void DrawCursorBox() {
+    Surface* screen = g_screenSurface;
+    const Point corner = BoxAt(g_cursor.pos);
+    const SurfaceRect rect{corner.x, corner.y, CURSOR_SIZE, CURSOR_SIZE};
+    {
+        WholeScreenClip whole(screen);
+        Bitmap save = BoxBitmap(screen, g_cursor.saveBits.get());
+        GetBoxFromSurface(screen, &rect, &save);
+        g_cursor.box = corner;
+        uint8_t* compose = g_cursor.composeBits.get();
+        std::memcpy(compose, g_cursor.saveBits.get(), g_cursor.boxSize);
+        const HCURSOR c = g_cursor.current;
+        CombineMasked(compose, c->andBits, c->xorBits, g_cursor.boxSize);
+        const Bitmap composed = BoxBitmap(screen, compose);
+        PutBoxToSurface(screen, &rect, &composed);
+    }
+    PushBox(screen, corner);
+}
+
+void EraseCursorBox() {
+    Surface* screen = g_screenSurface;
+    const SurfaceRect rect{g_cursor.box.x, g_cursor.box.y, CURSOR_SIZE, CURSOR_SIZE};
+    {
+        WholeScreenClip whole(screen);
+        const Bitmap save = BoxBitmap(screen, g_cursor.saveBits.get());
+        PutBoxToSurface(screen, &rect, &save);
+    }
+    PushBox(screen, g_cursor.box);
+}
+
+int SystemCursorIndex(HCURSOR cursor) {
+    if (!cursor) return -1;
+    for (int i = 0; i < SYSTEM_CURSOR_COUNT; ++i)
+        if (g_cursor.system[i] == cursor) return i;
+    std::fprintf(stderr, "Wrong Cursor!!!\n");
+    return -1;
+}
+
+bool IsKeptCursor(HCURSOR cursor) {
+    for (HCURSOR c : g_cursor.system)
+        if (c == cursor) return true;
+    return cursor == g_cursor.current || cursor == g_cursor.defaultCursor.load();
+}
+
+Point ClampToScreen(int x, int y) {
+    int w, h;
+    ScreenSize(&w, &h);
+    return {x < 0 ? 0 : (x >= w ? w - 1 : x), y < 0 ? 0 : (y >= h ? h - 1 : y)};
+}
+
+// The engine's pointer, calibrated and kept on the screen; the position as
+// it stands without an engine.
+Point ReadMousePos() {
+    int x = g_cursor.pos.x, y = g_cursor.pos.y;
+    if (!g_inputEngine || !g_inputEngine->mousePosition) return {x, y};
+    g_inputEngine->mousePosition(&x, &y);
+    if (g_mouseCalibrationHook) g_mouseCalibrationHook(&x, &y);
+    return ClampToScreen(x, y);
+}
+
+// Under both locks. true when the position changed.
+bool MoveCursor(Point p) {
+    g_cursor.pos = p;
+    if (p.x == g_cursor.oldPos.x && p.y == g_cursor.oldPos.y) return false;
+    if (Shown()) {
+        EraseCursorBox();
+        DrawCursorBox();
+    }
+    g_cursor.oldPos = p;
+    return true;
+}
+
+bool OverlapsCursor(const Rect& rc) {
+    const Point corner = BoxAt(g_cursor.pos);
+    const Rect box = {corner.x, corner.y, corner.x + CURSOR_SIZE, corner.y + CURSOR_SIZE};
+    Rect both;
+    return IntersectRect(&both, &rc, &box);
+}
+
+void PushOutputRect(const DeviceContext* dc) {
+    // Only the surface's part: an unclipped output rect may reach past its
+    // edges, and a width or height of 0 would ask for the whole surface.
+    const Rect whole = {0, 0, dc->surface->w, dc->surface->h};
+    Rect rc;
+    if (!IntersectRect(&rc, &dc->rcOutput, &whole)) return;
+    UpdateSurfaceRect(dc->surface, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+// SetCursorEx and SetCursorIdxEx; index NULL: look the cursor up.
+HCURSOR ChangeCursor(HCURSOR cursor, BOOL setDefault, const int* index) {
+    HCURSOR result;
+    {
+        Lock lock(&g_cursorLock);
+        result = setDefault ? g_cursor.defaultCursor.exchange(cursor) : g_cursor.current;
+        if (cursor == g_cursor.current) return result;
+    }
+    // The order is g_gdiLock first: the cursor's lock is let go to take it.
+    DrawingLocks locks;
+    if (Shown()) EraseCursorBox();
+    g_cursor.current = cursor;
+    g_cursor.currentIdx = index ? *index : SystemCursorIndex(cursor);
+    if (Shown()) DrawCursorBox();
+    return result;
+}
+
+void FreeCursor(HCURSOR cursor) {
+    std::free(cursor->andBits);
+    std::free(cursor->xorBits);
+    std::free(cursor);
+}
+
+// [cursorinfo] cursornumber as InitCursor counts it; -1 when it is missing.
+int ConfiguredCursorCount() {
+    char text[11] = {};
+    if (GetGuiEtcValue("cursorinfo", "cursornumber", text, sizeof text) != ETC_OK) return -1;
+    const long n = std::strtol(text, nullptr, 10);
+    if (n < 1) return 0;
+    return n > SYSTEM_CURSOR_COUNT - 1 ? SYSTEM_CURSOR_COUNT : static_cast<int>(n);
+}
+
+}  // namespace
+
+HCURSOR CreateCursor(int hotX, int hotY, int w, int h, const uint8_t* andBits,
+                     const uint8_t* xorBits, int bitsPerPixel) {
+    if (w != CURSOR_SIZE || h != CURSOR_SIZE || !andBits || !xorBits) return nullptr;
+    if (bitsPerPixel != 1 && bitsPerPixel != 4) return nullptr;
+    const Surface* screen = CursorScreen();
+    if (!screen) return nullptr;
+    uint32_t pitch = 0;
+    const uint32_t size = GetSurfaceBoxSize(screen, CURSOR_SIZE, CURSOR_SIZE, &pitch);
+    MallocPtr<Cursor> cursor(static_cast<Cursor*>(std::calloc(1, sizeof(Cursor))));
+    MallocPtr<uint8_t> andImage(static_cast<uint8_t*>(size ? std::malloc(size) : nullptr));
+    MallocPtr<uint8_t> xorImage(static_cast<uint8_t*>(size ? std::malloc(size) : nullptr));
+    if (!cursor || !andImage || !xorImage) return nullptr;
+
+    const uint32_t row = XorRowBytes(CURSOR_SIZE, bitsPerPixel);
+    ExpandMaskImage(HDC_SCREEN, andImage.get(), pitch, andBits, AndRowBytes(CURSOR_SIZE),
+                    CURSOR_SIZE, CURSOR_SIZE);
+    if (bitsPerPixel == 1) {
+        ExpandMonoImage(HDC_SCREEN, xorImage.get(), pitch, xorBits, row, CURSOR_SIZE, CURSOR_SIZE,
+                        MYBMP_ROWS_UP, RGB2Pixel(HDC_SCREEN, 0, 0, 0),
+                        RGB2Pixel(HDC_SCREEN, 255, 255, 255));
+    } else {
+        Expand16ColorImage(HDC_SCREEN, xorImage.get(), pitch, xorBits, row, CURSOR_SIZE,
+                           CURSOR_SIZE, MYBMP_ROWS_UP, nullptr);
+    }
+    MatchImageAlphaToMask(screen->format, xorImage.get(), andImage.get(), pitch, CURSOR_SIZE,
+                          CURSOR_SIZE);
+    cursor->hotX = hotX;
+    cursor->hotY = hotY;
+    cursor->w = CURSOR_SIZE;
+    cursor->h = CURSOR_SIZE;
+    cursor->andBits = andImage.release();
+    cursor->xorBits = xorImage.release();
+    return cursor.release();
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+    if (!cursor) return TRUE;
+    {
+        Lock lock(&g_cursorLock);
+        if (IsKeptCursor(cursor)) return FALSE;
+    }
+    FreeCursor(cursor);
+    return TRUE;
+}
+
+HCURSOR GetSystemCursor(int index) {
+    if (index < 0 || index >= SYSTEM_CURSOR_COUNT) return nullptr;
+    return g_cursor.system[index];
+}
+
+HCURSOR GetDefaultCursor(void) { return g_cursor.defaultCursor.load(); }
+
+HCURSOR GetCurrentCursor(void) {
+    Lock lock(&g_cursorLock);
+    return g_cursor.current;
+}
+
+int GetCurrentCursorIdx(void) { return g_cursor.currentIdx.load(); }
+
+HCURSOR SetCursorEx(HCURSOR cursor, BOOL setDefault) {
+    return ChangeCursor(cursor, setDefault, nullptr);
+}
+
+HCURSOR SetCursorIdxEx(int index, BOOL setDefault) {
+    return ChangeCursor(GetSystemCursor(index), setDefault, &index);
+}
+
+int ShowCursor(BOOL show) {
+    DrawingLocks locks;
+    if (show) {
+        if (++g_cursor.showCount == 0 && Shown()) DrawCursorBox();
+    } else {
+        if (g_cursor.showCount == 0 && Shown()) EraseCursorBox();
+        --g_cursor.showCount;
+    }
+    return g_cursor.showCount;
+}
+
+void GetCursorPos(Point* pt) {
+    if (!pt) return;
+    Lock lock(&g_cursorLock);
+    *pt = g_cursor.pos;
+}
+
+void SetCursorPos(int x, int y) {
+    DrawingLocks locks;
+    Point p;
+    if (g_inputEngine) {
+        if (g_inputEngine->setMousePosition) g_inputEngine->setMousePosition(x, y);
+        p = ReadMousePos();
+    } else {
+        p = ClampToScreen(x, y);
+    }
+    MoveCursor(p);
+}
+
+BOOL UpdateMouseCursor(int* x, int* y, int* buttons) {
+    DrawingLocks locks;
+    const Point p = ReadMousePos();
+    if (x) *x = p.x;
+    if (y) *y = p.y;
+    if (buttons)
+        *buttons = g_inputEngine && g_inputEngine->mouseButtons ? g_inputEngine->mouseButtons() : 0;
+    return MoveCursor(p) ? TRUE : FALSE;
+}
+
+void ClipCursor(const Rect* rc) {
+    Lock lock(&g_cursorLock);
+    int w, h;
+    ScreenSize(&w, &h);
+    const Rect screen = {0, 0, w - 1, h - 1};
+    if (IsRectEmpty(&g_cursor.clip)) g_cursor.clip = screen;
+    Rect range = screen;
+    if (rc) {
+        Rect asked = *rc;
+        NormalizeRect(&asked);
+        IntersectRect(&g_cursor.clip, &asked, &g_cursor.clip);
+        NormalizeRect(&g_cursor.clip);
+        range = g_cursor.clip;
+    } else {
+        g_cursor.clip = screen;
+    }
+    if (g_inputEngine && g_inputEngine->setMouseRange)
+        g_inputEngine->setMouseRange(range.left, range.top, range.right, range.bottom);
+}
+
+void GetClipCursor(Rect* rc) {
+    if (!rc) return;
+    Lock lock(&g_cursorLock);
+    *rc = g_cursor.clip;
+}
+
+BOOL InitCursor(void) {
+    TerminateCursor();
+    Surface* screen = CursorScreen();
+    if (!screen) return FALSE;
+    {
+        Lock lock(&g_cursorLock);
+        g_cursor.boxSize = GetSurfaceBoxSize(screen, CURSOR_SIZE, CURSOR_SIZE, &g_cursor.boxPitch);
+        const size_t size = g_cursor.boxSize;
+        g_cursor.saveBits.reset(static_cast<uint8_t*>(size ? std::calloc(size, 1) : nullptr));
+        g_cursor.composeBits.reset(static_cast<uint8_t*>(size ? std::calloc(size, 1) : nullptr));
+    }
+    const int count = ConfiguredCursorCount();
+    bool ok = g_cursor.saveBits && g_cursor.composeBits && count >= 0;
+    HCURSOR loaded[SYSTEM_CURSOR_COUNT] = {};
+    for (int i = 0; ok && i < count; ++i) ok = (loaded[i] = LoadSysCursorFromEtc(i)) != nullptr;
+    {
+        Lock lock(&g_cursorLock);
+        std::memcpy(g_cursor.system, loaded, sizeof loaded);
+    }
+    if (!ok) TerminateCursor();
+    return ok ? TRUE : FALSE;
+}
+
+void TerminateCursor(void) {
+    DrawingLocks locks;
+    if (!g_cursor.saveBits) return;
+    if (Shown()) EraseCursorBox();
+    g_cursor.saveBits.reset();
+    g_cursor.composeBits.reset();
+    g_cursor.current = nullptr;
+    g_cursor.currentIdx = -1;
+    g_cursor.showCount = 0;
+    g_cursor.box = kNoBox;
+    g_cursor.erasedForOutput = false;
+    for (HCURSOR& c : g_cursor.system) {
+        if (!c) continue;
+        if (g_cursor.defaultCursor.load() == c) g_cursor.defaultCursor = nullptr;
+        FreeCursor(c);
+        c = nullptr;
+    }
+}
+
+void SetCursorForOutput(int phase, DeviceContext* dc) {
+    if (dc->surface != g_screenSurface) {
+        if (phase == CURSOR_OUTPUT_END) PushOutputRect(dc);
+        return;
+    }
+    if (phase == CURSOR_OUTPUT_BEGIN) {
+        pthread_mutex_lock(&g_cursorLock);
+        g_cursor.erasedForOutput = Shown() && OverlapsCursor(dc->rcOutput);
+        if (g_cursor.erasedForOutput) EraseCursorBox();
+        return;
+    }
+    // What was taken off comes back, whatever the drawing did to its output
+    // rect meanwhile.
+    if (g_cursor.erasedForOutput && Shown()) DrawCursorBox();
+    g_cursor.erasedForOutput = false;
+    PushOutputRect(dc);
+    pthread_mutex_unlock(&g_cursorLock);
+}
+
+uint8_t* GetPixelUnderCursor(int x, int y, Pixel* pixel) {
+    Lock lock(&g_cursorLock);
+    if (!Shown() || !g_screenSurface) return nullptr;
+    const Point b = g_cursor.box;
+    if (x < b.x || y < b.y || int64_t{x} >= int64_t{b.x} + CURSOR_SIZE ||
+        int64_t{y} >= int64_t{b.y} + CURSOR_SIZE)
+        return nullptr;
+    const int bpp = g_screenSurface->format->bytesPerPixel;
+    uint8_t* at = g_cursor.saveBits.get() + static_cast<size_t>(y - b.y) * g_cursor.boxPitch +
+                  static_cast<size_t>(x - b.x) * bpp;
+    if (pixel) *pixel = ReadPixelBytes(at, bpp);
+    return at;
+}
