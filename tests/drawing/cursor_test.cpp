@@ -130,9 +130,11 @@ protected:
         }
     }
     static void ExpectScreen(int left, int top, int w, int h, uint32_t (*beneath)(int, int)) {
-        for (int y = top; y < top + h; ++y)
-            for (int x = left; x < left + w; ++x)
-                if (x >= 0 && y >= 0 && x < 1024 && y < 768) ASSERT_EQ(ScreenPixel(x, y), beneath(x, y)) << x << "," << y;
+        for (int y = std::max(top, 0); y < std::min(top + h, 768); ++y) {
+            for (int x = std::max(left, 0); x < std::min(left + w, 1024); ++x) {
+                ASSERT_EQ(ScreenPixel(x, y), beneath(x, y)) << x << "," << y;
+            }
+        }
     }
 };
 

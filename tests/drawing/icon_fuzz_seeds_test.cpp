@@ -5,13 +5,11 @@
 // (The fuzz run also starts from the icons and cursors of res/.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "draw_check.h"
+#include "fuzz_corpus.h"
 #include "gdi.h"
 #include "icon_fixture.h"
 #include "temp_dir.h"
@@ -39,10 +37,6 @@ std::vector<Seed> Seeds() {
     };
 }
 
-std::filesystem::path CorpusDir(const std::string& reader) {
-    return std::filesystem::path(SVT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / reader;
-}
-
 bool Loads(const Seed& seed) {
     const int n = static_cast<int>(seed.bytes.size());
     if (seed.dir == "cur") {
@@ -59,31 +53,17 @@ using IconFuzzSeeds = DrawTest;
 
 TEST_F(IconFuzzSeeds, CommittedSeedsAreWhatTheFixtureMakesAndLoad) {
     const std::vector<Seed> seeds = Seeds();
-    if (const char* write = std::getenv("SVT_WRITE_FUZZ_SEEDS"); write && *write == '1') {
-        for (const char* reader : {"ico", "cur"}) {
-            std::filesystem::remove_all(CorpusDir(reader));
-            std::filesystem::create_directories(CorpusDir(reader));
-        }
-        for (const Seed& seed : seeds) {
-            std::ofstream out(CorpusDir(seed.dir) / seed.name, std::ios::binary);
-            out.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
-        }
+    if (fuzzcorpus::WriteRequested()) {
+        fuzzcorpus::ClearFolders({"ico", "cur"});
+        for (const Seed& seed : seeds) fuzzcorpus::Write(seed.dir, seed.name, seed.bytes);
         GTEST_SKIP() << "seeds written";
     }
-
-    size_t committed = 0;
-    for (const char* reader : {"ico", "cur"}) {
-        if (!std::filesystem::is_directory(CorpusDir(reader))) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(CorpusDir(reader))) {
-            (void)entry;
-            ++committed;
-        }
-    }
-    EXPECT_EQ(committed, seeds.size()) << "a seed without a fixture, or the other way round";
+    EXPECT_EQ(fuzzcorpus::CountFiles({"ico", "cur"}), seeds.size())
+        << "a seed without a fixture, or the other way round";
 
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.dir + "/" + seed.name);
-        EXPECT_EQ(TempDir::Read((CorpusDir(seed.dir) / seed.name).string()), seed.bytes);
+        EXPECT_EQ(TempDir::Read((fuzzcorpus::CorpusDir(seed.dir) / seed.name).string()), seed.bytes);
         EXPECT_TRUE(Loads(seed));
     }
 }

@@ -8,27 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_screen.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
 #include "image_fuzz.h"
-
-namespace {
-
-void StartScreen() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    ResetStateStore();
-    Surface* frame = CreateSurface(0, 320, 240, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (!frame || !InitGDI(frame)) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > INT32_MAX) return 0;
-    StartScreen();
+    fuzz::StartScreen();
     static const char* const kTypes[] = {"bmp", "gif", "jpg"};
     const uint8_t choice = data[size - 1];
     const int n = static_cast<int>(size);

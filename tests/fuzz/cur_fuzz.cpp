@@ -5,26 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_screen.h"
 #include "gdi.h"
-#include "graphics.h"
-#include "gui_state.h"
-
-namespace {
-
-void StartScreen() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    ResetStateStore();
-    Surface* frame = CreateSurface(0, 320, 240, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (!frame || !InitGDI(frame)) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > INT32_MAX) return 0;
-    StartScreen();
+    fuzz::StartScreen();
     HCURSOR cursor = LoadCursorFromMem(data, static_cast<int>(size));
     if (!cursor) return 0;
     if (cursor->w != CURSOR_SIZE || cursor->h != CURSOR_SIZE || !cursor->andBits || !cursor->xorBits)

@@ -5,21 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_screen.h"
 #include "gdi.h"
-#include "graphics.h"
-#include "gui_state.h"
 
 namespace {
 
 HDC g_memDC = nullptr;
 
-void StartScreen() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    ResetStateStore();
-    Surface* frame = CreateSurface(0, 320, 240, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (!frame || !InitGDI(frame)) __builtin_trap();
+void StartScreens() {
+    if (g_memDC) return;
+    fuzz::StartScreen();
     g_memDC = CreateMemDC(96, 64, 16, 0, 0xF800, 0x07E0, 0x001F, 0);
     if (!g_memDC) __builtin_trap();
 }
@@ -41,7 +36,7 @@ void LoadAndDraw(HDC hdc, const uint8_t* data, int size, uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > INT32_MAX) return 0;
-    StartScreen();
+    StartScreens();
     const int n = static_cast<int>(size);
     const uint8_t choice = data[size - 1];
     LoadAndDraw(HDC_SCREEN, data, n, choice);

@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fuzz_corpus.h"
 #include "graphics.h"
 #include "image_fixtures.h"
 #include "temp_dir.h"
@@ -195,10 +194,6 @@ std::vector<Seed> JpegSeeds() {
     return seeds;
 }
 
-std::filesystem::path CorpusDir(const std::string& reader) {
-    return std::filesystem::path(SVT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / reader;
-}
-
 const char* ExtOf(const Seed& seed) { return seed.dir == "jpeg" ? "jpg" : seed.dir.c_str(); }
 
 TEST(FuzzSeeds, CommittedSeedsAreWhatTheFixturesMake) {
@@ -206,31 +201,18 @@ TEST(FuzzSeeds, CommittedSeedsAreWhatTheFixturesMake) {
     for (auto& more : {GifSeeds(), JpegSeeds()})
         seeds.insert(seeds.end(), more.begin(), more.end());
 
-    if (const char* write = std::getenv("SVT_WRITE_FUZZ_SEEDS"); write && *write == '1') {
-        for (const char* reader : {"bmp", "gif", "jpeg"}) {
-            std::filesystem::remove_all(CorpusDir(reader));
-            std::filesystem::create_directories(CorpusDir(reader));
-        }
-        for (const Seed& seed : seeds) {
-            std::ofstream out(CorpusDir(seed.dir) / seed.name, std::ios::binary);
-            out.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
-        }
+    if (fuzzcorpus::WriteRequested()) {
+        fuzzcorpus::ClearFolders({"bmp", "gif", "jpeg"});
+        for (const Seed& seed : seeds) fuzzcorpus::Write(seed.dir, seed.name, seed.bytes);
         GTEST_SKIP() << "seeds written";
     }
-
-    size_t committed = 0;
-    for (const char* reader : {"bmp", "gif", "jpeg"}) {
-        if (!std::filesystem::is_directory(CorpusDir(reader))) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(CorpusDir(reader))) {
-            (void)entry;
-            ++committed;
-        }
-    }
-    EXPECT_EQ(committed, seeds.size()) << "a seed without a fixture, or the other way round";
+    EXPECT_EQ(fuzzcorpus::CountFiles({"bmp", "gif", "jpeg"}), seeds.size())
+        << "a seed without a fixture, or the other way round";
 
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.dir + "/" + seed.name);
-        const std::string onDisk = TempDir::Read((CorpusDir(seed.dir) / seed.name).string());
+        const std::string onDisk =
+            TempDir::Read((fuzzcorpus::CorpusDir(seed.dir) / seed.name).string());
         ASSERT_FALSE(onDisk.empty());
         Loaded l;
         LoadFromMem(&l, onDisk, ExtOf(seed));
