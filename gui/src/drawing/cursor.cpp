@@ -23,6 +23,7 @@
 #include "bitmap_pixel.h"
 #include "config.h"
 #include "cursor_hook.h"
+#include "dc_internal.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "icon_image.h"
@@ -124,16 +125,10 @@ void PushBox(Surface* screen, Point corner) {
 // drawing left on it, which gets its clip back afterwards.
 class WholeScreenClip {
 public:
-    explicit WholeScreenClip(Surface* s) : s_(s), saved_(s->clipRect) {
-        SetSurfaceClipRect(s, nullptr);
-    }
-    ~WholeScreenClip() { s_->clipRect = saved_; }
-    WholeScreenClip(const WholeScreenClip&) = delete;
-    WholeScreenClip& operator=(const WholeScreenClip&) = delete;
+    explicit WholeScreenClip(Surface* s) : saved_(s) { SetSurfaceClipRect(s, nullptr); }
 
 private:
-    Surface* s_;
-    SurfaceRect saved_;
+    SavedSurfaceClip saved_;
 };
 
 // Under g_gdiLock as well, and only while Shown().

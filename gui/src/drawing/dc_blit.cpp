@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cursor_hook.h"
+#include "dc_internal.h"
 #include "dc_span.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -74,20 +75,6 @@ void BlitThrough(DeviceContext* src, DeviceContext* dst, const ClipRect* r, Surf
     SetSurfaceClipRect(dst->surface, &clip);
     GAL_UpperBlit(src->surface, &from, dst->surface, &to);
 }
-
-// The destination surface's clip rectangle, narrowed rectangle by rectangle
-// during a blit, is given back afterwards.
-class SavedClip {
-public:
-    explicit SavedClip(Surface* s) : surface_(s), clip_(s->clipRect) {}
-    ~SavedClip() { surface_->clipRect = clip_; }
-    SavedClip(const SavedClip&) = delete;
-    SavedClip& operator=(const SavedClip&) = delete;
-
-private:
-    Surface* surface_;
-    SurfaceRect clip_;
-};
 
 // ---- StretchBlt ---------------------------------------------------------------
 
@@ -166,7 +153,7 @@ void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, 
         BlitBracket bracket(src, dst, s, d);
         if (bracket.Enter()) {
             const SurfaceRect from{sx, sy, sw, sh}, to{dx, dy, sw, sh};
-            SavedClip saved(dst->surface);
+            SavedSurfaceClip saved(dst->surface);  // narrowed rectangle by rectangle
             // A copy downwards within one surface starts at the bottom (and
             // one to the right on the same rows at the right), so that no
             // rectangle is read after another one wrote over it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gdi.h"
+#include "graphics.h"
 
 // Starts a DC's attributes, font, mapping and handlers for a window; a
 // window DC also takes the window's visible region (under its clip-info
@@ -11,3 +12,17 @@ void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient);
 // Starts a screen-type DC over a surface: the screen DC, and the DCs of
 // slave screens. Its regions come from g_clipRectHeap.
 void InitScreenDC(DeviceContext* dc, Surface* surface);
+
+// Gives a surface back the clip rectangle it had when this was made: drawing
+// that narrows or widens the surface's clip for its own loops leaves no trace.
+class SavedSurfaceClip {
+public:
+    explicit SavedSurfaceClip(Surface* s) : surface_(s), clip_(s->clipRect) {}
+    ~SavedSurfaceClip() { surface_->clipRect = clip_; }
+    SavedSurfaceClip(const SavedSurfaceClip&) = delete;
+    SavedSurfaceClip& operator=(const SavedSurfaceClip&) = delete;
+
+private:
+    Surface* surface_;
+    SurfaceRect clip_;
+};
