@@ -16,6 +16,7 @@
 
 #include <jpeglib.h>
 
+#include "bench_screen.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "gui_state.h"
@@ -24,26 +25,6 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// The screen DC started over a frame of its own (no video device: nothing
-// is pushed to a display).
-class BenchScreen {
-public:
-    BenchScreen() {
-        ResetStateStore();
-        surface_ = CreateSurface(0, kWidth, kHeight, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-        InitGDI(surface_);
-    }
-    ~BenchScreen() {
-        TerminateGDI();
-        FreeSurface(surface_);
-    }
-    BenchScreen(const BenchScreen&) = delete;
-    BenchScreen& operator=(const BenchScreen&) = delete;
-
-private:
-    Surface* surface_ = nullptr;
-};
 
 struct ScreenBitmap {
     std::vector<uint8_t> bytes;

@@ -27,7 +27,7 @@ void SimStoreProtocolName(int row, const char* name);
 template <size_t N>
 void SimCopyText(char (&dst)[N], const char* src) {
     std::memset(dst, 0, N);
-    std::strncpy(dst, src, N - 1);
+    std::memcpy(dst, src, strnlen(src, N - 1));
 }
 
 // Clears an out record the caller gave, if any.

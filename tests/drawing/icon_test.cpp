@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw_check.h"
 #include "gdi.h"
@@ -253,6 +254,47 @@ TEST_F(DrawnIcons, ScaledBothImagesFollowTheScalersRule) {
                                    Beneath(10 + x, 20 + y)))
                     << x << "," << y;
         EXPECT_EQ(ScreenPixel(10 + c.w, 20), Beneath(10 + c.w, 20));
+    }
+}
+
+// Scaled on memory DCs of 1, 2 and 3 bytes a pixel: every byte of the box is
+// (beneath AND mask) XOR image of the icon pixel the scalers' rule picks, and
+// every byte around the box is untouched.
+TEST_F(DrawnIcons, ScaledOnEveryPixelSize) {
+    struct Case {
+        int depth;
+        uint32_t r, g, b;
+    } cases[] = {{8, 0xE0, 0x1C, 0x03}, {16, 0xF800, 0x07E0, 0x001F}, {24, 0xFF0000, 0x00FF00, 0x0000FF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " bits");
+        MemDC dc(CreateMemDC(64, 48, c.depth, 0, c.r, c.g, c.b, 0));
+        ASSERT_TRUE(dc);
+        IconPtr icon = FromMem(IcoFile({Pattern(16, 16, 4)}), 0, dc.get());
+        ASSERT_TRUE(icon);
+        Surface* surface = dc->surface;
+        const int bpp = surface->format->bytesPerPixel;
+        const size_t bytes = static_cast<size_t>(surface->pitch) * surface->h;
+        for (size_t i = 0; i < bytes; ++i) surface->pixels[i] = static_cast<uint8_t>(i * 13 + 7);
+        const std::vector<uint8_t> before(surface->pixels, surface->pixels + bytes);
+
+        const Rect box = {5, 3, 45, 27};  // 40 x 24 for 16 x 16
+        DrawIcon(dc.get(), box.left, box.top, 40, 24, icon.get());
+        const int64_t xf = (int64_t{16} << 16) / 40, yf = (int64_t{16} << 16) / 24;
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                const size_t sx = inside ? static_cast<size_t>(((x - box.left) * xf) >> 16) : 0;
+                const size_t sy = inside ? static_cast<size_t>(((y - box.top) * yf) >> 16) : 0;
+                for (int k = 0; k < bpp; ++k) {
+                    const size_t at = static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(x) * bpp + k;
+                    const size_t src = sy * icon->pitch + sx * bpp + k;
+                    const uint8_t want = inside ? static_cast<uint8_t>((before[at] & icon->andBits[src]) ^
+                                                                       icon->xorBits[src])
+                                                : before[at];
+                    ASSERT_EQ(surface->pixels[at], want) << x << "," << y << " byte " << k;
+                }
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include "bitmap_expand.h"
 #include "bitmap_pixel.h"
@@ -45,6 +46,43 @@ struct IconSampler {
     bool OwnSize() const { return xf == int64_t{1} << 16 && yf == int64_t{1} << 16; }
 };
 
+// One row of a scaled icon: drawn column c shows source column
+// ((first + c) * xf) >> 16, stepped by adding xf rather than multiplying.
+template <int B>
+void ComposeScaledRow(uint8_t* row, const uint8_t* andRow, const uint8_t* xorRow, int64_t first,
+                      int64_t xf, int w) {
+    int64_t acc = first * xf;
+    for (int c = 0; c < w; ++c, acc += xf) {
+        const size_t at = static_cast<size_t>(acc >> 16) * B;
+        uint8_t* d = row + static_cast<size_t>(c) * B;
+        if constexpr (B == 3) {
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<uint8_t>((d[k] & andRow[at + k]) ^ xorRow[at + k]);
+        } else {
+            // A whole pixel at once: byte by byte the compiler must assume the
+            // row may alias the images and reloads after every store.
+            using Word = std::conditional_t<B == 1, uint8_t,
+                                            std::conditional_t<B == 2, uint16_t, uint32_t>>;
+            Word dst, mask, image;
+            std::memcpy(&dst, d, B);
+            std::memcpy(&mask, andRow + at, B);
+            std::memcpy(&image, xorRow + at, B);
+            dst = static_cast<Word>((dst & mask) ^ image);
+            std::memcpy(d, &dst, B);
+        }
+    }
+}
+
+void ComposeScaledRow(int bpp, uint8_t* row, const uint8_t* andRow, const uint8_t* xorRow,
+                      int64_t first, int64_t xf, int w) {
+    switch (bpp) {
+    case 1: ComposeScaledRow<1>(row, andRow, xorRow, first, xf, w); break;
+    case 2: ComposeScaledRow<2>(row, andRow, xorRow, first, xf, w); break;
+    case 3: ComposeScaledRow<3>(row, andRow, xorRow, first, xf, w); break;
+    default: ComposeScaledRow<4>(row, andRow, xorRow, first, xf, w); break;
+    }
+}
+
 // Combines the visible part `vis` of the drawn box, already read from the
 // surface into `box`, with the icon's images.
 void ComposeIcon(const IconSampler& s, const SurfaceRect& vis, Bitmap* box) {
@@ -57,11 +95,9 @@ void ComposeIcon(const IconSampler& s, const SurfaceRect& vis, Bitmap* box) {
                           static_cast<size_t>(vis.w) * s.bpp);
             continue;
         }
-        for (int c = 0; c < vis.w; ++c) {
-            const size_t at = s.Offset(vis.x + c, py);
-            CombineMasked(row + static_cast<size_t>(c) * s.bpp, s.icon->andBits + at,
-                          s.icon->xorBits + at, static_cast<size_t>(s.bpp));
-        }
+        const size_t rowAt = s.Offset(s.box.left, py);
+        ComposeScaledRow(s.bpp, row, s.icon->andBits + rowAt, s.icon->xorBits + rowAt,
+                         int64_t{vis.x} - s.box.left, s.xf, vis.w);
     }
 }
 
