@@ -35,24 +35,22 @@ namespace {
 
 constexpr Point kNoBox = {-100, -100};
 
-struct CursorState {
-    HCURSOR system[SYSTEM_CURSOR_COUNT] = {};
-    HCURSOR current = nullptr;
-    std::atomic<int> currentIdx{-1};
-    std::atomic<HCURSOR> defaultCursor{nullptr};
-    int showCount = 0;
-    Point pos = {0, 0};
-    Point oldPos = {-1, 0};
-    Point box = kNoBox;     // corner of the box now saved under the drawn cursor
-    bool erasedForOutput = false;  // the hook took it off for the drawing under way
-    uint32_t boxSize = 0;
-    uint32_t boxPitch = 0;
-    MallocPtr<uint8_t> saveBits;
-    MallocPtr<uint8_t> composeBits;
-    Rect clip = {0, 0, 0, 0};  // corners inclusive
-};
-
-CursorState g_cursor;
+// The cursor state, all under g_cursorLock (the current index and the
+// default cursor are also read without it, hence atomic).
+HCURSOR g_systemCursors[SYSTEM_CURSOR_COUNT] = {};
+HCURSOR g_currentCursor = nullptr;
+std::atomic<int> g_currentCursorIdx{-1};
+std::atomic<HCURSOR> g_defaultCursor{nullptr};
+int g_cursorShowCount = 0;
+Point g_cursorPos = {0, 0};
+Point g_cursorOldPos = {-1, 0};
+Point g_cursorBox = kNoBox;           // corner of the box now saved under the drawn cursor
+bool g_cursorErasedForOutput = false;  // the hook took it off for the drawing under way
+uint32_t g_cursorBoxSize = 0;
+uint32_t g_cursorBoxPitch = 0;
+MallocPtr<uint8_t> g_cursorSaveBits;
+MallocPtr<uint8_t> g_cursorComposeBits;
+Rect g_cursorClipRect = {0, 0, 0, 0};  // corners inclusive
 
 class Lock {
 public:
@@ -94,13 +92,13 @@ void ScreenSize(int* w, int* h) {
 
 // ---- Under g_cursorLock ------------------------------------------------------
 
-bool Shown() { return g_cursor.showCount >= 0 && g_cursor.current && g_cursor.saveBits; }
+bool Shown() { return g_cursorShowCount >= 0 && g_currentCursor && g_cursorSaveBits; }
 
-Point BoxAt(Point pos) {
-    const HCURSOR c = g_cursor.current;
-    if (!c) return kNoBox;
-    return {pos.x - c->hotX, pos.y - c->hotY};
-}
+// The corner of the current cursor's box at the cursor position; (-100,
+// -100) without a current cursor.
+int GetCursorBoxLeft() { return g_currentCursor ? g_cursorPos.x - g_currentCursor->hotX : kNoBox.x; }
+int GetCursorBoxTop() { return g_currentCursor ? g_cursorPos.y - g_currentCursor->hotY : kNoBox.y; }
+Point CursorBoxCorner() { return {GetCursorBoxLeft(), GetCursorBoxTop()}; }
 
 Bitmap BoxBitmap(const Surface* screen, uint8_t* bits) {
     Bitmap b{};
@@ -108,7 +106,7 @@ Bitmap BoxBitmap(const Surface* screen, uint8_t* bits) {
     b.bytesPerPixel = screen->format->bytesPerPixel;
     b.w = CURSOR_SIZE;
     b.h = CURSOR_SIZE;
-    b.pitch = g_cursor.boxPitch;
+    b.pitch = g_cursorBoxPitch;
     b.bits = bits;
     return b;
 }
@@ -134,17 +132,17 @@ private:
 // Under g_gdiLock as well, and only while Shown().
 void DrawCursorBox() {
     Surface* screen = g_screenSurface;
-    const Point corner = BoxAt(g_cursor.pos);
+    const Point corner = CursorBoxCorner();
     const SurfaceRect rect{corner.x, corner.y, CURSOR_SIZE, CURSOR_SIZE};
     {
         WholeScreenClip whole(screen);
-        Bitmap save = BoxBitmap(screen, g_cursor.saveBits.get());
+        Bitmap save = BoxBitmap(screen, g_cursorSaveBits.get());
         GetBoxFromSurface(screen, &rect, &save);
-        g_cursor.box = corner;
-        uint8_t* compose = g_cursor.composeBits.get();
-        std::memcpy(compose, g_cursor.saveBits.get(), g_cursor.boxSize);
-        const HCURSOR c = g_cursor.current;
-        CombineMasked(compose, c->andBits, c->xorBits, g_cursor.boxSize);
+        g_cursorBox = corner;
+        uint8_t* compose = g_cursorComposeBits.get();
+        std::memcpy(compose, g_cursorSaveBits.get(), g_cursorBoxSize);
+        const HCURSOR c = g_currentCursor;
+        CombineMasked(compose, c->andBits, c->xorBits, g_cursorBoxSize);
         const Bitmap composed = BoxBitmap(screen, compose);
         PutBoxToSurface(screen, &rect, &composed);
     }
@@ -153,27 +151,27 @@ void DrawCursorBox() {
 
 void EraseCursorBox() {
     Surface* screen = g_screenSurface;
-    const SurfaceRect rect{g_cursor.box.x, g_cursor.box.y, CURSOR_SIZE, CURSOR_SIZE};
+    const SurfaceRect rect{g_cursorBox.x, g_cursorBox.y, CURSOR_SIZE, CURSOR_SIZE};
     {
         WholeScreenClip whole(screen);
-        const Bitmap save = BoxBitmap(screen, g_cursor.saveBits.get());
+        const Bitmap save = BoxBitmap(screen, g_cursorSaveBits.get());
         PutBoxToSurface(screen, &rect, &save);
     }
-    PushBox(screen, g_cursor.box);
+    PushBox(screen, g_cursorBox);
 }
 
-int SystemCursorIndex(HCURSOR cursor) {
+int GetSystemCursorIndex(HCURSOR cursor) {
     if (!cursor) return -1;
     for (int i = 0; i < SYSTEM_CURSOR_COUNT; ++i)
-        if (g_cursor.system[i] == cursor) return i;
+        if (g_systemCursors[i] == cursor) return i;
     std::fprintf(stderr, "Wrong Cursor!!!\n");
     return -1;
 }
 
 bool IsKeptCursor(HCURSOR cursor) {
-    for (HCURSOR c : g_cursor.system)
+    for (HCURSOR c : g_systemCursors)
         if (c == cursor) return true;
-    return cursor == g_cursor.current || cursor == g_cursor.defaultCursor.load();
+    return cursor == g_currentCursor || cursor == g_defaultCursor.load();
 }
 
 Point ClampToScreen(int x, int y) {
@@ -185,7 +183,7 @@ Point ClampToScreen(int x, int y) {
 // The engine's pointer, calibrated and kept on the screen; the position as
 // it stands without an engine.
 Point ReadMousePos() {
-    int x = g_cursor.pos.x, y = g_cursor.pos.y;
+    int x = g_cursorPos.x, y = g_cursorPos.y;
     if (!g_inputEngine || !g_inputEngine->mousePosition) return {x, y};
     g_inputEngine->mousePosition(&x, &y);
     if (g_mouseCalibrationHook) g_mouseCalibrationHook(&x, &y);
@@ -194,18 +192,18 @@ Point ReadMousePos() {
 
 // Under both locks. true when the position changed.
 bool MoveCursor(Point p) {
-    g_cursor.pos = p;
-    if (p.x == g_cursor.oldPos.x && p.y == g_cursor.oldPos.y) return false;
+    g_cursorPos = p;
+    if (p.x == g_cursorOldPos.x && p.y == g_cursorOldPos.y) return false;
     if (Shown()) {
         EraseCursorBox();
         DrawCursorBox();
     }
-    g_cursor.oldPos = p;
+    g_cursorOldPos = p;
     return true;
 }
 
 bool OverlapsCursor(const Rect& rc) {
-    const Point corner = BoxAt(g_cursor.pos);
+    const Point corner = CursorBoxCorner();
     const Rect box = {corner.x, corner.y, corner.x + CURSOR_SIZE, corner.y + CURSOR_SIZE};
     Rect both;
     return IntersectRect(&both, &rc, &box);
@@ -225,14 +223,14 @@ HCURSOR ChangeCursor(HCURSOR cursor, BOOL setDefault, const int* index) {
     HCURSOR result;
     {
         Lock lock(&g_cursorLock);
-        result = setDefault ? g_cursor.defaultCursor.exchange(cursor) : g_cursor.current;
-        if (cursor == g_cursor.current) return result;
+        result = setDefault ? g_defaultCursor.exchange(cursor) : g_currentCursor;
+        if (cursor == g_currentCursor) return result;
     }
     // The order is g_gdiLock first: the cursor's lock is let go to take it.
     DrawingLocks locks;
     if (Shown()) EraseCursorBox();
-    g_cursor.current = cursor;
-    g_cursor.currentIdx = index ? *index : SystemCursorIndex(cursor);
+    g_currentCursor = cursor;
+    g_currentCursorIdx = index ? *index : GetSystemCursorIndex(cursor);
     if (Shown()) DrawCursorBox();
     return result;
 }
@@ -301,17 +299,17 @@ BOOL DestroyCursor(HCURSOR cursor) {
 
 HCURSOR GetSystemCursor(int index) {
     if (index < 0 || index >= SYSTEM_CURSOR_COUNT) return nullptr;
-    return g_cursor.system[index];
+    return g_systemCursors[index];
 }
 
-HCURSOR GetDefaultCursor(void) { return g_cursor.defaultCursor.load(); }
+HCURSOR GetDefaultCursor(void) { return g_defaultCursor.load(); }
 
 HCURSOR GetCurrentCursor(void) {
     Lock lock(&g_cursorLock);
-    return g_cursor.current;
+    return g_currentCursor;
 }
 
-int GetCurrentCursorIdx(void) { return g_cursor.currentIdx.load(); }
+int GetCurrentCursorIdx(void) { return g_currentCursorIdx.load(); }
 
 HCURSOR SetCursorEx(HCURSOR cursor, BOOL setDefault) {
     return ChangeCursor(cursor, setDefault, nullptr);
@@ -324,18 +322,18 @@ HCURSOR SetCursorIdxEx(int index, BOOL setDefault) {
 int ShowCursor(BOOL show) {
     DrawingLocks locks;
     if (show) {
-        if (++g_cursor.showCount == 0 && Shown()) DrawCursorBox();
+        if (++g_cursorShowCount == 0 && Shown()) DrawCursorBox();
     } else {
-        if (g_cursor.showCount == 0 && Shown()) EraseCursorBox();
-        --g_cursor.showCount;
+        if (g_cursorShowCount == 0 && Shown()) EraseCursorBox();
+        --g_cursorShowCount;
     }
-    return g_cursor.showCount;
+    return g_cursorShowCount;
 }
 
 void GetCursorPos(Point* pt) {
     if (!pt) return;
     Lock lock(&g_cursorLock);
-    *pt = g_cursor.pos;
+    *pt = g_cursorPos;
 }
 
 void SetCursorPos(int x, int y) {
@@ -365,16 +363,16 @@ void ClipCursor(const Rect* rc) {
     int w, h;
     ScreenSize(&w, &h);
     const Rect screen = {0, 0, w - 1, h - 1};
-    if (IsRectEmpty(&g_cursor.clip)) g_cursor.clip = screen;
+    if (IsRectEmpty(&g_cursorClipRect)) g_cursorClipRect = screen;
     Rect range = screen;
     if (rc) {
         Rect asked = *rc;
         NormalizeRect(&asked);
-        IntersectRect(&g_cursor.clip, &asked, &g_cursor.clip);
-        NormalizeRect(&g_cursor.clip);
-        range = g_cursor.clip;
+        IntersectRect(&g_cursorClipRect, &asked, &g_cursorClipRect);
+        NormalizeRect(&g_cursorClipRect);
+        range = g_cursorClipRect;
     } else {
-        g_cursor.clip = screen;
+        g_cursorClipRect = screen;
     }
     if (g_inputEngine && g_inputEngine->setMouseRange)
         g_inputEngine->setMouseRange(range.left, range.top, range.right, range.bottom);
@@ -383,7 +381,7 @@ void ClipCursor(const Rect* rc) {
 void GetClipCursor(Rect* rc) {
     if (!rc) return;
     Lock lock(&g_cursorLock);
-    *rc = g_cursor.clip;
+    *rc = g_cursorClipRect;
 }
 
 BOOL InitCursor(void) {
@@ -392,18 +390,18 @@ BOOL InitCursor(void) {
     if (!screen) return FALSE;
     {
         Lock lock(&g_cursorLock);
-        g_cursor.boxSize = GetSurfaceBoxSize(screen, CURSOR_SIZE, CURSOR_SIZE, &g_cursor.boxPitch);
-        const size_t size = g_cursor.boxSize;
-        g_cursor.saveBits.reset(static_cast<uint8_t*>(size ? std::calloc(size, 1) : nullptr));
-        g_cursor.composeBits.reset(static_cast<uint8_t*>(size ? std::calloc(size, 1) : nullptr));
+        g_cursorBoxSize = GetSurfaceBoxSize(screen, CURSOR_SIZE, CURSOR_SIZE, &g_cursorBoxPitch);
+        const size_t size = g_cursorBoxSize;
+        g_cursorSaveBits.reset(static_cast<uint8_t*>(size ? std::calloc(size, 1) : nullptr));
+        g_cursorComposeBits.reset(static_cast<uint8_t*>(size ? std::calloc(size, 1) : nullptr));
     }
     const int count = ConfiguredCursorCount();
-    bool ok = g_cursor.saveBits && g_cursor.composeBits && count >= 0;
+    bool ok = g_cursorSaveBits && g_cursorComposeBits && count >= 0;
     HCURSOR loaded[SYSTEM_CURSOR_COUNT] = {};
     for (int i = 0; ok && i < count; ++i) ok = (loaded[i] = LoadSysCursorFromEtc(i)) != nullptr;
     {
         Lock lock(&g_cursorLock);
-        std::memcpy(g_cursor.system, loaded, sizeof loaded);
+        std::memcpy(g_systemCursors, loaded, sizeof loaded);
     }
     if (!ok) TerminateCursor();
     return ok ? TRUE : FALSE;
@@ -411,18 +409,18 @@ BOOL InitCursor(void) {
 
 void TerminateCursor(void) {
     DrawingLocks locks;
-    if (!g_cursor.saveBits) return;
+    if (!g_cursorSaveBits) return;
     if (Shown()) EraseCursorBox();
-    g_cursor.saveBits.reset();
-    g_cursor.composeBits.reset();
-    g_cursor.current = nullptr;
-    g_cursor.currentIdx = -1;
-    g_cursor.showCount = 0;
-    g_cursor.box = kNoBox;
-    g_cursor.erasedForOutput = false;
-    for (HCURSOR& c : g_cursor.system) {
+    g_cursorSaveBits.reset();
+    g_cursorComposeBits.reset();
+    g_currentCursor = nullptr;
+    g_currentCursorIdx = -1;
+    g_cursorShowCount = 0;
+    g_cursorBox = kNoBox;
+    g_cursorErasedForOutput = false;
+    for (HCURSOR& c : g_systemCursors) {
         if (!c) continue;
-        if (g_cursor.defaultCursor.load() == c) g_cursor.defaultCursor = nullptr;
+        if (g_defaultCursor.load() == c) g_defaultCursor = nullptr;
         FreeCursor(c);
         c = nullptr;
     }
@@ -435,14 +433,14 @@ void SetCursorForOutput(int phase, DeviceContext* dc) {
     }
     if (phase == CURSOR_OUTPUT_BEGIN) {
         pthread_mutex_lock(&g_cursorLock);
-        g_cursor.erasedForOutput = Shown() && OverlapsCursor(dc->rcOutput);
-        if (g_cursor.erasedForOutput) EraseCursorBox();
+        g_cursorErasedForOutput = Shown() && OverlapsCursor(dc->rcOutput);
+        if (g_cursorErasedForOutput) EraseCursorBox();
         return;
     }
     // What was taken off comes back, whatever the drawing did to its output
     // rect meanwhile.
-    if (g_cursor.erasedForOutput && Shown()) DrawCursorBox();
-    g_cursor.erasedForOutput = false;
+    if (g_cursorErasedForOutput && Shown()) DrawCursorBox();
+    g_cursorErasedForOutput = false;
     PushOutputRect(dc);
     pthread_mutex_unlock(&g_cursorLock);
 }
@@ -450,12 +448,12 @@ void SetCursorForOutput(int phase, DeviceContext* dc) {
 uint8_t* GetPixelUnderCursor(int x, int y, Pixel* pixel) {
     Lock lock(&g_cursorLock);
     if (!Shown() || !g_screenSurface) return nullptr;
-    const Point b = g_cursor.box;
+    const Point b = g_cursorBox;
     if (x < b.x || y < b.y || int64_t{x} >= int64_t{b.x} + CURSOR_SIZE ||
         int64_t{y} >= int64_t{b.y} + CURSOR_SIZE)
         return nullptr;
     const int bpp = g_screenSurface->format->bytesPerPixel;
-    uint8_t* at = g_cursor.saveBits.get() + static_cast<size_t>(y - b.y) * g_cursor.boxPitch +
+    uint8_t* at = g_cursorSaveBits.get() + static_cast<size_t>(y - b.y) * g_cursorBoxPitch +
                   static_cast<size_t>(x - b.x) * bpp;
     if (pixel) *pixel = ReadPixelBytes(at, bpp);
     return at;
