@@ -21,5 +21,7 @@ enum { CURSOR_OUTPUT_BEGIN = 0, CURSOR_OUTPUT_END = 1 };
 void SetCursorForOutput(int phase, DeviceContext* dc);
 
 // The address of screen pixel (x, y) in the save-under box, its value in
-// *pixel, when the cursor is shown and covers that point; else NULL.
+// *pixel, when the cursor is shown and covers that point; else NULL. Takes
+// g_cursorLock: call it with g_gdiLock held, so the answer stands while the
+// caller reads.
 uint8_t* GetPixelUnderCursor(int x, int y, Pixel* pixel);

@@ -88,17 +88,19 @@ Pixel GetPixel(HDC hdc, int x, int y) {
     const Rect surface = {0, 0, s->w, s->h};
     if (Inside(dc->devRect, x, y) && Inside(surface, x, y)) {
         Pixel under = 0;
+        // g_gdiLock before the cursor's: the cursor cannot move onto the
+        // point between the look under it and the read of the surface.
+        pthread_mutex_lock(&g_gdiLock);
         // The cursor stands on the screen surface alone: a slave screen's
         // pixels are never under it.
         if (dc->type != DC_TYPE_MEMORY && s == g_screenSurface &&
             GetPixelUnderCursor(x, y, &under)) {
             result = under;
-        } else {
-            pthread_mutex_lock(&g_gdiLock);
+        } else if (LockSurface(dc->surface) == 0 && s->pixels) {
             // A memory DC's encoded surface has its pixels only in runs.
-            if (LockSurface(dc->surface) == 0 && s->pixels) result = ReadSurfacePixel(s, x, y);
-            pthread_mutex_unlock(&g_gdiLock);
+            result = ReadSurfacePixel(s, x, y);
         }
+        pthread_mutex_unlock(&g_gdiLock);
     }
     if (window) pthread_mutex_unlock(&dc->clipInfo->lock);
     return result;
