@@ -178,7 +178,10 @@ void GetSurfaceClipRect(const Surface* surface, SurfaceRect* rect);
 int IntersectSurfaceRect(const SurfaceRect* a, const SurfaceRect* b, SurfaceRect* out);
 
 // flags: SURFACE_COLOR_KEY / SURFACE_ALPHA to set, 0 to clear, plus
-// SURFACE_RLE_ALLOWED to let blits keep the surface encoded. Both return 0.
+// SURFACE_RLE_ALLOWED to let blits keep the surface encoded. Both return 0;
+// SetSurfaceColorKey gives -1, changing nothing, when it would set or clear
+// the key of an encoded surface that cannot be decoded (no memory for its
+// pixels): the runs are read by the kind of encoding the key names.
 int SetSurfaceColorKey(Surface* surface, uint32_t flags, Pixel key);
 int SetSurfaceAlpha(Surface* surface, uint32_t flags, uint8_t alpha);
 

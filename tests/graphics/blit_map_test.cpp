@@ -162,6 +162,16 @@ TEST(GalUpperBlit, UnsupportedCombination) {
     }
 }
 
+// Formats that differ only in where green and blue sit are converted, not
+// copied: a copy would swap the two.
+TEST(BlitMap, GreenAndBlueSwappedAreConverted) {
+    SurfacePtr src = MakeSurface(2, 1, 32, 0xFF0000, 0x0000FF, 0x00FF00);
+    SurfacePtr dst = MakeSurface(2, 1, 32, 0xFF0000, 0x00FF00, 0x0000FF);
+    SetPixelAt(src.get(), 0, 0, 0x123456);  // red 12, green 56, blue 34
+    ASSERT_EQ(GAL_UpperBlit(src.get(), nullptr, dst.get(), nullptr), 0);
+    EXPECT_EQ(PixelAt(dst.get(), 0, 0), 0x125634u);
+}
+
 TEST(BlitMap, ChoosesTheBlitterOnce) {
     struct Case {
         const char* what;
@@ -177,7 +187,7 @@ TEST(BlitMap, ChoosesTheBlitterOnce) {
         {"same 32-bit", 32, 0xFF0000, 0xFF00, 0xFF, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 255, 1,
          CopyRowsBlit},
         {"green and blue swapped", 32, 0xFF0000, 0xFF, 0xFF00, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0,
-         255, 1, CopyRowsBlit},
+         255, 0, BlitPackedToPacked},
         {"565 to 555", 16, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 255, 0, BlitPackedToPacked},
         {"alpha 255 without mask", 32, 0, 0, 0, 0, 32, 0, 0, 0, 0, SURFACE_ALPHA, 255, 1,
          CopyRowsBlit},

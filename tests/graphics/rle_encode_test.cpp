@@ -563,6 +563,77 @@ TEST(RleLifeCycle, BlitsOntoAnEncodedSurfaceLandAndItIsEncodedAgain) {
     }
 }
 
+// Per-pixel alpha runs are made for the destination of the surface's last
+// blit. Written into after that destination is gone, the surface is decoded
+// and stays plain until its next blit encodes it for a live destination.
+TEST(RleLifeCycle, AnAlphaSurfaceWrittenAfterItsLastDestinationIsFreed) {
+    SurfacePtr a = Argb(8, 4);
+    Paint(a.get(), [](int x, int y) { return (x + y) % 2 ? 0xFF112233u : 0x00000000u; });
+    {
+        SurfacePtr gone = MakeSurface(8, 4, 16, 0xF800, 0x07E0, 0x1F);
+        EncodeFor(a.get(), gone.get());
+        ASSERT_TRUE(a->flags & SURFACE_RLE_ACTIVE);
+    }
+    SurfacePtr c = MakeSurface(4, 4, 32, kArgb[0], kArgb[1], kArgb[2], kArgb[3]);
+    Paint(c.get(), [](int, int) { return 0xFF445566u; });
+    SurfaceRect at{2, 0, 0, 0};
+    ASSERT_EQ(GAL_UpperBlit(c.get(), nullptr, a.get(), &at), 0);
+    EXPECT_FALSE(a->flags & SURFACE_RLE_ACTIVE);
+    // Blended over the opaque (2, 1); the destination keeps its alpha.
+    EXPECT_EQ(PixelAt(a.get(), 2, 1), 0xFF445566u);
+
+    SurfacePtr next = MakeSurface(8, 4, 32, kArgb[0], kArgb[1], kArgb[2]);
+    EncodeFor(a.get(), next.get());
+    EXPECT_TRUE(a->flags & SURFACE_RLE_ACTIVE) << "encoded again for the live destination";
+    EXPECT_EQ(PixelAt(next.get(), 2, 1) & 0xFFFFFF, 0x445566u);
+    EXPECT_EQ(PixelAt(next.get(), 0, 0), 0u) << "transparent";
+}
+
+// Runs that cannot be decoded (no memory) are all the picture there is: a
+// key change that would make them read by the other encoding's rules is
+// refused, and so is a blit that must choose a blitter over them; both
+// leave the runs to be decoded whole once there is memory again.
+TEST(RleOutOfMemory, UndecodableRunsAreNeitherMisreadNorReplaced) {
+    struct Case {
+        const char* what;
+        bool alpha;     // per-pixel alpha runs, else colour-key runs
+        bool blit;      // a blit to a new destination, else a key change
+    };
+    const Case cases[] = {
+        {"a key over alpha runs", true, false},
+        {"no key over colour-key runs", false, false},
+        {"a blit of alpha runs to another format", true, true},
+        {"a blit of colour-key runs to another format", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurfacePtr s = c.alpha ? Argb(16, 4) : Keyed(16, 4, 32, 0, kArgb[0], kArgb[1], kArgb[2]);
+        Paint(s.get(), [&](int x, int y) {
+            const uint32_t colour = 0x0A0B0C + 0x10203u * static_cast<uint32_t>(x + 16 * y);
+            if (x < 2 || (x + y) % 7 == 0) return 0u;  // transparent either way
+            return c.alpha ? 0xFF000000u | colour : colour;
+        });
+        const std::vector<uint32_t> before = PixelsOf(s.get());
+        SurfacePtr first = MakeSurface(16, 4, 32, kArgb[0], kArgb[1], kArgb[2]);
+        EncodeFor(s.get(), first.get());
+        ASSERT_TRUE(s->flags & SURFACE_RLE_ACTIVE);
+        const uint32_t flags = s->flags;
+
+        SurfacePtr other = MakeSurface(16, 4, 16, 0xF800, 0x07E0, 0x1F);
+        {
+            OutputCapture quiet;
+            GalFailAllocationAfter(0);
+            const int result = c.blit ? GAL_UpperBlit(s.get(), nullptr, other.get(), nullptr)
+                                      : SetSurfaceColorKey(s.get(), c.alpha ? SURFACE_COLOR_KEY : 0, 0);
+            GalFailAllocationAfter(-1);
+            EXPECT_EQ(result, -1);
+        }
+        EXPECT_EQ(s->flags, flags);
+        ASSERT_EQ(LockSurface(s.get()), 0);
+        EXPECT_EQ(PixelsOf(s.get()), before);
+    }
+}
+
 TEST(RleOutOfMemory, EncodingFailsCleanlyAndThePlainBlitServes) {
     EncodedSprite reference;
     SurfacePtr s = Keyed(16, 8, 16, 0xF81F);

@@ -163,9 +163,15 @@ uint8_t* MapCubeToPalette(const PixelFormat*, const Palette* dst, int* identity)
 
 int BuildBlitMap(Surface* src, Surface* dst) {
     BlitMap* map = src->map;
-    if (src->flags & SURFACE_RLE_ACTIVE) DecodeSurfaceRle(src, 1);
     ResetBlitMap(map);
     map->identity = 0;
+    if (src->flags & SURFACE_RLE_ACTIVE) {
+        DecodeSurfaceRle(src, 1);
+        // Without memory for its pixels the runs are all the picture there
+        // is: no blitter is chosen over them (a blitter's table would take
+        // their place in the record), and the next blit tries again.
+        if (src->flags & SURFACE_RLE_ACTIVE) return -1;
+    }
 
     const PixelFormat* sf = src->format;
     const PixelFormat* df = dst->format;
@@ -188,10 +194,10 @@ int BuildBlitMap(Surface* src, Surface* dst) {
         // No table now means that the cube index is the destination index.
         identity = 0;
     } else {
-        // Green and blue masks are not compared: formats that differ only
-        // there count as identical.
+        // Every mask is compared: formats that differ only in green and blue
+        // would have those two swapped by a plain copy.
         identity = sf->bitsPerPixel == df->bitsPerPixel && sf->rMask == df->rMask &&
-                   sf->aMask == df->aMask;
+                   sf->gMask == df->gMask && sf->bMask == df->bMask && sf->aMask == df->aMask;
     }
     map->identity = identity;
     map->dst = dst;
@@ -202,7 +208,13 @@ int BuildBlitMap(Surface* src, Surface* dst) {
 int ChooseBlitter(Surface* src) {
     BlitMap* map = src->map;
     Surface* dst = map->dst;
-    if (src->flags & SURFACE_RLE_ACTIVE) DecodeSurfaceRle(src, 1);
+    if (src->flags & SURFACE_RLE_ACTIVE) {
+        DecodeSurfaceRle(src, 1);
+        if (src->flags & SURFACE_RLE_ACTIVE) {  // as in BuildBlitMap
+            ResetBlitMap(map);
+            return -1;
+        }
+    }
     map->swBlit = nullptr;
     src->flags &= ~SURFACE_HW_ACCELERATED;
     if (map->identity && dst) CheckHardwareBlit(src, dst);

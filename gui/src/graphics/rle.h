@@ -130,15 +130,23 @@ void DrawColorKeyRuns(const uint8_t* block, int width, const PixelFormat* format
                       const SurfaceRect& area, Surface* dst, int dx, int dy, uint32_t alpha);
 
 // Around a write into a destination that may be encoded: the destination
-// is decoded first and encoded again afterwards, so that its runs show what
-// was written. ok() is false when its pixels could not be rebuilt.
+// is decoded first, so that the write reaches its pixels. Colour-key runs
+// depend on the surface alone and are made again afterwards. Per-pixel
+// alpha runs are made for the surface of its own last blit, which may be
+// freed by now: its blit map is reset instead, and the next blit from it
+// chooses a blitter and encodes again for a live destination. ok() is false
+// when its pixels could not be rebuilt.
 class EncodedDestination {
 public:
     explicit EncodedDestination(Surface* dst) : dst_(dst) {
         if (!(dst->flags & SURFACE_RLE_ACTIVE)) return;
         DecodeSurfaceRle(dst, 1);
         ok_ = !(dst->flags & SURFACE_RLE_ACTIVE);
-        reencode_ = ok_;
+        if (!ok_) return;
+        if (dst->flags & SURFACE_COLOR_KEY)
+            reencode_ = true;
+        else
+            ResetBlitMap(dst->map);
     }
     ~EncodedDestination() {
         if (reencode_ && !(dst_->flags & SURFACE_RLE_ACTIVE)) EncodeSurfaceRle(dst_);

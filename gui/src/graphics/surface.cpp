@@ -218,6 +218,13 @@ int SetSurfaceColorKey(Surface* surface, uint32_t flags, Pixel key) {
     if (current == wanted && key == surface->format->colorKey) return 0;
 
     if (surface->flags & SURFACE_RLE_ACTIVE) DecodeSurfaceRle(surface, 1);
+    // Runs that could not be decoded (no memory) are decoded later by the
+    // kind of encoding the colour-key flag names: a change that would set
+    // or clear it is refused. A new key over colour-key runs is harmless:
+    // their transparent pixels come back as the new key.
+    if ((surface->flags & SURFACE_RLE_ACTIVE) &&
+        ((surface->flags & SURFACE_COLOR_KEY) != (wanted & SURFACE_COLOR_KEY)))
+        return -1;
     if (wanted) {
         surface->flags |= SURFACE_COLOR_KEY;
         surface->format->colorKey = key;
