@@ -630,8 +630,9 @@ void StretchBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy
 void FillBox(HDC hdc, int x, int y, int w, int h);
 // Reads the box of the DC's surface into bitmap, whatever covers it (the
 // clip region does not limit it); bits are allocated (free()) when bitmap's
-// bits or pitch is 0, else the caller's buffer must hold the box. TRUE on
-// success.
+// bits or pitch is 0, else the caller's buffer is written, and the box must
+// fit the bitmap's w, h and pitch (FALSE, nothing read, when it does not).
+// TRUE on success.
 BOOL GetBitmapFromDC(HDC hdc, int x, int y, int w, int h, Bitmap* bitmap);
 // Draws the bitmap into the box, scaled to w x h (below 1: its own width or
 // height). Keyed bitmaps leave their key pixels as they were; the background
@@ -843,8 +844,9 @@ inline constexpr int SYSTEM_CURSOR_COUNT = 11;
 HCURSOR LoadCursorFromFile(const char* fileName);
 HCURSOR LoadCursorFromMem(const void* mem, int size);
 // A cursor from raw images as for CreateIconEx (rows of 4 bytes for the mask
-// and 1-bit images, 16 bytes for 4-bit ones). NULL for another size or depth,
-// without a screen, or without memory.
+// and 1-bit images, 16 bytes for 4-bit ones), its hot spot kept within the
+// picture (0 to 31). NULL for another size or depth, without a screen, or
+// without memory.
 HCURSOR CreateCursor(int hotX, int hotY, int w, int h, const uint8_t* andBits,
                      const uint8_t* xorBits, int bitsPerPixel);
 // TRUE for NULL; FALSE for a system cursor or the current or default cursor
@@ -871,7 +873,8 @@ void GetCursorPos(Point* pt);
 // kept on the screen.
 void SetCursorPos(int x, int y);
 // Limits the mouse to the rectangle (within the previous limit, corners
-// inclusive), or to the whole screen for NULL. The cursor is not moved.
+// inclusive; a rectangle wholly outside the limit leaves it as it is), or to
+// the whole screen for NULL. The cursor is not moved.
 void ClipCursor(const Rect* rc);
 void GetClipCursor(Rect* rc);
 

@@ -328,6 +328,17 @@ TEST_F(BoxFills, GetBitmapFromDCReadsCoveredPixelsIntoNewBits) {
     EXPECT_EQ(bmp.bits, own);
     EXPECT_EQ(GetPixelInBitmap(&bmp, 1, 1), Index(21, 21));
     EXPECT_FALSE(GetBitmapFromDC(hdc, 0, 0, 0, 5, &bmp));
+    // A box larger than the caller's bitmap (now 2 x 2) or its rows is
+    // refused, and the bitmap is left as it was.
+    for (const Rect& box : {Rect{0, 0, 3, 2}, Rect{0, 0, 2, 3}, Rect{0, 0, 100, 100}}) {
+        EXPECT_FALSE(GetBitmapFromDC(hdc, box.left, box.top, box.right, box.bottom, &bmp));
+        EXPECT_EQ(bmp.w, 2u);
+        EXPECT_EQ(bmp.h, 2u);
+    }
+    const uint32_t pitch = bmp.pitch;
+    bmp.pitch = 4;  // one 32-bit pixel a row
+    EXPECT_FALSE(GetBitmapFromDC(hdc, 0, 0, 2, 2, &bmp));
+    bmp.pitch = pitch;
     std::free(own);
     ReleaseDC(hdc);
     EXPECT_TRUE(NoDrawingLockHeld(main));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -257,6 +258,17 @@ TEST_F(Cursors, ImagesAreMadeInTheScreensFormat) {
         EXPECT_TRUE(DestroyCursor(c));
     }
     EXPECT_EQ(CreateCursor(0, 0, 16, 32, nullptr, nullptr, 1), nullptr);
+    // Hot spots are kept within the picture.
+    const struct {
+        int x, y, wantX, wantY;
+    } hots[] = {{31, 0, 31, 0}, {32, -1, 31, 0}, {INT_MIN, INT_MAX, 0, 31}};
+    for (const auto& h : hots) {
+        HCURSOR c = Make(CursorPicture(), h.x, h.y);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->hotX, h.wantX);
+        EXPECT_EQ(c->hotY, h.wantY);
+        DestroyCursor(c);
+    }
 }
 
 // The cursor stands over its save-under box: the screen shows it, reading the
@@ -442,13 +454,18 @@ TEST_F(Cursors, ClipRectanglesNarrowAndNullGivesTheWholeScreen) {
     ClipCursor(&second);
     GetClipCursor(&rc);
     EXPECT_EQ(rc, (Rect{100, 50, 200, 200}));
+    const Rect offScreen = {2000, 2000, 3000, 3000};
+    ClipCursor(&offScreen);
+    GetClipCursor(&rc);
+    EXPECT_EQ(rc, (Rect{100, 50, 200, 200})) << "a rectangle outside the limit changes nothing";
     ClipCursor(nullptr);
     GetClipCursor(&rc);
     EXPECT_EQ(rc, (Rect{0, 0, 1023, 767}));
-    ASSERT_EQ(FakeMouse::ranges.size(), 3u);
+    ASSERT_EQ(FakeMouse::ranges.size(), 4u);
     EXPECT_EQ(FakeMouse::ranges[0], (Rect{100, 50, 900, 700}));
     EXPECT_EQ(FakeMouse::ranges[1], (Rect{100, 50, 200, 200}));
-    EXPECT_EQ(FakeMouse::ranges[2], (Rect{0, 0, 1023, 767}));
+    EXPECT_EQ(FakeMouse::ranges[2], (Rect{100, 50, 200, 200}));
+    EXPECT_EQ(FakeMouse::ranges[3], (Rect{0, 0, 1023, 767}));
     Point pt;
     GetCursorPos(&pt);
     EXPECT_EQ(pt, (Point{5, 6})) << "the cursor is not moved";

@@ -207,6 +207,25 @@ TEST_F(Blits, OverlappingMovesOnTheScreenEqualACopyThroughABuffer) {
     }
 }
 
+// Diagonal moves on the screen DC with a band of two rectangles (a strip
+// excluded): within a band the rectangles are walked against the move.
+TEST_F(Blits, DiagonalMovesAcrossAnExcludedStripReadNothingAlreadyWritten) {
+    const Rect strip = {14, 0, 16, 768};
+    auto inside = [&](int x, int) { return x < strip.left || x >= strip.right; };
+    struct Move {
+        int sx, sy, dx, dy;
+    } moves[] = {{0, 3, 5, 0}, {5, 0, 0, 3}, {0, 0, 5, 3}, {5, 3, 0, 0}};
+    for (const Move& m : moves) {
+        Pattern();
+        ExcludeClipRect(HDC_SCREEN, &strip);
+        const std::vector<uint32_t> before = Screen();
+        BitBlt(HDC_SCREEN, m.sx, m.sy, 64, 29, HDC_SCREEN, m.dx, m.dy, 0);
+        EXPECT_EQ(Screen(), Moved(before, m.sx, m.sy, 64, 29, m.dx, m.dy, inside))
+            << m.sx << "," << m.sy << " to " << m.dx << "," << m.dy;
+        SelectClipRect(HDC_SCREEN, nullptr);
+    }
+}
+
 TEST_F(Blits, MovesThroughAClipRegionOfManyRectanglesReadNothingAlreadyWritten) {
     // A window whose visible area is split into two bands of two rectangles
     // each, touching where an overlapping move reads what another rectangle
@@ -222,7 +241,7 @@ TEST_F(Blits, MovesThroughAClipRegionOfManyRectanglesReadNothingAlreadyWritten) 
     HDC hdc = GetDC(main);
     struct Move {
         int dx, dy;
-    } moves[] = {{0, 10}, {0, -10}, {12, 0}, {-12, 0}, {8, 30}, {-8, -30}};
+    } moves[] = {{0, 10}, {0, -10}, {12, 0}, {-12, 0}, {8, 30}, {-8, -30}, {8, -5}, {-8, 5}, {8, 5}, {-8, -5}};
     for (const Move& m : moves) {
         Pattern();
         const std::vector<uint32_t> before = Screen();

@@ -189,6 +189,23 @@ void FillBox(HDC hdc, int x, int y, int w, int h) {
     UnlockDCOutput(dc);
 }
 
+namespace {
+
+// A caller's buffer (bits and pitch given) is written with the box as it
+// stands: its bitmap must be at least as large as the box, with rows long
+// enough for it. A bitmap without bits or pitch gets a buffer of the box's
+// size.
+bool CallersBitmapHolds(const Surface* surface, const Bitmap& bitmap, const SurfaceRect& area) {
+    if (!bitmap.bits || bitmap.pitch == 0) return true;
+    if (area.w <= 0 || area.h <= 0) return true;  // nothing is written
+    uint32_t rowPitch = 0;
+    GetSurfaceBoxSize(surface, area.w, 1, &rowPitch);
+    return static_cast<uint32_t>(area.w) <= bitmap.w && static_cast<uint32_t>(area.h) <= bitmap.h &&
+           rowPitch != 0 && rowPitch <= bitmap.pitch;
+}
+
+}  // namespace
+
 BOOL GetBitmapFromDC(HDC hdc, int x, int y, int w, int h, Bitmap* bitmap) {
     if (!bitmap) return FALSE;
     DeviceContext* dc = HDCToDC(hdc);
@@ -201,6 +218,10 @@ BOOL GetBitmapFromDC(HDC hdc, int x, int y, int w, int h, Bitmap* bitmap) {
     const Rect rc = ScreenBox(dc, x, y, w, h);
     dc->rcOutput = rc;
     const SurfaceRect area{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
+    if (!CallersBitmapHolds(dc->surface, *bitmap, area)) {
+        if (window) pthread_mutex_unlock(&dc->clipInfo->lock);
+        return FALSE;
+    }
     EnterDCDrawingUnclipped(dc);
     const int result = GetBoxFromSurface(dc->surface, &area, bitmap);
     LeaveDCDrawing(dc);

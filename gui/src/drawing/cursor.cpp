@@ -14,6 +14,7 @@
 // written only by InitCursor and TerminateCursor, before and after the
 // threads that read it; the current index and the default cursor are read
 // without the lock and kept atomic.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -278,8 +279,10 @@ HCURSOR CreateCursor(int hotX, int hotY, int w, int h, const uint8_t* andBits,
     }
     MatchImageAlphaToMask(screen->format, xorImage.get(), andImage.get(), pitch, CURSOR_SIZE,
                           CURSOR_SIZE);
-    cursor->hotX = hotX;
-    cursor->hotY = hotY;
+    // The hot spot lies in the picture: the box corner is the position
+    // minus the hot spot, which must not overflow.
+    cursor->hotX = std::clamp(hotX, 0, CURSOR_SIZE - 1);
+    cursor->hotY = std::clamp(hotY, 0, CURSOR_SIZE - 1);
     cursor->w = CURSOR_SIZE;
     cursor->h = CURSOR_SIZE;
     cursor->andBits = andImage.release();
@@ -368,7 +371,10 @@ void ClipCursor(const Rect* rc) {
     if (rc) {
         Rect asked = *rc;
         NormalizeRect(&asked);
-        IntersectRect(&g_cursorClipRect, &asked, &g_cursorClipRect);
+        // A rectangle wholly outside the present limit (off the screen, say)
+        // leaves the limit as it is: the mouse cannot be kept in no place.
+        Rect both;
+        if (IntersectRect(&both, &asked, &g_cursorClipRect)) g_cursorClipRect = both;
         NormalizeRect(&g_cursorClipRect);
         range = g_cursorClipRect;
     } else {

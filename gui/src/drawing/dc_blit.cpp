@@ -126,6 +126,42 @@ bool SourceArea(Surface* surface, Rect s, Bitmap* area) {
     return true;
 }
 
+// Walks a banded clip region in the order a move within one surface needs,
+// so that no rectangle reads what another one already wrote: bands bottom
+// up for a move downwards, and within a band (whose rectangles share their
+// rows) right to left for a move to the right.
+template <typename Visit>
+void ForEachInMoveOrder(const ClipRegion& rgn, bool bottomUp, bool rightToLeft, Visit visit) {
+    auto band = [&](const ClipRect* first, const ClipRect* last) {
+        if (rightToLeft) {
+            for (const ClipRect* r = last;; r = r->prev) {
+                visit(r);
+                if (r == first) break;
+            }
+        } else {
+            for (const ClipRect* r = first;; r = r->next) {
+                visit(r);
+                if (r == last) break;
+            }
+        }
+    };
+    if (bottomUp) {
+        for (const ClipRect* last = rgn.tail; last;) {
+            const ClipRect* first = last;
+            while (first->prev && first->prev->rc.top == last->rc.top) first = first->prev;
+            band(first, last);
+            last = first->prev;
+        }
+    } else {
+        for (const ClipRect* first = rgn.head; first;) {
+            const ClipRect* last = first;
+            while (last->next && last->next->rc.top == first->rc.top) last = last->next;
+            band(first, last);
+            first = last->next;
+        }
+    }
+}
+
 // Moves the area's rows into a packed buffer of its own and points the area
 // at it.
 void CopyArea(Bitmap* area, uint8_t* buffer) {
@@ -154,16 +190,9 @@ void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, 
         if (bracket.Enter()) {
             const SurfaceRect from{sx, sy, sw, sh}, to{dx, dy, sw, sh};
             SavedSurfaceClip saved(dst->surface);  // narrowed rectangle by rectangle
-            // A copy downwards within one surface starts at the bottom (and
-            // one to the right on the same rows at the right), so that no
-            // rectangle is read after another one wrote over it.
-            if (bracket.SameSurface() && (sy < dy || (sy == dy && sx < dx))) {
-                for (const ClipRect* r = dst->effClip.tail; r; r = r->prev)
-                    BlitThrough(src, dst, r, from, to);
-            } else {
-                for (const ClipRect* r = dst->effClip.head; r; r = r->next)
-                    BlitThrough(src, dst, r, from, to);
-            }
+            const bool same = bracket.SameSurface();
+            ForEachInMoveOrder(dst->effClip, same && sy < dy, same && sx < dx,
+                               [&](const ClipRect* r) { BlitThrough(src, dst, r, from, to); });
         }
     }
     UnlockDCOutput(dst);
