@@ -47,13 +47,17 @@ void EngineScrubRecord(const IpChannelConfig*, std::span<unsigned char> bytes);
 // How one argument is written in the log: numbers in decimal, texts as they
 // are, a pointer to a number as the number it points to after the call (the
 // first element of an array), records as the hex bytes they hold after the
-// call, functions and untyped memory as "(ptr)", null as "(null)".
+// call, functions and untyped memory as "(ptr)", null as "(null)". A text
+// buffer the engine writes into (char*) is "(out)": the engine may leave it
+// as the caller gave it, without an end, and its size is not known here.
 template <class T>
 std::string EngineArgText(const T& value) {
     using V = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<V, std::nullptr_t>) {
         return "(null)";
-    } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
+    } else if constexpr (std::is_same_v<V, char*>) {
+        return value ? std::string("(out)") : std::string("(null)");
+    } else if constexpr (std::is_same_v<V, const char*>) {
         return value ? std::string(value) : std::string("(null)");
     } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
         return std::to_string(static_cast<long long>(value));

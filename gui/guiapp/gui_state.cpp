@@ -226,21 +226,26 @@ void GetPlaybackOrigin(int* kind, HWND* hidden1, HWND* hidden2) {
     if (hidden2) *hidden2 = origin.hidden2;
 }
 
+// Pairs are written to and read from one output, picked once: the timer
+// thread may switch the current output between two picks.
 void SetPlaybackTimeRange(int start, int stop) {
-    Cur().playbackStart = start;
-    Cur().playbackStop = stop;
+    DispState& state = Cur();
+    state.playbackStart = start;
+    state.playbackStop = stop;
 }
 
 void GetPlaybackTimeRange(int* start, int* stop) {
-    if (start) *start = Cur().playbackStart;
-    if (stop) *stop = Cur().playbackStop;
+    const DispState& state = Cur();
+    if (start) *start = state.playbackStart;
+    if (stop) *stop = state.playbackStop;
 }
 
 // Without the operation password one login serves both outputs.
 void SetCurUserLogin(int userIndex, int loginId) {
     if (Store().deviceConfig.opPassword != 0) {
-        Cur().userIndex = userIndex;
-        Cur().loginId = loginId;
+        DispState& state = Cur();  // one output for both fields
+        state.userIndex = userIndex;
+        state.loginId = loginId;
         return;
     }
     for (DispState* state : {&Store().main, &Store().cvbs}) {

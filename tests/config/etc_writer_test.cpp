@@ -235,4 +235,42 @@ TEST_F(EtcWriterTest, SaveReplacesTheFile) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Names and values set in memory are saved only when every one reads back
+// as it stands: otherwise the save is refused and the file left as it was.
+TEST_F(EtcWriterTest, SaveRefusesWhatWouldNotReadBack) {
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"a line end in a value", "a", "x", "1\n[evil]\nk=2"},
+        {"a carriage return in a value", "a", "x", "1\rk=2"},
+        {"an equals sign in a key", "a", "k=1", "v"},
+        {"a key that opens a header", "a", "[b", "w"},
+        {"a comment mark in a key", "a", "k;c", "v"},
+        {"a bracket in a section name", "a]b", "k", "v"},
+        {"a line end in a section name", "a\nk=1", "k", "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("save.cfg", "[kept]\nk=1\n");
+        LoadedEtc etc(LoadEtcFile(nullptr));
+        EtcSection* sec = FindSectionInEtc(etc.get(), c.section, TRUE);
+        ASSERT_NE(sec, nullptr);
+        ASSERT_EQ(SetValueToEtcSec(sec, c.key, c.value), 0);
+        EXPECT_EQ(SaveEtcToFile(etc.get(), path.c_str()), -5);
+        EXPECT_EQ(Read(path), "[kept]\nk=1\n");
+        EXPECT_EQ(Files(dir_.Path()), std::vector<std::string>{"save.cfg"});
+    }
+    // An empty key reads back as itself.
+    const std::string path = Write("save.cfg", "");
+    LoadedEtc etc(LoadEtcFile(nullptr));
+    ASSERT_EQ(SetValueToEtcSec(FindSectionInEtc(etc.get(), "a", TRUE), "", "v"), 0);
+    EXPECT_EQ(SaveEtcToFile(etc.get(), path.c_str()), 0);
+    char value[8] = {};
+    EXPECT_EQ(GetValueFromEtcFile(path.c_str(), "a", "", value, sizeof value), 0);
+    EXPECT_STREQ(value, "v");
+}
+
 }  // namespace

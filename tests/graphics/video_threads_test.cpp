@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <memory>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -70,6 +72,46 @@ TEST(VideoThreads, PushesWhileInputArrivesThenStopAndStartAgain) {
     g_hostKeyEvent.store(nullptr);
     HostCloseEvent(mouse);
     HostCloseEvent(key);
+}
+
+// Reads of the window (a request run on the window thread) from two threads
+// at once each get their own answer; a read racing the window's stop either
+// is answered whole or refused, and never written after it returned.
+TEST(VideoThreads, WindowReadsFromTwoThreadsAndAReadRacingTheStop) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(LocateEtcFiles(), 1);
+    g_hostCloseHook = [] {};
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitGAL(), 0);
+    }
+    FillSurfaceRect(g_screenSurface, nullptr, SysPixelIndex[14]);
+    UpdateSurfaceRect(g_screenSurface, 0, 0, 0, 0);
+    HostFlush();
+    std::atomic<int> wrong{0};
+    auto reads = [&] {
+        for (int i = 0; i < 10; ++i) {
+            std::vector<uint32_t> shown(1024 * 768);
+            if (!HostReadWindow(shown.data(), 1024, 768) || shown[384 * 1024 + 512] != 0xFFFF00u)
+                wrong.fetch_add(1);
+        }
+    };
+    std::thread a(reads), b(reads);
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong.load(), 0);
+
+    std::atomic<bool> refused{false};
+    std::thread racer([&] {
+        while (!refused.load()) {
+            auto shown = std::make_unique<uint32_t[]>(1024 * 768);
+            if (!HostReadWindow(shown.get(), 1024, 768)) refused.store(true);
+        }  // freed at once: a late write would land in freed memory
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QuitVideo();
+    racer.join();
+    EXPECT_FALSE(HostWindowRunning());
 }
 
 }  // namespace

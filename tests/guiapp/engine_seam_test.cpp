@@ -77,9 +77,12 @@ TEST_F(EngineSeam, LogShowsArgumentsAndRecordBytesAfterTheCall) {
     int channels[PLAYBACK_CHANNEL_MAX] = {4};
     int handle = -1;
     EnginePlaybackStartByTime(9, channels, 1, 1000, 2000, 3, &handle);
+    char kind[8];
+    std::memset(kind, 'x', sizeof kind);  // left unwritten, without an end
+    EngineGetBackupDeviceKind(0, kind);
 
     auto calls = log.Take();
-    ASSERT_EQ(calls.size(), 5u);
+    ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].op, "EngineGetPreviewConfig");
     EXPECT_EQ(calls[0].args[0], "3");
     EXPECT_EQ(calls[0].args[1], Hex(&config, sizeof config));
@@ -95,6 +98,8 @@ TEST_F(EngineSeam, LogShowsArgumentsAndRecordBytesAfterTheCall) {
     EXPECT_EQ(calls[4].op, "EnginePlaybackStartByTime");
     EXPECT_EQ(calls[4].args,
               (std::vector<std::string>{"9", "4", "1", "1000", "2000", "3", "0"}));
+    // A buffer the engine writes into is not read as a text.
+    EXPECT_EQ(calls[5].args, (std::vector<std::string>{"0", "(out)"}));
 }
 
 TEST_F(EngineSeam, ReplacementCanCallThePlaybackPositionCallback) {

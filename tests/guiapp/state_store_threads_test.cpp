@@ -41,4 +41,27 @@ TEST_F(StateStoreThreads, OutputSwitchWhileOtherThreadsRead) {
     EXPECT_EQ(badReads.load(), 0);
 }
 
+// The GUI thread writes pairs of per-output fields while the timer thread
+// switches outputs: each pair lands whole on one output.
+TEST_F(StateStoreThreads, PairsOfFieldsLandOnOneOutputAcrossSwitches) {
+    GetDeviceConfig()->opPassword = 1;  // a login for each output
+    std::atomic<bool> stop{false};
+    std::thread switcher([&] {
+        for (int i = 0; !stop.load(); ++i) SetCurDispDev(i % 2 ? DISP_DEV_CVBS : DISP_DEV_VGA);
+    });
+    for (int i = 0; i < 20000; ++i) {
+        SetCurUserLogin(i, i);
+        SetPlaybackTimeRange(i, i + 1);
+    }
+    stop.store(true);
+    switcher.join();
+    for (int id : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        SetCurDispDev(id);
+        EXPECT_EQ(GetCurUserIndex(), GetCurLoginId()) << "output " << id;
+        int start = 0, end = 0;
+        GetPlaybackTimeRange(&start, &end);
+        EXPECT_EQ(end, start + 1) << "output " << id;
+    }
+}
+
 }  // namespace

@@ -285,9 +285,31 @@ int RemoveSectionInEtcFile(const char* path, const char* section) {
     return out.Commit(&st);
 }
 
+namespace {
+
+// What an object holds may come from callers rather than from a file: a
+// name or value that would not read back as it stands (a line end, a "]" in
+// a section name, a key that opens a header or holds "=", ";" or "#") would
+// rewrite the file's layout. An empty key reads back as itself.
+bool SavesAsItStands(const EtcFile& etc) {
+    auto text = [](const char* s) { return s != nullptr ? std::string_view(s) : std::string_view(); };
+    for (int32_t i = 0; i < etc.section_count; ++i) {
+        const EtcSection& sec = etc.sections[i];
+        if (sec.name == nullptr) continue;
+        if (!WritableSection(sec.name)) return false;
+        for (int32_t k = 0; k < sec.key_count; ++k) {
+            const std::string_view key = text(sec.keys[k]);
+            if ((!key.empty() && !WritableKey(key)) || HasLineEnd(text(sec.values[k]))) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int SaveEtcToFile(EtcFile* etc, const char* path) {
     if (etc == nullptr) return ETC_NO_OBJECT;
-    if (path == nullptr) return ETC_IO_FAILED;
+    if (path == nullptr || !SavesAsItStands(*etc)) return ETC_IO_FAILED;
     const std::string target = ResolveTarget(path);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;

@@ -46,8 +46,14 @@ struct HostState {
     bool wakeQueued = false;
     uint64_t queued = 0;  // rectangles handed over so far
     uint64_t shown = 0;   // of those, the ones on the window
+    // One request at a time (callers queue on requestCallers), numbered:
+    // taken is the number of the last one the host thread took, done of
+    // the last one it finished.
+    std::mutex requestCallers;
     std::function<void()> request;
-    bool requestDone = false;
+    uint64_t requestNumber = 0;
+    uint64_t requestTaken = 0;
+    uint64_t requestDone = 0;
 
     std::mutex frameLock;  // the frame buffer's replacement
     FrameBuffer frame;
@@ -131,6 +137,7 @@ void Present() {
     bool all;
     uint64_t queued;
     std::function<void()> request;
+    uint64_t number = 0;
     {
         std::lock_guard lock(g_host.lock);
         rects.swap(g_host.pending);
@@ -139,13 +146,14 @@ void Present() {
         g_host.wakeQueued = false;
         request = std::move(g_host.request);
         g_host.request = nullptr;
+        if (request) number = g_host.requestTaken = g_host.requestNumber;
     }
     if (all || !rects.empty()) CopyToWindow(rects, all);
     if (request) request();
     {
         std::lock_guard lock(g_host.lock);
         g_host.shown = queued;
-        if (request) g_host.requestDone = true;
+        if (request) g_host.requestDone = number;
     }
     g_host.answered.notify_all();
 }
@@ -292,15 +300,23 @@ void HostWindowThread(std::string title, int width, int height) {
     SDL_Quit();  // SDL is ours alone: this also frees its hints
 }
 
-// Runs fn on the host thread and waits for it; false when no window runs.
+// Runs fn on the host thread and waits for it; false when no window runs or
+// the window stops before fn was taken (then fn never runs). Once the host
+// thread has taken fn, the caller waits for it to finish even while the
+// window stops, since fn may write into the caller's memory.
 bool RunOnHostThread(std::function<void()> fn) {
+    std::lock_guard oneAtATime(g_host.requestCallers);
     std::unique_lock lock(g_host.lock);
     if (!g_host.running.load()) return false;
     g_host.request = std::move(fn);
-    g_host.requestDone = false;
+    const uint64_t number = ++g_host.requestNumber;
     Wake();
-    g_host.answered.wait(lock, [] { return g_host.requestDone || !g_host.running.load(); });
-    return g_host.requestDone;
+    g_host.answered.wait(lock, [number] {
+        return g_host.requestDone >= number ||
+               (!g_host.running.load() && g_host.requestTaken < number);
+    });
+    g_host.request = nullptr;  // not taken: it never runs
+    return g_host.requestDone >= number;
 }
 
 }  // namespace
@@ -354,6 +370,7 @@ void HostWindowStop() {
         g_host.wakeQueued = false;
         Wake();
         g_host.running.store(false);
+        g_host.request = nullptr;  // a request not taken yet never runs
     }
     g_host.answered.notify_all();
     if (g_host.thread.get_id() != std::this_thread::get_id()) g_host.thread.join();
