@@ -45,6 +45,11 @@ TEST_F(StateStoreThreads, OutputSwitchWhileOtherThreadsRead) {
 // switches outputs: each pair lands whole on one output.
 TEST_F(StateStoreThreads, PairsOfFieldsLandOnOneOutputAcrossSwitches) {
     GetDeviceConfig()->opPassword = 1;  // a login for each output
+    for (int id : {DISP_DEV_VGA, DISP_DEV_CVBS}) {  // whole pairs on both to start with
+        SetCurDispDev(id);
+        SetCurUserLogin(-5, -5);
+        SetPlaybackTimeRange(-5, -4);
+    }
     std::atomic<bool> stop{false};
     std::thread switcher([&] {
         for (int i = 0; !stop.load(); ++i) SetCurDispDev(i % 2 ? DISP_DEV_CVBS : DISP_DEV_VGA);
