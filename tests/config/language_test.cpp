@@ -134,6 +134,28 @@ TEST_F(LanguageTest, FurtherLanguageIsBuiltInEnglishThenReloaded) {
     EXPECT_STREQ(GetLayoutFilePath(path, 1), "../res/conf/720x576.cfg");
 }
 
+// The language change of the running system: the application hands the new
+// code to SetValueToGuiEtc, which renews every caption and control record.
+TEST_F(LanguageTest, ALanguageChangeReloadsTheCaptions) {
+    Res("string/gui_value2.cfg", kIndex2);
+    StartIn(1);
+    EXPECT_EQ(Caption("w", "a"), "a en");
+    {
+        OutputCapture quiet;
+        EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "20"), 0);
+    }
+    EXPECT_EQ(SystemInfo.language, 20);
+    EXPECT_EQ(GetLangSwitchState(), 1);
+    EXPECT_EQ(WinCaption("w"), "Okno");
+    EXPECT_EQ(Caption("w", "a"), "A ru");
+    {
+        OutputCapture quiet;
+        EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "1"), 0);
+    }
+    EXPECT_EQ(Caption("w", "a"), "a en");
+    SetLangSwitchState(0);
+}
+
 TEST_F(LanguageTest, FirstTwoLanguagesDoNotRaiseTheFlag) {
     for (int code : {1, 2}) {
         StartIn(code);

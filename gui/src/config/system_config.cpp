@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "config.h"
+#include "gdi.h"
 #include "gui_state.h"
 #include "text.h"
 
@@ -62,12 +63,15 @@ int DecimalValue(const char* text) {
     return static_cast<int>(v);
 }
 
-// The new interface language. The busy cursor, the system fonts of the
-// language, the screen DC's font and the window captions join this sequence
-// as those modules arrive; the width caches are rebuilt already.
+// The new interface language, under the busy cursor. The system fonts of
+// the language are made again here once the font subsystem lands; the text
+// buffers and width caches, the screen DC's font and every caption and
+// control record are renewed already. On a failure the busy cursor and the
+// switch state stay.
 int ApplyLanguage(const char* value) {
     SystemInfo.language = DecimalValue(value);
     SetLangSwitchState(1);
+    SetCursorEx(GetSystemCursor(9), FALSE);
     if (!InitTextBitmapBuffer()) {
         std::fprintf(stderr, "InitTextBitmapBuffer Failed!\n");
         return -1;
@@ -76,6 +80,12 @@ int ApplyLanguage(const char* value) {
         std::fprintf(stderr, "InitTTFFontWidth Failed!\n");
         return -1;
     }
+    ResetScreenDCFont();
+    if (!ReloadWinCaptions()) {
+        std::fprintf(stderr, "CFGFILE: Can not reload window/dialog infos!\n");
+        return -1;
+    }
+    SetCursorEx(GetSystemCursor(0), FALSE);
     return 0;
 }
 
