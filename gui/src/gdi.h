@@ -210,6 +210,11 @@ BOOL MonotoneVerticalPolygonGenerator(void* context, const Point* pts, int count
 // Fills any polygon with the even-odd rule; its bottom row is not reported.
 // FALSE when the edge table cannot be allocated.
 BOOL PolygonGenerator(void* context, const Point* pts, int count, SpanProc span);
+// As PolygonGenerator, but only rows firstRow to lastRow are reported (and
+// walked: rows above are stepped over at once), for a fill whose output is
+// clipped to a few rows of a far larger polygon.
+BOOL PolygonGeneratorInRows(void* context, const Point* pts, int count, SpanProc span, int firstRow,
+                            int lastRow);
 
 // ---------------------------------------------------------------------------
 // Bitmap record

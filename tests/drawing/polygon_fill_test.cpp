@@ -196,6 +196,12 @@ TEST_F(PolygonFill, ManyPointsAndFarPointsAreFilledWithinTheWindow) {
     EXPECT_EQ(lit.size(), 300u * 300u);  // the whole window, nothing beyond
     EXPECT_EQ(lit.front(), (Point{kLeft, kTop}));
     EXPECT_EQ(lit.back(), (Point{kLeft + 299, kTop + 299}));
+
+    // Two billion rows tall: only the window's rows are walked, and each is
+    // filled from the left edge to where the sloping edge crosses it.
+    Clear(kArea);
+    EXPECT_TRUE(Fill({{0, -1000000000}, {1000000000, 1000000000}, {0, 1000000000}}));
+    EXPECT_EQ(Lit({0, 0, 1024, 768}).size(), 300u * 300u);
 }
 
 }  // namespace

@@ -123,6 +123,37 @@ TEST(PolygonGenerators, AgreeOnConvexPolygonsAndCoverTheirInterior) {
     }
 }
 
+// A window of rows gives exactly the rows of the whole walk that lie in it,
+// for random (self-crossing) polygons and windows that cut them anywhere;
+// and a polygon two billion rows tall is walked over the window's rows only.
+TEST(PolygonGenerator, AWindowOfRowsGivesTheWholeWalksRowsInIt) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(-300, 300), count(3, 12);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Point> pts(static_cast<size_t>(count(rng)));
+        for (Point& p : pts) p = {coord(rng), coord(rng)};
+        const int n = static_cast<int>(pts.size());
+        int from = coord(rng), to = coord(rng);
+        if (from > to) std::swap(from, to);
+        SpanLog whole, window;
+        ASSERT_TRUE(PolygonGenerator(&whole, pts.data(), n, SpanLog::Add));
+        ASSERT_TRUE(PolygonGeneratorInRows(&window, pts.data(), n, SpanLog::Add, from, to));
+        Spans want;
+        for (const auto& span : whole.spans)
+            if (span[2] >= from && span[2] <= to) want.push_back(span);
+        ASSERT_EQ(window.spans, want) << "round " << round << " rows " << from << ".." << to;
+    }
+
+    const Point tall[] = {{0, -1000000000}, {1000000000, 1000000000}, {0, 1000000000}};
+    SpanLog log;
+    ASSERT_TRUE(PolygonGeneratorInRows(&log, tall, 3, SpanLog::Add, 0, 767));
+    ASSERT_EQ(log.spans.size(), 768u);
+    // Row 0 lies half way down: the right edge has gone half way across.
+    EXPECT_EQ(log.spans[0][0], 0);
+    EXPECT_NEAR(log.spans[0][1], 500000000, 2);
+    EXPECT_EQ(log.spans[767][2], 767);
+}
+
 TEST(MonotoneVerticalPolygonGenerator, PolygonThatIsNotMonotoneIsRefused) {
     // Its chains go down and up again, so each traces more rows than the
     // polygon is high: the row table must not be overrun.

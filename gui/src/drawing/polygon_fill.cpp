@@ -27,7 +27,12 @@ bool FillRows(DeviceContext* dc, const Point* pts, int count, bool monotone) {
     // turns out not to be monotone or is too large for its fixed point; the
     // general one fills it then.
     if (monotone && MonotoneVerticalPolygonGenerator(dc, pts, count, FillSpan)) return true;
-    return PolygonGenerator(dc, pts, count, FillSpan) != FALSE;
+    // Only the rows of the output rect (clipped to the region and the frame
+    // by now) can show: a polygon millions of rows tall is not walked row by
+    // row under the drawing locks.
+    const Rect& out = dc->rcOutput;
+    if (out.bottom <= out.top) return true;
+    return PolygonGeneratorInRows(dc, pts, count, FillSpan, out.top, out.bottom - 1) != FALSE;
 }
 
 }  // namespace

@@ -129,12 +129,16 @@ void InsertInactive(Edge** list, Edge* e) {
     *link = e;
 }
 
+// The order of a newly active edge: its middle over the row to come.
 int64_t Mid(const Edge* e) { return e->x + (e->w + e->dx) / 2; }
+// The order the walk keeps active edges in after each step.
+int64_t Centre(const Edge* e) { return e->x + e->w / 2; }
 
+template <int64_t (*Key)(const Edge*) = Mid>
 void InsertActive(Edge** list, Edge* e) {
     Edge** link = list;
     Edge* before = nullptr;
-    while (*link && Mid(*link) < Mid(e)) {
+    while (*link && Key(*link) < Key(e)) {
         before = *link;
         link = &(*link)->next;
     }
@@ -180,6 +184,11 @@ bool MakeEdge(Point a, Point b, Edge* e) {
 }  // namespace
 
 BOOL PolygonGenerator(void* context, const Point* p, int n, SpanProc span) {
+    return PolygonGeneratorInRows(context, p, n, span, INT_MIN, INT_MAX);
+}
+
+BOOL PolygonGeneratorInRows(void* context, const Point* p, int n, SpanProc span, int firstRow,
+                            int lastRow) {
     if (n < 0) n = 0;
     ScratchArray<Edge, 64> edges(static_cast<size_t>(n));
     if (!edges.ok()) return FALSE;
@@ -194,7 +203,19 @@ BOOL PolygonGenerator(void* context, const Point* p, int n, SpanProc span) {
         ymax = std::max(ymax, e->bottom);
         InsertInactive(&inactive, e);
     }
-    for (int64_t c = ymin; c <= ymax; ++c) {
+    // Rows above the window are not walked: every edge that starts above it
+    // and reaches into it is put where it stands on the first row (x moves
+    // by dx a row, so k rows are k times dx), in the order the walk keeps.
+    const int64_t first = std::max<int64_t>(ymin, firstRow);
+    const int64_t last = std::min<int64_t>(ymax, lastRow);
+    while (inactive && inactive->top < first) {
+        Edge* e = inactive;
+        Unlink(&inactive, e);
+        if (e->bottom < first) continue;
+        e->x += (first - e->top) * e->dx;
+        InsertActive<Centre>(&active, e);
+    }
+    for (int64_t c = first; c <= last; ++c) {
         while (inactive && inactive->top == c) {
             Edge* e = inactive;
             Unlink(&inactive, e);
@@ -210,8 +231,7 @@ BOOL PolygonGenerator(void* context, const Point* p, int n, SpanProc span) {
                 Unlink(&active, e);
             } else {
                 e->x += e->dx;
-                while (e->prev && e->x + e->w / 2 < e->prev->x + e->prev->w / 2)
-                    SwapWithPrev(&active, e);
+                while (e->prev && Centre(e) < Centre(e->prev)) SwapWithPrev(&active, e);
             }
             e = next;
         }
