@@ -3,6 +3,8 @@
 // what an operation leaves when the heap runs dry half-way.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 #include "capture.h"
@@ -91,6 +93,13 @@ TEST_F(RegionTest, RectangleFunctionsRefuseEmptyRectangles) {
     EXPECT_FALSE(SetClipRgn(a_.get(), &empty));
     EXPECT_EQ(RectsOf(*a_), (std::vector<Rect>{r}));  // unchanged
     EXPECT_FALSE(AddClipRect(a_.get(), &empty));
+    // Inverted rectangles have no area either.
+    for (const Rect& inverted : {Rect{10, 0, 0, 10}, Rect{0, 30, 10, 20}, Rect{20, 15, 30, 5}}) {
+        EXPECT_FALSE(SetClipRgn(a_.get(), &inverted));
+        EXPECT_FALSE(AddClipRect(a_.get(), &inverted));
+        EXPECT_EQ(RectsOf(*a_), (std::vector<Rect>{r}));
+        EXPECT_TRUE(BandInvariants(*a_));
+    }
     EXPECT_FALSE(SubtractClipRect(a_.get(), &empty));
     EXPECT_FALSE(SubtractClipRect(a_.get(), &far));  // misses the bound
     EXPECT_EQ(RectsOf(*a_), (std::vector<Rect>{r}));
@@ -152,6 +161,21 @@ TEST_F(RegionTest, OffsetMovesRectanglesAndBound) {
     EmptyClipRgn(a_.get());
     OffsetRegion(a_.get(), 3, 3);
     EXPECT_EQ(a_->bound, (Rect{0, 0, 0, 0}));  // an empty region's bound stays zero
+
+    // Edges pushed past the coordinate range stop at its end, and what is
+    // left without area there is dropped.
+    Build(a_.get(), {{100, 0, INT_MAX, 100}, {0, 200, 10, 210}});
+    OffsetRegion(a_.get(), 50, 0);
+    EXPECT_EQ(RectsOf(*a_), (std::vector<Rect>{{150, 0, INT_MAX, 100}, {50, 200, 60, 210}}));
+    EXPECT_TRUE(BandInvariants(*a_));
+    OffsetRegion(a_.get(), INT_MAX, 0);
+    EXPECT_TRUE(IsEmptyClipRgn(a_.get()));
+    EXPECT_EQ(a_->type, CLIPRGN_EMPTY);
+    Build(a_.get(), {{0, 0, 10, 10}, {0, INT_MAX - 5, 10, INT_MAX}});
+    OffsetRegion(a_.get(), 0, 10);
+    EXPECT_EQ(RectsOf(*a_), (std::vector<Rect>{{0, 10, 10, 20}}));
+    EXPECT_EQ(a_->bound, (Rect{0, 10, 10, 20}));
+    EXPECT_EQ(a_->type, CLIPRGN_SIMPLE);
 }
 
 TEST_F(RegionTest, ShapeRegions) {
@@ -166,6 +190,16 @@ TEST_F(RegionTest, ShapeRegions) {
 
     ASSERT_TRUE(InitEllipseRegion(a_.get(), 3, 4, 0, 7));
     EXPECT_EQ(RectsOf(*a_), (std::vector<Rect>{{3, 4, 4, 5}}));
+
+    // Near the ends of the coordinate range the shapes are cut there, not
+    // wrapped round to the other side.
+    ASSERT_TRUE(InitCircleRegion(a_.get(), INT_MAX - 2, 0, 5));
+    EXPECT_TRUE(BandInvariants(*a_));
+    EXPECT_EQ(a_->bound, (Rect{INT_MAX - 7, -5, INT_MAX, 6}));
+    ASSERT_TRUE(InitEllipseRegion(a_.get(), 0, INT_MIN + 2, 3, 5));
+    EXPECT_TRUE(BandInvariants(*a_));
+    EXPECT_EQ(a_->bound.top, INT_MIN);
+    EXPECT_EQ(a_->bound.bottom, INT_MIN + 8);
 
     const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     ASSERT_TRUE(InitPolygonRegion(a_.get(), square, 5));

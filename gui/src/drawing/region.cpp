@@ -360,8 +360,16 @@ BOOL IsEmptyClipRgn(const ClipRegion* rgn) { return rgn->head == nullptr; }
 
 void GetClipRgnBoundRect(const ClipRegion* rgn, Rect* rc) { *rc = rgn->bound; }
 
+namespace {
+
+// No area: empty, or inverted (right left of left, bottom above top), which
+// the band walks would take for rows and columns that are not there.
+bool HasNoArea(const Rect* rc) { return rc->left >= rc->right || rc->top >= rc->bottom; }
+
+}  // namespace
+
 BOOL SetClipRgn(ClipRegion* rgn, const Rect* rc) {
-    if (IsRectEmpty(rc)) return FALSE;
+    if (HasNoArea(rc)) return FALSE;
     EmptyClipRgn(rgn);
     ClipRect* cr = NewRect(rgn->heap, *rc);
     if (!cr) return FALSE;
@@ -438,7 +446,7 @@ BOOL XorRegion(ClipRegion* dst, const ClipRegion* a, const ClipRegion* b) {
 }
 
 BOOL AddClipRect(ClipRegion* rgn, const Rect* rc) {
-    if (IsRectEmpty(rc)) return FALSE;
+    if (HasNoArea(rc)) return FALSE;
     RectOperand op(*rc);
     return UnionRegion(rgn, rgn, &op.rgn);
 }
@@ -459,18 +467,35 @@ BOOL SubtractClipRect(ClipRegion* rgn, const Rect* rc) {
     return SubtractRegion(rgn, rgn, &op.rgn);
 }
 
+namespace {
+
+int32_t Shifted(int32_t v, int d) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+// Edges pushed past the coordinate range stop at its end; a rectangle left
+// without area there is dropped (an edge "at infinity" stays there rather
+// than wrap round to the other side).
 void OffsetRegion(ClipRegion* rgn, int dx, int dy) {
-    for (ClipRect* r = rgn->head; r; r = r->next) {
-        r->rc.left += dx;
-        r->rc.right += dx;
-        r->rc.top += dy;
-        r->rc.bottom += dy;
+    bool dropped = false;
+    for (ClipRect* r = rgn->head; r;) {
+        ClipRect* next = r->next;
+        r->rc = {Shifted(r->rc.left, dx), Shifted(r->rc.top, dy), Shifted(r->rc.right, dx),
+                 Shifted(r->rc.bottom, dy)};
+        if (r->rc.left >= r->rc.right || r->rc.top >= r->rc.bottom) {
+            DropRun(rgn, r, next);
+            dropped = true;
+        }
+        r = next;
     }
-    if (rgn->head) {
-        rgn->bound.left += dx;
-        rgn->bound.right += dx;
-        rgn->bound.top += dy;
-        rgn->bound.bottom += dy;
+    if (dropped) {
+        RecalcRegionBound(rgn);
+        if (rgn->head && rgn->head == rgn->tail) rgn->type = CLIPRGN_SIMPLE;
+    } else if (rgn->head) {
+        rgn->bound = {Shifted(rgn->bound.left, dx), Shifted(rgn->bound.top, dy),
+                      Shifted(rgn->bound.right, dx), Shifted(rgn->bound.bottom, dy)};
     }
 }
 

@@ -3,6 +3,7 @@
 // two end points aside); no state, no locks, no allocation. Intermediate
 // values are 64-bit so that large radii cannot overflow.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,20 @@
 
 namespace {
 
+// Shapes reaching past the coordinate range (a centre near its end) are cut
+// at the range: a row outside it is not reported, and a span's ends stop at
+// its edges, rather than wrap round to the other side.
+bool InRange(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+int ClampToRange(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 void Span(SpanProc span, void* context, int64_t x1, int64_t x2, int64_t y) {
-    span(context, static_cast<int>(x1), static_cast<int>(x2), static_cast<int>(y));
+    if (!InRange(y)) return;
+    span(context, ClampToRange(x1), ClampToRange(x2), static_cast<int>(y));
+}
+
+void Plot(PointProc point, void* context, int64_t x, int64_t y) {
+    if (InRange(x) && InRange(y)) point(context, static_cast<int>(x), static_cast<int>(y));
 }
 
 }  // namespace
@@ -136,7 +149,7 @@ void CircleArcGenerator(void* context, int cx, int cy, int r, int angle, int swe
             const bool xDone = dx > 0 ? P.x >= E.x : P.x <= E.x;
             if (yDone && xDone) break;
         }
-        point(context, static_cast<int>(cx + P.x), static_cast<int>(cy + P.y));
+        Plot(point, context, cx + P.x, cy + P.y);
         const int64_t xn = (P.x + dx) * (P.x + dx), yn = (P.y + dy) * (P.y + dy) - rr;
         const int64_t r1 = std::llabs(xn + yy), r2 = std::llabs(xn + yn), r3 = std::llabs(xx + yn);
         const bool moveX = r3 >= std::min(r1, r2), moveY = r1 > std::min(r2, r3);
@@ -149,6 +162,5 @@ void CircleArcGenerator(void* context, int cx, int cy, int r, int angle, int swe
             yy = yn;
         }
     }
-    if (!(P.x == S.x && P.y == S.y && sq != qe))
-        point(context, static_cast<int>(cx + P.x), static_cast<int>(cy + P.y));
+    if (!(P.x == S.x && P.y == S.y && sq != qe)) Plot(point, context, cx + P.x, cy + P.y);
 }
