@@ -351,3 +351,29 @@ TEST(CaptionFiles, MatchTheWindowsOfTheMainFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started on either output, a change to the first two languages reads the
+// records again from the file the tables were built from: every rectangle
+// stays that output's.
+TEST_P(ResLayoutTest, AReloadKeepsTheRectanglesOfTheStartFile) {
+    Build();
+    const layout::Database& db = layout::Db();
+    std::vector<std::array<int, 4>> before;
+    for (const CtrlInfo& r : db.ctrlInfos) before.push_back({r.x, r.y, r.w, r.h});
+    UnloadGuiEtcFiles();
+    for (int code : {2, 1}) {
+        SystemInfo.language = code;
+        OutputCapture quiet;
+        ASSERT_EQ(ReloadWinCaptions(), 1);
+        quiet.Take();
+        for (size_t i = 0; i < db.ctrlInfos.size(); ++i) {
+            const CtrlInfo& r = db.ctrlInfos[i];
+            ASSERT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}), before[i])
+                << r.name << " from " << ETCFILEPATH << " in language " << code;
+        }
+    }
+}
+
+}  // namespace

@@ -156,6 +156,26 @@ TEST_F(LanguageTest, ALanguageChangeReloadsTheCaptions) {
     SetLangSwitchState(0);
 }
 
+// A warm start builds the tables too: a further language then takes only
+// its captions from its caption file, and every record stays whole.
+TEST_F(LanguageTest, AWarmStartThenAFurtherLanguageTakesItsCaptions) {
+    Res("string/gui_value2.cfg", kIndex2);
+    EngineOverride warm(&EngineOps::IsWarmStart, +[] { return 1; });
+    Files(Main("language=20\n"), kCvbs);
+    std::string out;
+    ASSERT_EQ(Build(&out), 1);
+    UnloadGuiEtcFiles();
+    EXPECT_EQ(IsLangReloadPending(), 1);
+    EXPECT_EQ(LoadConfiguredLanguage(), 20);
+    OutputCapture quiet;
+    EXPECT_EQ(ReloadWinCaptions(), 1);
+    quiet.Take();
+    EXPECT_EQ(WinCaption("w"), "Okno");
+    EXPECT_EQ(Caption("w", "a"), "A ru");
+    EXPECT_EQ(Caption("displayset", "label"), "Metka");
+    EXPECT_EQ(Caption("displayset", "lang_english"), "lang_english en");
+}
+
 TEST_F(LanguageTest, FirstTwoLanguagesDoNotRaiseTheFlag) {
     for (int code : {1, 2}) {
         StartIn(code);

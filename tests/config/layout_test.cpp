@@ -623,15 +623,13 @@ TEST_F(LayoutTest, ReadingFromDiskFailures) {
     EXPECT_EQ(LoadCtrlInfosOfWindow("a", 0, recs.data()), 0);
     layout::FreeCtrlCaptions(recs);
 
-    // The records come from the layout file, language_num from the main
-    // configuration.
-    Res("conf/other.cfg", "[menuinfo]\nlanguage_num=2\n");
+    // The first two languages read the records again from the main
+    // configuration the tables were built from, language_num too.
     std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "../res/conf/other.cfg");
-    std::filesystem::remove("../res/conf/1024x768.cfg");
     OutputCapture missing;
-    EXPECT_EQ(LoadCtrlInfosOfWindow("a", 2, recs.data()), -1);
+    EXPECT_EQ(LoadCtrlInfosOfWindow("a", 2, recs.data()), -3);
     missing.Take();
-    EXPECT_EQ(missing.Err(), "file can not find getctrlinfo!\nfile path:../res/conf/1024x768.cfg.\n");
+    EXPECT_EQ(missing.Err(), "Load language number Failed!\n");
 
     struct Case {
         const char* menuinfo;
@@ -658,7 +656,9 @@ TEST_F(LayoutTest, WarmStartReadsOnlyTheWindows) {
     EXPECT_EQ(g_chSkb_Pos[0].x, 12345);
     EXPECT_EQ(SystemInfo.win_width, 0);
     EXPECT_EQ(Find("preview", "p")->x, 5);
-    EXPECT_FALSE(layout::Db().layoutLoaded);
+    // The main control tables are built: a further language takes only its
+    // captions from its caption file.
+    EXPECT_TRUE(layout::Db().layoutLoaded);
     CtrlInfo* info = nullptr;
     OutputCapture quiet;
     EXPECT_EQ(GetCvbsCtrlInfo("preview", "p", &info), 0);

@@ -385,6 +385,10 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
          "bad image size"},
         {"zero bits per pixel", with([](BmpLayout& s) { s.bpp = 0; }), "bad bits per pixel"},
         {"64 bits per pixel", with([](BmpLayout& s) { s.bpp = 64; }), "bad bits per pixel"},
+        // Rows of depths the format does not lay out would be read with the
+        // wrong stride.
+        {"2 bits per pixel", with([](BmpLayout& s) { s.bpp = 2; }), "bad bits per pixel"},
+        {"12 bits per pixel", with([](BmpLayout& s) { s.bpp = 12; }), "bad bits per pixel"},
         {"data inside the headers", with([](BmpLayout& s) { s.dataOffset = 20; }),
          "bad colour table"},
         {"colour table past the end",

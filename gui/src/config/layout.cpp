@@ -347,9 +347,13 @@ int Build(layout::Database& db) {
         layout::LoadGlobalDefines();
     }
     if (!ReadMenuInfo(db, warm) || !ReadCtrlTables(db)) return 0;
+    // The main control tables are built: from now on a further language
+    // takes only its captions from its caption file, on a warm start too
+    // (re-reading whole records with a caption index the main file does not
+    // hold would shift every record after the first incomplete one).
+    db.layoutLoaded = true;
     if (warm) return 1;
     if (!ReadCvbsCtrlTable(db)) return 0;
-    db.layoutLoaded = true;
     return ReadBmpTables(db) && ReadMenuBmpTables(db) ? 1 : 0;
 }
 

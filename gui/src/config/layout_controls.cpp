@@ -348,6 +348,12 @@ int LoadCtrlRecords(const Source& src, const char* window, int count, CtrlInfo* 
 
 int LoadCtrlInfosOfWindow(const char* window, int count, CtrlInfo* first) {
     char path[ETC_PATH_LEN];
-    GetLayoutFilePath(path, 0);
+    // A further language's captions come from its caption file; the first
+    // two languages re-read whole records from the file the tables were
+    // built from (the second output's file when the system started there).
+    if (layout::Db().layoutLoaded && layout::CurCaptionIndex() > 1)
+        GetLayoutFilePath(path, 0);
+    else
+        std::snprintf(path, sizeof path, "%s", ETCFILEPATH);
     return layout::LoadCtrlRecords({hGuiEtc, path}, window, count, first);
 }

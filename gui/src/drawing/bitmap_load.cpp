@@ -9,6 +9,7 @@
 // DC is only asked for its pixel format.
 #include "bitmap_load.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -124,13 +125,17 @@ int InitBitmapFromMyBitmap(DeviceContext* dc, Bitmap* bitmap, const MyBitmap* pi
     bitmap->bytesPerPixel = f->bytesPerPixel;
     bitmap->alphaPixelFormat = nullptr;
     bitmap->bits = nullptr;
+    // A picture painted line by line needs one row of the DC's format, not
+    // the whole: only that row's size is asked for, so a picture too large to
+    // hold whole can still be painted.
     uint32_t pitch = 0;
+    const int rows = whole ? static_cast<int>(std::min<uint32_t>(picture->h, INT32_MAX)) : 1;
     const uint32_t size =
         picture->w <= INT32_MAX && picture->h <= INT32_MAX
-            ? GetSurfaceBoxSize(dc->surface, static_cast<int>(picture->w), static_cast<int>(picture->h), &pitch)
+            ? GetSurfaceBoxSize(dc->surface, static_cast<int>(picture->w), rows, &pitch)
             : 0;
     if (size == 0) return ERR_BMP_MEM;
-    bitmap->bits = static_cast<uint8_t*>(std::calloc(whole ? size : pitch, 1));
+    bitmap->bits = static_cast<uint8_t*>(std::calloc(size, 1));
     if (!bitmap->bits) return ERR_BMP_MEM;
     bitmap->w = picture->w;
     bitmap->h = picture->h;

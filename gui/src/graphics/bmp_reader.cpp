@@ -345,7 +345,10 @@ void* InitBmp(ReadWriteStream* s, MyBitmap* bmp, RGBEntry* pal) {
     // Files stored top row first give a negative height.
     load->topDown = height < 0;
     if (height < 0) height = -height;
-    if (load->bpp == 0 || load->bpp > 32) {
+    // The depths whose rows the format lays out; rows of any other depth
+    // would be read with the wrong stride and come out shifted or blank.
+    if (load->bpp != 1 && load->bpp != 4 && load->bpp != 8 && load->bpp != 16 &&
+        load->bpp != 24 && load->bpp != 32) {
         BmpError("bad bits per pixel");
         return nullptr;
     }
