@@ -10,6 +10,7 @@
 #include "../graphics/image_fixtures.h"
 #include "bitmap_check.h"
 #include "draw_check.h"
+#include "drawing/bitmap_load.h"
 #include "gdi.h"
 #include "temp_dir.h"
 
@@ -328,6 +329,26 @@ TEST_F(Bitmaps, LoadingFromFilesAndBlocksAndTheirFailures) {
     EXPECT_LT(LoadBitmapFromMem(HDC_SCREEN, &broken.bm, cut.data(), static_cast<int>(cut.size()), "gif"), 0);
     EXPECT_EQ(broken.bm.bits, nullptr);
     EXPECT_EQ(broken.bm.alphaPixelFormat, nullptr);
+}
+
+// A picture painted line by line needs one row in the DC's format: one far
+// too large to hold whole (10 GB at 32 bits) is still set up, with one row;
+// loaded whole it is refused.
+TEST_F(Bitmaps, OneLineSetUpNeedsOnlyARow) {
+    MyBitmap picture{};
+    picture.depth = 8;
+    picture.w = 600000;
+    picture.h = 4500;
+    picture.pitch = 600000;
+    RGBEntry palette[256] = {};
+    Bitmap row{};
+    ASSERT_EQ(InitBitmapFromMyBitmap(HDCToDC(HDC_SCREEN), &row, &picture, palette, false), 0);
+    EXPECT_NE(row.bits, nullptr);
+    EXPECT_EQ(row.pitch, 600000u * 4);
+    ReleaseBitmap(&row);
+    Bitmap whole{};
+    EXPECT_EQ(InitBitmapFromMyBitmap(HDCToDC(HDC_SCREEN), &whole, &picture, palette, true), ERR_BMP_MEM);
+    EXPECT_EQ(whole.bits, nullptr);
 }
 
 TEST_F(Bitmaps, PaintingEqualsLoadingAndDrawing) {

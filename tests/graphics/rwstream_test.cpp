@@ -108,6 +108,13 @@ TEST(MemStreamSetUp, InPlaceStreamAndOddSizes) {
     EXPECT_EQ(VURO_RWgetc(empty), -1);
     empty->close(empty);
 
+    // No block holds nothing, whatever size comes with it.
+    ReadWriteStream* none = VURO_RWFromMem(nullptr, 100);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(VURO_RWgetc(none), -1);
+    EXPECT_TRUE(none->eof(none));
+    none->close(none);
+
     ReadWriteStream* fresh = VURO_AllocRW();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->type, static_cast<uint32_t>(RWSTREAM_TYPE_NONE));

@@ -120,7 +120,8 @@ void SetUpMem(ReadWriteStream* s, void* mem, int size) {
     s->eof = MemEof;
     s->type = RWSTREAM_TYPE_MEM;
     uint8_t* base = static_cast<uint8_t*>(mem);
-    size_t length = size > 0 ? static_cast<size_t>(size) : 0;
+    // No block holds nothing, whatever size comes with it.
+    size_t length = size > 0 && base != nullptr ? static_cast<size_t>(size) : 0;
     // A block that would reach past the top of the address space ends there.
     const uintptr_t room = UINTPTR_MAX - reinterpret_cast<uintptr_t>(base);
     if (length > room) length = room;
