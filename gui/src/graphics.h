@@ -61,7 +61,8 @@ struct PixelFormat {
 // screen pixels once the graphics layer has started.
 extern const RGBEntry SysPixelColor[17];
 
-// Returns a new format, or null ("Out of memory" on stderr). All-zero colour
+// Returns a new format, or null ("Out of memory" on stderr; a depth outside
+// 1 to 255, which the record cannot hold, is refused with a line of its own). All-zero colour
 // masks above 8 bits take the default layout of the depth (5-5-5, 5-6-5,
 // 8-8-8); 1, 4 and 8 bits get a palette.
 PixelFormat* AllocPixelFormat(int depth, uint32_t rMask, uint32_t gMask, uint32_t bMask,

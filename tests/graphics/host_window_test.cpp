@@ -56,6 +56,26 @@ TEST(HostEvents, WaitWakesOnASignalFromAnotherThread) {
     HostCloseEvent(b);
 }
 
+// The last close wakes a waiter with -1, even one waiting without a time
+// limit; the closed record stays valid (a late signal does nothing) and the
+// name opens it again.
+TEST(HostEvents, ClosingWakesTheWaitersAndTheRecordStays) {
+    HostEvent* a = HostCreateEvent("closing-a");
+    HostEvent* b = HostCreateEvent("closing-b");
+    std::thread waiter([a, b] { EXPECT_EQ(HostWaitEither(a, b, -1), -1); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    HostCloseEvent(a);
+    waiter.join();
+    HostSignalEvent(a);  // a pointer loaded before the close
+    EXPECT_EQ(HostWaitEither(a, nullptr, 0), -1);
+    HostEvent* again = HostCreateEvent("closing-a");
+    EXPECT_EQ(again, a);
+    HostSignalEvent(again);
+    EXPECT_EQ(HostWaitEither(again, b, 0), 0);
+    HostCloseEvent(again);
+    HostCloseEvent(b);
+}
+
 TEST(HostKeys, ScanWords) {
     struct Case {
         SDL_Scancode key;
@@ -164,7 +184,9 @@ TEST_F(HostWindow, KeysAreRecordedWithModifiers) {
     down.type = SDL_KEYDOWN;
     down.key.keysym.scancode = SDL_SCANCODE_A;
     down.key.keysym.mod = KMOD_RSHIFT;
-    SDL_SetModState(KMOD_RSHIFT);
+    // The keyboard state has moved on since (shift already up): the record
+    // keeps the modifiers of the key's own event.
+    SDL_SetModState(KMOD_NONE);
     Push(down);
     ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 1);
     HostKeyRecord record = GetHostKeyRecord();
@@ -176,7 +198,7 @@ TEST_F(HostWindow, KeysAreRecordedWithModifiers) {
 
     SDL_Event up = down;
     up.type = SDL_KEYUP;
-    SDL_SetModState(KMOD_NONE);
+    SDL_SetModState(KMOD_LCTRL);
     up.key.keysym.mod = KMOD_NONE;
     Push(up);
     ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 1);
@@ -211,7 +233,7 @@ TEST_F(HostWindow, ButtonsGiveOneValueAndOneSignalEach) {
         {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},  {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0},
         {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},  {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2},
         {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0},    {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 4},
-        {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 0},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 0},  {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1},
     };
     for (const Step& s : steps) {
         Push(button(s.type, s.button));
@@ -219,6 +241,16 @@ TEST_F(HostWindow, ButtonsGiveOneValueAndOneSignalEach) {
         EXPECT_EQ(g_hostMouseButtons.load(), s.state);
         EXPECT_EQ(HostWaitEither(mouse_, key_, 0), -1);  // exactly one signal
     }
+    // The side buttons are not the system's: neither their press nor their
+    // release touches the held left button.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        Push(button(type, SDL_BUTTON_X1));
+        HostFlush();
+        EXPECT_EQ(HostWaitEither(mouse_, key_, 100), -1);
+        EXPECT_EQ(g_hostMouseButtons.load(), 1);
+    }
+    Push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 0);
     int x = 0, y = 0;
     EXPECT_TRUE(GetHostPointerPos(&x, &y));
     EXPECT_EQ(x, 10);

@@ -246,6 +246,20 @@ TEST(PixelFormat, StudioYUV) {
     EXPECT_EQ(v, ev);
 }
 
+// Depths the record cannot hold (it keeps bits in a byte) would wrap into
+// pixels of 0 bytes or a depth unlike their byte count: refused, and so are
+// surfaces of them.
+TEST(PixelFormat, DepthsTheRecordCannotHoldAreRefused) {
+    for (int depth : {0, -1, -15, 256, 264}) {
+        OutputCapture capture;
+        EXPECT_EQ(AllocPixelFormat(depth, 0, 0, 0, 0), nullptr) << depth;
+        EXPECT_EQ(CreateSurface(0, 8, 8, depth, 0, 0, 0, 0), nullptr) << depth;
+        capture.Take();
+        EXPECT_NE(capture.Err().find("GAL: Unsupported pixel depth " + std::to_string(depth) + "."),
+                  std::string::npos);
+    }
+}
+
 TEST(PixelFormat, AllocationFailuresLeaveNothing) {
     for (int depth : {8, 32}) {
         const int tries = FailEachAllocation([&] {

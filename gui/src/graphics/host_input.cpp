@@ -2,7 +2,10 @@
 //
 // Every event lives in one registry under g_eventLock; a waiter sleeps on the
 // registry's condition variable, so waiting on either of two events needs no
-// more than one lock. The key record is written by the host-window thread and
+// more than one lock. A record is never freed while the program runs: the
+// host thread may still hold a pointer it loaded just before the engine
+// closed the event, and a waiter may still sleep on it. Its last close marks
+// it closed and wakes every waiter; opening the name again reuses it. The key record is written by the host-window thread and
 // read by the input engine's thread under g_keyLock, so a reader never sees a
 // half-written record.
 #include <algorithm>
@@ -19,6 +22,7 @@ struct HostEvent {
     std::string name;
     int opens = 1;
     bool signalled = false;
+    bool closed = false;
 };
 
 std::atomic<HostEvent*> g_hostMouseEvent{nullptr};
@@ -40,7 +44,12 @@ HostEvent* HostCreateEvent(const char* name) {
     std::lock_guard lock(g_eventLock);
     std::string_view wanted = name ? name : "";
     for (auto& event : g_events) {
-        if (!wanted.empty() && event->name == wanted) {
+        if (event->name != wanted) continue;
+        if (event->closed) {  // a closed record of the name (or an unnamed one) is reused
+            *event = HostEvent{event->name};
+            return event.get();
+        }
+        if (!wanted.empty()) {
             event->opens++;
             return event.get();
         }
@@ -53,15 +62,20 @@ HostEvent* HostCreateEvent(const char* name) {
 
 void HostCloseEvent(HostEvent* event) {
     if (!event) return;
-    std::lock_guard lock(g_eventLock);
-    if (--event->opens > 0) return;
-    std::erase_if(g_events, [event](const auto& e) { return e.get() == event; });
+    {
+        std::lock_guard lock(g_eventLock);
+        if (event->closed || --event->opens > 0) return;
+        event->closed = true;
+        event->signalled = false;
+    }
+    g_eventChanged.notify_all();
 }
 
 void HostSignalEvent(HostEvent* event) {
     if (!event) return;
     {
         std::lock_guard lock(g_eventLock);
+        if (event->closed) return;
         event->signalled = true;
     }
     g_eventChanged.notify_all();
@@ -70,12 +84,16 @@ void HostSignalEvent(HostEvent* event) {
 int HostWaitEither(HostEvent* first, HostEvent* second, int timeoutMs) {
     if (!first && !second) return -1;
     std::unique_lock lock(g_eventLock);
-    auto ready = [&] { return (first && first->signalled) || (second && second->signalled); };
+    auto closed = [&] { return (first && first->closed) || (second && second->closed); };
+    auto ready = [&] {
+        return (first && first->signalled) || (second && second->signalled) || closed();
+    };
     if (timeoutMs < 0) {
         g_eventChanged.wait(lock, ready);
     } else if (!g_eventChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
         return -1;
     }
+    if (closed()) return -1;
     if (first && first->signalled) {
         first->signalled = false;
         return 0;

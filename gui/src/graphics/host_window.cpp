@@ -169,8 +169,10 @@ void SetPointer(int x, int y) {
     }
 }
 
-uint32_t KeyModifiers() {
-    SDL_Keymod mod = SDL_GetModState();
+// The modifiers as they stood when the key went down or up: the event's own,
+// not the keyboard's state after every event pumped since.
+uint32_t KeyModifiers(const SDL_KeyboardEvent& key) {
+    const uint16_t mod = key.keysym.mod;
     uint32_t m = 0;
     if (mod & KMOD_SHIFT) m |= HOST_MOD_SHIFT;
     if (mod & KMOD_CTRL) m |= HOST_MOD_CTRL;
@@ -192,20 +194,19 @@ void OnKey(const SDL_KeyboardEvent& key) {
     bool released = key.type == SDL_KEYUP;
     uint16_t high = HostKeyWordHigh(key.keysym.scancode, released, key.repeat != 0);
     if (high == 0) return;
-    SetHostKeyRecord(0, high, KeyModifiers(), released ? 0 : 1, 0);
+    SetHostKeyRecord(0, high, KeyModifiers(key), released ? 0 : 1, 0);
     HostSignalEvent(g_hostKeyEvent.load());
 }
 
 void OnButton(const SDL_MouseButtonEvent& button) {
     int32_t state = 0;
-    if (button.type == SDL_MOUSEBUTTONDOWN) {
-        switch (button.button) {
-        case SDL_BUTTON_LEFT: state = HOST_BUTTON_LEFT; break;
-        case SDL_BUTTON_RIGHT: state = HOST_BUTTON_RIGHT; break;
-        case SDL_BUTTON_MIDDLE: state = HOST_BUTTON_MIDDLE; break;
-        default: return;
-        }
+    switch (button.button) {
+    case SDL_BUTTON_LEFT: state = HOST_BUTTON_LEFT; break;
+    case SDL_BUTTON_RIGHT: state = HOST_BUTTON_RIGHT; break;
+    case SDL_BUTTON_MIDDLE: state = HOST_BUTTON_MIDDLE; break;
+    default: return;  // the side buttons are not the system's, down or up
     }
+    if (button.type != SDL_MOUSEBUTTONDOWN) state = 0;
     SetPointer(button.x, button.y);
     g_hostMouseButtons.store(state);
     HostSignalEvent(g_hostMouseEvent.load());

@@ -20,12 +20,16 @@ struct HostEvent;
 // Creates the event of that name, unsignalled, or opens it when it exists
 // (each open is closed once). NULL when no memory is left.
 HostEvent* HostCreateEvent(const char* name);
+// The last close of an event wakes its waiters; the record stays valid (a
+// pointer loaded before the close may still be signalled, which does
+// nothing) and is reused when the name is created again.
 void HostCloseEvent(HostEvent* event);
-// Signals an event; a NULL event is ignored.
+// Signals an event; a NULL or closed event is ignored.
 void HostSignalEvent(HostEvent* event);
 // Waits until one of the two events is signalled and resets it. Returns 0 for
 // the first, 1 for the second (the first wins when both are set), -1 when the
-// time-out (milliseconds, negative for none) passed or both events are NULL.
+// time-out (milliseconds, negative for none) passed, both events are NULL, or
+// either is closed (also while waiting).
 int HostWaitEither(HostEvent* first, HostEvent* second, int timeoutMs);
 
 // --- Input records ---------------------------------------------------------

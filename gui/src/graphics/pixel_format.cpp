@@ -3,6 +3,7 @@
 // No state and no locks: a format belongs to its surface or its caller.
 #include <bit>
 #include <climits>
+#include <cstdio>
 
 #include "graphics.h"
 #include "graphics/gal_memory.h"
@@ -62,6 +63,13 @@ inline uint8_t Widen(Pixel pixel, uint32_t mask, uint8_t shift, uint8_t loss) {
 
 PixelFormat* AllocPixelFormat(int depth, uint32_t rMask, uint32_t gMask, uint32_t bMask,
                               uint32_t aMask) {
+    // The record holds depths of 1 to 255 bits; any other would wrap into a
+    // pixel of 0 bytes or a depth unlike its byte count, which the blitters
+    // index their tables by.
+    if (depth < 1 || depth > 255) {
+        std::fprintf(stderr, "GAL: Unsupported pixel depth %d.\n", depth);
+        return nullptr;
+    }
     auto* f = GalNew<PixelFormat>();
     if (!f) {
         GalReportOutOfMemory();
