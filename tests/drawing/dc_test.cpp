@@ -36,6 +36,38 @@ TEST_F(DeviceContexts, ReleasingTheNullOfAFullPoolLeavesTheScreenDCAlone) {
     EXPECT_EQ(ScreenPixel(5, 5), 0x123456u);
 }
 
+// Handles that are not windows with clip information get no DC and take no
+// pool entry; a DC handle of the wrong kind is not freed as a private DC;
+// a pooled DC released twice does not free the entry a later GetDC took.
+TEST_F(DeviceContexts, WrongHandlesAreRefused) {
+    HWND main = MakeMain({100, 100, 300, 200}, {104, 120, 296, 196});
+    WindowRecord bare{};  // no clip information
+    for (HWND bad : {static_cast<HWND>(nullptr), HWND_INVALID, &bare}) {
+        EXPECT_EQ(GetDC(bad), nullptr);
+        EXPECT_EQ(GetClientDC(bad), nullptr);
+        EXPECT_EQ(CreatePrivateDC(bad), nullptr);
+        EXPECT_EQ(CreatePrivateClientDC(bad), nullptr);
+    }
+    EXPECT_EQ(GetPrivateClientDC(nullptr), nullptr);
+    EXPECT_EQ(GetPrivateClientDC(HWND_INVALID), nullptr);
+    EXPECT_EQ(GetDC(main), &g_dcPool[0]) << "no entry was taken";
+
+    HDC mem = CreateMemDC(8, 8, 32, 0, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(mem, nullptr);
+    DeletePrivateDC(&g_dcPool[0]);  // ASan would see a bad free
+    DeletePrivateDC(mem);           // nor a memory DC's record and surface
+    DeletePrivateDC(&g_screenDC);
+    DeleteMemDC(mem);
+
+    ReleaseDC(&g_dcPool[0]);
+    ReleaseDC(&g_dcPool[0]);  // already free: nothing more happens
+    HDC other = GetClientDC(main);
+    EXPECT_EQ(other, &g_dcPool[0]);
+    EXPECT_EQ(GetDC(main), &g_dcPool[1]) << "the entry is not handed out twice";
+    ReleaseDC(&g_dcPool[1]);
+    ReleaseDC(other);
+}
+
 TEST_F(DeviceContexts, ScreenAndWindowDCsStartWithTheirAttributes) {
     HWND main = MakeMain({10, 20, 110, 220}, {12, 40, 108, 218});
     HDC hdc = GetClientDC(main);

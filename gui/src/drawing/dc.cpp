@@ -105,7 +105,16 @@ void InitDCPool() {
     }
 }
 
+// A window DC needs a window with clip information to draw through; any
+// other handle gets no DC (and takes no pool entry).
+bool HasClipInfo(HWND hwnd) { return GetWindowClipInfo(hwnd) != nullptr; }
+
+bool IsPooled(const DeviceContext* dc) {
+    return dc >= g_dcPool && dc < g_dcPool + DC_POOL_SIZE;
+}
+
 HDC TakePooledDC(HWND hwnd, int isClient) {
+    if (!HasClipInfo(hwnd)) return nullptr;
     DeviceContext* dc = nullptr;
     pthread_mutex_lock(&g_dcPoolLock);
     for (DeviceContext& entry : g_dcPool) {
@@ -125,6 +134,7 @@ HDC TakePooledDC(HWND hwnd, int isClient) {
 }
 
 HDC NewPrivateDC(HWND hwnd, int isClient) {
+    if (!HasClipInfo(hwnd)) return nullptr;
     auto* dc = static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
     if (!dc) return nullptr;
     dc->category = DC_CATEGORY;
@@ -247,10 +257,16 @@ HDC CreatePrivateDC(HWND hwnd) { return NewPrivateDC(hwnd, 0); }
 
 HDC CreatePrivateClientDC(HWND hwnd) { return NewPrivateDC(hwnd, 1); }
 
-HDC GetPrivateClientDC(HWND hwnd) { return hwnd->PrivCDC; }
+HDC GetPrivateClientDC(HWND hwnd) {
+    return hwnd && hwnd != HWND_INVALID ? hwnd->PrivCDC : nullptr;
+}
 
 void DeletePrivateDC(HDC hdc) {
-    if (!hdc) return;
+    // Only a private DC was allocated on its own: pooled, screen, memory and
+    // slave-screen DCs are not freed here.
+    if (!hdc || hdc == &g_screenDC || IsPooled(hdc) || hdc->category != DC_CATEGORY ||
+        hdc->type != DC_TYPE_WINDOW)
+        return;
     EmptyRegions(hdc);
     std::free(hdc);
 }
@@ -260,6 +276,14 @@ void ReleaseDC(HDC hdc) {
     // HDC 0 is the screen DC: a caller that got NULL from a full pool and
     // releases it anyway must not take the screen's clipping away.
     if (dc->type != DC_TYPE_WINDOW) return;
+    if (IsPooled(dc)) {
+        // A second release of an entry already free does nothing (an entry
+        // handed out again meanwhile cannot be told from its first use).
+        pthread_mutex_lock(&g_dcPoolLock);
+        const bool free = dc->inUse == 0;
+        pthread_mutex_unlock(&g_dcPoolLock);
+        if (free) return;
+    }
     FreeAlphaFormat(dc);
     EmptyClipRgn(&dc->localClip);
     if (dc->hwnd && dc->hwnd != HWND_INVALID && dc->hwnd->PrivCDC == dc && dc->clipInfo) {

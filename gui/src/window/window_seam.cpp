@@ -41,7 +41,9 @@ bool IsLiveWindow(HWND hwnd) {
 
 HWND __gui_hwnd_desktop = &g_desktopRecord;
 
-GlobalClipInfo* GetWindowClipInfo(HWND hwnd) { return hwnd->GlobalClip; }
+GlobalClipInfo* GetWindowClipInfo(HWND hwnd) {
+    return hwnd && hwnd != HWND_INVALID ? hwnd->GlobalClip : nullptr;
+}
 
 HWND GetParent(HWND hwnd) {
     if (!IsLiveWindow(hwnd)) return HWND_INVALID;
