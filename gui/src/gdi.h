@@ -368,6 +368,7 @@ struct DeviceContext {
     Pixel glyphStyle[DC_TABLE_SIZE];  // font weights "k", "d" and "l"
     PixelFormat* alphaFormat;         // made on first use, freed with the DC
     ClipRegion localClip;             // window DCs: the application's clip, DC coordinates
+    uint32_t localClipSet;            // window DCs: localClip restricts drawing, even empty
     ClipRegion effClip;               // what drawing is clipped to, screen coordinates
     uint32_t isClient;                // window DCs: client area (1) or whole window (0)
     Rect devRect;                     // the area the DC covers, screen coordinates

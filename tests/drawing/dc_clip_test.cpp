@@ -146,4 +146,40 @@ TEST_F(DCClipping, VisibilityOfWindowDCsAsksTheLocalRegionOnly) {
     ReleaseDC(hdc);
 }
 
+// Clipped down to nothing, a window DC draws nothing, also after the window
+// manager changes the visible region (a rebuild), tests nothing as visible,
+// and an included rectangle adds just that rectangle; an empty selected
+// region draws nothing too. Selecting no rectangle draws everywhere again.
+TEST_F(DCClipping, ClippedToNothingStaysNothing) {
+    HWND main = MainAt100();
+    HDC hdc = GetClientDC(main);
+    const Rect a = {0, 0, 10, 10}, b = {20, 20, 30, 30};
+    ClipRectIntersect(hdc, &a);
+    ClipRectIntersect(hdc, &b);
+    EXPECT_FALSE(PtVisible(hdc, 50, 50));
+    EXPECT_FALSE(RectVisible(hdc, &a));
+    SetPixel(hdc, 50, 50, 0xFFFFFF);
+    SetVisibleRects(main, {{100, 100, 300, 300}});  // the window manager's change
+    SetPixel(hdc, 50, 50, 0xFFFFFF);
+    EXPECT_EQ(ScreenPixel(150, 150), 0u);
+    ClipRectIntersect(hdc, &a);  // narrowing nothing stays nothing
+    EXPECT_TRUE(IsEmptyClipRgn(&hdc->effClip));
+
+    const Rect square = {40, 40, 50, 50};
+    IncludeClipRect(hdc, &square);
+    EXPECT_EQ(RectsOf(hdc->effClip), (std::vector<Rect>{{140, 140, 150, 150}}));
+
+    ClipRegion empty;
+    InitClipRgn(&empty, &g_clipRectHeap);
+    SelectClipRegion(hdc, &empty);
+    EXPECT_FALSE(PtVisible(hdc, 45, 45));
+    EXPECT_TRUE(IsEmptyClipRgn(&hdc->effClip));
+
+    SelectClipRect(hdc, nullptr);
+    EXPECT_TRUE(PtVisible(hdc, 50, 50));
+    SetPixel(hdc, 50, 50, 0xFFFFFF);
+    EXPECT_EQ(ScreenPixel(150, 150), 0xFFFFFFu);
+    ReleaseDC(hdc);
+}
+
 }  // namespace

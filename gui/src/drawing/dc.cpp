@@ -101,6 +101,7 @@ void InitDCPool() {
     for (DeviceContext& dc : g_dcPool) {
         std::memset(&dc, 0, sizeof dc);
         InitClipRgn(&dc.localClip, &g_clipRectHeap);
+        dc.localClipSet = 0;
         InitClipRgn(&dc.effClip, &g_clipRectHeap);
     }
 }
@@ -142,6 +143,7 @@ HDC NewPrivateDC(HWND hwnd, int isClient) {
     dc->inUse = 1;
     dc->surface = g_screenSurface;
     InitClipRgn(&dc->localClip, &g_clipRectHeap);
+    dc->localClipSet = 0;
     InitClipRgn(&dc->effClip, &g_clipRectHeap);
     InitWindowDC(dc, hwnd, isClient);
     return dc;
@@ -150,6 +152,7 @@ HDC NewPrivateDC(HWND hwnd, int isClient) {
 void EmptyRegions(DeviceContext* dc) {
     FreeAlphaFormat(dc);
     EmptyClipRgn(&dc->localClip);
+    dc->localClipSet = 0;
     EmptyClipRgn(&dc->effClip);
 }
 
@@ -169,6 +172,7 @@ void InitScreenDC(DeviceContext* dc, Surface* surface) {
     dc->font = g_SysLogFont[1];
     ResetMapping(dc);
     InitClipRgn(&dc->localClip, &g_clipRectHeap);
+    dc->localClipSet = 0;
     InitClipRgn(&dc->effClip, &g_clipRectHeap);
     dc->devRect = {0, 0, surface->w, surface->h};
     SetClipRgn(&dc->effClip, &dc->devRect);
@@ -286,6 +290,7 @@ void ReleaseDC(HDC hdc) {
     }
     FreeAlphaFormat(dc);
     EmptyClipRgn(&dc->localClip);
+    dc->localClipSet = 0;
     if (dc->hwnd && dc->hwnd != HWND_INVALID && dc->hwnd->PrivCDC == dc && dc->clipInfo) {
         // A private client DC stays with its window, ready for the next use.
         ClipInfoLock lock(dc->clipInfo);

@@ -120,7 +120,7 @@ int RecalcDCClipRegion(DeviceContext* dc, BOOL force) {
         GetClientScreenRect(dc->hwnd, &dc->devRect);
     else
         GetWindowScreenRect(dc->hwnd, &dc->devRect);
-    if (!IsEmptyClipRgn(&dc->localClip)) {
+    if (dc->localClipSet) {  // an empty local region then draws nothing
         ClipRgnCopy(&dc->effClip, &dc->localClip);
         OffsetRegion(&dc->effClip, dc->devRect.left, dc->devRect.top);
         ClipRgnIntersect(&dc->effClip, &dc->effClip, &info->crgn);

@@ -12,7 +12,9 @@
 
 namespace {
 
-// Where narrowing an empty local region starts from: the whole plane.
+// Where narrowing starts from when no local clipping is set: the whole
+// plane. A local region that is set restricts drawing even when empty (it
+// was clipped to nothing), so the flag, not the region, tells the two apart.
 constexpr Rect kWholePlane = {0, 0, 65535, 65535};
 
 bool IsWindowDC(const DeviceContext* dc) { return dc->type == DC_TYPE_WINDOW; }
@@ -26,7 +28,9 @@ bool TakeRect(const Rect* in, Rect* out) {
 }
 
 void StartLocalFromPlane(DeviceContext* dc) {
-    if (IsEmptyClipRgn(&dc->localClip)) SetClipRgn(&dc->localClip, &kWholePlane);
+    if (dc->localClipSet) return;
+    SetClipRgn(&dc->localClip, &kWholePlane);
+    dc->localClipSet = 1;
 }
 
 void RectToScreen(const DeviceContext* dc, Rect* rc) {
@@ -63,11 +67,13 @@ void IncludeClipRect(HDC hdc, const Rect* rect) {
         if (IntersectRect(&rc, &rc, &dc->devRect)) AddClipRect(&dc->effClip, &rc);
         return;
     }
-    // Including into no local clipping restricts drawing to the rectangle.
-    if (!IsEmptyClipRgn(&dc->localClip))
+    // Including into no local clipping restricts drawing to the rectangle;
+    // into a region clipped to nothing it adds the rectangle alone.
+    if (dc->localClipSet)
         AddClipRect(&dc->localClip, &rc);
     else
         SetClipRgn(&dc->localClip, &rc);
+    dc->localClipSet = 1;
     RebuildWindowClip(dc);
 }
 
@@ -98,6 +104,7 @@ void SelectClipRect(HDC hdc, const Rect* rect) {
         SetClipRgn(&dc->localClip, &rc);
     else
         EmptyClipRgn(&dc->localClip);
+    dc->localClipSet = rect ? 1 : 0;
     RebuildWindowClip(dc);
 }
 
@@ -108,7 +115,9 @@ void SelectClipRegion(HDC hdc, const ClipRegion* rgn) {
     }
     DeviceContext* dc = HDCToDC(hdc);
     if (IsWindowDC(dc)) {
+        // An empty region (or a copy that ran out of memory) draws nothing.
         ClipRgnCopy(&dc->localClip, rgn);
+        dc->localClipSet = 1;
         RebuildWindowClip(dc);
         return;
     }
@@ -124,7 +133,7 @@ void GetBoundsRect(HDC hdc, Rect* rc) {
 BOOL PtVisible(HDC hdc, int x, int y) {
     const DeviceContext* dc = HDCToDC(hdc);
     if (!IsWindowDC(dc)) return PtInRegion(&dc->effClip, x, y);
-    if (IsEmptyClipRgn(&dc->localClip)) return TRUE;
+    if (!dc->localClipSet) return TRUE;
     return PtInRegion(&dc->localClip, x, y);
 }
 
@@ -134,6 +143,6 @@ BOOL RectVisible(HDC hdc, const Rect* rect) {
     Rect rc = *rect;
     NormalizeRect(&rc);
     if (!IsWindowDC(dc)) return RectInRegion(&dc->effClip, &rc);
-    if (IsEmptyClipRgn(&dc->localClip)) return TRUE;
+    if (!dc->localClipSet) return TRUE;
     return RectInRegion(&dc->localClip, &rc);
 }

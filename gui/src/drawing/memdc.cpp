@@ -42,6 +42,7 @@ bool DrawableDepth(int depth) { return depth >= 8; }
 // The device rect and its effective region: the whole surface.
 void SetWholeSurfaceClip(DeviceContext* dc, int w, int h) {
     InitClipRgn(&dc->localClip, &g_clipRectHeap);
+    dc->localClipSet = 0;
     InitClipRgn(&dc->effClip, &g_clipRectHeap);
     dc->clipInfo = nullptr;
     dc->age = 0;
@@ -114,6 +115,7 @@ void ReleaseDCParts(DeviceContext* dc) {
     if (dc->alphaFormat) FreePixelFormat(dc->alphaFormat);
     dc->alphaFormat = nullptr;
     EmptyClipRgn(&dc->localClip);
+    dc->localClipSet = 0;
     EmptyClipRgn(&dc->effClip);
 }
 
