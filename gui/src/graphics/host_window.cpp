@@ -67,8 +67,9 @@ struct HostState {
     uint32_t wakeEvent = 0;
     SDL_Window* window = nullptr;
 
-    std::atomic<int> pointerX{0};
-    std::atomic<int> pointerY{0};
+    // x in the low and y in the high 32 bits: one store, so a reader never
+    // pairs a new x with an old y.
+    std::atomic<uint64_t> pointer{0};
     std::atomic<bool> pointerInside{false};
 };
 
@@ -164,8 +165,7 @@ void SetPointer(int x, int y) {
     bool inside = x >= 0 && y >= 0 && x < w && y < h;
     g_host.pointerInside.store(inside);
     if (inside) {
-        g_host.pointerX.store(x);
-        g_host.pointerY.store(y);
+        g_host.pointer.store(static_cast<uint32_t>(x) | uint64_t{static_cast<uint32_t>(y)} << 32);
     }
 }
 
@@ -326,8 +326,9 @@ void (*g_hostCloseHook)() = ExitOnClose;
 std::atomic<int> g_hostDepthOverride{0};
 
 bool GetHostPointerPos(int* x, int* y) {
-    if (x) *x = g_host.pointerX.load();
-    if (y) *y = g_host.pointerY.load();
+    const uint64_t at = g_host.pointer.load();
+    if (x) *x = static_cast<int32_t>(static_cast<uint32_t>(at));
+    if (y) *y = static_cast<int32_t>(static_cast<uint32_t>(at >> 32));
     return g_host.pointerInside.load();
 }
 
