@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_screen.h"
 #include "drawing/dc_span.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -23,52 +24,27 @@ constexpr int kHeight = 768;
 // A 32-bit memory DC of the screen's size clipped to `rects` rectangles: 1
 // (the whole surface) or a 5 x 4 grid of 180 x 170 cells 24 and 22 pixels
 // apart.
-class BenchDC {
-public:
-    explicit BenchDC(int rects) {
-        ResetStateStore();
-        InitBlockDataHeap(&g_clipRectHeap, sizeof(ClipRect), 128);
-        surface_ = CreateSurface(0, kWidth, kHeight, 32, 0, 0, 0, 0);
-        dc_.category = DC_CATEGORY;
-        dc_.type = DC_TYPE_MEMORY;
-        dc_.surface = surface_;
-        dc_.step = 1;
-        dc_.attrs[DC_ATTR_PEN_COLOR] = 0x00345678;
-        dc_.attrs[DC_ATTR_BRUSH_COLOR] = 0x00876543;
-        dc_.devRect = {0, 0, kWidth, kHeight};
-        InitClipRgn(&dc_.effClip, &g_clipRectHeap);
-        InitClipRgn(&dc_.localClip, &g_clipRectHeap);
-        if (rects == 1) {
-            SetClipRgn(&dc_.effClip, &dc_.devRect);
-        } else {
-            for (int row = 0; row < 4; ++row)
-                for (int col = 0; col < 5; ++col) {
-                    const Rect cell = {8 + col * 204, 8 + row * 192, 8 + col * 204 + 180,
-                                       8 + row * 192 + 170};
-                    AddClipRect(&dc_.effClip, &cell);
-                }
-        }
-        SelectDCHandlers(&dc_);
-        LatchDCFrame(&dc_);
-    }
-    ~BenchDC() {
-        EmptyClipRgn(&dc_.effClip);
-        FreeSurface(surface_);
-        DestroyBlockDataHeap(&g_clipRectHeap);
-    }
-    BenchDC(const BenchDC&) = delete;
-    BenchDC& operator=(const BenchDC&) = delete;
-    DeviceContext* dc() { return &dc_; }
+std::vector<Rect> GridOf(int rects) {
+    std::vector<Rect> cells;
+    if (rects == 1) return cells;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 5; ++col)
+            cells.push_back({8 + col * 204, 8 + row * 192, 8 + col * 204 + 180, 8 + row * 192 + 170});
+    return cells;
+}
 
-    int RectCount() const {
+class BenchDC : public BenchMemoryDC {
+public:
+    explicit BenchDC(int rects) : BenchMemoryDC(32, GridOf(rects)) {
+        dc()->attrs[DC_ATTR_PEN_COLOR] = 0x00345678;
+        dc()->attrs[DC_ATTR_BRUSH_COLOR] = 0x00876543;
+    }
+
+    int RectCount() {
         int n = 0;
-        for (const ClipRect* r = dc_.effClip.head; r; r = r->next) ++n;
+        for (const ClipRect* r = dc()->effClip.head; r; r = r->next) ++n;
         return n;
     }
-
-private:
-    Surface* surface_ = nullptr;
-    DeviceContext dc_{};
 };
 
 // Spans of the whole width (horizontal) or height (vertical), one a row or
