@@ -209,6 +209,28 @@ void ClearSurfaceToBlack(Surface* surface) {
     FillSurfaceRect(surface, &surface->clipRect, MapRGBToPixel(surface->format, 0, 0, 0));
 }
 
+namespace {
+
+// The surface a driver set a mode with, as the layer shows it: the colour
+// cube loaded, no pixel offset, the size asked for (cleared to black first
+// when asked), no clipping, and the device's screen format.
+Surface* AdoptModeSurface(VideoDevice* device, Surface* screen, int width, int height, bool clear) {
+    LoadColorCube(device, screen);
+    screen->pixelOffset = 0;
+    if (clear) {
+        SetSurfaceClipRect(screen, nullptr);
+        ClearSurfaceToBlack(screen);
+    }
+    screen->w = width;
+    screen->h = height;
+    SetSurfaceClipRect(screen, nullptr);
+    device->caps.screenFormat = screen->format;
+    screen->video = device;
+    return screen;
+}
+
+}  // namespace
+
 Surface* SetupScreenMode(int width, int height, int depth, uint32_t flags) {
     VideoDevice* device = g_videoDevice;
     if (!device || !device->screen) return nullptr;
@@ -231,17 +253,7 @@ Surface* SetupScreenMode(int width, int height, int depth, uint32_t flags) {
     device->screen = screen ? screen : old;
     if (!screen) return nullptr;
 
-    LoadColorCube(device, screen);
-    screen->pixelOffset = 0;
-    SetSurfaceClipRect(screen, nullptr);
-    ClearSurfaceToBlack(screen);
-    screen->w = width;
-    screen->h = height;
-    SetSurfaceClipRect(screen, nullptr);
-
-    device->caps.screenFormat = screen->format;
-    screen->video = device;
-    return screen;
+    return AdoptModeSurface(device, screen, width, height, true);
 }
 
 // --- Pushing rectangles -----------------------------------------------------
@@ -367,14 +379,7 @@ Surface* SetupSlaveScreenMode(VideoDevice* device, int width, int height, int de
         std::fputs("ZORERA: Slave video mode smaller than requested.\n", stdout);
         return nullptr;
     }
-    LoadColorCube(device, screen);
-    screen->pixelOffset = 0;
-    screen->w = width;
-    screen->h = height;
-    SetSurfaceClipRect(screen, nullptr);
-    device->caps.screenFormat = screen->format;
-    screen->video = device;
-    return screen;
+    return AdoptModeSurface(device, screen, width, height, false);
 }
 
 Surface* CreateSlaveVideo(const char* driverName, const char* mode) {
