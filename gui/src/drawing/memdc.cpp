@@ -35,6 +35,22 @@ DeviceContext* NewRecord() {
     return static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
 }
 
+// A new DC record and the surface `make` creates under g_gdiLock; false,
+// with nothing held, when either cannot be had.
+template <typename Make>
+bool NewRecordAndSurface(Make make, DeviceContext** dc, Surface** surface) {
+    *dc = NewRecord();
+    if (!*dc) return false;
+    {
+        GdiLock lock;
+        *surface = make();
+    }
+    if (*surface) return true;
+    std::free(*dc);
+    *dc = nullptr;
+    return false;
+}
+
 // The drawing handlers address whole bytes: surfaces of 1 and 4 bits a pixel
 // would be written past their rows.
 bool DrawableDepth(int depth) { return depth >= 8; }
@@ -124,17 +140,10 @@ void ReleaseDCParts(DeviceContext* dc) {
 HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rMask, uint32_t gMask,
                 uint32_t bMask, uint32_t aMask) {
     if (!DrawableDepth(depth)) return nullptr;
-    DeviceContext* dc = NewRecord();
-    if (!dc) return nullptr;
+    DeviceContext* dc;
     Surface* surface;
-    {
-        GdiLock lock;
-        surface = CreateSurface(flags, width, height, depth, rMask, gMask, bMask, aMask);
-    }
-    if (!surface) {
-        std::free(dc);
-        return nullptr;
-    }
+    auto make = [&] { return CreateSurface(flags, width, height, depth, rMask, gMask, bMask, aMask); };
+    if (!NewRecordAndSurface(make, &dc, &surface)) return nullptr;
     return FinishMemDC(dc, surface, width, height);
 }
 
@@ -146,18 +155,13 @@ HDC CreateCompatibleDCEx(HDC hdc, int width, int height) {
         width = ref->devRect.right - ref->devRect.left;
         height = ref->devRect.bottom - ref->devRect.top;
     }
-    DeviceContext* dc = NewRecord();
-    if (!dc) return nullptr;
+    DeviceContext* dc;
     Surface* surface;
-    {
-        GdiLock lock;
-        surface = CreateSurface(SURFACE_HARDWARE, width, height, rf->bitsPerPixel, rf->rMask,
-                                rf->gMask, rf->bMask, rf->aMask);
-    }
-    if (!surface) {
-        std::free(dc);
-        return nullptr;
-    }
+    auto make = [&] {
+        return CreateSurface(SURFACE_HARDWARE, width, height, rf->bitsPerPixel, rf->rMask,
+                             rf->gMask, rf->bMask, rf->aMask);
+    };
+    if (!NewRecordAndSurface(make, &dc, &surface)) return nullptr;
     CopyReferencePalette(surface, ref);
     // The reference's attributes, font, mapping, raster operation, step,
     // handlers and text tables; its regions and frame stay its own.
@@ -186,18 +190,13 @@ HDC CreateMemDCFromBitmap(HDC hdc, const Bitmap* bitmap) {
     }
     if (bitmap->w > INT32_MAX || bitmap->h > INT32_MAX) return nullptr;
     const int w = static_cast<int>(bitmap->w), h = static_cast<int>(bitmap->h);
-    DeviceContext* dc = NewRecord();
-    if (!dc) return nullptr;
+    DeviceContext* dc;
     Surface* surface;
-    {
-        GdiLock lock;
-        surface = CreateSurfaceFromPixels(bitmap->bits, w, h, bitmap->depth, bitmap->pitch, m.r,
-                                          m.g, m.b, m.a);
-    }
-    if (!surface) {
-        std::free(dc);
-        return nullptr;
-    }
+    auto make = [&] {
+        return CreateSurfaceFromPixels(bitmap->bits, w, h, bitmap->depth, bitmap->pitch, m.r, m.g,
+                                       m.b, m.a);
+    };
+    if (!NewRecordAndSurface(make, &dc, &surface)) return nullptr;
     CopyReferencePalette(surface, ref);
     ApplyBitmapAlphaAndKey(surface, bitmap->type & BITMAP_ALPHA_VALUE, bitmap->alpha,
                            bitmap->type & BITMAP_COLOR_KEY, bitmap->colorKey);
@@ -210,18 +209,13 @@ HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, const RGBEntry* palette) {
     if (!MyBitmapMasks(picture, &m) || picture->w > INT32_MAX || picture->h > INT32_MAX)
         return nullptr;
     const int w = static_cast<int>(picture->w), h = static_cast<int>(picture->h);
-    DeviceContext* dc = NewRecord();
-    if (!dc) return nullptr;
+    DeviceContext* dc;
     Surface* surface;
-    {
-        GdiLock lock;
-        surface = CreateSurfaceFromPixels(picture->bits, w, h, picture->depth, picture->pitch, m.r,
-                                          m.g, m.b, m.a);
-    }
-    if (!surface) {
-        std::free(dc);
-        return nullptr;
-    }
+    auto make = [&] {
+        return CreateSurfaceFromPixels(picture->bits, w, h, picture->depth, picture->pitch, m.r,
+                                       m.g, m.b, m.a);
+    };
+    if (!NewRecordAndSurface(make, &dc, &surface)) return nullptr;
     if (picture->depth <= 8 && palette)
         SetSurfacePalette(surface, PALETTE_LOGICAL, palette, 0, 1 << picture->depth);
     ApplyBitmapAlphaAndKey(surface, picture->flags & MYBMP_ALPHA_VALUE, picture->alpha,
