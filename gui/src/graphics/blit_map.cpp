@@ -161,17 +161,27 @@ uint8_t* MapCubeToPalette(const PixelFormat*, const Palette* dst, int* identity)
     return MapPaletteToPalette(&cube, dst, identity);
 }
 
+namespace {
+
+// An encoded source is decoded before a blitter is chosen for it. Without
+// memory for its pixels the runs are all the picture there is: no blitter is
+// chosen over them (a blitter's table would take their place in the
+// record), the map is left reset, and the next blit tries again.
+bool DecodedForChoosing(Surface* src) {
+    if (!(src->flags & SURFACE_RLE_ACTIVE)) return true;
+    DecodeSurfaceRle(src, 1);
+    if (!(src->flags & SURFACE_RLE_ACTIVE)) return true;
+    ResetBlitMap(src->map);
+    return false;
+}
+
+}  // namespace
+
 int BuildBlitMap(Surface* src, Surface* dst) {
     BlitMap* map = src->map;
     ResetBlitMap(map);
     map->identity = 0;
-    if (src->flags & SURFACE_RLE_ACTIVE) {
-        DecodeSurfaceRle(src, 1);
-        // Without memory for its pixels the runs are all the picture there
-        // is: no blitter is chosen over them (a blitter's table would take
-        // their place in the record), and the next blit tries again.
-        if (src->flags & SURFACE_RLE_ACTIVE) return -1;
-    }
+    if (!DecodedForChoosing(src)) return -1;
 
     const PixelFormat* sf = src->format;
     const PixelFormat* df = dst->format;
@@ -208,13 +218,7 @@ int BuildBlitMap(Surface* src, Surface* dst) {
 int ChooseBlitter(Surface* src) {
     BlitMap* map = src->map;
     Surface* dst = map->dst;
-    if (src->flags & SURFACE_RLE_ACTIVE) {
-        DecodeSurfaceRle(src, 1);
-        if (src->flags & SURFACE_RLE_ACTIVE) {  // as in BuildBlitMap
-            ResetBlitMap(map);
-            return -1;
-        }
-    }
+    if (!DecodedForChoosing(src)) return -1;
     map->swBlit = nullptr;
     src->flags &= ~SURFACE_HW_ACCELERATED;
     if (map->identity && dst) CheckHardwareBlit(src, dst);
