@@ -103,10 +103,14 @@ std::vector<uint16_t> Pairs(Decoder& dec, std::vector<Range> leads, std::vector<
 
 // The inverse of GB 2312 as runs of consecutive values, each run pointing at
 // the byte pairs of its values.
-void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vector<bool>& defined) {
-    std::map<uint16_t, unsigned> inverse;  // value -> offset; the first code wins
+// A value that our own choice gave a second code keeps the code the standard
+// gives it (U+2225 stays A1CE).
+void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vector<bool>& defined,
+                     unsigned overridden) {
+    std::map<uint16_t, unsigned> inverse;  // value -> offset
     for (unsigned i = 0; i < table.size(); ++i)
-        if (defined[i]) inverse.emplace(table[i], i);
+        if (defined[i] && i != overridden) inverse.emplace(table[i], i);
+    inverse.emplace(table[overridden], overridden);
     std::fprintf(f, "namespace {\nconst unsigned char kGb2312Pairs[%zu] = {", inverse.size() * 2);
     size_t n = 0;
     for (const auto& [value, offset] : inverse)
@@ -177,9 +181,10 @@ bool Generate(FILE* out) {
         if (!dec.ok()) return false;
         std::vector<bool> defined;
         std::vector<uint16_t> t = Pairs(dec, {{0xA1, 0xFE}}, {{0xA1, 0xFE}}, kIdeographicSpace, &defined);
-        t[(0xA1 - 0xA1) * 94 + (0xAC - 0xA1)] = 0x2225;
+        const unsigned parallel = (0xA1 - 0xA1) * 94 + (0xAC - 0xA1);
+        t[parallel] = 0x2225;
         w.Table("g_gb2312_to_ucs2", t);
-        WriteGb2312Runs(out, t, defined);
+        WriteGb2312Runs(out, t, defined, parallel);
     }
 
     const struct {
