@@ -119,6 +119,7 @@ void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vec
     std::fprintf(f, "\n};\n}  // namespace\n\nconst Gb2312Run g_gb2312_runs[] = {\n");
     size_t runs = 0;
     size_t index = 0;
+    std::vector<size_t> pages(257, SIZE_MAX);  // first run reaching into each 256-value page
     for (auto it = inverse.begin(); it != inverse.end();) {
         const uint16_t first = it->first;
         uint16_t last = first;
@@ -129,10 +130,19 @@ void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vec
             ++count;
         }
         std::fprintf(f, "    {0x%04X, 0x%04X, kGb2312Pairs + %zu},\n", first, last, index * 2);
+        for (unsigned p = first >> 8; p <= static_cast<unsigned>(last >> 8); ++p)
+            if (pages[p] == SIZE_MAX) pages[p] = runs;
         index += count;
         ++runs;
     }
     std::fprintf(f, "};\nconst size_t g_gb2312_run_count = %zu;\n\n", runs);
+    // A page without runs starts where the next page does.
+    pages[256] = runs;
+    for (int p = 255; p >= 0; --p)
+        if (pages[p] == SIZE_MAX) pages[p] = pages[p + 1];
+    std::fprintf(f, "const uint16_t g_gb2312_run_pages[257] = {");
+    for (int p = 0; p <= 256; ++p) std::fprintf(f, "%s%zu,", p % 12 == 0 ? "\n    " : " ", pages[p]);
+    std::fprintf(f, "\n};\n\n");
 }
 
 bool Generate(FILE* out) {
