@@ -164,7 +164,9 @@ TEST(Charsets, TwoByteLengthsAndOffsets) {
         SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(c.first));
         const CharsetOps& ops = Charset(c.charset);
         EXPECT_EQ(ops.len_first_char(U(c.bytes), c.len), c.first);
-        if (c.first) EXPECT_EQ(ops.char_offset(U(c.bytes), c.len), c.offset);
+        if (c.first) {
+            EXPECT_EQ(ops.char_offset(U(c.bytes), c.len), c.offset);
+        }
     }
     // A zero first byte is no character whatever follows.
     EXPECT_EQ(Charset("GBK").len_first_char(U("\0\x40"), 2), 0);

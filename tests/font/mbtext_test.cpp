@@ -156,7 +156,9 @@ TEST(MultiByteText, WC2MBAsksTheMultiByteCharsetFirst) {
         const TestFont font(c.sb, c.mb);
         unsigned char out[8] = {};
         EXPECT_EQ(WC2MB(&font, c.value, out), c.result);
-        if (c.result > 0) EXPECT_EQ(std::string(reinterpret_cast<char*>(out), c.result), c.bytes);
+        if (c.result > 0) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(out), c.result), c.bytes);
+        }
     }
     const TestFont font("ISO8859-1");
     unsigned char out[4] = {0x55, 0x55, 0x55, 0x55};
