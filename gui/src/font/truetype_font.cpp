@@ -25,6 +25,7 @@
 
 #include "config.h"
 #include "text.h"
+#include "truetype_internal.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ constexpr int kWidthTableSize = 256;
 // A glyph box wider or taller than this is treated as a failed glyph: no
 // real text glyph at 256 pixels comes near, and the glyph buffer stays small.
 constexpr int kMaxGlyphSide = 2048;
+// Scaled and hinted by the font's own instructions; a face without any is
+// scaled only, never reshaped by the auto-hinter.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT;
 constexpr unsigned char kGreyLevels[5] = {0x00, 0x20, 0x40, 0x80, 0xFF};
 
 enum class Kind : uint32_t { kFace = 0x54544646, kInstance = 0x54544649 };
@@ -123,8 +127,8 @@ void PixelBox(const FT_Outline& outline, FT_BBox* box, long* w, long* h) {
 // Width of glyph `index` at the active size: the glyph 0 when it does not
 // load, 0 when that fails too.
 int MeasuredWidth(FT_Face face, FT_UInt index) {
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0 &&
-        FT_Load_Glyph(face, 0, FT_LOAD_NO_BITMAP) != 0)
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0 &&
+        FT_Load_Glyph(face, 0, kLoadFlags) != 0)
         return 0;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
     FT_BBox box;
@@ -152,7 +156,7 @@ bool LoadCurrent(TtfInstance* inst, FT_UInt index) {
     inst->glyph = index;
     FT_Face face = inst->face->face;
     FT_Activate_Size(inst->size);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0 ||
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
     inst->outline.Assign(face->glyph->outline);
@@ -308,8 +312,9 @@ void SetMatrix(TtfInstance* inst) {
     // The angle is single precision, as the font records always had it: at
     // 900 it lies just past a right angle and sin x 65536 gives 65535.
     float angle = static_cast<float>(inst->rotation * M_PI / 1800);
-    inst->matrix.xx = inst->matrix.yy = static_cast<FT_Fixed>(std::cos(angle) * 65536);
-    inst->matrix.yx = static_cast<FT_Fixed>(std::sin(angle) * 65536);
+    double a = angle;
+    inst->matrix.xx = inst->matrix.yy = static_cast<FT_Fixed>(std::cos(a) * 65536);
+    inst->matrix.yx = static_cast<FT_Fixed>(std::sin(a) * 65536);
     inst->matrix.xy = -inst->matrix.yx;
 }
 
@@ -513,6 +518,16 @@ int LoadTrueTypeFonts() {
         g_ttfDevFonts.push_back(std::move(df));
         RegisterExtraCharsets(*base);
     }
+    return 1;
+}
+
+int TrueTypeInstanceMatrix(const DevFont* df, long matrix[4]) {
+    const TtfInstance* inst = InstanceOf(df);
+    if (!inst) return 0;
+    matrix[0] = inst->matrix.xx;
+    matrix[1] = inst->matrix.xy;
+    matrix[2] = inst->matrix.yx;
+    matrix[3] = inst->matrix.yy;
     return 1;
 }
 
