@@ -103,10 +103,14 @@ std::vector<uint16_t> Pairs(Decoder& dec, std::vector<Range> leads, std::vector<
 
 // The inverse of GB 2312 as runs of consecutive values, each run pointing at
 // the byte pairs of its values.
-void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vector<bool>& defined) {
-    std::map<uint16_t, unsigned> inverse;  // value -> offset; the first code wins
+// A value that our own choice gave a second code keeps the code the standard
+// gives it (U+2225 stays A1CE).
+void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vector<bool>& defined,
+                     unsigned overridden) {
+    std::map<uint16_t, unsigned> inverse;  // value -> offset
     for (unsigned i = 0; i < table.size(); ++i)
-        if (defined[i]) inverse.emplace(table[i], i);
+        if (defined[i] && i != overridden) inverse.emplace(table[i], i);
+    inverse.emplace(table[overridden], overridden);
     std::fprintf(f, "namespace {\nconst unsigned char kGb2312Pairs[%zu] = {", inverse.size() * 2);
     size_t n = 0;
     for (const auto& [value, offset] : inverse)
@@ -115,6 +119,7 @@ void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vec
     std::fprintf(f, "\n};\n}  // namespace\n\nconst Gb2312Run g_gb2312_runs[] = {\n");
     size_t runs = 0;
     size_t index = 0;
+    std::vector<size_t> pages(257, SIZE_MAX);  // first run reaching into each 256-value page
     for (auto it = inverse.begin(); it != inverse.end();) {
         const uint16_t first = it->first;
         uint16_t last = first;
@@ -125,10 +130,19 @@ void WriteGb2312Runs(FILE* f, const std::vector<uint16_t>& table, const std::vec
             ++count;
         }
         std::fprintf(f, "    {0x%04X, 0x%04X, kGb2312Pairs + %zu},\n", first, last, index * 2);
+        for (unsigned p = first >> 8; p <= static_cast<unsigned>(last >> 8); ++p)
+            if (pages[p] == SIZE_MAX) pages[p] = runs;
         index += count;
         ++runs;
     }
     std::fprintf(f, "};\nconst size_t g_gb2312_run_count = %zu;\n\n", runs);
+    // A page without runs starts where the next page does.
+    pages[256] = runs;
+    for (int p = 255; p >= 0; --p)
+        if (pages[p] == SIZE_MAX) pages[p] = pages[p + 1];
+    std::fprintf(f, "const uint16_t g_gb2312_run_pages[257] = {");
+    for (int p = 0; p <= 256; ++p) std::fprintf(f, "%s%zu,", p % 12 == 0 ? "\n    " : " ", pages[p]);
+    std::fprintf(f, "\n};\n\n");
 }
 
 bool Generate(FILE* out) {
@@ -177,9 +191,10 @@ bool Generate(FILE* out) {
         if (!dec.ok()) return false;
         std::vector<bool> defined;
         std::vector<uint16_t> t = Pairs(dec, {{0xA1, 0xFE}}, {{0xA1, 0xFE}}, kIdeographicSpace, &defined);
-        t[(0xA1 - 0xA1) * 94 + (0xAC - 0xA1)] = 0x2225;
+        const unsigned parallel = (0xA1 - 0xA1) * 94 + (0xAC - 0xA1);
+        t[parallel] = 0x2225;
         w.Table("g_gb2312_to_ucs2", t);
-        WriteGb2312Runs(out, t, defined);
+        WriteGb2312Runs(out, t, defined, parallel);
     }
 
     const struct {

@@ -148,16 +148,24 @@ int IsJisx0208(const char* n) {
 constexpr UChar16 kGb2312FirstValue = 0x00A4;
 constexpr UChar16 kGb2312LastValue = 0xFFE5;
 
+// A binary search over the runs of the value's page, without branches: an
+// ideograph's page holds a few dozen runs, and text to convert is not sorted.
 int Gb2312FromUnicode(UChar16 wc, unsigned char* out) {
     if (wc < kGb2312FirstValue || wc > kGb2312LastValue) return 0;
-    const Gb2312Run* begin = g_gb2312_runs;
-    const Gb2312Run* end = g_gb2312_runs + g_gb2312_run_count;
-    const Gb2312Run* run =
-        std::upper_bound(begin, end, wc, [](UChar16 v, const Gb2312Run& r) { return v < r.first; });
-    if (run == begin) return 0;
-    --run;
-    if (wc > run->last) return 0;
-    const unsigned char* pair = run->bytes + 2 * (wc - run->first);
+    const unsigned page = wc >> 8;
+    size_t lo = g_gb2312_run_pages[page];
+    size_t n = std::min<size_t>(g_gb2312_run_pages[page + 1] + 1, g_gb2312_run_count) - lo;
+    if (n == 0) return 0;
+    // Invariant: the run sought, if any, is the last one in [lo, lo + n)
+    // whose first value is at most wc.
+    while (n > 1) {
+        const size_t half = n / 2;
+        lo = g_gb2312_runs[lo + half].first <= wc ? lo + half : lo;
+        n -= half;
+    }
+    const Gb2312Run& run = g_gb2312_runs[lo];
+    if (wc < run.first || wc > run.last) return 0;
+    const unsigned char* pair = run.bytes + 2 * (wc - run.first);
     out[0] = pair[0];
     out[1] = pair[1];
     return 2;

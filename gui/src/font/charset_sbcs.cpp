@@ -81,15 +81,15 @@ UChar16 CyrillicToUnicode(const unsigned char* m, int) {
 }
 
 int CyrillicFromUnicode(UChar16 wc, unsigned char* out) {
-    unsigned int b = 0;
+    unsigned int b;
     if (wc <= 0xA0 || wc == 0xAD) b = wc;
     else if (wc == 0x00A7) b = 0xFD;
     else if (wc == 0x2116) b = 0xF0;
     else if (wc >= 0x0401 && wc <= 0x045F) b = wc - 0x360;
+    else return 0;
     // U+040D, U+0450 and U+045D land on 0xAD, 0xF0 and 0xFD, which hold
     // other characters.
     const unsigned char byte = static_cast<unsigned char>(b);
-    if (b == 0 && wc != 0) return 0;
     return CyrillicToUnicode(&byte, 1) == wc ? PutByte(b, out) : 0;
 }
 

@@ -48,6 +48,10 @@ struct Gb2312Run {
 };
 extern const Gb2312Run g_gb2312_runs[];
 extern const size_t g_gb2312_run_count;
+// For each page of 256 values, the first run that reaches into it (the run
+// count for page 256): a search needs only the runs from its page's entry to
+// the next page's entry, inclusive.
+extern const uint16_t g_gb2312_run_pages[257];
 
 // Big5, EUC-KR and Shift-JIS (JIS X 0208) by character offset; '?' where a
 // code has no mapping.

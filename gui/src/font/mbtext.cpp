@@ -194,7 +194,8 @@ int WCS2MBS(const LogFont* font, unsigned char* dest, const UChar16* wcs, int wc
         const int k = ConvertToBytes(font, wcs[i], scratch);
         if (k < 0) return -1;
         if (bytes + k > n) break;
-        if (dest) std::memcpy(dest + bytes, scratch, static_cast<size_t>(k));
+        // At most 4 bytes: a loop beats a call to memcpy here.
+        for (int j = 0; dest && j < k; ++j) dest[bytes + j] = scratch[j];
         bytes += k;
     }
     if (atZero && dest && bytes < n) dest[bytes] = 0;
