@@ -1,6 +1,7 @@
 // The raw bitmap font driver over glyph files the tests write themselves.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "capture.h"
@@ -184,6 +185,27 @@ TEST_F(RawFontTest, TheProjectsRawFontsLoad) {
     ASSERT_EQ(LoadRawBitmapFonts(), 1);
     EXPECT_EQ(g_sbDevFontCount, 2);
     EXPECT_EQ(g_mbDevFontCount, 2);
+    // The generator drew the letters and ideographs, and left the space and
+    // the cells GB 2312 leaves undefined blank.
+    struct Case {
+        const char* bytes;
+        bool ink;
+    } cases[] = {{"A", true}, {" ", false}, {"\xB0\xA1", true}, {"\xD7\xFA", false}};
+    for (DevFont* df = GetNextDevFont(nullptr); df; df = GetNextDevFont(df)) {
+        LogFont lf{};
+        lf.sbc_scale = lf.mbc_scale = 1;
+        int width = df->font_ops->get_ave_width(&lf, df);
+        int size = (width + 7) / 8 * df->font_ops->get_font_height(&lf, df);
+        for (const Case& c : cases) {
+            int len = static_cast<int>(std::strlen(c.bytes));
+            if (len != df->charset_ops->bytes_per_char) continue;
+            const unsigned char* bits = df->font_ops->get_char_bitmap(
+                &lf, df, reinterpret_cast<const unsigned char*>(c.bytes), len, nullptr);
+            bool ink = false;
+            for (int i = 0; i < size; ++i) ink = ink || bits[i] != 0;
+            EXPECT_EQ(ink, c.ink) << df->name << " " << c.bytes;
+        }
+    }
     UseConfigFile("../res/conf/720x576.cfg");
     Clean();
     ASSERT_EQ(LoadRawBitmapFonts(), 1);
