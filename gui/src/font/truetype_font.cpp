@@ -84,6 +84,7 @@ struct TtfInstance {
     bool glyph_ok = false;
     OutlineCopy outline;
     FT_Pos left = 0, bottom = 0;  // floored box corner, 26.6
+    int box_left = 0, box_top = 0;  // whole pixels from the pen: floor(xMin), ceil(yMax)
     int w = 0, h = 0;
     FT_Pos advance = 0;  // 26.6
     long prev_glyph = -1;
@@ -168,6 +169,8 @@ bool LoadCurrent(TtfInstance* inst, FT_UInt index) {
     inst->advance = face->glyph->advance.x;
     inst->left = box.xMin & ~63;
     inst->bottom = box.yMin & ~63;
+    inst->box_left = static_cast<int>(box.xMin >> 6);
+    inst->box_top = static_cast<int>((box.yMax + 63) >> 6);
     inst->w = static_cast<int>(w);
     inst->h = static_cast<int>(h);
     inst->glyph_ok = true;
@@ -180,9 +183,6 @@ int BBox(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int* px,
     if (pheight) *pheight = 0;
     TtfInstance* inst = InstanceOf(df);
     if (!inst || !LoadCurrent(inst, GlyphIndex(inst, df, mchar, len))) return 0;
-    FT_BBox box;
-    long w, h;
-    PixelBox(inst->outline.outline, &box, &w, &h);
     int x = px ? *px : 0;
     int y = py ? *py : 0;
     FT_Pos kern = Kerning(lf, inst);
@@ -194,8 +194,8 @@ int BBox(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int* px,
     } else {
         x += static_cast<int>(kern / 64);
     }
-    if (px) *px = x + static_cast<int>(box.xMin >> 6);
-    if (py) *py = y - static_cast<int>((box.yMax + 63) >> 6);
+    if (px) *px = x + inst->box_left;
+    if (py) *py = y - inst->box_top;
     if (pwidth) *pwidth = inst->w;
     if (pheight) *pheight = inst->h;
     return inst->w;
