@@ -2,9 +2,14 @@
 // stop of the window system.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cstdio>
+#include <ctime>
 
 #include "common.h"
+#include "gdi.h"
 
 // Writes the width and height of an output into size[0] and size[1];
 // returns 3.
@@ -33,55 +38,6 @@ void FreeFixStr(char* str);
 BOOL InitFixStr();
 // Frees the block; strings taken from it must not be used afterwards.
 void TermFixStr();
-
-// ---- Window records as device contexts see them (seam) ---------------------
-// The window manager brings the full window record, the desktop and the
-// window tree. Until it lands, this is the part of them that the device
-// contexts read; the fields keep the names and order of the full record's
-// common part, so that record can take their place.
-
-struct GlobalClipInfo;  // gdi.h
-
-inline constexpr uint32_t STYLE_VISIBLE = 0x08000000;
-inline constexpr uint32_t EXSTYLE_PRIVATEDC = 0x00000002;
-inline constexpr uint32_t EXSTYLE_CTRLLAYER = 0x40000000;
-
-enum : int16_t {
-    WINDOW_TYPE_MAIN = 0x11,
-    WINDOW_TYPE_CONTROL = 0x12,
-    WINDOW_TYPE_DESKTOP = 0x13,
-};
-inline constexpr int16_t WINDOW_DATA_LIVE = 1;
-
-struct WindowRecord {
-    int16_t DataType;            // WINDOW_DATA_LIVE for a live window
-    int16_t WinType;             // WINDOW_TYPE_
-    ::Rect Rect;                 // screen coordinates for main windows, else the parent's client's
-    ::Rect Client;               // client rectangle, same coordinates as Rect
-    uint32_t Style;
-    uint32_t ExStyle;
-    HDC PrivCDC;                 // private client DC (EXSTYLE_PRIVATEDC) or 0
-    GlobalClipInfo* GlobalClip;  // the visible region the window draws through
-    HWND MainWin;                // itself for a main window
-    HWND Parent;                 // NULL for main windows
-    HWND FirstChild;
-};
-
-// The desktop window: a window DC of it counts as visible and covers g_rcScr.
-extern HWND __gui_hwnd_desktop;
-// {0, 0, screen width, screen height}.
-extern Rect g_rcScr;
-// The desktop's visible region; its owner fills it.
-extern GlobalClipInfo g_desktopClipInfo;
-
-// The window's GlobalClip (a control without EXSTYLE_CTRLLAYER shares its
-// main window's); the handle is not tested.
-GlobalClipInfo* GetWindowClipInfo(HWND hwnd);
-// The parent of a live window (0 for a main window); HWND_INVALID for 0, -1
-// or a record that is not a live window.
-HWND GetParent(HWND hwnd);
-// TRUE for a live main window (not the desktop, 0 or -1).
-BOOL IsMainWindow(HWND hwnd);
 
 // ---- Low-level events and input engines ----------------------------------
 // An input engine reads one kind of input hardware; ReadLowLevelEvent turns
@@ -480,7 +436,183 @@ inline constexpr int MSG_TRACKMENU_INIT = 384;
 inline constexpr int BM_GETCHECK = 0xF0F0;
 inline constexpr int BM_SETCHECK = 0xF0F1;
 
-// ---- The clock (seam) -------------------------------------------------------
-// The timers bring the tick thread. Until they land, the tick stands still
-// unless tests move it; double clicks are timed by it.
+// ---- Message queues -------------------------------------------------------
+// Every thread that owns main windows has one queue; a window's messages go
+// to the queue of its main window's thread. Fetching serves the calling
+// thread's queue in this order: quit, messages sent from other threads,
+// notify messages, posted messages, paint, timers. A fetch removes a message
+// only when its remove flag equals 1.
+
+inline constexpr int PM_NOREMOVE = 0;
+inline constexpr int PM_REMOVE = 1;
+
+// 0 queued; -1 the window has no queue; -2 the queue's ring (63 messages)
+// is full and the message was dropped. MSG_PAINT only marks the queue.
+int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// Queued ahead of posted messages, never dropped for lack of ring room; 0,
+// or -1 for a bad window, no queue or no node.
+int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// The procedure's result: called directly for a window of the calling
+// thread, else queued and waited for. -1 bad window or no procedure; -2 the
+// message was cancelled before it was dispatched.
+LRESULT SendMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// Fetches from the calling thread's queue; hwnd (the desktop or a live main
+// window) receives the messages the queue makes up. A number passes the
+// range [first, last] when both are below 1, or when 1 <= first <= n <= last.
+// 1 a message; 0 for MSG_QUIT (in *msg), nothing pending without wait, or
+// bad arguments (a control handle among them).
+int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int remove);
+int PeekMessage(Message* msg, HWND hwnd, int first, int last, int remove);
+// Waits for and removes the next message; 0 for MSG_QUIT or a bad window.
+int GetMessage(Message* msg, HWND hwnd);
+// Looks at the oldest posted message of the window's queue alone; 1 when it
+// passes the range (both 0: any), removed when remove is 1.
+int PeekPostMessage(Message* msg, HWND hwnd, int first, int last, int remove);
+// Blocks until something is pending for the window's queue; fetches nothing.
+int WaitMessage(Message* msg, HWND hwnd);
+// 1 when anything is pending for the window's queue (NULL: the calling
+// thread's).
+int HavePendingMessage(HWND hwnd);
+// The receiver's result, also handed to a waiting sender; -1 for a message
+// without a live receiver (a cancelled one answers its sender with -2).
+LRESULT DispatchMessage(const Message* msg);
+// Cancels every queued message for the window and its controls (they stay
+// queued and are ignored), answers waiting senders with -2 and drops fired
+// timers. The number of messages cancelled; -1 for a bad window.
+int ThrowAwayMessages(HWND hwnd);
+// Each call delivers one MSG_QUIT to the window's thread. 0, -1 no queue.
+int PostQuitMessage(HWND hwnd);
+// Asks the desktop to post the message to every main window.
+LRESULT BroadcastMessage(int message, WPARAM wParam, LPARAM lParam);
+// The owner thread of a main window or the desktop; zero otherwise.
+pthread_t GetMainWinThread(HWND hwnd);
+
+// ---- Timers -----------------------------------------------------------------
+// One clock for the window system: g_tickCount advances every 10 ms and runs
+// 0 .. 10,000,000, then 0 again. Window timers count 100 ms beats; at most 32
+// exist at once, and a fired timer reaches its window's thread as MSG_TIMER
+// (wParam the id).
+
 extern std::atomic<uint32_t> g_tickCount;
+inline constexpr uint32_t MAX_TICK_COUNT = 10000000;
+
+// 1 installed; 0 for a window without main window, a (window, id) pair that
+// exists, or no free slot. period in 100 ms beats; 0 fires on every beat.
+int SetTimer(HWND hwnd, int id, unsigned int period);
+// id >= 1: that timer; id < 1: every timer of the window. 1 if any went.
+int KillTimer(HWND hwnd, int id);
+// New period, count from 0, a pending fire dropped; 1 if found.
+int ResetTimer(HWND hwnd, int id, unsigned int period);
+int IsTimerInstalled(HWND hwnd, int id);
+int HaveFreeTimer();
+uint32_t GetTickCount();
+
+// Host clock, sleep and files.
+struct TimeOfDay {
+    long seconds;
+    long microseconds;
+};
+void SleepMs(unsigned int milliseconds);
+// Seconds of the calendar clock, also stored through now when given.
+time_t GetTimeNow(time_t* now);
+time_t MakeTimeFromTm(struct tm* tm);
+// The broken-down local time, in a buffer of the calling thread.
+struct tm* ConvertToLocalTime(const time_t* time);
+// Seconds of the host's local clock and its milliseconds x 1000; 0.
+int GetTimeOfDay(TimeOfDay* out, void* unused);
+// Reads size x count bytes in pieces of at most 1024, stopping at the first
+// short piece; the number of whole items read.
+size_t ReadFileChunked(void* buffer, size_t size, size_t count, FILE* file);
+// Removing directory trees is not offered: does nothing and returns 1.
+int DeletePath(const char* path);
+
+// ---- Window records as device contexts and queues see them (seam) ---------
+// The window manager brings the full window record, the desktop and the
+// window tree. Until it lands, this is the part of them that the device
+// contexts and the message queues read; the fields keep the names and order
+// of the full record (common part, then the main-window and control forms),
+// so that record can take their place.
+
+struct GlobalClipInfo;  // gdi.h
+struct MessageQueue;    // window/message_queue.h
+struct ThreadInfo;      // window/message_queue.h
+
+inline constexpr uint32_t STYLE_VISIBLE = 0x08000000;
+inline constexpr uint32_t EXSTYLE_PRIVATEDC = 0x00000002;
+inline constexpr uint32_t EXSTYLE_FULLSCREEN = 0x00000040;
+inline constexpr uint32_t EXSTYLE_CTRLLAYER = 0x40000000;
+
+enum : int16_t {
+    WINDOW_TYPE_MAIN = 0x11,
+    WINDOW_TYPE_CONTROL = 0x12,
+    WINDOW_TYPE_DESKTOP = 0x13,
+};
+inline constexpr int16_t WINDOW_DATA_LIVE = 1;
+// A main window that DestroyMainWindow ended and MainWindowThreadCleanup has
+// not freed yet: its queue may still hold messages for it.
+inline constexpr int16_t WINDOW_DATA_DESTROYED = 0xF1;
+
+// The invalid area of a window; a non-zero lockCount makes invalidation skip
+// it. The queue's paint search reads whether rgn is empty under lock.
+struct InvalidRegionInfo {
+    pthread_mutex_t lock;
+    ClipRegion rgn;
+    int32_t lockCount;
+};
+
+struct WindowRecord {
+    int16_t DataType;            // WINDOW_DATA_LIVE for a live window
+    int16_t WinType;             // WINDOW_TYPE_
+    ::Rect Rect;                 // screen coordinates for main windows, else the parent's client's
+    ::Rect Client;               // client rectangle, same coordinates as Rect
+    uint32_t Style;
+    uint32_t ExStyle;
+    HDC PrivCDC;                 // private client DC (EXSTYLE_PRIVATEDC) or 0
+    InvalidRegionInfo InvRgn;
+    GlobalClipInfo* GlobalClip;  // the visible region the window draws through
+    WNDPROC WinProc;             // NULL: messages to the window go nowhere
+    HWND MainWin;                // itself for a main window
+    HWND Parent;                 // NULL for main windows
+    HWND FirstChild;
+};
+
+// Main windows and the desktop.
+struct MainWindowRecord : WindowRecord {
+    HWND Hosting;                // NULL: hosted by the desktop
+    HWND FirstHosted;
+    HWND NextHosted;
+    MessageQueue* MsgQueue;      // the queue of the owner thread
+    pthread_t OwnerThread;
+    ThreadInfo* ThreadRec;       // set on a thread's first main window
+};
+
+// Controls.
+struct ControlRecord : WindowRecord {
+    HWND Next;                   // next sibling in the parent's child list
+    HWND Prev;
+};
+
+// The desktop window: a window DC of it counts as visible and covers g_rcScr.
+// Its record is a MainWindowRecord whose queue and owner the desktop thread
+// fills in.
+extern HWND __gui_hwnd_desktop;
+// {0, 0, screen width, screen height}.
+extern Rect g_rcScr;
+// The desktop's visible region; its owner fills it.
+extern GlobalClipInfo g_desktopClipInfo;
+
+// The window's GlobalClip (a control without EXSTYLE_CTRLLAYER shares its
+// main window's); the handle is not tested.
+GlobalClipInfo* GetWindowClipInfo(HWND hwnd);
+// The parent of a live window (0 for a main window); HWND_INVALID for 0, -1
+// or a record that is not a live window.
+HWND GetParent(HWND hwnd);
+// TRUE for a live main window (not the desktop, 0 or -1).
+BOOL IsMainWindow(HWND hwnd);
+// MainWin of a live record (the desktop included); HWND_INVALID otherwise.
+HWND GetMainWindowHandle(HWND hwnd);
+// WINDOW_DATA_LIVE or WINDOW_DATA_DESTROYED for a handle that names such a
+// window record, else 0 (also for 0 and HWND_INVALID). Every handle check of
+// the queues goes through it.
+int GetWindowDataType(HWND hwnd);
+

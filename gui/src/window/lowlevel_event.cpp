@@ -23,8 +23,8 @@ namespace {
 constexpr uint32_t kDefaultDblClickTicks = 30;
 constexpr long kDefaultRepeatDelay = 300000;    // microseconds before the first repeat
 constexpr long kDefaultRepeatInterval = 50000;  // microseconds between repeats
-// The tick runs 0 .. 10,000,000 and then starts again at 0.
-constexpr uint32_t kTickCycle = 10000001;
+// The tick runs 0 .. MAX_TICK_COUNT and then starts again at 0.
+constexpr uint32_t kTickCycle = MAX_TICK_COUNT + 1;
 
 // The engines, "Win" first: the first one stands in for an unknown name.
 InputEngine g_engines[] = {

@@ -1,0 +1,504 @@
+// Posting, notifying, sending across threads, fetching, dispatching,
+// cancelling and quitting on the queues of the GUI threads.
+//
+// Each queue's mutex guards its fields; no queue mutex is held while another
+// is taken, nor while a procedure runs or the owner waits. g_timerLock may be
+// held while a queue mutex is taken (the timers set and clear their bits),
+// never the reverse: a fired slot's window and id are read under the queue
+// mutex alone, which is safe because a slot is freed only after its bit was
+// cleared under that mutex. The paint search walks window records and takes
+// their invalid-region mutexes, so it runs with no queue mutex held.
+#include <cerrno>
+#include <cstdio>
+
+#include "gui_state.h"
+#include "window/message_queue.h"
+
+namespace {
+
+class QueueLock {
+public:
+    explicit QueueLock(MessageQueue* queue) : queue_(queue) { pthread_mutex_lock(&queue_->mutex); }
+    ~QueueLock() { unlock(); }
+    void unlock() {
+        if (queue_) pthread_mutex_unlock(&queue_->mutex);
+        queue_ = nullptr;
+    }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+private:
+    MessageQueue* queue_;
+};
+
+MainWindowRecord* MainRecordOf(HWND hwnd) {
+    HWND main = hwnd->MainWin;
+    if (!main || (main->WinType != WINDOW_TYPE_MAIN && main->WinType != WINDOW_TYPE_DESKTOP)) {
+        return nullptr;
+    }
+    return static_cast<MainWindowRecord*>(main);
+}
+
+bool PassesRange(int n, int first, int last) {
+    if (first < 1 && last < 1) return true;
+    return first >= 1 && last >= first && n >= first && n <= last;
+}
+
+bool RingEmpty(const MessageQueue* q) { return q->readPos == q->writePos; }
+
+int NextIndex(const MessageQueue* q, int i) { return i + 1 == q->ringLength ? 0 : i + 1; }
+
+bool AnythingPending(const MessageQueue* q) {
+    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || !RingEmpty(q) ||
+           q->timerMask;
+}
+
+// ---- paint search --------------------------------------------------------------
+
+bool HasInvalidRegion(HWND hwnd) {
+    InvalidRegionInfo* inv = &hwnd->InvRgn;
+    pthread_mutex_lock(&inv->lock);
+    const bool invalid = inv->rgn.head != nullptr;
+    pthread_mutex_unlock(&inv->lock);
+    return invalid;
+}
+
+HWND SearchChildren(HWND parent) {
+    for (HWND child = parent->FirstChild; child;
+         child = static_cast<ControlRecord*>(child)->Next) {
+        if (HasInvalidRegion(child)) return child;
+        if (HWND hit = SearchChildren(child)) return hit;
+    }
+    return nullptr;
+}
+
+HWND SearchWindowAndChildren(HWND hwnd) {
+    if (HasInvalidRegion(hwnd)) return hwnd;
+    return SearchChildren(hwnd);
+}
+
+HWND SearchFrom(HWND start) {
+    if (!start) return nullptr;
+    if (HWND hit = SearchWindowAndChildren(start)) return hit;
+    if (start->WinType != WINDOW_TYPE_MAIN) return nullptr;
+    for (HWND hosted = static_cast<MainWindowRecord*>(start)->FirstHosted; hosted;
+         hosted = static_cast<MainWindowRecord*>(hosted)->NextHosted) {
+        if (HWND hit = SearchWindowAndChildren(hosted)) return hit;
+    }
+    return nullptr;
+}
+
+// The first window of the thread with an invalid area. A full-screen window
+// shown while the second output is current gives way to that output's
+// full-screen window.
+HWND FindInvalidWindow(const ThreadInfo* info) {
+    HWND start = info->firstMainWin;
+    if (start && (start->ExStyle & EXSTYLE_FULLSCREEN) && GetCurDispDev() == DISP_DEV_CVBS) {
+        start = GetOtherFullScreenWindow(GetVgaDispDevId());
+    }
+    if (HWND hit = SearchFrom(start)) return hit;
+    return SearchFrom(GetOtherFullScreenWindow(GetCurDispDev()));
+}
+
+// ---- fetching ------------------------------------------------------------------
+
+void Fill(Message* out, HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    *out = Message{hwnd, message, wParam, lParam, 0, nullptr};
+}
+
+// Quit, sync, notify and posted sources, in that order, under the queue's
+// mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
+int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int last, bool remove) {
+    if (q->state & QS_QUIT) {
+        Fill(out, hwnd, MSG_QUIT, 0, 0);
+        if (remove && --q->quitCount <= 0) {
+            q->quitCount = 0;
+            q->state &= ~QS_QUIT;
+        }
+        return 0;
+    }
+    if (q->state & QS_SYNCMSG) {
+        if (SyncMessage* head = q->syncHead) {
+            if (PassesRange(head->msg.message, first, last)) {
+                *out = head->msg;
+                // Only the fetch that takes the message may answer its
+                // sender: a peeked copy carrying the record would let a
+                // second answer reach a sender that has returned.
+                out->sync = nullptr;
+                if (remove) {
+                    out->sync = head;
+                    q->syncHead = head->next;
+                    head->next = nullptr;
+                }
+                return 1;
+            }
+        } else {
+            q->state &= ~QS_SYNCMSG;
+        }
+    }
+    if (q->state & QS_NOTIFYMSG) {
+        if (QMSG* head = q->notifyHead) {
+            if (PassesRange(head->msg.message, first, last)) {
+                *out = head->msg;
+                out->sync = nullptr;
+                if (remove) {
+                    q->notifyHead = head->next;
+                    BlockDataFree(&g_freeQMSGList, head);
+                }
+                return 1;
+            }
+        } else {
+            q->state &= ~QS_NOTIFYMSG;
+        }
+    }
+    if (q->state & QS_POSTMSG) {
+        if (!RingEmpty(q)) {
+            const Message& oldest = q->ring[q->readPos];
+            if (PassesRange(oldest.message, first, last)) {
+                *out = oldest;
+                out->sync = nullptr;
+                if (remove) q->readPos = NextIndex(q, q->readPos);
+                return 1;
+            }
+        } else {
+            q->state &= ~QS_POSTMSG;
+        }
+    }
+    return -1;
+}
+
+// The timer source, under the queue's mutex; true when it answered.
+bool TakeTimerMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int last,
+                      bool remove) {
+    if (!q->timerMask || !PassesRange(MSG_TIMER, first, last)) return false;
+    if (hwnd == __gui_hwnd_desktop) {
+        Fill(out, hwnd, MSG_TIMER, 0, 0);
+        if (remove) q->timerMask = 0;
+        return true;
+    }
+    const int slot = __builtin_ctz(q->timerMask);
+    Fill(out, GetTimerWindow(slot), MSG_TIMER, static_cast<WPARAM>(GetTimerId(slot)), 0);
+    if (remove) q->timerMask &= ~(1u << slot);
+    return true;
+}
+
+bool ValidFetchWindow(HWND hwnd) {
+    if (hwnd == __gui_hwnd_desktop) return true;
+    return GetWindowDataType(hwnd) == WINDOW_DATA_LIVE && hwnd->WinType == WINDOW_TYPE_MAIN;
+}
+
+}  // namespace
+
+int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
+    QueueLock lock(q);
+    bool stored = false;
+    if (msg.message == MSG_MOUSEMOVE && msg.hwnd == __gui_hwnd_desktop && !RingEmpty(q)) {
+        // A burst of moves keeps one entry: only the newest position counts.
+        Message& newest = q->ring[q->writePos == 0 ? q->ringLength - 1 : q->writePos - 1];
+        if (newest.message == MSG_MOUSEMOVE && newest.hwnd == msg.hwnd &&
+            newest.wParam == msg.wParam) {
+            newest.lParam = msg.lParam;
+            newest.time = msg.time;
+            stored = true;
+        }
+    }
+    if (!stored) {
+        const int next = NextIndex(q, q->writePos);
+        if (next == q->readPos) return -2;
+        q->ring[q->writePos] = msg;
+        q->ring[q->writePos].sync = nullptr;
+        q->writePos = next;
+    }
+    q->state |= QS_POSTMSG;
+    lock.unlock();
+    if (wake) WakeMsgQueue(q);
+    return 0;
+}
+
+int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    MessageQueue* q = GetWindowMsgQueue(hwnd);
+    if (!q) return -1;
+    const bool wake = !IsOwnedByCaller(hwnd);
+    if (message == MSG_PAINT) {
+        {
+            QueueLock lock(q);
+            q->state |= QS_PAINT;
+        }
+        if (wake) WakeMsgQueue(q);
+        return 0;
+    }
+    return InsertPostedMessage(q, Message{hwnd, message, wParam, lParam, 0, nullptr}, wake);
+}
+
+int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    MessageQueue* q = GetWindowMsgQueue(hwnd);
+    if (!q) return -1;
+    auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
+    if (!node) return -1;
+    node->msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
+    node->next = nullptr;
+    {
+        QueueLock lock(q);
+        if (q->notifyHead) {
+            q->notifyTail->next = node;
+        } else {
+            q->notifyHead = node;
+        }
+        q->notifyTail = node;
+        q->state |= QS_NOTIFYMSG;
+    }
+    if (!IsOwnedByCaller(hwnd)) WakeMsgQueue(q);
+    return 0;
+}
+
+namespace {
+
+LRESULT SendSyncMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    MessageQueue* q = GetWindowMsgQueue(hwnd);
+    if (!q) return -1;
+    SyncMessage sync{};
+    sync.msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
+    sync.result = -2;
+    sem_init(&sync.semaphore, 0, 0);
+    {
+        QueueLock lock(q);
+        if (q->syncHead) {
+            q->syncTail->next = &sync;
+        } else {
+            q->syncHead = &sync;
+        }
+        q->syncTail = &sync;
+        q->state |= QS_SYNCMSG;
+    }
+    WakeMsgQueue(q);
+    // The record lives in this frame: leaving before the receiver (or a
+    // cancellation) has answered would leave it writing into a dead frame,
+    // so an interrupted wait waits again.
+    bool reported = false;
+    while (sem_wait(&sync.semaphore) != 0) {
+        if (errno != EINTR && !reported) {
+            std::fputs("SendSyncMessage: thread is interrupted abnormally!\n", stderr);
+            reported = true;
+        }
+    }
+    sem_destroy(&sync.semaphore);
+    return sync.result;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (GetWindowDataType(hwnd) != WINDOW_DATA_LIVE) return -1;
+    MainWindowRecord* main = MainRecordOf(hwnd);
+    if (!main || pthread_equal(main->OwnerThread, pthread_self())) {
+        return CallWindowProcDirect(hwnd, message, wParam, lParam);
+    }
+    return SendSyncMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT CallWindowProcDirect(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (GetWindowDataType(hwnd) != WINDOW_DATA_LIVE || !hwnd->WinProc) return -1;
+    return hwnd->WinProc(hwnd, message, wParam, lParam);
+}
+
+int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int remove) {
+    if (!msg || !ValidFetchWindow(hwnd)) return 0;
+    ThreadInfo* info = GetThreadInfo(pthread_self());
+    if (!info || !info->queue) return 0;
+    MessageQueue* q = info->queue;
+    const bool removing = remove == PM_REMOVE;
+    *msg = Message{};
+    for (;;) {
+        QueueLock lock(q);
+        const int taken = TakeQueuedMessage(q, msg, hwnd, first, last, removing);
+        if (taken >= 0) return taken;
+        if ((q->state & QS_PAINT) && PassesRange(MSG_PAINT, first, last)) {
+            if (hwnd == __gui_hwnd_desktop) {
+                Fill(msg, hwnd, MSG_PAINT, 0, 0);
+                if (removing) q->state &= ~QS_PAINT;
+                return 1;
+            }
+            // Cleared before the search, so that an invalidation made while
+            // it runs marks the queue again.
+            q->state &= ~QS_PAINT;
+            lock.unlock();
+            if (HWND hit = FindInvalidWindow(info)) {
+                QueueLock relock(q);
+                q->state |= QS_PAINT;
+                Fill(msg, hit, MSG_PAINT, 0, reinterpret_cast<LPARAM>(&hit->InvRgn));
+                return 1;
+            }
+            continue;
+        }
+        if (TakeTimerMessage(q, msg, hwnd, first, last, removing)) return 1;
+        lock.unlock();
+        if (!wait) return 0;
+        sem_wait(&q->semaphore);
+        // The window may have gone while the thread slept.
+        if (!ValidFetchWindow(hwnd)) return 0;
+    }
+}
+
+int PeekMessage(Message* msg, HWND hwnd, int first, int last, int remove) {
+    return PeekMessageEx(msg, hwnd, first, last, FALSE, remove);
+}
+
+int GetMessage(Message* msg, HWND hwnd) {
+    return PeekMessageEx(msg, hwnd, 0, 0, TRUE, PM_REMOVE);
+}
+
+int PeekPostMessage(Message* msg, HWND hwnd, int first, int last, int remove) {
+    if (!msg) return 0;
+    MessageQueue* q = GetWindowMsgQueue(hwnd);
+    if (!q) return 0;
+    QueueLock lock(q);
+    *msg = Message{};
+    if (RingEmpty(q)) return 0;
+    const Message& oldest = q->ring[q->readPos];
+    const bool passes = (first == 0 && last == 0) ||
+                        (oldest.message >= first && oldest.message <= last);
+    if (!passes) return 0;
+    *msg = oldest;
+    msg->sync = nullptr;
+    if (remove == PM_REMOVE) q->readPos = NextIndex(q, q->readPos);
+    return 1;
+}
+
+int WaitMessage(Message* msg, HWND hwnd) {
+    if (!msg) return 0;
+    MessageQueue* q = GetWindowMsgQueue(hwnd);
+    if (!q) return 0;
+    *msg = Message{};
+    for (;;) {
+        {
+            QueueLock lock(q);
+            if (AnythingPending(q)) return 1;
+        }
+        sem_wait(&q->semaphore);
+    }
+}
+
+int HavePendingMessage(HWND hwnd) {
+    MessageQueue* q = nullptr;
+    if (hwnd) {
+        q = GetWindowMsgQueue(hwnd);
+    } else if (ThreadInfo* info = GetThreadInfo(pthread_self())) {
+        q = info->queue;
+    }
+    if (!q) return 0;
+    QueueLock lock(q);
+    return AnythingPending(q) ? 1 : 0;
+}
+
+LRESULT DispatchMessage(const Message* msg) {
+    if (!msg) return -1;
+    SyncMessage* sync = msg->sync;
+    LRESULT result = -1;
+    if (msg->hwnd == HWND_INVALID) {
+        result = -2;
+    } else if (GetWindowDataType(msg->hwnd) == WINDOW_DATA_LIVE && msg->hwnd->WinProc) {
+        result = msg->hwnd->WinProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        if (!sync) return result;
+    }
+    // A sender waits on every message it sent: answer it whatever became
+    // of the receiver (a cancelled message reads -2, a receiver without a
+    // procedure -1).
+    if (sync) {
+        sync->result = result;
+        sem_post(&sync->semaphore);
+    }
+    return msg->hwnd == HWND_INVALID ? -1 : result;
+}
+
+namespace {
+
+bool BelongsTo(HWND target, HWND hwnd) {
+    if (target == hwnd) return true;
+    return target && target != HWND_INVALID && GetWindowDataType(target) != 0 &&
+           target->MainWin == hwnd;
+}
+
+int CancelNotifyAndRing(MessageQueue* q, HWND hwnd) {
+    int count = 0;
+    for (QMSG* node = q->notifyHead; node; node = node->next) {
+        if (BelongsTo(node->msg.hwnd, hwnd)) {
+            node->msg.hwnd = HWND_INVALID;
+            ++count;
+        }
+    }
+    for (int i = q->readPos; i != q->writePos; i = NextIndex(q, i)) {
+        if (BelongsTo(q->ring[i].hwnd, hwnd)) {
+            q->ring[i].hwnd = HWND_INVALID;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CancelSync(MessageQueue* q, HWND hwnd) {
+    int count = 0;
+    SyncMessage* prev = nullptr;
+    for (SyncMessage* sync = q->syncHead; sync;) {
+        SyncMessage* next = sync->next;
+        if (BelongsTo(sync->msg.hwnd, hwnd)) {
+            if (prev) {
+                prev->next = next;
+            } else {
+                q->syncHead = next;
+            }
+            if (q->syncTail == sync) q->syncTail = prev;
+            sync->msg.hwnd = HWND_INVALID;
+            sync->result = -2;
+            sem_post(&sync->semaphore);  // the record is the sender's from here on
+            ++count;
+        } else {
+            prev = sync;
+        }
+        sync = next;
+    }
+    return count;
+}
+
+void CancelTimers(MessageQueue* q, HWND hwnd) {
+    for (uint32_t mask = q->timerMask; mask; mask &= mask - 1) {
+        const int slot = __builtin_ctz(mask);
+        if (BelongsTo(GetTimerWindow(slot), hwnd)) q->timerMask &= ~(1u << slot);
+    }
+}
+
+}  // namespace
+
+int ThrowAwayMessages(HWND hwnd) {
+    MessageQueue* q = GetOwnerMsgQueue(hwnd);
+    if (!q) return -1;
+    QueueLock lock(q);
+    int count = CancelNotifyAndRing(q, hwnd);
+    count += CancelSync(q, hwnd);
+    if (hwnd != __gui_hwnd_desktop) CancelTimers(q, hwnd);
+    return count;
+}
+
+int PostQuitMessage(HWND hwnd) {
+    MessageQueue* q = GetOwnerMsgQueue(hwnd);
+    if (!q) return -1;
+    {
+        QueueLock lock(q);
+        ++q->quitCount;
+        q->state |= QS_QUIT;
+    }
+    if (!IsOwnedByCaller(hwnd)) WakeMsgQueue(q);
+    return 0;
+}
+
+LRESULT BroadcastMessage(int message, WPARAM wParam, LPARAM lParam) {
+    LPARAM words[3] = {static_cast<LPARAM>(message), static_cast<LPARAM>(wParam), lParam};
+    return SendMessage(__gui_hwnd_desktop, MSG_DT_BROADCAST, 0, reinterpret_cast<LPARAM>(words));
+}
+
+pthread_t GetMainWinThread(HWND hwnd) {
+    const bool mainOrDesktop =
+        hwnd == __gui_hwnd_desktop ||
+        (GetWindowDataType(hwnd) == WINDOW_DATA_LIVE && hwnd->WinType == WINDOW_TYPE_MAIN);
+    if (!mainOrDesktop) return pthread_t{};
+    return static_cast<MainWindowRecord*>(hwnd)->OwnerThread;
+}

@@ -1,0 +1,183 @@
+// The message queues of the GUI threads, the thread records that find them,
+// the thread table and the timer slots as the window manager's modules see
+// them. The exported calls are in window.h.
+#pragma once
+
+#include <pthread.h>
+#include <semaphore.h>
+
+#include <cstdint>
+
+#include "gdi.h"
+#include "window.h"
+
+// ---- Hash tables -------------------------------------------------------------
+
+enum : uint32_t {
+    HASHTABLE_USE_MUTEX = 0x1,   // every operation holds the table's mutex
+    HASHTABLE_OWN_BUCKETS = 0x2, // the table allocated its bucket array
+};
+
+typedef uint32_t (*HashFunc)(uintptr_t key);
+// Non-zero when the two keys are equal.
+typedef int (*HashCompareFunc)(uintptr_t a, uintptr_t b);
+
+struct HashNode {
+    uintptr_t key;
+    void* value;
+    HashNode* next;
+};
+
+struct HashTable {
+    uint32_t flags;
+    HashNode** buckets;
+    uint32_t bucketCount;
+    uint32_t entryCount;
+    HashFunc hash;
+    HashCompareFunc compare;
+    pthread_mutex_t mutex;
+};
+
+// buckets NULL: the table allocates (and owns) bucketCount buckets, 32 for 0.
+// hash NULL is the identity, compare NULL plain equality. NULL when memory
+// runs out.
+HashTable* HashTableCreate(HashNode** buckets, uint32_t bucketCount, BOOL useMutex,
+                           HashFunc hash, HashCompareFunc compare);
+// An existing key takes the new value; 0 on success, -1 without memory.
+int HashTableInsert(HashTable* table, uintptr_t key, void* value);
+void* HashTableLookup(HashTable* table, uintptr_t key);
+// 1 when the key was there, else 0.
+int HashTableRemove(HashTable* table, uintptr_t key);
+void HashTableDestroy(HashTable* table);
+
+// ---- Message queues ------------------------------------------------------------
+// One queue per GUI thread. Its mutex guards every field; the owner thread
+// holds it only while choosing a message, never while waiting or
+// dispatching. The semaphore is a wake-up signal, not a count: producers
+// post it only while its value is below 1 and the receiver is another
+// thread, and the owner looks at every source again after each wake.
+
+enum : uint32_t {
+    QS_QUIT = 0x80000000,
+    QS_POSTMSG = 0x40000000,
+    QS_SYNCMSG = 0x20000000,
+    QS_NOTIFYMSG = 0x10000000,
+    QS_PAINT = 0x02000000,
+};
+
+inline constexpr int DEF_MSGQUEUE_LEN = 64;
+
+// A notify message waiting in a queue, or a refresh request.
+struct QMSG {
+    Message msg;
+    QMSG* next;
+};
+
+// A message sent from another thread; lives in the sender's frame until its
+// semaphore is posted, after which nobody touches it.
+struct SyncMessage {
+    Message msg;      // hwnd, message, wParam, lParam
+    LRESULT result;   // -2 until dispatched
+    sem_t semaphore;  // the sender waits on it
+    SyncMessage* next;
+};
+
+struct MessageQueue {
+    uint32_t state;
+    pthread_mutex_t mutex;
+    sem_t semaphore;
+    QMSG* notifyHead;
+    QMSG* notifyTail;
+    SyncMessage* syncHead;
+    SyncMessage* syncTail;
+    Message* ring;
+    int32_t ringLength;
+    int32_t readPos;
+    int32_t writePos;
+    uint32_t timerMask;  // bit i: timer slot i fired; the desktop's holds 1 per beat
+    int32_t quitCount;
+};
+
+struct ThreadInfo {
+    MessageQueue* queue;
+    pthread_t thread;
+    HWND firstMainWin;  // hosts the thread's other main windows
+};
+
+// Notify nodes of every queue and the refresh queue.
+extern BlockDataHeap g_freeQMSGList;
+BOOL InitFreeQMSGList();
+void DestroyFreeQMSGList();
+
+// From thread id to ThreadInfo; created while the desktop starts.
+extern HashTable* g_threadTable;
+BOOL InitThreadTable();
+void TerminateThreadTable();
+
+// The desktop thread's record and queue, which lookups find without the
+// table; set by the desktop thread at its start.
+extern ThreadInfo* g_desktopThreadInfo;
+extern MessageQueue* g_desktopQueue;
+
+// 1 on success; 0 when the ring cannot be allocated (nothing is kept).
+int InitMsgQueue(MessageQueue* queue, int length);
+void DestroyMsgQueue(MessageQueue* queue);
+// The calling thread's new record with its queue, entered in the table;
+// NULL when anything fails (nothing is left allocated).
+ThreadInfo* NewThreadInfo();
+void FreeThreadInfo(ThreadInfo* info);
+ThreadInfo* GetThreadInfo(pthread_t thread);
+MessageQueue* GetWindowMsgQueue(HWND hwnd);
+// The same for a live window or a destroyed main window whose record still
+// stands (cancelling, quitting and killing timers accept those).
+MessageQueue* GetOwnerMsgQueue(HWND hwnd);
+// TRUE when the calling thread owns the window's main window: it is not
+// waiting on the queue, so producers skip the wake.
+BOOL IsOwnedByCaller(HWND hwnd);
+
+// Posts the queue's semaphore when its value is below 1.
+void WakeMsgQueue(MessageQueue* queue);
+// The posted-ring insertion (mouse moves to the desktop coalesced), under
+// the queue's mutex; wakes the queue unless wake is FALSE. 0 or -2 (full).
+int InsertPostedMessage(MessageQueue* queue, const Message& msg, BOOL wake);
+// Calls the window's procedure on the calling thread; -1 for a handle that
+// is not a live window or a window without a procedure.
+LRESULT CallWindowProcDirect(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// The window the queue's paint search starts from after the thread's own
+// windows: the first full-screen main window of an output's z-order list.
+// Seam until the z-order lands (gives 0).
+HWND GetOtherFullScreenWindow(int dispId);
+
+// ---- Timers ----------------------------------------------------------------------
+
+inline constexpr int MAX_TIMERS = 32;
+
+struct TimerSlot {
+    HWND hwnd;
+    int32_t id;
+    uint32_t period;  // in 100 ms beats
+    uint32_t count;   // beats since it last fired or was reset
+};
+
+extern TimerSlot* g_timerSlots[MAX_TIMERS];
+extern pthread_mutex_t g_timerLock;
+
+// The window and id of an installed slot; NULL and 0 for a free one.
+HWND GetTimerWindow(int slot);
+int GetTimerId(int slot);
+// Advances every timer by `units` beats and marks the fired ones.
+void DispatchTimers(uint32_t units);
+
+// One timer-thread cycle: the tick, the refresh step every 6th tick and the
+// desktop beat every 10th. The thread calls it every 10 ms; tests call it
+// to advance time.
+void TimerTick();
+// Starts the timer thread; returns once it runs. 0 when it cannot start.
+int StartTimerThread();
+// Stops the thread (flag and join, so no lock is left held), then frees
+// every slot.
+void TerminateTimer();
+
+// The refresh queue's step, run on the timer thread every 60 ms.
+void HandleRefreshMsgs();

@@ -1,0 +1,167 @@
+// GUI threads: the queue record of each thread, the thread records and the
+// table that finds them, and the heap of notify nodes shared by the queues
+// and the refresh queue.
+//
+// g_threadTable's own mutex guards the table; each queue's fields are
+// guarded by the queue's mutex. The desktop thread's record lives outside
+// the table and is found first.
+#include <cerrno>
+#include <cstdlib>
+
+#include "window/message_queue.h"
+
+BlockDataHeap g_freeQMSGList;
+HashTable* g_threadTable = nullptr;
+ThreadInfo* g_desktopThreadInfo = nullptr;
+MessageQueue* g_desktopQueue = nullptr;
+
+namespace {
+
+inline constexpr uint32_t QMSG_BLOCK_NODES = 8;
+inline constexpr uint32_t THREAD_TABLE_BUCKETS = 64;
+
+HashNode* g_threadBuckets[THREAD_TABLE_BUCKETS];
+
+static_assert(sizeof(pthread_t) == sizeof(uintptr_t), "thread ids are used whole as keys");
+
+uintptr_t ThreadKey(pthread_t thread) { return static_cast<uintptr_t>(thread); }
+
+// Thread ids are the addresses of the threads' control blocks, which share
+// their low bits; fold the stack-sized strides down so threads spread over
+// the buckets.
+uint32_t ThreadKeyHash(uintptr_t key) {
+    return static_cast<uint32_t>(key ^ (key >> 12) ^ (key >> 23) ^ (key >> 32));
+}
+
+}  // namespace
+
+BOOL InitFreeQMSGList() {
+    InitBlockDataHeap(&g_freeQMSGList, sizeof(QMSG), QMSG_BLOCK_NODES);
+    return TRUE;
+}
+
+void DestroyFreeQMSGList() { DestroyBlockDataHeap(&g_freeQMSGList); }
+
+BOOL InitThreadTable() {
+    g_threadTable = HashTableCreate(g_threadBuckets, THREAD_TABLE_BUCKETS, TRUE, ThreadKeyHash,
+                                    nullptr);
+    return g_threadTable != nullptr;
+}
+
+void TerminateThreadTable() {
+    HashTableDestroy(g_threadTable);
+    g_threadTable = nullptr;
+}
+
+int InitMsgQueue(MessageQueue* queue, int length) {
+    *queue = MessageQueue{};
+    if (length < 1) length = DEF_MSGQUEUE_LEN;
+    pthread_mutex_init(&queue->mutex, nullptr);
+    sem_init(&queue->semaphore, 0, 0);
+    queue->ring = static_cast<Message*>(std::calloc(static_cast<size_t>(length), sizeof(Message)));
+    if (!queue->ring) {
+        pthread_mutex_destroy(&queue->mutex);
+        sem_destroy(&queue->semaphore);
+        return 0;
+    }
+    queue->ringLength = length;
+    return 1;
+}
+
+void DestroyMsgQueue(MessageQueue* queue) {
+    pthread_mutex_lock(&queue->mutex);
+    for (QMSG* node = queue->notifyHead; node;) {
+        QMSG* next = node->next;
+        BlockDataFree(&g_freeQMSGList, node);
+        node = next;
+    }
+    queue->notifyHead = queue->notifyTail = nullptr;
+    // A sender still waiting would wait for ever, and its record would be
+    // answered after the queue is gone: answer it as cancelled now.
+    for (SyncMessage* sync = queue->syncHead; sync;) {
+        SyncMessage* next = sync->next;
+        sync->result = -2;
+        sem_post(&sync->semaphore);
+        sync = next;
+    }
+    queue->syncHead = queue->syncTail = nullptr;
+    pthread_mutex_unlock(&queue->mutex);
+    pthread_mutex_destroy(&queue->mutex);
+    sem_destroy(&queue->semaphore);
+    std::free(queue->ring);
+    queue->ring = nullptr;
+}
+
+ThreadInfo* NewThreadInfo() {
+    if (!g_threadTable) return nullptr;
+    auto* info = static_cast<ThreadInfo*>(std::calloc(1, sizeof(ThreadInfo)));
+    auto* queue = static_cast<MessageQueue*>(std::calloc(1, sizeof(MessageQueue)));
+    if (!info || !queue || !InitMsgQueue(queue, 0)) {
+        std::free(queue);
+        std::free(info);
+        return nullptr;
+    }
+    info->queue = queue;
+    info->thread = pthread_self();
+    if (HashTableInsert(g_threadTable, ThreadKey(info->thread), info) != 0) {
+        DestroyMsgQueue(queue);
+        std::free(queue);
+        std::free(info);
+        return nullptr;
+    }
+    return info;
+}
+
+void FreeThreadInfo(ThreadInfo* info) {
+    if (!info) return;
+    if (g_threadTable && HashTableLookup(g_threadTable, ThreadKey(info->thread)) == info) {
+        HashTableRemove(g_threadTable, ThreadKey(info->thread));
+    }
+    if (info->queue) {
+        DestroyMsgQueue(info->queue);
+        std::free(info->queue);
+    }
+    std::free(info);
+}
+
+ThreadInfo* GetThreadInfo(pthread_t thread) {
+    ThreadInfo* desktop = g_desktopThreadInfo;
+    if (desktop && pthread_equal(desktop->thread, thread)) return desktop;
+    if (!g_threadTable) return nullptr;
+    return static_cast<ThreadInfo*>(HashTableLookup(g_threadTable, ThreadKey(thread)));
+}
+
+namespace {
+
+MainWindowRecord* MainRecordOf(HWND hwnd) {
+    HWND main = hwnd->MainWin;
+    if (!main || (main->WinType != WINDOW_TYPE_MAIN && main->WinType != WINDOW_TYPE_DESKTOP)) {
+        return nullptr;
+    }
+    return static_cast<MainWindowRecord*>(main);
+}
+
+}  // namespace
+
+MessageQueue* GetWindowMsgQueue(HWND hwnd) {
+    if (GetWindowDataType(hwnd) != WINDOW_DATA_LIVE) return nullptr;
+    MainWindowRecord* main = MainRecordOf(hwnd);
+    return main ? main->MsgQueue : nullptr;
+}
+
+MessageQueue* GetOwnerMsgQueue(HWND hwnd) {
+    if (GetWindowDataType(hwnd) == 0) return nullptr;
+    MainWindowRecord* main = MainRecordOf(hwnd);
+    return main ? main->MsgQueue : nullptr;
+}
+
+BOOL IsOwnedByCaller(HWND hwnd) {
+    if (GetWindowDataType(hwnd) == 0) return FALSE;
+    MainWindowRecord* main = MainRecordOf(hwnd);
+    return main && pthread_equal(main->OwnerThread, pthread_self());
+}
+
+void WakeMsgQueue(MessageQueue* queue) {
+    int value = 0;
+    if (sem_getvalue(&queue->semaphore, &value) == 0 && value < 1) sem_post(&queue->semaphore);
+}

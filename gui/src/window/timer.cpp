@@ -1,0 +1,205 @@
+// The window system's clock and its window timers: the timer thread ticks
+// every 10 ms, runs the refresh step every 6th tick and gives the desktop a
+// beat every 10th; the desktop advances the 32 timer slots by its beats and
+// marks fired slots in their owners' queues.
+//
+// g_timerLock guards g_timerSlots and the slot records. It may be held while
+// a queue's mutex is taken to set or clear a fired bit, never the reverse.
+// A slot is freed only after its bit was cleared under the queue's mutex, so
+// a queue's owner reads a fired slot under its queue mutex alone.
+// g_tickCount is written by the timer thread (or a test driving the ticks).
+#include <semaphore.h>
+
+#include <atomic>
+#include <thread>
+
+#include "window/message_queue.h"
+
+std::atomic<uint32_t> g_tickCount{0};
+TimerSlot* g_timerSlots[MAX_TIMERS];
+pthread_mutex_t g_timerLock = PTHREAD_MUTEX_INITIALIZER;
+
+namespace {
+
+// Slot records come from a fixed store: setting a timer never allocates and
+// never fails for lack of memory.
+TimerSlot g_timerSlotStore[MAX_TIMERS];
+
+std::thread g_timerThread;
+std::atomic<bool> g_timerStop{false};
+
+class TimerLock {
+public:
+    TimerLock() { pthread_mutex_lock(&g_timerLock); }
+    ~TimerLock() { pthread_mutex_unlock(&g_timerLock); }
+    TimerLock(const TimerLock&) = delete;
+    TimerLock& operator=(const TimerLock&) = delete;
+};
+
+// The main window of a timer's window, NULL when it has none (dead records
+// and the desktop included).
+HWND TimerMainWindow(HWND hwnd) {
+    if (hwnd == __gui_hwnd_desktop) return nullptr;
+    HWND main = GetMainWindowHandle(hwnd);
+    return main == HWND_INVALID ? nullptr : main;
+}
+
+// Sets or clears a slot's fired bit in the queue of its window's thread;
+// called with g_timerLock held.
+void MarkFired(int slot, HWND hwnd, bool fired) {
+    MessageQueue* q = GetOwnerMsgQueue(hwnd);
+    if (!q) return;
+    pthread_mutex_lock(&q->mutex);
+    if (fired) {
+        q->timerMask |= 1u << slot;
+    } else {
+        q->timerMask &= ~(1u << slot);
+    }
+    pthread_mutex_unlock(&q->mutex);
+    if (fired && !IsOwnedByCaller(hwnd)) WakeMsgQueue(q);
+}
+
+int FindSlot(HWND hwnd, int id) {
+    for (int i = 0; i < MAX_TIMERS; ++i) {
+        if (g_timerSlots[i] && g_timerSlots[i]->hwnd == hwnd && g_timerSlots[i]->id == id) return i;
+    }
+    return -1;
+}
+
+void FreeSlot(int slot) {
+    MarkFired(slot, g_timerSlots[slot]->hwnd, false);
+    *g_timerSlots[slot] = TimerSlot{};
+    g_timerSlots[slot] = nullptr;
+}
+
+void DesktopBeat() {
+    MessageQueue* q = g_desktopQueue;
+    if (!q) return;
+    pthread_mutex_lock(&q->mutex);
+    q->timerMask = 1;
+    pthread_mutex_unlock(&q->mutex);
+    WakeMsgQueue(q);
+}
+
+void TimerThread(sem_t* started) {
+    g_tickCount.store(0);
+    sem_post(started);
+    while (!g_timerStop.load(std::memory_order_acquire)) {
+        SleepMs(10);
+        if (g_timerStop.load(std::memory_order_acquire)) break;
+        TimerTick();
+    }
+}
+
+}  // namespace
+
+void TimerTick() {
+    uint32_t tick = g_tickCount.load(std::memory_order_relaxed) + 1;
+    if (tick > MAX_TICK_COUNT) tick = 0;
+    g_tickCount.store(tick, std::memory_order_relaxed);
+    if (tick % 6 == 0) HandleRefreshMsgs();
+    if (tick % 10 == 0) DesktopBeat();
+}
+
+int StartTimerThread() {
+    if (g_timerThread.joinable()) return 1;
+    sem_t started;
+    sem_init(&started, 0, 0);
+    g_timerStop.store(false);
+    g_timerThread = std::thread(TimerThread, &started);
+    while (sem_wait(&started) != 0) {
+    }
+    sem_destroy(&started);
+    return 1;
+}
+
+void TerminateTimer() {
+    // A flag and a join: the thread ends between two ticks, never inside a
+    // lock or halfway through marking a queue.
+    if (g_timerThread.joinable()) {
+        g_timerStop.store(true, std::memory_order_release);
+        g_timerThread.join();
+    }
+    TimerLock lock;
+    for (int i = 0; i < MAX_TIMERS; ++i) {
+        if (g_timerSlots[i]) FreeSlot(i);
+    }
+}
+
+int SetTimer(HWND hwnd, int id, unsigned int period) {
+    if (!TimerMainWindow(hwnd)) return 0;
+    TimerLock lock;
+    if (FindSlot(hwnd, id) >= 0) return 0;
+    for (int i = 0; i < MAX_TIMERS; ++i) {
+        if (!g_timerSlots[i]) {
+            g_timerSlotStore[i] = TimerSlot{hwnd, id, period, 0};
+            g_timerSlots[i] = &g_timerSlotStore[i];
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int KillTimer(HWND hwnd, int id) {
+    // A destroyed main window still gets its timers killed, so that no slot
+    // outlives the record it names.
+    if (GetWindowDataType(hwnd) == 0 || hwnd == __gui_hwnd_desktop) return 0;
+    TimerLock lock;
+    int removed = 0;
+    for (int i = 0; i < MAX_TIMERS; ++i) {
+        TimerSlot* slot = g_timerSlots[i];
+        if (slot && slot->hwnd == hwnd && (id < 1 || slot->id == id)) {
+            FreeSlot(i);
+            removed = 1;
+        }
+    }
+    return removed;
+}
+
+int ResetTimer(HWND hwnd, int id, unsigned int period) {
+    TimerLock lock;
+    const int i = FindSlot(hwnd, id);
+    if (i < 0) return 0;
+    g_timerSlots[i]->period = period;
+    g_timerSlots[i]->count = 0;
+    MarkFired(i, hwnd, false);
+    return 1;
+}
+
+int IsTimerInstalled(HWND hwnd, int id) {
+    TimerLock lock;
+    return FindSlot(hwnd, id) >= 0 ? 1 : 0;
+}
+
+int HaveFreeTimer() {
+    TimerLock lock;
+    for (TimerSlot* slot : g_timerSlots) {
+        if (!slot) return 1;
+    }
+    return 0;
+}
+
+uint32_t GetTickCount() { return g_tickCount.load(std::memory_order_relaxed); }
+
+HWND GetTimerWindow(int slot) {
+    if (slot < 0 || slot >= MAX_TIMERS || !g_timerSlots[slot]) return nullptr;
+    return g_timerSlots[slot]->hwnd;
+}
+
+int GetTimerId(int slot) {
+    if (slot < 0 || slot >= MAX_TIMERS || !g_timerSlots[slot]) return 0;
+    return g_timerSlots[slot]->id;
+}
+
+void DispatchTimers(uint32_t units) {
+    TimerLock lock;
+    for (int i = 0; i < MAX_TIMERS; ++i) {
+        TimerSlot* slot = g_timerSlots[i];
+        if (!slot) continue;
+        slot->count += units;
+        if (slot->count < slot->period) continue;
+        if (!TimerMainWindow(slot->hwnd)) continue;  // keeps counting
+        MarkFired(i, slot->hwnd, true);
+        slot->count -= slot->period;
+    }
+}
