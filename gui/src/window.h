@@ -201,6 +201,26 @@ int StartHostInputEngine(void);
 // Closes both events; a wait on them ends.
 void StopHostInputEngine(void);
 
+// ---- Key translation and the keyboard layout ------------------------------
+// Key messages carry scancodes and the key-status word; translation turns a
+// key press into the bytes it types through the layout's key maps. Each
+// thread keeps its own pending accent, compose and numeric entry.
+
+struct Message;
+
+// Selects the layout of that name ("default" is the only one) and starts
+// every thread's translation afresh; 1, or 0 for an unknown name (the layout
+// in use stays).
+int SetKeyboardLayout(const char* name);
+// For a key message below scancode 128 (not to the desktop): one byte typed
+// goes to the window as MSG_CHAR, several as one MSG_KEYSYM each with wParam
+// (index << 8) | byte; lParam the key status. The key message itself is left
+// to the caller. Returns 0.
+int TranslateMessage(const Message* msg);
+// Translates one key message with a fresh state, sending nothing: 1 with the
+// byte in *ch when it types exactly one, else 0.
+int TranslateKeyMsgToChar(int message, WPARAM scancode, LPARAM keyStatus, WORD* ch);
+
 // ---- Messages ---------------------------------------------------------------
 // Everything that happens to a window reaches its procedure as a message.
 // Numbers fall into ranges that the queues, the desktop and the default
