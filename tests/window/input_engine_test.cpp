@@ -36,8 +36,12 @@ protected:
     }
 
     // The key word the host window records for a host key.
-    static void HostKey(SDL_Scancode key, bool down) {
-        SetHostKeyRecord(0, HostKeyWordHigh(key, !down, false), 0, down ? 1 : 0, 0);
+    static void HostKey(SDL_Scancode key, bool down, bool repeat = false) {
+        SetHostKeyRecord(0, HostKeyWordHigh(key, !down, repeat), 0, down ? 1 : 0, 0);
+    }
+    static int Wait() {
+        return g_inputEngine->waitEvent(INPUT_MOUSE | INPUT_KEYBOARD, nullptr, nullptr, nullptr,
+                                        &g_eventTimeout);
     }
     static LowLevelEvent Read(int which) {
         LowLevelEvent e{};
@@ -81,11 +85,11 @@ TEST_F(WinEngine, HostButtonsBecomeEngineBits) {
     ReadLowLevelEvent(INPUT_MOUSE, &moved);  // the cursor goes to the engine's place
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
-        g_hostMouseButtons.store(c.host);
-        EXPECT_EQ(g_inputEngine->mouseButtons(), c.engine);
+        SetHostMouseButtons(c.host);
         LowLevelEvent e{};
         const int got = ReadLowLevelEvent(INPUT_MOUSE, &e);
         EXPECT_EQ(got ? e.event : -1, c.event);
+        EXPECT_EQ(g_inputEngine->mouseButtons(), c.engine);
     }
 }
 
@@ -107,7 +111,8 @@ TEST_F(WinEngine, HostKeysKeepTheirTableCodes) {
         EXPECT_EQ(e.event, LLE_KEY_DOWN);
         EXPECT_EQ(e.x, c.code);
         EXPECT_NE(GetKeyStatus(c.code), 0);
-        // The host repeats a held key: the same record again.
+        // The host repeats a held key: the same key again.
+        HostKey(c.key, true, true);
         e = Read(INPUT_KEYBOARD);
         EXPECT_EQ(e.event, LLE_KEY_DOWN);
         EXPECT_EQ(e.x, c.code);
@@ -131,6 +136,42 @@ TEST_F(WinEngine, ARecordStillBeingWrittenIsIgnored) {
     LowLevelEvent e{};
     EXPECT_EQ(ReadLowLevelEvent(INPUT_KEYBOARD, &e), 0);
     EXPECT_EQ(GetKeyStatus(0x1E), 0);
+}
+
+// The host window may handle several messages before the event thread wakes
+// once: each still makes its event, in order.
+TEST_F(WinEngine, InputBetweenTwoWakeUpsIsNotLost) {
+    HostKey(SDL_SCANCODE_A, true);
+    HostKey(SDL_SCANCODE_A, false);
+    HostKey(SDL_SCANCODE_B, true);
+    HostSignalEvent(g_hostKeyEvent.load());
+    HostSignalEvent(g_hostKeyEvent.load());
+    HostSignalEvent(g_hostKeyEvent.load());
+    const struct {
+        int event, code;
+    } keys[] = {{LLE_KEY_DOWN, 0x1E}, {LLE_KEY_UP, 0x1E}, {LLE_KEY_DOWN, 0x30}};
+    for (const auto& k : keys) {
+        ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+        LowLevelEvent e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, k.event);
+        EXPECT_EQ(e.x, k.code);
+    }
+    EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
+    // A wake-up with nothing queued reads no key data.
+    LowLevelEvent e{};
+    EXPECT_EQ(ReadLowLevelEvent(INPUT_KEYBOARD, &e), 0);
+
+    // A click whose press and release came together.
+    LowLevelEvent moved{};
+    ReadLowLevelEvent(INPUT_MOUSE, &moved);
+    SetHostMouseButtons(HOST_BUTTON_LEFT);
+    SetHostMouseButtons(0);
+    HostSignalEvent(g_hostMouseEvent.load());
+    for (int event : {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTUP}) {
+        ASSERT_EQ(Wait(), INPUT_MOUSE);
+        EXPECT_EQ(Read(INPUT_MOUSE).event, event);
+    }
+    EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
 }
 
 TEST_F(WinEngine, WaitReportsWhichEventWasSignalled) {
@@ -157,10 +198,6 @@ protected:
     }
     static void TearDownTestSuite() { HostWindowStop(); }
 
-    static int Wait() {
-        return g_inputEngine->waitEvent(INPUT_MOUSE | INPUT_KEYBOARD, nullptr, nullptr, nullptr,
-                                        &g_eventTimeout);
-    }
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
 };
 
@@ -205,6 +242,31 @@ TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
     Push(button);
     ASSERT_EQ(Wait(), INPUT_MOUSE);
     EXPECT_EQ(Read(INPUT_MOUSE).event, LLE_MOUSE_RIGHTUP);
+}
+
+TEST_F(WinEngineWithWindow, FastTypingKeepsEveryKey) {
+    // Messages pushed together reach the window procedure in one batch.
+    const struct {
+        Uint32 type;
+        SDL_Scancode key;
+        int event, code;
+    } keys[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, LLE_KEY_DOWN, 42}, {SDL_KEYDOWN, SDL_SCANCODE_H, LLE_KEY_DOWN, 0x23},
+        {SDL_KEYUP, SDL_SCANCODE_H, LLE_KEY_UP, 0x23},        {SDL_KEYUP, SDL_SCANCODE_LSHIFT, LLE_KEY_UP, 42},
+        {SDL_KEYDOWN, SDL_SCANCODE_I, LLE_KEY_DOWN, 0x17},    {SDL_KEYUP, SDL_SCANCODE_I, LLE_KEY_UP, 0x17},
+    };
+    for (const auto& k : keys) {
+        SDL_Event event{};
+        event.type = k.type;
+        event.key.keysym.scancode = k.key;
+        Push(event);
+    }
+    for (const auto& k : keys) {
+        ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+        LowLevelEvent e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, k.event);
+        EXPECT_EQ(e.x, k.code);
+    }
 }
 
 TEST(DummyEngine, NoInput) {

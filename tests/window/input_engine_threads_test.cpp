@@ -62,15 +62,17 @@ TEST_F(WinEngineThreads, KeysReachTheEventThread) {
             if (ReadLowLevelEvent(INPUT_KEYBOARD, &e) && e.x == 0x1E) read.fetch_add(1);
         }
     });
-    for (int i = 0; i < kKeys; ++i) {
-        for (bool down : {true, false}) {
-            const int before = read.load();
+    // Bursts of key messages, each written and signalled while the event
+    // thread may be reading the one before.
+    constexpr int kBurst = 10;
+    for (int i = 0; i < kKeys; i += kBurst / 2) {
+        for (int j = 0; j < kBurst; ++j) {
+            const bool down = j % 2 == 0;
             SetHostKeyRecord(0, down ? 0x1E : 0xC01E, 0, down ? 1 : 0, 0);
             HostSignalEvent(g_hostKeyEvent.load());
-            // The host writes its next record only after this one was read,
-            // as a person types slower than the event thread reads.
-            while (read.load() == before) std::this_thread::yield();
         }
+        const int target = 2 * i + kBurst;
+        while (read.load() < target) std::this_thread::yield();
     }
     eventThread.join();
     done.store(true);

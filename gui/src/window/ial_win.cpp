@@ -1,10 +1,12 @@
 // The "Win" input engine: the mouse and keys of the host window.
 //
-// The host-window thread records the buttons, the pointer and the last key
-// message and signals "MOUSE" or "kbd"; this engine waits on the two events
-// on the event thread and reads the records. The codes of the key record come
-// from the host layer's key table as they are. The pointer copy and the key
-// states are the event thread's alone.
+// The host-window thread records the buttons, the pointer and each key
+// message, queues the button states and key records, and signals "MOUSE" or
+// "kbd"; this engine waits on the two events on the event thread and takes
+// one queued entry a read, signalling its event again while more wait, so
+// nothing typed or clicked between two wake-ups is lost. The codes of the key
+// records come from the host layer's key table as they are. The pointer copy,
+// button state and key states are the event thread's alone.
 #include <array>
 #include <cstdio>
 
@@ -17,6 +19,7 @@ namespace {
 struct WinInput {
     int x = 0;
     int y = 0;
+    int32_t buttons = 0;  // host state: 1 left, 2 right, 4 middle, 0 none
     std::array<uint8_t, 256> keys{};
     uint8_t lastKey = 0;  // the key whose record came last while down
 };
@@ -29,6 +32,12 @@ int UpdateMouse() {
         g_win.x = x;
         g_win.y = y;
     }
+    bool more = false;
+    if (TakeHostMouseButtons(&g_win.buttons, &more)) {
+        if (more) HostSignalEvent(g_hostMouseEvent.load());
+    } else {
+        g_win.buttons = g_hostMouseButtons.load();  // a move: the buttons as they stand
+    }
     return 1;
 }
 
@@ -38,7 +47,7 @@ void MousePosition(int* x, int* y) {
 }
 
 int MouseButtons() {
-    switch (g_hostMouseButtons.load()) {
+    switch (g_win.buttons) {
     case HOST_BUTTON_LEFT: return ENGINE_BUTTON_LEFT;
     case HOST_BUTTON_RIGHT: return ENGINE_BUTTON_RIGHT;
     case HOST_BUTTON_MIDDLE: return ENGINE_BUTTON_MIDDLE;
@@ -47,9 +56,12 @@ int MouseButtons() {
 }
 
 // Every code of the key table counts, the recorder's own keys (up to 189)
-// among them, so all 256 states are valid.
+// among them, so all 256 states are valid; 0 when no record waits.
 int UpdateKeyboard() {
-    const HostKeyRecord record = GetHostKeyRecord();
+    HostKeyRecord record{};
+    bool more = false;
+    if (!TakeHostKeyRecord(&record, &more)) return 0;
+    if (more) HostSignalEvent(g_hostKeyEvent.load());
     if (record.last != 0) return static_cast<int>(g_win.keys.size());
     const uint32_t high = record.scan >> 16;
     if (high != 0 || record.pressed == 1) {
@@ -87,6 +99,7 @@ int StartHostInputEngine(void) {
     }
     g_win = WinInput{};
     g_hostMouseButtons.store(0);
+    ClearHostInputQueues();
     g_hostMouseEvent.store(mouse);
     g_hostKeyEvent.store(key);
     return 1;
