@@ -174,6 +174,16 @@ TEST_F(WinEngine, InputBetweenTwoWakeUpsIsNotLost) {
     EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
 }
 
+TEST_F(WinEngine, StartingAgainKeepsOneOpenOfEachEvent) {
+    ASSERT_EQ(StartHostInputEngine(), 1);
+    HostEvent* key = g_hostKeyEvent.load();
+    StopHostInputEngine();
+    EXPECT_EQ(g_hostKeyEvent.load(), nullptr);
+    // One stop closed it: a signal finds a closed event.
+    HostSignalEvent(key);
+    EXPECT_EQ(HostWaitEither(nullptr, key, 0), -1);
+}
+
 TEST_F(WinEngine, WaitReportsWhichEventWasSignalled) {
     HostSignalEvent(g_hostKeyEvent.load());
     EXPECT_EQ(g_inputEngine->waitEvent(INPUT_MOUSE | INPUT_KEYBOARD, nullptr, nullptr, nullptr,

@@ -90,6 +90,7 @@ void Term() { StopHostInputEngine(); }
 }  // namespace
 
 int StartHostInputEngine(void) {
+    StopHostInputEngine();  // a second start must not leave the first handles open
     HostEvent* mouse = HostCreateEvent("MOUSE");
     if (!mouse) return 0;
     HostEvent* key = HostCreateEvent("kbd");
