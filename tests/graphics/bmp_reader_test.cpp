@@ -372,17 +372,20 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
         {"zero height", with([](BmpLayout& s) { s.height = 0; }), "bad image size"},
         {"negative width", with([](BmpLayout& s) { s.width = -4; }), "bad image size"},
         {"lowest height", with([](BmpLayout& s) { s.height = INT32_MIN; }), "bad image size"},
+        // Sizes past the picture size limit name themselves on a line first.
         {"picture too large", with([](BmpLayout& s) {
              s.width = s.height = 70000;
              s.bpp = 24;
          }),
-         "bad image size"},
+         "picture of 70000 x 70000 pixels is over the size limit of 67108864 bytes\n"
+         "__gui_load_bmp: bad image size"},
         {"row too large", with([](BmpLayout& s) {
              s.width = 0x7FFFFFFF;
              s.height = 1;
              s.bpp = 32;
          }),
-         "bad image size"},
+         "picture of 2147483647 x 1 pixels is over the size limit of 67108864 bytes\n"
+         "__gui_load_bmp: bad image size"},
         {"zero bits per pixel", with([](BmpLayout& s) { s.bpp = 0; }), "bad bits per pixel"},
         {"64 bits per pixel", with([](BmpLayout& s) { s.bpp = 64; }), "bad bits per pixel"},
         // Rows of depths the format does not lay out would be read with the
@@ -410,7 +413,9 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
     }
 }
 
-TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
+// Uncompressed rows say how many bytes the pixels take: a file shorter than
+// that is refused before any row is read or any buffer allocated.
+TEST(BmpReader, AFileShorterThanItsPixelDataIsRefusedAtTheHeader) {
     BmpLayout layout;
     layout.width = 3;
     layout.height = 3;
@@ -420,27 +425,24 @@ TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
 
     BmpLayout cut = layout;
     cut.pixels = layout.pixels.substr(0, 12 + 5);  // the bottom row and part of the next
-    OutputCapture out;
-    LineLoad lines;
-    LoadLines(&lines, WriteBmp(cut), "bmp");
-    Loaded whole;
-    LoadFromMem(&whole, WriteBmp(cut), "bmp");
-    out.Take();
-    EXPECT_EQ(lines.result, ERR_BMP_OTHER);
-    EXPECT_EQ(lines.order, std::vector<int>{2});
-    EXPECT_EQ(whole.result, ERR_BMP_OTHER);
-    EXPECT_EQ(RowBytes(whole.bmp, 1, 9), std::string("\x02\x02\x02\x02\x02\0\0\0\0", 9));
-    EXPECT_EQ(out.Err(),
-              "__gui_load_bmp: pixel data ends early\n__gui_load_bmp: pixel data ends early\n");
-
-    // Sixteen-bit rows are checked the same way.
+    // Sixteen-bit rows (read through the masks) are checked the same way.
     BmpLayout cut16 = layout;
     cut16.bpp = 16;
-    cut16.pixels = std::string(8 + 3, '\x10');
-    OutputCapture out16;
-    Loaded l16;
-    LoadFromMem(&l16, WriteBmp(cut16), "bmp");
-    EXPECT_EQ(l16.result, ERR_BMP_OTHER);
+    cut16.pixels = std::string(8 + 8 + 5, '\x10');
+    for (const BmpLayout* l : {&cut, &cut16}) {
+        SCOPED_TRACE(l->bpp);
+        OutputCapture out;
+        LineLoad lines;
+        LoadLines(&lines, WriteBmp(*l), "bmp");
+        Loaded whole;
+        LoadFromMem(&whole, WriteBmp(*l), "bmp");
+        out.Take();
+        EXPECT_FALSE(lines.started);
+        EXPECT_EQ(whole.result, ERR_BMP_CANT_READ);
+        EXPECT_EQ(whole.bmp.bits, nullptr);
+        EXPECT_EQ(out.Err(), "__gui_load_bmp: file shorter than its pixel data\n"
+                             "__gui_load_bmp: file shorter than its pixel data\n");
+    }
 
     // A last row that lacks only its padding is still whole.
     BmpLayout unpadded = layout;

@@ -290,6 +290,29 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
     return ERR_BMP_OTHER;
 }
 
+// The bytes from the current position to the end; -1 when the stream cannot
+// tell.
+int64_t BytesLeft(ReadWriteStream* s) {
+    const int32_t here = s->seek(s, 0, SEEK_CUR);
+    if (here < 0) return -1;
+    const int32_t end = s->seek(s, 0, SEEK_END);
+    s->seek(s, here, SEEK_SET);
+    return end < here ? -1 : int64_t{end} - here;
+}
+
+// Uncompressed rows tell how many bytes the pixels take: every row with its
+// padding but the last, which may lack only its padding (as LoadStoredRows
+// and LoadMaskedRows accept). A file shorter than that is refused before a
+// buffer is allocated for it.
+bool PixelDataPresent(ReadWriteStream* s, const BmpLoad& load) {
+    if (load.compression != kBiRgb && load.compression != kBiBitfields) return true;
+    const uint64_t bits = uint64_t{load.width} * load.bpp;
+    const uint64_t stride = (bits + 31) / 32 * 4;
+    const uint64_t need = stride * (load.height - 1) + (bits + 7) / 8;
+    const int64_t left = BytesLeft(s);
+    return left < 0 || static_cast<uint64_t>(left) >= need;
+}
+
 bool CompressionFits(const BmpLoad& load) {
     switch (load.compression) {
     case kBiRgb: return true;
@@ -353,7 +376,7 @@ void* InitBmp(ReadWriteStream* s, MyBitmap* bmp, RGBEntry* pal) {
         return nullptr;
     }
     bmp->depth = static_cast<uint8_t>(load->bpp == 16 ? 24 : load->bpp);
-    if (!SetImageSize(bmp, width, height)) {
+    if (!SetImageSize(bmp, width, height, "__gui_load_bmp")) {
         BmpError("bad image size");
         return nullptr;
     }
@@ -364,6 +387,10 @@ void* InitBmp(ReadWriteStream* s, MyBitmap* bmp, RGBEntry* pal) {
     if (dataOffset < headersEnd ||
         !ReadColourTable(s, (dataOffset - headersEnd) / entrySize, entrySize, pal)) {
         BmpError("bad colour table");
+        return nullptr;
+    }
+    if (!PixelDataPresent(s, *load)) {
+        BmpError("file shorter than its pixel data");
         return nullptr;
     }
 
