@@ -287,11 +287,6 @@ TEST(BmpReader, CorruptRleStreamsStopAtTheRow) {
         std::string data;
         const char* line;
     } cases[] = {
-        {"run past the row", Bytes({0x06, 0x01}), "__gui_load_bmp: corrupt RLE data\n"},
-        {"literal past the row", Bytes({0x00, 0x05, 1, 2, 3, 4, 5, 0}),
-         "__gui_load_bmp: corrupt RLE data\n"},
-        {"delta past the row", Bytes({0x02, 0x01, 0x00, 0x02, 0x03, 0x00}),
-         "__gui_load_bmp: corrupt RLE data\n"},
         {"delta past the top row", Bytes({0x00, 0x02, 0x00, 0x05}),
          "__gui_load_bmp: corrupt RLE data\n"},
         {"data ends inside a row", Bytes({0x02, 0x01}), "__gui_load_bmp: RLE data ends early\n"},
@@ -317,6 +312,72 @@ TEST(BmpReader, CorruptRleStreamsStopAtTheRow) {
         EXPECT_EQ(whole.result, ERR_BMP_OTHER);
         EXPECT_EQ(out.Err(), std::string(c.line) + c.line);
     }
+}
+
+// What runs, literals and deltas put past the width is dropped and the row
+// goes on to its end of line; the rows are 4 pixels wide over a one-line
+// buffer of exactly 4 bytes, so a write past it is caught.
+TEST(BmpReader, RlePastTheWidthIsClippedAndTheRowGoesOn) {
+    const std::string z(1, '\0');
+    struct Case {
+        const char* name;
+        uint16_t bpp;
+        std::string data;  // the bottom row, then one more row and the end
+        std::string bottom;
+    } cases[] = {
+        {"RLE8 run", 8, Bytes({0x06, 0x01, 0x00, 0x00}), "\x01\x01\x01\x01"},
+        {"RLE8 literal", 8, Bytes({0x00, 0x05, 1, 2, 3, 4, 5, 0, 0x00, 0x00}), "\x01\x02\x03\x04"},
+        {"RLE8 run after a delta past the row", 8, Bytes({0x02, 0x01, 0x00, 0x02, 0x03, 0x00, 0x02, 0x07, 0x00, 0x00}),
+         "\x01\x01" + z + z},
+        {"RLE8 codes after the width", 8, Bytes({0x04, 0x03, 0x02, 0x04, 0x00, 0x03, 1, 2, 3, 0, 0x00, 0x00}),
+         "\x03\x03\x03\x03"},
+        // Eight nibbles wide: 4 bytes.
+        {"RLE4 run", 4, Bytes({0x0B, 0x12, 0x00, 0x00}), "\x12\x12\x12\x12"},
+        {"RLE4 literal", 4, Bytes({0x00, 0x0A, 0x12, 0x34, 0x56, 0x78, 0x9A, 0x00, 0x00, 0x00}),
+         "\x12\x34\x56\x78"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpLayout layout;
+        layout.width = c.bpp == 8 ? 4 : 8;
+        layout.height = 2;
+        layout.bpp = c.bpp;
+        layout.compression = c.bpp == 8 ? 1 : 2;
+        layout.palette = GreyPalette(c.bpp == 8 ? 256 : 16);
+        layout.pixels = c.data + Bytes({0x02, 0x55, 0x00, 0x01});
+        const std::string top = c.bpp == 8 ? "\x55\x55" + z + z : "\x55" + z + z + z;
+        ExpectRows(WriteBmp(layout), {top, c.bottom});
+    }
+}
+
+// A tool that pads every row of an 8-bit RLE picture to a multiple of 4
+// pixels: 97 columns encoded as 100. The picture loads and shows its 97
+// columns; the row's padding bytes stay 0.
+TEST(BmpReader, Rle8RowsPaddedPastAnOddWidthLoad) {
+    constexpr int kWidth = 97, kHeight = 5;
+    std::string data;
+    for (int y = 0; y < kHeight; ++y) {
+        data += Bytes({0x00, 60});  // a literal of 60 pixels
+        for (int x = 0; x < 60; ++x) data.push_back(static_cast<char>(x + y));
+        data += Bytes({40, 200 + y});  // a run of 40: 3 past the width
+        data += y == kHeight - 1 ? Bytes({0x00, 0x01}) : Bytes({0x00, 0x00});
+    }
+    BmpLayout layout;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.bpp = 8;
+    layout.compression = 1;
+    layout.palette = GreyPalette(256);
+    layout.pixels = data;
+    std::vector<std::string> rows;
+    for (int y = kHeight - 1; y >= 0; --y) {  // top row first: the last stored
+        std::string row;
+        for (int x = 0; x < 60; ++x) row.push_back(static_cast<char>(x + y));
+        row += std::string(kWidth - 60, static_cast<char>(200 + y));
+        row += std::string(3, '\0');
+        rows.push_back(row);
+    }
+    ExpectRows(WriteBmp(layout), rows);
 }
 
 TEST(BmpReader, CompressionsItCannotDecodeGiveMinus9) {

@@ -3,6 +3,7 @@
 // 32 bits, and run-length encoded at 8 and 4 bits. Pictures come from removable
 // devices, so every size and count is checked against what was read; a bad
 // file gives NULL or -9 with one "__gui_load_bmp: " line. No shared state.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -217,9 +218,12 @@ struct RleRow {
 
 // Decodes the RLE8 or RLE4 stream of the whole picture, bottom row first.
 // Pixels the codes never reach (deltas, early ends of line) are index 0: the
-// loader's buffers start zeroed. A run, literal or delta that would pass the
-// end of its row, or a delta past the top row, is a corrupt stream: nothing
-// is written outside the row and the result is -9.
+// loader's buffers start zeroed. What a run, literal or delta puts past the
+// end of its row is dropped and the row goes on to its end-of-line code:
+// common tools pad every row of an 8-bit picture whose width is not a
+// multiple of 4 up to that multiple, and other decoders show such files.
+// Nothing is written outside the row. A delta past the top row is a corrupt
+// stream: the result is -9.
 int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool rle4) {
     const uint32_t w = load.width;
     uint32_t y = load.height - 1;
@@ -244,13 +248,12 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
         const uint32_t n = code[0];
         const uint32_t c = code[1];
         if (n > 0) {
-            if (p + n > w) break;
-            for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t i = 0; i < n && p + i < w; ++i) {
                 uint8_t v = rle4 ? static_cast<uint8_t>(i % 2 == 0 ? c >> 4 : c & 0x0F)
                                  : static_cast<uint8_t>(c);
                 row.Put(p + i, v, rle4);
             }
-            p += n;
+            p = std::min(p + n, w);
         } else if (c == 0) {  // end of line
             if (!nextRow()) return 0;
             p = 0;
@@ -263,8 +266,7 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
                 BmpError("RLE data ends early");
                 return ERR_BMP_OTHER;
             }
-            if (p + d[0] > w) break;
-            p += d[0];
+            p = std::min(p + d[0], w);
             bool inside = true;
             for (uint32_t k = 0; k < d[1] && inside; ++k) inside = nextRow();
             if (!inside) break;
@@ -276,14 +278,13 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
                 BmpError("RLE data ends early");
                 return ERR_BMP_OTHER;
             }
-            if (p + c > w) break;
-            for (uint32_t i = 0; i < c; ++i) {
+            for (uint32_t i = 0; i < c && p + i < w; ++i) {
                 uint8_t v = rle4 ? static_cast<uint8_t>(i % 2 == 0 ? literal[i / 2] >> 4
                                                                    : literal[i / 2] & 0x0F)
                                  : literal[i];
                 row.Put(p + i, v, rle4);
             }
-            p += c;
+            p = std::min(p + c, w);
         }
     }
     BmpError("corrupt RLE data");
