@@ -31,8 +31,10 @@ struct DCSlab {
 };
 
 // Slots below g_slabCount are set before the count is raised and never
-// change afterwards.
-std::unique_ptr<DCSlab> g_slabs[kMaxSlabs];
+// change afterwards. The blocks stay for the life of the process, past the
+// static destructors too: a handle kept anywhere keeps pointing at memory of
+// ours, and the DCs still live at exit stay reachable.
+DCSlab* g_slabs[kMaxSlabs];
 std::atomic<size_t> g_slabCount{0};
 pthread_mutex_t g_dcTableLock = PTHREAD_MUTEX_INITIALIZER;
 size_t g_nextSlot = 0;  // where the search for a free slot starts
@@ -50,7 +52,7 @@ ptrdiff_t IndexIn(const T* base, size_t count, const void* p) {
 DeviceContext* FindOwnRecord(HDC hdc) {
     const size_t slabs = g_slabCount.load(std::memory_order_acquire);
     for (size_t i = 0; i < slabs; ++i) {
-        DCSlab* slab = g_slabs[i].get();
+        DCSlab* slab = g_slabs[i];
         const ptrdiff_t k = IndexIn(slab->records, kSlabRecords, hdc);
         if (k < 0) continue;
         return slab->live[k].load(std::memory_order_acquire) ? &slab->records[k] : nullptr;
@@ -73,7 +75,7 @@ DeviceContext* TakeFreeSlot() {
     const size_t total = slabs * kSlabRecords;
     for (size_t n = 0; n < total; ++n) {
         const size_t slot = (g_nextSlot + n) % total;
-        DCSlab* slab = g_slabs[slot / kSlabRecords].get();
+        DCSlab* slab = g_slabs[slot / kSlabRecords];
         const size_t k = slot % kSlabRecords;
         if (slab->live[k].load(std::memory_order_relaxed)) continue;
         g_nextSlot = slot + 1;
@@ -82,9 +84,8 @@ DeviceContext* TakeFreeSlot() {
         return &slab->records[k];
     }
     if (slabs == kMaxSlabs) return nullptr;
-    auto slab = std::make_unique<DCSlab>();  // records zeroed, no slot live
-    DCSlab* raw = slab.get();
-    g_slabs[slabs] = std::move(slab);
+    DCSlab* raw = std::make_unique<DCSlab>().release();  // records zeroed, no slot live
+    g_slabs[slabs] = raw;
     g_slabCount.store(slabs + 1, std::memory_order_release);
     g_nextSlot = total + 1;
     raw->live[0].store(1, std::memory_order_release);
@@ -110,7 +111,7 @@ DeviceContext* NewDCRecord() {
 void FreeDCRecord(DeviceContext* dc) {
     TableLock lock;
     for (size_t i = 0, n = g_slabCount.load(std::memory_order_relaxed); i < n; ++i) {
-        DCSlab* slab = g_slabs[i].get();
+        DCSlab* slab = g_slabs[i];
         const ptrdiff_t k = IndexIn(slab->records, kSlabRecords, dc);
         if (k < 0) continue;
         slab->live[k].store(0, std::memory_order_release);
