@@ -1,0 +1,272 @@
+// Queues across threads: synchronous sends and their cancellation, the
+// fetch order with a waiting sender, the desktop as receiver, senders
+// answered when a queue goes away, the timer thread's start and stop, and
+// a stress run of several producers against one GUI thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "queue_fixture.h"
+
+namespace {
+
+using QueueThreadsTest = QueueTest;
+
+// Waits (bounded) until the queue holds a message sent from another thread.
+bool WaitForSync(MessageQueue* q) {
+    for (int i = 0; i < 5000; ++i) {
+        pthread_mutex_lock(&q->mutex);
+        const bool queued = q->syncHead != nullptr;
+        pthread_mutex_unlock(&q->mutex);
+        if (queued) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(QueueThreadsTest, CrossThreadSendReturnsTheReceiversResult) {
+    HWND w = NewMainWindow();
+    HWND c = NewControl(w);
+    std::atomic<LRESULT> result{0};
+    std::thread sender([&] { result = SendMessage(c, MSG_USER + 5, 6, 7); });
+    ASSERT_TRUE(WaitForSync(QueueOf(w)));
+
+    Message msg;
+    ASSERT_EQ(GetMessage(&msg, w), 1);
+    EXPECT_EQ(msg.hwnd, c);
+    EXPECT_NE(msg.sync, nullptr);
+    EXPECT_EQ(DispatchMessage(&msg), MSG_USER + 5 + 1000);
+    sender.join();
+    EXPECT_EQ(result.load(), MSG_USER + 5 + 1000);
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].lParam, 7);
+}
+
+TEST_F(QueueThreadsTest, CancelledSendReturnsMinusTwo) {
+    HWND w = NewMainWindow();
+    HWND c = NewControl(w);
+    HWND other = NewMainWindow();
+    std::atomic<LRESULT> toControl{0};
+    std::atomic<LRESULT> toOther{0};
+    std::thread first([&] { toControl = SendMessage(c, MSG_USER, 0, 0); });
+    ASSERT_TRUE(WaitForSync(QueueOf(w)));
+    std::thread second([&] { toOther = SendMessage(other, MSG_USER + 1, 0, 0); });
+    // Both wait in the list; the main window's cancellation answers only its own.
+    for (int i = 0; i < 5000; ++i) {
+        pthread_mutex_lock(&QueueOf(w)->mutex);
+        const bool both = QueueOf(w)->syncHead && QueueOf(w)->syncHead->next;
+        pthread_mutex_unlock(&QueueOf(w)->mutex);
+        if (both) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ThrowAwayMessages(w), 1);
+    first.join();
+    EXPECT_EQ(toControl.load(), -2);
+    EXPECT_EQ(Drain(w), (std::vector<int>{MSG_USER + 1}));
+    second.join();
+    EXPECT_EQ(toOther.load(), MSG_USER + 1 + 1000);
+    // The list is usable again after an unlink at its head.
+    std::thread third([&] { toOther = SendMessage(w, MSG_USER + 2, 0, 0); });
+    ASSERT_TRUE(WaitForSync(QueueOf(w)));
+    EXPECT_EQ(Drain(w), (std::vector<int>{MSG_USER + 2}));
+    third.join();
+    EXPECT_EQ(toOther.load(), MSG_USER + 2 + 1000);
+}
+
+TEST_F(QueueThreadsTest, SyncComesAfterQuitAndBeforeEverythingElse) {
+    HWND w = NewMainWindow();
+    std::atomic<LRESULT> result{0};
+    ASSERT_EQ(SetTimer(w, 3, 0), 1);
+    DispatchTimers(1);
+    SetClipRgn(&w->InvRgn.rgn, [] {
+        static const Rect rc{0, 0, 4, 4};
+        return &rc;
+    }());
+    ASSERT_EQ(PostMessage(w, MSG_PAINT, 0, 0), 0);
+    ASSERT_EQ(PostMessage(w, MSG_USER + 1, 0, 0), 0);
+    ASSERT_EQ(SendNotifyMessage(w, MSG_USER + 2, 0, 0), 0);
+    std::thread sender([&] { result = SendMessage(w, MSG_USER + 3, 0, 0); });
+    ASSERT_TRUE(WaitForSync(QueueOf(w)));
+    ASSERT_EQ(PostQuitMessage(w), 0);
+
+    Message msg;
+    std::vector<int> order;
+    EXPECT_EQ(PeekMessage(&msg, w, 0, 0, PM_REMOVE), 0);
+    order.push_back(msg.message);
+    // A peek that leaves the sent message queued does not carry its sender.
+    ASSERT_EQ(PeekMessage(&msg, w, 0, 0, PM_NOREMOVE), 1);
+    EXPECT_EQ(msg.message, MSG_USER + 3);
+    EXPECT_EQ(msg.sync, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(PeekMessage(&msg, w, 0, 0, PM_REMOVE), 1);
+        order.push_back(msg.message);
+        if (msg.message == MSG_PAINT) EmptyClipRgn(&w->InvRgn.rgn);
+        DispatchMessage(&msg);
+    }
+    sender.join();
+    EXPECT_EQ(result.load(), MSG_USER + 3 + 1000);
+    EXPECT_EQ(order, (std::vector<int>{MSG_QUIT, MSG_USER + 3, MSG_USER + 2, MSG_USER + 1,
+                                       MSG_PAINT, MSG_TIMER}));
+}
+
+TEST_F(QueueThreadsTest, SendingToTheDesktopWaitsForTheDesktopThread) {
+    BecomeDesktopThread();
+    std::atomic<bool> returned{false};
+    std::atomic<LRESULT> result{0};
+    std::thread sender([&] {
+        result = SendMessage(__gui_hwnd_desktop, MSG_DT_GETACTIVE, 0, 0);
+        returned = true;
+    });
+    ASSERT_TRUE(WaitForSync(g_desktopQueue));
+    EXPECT_FALSE(returned.load());
+    Message msg;
+    ASSERT_EQ(GetMessage(&msg, __gui_hwnd_desktop), 1);
+    EXPECT_EQ(msg.message, MSG_DT_GETACTIVE);
+    DispatchMessage(&msg);
+    sender.join();
+    EXPECT_EQ(result.load(), MSG_DT_GETACTIVE + 1000);
+}
+
+TEST_F(QueueThreadsTest, DestroyingAQueueAnswersItsWaitingSenders) {
+    MessageQueue q;
+    ASSERT_EQ(InitMsgQueue(&q, 0), 1);
+    TestMainWindow w;
+    InitTestRecord(&w.rec, WINDOW_TYPE_MAIN);
+    w.rec.MainWin = w.hwnd();
+    w.rec.MsgQueue = &q;
+    w.rec.OwnerThread = pthread_self();
+    std::atomic<LRESULT> result{0};
+    std::thread sender([&] { result = SendMessage(w.hwnd(), MSG_USER, 0, 0); });
+    ASSERT_TRUE(WaitForSync(&q));
+    DestroyMsgQueue(&q);
+    sender.join();
+    EXPECT_EQ(result.load(), -2);
+}
+
+TEST_F(QueueThreadsTest, TimerThreadTicksUntilStopped) {
+    MessageQueue desktopQueue;
+    ASSERT_EQ(InitMsgQueue(&desktopQueue, 0), 1);
+    g_desktopQueue = &desktopQueue;
+    ASSERT_EQ(StartTimerThread(), 1);
+    bool beat = false;
+    for (int i = 0; i < 5000 && !beat; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pthread_mutex_lock(&desktopQueue.mutex);
+        beat = desktopQueue.timerMask == 1;
+        pthread_mutex_unlock(&desktopQueue.mutex);
+    }
+    EXPECT_TRUE(beat);
+    TerminateTimer();
+    const uint32_t stopped = GetTickCount();
+    EXPECT_GE(stopped, 10u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(GetTickCount(), stopped);
+    g_desktopQueue = nullptr;
+    DestroyMsgQueue(&desktopQueue);
+}
+
+// Several threads post, notify and send to one GUI thread while a desktop
+// stand-in fires its timer. Every accepted post arrives, in its producer's
+// order; nothing else is lost; every send is answered.
+struct StressTally {
+    std::atomic<int> accepted[4] = {};
+    std::atomic<int> dropped{0};
+    std::atomic<int> sendsAnswered{0};
+    int lastPosted[4] = {-1, -1, -1, -1};  // GUI thread only
+    int lastNotified[4] = {-1, -1, -1, -1};
+    int posted[4] = {};
+    int notified[4] = {};
+    int sent = 0;
+    int timers = 0;
+    bool outOfOrder = false;
+};
+StressTally* g_tally = nullptr;
+
+LRESULT StressProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
+    StressTally& t = *g_tally;
+    const int producer = static_cast<int>(wParam);
+    const int seq = static_cast<int>(lParam);
+    switch (message) {
+    case MSG_USER:
+        if (seq <= t.lastPosted[producer]) t.outOfOrder = true;
+        t.lastPosted[producer] = seq;
+        ++t.posted[producer];
+        return 0;
+    case MSG_USER + 1:
+        if (seq != t.lastNotified[producer] + 1) t.outOfOrder = true;
+        t.lastNotified[producer] = seq;
+        ++t.notified[producer];
+        return 0;
+    case MSG_USER + 2:
+        ++t.sent;
+        return seq * 2;
+    case MSG_TIMER:
+        ++t.timers;
+        return 0;
+    }
+    return 0;
+}
+
+TEST_F(QueueThreadsTest, StressSeveralProducersOneGuiThread) {
+    constexpr int kProducers = 4;
+    constexpr int kRounds = 3000;
+    StressTally tally;
+    g_tally = &tally;
+    HWND w = NewMainWindow();
+    w->WinProc = StressProc;
+    ASSERT_EQ(SetTimer(w, 1, 0), 1);
+
+    std::atomic<bool> stop{false};
+    std::thread desktop([&] {
+        while (!stop.load()) {
+            DispatchTimers(1);
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < kRounds; ++i) {
+                const int r = PostMessage(w, MSG_USER, p, i);
+                if (r == 0) {
+                    ++tally.accepted[p];
+                } else {
+                    EXPECT_EQ(r, -2);
+                    ++tally.dropped;
+                }
+                EXPECT_EQ(SendNotifyMessage(w, MSG_USER + 1, p, i), 0);
+                if (i % 50 == 0 && SendMessage(w, MSG_USER + 2, p, i) == i * 2) ++tally.sendsAnswered;
+            }
+        });
+    }
+    std::thread closer([&] {
+        for (std::thread& t : producers) t.join();
+        stop = true;
+        PostQuitMessage(w);
+    });
+
+    Message msg;
+    while (GetMessage(&msg, w)) DispatchMessage(&msg);
+    closer.join();
+    desktop.join();
+    // The quit overtakes what is still queued: take the rest.
+    while (PeekMessage(&msg, w, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+
+    EXPECT_FALSE(tally.outOfOrder);
+    int accepted = 0;
+    for (int p = 0; p < kProducers; ++p) {
+        EXPECT_EQ(tally.posted[p], tally.accepted[p].load()) << p;
+        EXPECT_EQ(tally.notified[p], kRounds) << p;
+        accepted += tally.accepted[p];
+    }
+    EXPECT_EQ(accepted + tally.dropped.load(), kProducers * kRounds);
+    EXPECT_EQ(tally.sent, kProducers * (kRounds / 50));
+    EXPECT_EQ(tally.sendsAnswered.load(), kProducers * (kRounds / 50));
+    EXPECT_GT(tally.timers, 0);
+    g_tally = nullptr;
+}
+
+}  // namespace
