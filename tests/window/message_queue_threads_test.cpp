@@ -144,6 +144,7 @@ TEST_F(QueueThreadsTest, DestroyingAQueueAnswersItsWaitingSenders) {
     DestroyMsgQueue(&q);
     sender.join();
     EXPECT_EQ(result.load(), -2);
+    UnregisterWindowHandle(w.hwnd());
 }
 
 TEST_F(QueueThreadsTest, TimerThreadTicksUntilStopped) {
