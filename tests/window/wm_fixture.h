@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,13 @@ struct WmSeen {
 };
 
 inline std::vector<WmSeen> g_wmSeen;
-inline bool g_wmDispatching = false;
+inline std::mutex g_wmSeenLock;  // the desktop may run on a thread of its own
+inline std::atomic<bool> g_wmDispatching{false};
+
+inline void WmRecord(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard<std::mutex> lock(g_wmSeenLock);
+    g_wmSeen.push_back({hwnd, message, wParam, lParam, g_wmDispatching});
+}
 
 // Behaviour of a test window, chosen by its AddData bits.
 enum : DWORD_PTR {
@@ -39,7 +47,7 @@ enum : DWORD_PTR {
 // What the default procedures will do for creation and sizing: copy the
 // proposed rectangle; the client area is the whole window.
 inline LRESULT TestWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    g_wmSeen.push_back({hwnd, message, wParam, lParam, g_wmDispatching});
+    WmRecord(hwnd, message, wParam, lParam);
     const DWORD_PTR flags = hwnd->AddData;
     switch (message) {
     case MSG_NCCREATE: return (flags & WM_REFUSE_NCCREATE) ? 1 : 0;
@@ -59,7 +67,7 @@ inline LRESULT TestWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPar
 
 // The desktop procedure's share that this module provides.
 inline LRESULT TestDesktopProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    g_wmSeen.push_back({hwnd, message, wParam, lParam, g_wmDispatching});
+    WmRecord(hwnd, message, wParam, lParam);
     if (message >= MSG_FIRSTWINDOWMGMTMSG && message <= MSG_LASTWINDOWMGMTMSG)
         return DispatchDesktopWindowMessage(message, wParam, lParam);
     LRESULT result = 0;

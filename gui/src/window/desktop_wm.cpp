@@ -131,12 +131,12 @@ LRESULT GetHelperState(const HelperKind& k, WPARAM item) {
     return SendMessage(*k.slot, k.getStateMsg, item, 0);
 }
 
-int PostToList(ZOrderInfo* list, const Message* msg) {
+int PostToList(ZOrderInfo* list, const LPARAM* words) {
     int count = 0;
     for (ZOrderNode* n = list->top; n; n = n->next) {
         HWND w = n->hwnd;
         if (!IsUsable(w) || IsLayer(w)) continue;
-        PostMessage(w, msg->message, msg->wParam, msg->lParam);
+        PostMessage(w, static_cast<int>(words[0]), static_cast<WPARAM>(words[1]), words[2]);
         ++count;
     }
     return count;
@@ -365,11 +365,11 @@ int CloseAllMainWindows() {
     return count;
 }
 
-int BroadcastToMainWindows(const Message* msg) {
+int BroadcastToMainWindows(const LPARAM* words) {
     // Each list once: the topmost windows, the main output's, the second
     // output's.
-    return PostToList(&g_topmostZOrder, msg) + PostToList(&g_vgaZOrder, msg) +
-           PostToList(&g_cvbsZOrder, msg);
+    return PostToList(&g_topmostZOrder, words) + PostToList(&g_vgaZOrder, words) +
+           PostToList(&g_cvbsZOrder, words);
 }
 
 void AddControlToParent(HWND parent, HWND control) {
@@ -497,7 +497,7 @@ BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, L
     case MSG_SKB_SETSTATE: *result = SetHelperState(kSkb, wParam, lParam); break;
     case MSG_SKB_GETSTATE: *result = GetHelperState(kSkb, wParam); break;
     case MSG_DT_BROADCAST:
-        *result = BroadcastToMainWindows(reinterpret_cast<const Message*>(lParam));
+        *result = BroadcastToMainWindows(reinterpret_cast<const LPARAM*>(lParam));
         break;
     case MSG_DT_REGISTERCLASS:
         *result = AddNewControlClass(reinterpret_cast<const ControlClassDesc*>(lParam));

@@ -117,7 +117,8 @@ HWND ShowMainWindow(HWND hwnd, int activate);
 void ForgetMouseWindow(HWND hwnd);
 HWND SetCaptureWindow(HWND hwnd);
 int CloseAllMainWindows();
-int BroadcastToMainWindows(const Message* msg);
+// words: {message, wParam, lParam}, as BroadcastMessage sends them.
+int BroadcastToMainWindows(const LPARAM* words);
 void AddControlToParent(HWND parent, HWND control);
 int RemoveControlFromParent(HWND parent, HWND control);
 void MoveWindowArea(HWND hwnd, const Rect* rc);
