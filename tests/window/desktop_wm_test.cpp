@@ -213,3 +213,59 @@ TEST_F(DesktopMessages, ScrollingCopiesPixelsAndInvalidatesTheStrip) {
     EXPECT_EQ(InvalidOf(w), (Rects{{0, 90, 200, 100}}));
     EXPECT_TRUE(queue->state & QS_PAINT);
 }
+
+// A layered control is shown and hidden through the desktop like a main
+// window: it takes its area from its parent's region, links its ancestors
+// to it, and is hidden again when its parent is raised over it.
+TEST_F(DesktopMessages, LayeredControlsShowAboveTheirParent) {
+    HWND parent = Create({0, 0, 400, 400});
+    struct {
+        ControlRecord rec{};
+        GlobalClipInfo clip{};
+        ZOrderNode node{};
+    } layer;
+    HWND l = &layer.rec;
+    layer.rec.DataType = WINDOW_DATA_LIVE;
+    layer.rec.WinType = WINDOW_TYPE_CONTROL;
+    layer.rec.ExStyle = EXSTYLE_CTRLLAYER;
+    layer.rec.Rect = layer.rec.Client = {10, 10, 110, 110};
+    layer.rec.Parent = parent;
+    layer.rec.MainWin = parent;
+    layer.rec.WinProc = TestWindowProc;
+    layer.rec.GlobalClip = &layer.clip;
+    layer.rec.ZNode = &layer.node;
+    RegisterWindowHandle(l);
+    ToDesktop(MSG_DT_NEWCONTROL, parent, reinterpret_cast<LPARAM>(l));
+    EXPECT_EQ(g_vgaZOrder.top->hwnd, l);
+    EXPECT_EQ(Region(parent), (Rects{{0, 0, 400, 400}})) << "hidden: covers nothing";
+
+    ToDesktop(MSG_DT_SHOWLAYER, l);
+    EXPECT_TRUE(l->Style & STYLE_VISIBLE);
+    EXPECT_EQ(Region(l), (Rects{{10, 10, 110, 110}}));
+    EXPECT_FALSE(PtInRegion(&parent->GlobalClip->crgn, 50, 50));
+    EXPECT_EQ(parent->LayerChild, l);
+    EXPECT_EQ(Active(), parent) << "showing a layer activates nothing";
+    EXPECT_EQ(GetMainWindowAtPoint(50, 50), l);
+
+    Pump();
+    g_wmSeen.clear();
+    ToDesktop(MSG_DT_SHOWACTIVATE, parent);
+    EXPECT_FALSE(l->Style & STYLE_VISIBLE) << "raising the parent hides the layer";
+    EXPECT_EQ(parent->LayerChild, nullptr);
+    EXPECT_EQ(Region(parent), (Rects{{0, 0, 400, 400}}));
+    Pump();
+    EXPECT_TRUE(Saw(parent, MSG_LAYERHIDDEN, true));
+
+    ToDesktop(MSG_DT_SHOWLAYER, l);
+    ToDesktop(MSG_DT_HIDELAYER, l);
+    EXPECT_EQ(parent->LayerChild, nullptr);
+    EXPECT_TRUE(PtInRegion(&parent->GlobalClip->crgn, 50, 50));
+
+    ToDesktop(MSG_DT_SHOWLAYER, l);
+    EXPECT_EQ(ToDesktop(MSG_DT_DELCONTROL, parent, reinterpret_cast<LPARAM>(l)), 0);
+    EXPECT_EQ(g_vgaZOrder.count, 1);
+    EXPECT_TRUE(PtInRegion(&parent->GlobalClip->crgn, 50, 50)) << "its area went back";
+    EmptyClipRgn(&layer.clip.crgn);
+    EmptyClipRgn(&layer.rec.InvRgn.rgn);
+    UnregisterWindowHandle(l);
+}

@@ -480,6 +480,12 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         HideMainWindow(hwnd);
         LinkLayerToParents(hwnd, FALSE);
         return 0;
+    case MSG_DT_STARTDRAG:
+    case MSG_DT_CANCELDRAG:
+        // Outline dragging holds every region locked until the input routing
+        // ends it; until that routing exists no drag may start (and none
+        // runs to be cancelled). Nothing in the system sends these.
+        return -1;
     default: return 0;
     }
 }
