@@ -153,6 +153,47 @@ void RepaintUncovered(HWND hwnd, const Rect& part, const Rect& oldWin, const Rec
     InvalidateRect(PaintTargetOf(hwnd), &inClient, TRUE);
 }
 
+// What a window-management message needs in wParam. The desktop procedure
+// is reachable by any thread through SendMessage, so a window it is handed
+// is checked against the live handles (and its kind) before it is read.
+enum class Needs { Nothing, Main, Control, Window, WindowOrNull };
+
+Needs WhatMessageNeeds(int message) {
+    switch (message) {
+    case MSG_DT_ADDMAINWINDOW:
+    case MSG_DT_REMOVEMAINWINDOW:
+    case MSG_DT_SHOWACTIVATE:
+    case MSG_DT_ADDFULLSCREEN:
+    case MSG_DT_SETCURSOR: return Needs::Main;
+    case MSG_DT_SHOWLAYER:
+    case MSG_DT_HIDELAYER: return Needs::Control;
+    case MSG_DT_SHOWWINDOW:
+    case MSG_DT_HIDEWINDOW:
+    case MSG_DT_MOVEWINDOW:
+    case MSG_DT_SCROLLWINDOW:
+    case MSG_DT_CARETSTART:
+    case MSG_DT_ENABLEWINDOW:
+    case MSG_DT_ISENABLED: return Needs::Window;
+    case MSG_DT_SETACTIVE:
+    case MSG_DT_SETCAPTURE:
+    case MSG_DT_NEXTMAINWINDOW: return Needs::WindowOrNull;
+    default: return Needs::Nothing;
+    }
+}
+
+bool Acceptable(Needs needs, HWND hwnd) {
+    if (needs == Needs::Nothing) return true;
+    if (!hwnd) return needs == Needs::WindowOrNull;
+    if (hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return false;
+    switch (needs) {
+    case Needs::Main: return hwnd->WinType == WINDOW_TYPE_MAIN;
+    case Needs::Control:
+        return hwnd->WinType == WINDOW_TYPE_CONTROL && (hwnd->ExStyle & EXSTYLE_CTRLLAYER) &&
+               hwnd->GlobalClip && hwnd->ZNode;
+    default: return true;
+    }
+}
+
 }  // namespace
 
 // ---- Adding and removing ----
@@ -418,6 +459,7 @@ int RemoveControlFromParent(HWND parent, HWND control) {
 LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) {
     do_drag_drop_window(message, 0, 0);
     HWND hwnd = AsWindow(wParam);
+    if (!Acceptable(WhatMessageNeeds(message), hwnd)) return -1;
     switch (message) {
     case MSG_DT_ADDMAINWINDOW:
         EndPopups();
@@ -443,6 +485,7 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         return AsResult(active);
     }
     case MSG_DT_MOVEWINDOW:
+        if (!lParam) return -1;
         if (IsLayer(hwnd))
             MoveLayerWindow(hwnd, reinterpret_cast<const Rect*>(lParam));
         else
@@ -450,7 +493,9 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case MSG_DT_SETCAPTURE: return AsResult(SetCaptureWindow(hwnd));
     case MSG_DT_GETCAPTURE: return AsResult(g_captureWindow);
-    case MSG_DT_SCROLLWINDOW: return ScrollWindowPixels(hwnd, reinterpret_cast<const int*>(lParam));
+    case MSG_DT_SCROLLWINDOW:
+        if (!lParam) return -1;
+        return ScrollWindowPixels(hwnd, reinterpret_cast<const int*>(lParam));
     case MSG_DT_CARETSTART:
         g_caretWindow = hwnd;
         g_caretBlinkTime = GetCaretBlinkTime(hwnd);
@@ -503,7 +548,7 @@ BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, L
     case MSG_SKB_SETSTATE: *result = SetHelperState(kSkb, wParam, lParam); break;
     case MSG_SKB_GETSTATE: *result = GetHelperState(kSkb, wParam); break;
     case MSG_DT_BROADCAST:
-        *result = BroadcastToMainWindows(reinterpret_cast<const LPARAM*>(lParam));
+        *result = lParam ? BroadcastToMainWindows(reinterpret_cast<const LPARAM*>(lParam)) : 0;
         break;
     case MSG_DT_REGISTERCLASS:
         *result = AddNewControlClass(reinterpret_cast<const ControlClassDesc*>(lParam));
@@ -511,8 +556,19 @@ BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, L
     case MSG_DT_UNREGISTERCLASS:
         *result = DeleteControlClass(reinterpret_cast<const char*>(lParam));
         break;
-    case MSG_DT_NEWCONTROL: AddControlToParent(hwnd, reinterpret_cast<HWND>(lParam)); *result = 0; break;
-    case MSG_DT_DELCONTROL: *result = RemoveControlFromParent(hwnd, reinterpret_cast<HWND>(lParam)); break;
+    case MSG_DT_NEWCONTROL:
+    case MSG_DT_DELCONTROL: {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (!IsLiveWindowHandle(hwnd) || hwnd == __gui_hwnd_desktop || !IsControl(control)) {
+            *result = -1;
+        } else if (message == MSG_DT_NEWCONTROL) {
+            AddControlToParent(hwnd, control);
+            *result = 0;
+        } else {
+            *result = RemoveControlFromParent(hwnd, control);
+        }
+        break;
+    }
     case MSG_DT_GETCLASS:
         *result = reinterpret_cast<LRESULT>(FindControlClass(reinterpret_cast<const char*>(lParam)));
         break;
