@@ -251,3 +251,58 @@ TEST_F(WindowRecords, DumpWindowLines) {
     EXPECT_EQ(DumpText(w), "DumpWindow: Invalid DataType!\n");
     EXPECT_EQ(DumpText(HWND_INVALID), "DumpWindow: Invalid DataType!\n");
 }
+
+namespace {
+
+LogFont* g_refusedFont;
+
+// Refuses one font, answers the text messages from a fixed caption.
+LRESULT TextProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_FONTCHANGING: return reinterpret_cast<LogFont*>(lParam) == g_refusedFont ? 1 : 0;
+    case MSG_GETTEXTLENGTH: return 5;
+    case MSG_SETTEXT: return std::string(reinterpret_cast<const char*>(lParam)) == "no" ? -1 : 0;
+    default: return TestWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+// Font and text changes go through the window's procedure, which may refuse
+// them; a control's caption is its own copy.
+TEST_F(WindowRecords, FontAndTextAskTheWindow) {
+    HWND w = Create({0, 0, 100, 100});
+    SetWindowCallbackProc(w, TextProc);
+    LogFont* fontA = reinterpret_cast<LogFont*>(0x1000);
+    LogFont* fontB = reinterpret_cast<LogFont*>(0x2000);
+    g_refusedFont = fontB;
+    LogFont* original = GetWindowFont(w);
+    EXPECT_EQ(SetWindowFont(w, fontA), original);
+    EXPECT_EQ(SetWindowFont(w, fontB), nullptr) << "refused";
+    EXPECT_EQ(GetWindowFont(w), fontA);
+    Pump();
+    g_wmSeen.clear();
+    SetWindowFont(w, nullptr);
+    EXPECT_EQ(GetWindowFont(w), g_SysLogFont[1]) << "NULL means system font 1";
+    Pump();
+    EXPECT_TRUE(Saw(w, MSG_FONTCHANGED, true));
+
+    EXPECT_EQ(GetWindowTextLength(w), 5);
+    EXPECT_TRUE(SetWindowText(w, "yes"));
+    EXPECT_FALSE(SetWindowText(w, "no"));
+    EXPECT_FALSE(SetWindowCaption(w, "no")) << "a main window's caption is its text";
+
+    TestControlWindow c;
+    c.rec.DataType = WINDOW_DATA_LIVE;
+    c.rec.WinType = WINDOW_TYPE_CONTROL;
+    c.rec.MainWin = w;
+    c.rec.Parent = w;
+    RegisterWindowHandle(c.hwnd());
+    char text[] = "caption";
+    EXPECT_TRUE(SetWindowCaption(c.hwnd(), text));
+    text[0] = 'X';
+    EXPECT_STREQ(GetWindowCaption(c.hwnd()), "caption") << "a copy";
+    EXPECT_TRUE(SetWindowCaption(c.hwnd(), nullptr));
+    EXPECT_EQ(GetWindowCaption(c.hwnd()), nullptr);
+    UnregisterWindowHandle(c.hwnd());
+}
