@@ -306,3 +306,34 @@ TEST_F(WindowRecords, FontAndTextAskTheWindow) {
     EXPECT_EQ(GetWindowCaption(c.hwnd()), nullptr);
     UnregisterWindowHandle(c.hwnd());
 }
+
+// The table under churn: registrations, destructions and removals in mixed
+// order leave exactly the expected handles known; a full table refuses.
+TEST(WindowHandleTable, ChurnAndCapacity) {
+    auto handle = [](size_t i) { return reinterpret_cast<HWND>(0x100000 + i * 0x230); };
+    constexpr size_t kCount = 3000;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < kCount; ++i) ASSERT_NE(RegisterWindowHandle(handle(i)), 0u);
+        for (size_t i = 0; i < kCount; i += 3) MarkWindowHandleDestroyed(handle(i));
+        for (size_t i = 1; i < kCount; i += 3) UnregisterWindowHandle(handle(i));
+        for (size_t i = 0; i < kCount; ++i) {
+            const int expected = i % 3 == 0   ? WINDOW_HANDLE_DESTROYED
+                                 : i % 3 == 1 ? WINDOW_HANDLE_UNKNOWN
+                                              : WINDOW_HANDLE_LIVE;
+            ASSERT_EQ(GetWindowHandleState(handle(i)), expected) << round << " " << i;
+        }
+        for (size_t i = 0; i < kCount; ++i) UnregisterWindowHandle(handle(i));
+        for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(GetWindowHandleState(handle(i)), 0) << i;
+    }
+    std::vector<HWND> held;
+    for (size_t i = 0;; ++i) {
+        ASSERT_LT(i, 100000u) << "the table never fills";
+        if (!RegisterWindowHandle(handle(i))) break;
+        held.push_back(handle(i));
+    }
+    EXPECT_GE(held.size(), 4096u);
+    for (HWND h : held) EXPECT_EQ(GetWindowHandleState(h), WINDOW_HANDLE_LIVE);
+    for (HWND h : held) UnregisterWindowHandle(h);
+    EXPECT_NE(RegisterWindowHandle(handle(0)), 0u) << "room again";
+    UnregisterWindowHandle(handle(0));
+}
