@@ -46,9 +46,11 @@ public:
         rec_.MsgQueue = info_->queue;
         rec_.OwnerThread = pthread_self();
         info_->firstMainWin = &rec_;
+        RegisterWindowHandle(&rec_);  // as creation enters a window in the live-handle table
         return &rec_;
     }
     void DropWindow() {
+        UnregisterWindowHandle(&rec_);
         FreeThreadInfo(info_);
         info_ = nullptr;
     }

@@ -80,9 +80,9 @@ TEST_F(DrawingBracket, WindowVisibilityWalksUpToTheMainWindow) {
         EXPECT_EQ(IsDCWindowVisible(&dc), c.visible);
     }
     dc.hwnd = child;
-    child->DataType = 0xF1;  // destroyed
+    MarkWindowHandleDestroyed(child);
     EXPECT_FALSE(IsDCWindowVisible(&dc));
-    child->DataType = WINDOW_DATA_LIVE;
+    RegisterWindowHandle(child);
     EXPECT_TRUE(IsDCWindowVisible(&g_screenDC));
 }
 

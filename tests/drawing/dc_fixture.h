@@ -23,9 +23,10 @@
 #include "text.h"
 #include "window.h"
 
-// A window record with the visible-region block a main window carries.
+// A window record with the visible-region block a main window carries,
+// entered in the live-handle table as creation does.
 struct TestWindow {
-    WindowRecord rec{};
+    MainWindowRecord rec{};  // large enough for either form
     GlobalClipInfo clip{};
     HWND hwnd() { return &rec; }
 };
@@ -46,6 +47,7 @@ protected:
 
     void TearDown() override {
         for (TestWindow& w : windows_) {
+            UnregisterWindowHandle(w.hwnd());
             if (w.rec.GlobalClip == &w.clip) {
                 EmptyClipRgn(&w.clip.crgn);
                 pthread_mutex_destroy(&w.clip.lock);
@@ -71,6 +73,7 @@ protected:
         pthread_mutex_init(&w.clip.lock, nullptr);
         InitClipRgn(&w.clip.crgn, &g_clipRectHeap);
         SetClipRgn(&w.clip.crgn, &rect);
+        RegisterWindowHandle(w.hwnd());
         return w.hwnd();
     }
 
@@ -87,6 +90,7 @@ protected:
         w.rec.Parent = parent;
         w.rec.GlobalClip = parent->GlobalClip;
         if (!parent->FirstChild) parent->FirstChild = w.hwnd();
+        RegisterWindowHandle(w.hwnd());
         return w.hwnd();
     }
 

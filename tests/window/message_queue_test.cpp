@@ -52,6 +52,7 @@ TEST_F(MessageQueueTest, PostingRefusesWindowsWithoutQueue) {
         EXPECT_EQ(PostQuitMessage(bad), -1);
         EXPECT_EQ(ThrowAwayMessages(bad), -1);
     }
+    UnregisterWindowHandle(noQueue.hwnd());
     EXPECT_EQ(HavePendingMessage(w), 0);
 }
 
@@ -320,10 +321,12 @@ TEST_F(MessageQueueTest, DestroyedMainWindowsStillCancelAndQuit) {
     HWND w = NewMainWindow();
     ASSERT_EQ(PostMessage(w, MSG_USER, 0, 0), 0);
     w->DataType = WINDOW_DATA_DESTROYED;
+    MarkWindowHandleDestroyed(w);
     EXPECT_EQ(PostMessage(w, MSG_USER, 0, 0), -1);
     EXPECT_EQ(ThrowAwayMessages(w), 1);
     EXPECT_EQ(PostQuitMessage(w), 0);
     w->DataType = WINDOW_DATA_LIVE;
+    RegisterWindowHandle(w);
     Message msg;
     EXPECT_EQ(GetMessage(&msg, w), 0);
     EXPECT_EQ(msg.message, MSG_QUIT);
@@ -420,6 +423,7 @@ TEST_F(MessageQueueTest, QueueRecordsFreeWhatTheyHold) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(PostMessage(w.hwnd(), MSG_USER, 0, 0), 0);
     EXPECT_EQ(PostMessage(w.hwnd(), MSG_USER, 0, 0), -2);
     DestroyMsgQueue(&q);
+    UnregisterWindowHandle(w.hwnd());
 }
 
 TEST_F(MessageQueueTest, ThreadRecordsAreFoundByThreadAndRemoved) {

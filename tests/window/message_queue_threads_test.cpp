@@ -55,7 +55,10 @@ TEST_F(QueueThreadsTest, SendToAReceiverThatCannotAnswerReturnsMinusOne) {
         std::thread sender([&] { result = SendMessage(c, MSG_USER, 0, 0); });
         ASSERT_TRUE(WaitForSync(QueueOf(w)));
         if (variant == 0) c->WinProc = nullptr;
-        if (variant == 1) c->DataType = 0;
+        if (variant == 1) {
+            c->DataType = 0;
+            UnregisterWindowHandle(c);
+        }
         Message msg;
         ASSERT_EQ(GetMessage(&msg, w), 1);
         EXPECT_EQ(DispatchMessage(&msg), -1);
@@ -63,6 +66,7 @@ TEST_F(QueueThreadsTest, SendToAReceiverThatCannotAnswerReturnsMinusOne) {
         EXPECT_EQ(result.load(), -1) << variant;
         c->WinProc = RecordingProc;
         c->DataType = WINDOW_DATA_LIVE;
+        RegisterWindowHandle(c);
     }
     EXPECT_TRUE(Seen().empty());
 }
@@ -166,6 +170,7 @@ TEST_F(QueueThreadsTest, DestroyingAQueueAnswersItsWaitingSenders) {
     DestroyMsgQueue(&q);
     sender.join();
     EXPECT_EQ(result.load(), -2);
+    UnregisterWindowHandle(w.hwnd());
 }
 
 TEST_F(QueueThreadsTest, TimerThreadTicksUntilStopped) {

@@ -50,6 +50,7 @@ inline void InitTestRecord(WindowRecord* rec, int16_t type) {
     rec->InvRgn.lock = PTHREAD_MUTEX_INITIALIZER;
     InitClipRgn(&rec->InvRgn.rgn, &g_testRectHeap);
     rec->WinProc = RecordingProc;
+    RegisterWindowHandle(rec);  // as creation enters a window in the live-handle table
 }
 
 class QueueTest : public ::testing::Test {
@@ -67,8 +68,14 @@ protected:
 
     void TearDown() override {
         TerminateTimer();
-        for (auto& w : mains_) EmptyClipRgn(&w->rec.InvRgn.rgn);
-        for (auto& c : controls_) EmptyClipRgn(&c->rec.InvRgn.rgn);
+        for (auto& w : mains_) {
+            EmptyClipRgn(&w->rec.InvRgn.rgn);
+            UnregisterWindowHandle(w->hwnd());
+        }
+        for (auto& c : controls_) {
+            EmptyClipRgn(&c->rec.InvRgn.rgn);
+            UnregisterWindowHandle(c->hwnd());
+        }
         for (ThreadInfo* info : infos_) FreeThreadInfo(info);
         *static_cast<MainWindowRecord*>(__gui_hwnd_desktop) = desktopSaved_;
         g_desktopThreadInfo = nullptr;

@@ -89,9 +89,10 @@ TEST_F(TimerTest, WindowsWithoutMainWindowGetNoTimer) {
         EXPECT_EQ(KillTimer(bad, 1), 0);
         EXPECT_EQ(ResetTimer(bad, 1, 1), 0);
     }
-    w->DataType = 0;
+    UnregisterWindowHandle(w);
     EXPECT_EQ(SetTimer(w, 1, 1), 0);
-    w->DataType = WINDOW_DATA_LIVE;
+    RegisterWindowHandle(w);
+    UnregisterWindowHandle(orphan.hwnd());
     EXPECT_EQ(HaveFreeTimer(), 1);
     EXPECT_EQ(GetTimerWindow(-1), nullptr);
     EXPECT_EQ(GetTimerId(MAX_TIMERS), 0);

@@ -101,7 +101,7 @@ void ClipRectByAncestors(Rect* rc, HWND control) {
 BOOL IsDCWindowVisible(const DeviceContext* dc) {
     if (dc->type != DC_TYPE_WINDOW || IsDesktop(dc->hwnd)) return TRUE;
     HWND w = dc->hwnd;
-    if (!w || w == HWND_INVALID || w->DataType != WINDOW_DATA_LIVE) return FALSE;
+    if (GetWindowDataType(w) != WINDOW_DATA_LIVE) return FALSE;
     for (; w; w = w->Parent)
         if (!(w->Style & STYLE_VISIBLE)) return FALSE;
     return TRUE;

@@ -151,8 +151,9 @@ int InsertPostedMessage(MessageQueue* queue, const Message& msg, BOOL wake);
 LRESULT CallWindowProcDirect(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 // The window the queue's paint search starts from after the thread's own
-// windows: the first full-screen main window of an output's z-order list.
-// Seam until the z-order lands (gives 0).
+// windows: the first full-screen main window of the other output's z-order
+// list (zorder.cpp; it takes g_zorderLock inside the queue's mutex, which
+// the lock order allows).
 HWND GetOtherFullScreenWindow(int dispId);
 
 // ---- Timers ----------------------------------------------------------------------

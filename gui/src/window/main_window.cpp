@@ -1,0 +1,238 @@
+// Main windows: creation with its fixed message order, destruction (the
+// record waits as destroyed until its owner's clean-up frees it), the clean-up
+// itself, the immediate repaint and the thread helpers.
+//
+// Creation and destruction run on the creating (owner) thread; their desktop
+// steps are SendMessage calls that the desktop thread serves.
+#include <cstdlib>
+
+#include "gui_state.h"
+#include "text.h"
+#include "window.h"
+#include "window/message_queue.h"
+#include "window/window_internal.h"
+
+namespace {
+
+constexpr ScrollBarInfo kShownBar = {0, 100, 0, 0, 0, 10, 0};
+constexpr ScrollBarInfo kNoBar = {0, 0, 0, 0, 0, 0, SBS_DISABLED | SBS_HIDDEN};
+
+// What one creation allocated, released together when a step fails.
+struct CreationParts {
+    MainWindowRecord* rec = nullptr;
+    ThreadInfo* newThread = nullptr;  // made by this call
+    bool registered = false;
+
+    void Release() {
+        if (!rec) return;
+        if (registered) UnregisterWindowHandle(rec);
+        std::free(rec->ZNode);
+        FreeFixStr(rec->Caption);
+        if (newThread) FreeThreadInfo(newThread);
+        std::free(rec);
+        rec = nullptr;
+    }
+};
+
+void AdjustRect(MainWindowCreateInfo* info) {
+    if (info->ExStyle & EXSTYLE_FULLSCREEN) {
+        info->Right = 1024;
+        info->Bottom = 768;
+    }
+    info->Left &= ~1;
+    info->Top &= ~1;
+    info->Right &= ~1;
+    info->Bottom &= ~1;
+}
+
+// Host and queue (steps 3 to 5): false when the window cannot get a queue.
+bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
+                        CreationParts* parts) {
+    HWND given = info->Hosting;
+    if (!given || given == __gui_hwnd_desktop) {
+        ThreadInfo* thread = GetThreadInfo(pthread_self());
+        if (thread) {
+            // The desktop thread's record names the desktop as its first
+            // window: its main windows are hosted by the desktop (NULL).
+            HWND first = thread->firstMainWin;
+            rec->Hosting = first == __gui_hwnd_desktop ? nullptr : first;
+        } else {
+            thread = NewThreadInfo();
+            if (!thread) return false;
+            parts->newThread = thread;
+            thread->firstMainWin = rec;
+        }
+        rec->MsgQueue = thread->queue;
+        rec->ThreadRec = thread;
+    } else {
+        HWND main = GetMainWindowOf(given);
+        MessageQueue* queue = main ? GetWindowMsgQueue(main) : nullptr;
+        if (!queue) return false;
+        rec->MsgQueue = queue;
+        rec->Hosting = main;
+    }
+    if (!IsCurrentOutputMain() && rec->Hosting && (rec->Hosting->ExStyle & EXSTYLE_FULLSCREEN))
+        rec->Hosting = GetOtherFullScreenWindow(GetMainDispDev());
+    return true;
+}
+
+void FillRecord(MainWindowRecord* rec, const MainWindowCreateInfo* info) {
+    rec->DataType = WINDOW_DATA_LIVE;
+    rec->WinType = WINDOW_TYPE_MAIN;
+    rec->MainWin = rec;
+    rec->MenuSlot = -1;
+    rec->OwnerThread = pthread_self();
+    rec->Style = info->Style;
+    rec->ExStyle = info->ExStyle;
+    rec->Menu = info->Menu;
+    rec->Cursor = info->Cursor;
+    rec->Icon = info->Icon;
+    rec->WinProc = info->WinProc;
+    rec->BkColor = info->BkColor;
+    rec->AddData = info->AddData;
+    rec->Font = g_SysLogFont[1];
+    rec->VScroll = (info->Style & STYLE_VSCROLL) ? kShownBar : kNoBar;
+    rec->HScroll = (info->Style & STYLE_HSCROLL) ? kShownBar : kNoBar;
+    // Regions are bound to their heaps here, so that a window the desktop
+    // never added still frees nothing it does not own.
+    InitClipRgn(&rec->ClipInfo.crgn, &g_visibleRgnHeap);
+    InitClipRgn(&rec->InvRgn.rgn, &g_invalidRgnHeap);
+}
+
+LRESULT Send(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(hwnd, message, wParam, lParam);
+}
+
+template <class T>
+WPARAM W(T* p) { return reinterpret_cast<WPARAM>(p); }
+template <class T>
+LPARAM L(T* p) { return reinterpret_cast<LPARAM>(p); }
+
+void DestroyHosted(HWND hwnd) {
+    HWND hosted = MainWindowOf(hwnd)->FirstHosted;
+    while (hosted) {
+        HWND next = MainWindowOf(hosted)->NextHosted;
+        if (IsDialog(hosted)) {
+            EndDialog(hosted, 2);
+        } else if (DestroyMainWindow(hosted)) {
+            MainWindowThreadCleanup(hosted);
+        }
+        hosted = next;
+    }
+}
+
+void FreeWindowParts(HWND hwnd) {
+    MainWindowRecord* m = MainWindowOf(hwnd);
+    std::free(m->ZNode);
+    m->ZNode = nullptr;
+    if (m->PrivCDC) DeletePrivateDC(m->PrivCDC);
+    m->PrivCDC = nullptr;
+    FreeFixStr(m->Caption);
+    m->Caption = nullptr;
+    if (m->Menu) DestroyMenu(m->Menu);
+    if (m->SysMenu) DestroyMenu(m->SysMenu);
+    m->Menu = m->SysMenu = nullptr;
+    EmptyClipRgn(&m->ClipInfo.crgn);
+    EmptyClipRgn(&m->InvRgn.rgn);
+    FreeElementAttrs(hwnd);
+    pthread_mutex_destroy(&m->ClipInfo.lock);
+    pthread_mutex_destroy(&m->InvRgn.lock);
+}
+
+}  // namespace
+
+HWND CreateMainWindow(MainWindowCreateInfo* info) {
+    if (!info) return HWND_INVALID;
+    CreationParts parts;
+    parts.rec = static_cast<MainWindowRecord*>(std::calloc(1, sizeof(MainWindowRecord)));
+    MainWindowRecord* rec = parts.rec;
+    if (!rec) return HWND_INVALID;
+    AdjustRect(info);
+    FillRecord(rec, info);
+    rec->Caption = FixStrDup(info->Caption ? info->Caption : "");
+    rec->ZNode = static_cast<ZOrderNode*>(std::calloc(1, sizeof(ZOrderNode)));
+    if (!rec->Caption || !rec->ZNode || !ChooseHostAndQueue(rec, info, &parts)) {
+        parts.Release();
+        return HWND_INVALID;
+    }
+    parts.registered = RegisterWindowHandle(rec) != 0;
+    if (!parts.registered || Send(rec, MSG_NCCREATE, 0, L(info)) != 0) {
+        parts.Release();
+        return HWND_INVALID;
+    }
+    Send(rec, MSG_SIZECHANGING, W(&info->Left), L(&rec->Rect));
+    Send(rec, MSG_SIZECHANGED, W(&rec->Rect), 0);
+    rec->GlobalClip = &rec->ClipInfo;
+    Send(__gui_hwnd_desktop, MSG_DT_ADDMAINWINDOW, W(static_cast<WindowRecord*>(rec)), L(rec->ZNode));
+    if (Send(rec, MSG_CREATE, 0, L(info)) != 0) {
+        Send(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW, W(static_cast<WindowRecord*>(rec)), 0);
+        // What the desktop queued for it (activation, paint) must not reach
+        // a freed record.
+        MarkWindowHandleDestroyed(rec);
+        ThrowAwayMessages(rec);
+        EmptyClipRgn(&rec->ClipInfo.crgn);
+        EmptyClipRgn(&rec->InvRgn.rgn);
+        pthread_mutex_destroy(&rec->ClipInfo.lock);
+        pthread_mutex_destroy(&rec->InvRgn.lock);
+        parts.Release();
+        return HWND_INVALID;
+    }
+    rec->PrivCDC = (rec->ExStyle & EXSTYLE_PRIVATEDC) ? CreatePrivateClientDC(rec) : nullptr;
+    return rec;
+}
+
+BOOL DestroyMainWindow(HWND hwnd) {
+    if (!IsMainWindow(hwnd) || (hwnd->ExStyle & EXSTYLE_FULLSCREEN)) return FALSE;
+    if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) return FALSE;
+    HideInputHelpers();
+    SetIpeditSwitchIconVisible(0);
+    ShowSkbForWindow(hwnd, 0);
+    DestroyAllControls(hwnd);
+    DestroyHosted(hwnd);
+    KillTimer(hwnd, 0);
+    SendMessage(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlot(hwnd);
+    ForgetAutoRepeatWindow(hwnd);
+    hwnd->DataType = WINDOW_DATA_DESTROYED;
+    MarkWindowHandleDestroyed(hwnd);
+    ThrowAwayMessages(hwnd);
+    FreeWindowParts(hwnd);
+    return TRUE;
+}
+
+void MainWindowThreadCleanup(HWND hwnd) {
+    if (GetWindowHandleState(hwnd) != WINDOW_HANDLE_DESTROYED) {
+        std::fprintf(stderr,
+                     "SvtGUI Warning: Unexpected calling of (MainWindowThreadCleanup); "
+                     "Window (%p) not destroyed yet!\n",
+                     static_cast<void*>(hwnd));
+        return;
+    }
+    MainWindowRecord* m = MainWindowOf(hwnd);
+    // Only the window the thread record names as its first releases it (a
+    // host-less window of the desktop thread shares the desktop's record).
+    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
+        FreeThreadInfo(m->ThreadRec);
+    UnregisterWindowHandle(hwnd);
+    std::free(m);
+}
+
+LRESULT UpdateWindow(HWND hwnd, BOOL erase) {
+    if (hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return 0;
+    if (erase) CallWindowProcDirect(hwnd, MSG_SIZECHANGED, 0, 0);
+    CallWindowProcDirect(hwnd, MSG_NCPAINT, 0, 0);
+    InvalidateRect(PaintTargetOf(hwnd), nullptr, erase);
+    return SendMessage(hwnd, MSG_PAINT, 0, reinterpret_cast<LPARAM>(&hwnd->InvRgn.rgn));
+}
+
+int CreateThreadForMainWindow(pthread_t* thread, pthread_attr_t* attr, void* (*start)(void*),
+                              void* arg) {
+    // Threads of main windows are joined by WaitMainWindowClose, so they are
+    // made joinable, with the platform's default stack.
+    return pthread_create(thread, attr, start, arg);
+}
+
+int WaitMainWindowClose(HWND hwnd, void** result) {
+    if (!IsMainWindow(hwnd)) return -1;
+    return pthread_join(GetMainWinThread(hwnd), result);
+}

@@ -1,0 +1,158 @@
+// What the window manager's modules share beyond the exported interface:
+// the element-override list, the z-order lists and visible regions, the
+// desktop's window-management handlers and the neighbours they call.
+#pragma once
+
+#include "gdi.h"
+#include "window.h"
+#include "window/message_queue.h"
+
+// ---- Element overrides (window_element.cpp) ----
+int FindElementAttr(HWND hwnd, uint16_t item, uint16_t index, uint32_t* value);
+int SetElementAttr(HWND hwnd, uint16_t item, uint16_t index, uint32_t value, uint32_t* old);
+int FreeElementAttrs(HWND hwnd);
+
+// ---- Z-order and visible regions (zorder.cpp) ----
+extern ZOrderInfo g_topmostZOrder;
+extern ZOrderInfo g_vgaZOrder;
+extern ZOrderInfo g_cvbsZOrder;
+// Guards the links and counts of the three lists against the lookups of
+// other threads. Only the desktop thread changes the lists, and it walks
+// them without the lock; it takes the lock only around a change. Nothing
+// else is taken while it is held.
+extern pthread_mutex_t g_zorderLock;
+
+extern BlockDataHeap g_visibleRgnHeap;
+extern BlockDataHeap g_invalidRgnHeap;
+
+extern HWND g_vgaTopMenuWindow;
+extern HWND g_cvbsTopMenuWindow;
+extern HWND g_captureWindow;
+extern HWND g_imeWindow;
+extern HWND g_skbWindow;
+extern int g_msgBoxShown;
+
+// A tracked popup menu as the desktop's region code sees it.
+struct TrackingMenu {
+    Rect rc;  // screen coordinates
+    HMENU menu;
+    HMENU menuBar;
+    HWND owner;
+    TrackingMenu* prev;
+    TrackingMenu* next;
+};
+extern TrackingMenu* g_trackedPopupMenu;
+
+// The list of the current output.
+ZOrderInfo* CurrentZOrder();
+bool IsCurrentOutputMain();
+
+int InitDesktop();
+int InitWndManagementInfo();
+void TerminateDesktop();
+
+void InitZOrderInfo(ZOrderInfo* info, HWND desktop);
+void InsertZOrderNode(HWND hwnd, ZOrderNode* node);
+// Into the given list (full-screen windows of the other output).
+void InsertZOrderNodeInto(ZOrderInfo* list, ZOrderNode* node);
+void RemoveZOrderNode(HWND hwnd);
+void MoveToTopOfZOrder(HWND hwnd);
+BOOL IsTopOfZOrder(HWND hwnd);
+BOOL IsAboveInZOrder(HWND a, HWND b);
+void AddHostedWindow(HWND host, HWND hwnd);
+void RemoveHostedWindow(HWND host, HWND hwnd);
+void LinkLayerToParents(HWND control, BOOL set);
+void InitGlobalClipInfo(HWND hwnd);
+void InitInvalidRegionInfo(HWND hwnd);
+
+HWND GetMainWindowAtPoint(int x, int y);
+HWND GetTopFullScreenWindow();
+HWND GetOtherFullScreenWindow(int dispId);
+HWND GetTopMessageBox();
+void CloseTopMessageBox();
+int IsInCurrentZOrder(HWND hwnd);
+
+void LockClipInfo(HWND hwnd);
+void UnlockClipInfo(HWND hwnd);
+void ResetClipInfoToRect(HWND hwnd, const Rect* rc);
+void SubtractRectFromAll(const Rect* rc);
+void RecalcAllClipRegions();
+void RecalcDesktopClipRegion(bool withPopups);
+void LockAllClipInfos();
+void UnlockAllClipInfos();
+
+void ExcludeFromLowerWindows(HWND hwnd);
+// Into the given list's lower windows (full-screen windows added to the
+// other output's list).
+void ExcludeFromLowerWindowsIn(ZOrderInfo* list, HWND hwnd);
+void ClipShownWindow(HWND hwnd);
+HWND RaiseMainWindow(HWND hwnd, int reason, LPARAM lParam);
+HWND ActivateMainWindow(HWND hwnd);
+HWND FirstActivatableWindow();
+HWND NextVisibleMainWindow(HWND hwnd);
+HWND HideMainWindow(HWND hwnd);
+void UncoverWindowArea(HWND hwnd);
+HWND GetCurrentActiveWindow();
+void SetCurrentActiveWindow(HWND hwnd);
+// The window whose client area stands for a full-screen window while the
+// second output is current.
+HWND PaintTargetOf(HWND hwnd);
+
+enum { RAISE_MOUSE = 1, RAISE_ALTTAB = 2, RAISE_SHOWACTIVATE = 3, RAISE_LAYER = 4 };
+inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered control hidden by a raise
+
+// ---- Window-management messages (desktop_wm.cpp) ----
+// Runs messages 240..269 for the desktop procedure; a drag in progress ends
+// first.
+LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam);
+// The other window-management messages the desktop procedure hands on
+// (330, 337..358, 374..382); FALSE when the message is none of them.
+BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+HWND AddMainWindow(HWND hwnd, ZOrderNode* node);
+HWND AddFullScreenWindow(HWND hwnd, ZOrderNode* node);
+HWND RemoveMainWindow(HWND hwnd);
+HWND ShowMainWindow(HWND hwnd, int activate);
+void ForgetMouseWindow(HWND hwnd);
+HWND SetCaptureWindow(HWND hwnd);
+int CloseAllMainWindows();
+// words: {message, wParam, lParam}, as BroadcastMessage sends them.
+int BroadcastToMainWindows(const LPARAM* words);
+void AddControlToParent(HWND parent, HWND control);
+int RemoveControlFromParent(HWND parent, HWND control);
+void MoveWindowArea(HWND hwnd, const Rect* rc);
+void MoveLayerWindow(HWND hwnd, const Rect* rc);
+int ScrollWindowPixels(HWND hwnd, const int* scroll);
+
+extern HWND g_caretWindow;
+extern uint32_t g_caretBlinkTime;
+extern HWND g_keyHookWindow;
+extern void* g_keyHook;
+extern HWND g_mouseHookWindow;
+extern void* g_mouseHook;
+
+// ---- Neighbours not built yet (wm_seam.cpp) ----
+// Desktop input routing state.
+extern HWND g_mouseOverWindow;
+extern HWND g_buttonWindow;
+extern int g_buttonState;
+void ReleaseDefaultCapture(HWND hwnd);
+int do_drag_drop_window(int message, int x, int y);
+// Input helpers.
+void HideInputHelpers();
+void SetIpeditSwitchIconVisible(int visible);
+void ShowSkbForWindow(HWND hwnd, int show);
+// Controls, dialogs, menus, output switching, geometry.
+void DestroyAllControls(HWND hwnd);
+BOOL EndDialog(HWND hwnd, int code);
+int DestroyMenu(HMENU menu);
+void EnableSwitchDispDev(int enable);
+void ReleaseMenuSlot(HWND hwnd);
+void ForgetAutoRepeatWindow(HWND hwnd);
+uint32_t GetCaretBlinkTime(HWND hwnd);
+// Popup tracking.
+int EndTrackPopupMenu();
+// Configuration services.
+int LoadSystemBitmapsAndIcons();
+void FreeSystemBitmapsAndIcons();
+int LoadMainWinMetrics(void* unused);
