@@ -19,8 +19,8 @@ pthread_mutex_t g_textOutLock = PTHREAD_MUTEX_INITIALIZER;
 
 namespace {
 
-constexpr int kSets = 1024;
-constexpr int kWays = 4;
+constexpr int kSets = 512;
+constexpr int kWays = 8;
 
 struct WidthEntry {
     const LogFont* lf;  // NULL: free
