@@ -333,8 +333,9 @@ int ClearCharWidthCaches();
 // device font of system font 4 (main output) and 6 (second output) measured
 // into the caches; empty slots are skipped.
 void MeasureSysFontCharWidths(int all);
-// Drops every cached width of the font (its destruction).
-void ForgetFontCharWidths(const LogFont* font);
+// Drops what the text output keeps for the font: its cached widths and
+// glyphs (its destruction).
+void ForgetFontCaches(const LogFont* font);
 
 // Format bits of DrawTextEx2; the high 16 bits carry a tab width in average
 // character widths (with DT_TABSTOP).

@@ -68,7 +68,7 @@ TEST_F(WidthCacheTest, ACachedCharacterAsksTheDriverForNothing) {
     EXPECT_EQ(Width(fa_, "A\xE9"), 22);
     EXPECT_EQ(Boxes(a_), 8);
     // A font's widths go with it; clearing forgets everything.
-    ForgetFontCharWidths(fa_);
+    ForgetFontCaches(fa_);
     EXPECT_EQ(Width(fa_, "A"), 11);
     EXPECT_EQ(Boxes(a_), 9);
     EXPECT_EQ(ClearCharWidthCaches(), 1);
@@ -104,6 +104,43 @@ TEST_F(WidthCacheTest, FontsWithoutGlyphBoxesAnswerFromTheirDriver) {
     // Synthetic bold adds one column a character; a bold device font none.
     EXPECT_EQ(Width(Font("rbf", "test", "ISO8859-1", "brncnn", 10), "FF"), 18);
     EXPECT_EQ(Width(Font("rbf", "heavy", "ISO8859-1", "brncnn", 10), "FF"), 16);
+}
+
+}  // namespace
+
+namespace {
+
+// Glyphs of fonts with glyph boxes are kept after their first drawing, so
+// text drawn again asks the driver for nothing; kerning fonts are asked
+// every time, and a font's destruction drops what was kept.
+TEST_F(WidthCacheTest, GlyphsOfFontsWithBoxesAreKept) {
+    SelectFont(HDC_SCREEN, fa_);
+    EXPECT_EQ(TextOutLen(HDC_SCREEN, 10, 10, "AB", 2), 23);
+    const int first = Boxes(a_);
+    EXPECT_EQ(first, 4);  // measured (2) and drawn (2)
+    const int ink = Ink(0, 0, 100, 40);
+    EXPECT_GT(ink, 0);
+    FillScreen(kBlack);
+    EXPECT_EQ(TextOutLen(HDC_SCREEN, 10, 10, "AB", 2), 23);
+    EXPECT_EQ(Boxes(a_), first);
+    EXPECT_EQ(Ink(0, 0, 100, 40), ink);  // the same pixels from memory
+    // A bold request draws the kept glyph one column wider.
+    LogFont* bold = Font("ttf", "cnta", "ISO8859-1", "brncnn", 16);
+    SelectFont(HDC_SCREEN, bold);
+    EXPECT_EQ(TextOutLen(HDC_SCREEN, 10, 50, "A", 1), 12);
+
+    LogFont* kerned = Font("ttf", "cnta", "ISO8859-1", "rrnKnn", 16);
+    SelectFont(HDC_SCREEN, kerned);
+    const int before = Boxes(a_);
+    TextOutLen(HDC_SCREEN, 10, 10, "AB", 2);
+    TextOutLen(HDC_SCREEN, 10, 10, "AB", 2);
+    EXPECT_EQ(Boxes(a_), before + 2 + 2 + 2);  // measured once, drawn twice
+
+    SelectFont(HDC_SCREEN, fa_);
+    ForgetFontCaches(kerned);
+    const int kept = Boxes(a_);
+    TextOutLen(HDC_SCREEN, 10, 10, "AB", 2);
+    EXPECT_EQ(Boxes(a_), kept + 2);  // widths still cached, glyphs asked again
 }
 
 }  // namespace

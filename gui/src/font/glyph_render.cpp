@@ -194,20 +194,11 @@ struct GlyphSource {
     unsigned short scale = 1;
 };
 
-GlyphSource LoadGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, const unsigned char* mchar,
-                      int len) {
-    const FontOps* ops = df->font_ops;
-    GlyphSource g;
-    const bool grey = (lf->style & FS_WEIGHT_BOOK) != 0;
-    if (grey && ops->get_char_pixmap) {
-        g.bits = ops->get_char_pixmap(lf, df, mchar, len, &g.pitch, &g.scale);
-        if (g.bits) {
-            g.kind = GlyphKind::Grey;
-            return g;
-        }
-    }
-    g.bits = ops->get_char_bitmap(lf, df, mchar, len, &g.scale);
-    if (grey && GetDCAlphaFormat(dc))
+GlyphSource SourceOf(DeviceContext* dc, const LogFont* lf, const DriverGlyph& d) {
+    GlyphSource g{GlyphKind::Plain, d.bits, d.pitch, d.scale};
+    if (d.grey)
+        g.kind = GlyphKind::Grey;
+    else if ((lf->style & FS_WEIGHT_BOOK) && GetDCAlphaFormat(dc))
         g.kind = GlyphKind::Smooth;
     else if ((lf->style & FS_WEIGHT_LIGHT) &&
              dc->attrs[DC_ATTR_BK_COLOR] != dc->attrs[DC_ATTR_TEXT_COLOR])
@@ -302,39 +293,30 @@ void FreeTextBitmapBuffer() {
     pthread_mutex_lock(&g_textOutLock);
     g_text = TextBitmapBuffer{};
     pthread_mutex_unlock(&g_textOutLock);
+    FlushGlyphCache(true);
 }
 
 void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, int height,
                int ascent, const unsigned char* mchar, int len) {
-    const FontOps* ops = df->font_ops;
     const int penX = *px, penY = *py;
-    // 1. The glyph box.
-    int bx = penX, by = penY, w = 0, h = 0;
-    if (ops->get_char_bbox) {
-        ops->get_char_bbox(lf, df, mchar, len, &bx, &by, &w, &h);
-    } else {
-        w = ops->get_char_width(lf, df, mchar, len);
-        h = height;
-        by = penY - ascent;
-    }
-    // 2. Synthetic bold and italic.
-    GlyphShape shape{w, h, 1, 0, 0};
+    // 1.-3. The glyph box and data, and how far the pen goes.
+    const DriverGlyph d = QueryGlyph(lf, df, mchar, len, penX, penY, height, ascent,
+                                     (lf->style & FS_WEIGHT_BOOK) != 0);
+    const int bx = Clamp(int64_t{penX} + d.dx), by = Clamp(int64_t{penY} + d.dy);
+    const int w = d.w, h = d.h;
+    GlyphShape shape{w, h, d.scale > 1 ? d.scale : 1, 0, 0};
     if ((lf->style & FS_WEIGHT_BOLD) && !(df->style & FS_WEIGHT_BOLD)) shape.bold = 1;
     if ((lf->style & FS_SLANT_ITALIC) && !(df->style & FS_SLANT_ITALIC) && h > 0)
         shape.slant = (h - 1) / 2;
-    // 3. The glyph's data.
-    GlyphSource src = LoadGlyph(dc, lf, df, mchar, len);
-    shape.scale = src.scale > 1 ? src.scale : 1;
+    const GlyphSource src = SourceOf(dc, lf, d);
     // 4. The pen and the cell it covers.
     Rect cell = BoxRect(bx, by, w, h);
-    if (ops->get_char_advance) {
-        ops->get_char_advance(lf, df, mchar, len, px, py);
-        *px += shape.bold;
+    *px = Clamp(int64_t{penX} + d.ax + shape.bold);
+    if (d.advanced) {
+        *py = Clamp(int64_t{penY} + d.ay);
         if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && *py == penY)
             cell = {std::min(penX, *px), penY - ascent, std::max(penX, *px),
                     Clamp(int64_t{penY} - ascent + height)};
-    } else {
-        *px = Clamp(int64_t{penX} + w + shape.bold);
     }
     if (shape.Width() <= 0 && cell.left >= cell.right) return;
 

@@ -108,7 +108,7 @@ LogFont* CreateLogFontByName(const char* font_name) {
 
 void DestroyLogFont(LogFont* font) {
     if (!font) return;
-    ForgetFontCharWidths(font);
+    ForgetFontCaches(font);
     DeleteInstance(font->sbc_devfont);
     DeleteInstance(font->mbc_devfont);
     std::unique_ptr<LogFont> owned(font);

@@ -26,6 +26,27 @@ void StartFontsOutput(const LogFont* lf);
 // its byte length; 0 when neither charset accepts the first byte.
 int NextTextChar(const LogFont* lf, const unsigned char* text, int len, DevFont** df);
 
+// What a font driver answers for one character at a pen: the glyph box
+// relative to the pen, the pen's movement, and the glyph's rows (1-bit, or
+// one grey level a pixel in rows of `pitch` bytes).
+struct DriverGlyph {
+    int dx, dy, w, h;
+    int ax, ay;
+    bool advanced;  // the driver moved the pen itself
+    bool grey;
+    const uint8_t* bits;
+    int pitch;
+    unsigned short scale;
+};
+// The driver's answer, from the glyph cache for fonts with glyph boxes that
+// do not kern. Caller holds g_textOutLock; bits stay valid until its next
+// glyph call.
+DriverGlyph QueryGlyph(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int penX,
+                       int penY, int height, int ascent, bool wantGrey);
+// Drops the kept glyphs (a font went, or the fonts stop); release frees
+// their memory too. Takes g_textOutLock.
+void FlushGlyphCache(bool release);
+
 // One character at the pen (screen coordinates, base line), within the DC's
 // output rect; moves the pen. Caller holds g_textOutLock.
 void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, int height,

@@ -176,7 +176,10 @@ int InitTTFFontWidth(int all) {
     return 1;
 }
 
-void ForgetFontCharWidths(const LogFont* font) {
+void ForgetFontCaches(const LogFont* font) {
     if (!font) return;
     ClearWhere([font](const WidthEntry& e) { return e.lf == font; });
+    // The font's device-font instances go with it; their glyphs may not
+    // answer for what a later instance at the same address draws.
+    FlushGlyphCache(false);
 }
