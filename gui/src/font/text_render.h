@@ -19,7 +19,7 @@
 Bitmap* PrepareTextBitmapBuffer(DeviceContext* dc, int w, int h);
 
 // The start-string operation of the font's multi-byte, then single-byte
-// device font.
+// device font, under g_textOutLock.
 void StartFontsOutput(const LogFont* lf);
 
 // The device font of the character at text (multi-byte charset first) and

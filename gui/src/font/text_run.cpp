@@ -64,10 +64,14 @@ void DecorationLine(DeviceContext* dc, int x1, int y1, int x2, int y2) {
 
 void StartFontsOutput(const LogFont* lf) {
     LogFont* font = const_cast<LogFont*>(lf);
+    // The drivers' string state (the previous glyph for kerning) belongs to
+    // the instance, which other threads may be drawing with.
+    pthread_mutex_lock(&g_textOutLock);
     if (DevFont* mbc = lf->mbc_devfont; mbc && mbc->font_ops->start_str_output)
         mbc->font_ops->start_str_output(font, mbc);
     if (DevFont* sbc = lf->sbc_devfont; sbc && sbc->font_ops->start_str_output)
         sbc->font_ops->start_str_output(font, sbc);
+    pthread_mutex_unlock(&g_textOutLock);
 }
 
 int NextTextChar(const LogFont* lf, const unsigned char* text, int len, DevFont** df) {
