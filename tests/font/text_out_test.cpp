@@ -88,6 +88,11 @@ TEST_F(TextOutTest, TextForTheOtherOutputsPlaybackBarTakesThatOutputsSystemFont)
     EXPECT_EQ(TextOutLen(dc, 0, 0, "FF", 2), 16);
     SetCurDispDev(GetMainDispDev());
     ReleaseDC(dc);
+    // A bar cleared to 0 does not take the screen DC's text for its own.
+    SetCurDispDev(GetCvbsDispDev());
+    SetPlaybackBarWindow(nullptr);
+    SetCurDispDev(GetMainDispDev());
+    EXPECT_EQ(TextOutLen(HDC_SCREEN, 0, 0, "FF", 2), 16);
 }
 
 TEST_F(TextOutTest, TabStopsAreDistancesAddedOneAfterTheOther) {

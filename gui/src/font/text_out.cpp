@@ -46,7 +46,9 @@ LogFont* SysFont(int slot) { return slot >= 0 && slot < SYS_LOGFONT_COUNT ? g_Sy
 class OutputFontChoice {
 public:
     explicit OutputFontChoice(DeviceContext* dc) : dc_(dc), saved_(dc->font) {
-        if (!IsOnOtherDisplayBar(BoxBarTestWindow(dc))) return;
+        const HWND hwnd = BoxBarTestWindow(dc);
+        // The screen DC has no window: a bar handle left at 0 is not it.
+        if (!hwnd || hwnd == HWND_INVALID || !IsOnOtherDisplayBar(hwnd)) return;
         LogFont* other = SysFont(GetCurDispDev() == GetVgaDispDevId() ? 6 : 4);
         if (other) dc_->font = other;
     }
