@@ -140,6 +140,44 @@ int DrawnBytes(const char* text, int len) {
 }
 
 
+// The first line's top: the rectangle's, or a single line centred or at
+// the bottom.
+int FirstLineY(const Rect& box, uint32_t format, int size) {
+    if (!(format & DT_SINGLELINE)) return box.top;
+    if (format & DT_BOTTOM) return box.bottom - size;
+    if (format & DT_VCENTER) return box.top + (box.bottom - box.top - size) / 2;
+    return box.top;
+}
+
+int AlignedX(const Rect& box, uint32_t format, int width, int indent) {
+    int x = box.left;
+    if (format & DT_RIGHT)
+        x = box.right - width;
+    else if (format & DT_CENTER)
+        x = box.left + (box.right - box.left - width) / 2;
+    return x + indent;
+}
+
+// Draws one taken line within its rectangle (and the formatting rectangle
+// unless DT_NOCLIP).
+void DrawLine(DeviceContext* dc, const LineFormat& f, const Rect& line, const Rect& box,
+              const char* text, int taken) {
+    Rect out = line;
+    if (!(f.format & DT_NOCLIP) && !IntersectRect(&out, &line, &box)) return;
+    dc->rcOutput = out;
+    const int drawn = DrawnBytes(text, taken);
+    if (f.format & DT_EXPANDTABS)
+        DrawExpanded(dc, line.left, line.top, text, drawn, f.tab);
+    else
+        DrawTextRun(dc, line.left, line.top, text, drawn);
+}
+
+int TabWidthOf(const DeviceContext* dc, LogFont* lf, uint32_t format) {
+    if (!(format & DT_TABSTOP)) return TextTabWidth(dc, lf);
+    DevFont* sbc = lf->sbc_devfont;
+    return Clamp(int64_t{sbc->font_ops->get_ave_width(lf, sbc)} * (format >> 16));
+}
+
 }  // namespace
 
 int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32_t format,
@@ -153,12 +191,7 @@ int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32
     indent = std::max(indent, 0);
 
     const int lineHeight = TextLineHeight(owner, lf);
-    int tab = TextTabWidth(owner, lf);
-    if (format & DT_TABSTOP) {
-        DevFont* sbc = lf->sbc_devfont;
-        tab = Clamp(int64_t{sbc->font_ops->get_ave_width(lf, sbc)} * (format >> 16));
-    }
-    const LineFormat f{owner, lf, format, tab, GetCurDispDev()};
+    const LineFormat f{owner, lf, format, TabWidthOf(owner, lf, format), GetCurDispDev()};
     Rect box = *rc;
     LogicalToScreen(owner, &box.left, &box.top);
     LogicalToScreen(owner, &box.right, &box.bottom);
@@ -168,13 +201,7 @@ int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32
     DeviceContext* dc = nullptr;
     if (!calc && !first_line) dc = PrepareDCOutput(hdc);
 
-    int y = box.top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_BOTTOM)
-            y = box.bottom - lf->size;
-        else if (format & DT_VCENTER)
-            y = box.top + (box.bottom - box.top - lf->size) / 2;
-    }
+    int y = FirstLineY(box, format, lf->size);
     const int boxWidth = box.right - box.left;
     Rect bound{};
     Point lastEnd = owner->textPos;
@@ -201,12 +228,7 @@ int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32
         }
         if ((format & DT_SINGLELINE) && (text[taken - 1] == '\n' || text[taken - 1] == '\r'))
             width += CharWidth(f, reinterpret_cast<const unsigned char*>(text + taken - 1), 1);
-        int x = box.left;
-        if (format & DT_RIGHT)
-            x = box.right - width;
-        else if (format & DT_CENTER)
-            x = box.left + (boxWidth - width) / 2;
-        x += indent;
+        const int x = AlignedX(box, format, width, indent);
 
         if (first_line) {
             first_line->nr_chars = taken;
@@ -224,17 +246,7 @@ int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32
             else
                 GetBoundRect(&bound, &bound, &line);
         }
-        if (dc && width > 0) {
-            Rect out = line;
-            if ((format & DT_NOCLIP) || IntersectRect(&out, &line, &box)) {
-                dc->rcOutput = out;
-                const int drawn = DrawnBytes(text, taken);
-                if (format & DT_EXPANDTABS)
-                    DrawExpanded(dc, x, y, text, drawn, tab);
-                else
-                    DrawTextRun(dc, x, y, text, drawn);
-            }
-        }
+        if (dc && width > 0) DrawLine(dc, f, line, box, text, taken);
         if (!calc && width > 0) {
             lastEnd = {line.right, y};
             haveEnd = true;

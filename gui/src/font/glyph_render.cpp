@@ -270,6 +270,26 @@ bool BuildGlyphBitmap(DeviceContext* dc, const GlyphSource& g, const GlyphShape&
     return true;
 }
 
+// Inside the drawing bracket: the opaque cell, then the glyph's bitmap,
+// flipped as the style asks, at the box.
+void PaintGlyph(DeviceContext* dc, uint32_t style, const GlyphSource& src, const GlyphShape& shape,
+                const Rect& cell, const Rect& box) {
+    if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && cell.left < cell.right &&
+        cell.top < cell.bottom) {
+        dc->curPixel = dc->attrs[DC_ATTR_BK_COLOR];
+        const SurfaceRect c{cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top};
+        FillDCBox(dc, &c);
+    }
+    Bitmap* bmp = nullptr;
+    if (shape.Width() <= 0 || shape.h <= 0 || !BuildGlyphBitmap(dc, src, shape, &bmp)) return;
+    if ((style & (FS_FLIP_HORZ | FS_FLIP_VERT)) && !Grow(g_text.row, bmp->pitch)) return;
+    if (style & FS_FLIP_HORZ) FlipBitmapHorz(bmp, g_text.row.data());
+    if (style & FS_FLIP_VERT) FlipBitmapVert(bmp, g_text.row.data());
+    dc->skipPixel = bmp->colorKey;
+    const SurfaceRect at{box.left, box.top, static_cast<int>(bmp->w), static_cast<int>(bmp->h)};
+    PutDCBox(dc, &at, bmp);
+}
+
 }  // namespace
 
 Bitmap* PrepareTextBitmapBuffer(DeviceContext* dc, int w, int h) {
@@ -299,18 +319,18 @@ void FreeTextBitmapBuffer() {
 void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, int height,
                int ascent, const unsigned char* mchar, int len) {
     const int penX = *px, penY = *py;
-    // 1.-3. The glyph box and data, and how far the pen goes.
     const DriverGlyph d = QueryGlyph(lf, df, mchar, len, penX, penY, height, ascent,
                                      (lf->style & FS_WEIGHT_BOOK) != 0);
     const int bx = Clamp(int64_t{penX} + d.dx), by = Clamp(int64_t{penY} + d.dy);
-    const int w = d.w, h = d.h;
-    GlyphShape shape{w, h, d.scale > 1 ? d.scale : 1, 0, 0};
+    GlyphShape shape{d.w, d.h, d.scale > 1 ? d.scale : 1, 0, 0};
     if ((lf->style & FS_WEIGHT_BOLD) && !(df->style & FS_WEIGHT_BOLD)) shape.bold = 1;
-    if ((lf->style & FS_SLANT_ITALIC) && !(df->style & FS_SLANT_ITALIC) && h > 0)
-        shape.slant = (h - 1) / 2;
+    if ((lf->style & FS_SLANT_ITALIC) && !(df->style & FS_SLANT_ITALIC) && d.h > 0)
+        shape.slant = (d.h - 1) / 2;
     const GlyphSource src = SourceOf(dc, lf, d);
-    // 4. The pen and the cell it covers.
-    Rect cell = BoxRect(bx, by, w, h);
+
+    // The pen moves, and the cell it covers is the glyph box or, on an
+    // opaque background, the advance from the ascent down over the height.
+    Rect cell = BoxRect(bx, by, d.w, d.h);
     *px = Clamp(int64_t{penX} + d.ax + shape.bold);
     if (d.advanced) {
         *py = Clamp(int64_t{penY} + d.ay);
@@ -322,15 +342,15 @@ void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, in
 
     // Where the bitmap goes: the box, grown for a border, moved for a
     // vertical flip so that the mirrored glyph hangs below the base line.
-    Rect box = BoxRect(bx, by, shape.Width(), h);
-    const bool border = src.kind == GlyphKind::Border;
-    if (border) box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    // Both are known before the drawing starts, so the area the bracket
+    // locks and shows covers them.
+    Rect box = BoxRect(bx, by, shape.Width(), d.h);
+    if (src.kind == GlyphKind::Border) box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
     if (lf->style & FS_FLIP_VERT) {
-        const int down = 2 * (penY - by) - h - ascent / 2;
+        const int down = 2 * (penY - by) - d.h - ascent / 2;
         box.top = Clamp(int64_t{box.top} + down);
         box.bottom = Clamp(int64_t{box.bottom} + down);
     }
-    // 5. The area: box and cell within the caller's output rect.
     const Rect saved = dc->rcOutput;
     Rect area = Union(box, cell);
     if (!IntersectRect(&area, &area, &saved)) return;
@@ -338,26 +358,7 @@ void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, in
     dc->step = 1;
     dc->curClipRect = nullptr;
     if (EnterDCDrawing(dc) == 0) {
-        // 6. An opaque background paints the cell.
-        if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && cell.left < cell.right &&
-            cell.top < cell.bottom) {
-            dc->curPixel = dc->attrs[DC_ATTR_BK_COLOR];
-            const SurfaceRect c{cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top};
-            FillDCBox(dc, &c);
-        }
-        // 7.-9. The bitmap, flipped as asked, put at the box.
-        Bitmap* bmp = nullptr;
-        if (shape.Width() > 0 && h > 0 && BuildGlyphBitmap(dc, src, shape, &bmp)) {
-            if (lf->style & (FS_FLIP_HORZ | FS_FLIP_VERT)) Grow(g_text.row, bmp->pitch);
-            if ((lf->style & FS_FLIP_HORZ) && g_text.row.size() >= bmp->pitch)
-                FlipBitmapHorz(bmp, g_text.row.data());
-            if ((lf->style & FS_FLIP_VERT) && g_text.row.size() >= bmp->pitch)
-                FlipBitmapVert(bmp, g_text.row.data());
-            dc->skipPixel = bmp->colorKey;
-            const SurfaceRect at{box.left, box.top, static_cast<int>(bmp->w),
-                                 static_cast<int>(bmp->h)};
-            PutDCBox(dc, &at, bmp);
-        }
+        PaintGlyph(dc, lf->style, src, shape, cell, box);
         LeaveDCDrawing(dc);
     }
     dc->rcOutput = saved;

@@ -145,6 +145,32 @@ struct TabStops {
     }
 };
 
+// Draws one line of TabbedTextOutEx piece by piece between tabs; the stop
+// position its last piece reaches.
+int64_t DrawTabbedLine(HDC hdc, int x, int y, const char* piece, int rest, TabStops* stops,
+                       int tab_orig) {
+    int64_t stop = tab_orig;
+    int64_t cx = x;
+    do {
+        int nTabs = 0;
+        const int pieceLen = substrlen(piece, rest, '\t', &nTabs);
+        const int64_t end = cx + TextOutLen(hdc, Clamp(cx), y, piece, pieceLen);
+        if (nTabs == 0) {
+            // The last piece: the line ends at the first stop beyond it.
+            if (end >= stop) stops->PassBeyond(&stop, end);
+        } else if (end < stop) {
+            for (int i = 0; i < nTabs; ++i) stops->AddOne(&stop);
+        } else {
+            stops->PassBeyond(&stop, end);
+            for (int i = 1; i < nTabs; ++i) stops->AddOne(&stop);
+        }
+        cx = stop;
+        piece += pieceLen + nTabs;
+        rest -= pieceLen + nTabs;
+    } while (rest > 0);
+    return stop;
+}
+
 }  // namespace
 
 int GetFontHeight(HDC hdc) {
@@ -242,27 +268,7 @@ int TabbedTextOutEx(HDC hdc, int x, int y, const char* text, int len, int nr_tab
         int feeds = 0;
         const int lineLen = substrlen(text, len, '\n', &feeds);
         TabStops stops{tabs, std::max(nr_tabs, 0), 0, def};
-        int64_t stop = tab_orig;
-        int64_t cx = x;
-        const char* piece = text;
-        int rest = lineLen;
-        do {
-            int nTabs = 0;
-            const int pieceLen = substrlen(piece, rest, '\t', &nTabs);
-            const int64_t end = cx + TextOutLen(hdc, Clamp(cx), y, piece, pieceLen);
-            if (nTabs == 0) {
-                // The last piece: the line ends at the first stop beyond it.
-                if (end >= stop) stops.PassBeyond(&stop, end);
-            } else if (end < stop) {
-                for (int i = 0; i < nTabs; ++i) stops.AddOne(&stop);
-            } else {
-                stops.PassBeyond(&stop, end);
-                for (int i = 1; i < nTabs; ++i) stops.AddOne(&stop);
-            }
-            cx = stop;
-            piece += pieceLen + nTabs;
-            rest -= pieceLen + nTabs;
-        } while (rest > 0);
+        const int64_t stop = DrawTabbedLine(hdc, x, y, text, lineLen, &stops, tab_orig);
         widest = std::max(widest, stop);
         y = Clamp(int64_t{y} + int64_t{lineHeight} * feeds);
         text += lineLen + feeds;
