@@ -3,6 +3,7 @@
 // clipping, the rectangle it calculates and the first line's information.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "text_fixture.h"
@@ -148,6 +149,48 @@ TEST_F(DrawTextTest, WindowDCsTakeClientCoordinatesAndMoveTheLastPosition) {
     EXPECT_EQ(Ink(0, 0, 500, 400), 0);
     ReleaseDC(dc);
     EXPECT_TRUE(NoDrawingLockHeld(main));
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes in a font of two charsets (GB2312 pairs, Latin bytes, stray
+// lead bytes, zero bytes, tabs and line ends) through every format, into
+// rectangles from nothing to wide: every call ends, takes whole lines and
+// draws only inside what it may.
+TEST_F(DrawTextTest, RandomTextAlwaysEndsInWholeLines) {
+    AddCountingFont("ttf-cnta-rrncnn-0-0-ISO8859-1", 3, false);
+    AddCountingFont("ttf-cntm-rrncnn-0-0-GB2312-0", 5, true);
+    g_SysLogFont[0] = lf_;
+    LogFont* mixed = Font("ttf", "cntm", "GB2312-0", "rrncnn", 12);
+    ASSERT_NE(mixed, nullptr);
+    SelectFont(HDC_SCREEN, mixed);
+    std::mt19937 rng(30);
+    const unsigned char pool[] = {'a', ' ', '\t', '\n', '\r', 0, 0xB0, 0xA1, 0xC4, 0xE3, 0x80, 0xFF};
+    for (int round = 0; round < 300; ++round) {
+        std::string text(rng() % 40, '\0');
+        for (char& c : text) c = static_cast<char>(pool[rng() % sizeof pool]);
+        const int w = static_cast<int>(rng() % 60), h = static_cast<int>(rng() % 60);
+        const uint32_t format = rng() & (DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM |
+                                         DT_WORDBREAK | DT_SINGLELINE | DT_EXPANDTABS |
+                                         DT_NOCLIP | DT_CHARBREAK);
+        FillScreen(kBlack);
+        Rect rc{300, 300, 300 + w, 300 + h};
+        OutputCapture quiet;
+        const int result = DrawTextEx2(HDC_SCREEN, text.data(), static_cast<int>(text.size()), &rc,
+                                       static_cast<int>(rng() % 20), format, nullptr);
+        SCOPED_TRACE(round);
+        if (text.empty() || w == 0 || h == 0) {
+            EXPECT_EQ(result, -1);
+            continue;
+        }
+        EXPECT_GE(result, 0);
+        EXPECT_EQ(result % GetFontHeight(HDC_SCREEN), 0);
+        if (!(format & DT_NOCLIP)) {
+            EXPECT_EQ(Ink(0, 0, 1024, 300) + Ink(0, 0, 300, 768), 0);
+        }
+    }
 }
 
 }  // namespace
