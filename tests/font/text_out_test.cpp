@@ -65,6 +65,31 @@ TEST_F(TextOutTest, WindowDCsDrawInClientCoordinatesThroughTheirVisibleRegion) {
     EXPECT_TRUE(NoDrawingLockHeld(main));
 }
 
+TEST_F(TextOutTest, AMappedDCTakesLogicalUnits) {
+    LogFont* lf = UseTestFont();
+    HDC dc = CreateMemDC(100, 60, 32, 0, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(dc, nullptr);
+    SelectFont(dc, lf);
+    SetDCAttr(dc, DC_ATTR_TEXT_COLOR, kWhite);
+    SetDCAttr(dc, DC_ATTR_BK_MODE, BM_TRANSPARENT);
+    // One logical unit is two pixels.
+    SetDCAttr(dc, DC_ATTR_MAP_MODE, 1);
+    dc->viewExtent = {2, 2};
+    dc->winExtent = {1, 1};
+    EXPECT_EQ(TextOutLen(dc, 5, 5, "FF", 2), 8);
+    EXPECT_EQ(GetPixel(dc, 6, 7), kWhite);  // the F's middle bar at pixel (12, 14)
+    Point pos;
+    GetLastTextOutPos(dc, &pos);
+    EXPECT_EQ(pos.x, 13);
+    EXPECT_EQ(pos.y, 5);
+    Rect rc{5, 5, 30, 20};
+    EXPECT_EQ(DrawTextEx2(dc, "FF", -1, &rc, 0, DT_CALCRECT, nullptr), 10);
+    EXPECT_EQ(rc.left, 5);
+    EXPECT_EQ(rc.right, 13);
+    EXPECT_EQ(rc.bottom, 10);
+    DeleteMemDC(dc);
+}
+
 TEST_F(TextOutTest, TextForTheOtherOutputsPlaybackBarTakesThatOutputsSystemFont) {
     LogFont* lf = UseTestFont();
     // System font 6 (the second output's) is the test font enlarged twice.
