@@ -3,8 +3,9 @@
 // (1-bit and grey glyphs) and with the raw bitmap font, beside SDL2_ttf
 // drawing the same characters with the same face and size onto a 32-bit
 // surface (rendered, blitted, freed: what a caller of it does for a
-// caption). "Warm" runs reuse the font, its width caches and SDL2_ttf's
-// glyph cache. DrawTextEx2 breaks a 1 KB paragraph into a 300-pixel column,
+// caption). Runs reuse the font, its width caches, the glyphs kept and
+// SDL2_ttf's glyph cache; "cold" measures and rasterises every character
+// again. DrawTextEx2 breaks a 1 KB paragraph into a 300-pixel column,
 // drawn and only measured (DT_CALCRECT).
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 
 #include "bench_screen.h"
 #include "config.h"
+#include "font/text_render.h"
 #include "text.h"
 
 #ifdef SVT_HAVE_SDL2_TTF
@@ -121,16 +123,24 @@ TextBench& Bench() {
     return bench;
 }
 
-void TextOutRun(benchmark::State& state, LogFont* lf) {
+void TextOutRun(benchmark::State& state, LogFont* lf, bool cold = false) {
     if (!lf) return state.SkipWithError("the fonts did not load");
     SelectFont(HDC_SCREEN, lf);
     const std::string& text = Chars().gb2312;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (cold) {
+            // Every width measured and every glyph rasterised again.
+            ClearCharWidthCaches();
+            FlushGlyphCache(false);
+        }
         benchmark::DoNotOptimize(TextOutLen(HDC_SCREEN, 20, 100, text.data(), kChars * 2));
+    }
     state.SetItemsProcessed(state.iterations() * kChars);
 }
 
-void BM_TextOutTrueType(benchmark::State& state) { TextOutRun(state, Bench().ttf); }
+void BM_TextOutTrueType(benchmark::State& state) {
+    TextOutRun(state, Bench().ttf, state.range(0) == 1);
+}
 void BM_TextOutTrueTypeGrey(benchmark::State& state) { TextOutRun(state, Bench().grey); }
 void BM_TextOutRawFont(benchmark::State& state) { TextOutRun(state, Bench().raw); }
 
@@ -138,7 +148,7 @@ void BM_DrawTextWordBreak(benchmark::State& state) {
     LogFont* lf = Bench().ttf;
     if (!lf) return state.SkipWithError("the fonts did not load");
     SelectFont(HDC_SCREEN, lf);
-    const uint32_t format = DT_WORDBREAK | (state.range(0) ? DT_CALCRECT : 0);
+    const uint32_t format = DT_WORDBREAK | (state.range(0) ? uint32_t{DT_CALCRECT} : 0u);
     const std::string& text = Paragraph();
     int lines = 0;
     for (auto _ : state) {
@@ -177,7 +187,7 @@ void BM_SDL2ttf(benchmark::State& state) {
 BENCHMARK(BM_SDL2ttf)->ArgName("blended")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 #endif
 
-BENCHMARK(BM_TextOutTrueType)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextOutTrueType)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextOutTrueTypeGrey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextOutRawFont)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTextWordBreak)->ArgName("calc")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
