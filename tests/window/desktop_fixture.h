@@ -37,7 +37,7 @@ protected:
         SetCursorEx(nullptr, TRUE);
         TerminateCursor();
         g_desktopQueue = nullptr;
-        g_desktopThreadInfo = nullptr;
+        ActAsDesktop(false);
         ResetAppServices();
         WMTest::TearDown();
     }
@@ -55,12 +55,19 @@ protected:
         g_caretWindow = nullptr;
     }
 
+    // The test thread fetches from the desktop queue while it acts as the
+    // desktop thread, from its own otherwise.
+    void ActAsDesktop(bool desktop) {
+        g_desktopThreadInfo = desktop ? &deskInfo_ : nullptr;
+        InvalidateThreadInfoCache();
+    }
+
     // The desktop thread's loop over everything in the desktop queue.
     void RunDesktop() {
-        g_desktopThreadInfo = &deskInfo_;
+        ActAsDesktop(true);
         Message msg;
         while (PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE)) HandleDesktopMessage(msg);
-        g_desktopThreadInfo = nullptr;
+        ActAsDesktop(false);
     }
 
     // What the desktop posted to the test windows. The test thread's own

@@ -384,7 +384,7 @@ TEST_F(DesktopSession, EndSessionWaitsForTheLastWindowUnlessTheProgramQuits) {
     EXPECT_EQ(DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, 0, 0), 0);
     EXPECT_NE(g_desktopDC, nullptr);
     Destroy(w);
-    g_desktopThreadInfo = &deskInfo_;
+    ActAsDesktop(true);
     EXPECT_EQ(DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, 0, 0), 1);
     EXPECT_EQ(g_desktopDC, nullptr);
     Message msg;
@@ -392,13 +392,13 @@ TEST_F(DesktopSession, EndSessionWaitsForTheLastWindowUnlessTheProgramQuits) {
     EXPECT_EQ(msg.message, MSG_QUIT);
 
     // The stop's own request ends it with windows left.
-    g_desktopThreadInfo = nullptr;
+    ActAsDesktop(false);
     Create({0, 0, 100, 100});
-    g_desktopThreadInfo = &deskInfo_;
+    ActAsDesktop(true);
     EXPECT_EQ(DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, MSG_DT_QUITSTOP, 0), 1);
     EXPECT_EQ(PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE), 0);
     EXPECT_EQ(msg.message, MSG_QUIT);
-    g_desktopThreadInfo = nullptr;
+    ActAsDesktop(false);
 }
 
 TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
@@ -566,9 +566,9 @@ TEST_F(DesktopIdle, TheLanguageChangeClosesEveryScreenAndKeepsTheLiveView) {
     SetScreenModeEx(SCREEN_MODE_MOTION_EDIT, GetCurDispDev());
     SetAreaSetupSaved(PREVIEW_LAYOUT_4, 3);
     EngineCallLog log;
-    g_desktopThreadInfo = &deskInfo_;
+    ActAsDesktop(true);
     CloseAllWinsByChangeLang();
-    g_desktopThreadInfo = nullptr;
+    ActAsDesktop(false);
     Pump();
     EXPECT_TRUE(Closed());
     EXPECT_FALSE(Saw(live_, MSG_CLOSE, true));
