@@ -2,9 +2,11 @@
 // output-switch keys, outline drags, the session and paint messages, the
 // idle timeout on the window system's clock and the background picture.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "config.h"
+#include "control.h"
 #include "desktop_fixture.h"
 
 namespace {
@@ -423,6 +425,55 @@ TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
     SendMessage(__gui_hwnd_desktop, MSG_PAINT, 0, 0);
     EXPECT_TRUE(Saw(b, MSG_NCPAINT, false));
     EXPECT_FALSE(InvalidOf(b).empty());
+}
+
+// ---- Timer beat and caret ----
+
+TEST_F(DesktopSession, TheCaretOfTheActiveWindowBlinksAtItsBlinkTime) {
+    HWND main = Create({0, 0, 300, 300});
+    HWND other = Create({400, 0, 600, 200});
+    ControlClassInfo edit{}, listview{};
+    std::strcpy(edit.name, "SLEDIT");
+    std::strcpy(listview.name, "LISTVIEW");
+    ControlRecord caret{};
+    caret.DataType = WINDOW_DATA_LIVE;
+    caret.WinType = WINDOW_TYPE_CONTROL;
+    caret.MainWin = caret.Parent = main;
+    caret.WinProc = TestWindowProc;
+    caret.ClassInfo = &edit;
+    ASSERT_NE(RegisterWindowHandle(&caret), 0u);
+    g_caretWindow = &caret;
+    g_caretBlinkTime = 500;
+    g_caretElapsed = 0;
+
+    struct Case {
+        const char* name;
+        HWND active;
+        ControlClassInfo* cls;
+        uint32_t firstTick;  // beats every 10 ticks from here, or every 7
+        uint32_t step;
+        int blinks;  // after ten beats
+    };
+    const Case cases[] = {
+        {"every 500 ms", main, &edit, 1000, 10, 2},
+        {"beats off the 100-ms mark", main, &edit, 1003, 7, 0},
+        {"a list view never blinks", main, &listview, 1000, 10, 0},
+        {"only in the active window", other, &edit, 1000, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivateMainWindow(c.active);
+        caret.ClassInfo = c.cls;
+        g_caretElapsed = 0;
+        Settle();
+        for (int i = 0; i < 10; ++i) {
+            g_tickCount = c.firstTick + i * c.step;
+            Input(MSG_TIMER, 0, 0);
+        }
+        EXPECT_EQ(CountPosted(&caret, MSG_CARETBLINK), c.blinks);
+    }
+    g_caretWindow = nullptr;
+    UnregisterWindowHandle(&caret);
 }
 
 // ---- Idle timeout ----
