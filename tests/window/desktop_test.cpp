@@ -3,11 +3,11 @@
 // idle timeout on the window system's clock and the background picture.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "config.h"
 #include "control.h"
 #include "desktop_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -659,8 +659,7 @@ TEST(DesktopBackground, OriginsByPosition) {
 class DesktopBgConfig : public DesktopTest {
 protected:
     void UseConfig(const std::string& body) {
-        path_ = ::testing::TempDir() + "desktop_bg.cfg";
-        std::ofstream(path_) << body;
+        path_ = dir_.Write("main.cfg", body);
         std::memcpy(saved_, ETCFILEPATH, sizeof saved_);
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path_.c_str());
         swapped_ = true;
@@ -670,6 +669,7 @@ protected:
         if (swapped_) std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
         DesktopTest::TearDown();
     }
+    TempDir dir_;
     std::string path_;
     char saved_[ETC_PATH_LEN]{};
     bool swapped_ = false;
