@@ -427,6 +427,39 @@ TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
     EXPECT_FALSE(InvalidOf(b).empty());
 }
 
+TEST_F(DesktopSession, AnOutputModeChangeTellsTheEngineOfEmptyLayoutRows) {
+    // Output 2's current row (layout 4 -> row 3) is empty; the others hold
+    // a channel in theirs.
+    EngineOverride preview(&EngineOps::GetPreviewConfig, +[](int output, PreviewConfig* config) {
+        *config = PreviewConfig{};
+        config->layout = PREVIEW_LAYOUT_8;
+        for (auto& row : config->rows) row[5] = 7;
+        if (output != 1) std::memset(config->rows[3], PREVIEW_TILE_EMPTY, PREVIEW_ROW_TILES);
+        return 0;
+    });
+    struct Case {
+        WPARAM which;
+        int playbackOutput;
+        std::vector<std::string> outputs;  // told, in order
+    };
+    const Case cases[] = {
+        {0, 0, {"3"}},       // the VGA output only
+        {1, 0, {"2"}},       // the others only
+        {0, 3, {}},          // playback is passed over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PLAYBACK, c.playbackOutput);
+        EngineCallLog log;
+        EXPECT_EQ(SendMessage(__gui_hwnd_desktop, MSG_DT_OUTPUTMODECHANGED, c.which, 0), 0);
+        std::vector<std::string> told;
+        for (const EngineCallRecord& r : log.Take())
+            if (r.op == "EnginePreviewEmptyLayout") told.push_back(r.args.at(1));
+        EXPECT_EQ(told, c.outputs);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PREVIEW, c.playbackOutput);
+    }
+}
+
 // ---- Timer beat and caret ----
 
 TEST_F(DesktopSession, TheCaretOfTheActiveWindowBlinksAtItsBlinkTime) {
