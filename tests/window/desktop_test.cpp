@@ -180,12 +180,14 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         const char* name;
         int formatting, upgrading, flag;
         bool keyUp;
+        int resolutionPending, mode;
     };
     const Case ignored[] = {
-        {"a format runs", 1, 0, 0, false},
-        {"an upgrade runs", 0, 1, 0, false},
-        {"the power-key flag is set", 0, 0, 1, false},
-        {"key-up", 0, 0, 0, true},
+        {"a format runs", 1, 0, 0, false, 0, SCREEN_MODE_PREVIEW},
+        {"an upgrade runs", 0, 1, 0, false, 0, SCREEN_MODE_PREVIEW},
+        {"the power-key flag is set", 0, 0, 1, false, 0, SCREEN_MODE_PREVIEW},
+        {"key-up", 0, 0, 0, true, 0, SCREEN_MODE_PREVIEW},
+        {"a resolution awaits confirmation in the wizard", 0, 0, 0, false, 1, SCREEN_MODE_GUIDE},
     };
     static int formatting, upgrading;
     EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
@@ -195,6 +197,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         formatting = c.formatting;
         upgrading = c.upgrading;
         SetPowerKeyDownFlag(c.flag);
+        SetResolutionPending(c.resolutionPending);
+        SetScreenMode(c.mode);
         Settle();
         Input(c.keyUp ? MSG_KEYUP : MSG_KEYDOWN, SC_POWER, 0);
         EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
@@ -203,6 +207,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
     }
 
     formatting = upgrading = 0;
+    SetResolutionPending(0);
+    SetScreenMode(SCREEN_MODE_PREVIEW);
     SetPowerKeyDownFlag(0);
     Settle();
     KeyDown(SC_POWER);
@@ -644,6 +650,23 @@ TEST_F(DesktopIdle, OffSettingsAndBusyStatesNeverFire) {
             Mouse(MSG_MOUSEMOVE, 5, 5);
         }
     }
+}
+
+TEST_F(DesktopTest, WithoutALiveViewTheIdleCloseLeavesNoWindowActive) {
+    // The full-screen lookup answers "none" with the desktop: made active,
+    // every key would be posted back to the desktop for ever.
+    HWND menu = Create({100, 100, 400, 400});
+    RegisterKeyMsgHook(__gui_hwnd_desktop, StampUserActivity);
+    GetDeviceConfig()->display[GetCurDispDev()].lockTime = 1;
+    KeyDown(30);
+    BeatAt(kStartSeconds + 61);
+    EXPECT_TRUE(Saw(menu, MSG_CLOSE, true));
+    EXPECT_NE(GetCurrentActiveWindow(), __gui_hwnd_desktop);
+
+    ActAsDesktop(true);
+    CloseAllWinsByChangeLang();
+    ActAsDesktop(false);
+    EXPECT_NE(GetCurrentActiveWindow(), __gui_hwnd_desktop);
 }
 
 TEST_F(DesktopIdle, TheLanguageChangeClosesEveryScreenAndKeepsTheLiveView) {
