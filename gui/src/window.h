@@ -854,3 +854,45 @@ int WaitMainWindowClose(HWND hwnd, void** result);
 // Adds rc (client coordinates; NULL the whole client area) to the window's
 // invalid region and asks for a paint. FALSE for a bad handle.
 BOOL InvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);
+
+// ---- The desktop: input routing, its thread and closing all screens --------
+// The desktop thread runs DesktopWinProc for every message of the desktop
+// queue: the input the event thread posts (keys: wParam the scancode,
+// lParam the key status; mouse: wParam the status, lParam y << 16 | x), the
+// timer beats and the window-management requests of other threads.
+
+// A key or mouse hook: (hook window, target, message, wParam, lParam);
+// non-zero keeps the message from its target.
+typedef int (*MSGHOOK)(HWND hookWindow, HWND target, int message, WPARAM wParam,
+                       LPARAM lParam);
+
+inline constexpr int MSG_DT_QUITSTOP = 1;  // MSG_DT_ENDSESSION wParam: the program quits
+
+LRESULT DesktopWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// The previous hook; one of each kind, a new one replaces the old.
+MSGHOOK RegisterKeyMsgHook(HWND hookWindow, MSGHOOK hook);
+MSGHOOK RegisterMouseMsgHook(HWND hookWindow, MSGHOOK hook);
+
+// While set, the desktop ignores the power key. Each returns the flag.
+int SetPowerKeyDownFlag(int flag);
+int GetPowerKeyDownFlag();
+int SetSwitchKeyCloseFlag(int flag);
+int GetSwitchKeyCloseFlag();
+
+// Closes every screen of both outputs for a language change (any thread
+// but the desktop's); the live views of editors and playback restart.
+void CloseAllWinsByChangeLang();
+
+// Ctrl+Alt+Backspace asks the program to quit: a MSG_QUIT goes to the
+// live-view window's thread, whose loop ends. A modal loop that ends on a
+// quit while this is set must post the quit again, so that it reaches the
+// main loop.
+void RequestGuiQuit();
+int IsGuiQuitRequested();
+
+// Starts the desktop thread and waits until its session has started; 1, or
+// 0 when the thread or its queue could not be made.
+int StartDesktopThread();
+// Ends the desktop session (even with windows left: the program quits) and
+// waits for the thread. Nothing when it is not running.
+void StopDesktopThread();

@@ -156,3 +156,78 @@ int EndTrackPopupMenu();
 int LoadSystemBitmapsAndIcons();
 void FreeSystemBitmapsAndIcons();
 int LoadMainWinMetrics(void* unused);
+
+// ---- The desktop procedure and its thread (desktop.cpp, desktop_drag.cpp,
+// desktop_thread.cpp) ----
+// Routing state; desktop thread only.
+extern int g_altKeyDown;
+extern int g_altKeyUsed;
+// Raised and lowered by the application's threads too.
+extern std::atomic<int> g_powerKeyDown;
+extern std::atomic<int> g_switchKeyClose;
+extern uint32_t g_caretElapsed;  // ms since the caret last blinked
+
+// Sets the current output's active window without the activation
+// messages, for a thread that had the desktop close every screen (wParam
+// the window).
+inline constexpr int MSG_DT_SETTOPMENUWINDOW = 333;
+
+void RouteKeyMessage(int message, int scancode, DWORD status);
+void RouteMouseMessage(int message, DWORD status, int x, int y);
+int CallKeyMsgHook(HWND target, int message, WPARAM wParam, LPARAM lParam);
+int CallMouseMsgHook(HWND target, int message, WPARAM wParam, LPARAM lParam);
+
+// Outline dragging (messages 268 and 269).
+int StartDragWindow(HWND hwnd, const int* codeAndPoint);
+int CancelDragWindow(HWND hwnd);
+HWND GetDraggedWindow();
+Rect GetDragOutline();
+
+// The desktop thread's record, loop step and timers. Seconds come from the
+// window system's tick (g_tickCount / 100), so tests move the clock.
+struct DesktopTimers {
+    uint32_t idleStamp;
+    int idleClosed;
+    uint32_t notifyStamp;
+    int delayedNotifyDone;
+    // Set by the thread closing every screen, read by output switching.
+    std::atomic<int> otherOutputPending;
+};
+extern DesktopTimers g_desktopTimers;
+uint32_t DesktopNowSeconds();
+void InitDesktopRecord();
+// The checks made before each message and its dispatch; a sent message is
+// answered.
+void HandleDesktopMessage(const Message& msg);
+// Restarts both counts at now.
+void ResetDesktopTimers();
+int IdleTimeoutSeconds(int setting);
+int IsIdleTimeoutAllowed(int dispId);
+void IdleCloseAllScreens();
+int StampUserActivity(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam);
+void StopOtherOutputPlayback(int dispId);
+
+// The background picture.
+extern Bitmap g_bgPicture;
+extern int g_bgPictureX;
+extern int g_bgPictureY;
+extern HDC g_desktopDC;
+int GetBgPicturePosition();
+void ComputeBgPictureOrigin(int code, int w, int h, int* x, int* y);
+// 1 with g_bgPicture loaded, else 0.
+int LoadBgPicture();
+void UnloadBgPicture();
+int GetDesktopConfigValue(const char* section, const char* key, char* buffer, int size);
+
+// ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
+extern int g_switchDispEnabled;  // output switching allowed by the window system
+extern int g_sbButtonHeld;       // a scroll-bar part is pressed
+int GetInputMode();
+void PowerKeyCloseAll();
+void ClearMenuSlots(int dispId);
+// A tracked popup's share of a key or mouse message; non-zero passes it on.
+int TrackingMenuProc(TrackingMenu* menu, int message, WPARAM wParam, LPARAM lParam);
+void ResetSystemTexts();
+// Hides or moves an input helper's window as ShowWindow and MoveWindow will.
+void HideHelperWindow(HWND hwnd);
+void MoveHelperWindow(HWND hwnd, const Rect* rc);

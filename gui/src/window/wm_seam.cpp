@@ -21,9 +21,6 @@ int g_buttonState;
 // The default procedures' own capture: none is ever taken yet.
 void ReleaseDefaultCapture(HWND) {}
 
-// Outline dragging: no drag is ever started yet, so none needs ending.
-int do_drag_drop_window(int, int, int) { return 0; }
-
 // The IME and soft-keyboard windows show and hide themselves once they exist.
 void HideInputHelpers() {}
 void SetIpeditSwitchIconVisible(int) {}
