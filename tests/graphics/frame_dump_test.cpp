@@ -1,21 +1,17 @@
 // The test helper that writes surfaces to image files: the bytes of a PPM,
-// and a PNG whose stored rows are the surface's colours.
+// and a compressed PNG that reads back as the surface's colours.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <string>
+#include <vector>
 
 #include "frame_dump.h"
 #include "gal_test_util.h"
 #include "temp_dir.h"
 
 namespace {
-
-uint32_t Be32(const std::string& d, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 |
-           static_cast<uint8_t>(d[at + 3]);
-}
 
 // A 3 x 2 surface in 5-6-5: red, green, blue over white, black, grey.
 SurfacePtr Sample() {
@@ -38,27 +34,30 @@ TEST(FrameDump, PpmHoldsTheColoursAsTheFormatReadsThem) {
     EXPECT_EQ(TempDir::Read(dir.File("frame.ppm")), expected);
 }
 
-TEST(FrameDump, PngStoresEveryRowAfterItsFilterByte) {
+// The PNG read back by libpng: its size and every pixel.
+TEST(FrameDump, PngReadsBackAsTheColoursOfTheSurface) {
     TempDir dir;
     SurfacePtr s = Sample();
     ASSERT_TRUE(WriteSurfaceImage(s.get(), dir.File("frame.png")));
-    const std::string png = TempDir::Read(dir.File("frame.png"));
-    ASSERT_GT(png.size(), 8u + 25u + 12u);
-    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(Be32(png, 16), 3u);
-    EXPECT_EQ(Be32(png, 20), 2u);
-    const size_t idat = 8 + 25;
-    EXPECT_EQ(png.substr(idat + 4, 4), "IDAT");
-    // zlib header, then one final stored block of 2 x (1 + 9) bytes.
-    const std::string z = png.substr(idat + 8, Be32(png, idat));
-    ASSERT_GE(z.size(), 2u + 5u + 20u + 4u);
-    EXPECT_EQ(static_cast<uint8_t>(z[2]), 1);
-    EXPECT_EQ(static_cast<uint8_t>(z[3]), 20);
-    const std::string rows = z.substr(7, 20);
-    EXPECT_EQ(rows, std::string("\0\xF8\x00\x00\x00\xFC\x00\x00\x00\xF8", 10) +
-                        std::string("\0\xF8\xFC\xF8\x00\x00\x00\x80\x80\x80", 10));
-    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, dir.File("frame.png").c_str()), 0);
+    image.format = PNG_FORMAT_RGB;
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    std::string rows(PNG_IMAGE_SIZE(image), '\0');
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr), 0);
+    EXPECT_EQ(rows, std::string("\xF8\x00\x00\x00\xFC\x00\x00\x00\xF8", 9) +
+                        std::string("\xF8\xFC\xF8\x00\x00\x00\x80\x80\x80", 9));
+}
+
+// A screen of few colours is compressed: far below its 2.3 MB of pixels.
+TEST(FrameDump, AFullScreenFrameIsCompressed) {
+    TempDir dir;
+    std::vector<uint32_t> rgb(1024 * 768, 0x102030);
+    for (size_t i = 0; i < rgb.size(); i += 1024 * 8) rgb[i] = 0xFFFFFF;
+    ASSERT_TRUE(WriteRgbImage(rgb, 1024, 768, dir.File("screen.png")));
+    EXPECT_LT(TempDir::Read(dir.File("screen.png")).size(), 100u * 1024);
 }
 
 TEST(FrameDump, RefusesWhatCannotBeWritten) {
