@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "frame_dump.h"
 #include "gal_test_util.h"
+#include "graphics.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,20 +38,59 @@ TEST(FrameDump, PpmHoldsTheColoursAsTheFormatReadsThem) {
 }
 
 // The PNG read back by libpng: its size and every pixel.
+// The RGB bytes of a PNG file, row after row; empty when it does not read.
+std::string ReadPng(const std::string& path, unsigned* w, unsigned* h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return "";
+    image.format = PNG_FORMAT_RGB;
+    *w = image.width;
+    *h = image.height;
+    std::string rows(PNG_IMAGE_SIZE(image), '\0');
+    if (png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr) == 0) return "";
+    return rows;
+}
+
+const std::string kSampleRgb = std::string("\xF8\x00\x00\x00\xFC\x00\x00\x00\xF8", 9) +
+                               std::string("\xF8\xFC\xF8\x00\x00\x00\x80\x80\x80", 9);
+
 TEST(FrameDump, PngReadsBackAsTheColoursOfTheSurface) {
     TempDir dir;
     SurfacePtr s = Sample();
     ASSERT_TRUE(WriteSurfaceImage(s.get(), dir.File("frame.png")));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_NE(png_image_begin_read_from_file(&image, dir.File("frame.png").c_str()), 0);
-    image.format = PNG_FORMAT_RGB;
-    EXPECT_EQ(image.width, 3u);
-    EXPECT_EQ(image.height, 2u);
-    std::string rows(PNG_IMAGE_SIZE(image), '\0');
-    ASSERT_NE(png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr), 0);
-    EXPECT_EQ(rows, std::string("\xF8\x00\x00\x00\xFC\x00\x00\x00\xF8", 9) +
-                        std::string("\xF8\xFC\xF8\x00\x00\x00\x80\x80\x80", 9));
+    unsigned w = 0, h = 0;
+    EXPECT_EQ(ReadPng(dir.File("frame.png"), &w, &h), kSampleRgb);
+    EXPECT_EQ(w, 3u);
+    EXPECT_EQ(h, 2u);
+}
+
+// Run only by the next test, in a program of its own: it fails on purpose.
+TEST(FrameDump, DISABLED_FailsWithTheSampleOnTheScreen) {
+    SurfacePtr s = Sample();
+    Surface* screen = g_screenSurface;
+    g_screenSurface = s.get();
+    ADD_FAILURE() << "on purpose";
+    EXPECT_TRUE(false) << "a second failure writes no second frame";
+    g_screenSurface = screen;
+}
+
+// Every test program writes the screen of a failing test to SVT_FRAME_DIR.
+TEST(FrameDump, AFailingTestWritesTheScreenToTheFrameFolder) {
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    TempDir dir;
+    const std::string command = "SVT_FRAME_DIR='" + dir.Path() + "' '" + self +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=FrameDump.DISABLED_FailsWithTheSampleOnTheScreen"
+                                " > '" + dir.File("out.txt") + "' 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string out = TempDir::Read(dir.File("out.txt"));
+    const std::string frame = dir.File("FrameDump.DISABLED_FailsWithTheSampleOnTheScreen.png");
+    EXPECT_NE(out.find("frame written to " + frame), std::string::npos) << out;
+    unsigned w = 0, h = 0;
+    EXPECT_EQ(ReadPng(frame, &w, &h), kSampleRgb);
+    EXPECT_EQ(w, 3u);
+    EXPECT_EQ(h, 2u);
 }
 
 // A screen of few colours is compressed: far below its 2.3 MB of pixels.
