@@ -22,6 +22,9 @@ struct ConfFile {
     int screenWidth;   // the smallest screen the menu area must fit
     int screenHeight;
 };
+void PrintTo(const ConfFile& f, std::ostream* os) {
+    *os << f.path << " (" << f.screenWidth << " x " << f.screenHeight << ")";
+}
 
 const ConfFile kFiles[] = {
     {"../res/conf/1024x768.cfg", 1024, 768},
