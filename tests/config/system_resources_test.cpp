@@ -250,6 +250,10 @@ TEST_P(ProjectResources, EveryConfiguredResourceLoads) {
             ASSERT_NE(p, nullptr) << picture << " is not generated";
             ExpectBitmapIs(*bmp, *p);
         }
+        if (table == 0) {
+            EXPECT_EQ(static_cast<uint32_t>(WinMainMetrics[5]), GetStockBitmap("caption_m", -1, -1)->h)
+                << "captiony is the caption pictures' height";
+        }
         ASSERT_EQ(LoadSystemBitmapsAndIcons(), 1);
         const Bitmap* sys = table == 0 ? SystemBitmap : SystemCvbsBitmap;
         for (int i = 0; i < 2; ++i)
