@@ -166,6 +166,11 @@ TEST_F(TextOutTest, TabbedTextOutLenDrawsTabsAndLinesAndAdvancesTheLastPosition)
     GetLastTextOutPos(HDC_SCREEN, &pos);
     EXPECT_EQ(pos.x, 8 + 16);  // the last line's width
     EXPECT_EQ(pos.y, 10);      // one line more
+    // Each line is underlined on its own base line, tabs included.
+    SelectFont(HDC_SCREEN, Font("rbf", "test", "ISO8859-1", "rrncun", 10));
+    TabbedTextOutLen(HDC_SCREEN, 0, 200, "F\tF\nF", -1);
+    EXPECT_EQ(Ink(0, 209, 100, 1), 8 + 32 + 8 + 1);
+    EXPECT_EQ(Ink(0, 219, 100, 1), 8 + 1);
 }
 
 TEST_F(TextOutTest, TextOutOmittedCutsWithAnEllipsis) {
