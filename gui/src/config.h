@@ -343,7 +343,8 @@ int LoadMainWinMetrics();
 // The stock bitmap of that name for the output drawn, loaded on its first
 // use with the colour key at (x, y) when that lies inside it; NULL for no or
 // an unknown name, or a failed load. A picture configured as "none" is empty
-// and looked up again on every call. The record belongs to the table.
+// and looked up again on every call. The record belongs to the table. Any
+// thread may ask; a picture loads once.
 const Bitmap* GetStockBitmap(const char* name, int x, int y);
 // Loads every picture of table 0 (the main output's, from the main
 // configuration) or 1 (the second output's, from its configuration) without

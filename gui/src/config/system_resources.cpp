@@ -5,13 +5,17 @@
 // picture readers belong to the drawing layer; this module finds their files
 // and owns what it loaded.
 //
-// No locks: everything is loaded during the start on the thread that runs
-// it. Afterwards the drawing code reads the tables, and GetStockBitmap loads
-// at most a picture whose preload failed (or one configured as "none").
+// Everything is loaded during the start on the thread that runs it.
+// Afterwards the drawing code of every GUI thread reads the tables, and
+// GetStockBitmap loads at most a picture whose preload failed (or one
+// configured as "none"): g_stockLock guards the stock tables, so two threads
+// asking for one such picture load it once, and an entry is written only
+// once its picture has loaded.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "config.h"
 #include "gdi.h"
@@ -79,6 +83,7 @@ constexpr const char* kStockNames[STOCK_BITMAP_COUNT] = {
 
 // The stock bitmaps: [0] the main output's, [1] the second output's.
 Bitmap g_stock[2][STOCK_BITMAP_COUNT];
+std::mutex g_stockLock;
 bool g_iconsLoaded = false;
 
 // Which configuration a picture comes from.
@@ -168,18 +173,18 @@ int StockIndex(const char* name) {
 }
 
 // The entry of table t, loaded from that table's configuration when it has
-// no picture yet.
+// no picture yet. A "none" picture leaves the entry empty.
 const Bitmap* StockEntry(int t, int index, int x, int y) {
+    std::lock_guard<std::mutex> hold(g_stockLock);
     Bitmap& entry = g_stock[t][index];
     if (entry.w != 0 && entry.h != 0) return &entry;
-    UnloadBitmap(&entry);
-    entry = Bitmap{};
+    Bitmap loaded{};
     const Source src = t == 1 ? Source::Cvbs : Source::Main;
-    if (!LoadConfiguredBitmap(src, &entry, kStockNames[index], x, y)) {
-        UnloadBitmap(&entry);
-        entry = Bitmap{};
+    if (!LoadConfiguredBitmap(src, &loaded, kStockNames[index], x, y)) {
+        UnloadBitmap(&loaded);
         return nullptr;
     }
+    if (loaded.w != 0 && loaded.h != 0) entry = loaded;
     return &entry;
 }
 
@@ -280,6 +285,7 @@ int PreloadStockBitmaps(int table) {
 }
 
 void FreeStockBitmaps() {
+    std::lock_guard<std::mutex> hold(g_stockLock);
     for (auto& table : g_stock) {
         for (Bitmap& bmp : table) {
             UnloadBitmap(&bmp);
