@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gdi.h"
+#include "config.h"
 #include "window.h"
 #include "window/message_queue.h"
 
@@ -152,10 +153,8 @@ void ForgetAutoRepeatWindow(HWND hwnd);
 uint32_t GetCaretBlinkTime(HWND hwnd);
 // Popup tracking.
 int EndTrackPopupMenu();
-// Configuration services.
-int LoadSystemBitmapsAndIcons();
-void FreeSystemBitmapsAndIcons();
-int LoadMainWinMetrics(void* unused);
+// Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,
+// LoadMainWinMetrics) are the configuration's, declared in config.h.
 
 // ---- The desktop procedure and its thread (desktop.cpp, desktop_drag.cpp,
 // desktop_thread.cpp) ----

@@ -70,12 +70,6 @@ int EndTrackPopupMenu() {
     return 1;
 }
 
-// System bitmaps, icons and window metrics come from the configuration's
-// resource module; their tables stay as they are until then.
-int LoadSystemBitmapsAndIcons() { return 1; }
-void FreeSystemBitmapsAndIcons() {}
-int LoadMainWinMetrics(void*) { return 1; }
-
 // Invalidation: the area joins the window's invalid region (clipped to the
 // client area) and the window's thread is told to paint. The erase flag and
 // the transparent controls' hand-over to their parents come with painting.
