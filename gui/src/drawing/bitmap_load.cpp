@@ -240,7 +240,8 @@ int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEn
 int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* ext) {
     MyBitmap picture{};
     RGBEntry palette[256] = {};
-    ImageLoadHandle* handle = InitMyBitmapSL(stream, ext, &picture, palette);
+    ImageLoadHandle* handle =
+        InitMyBitmapSLEx(stream, ext, &picture, palette, MYBMP_PREFER_4_BYTES);
     if (!handle) return ERR_BMP_LOAD_SL;
     DeviceContext* dc = HDCToDC(hdc);
     int result = InitBitmapFromMyBitmap(dc, bitmap, &picture, palette, true);

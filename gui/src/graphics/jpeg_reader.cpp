@@ -1,5 +1,6 @@
 // The JPEG reader: decodes JFIF and Exif data through libjpeg into 24-bit
-// red-green-blue rows (palette indices on screens of 8 bits or fewer), reading
+// red-green-blue rows (palette indices on screens of 8 bits or fewer; 32-bit
+// blue-green-red-255 rows for a line-by-line caller that prefers them), reading
 // the compressed data from a read/write stream through a data source of its
 // own. The library's fatal errors return here instead of ending the process:
 // a corrupt picture gives NULL or -7 with the library's message. No shared state.
@@ -124,6 +125,21 @@ void UseScreenPalette(j_decompress_ptr cinfo, int depth, const RGBEntry* pal) {
     cinfo->actual_number_of_colors = colours;
 }
 
+// Colour pictures decode to red, green, blue; for a line-by-line caller that
+// prefers four bytes a pixel, and where the library has its extended colour
+// spaces, straight to blue, green, red, 255, which is the host frame's
+// layout. Palettized screens quantise three-byte colour as before.
+bool DecodesFourBytes(j_decompress_ptr cinfo, const MyBitmap* bmp) {
+#ifdef JCS_EXTENSIONS
+    const bool colour = cinfo->jpeg_color_space == JCS_YCbCr || cinfo->jpeg_color_space == JCS_RGB ||
+                        cinfo->jpeg_color_space == JCS_GRAYSCALE;
+    return colour && !cinfo->quantize_colors && (bmp->flags & MYBMP_PREFER_4_BYTES) &&
+           (bmp->flags & MYBMP_LOAD_ONE_LINE);
+#else
+    return false;
+#endif
+}
+
 // Creates the decompressor, reads the header and starts the decompression.
 bool StartDecompress(JpegLoad* load, ReadWriteStream* stream, MyBitmap* bmp, const RGBEntry* pal) {
     j_decompress_ptr cinfo = &load->cinfo;
@@ -139,10 +155,14 @@ bool StartDecompress(JpegLoad* load, ReadWriteStream* stream, MyBitmap* bmp, con
     cinfo->out_color_space = JCS_RGB;
     cinfo->quantize_colors = FALSE;
     if (bmp->depth >= 1 && bmp->depth <= 8 && pal) UseScreenPalette(cinfo, bmp->depth, pal);
+    const bool fourBytes = DecodesFourBytes(cinfo, bmp);
+#ifdef JCS_EXTENSIONS
+    if (fourBytes) cinfo->out_color_space = JCS_EXT_BGRA;
+#endif
     jpeg_calc_output_dimensions(cinfo);
 
     const int components = cinfo->output_components;
-    bmp->flags |= MYBMP_ORDER_RGB | MYBMP_ROWS_DOWN;
+    bmp->flags |= (fourBytes ? MYBMP_ORDER_BGR : MYBMP_ORDER_RGB) | MYBMP_ROWS_DOWN;
     if (components == 3) bmp->flags |= MYBMP_3_BYTES;
     if (components == 4) bmp->flags |= MYBMP_4_BYTES;
     bmp->depth = static_cast<uint8_t>(8 * components);

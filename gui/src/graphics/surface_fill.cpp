@@ -1,5 +1,5 @@
 // Rectangle fills of surfaces. The hot path of clearing and filling boxes:
-// a repeating pattern is written with 64-bit stores (memset when every byte
+// a repeating pattern is written with vector stores (memset when every byte
 // of the pixel is equal); a rectangle that spans whole rows is filled as one
 // run, any other copies its first row on to the rest. No allocation, no state, no
 // locks.
@@ -7,34 +7,45 @@
 
 #include "graphics.h"
 #include "graphics/pixel_access.h"
+#include "graphics/pixel_vector.h"
 
 namespace {
 
-inline void Store8(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, 8);
+using Wide = uint64_t __attribute__((vector_size(32)));
+
+inline void StoreWide(uint8_t* p, Wide v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
-// Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte.
-void FillPattern8(uint8_t* p, size_t n, uint64_t pattern) {
+// Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte,
+// written with the widest stores the processor has (as memset does): 32
+// bytes a store on AVX2, two 16-byte stores on the baseline.
+GAL_VECTOR_CLONES void FillPattern8(uint8_t* p, size_t n, uint64_t pattern) {
+    const Wide v = {pattern, pattern, pattern, pattern};
     size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        Store8(p + i, pattern);
-        Store8(p + i + 8, pattern);
-        Store8(p + i + 16, pattern);
-        Store8(p + i + 24, pattern);
+    for (; i + 128 <= n; i += 128) {
+        StoreWide(p + i, v);
+        StoreWide(p + i + 32, v);
+        StoreWide(p + i + 64, v);
+        StoreWide(p + i + 96, v);
     }
-    for (; i + 8 <= n; i += 8) Store8(p + i, pattern);
+    for (; i + 32 <= n; i += 32) StoreWide(p + i, v);
+    for (; i + 8 <= n; i += 8) std::memcpy(p + i, &pattern, 8);
     std::memcpy(p + i, &pattern, n - i);
 }
 
-// Three-byte pixels repeat every 24 bytes.
-void FillPattern24(uint8_t* p, size_t n, const uint64_t pattern[3]) {
+// Three-byte pixels repeat every 24 bytes, so three 32-byte stores cover
+// four periods.
+GAL_VECTOR_CLONES void FillPattern24(uint8_t* p, size_t n, const uint64_t pattern[3]) {
+    const uint64_t a = pattern[0], b = pattern[1], c = pattern[2];
+    const Wide v0 = {a, b, c, a}, v1 = {b, c, a, b}, v2 = {c, a, b, c};
     size_t i = 0;
-    for (; i + 24 <= n; i += 24) {
-        Store8(p + i, pattern[0]);
-        Store8(p + i + 8, pattern[1]);
-        Store8(p + i + 16, pattern[2]);
+    for (; i + 96 <= n; i += 96) {
+        StoreWide(p + i, v0);
+        StoreWide(p + i + 32, v1);
+        StoreWide(p + i + 64, v2);
     }
+    for (; i + 24 <= n; i += 24) std::memcpy(p + i, pattern, 24);
     std::memcpy(p + i, pattern, n - i);
 }
 
