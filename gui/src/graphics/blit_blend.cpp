@@ -98,7 +98,7 @@ void BySizes(const BlitInfo* info, Body body) {
 }
 
 template <uint32_t SpreadMask>
-void Rgb16SurfaceAlpha(BlitInfo* info, uint16_t halfMask) {
+GAL_INLINE void Rgb16SurfaceAlpha(BlitInfo* info, uint16_t halfMask) {
     const uint32_t alpha = info->srcFormat->alpha;
     if (alpha == 128) {
         Blit16HalfAlpha(info, halfMask);

@@ -34,10 +34,6 @@
 // baseline body.
 #define GAL_INLINE inline __attribute__((always_inline))
 
-// Eight-lane values pass between inlined functions of one file only, so the
-// warning that their passing differs with and without AVX does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace gal {
 
 inline constexpr int kLanes = 8;

@@ -3,6 +3,8 @@
 // of the pixel is equal); a rectangle that spans whole rows is filled as one
 // run, any other copies its first row on to the rest. No allocation, no state, no
 // locks.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics.h"
@@ -17,11 +19,47 @@ inline void StoreWide(uint8_t* p, Wide v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte,
-// written with the widest stores the processor has (as memset does): 32
-// bytes a store on AVX2, two 16-byte stores on the baseline.
+// The 8 bytes of a pattern of period 1, 2, 4 or 8 that start `offset`
+// bytes into it (pixels are little-endian).
+inline uint64_t PatternAt(uint64_t pattern, size_t offset) {
+    return std::rotr(pattern, static_cast<int>(8 * (offset & 7)));
+}
+
+// Runs from this length on go through the string store instruction on
+// x86-64, as the C library's memset does: the processor then writes whole
+// cache lines without reading them first, which saves the reads of a frame
+// that is not in the cache. It runs at full speed from a 64-byte boundary,
+// so the run's head up to one is stored with vector stores first, and its
+// last few bytes with one overlapping word.
+#if defined(__x86_64__) && defined(__GNUC__)
+inline constexpr size_t kStringStoreBytes = 2048;
+
+inline void StoreStringRun(uint8_t* p, size_t n, uint64_t pattern, Wide v) {
+    const size_t head = (64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63;
+    StoreWide(p, v);
+    StoreWide(p + 32, v);
+    uint8_t* q = p + head;
+    size_t words = (n - head) / 8;
+    asm volatile("rep stosq" : "+D"(q), "+c"(words) : "a"(PatternAt(pattern, head)) : "memory");
+    const uint64_t last = PatternAt(pattern, n - 8);
+    std::memcpy(p + n - 8, &last, 8);
+}
+#else
+inline constexpr size_t kStringStoreBytes = SIZE_MAX;
+
+inline void StoreStringRun(uint8_t*, size_t, uint64_t, Wide) {}
+#endif
+
+// Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte:
+// long runs as above, others with the widest vector stores the processor
+// has (as memset does): 32 bytes a store on AVX2, two 16-byte stores on the
+// baseline.
 GAL_VECTOR_CLONES void FillPattern8(uint8_t* p, size_t n, uint64_t pattern) {
     const Wide v = {pattern, pattern, pattern, pattern};
+    if (n >= kStringStoreBytes) {
+        StoreStringRun(p, n, pattern, v);
+        return;
+    }
     size_t i = 0;
     for (; i + 128 <= n; i += 128) {
         StoreWide(p + i, v);
@@ -100,12 +138,17 @@ struct RowFiller {
             Pattern(p, n);
     }
 
-    // Rows of a rectangle: the first row is filled, the others copied from
-    // it while it sits in the cache, so the C library's wide stores do most
-    // of the work (a third faster than pattern stores on narrow pixels).
+    // Rows of a rectangle: long rows of a pattern of 8 bytes or less are
+    // stored row by row with the string stores; other rows are filled once
+    // and copied from the first while it sits in the cache, so the C
+    // library's wide stores do most of the work.
     void FillRows(uint8_t* row, size_t rowBytes, size_t pitch, int rows) const {
         if (useMemset) {
             for (int y = 0; y < rows; ++y, row += pitch) std::memset(row, byte, rowBytes);
+            return;
+        }
+        if (bytesPerPixel != 3 && rowBytes >= kStringStoreBytes) {
+            for (int y = 0; y < rows; ++y, row += pitch) Pattern(row, rowBytes);
             return;
         }
         Fill(row, rowBytes);
