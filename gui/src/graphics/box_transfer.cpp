@@ -1,14 +1,16 @@
 // The box transfer loops: one frame (rows, steps, pixel reading and
 // writing) with a different test and blend per pixel. 32-bit formats with
 // byte channels, and the colour key on 2 and 4-byte pixels, run eight pixels
-// a step in vector code (pixel_vector.h) built for AVX2 as well; red and
-// blue blend in one multiply, which gives the same as channel by channel.
+// a step in vector code (pixel_vector.h) built for AVX2 as well, with the
+// blitters' 32-bit blend (red and blue in one multiply, the same as channel
+// by channel).
 // Other formats go pixel by pixel. Exactly w pixels of each row are
 // touched; a keyed pixel is written back unchanged. No state and no locks:
 // the drawing bracket serialises the surface.
 #include <type_traits>
 
 #include "graphics/box_transfer.h"
+#include "graphics/blit.h"
 #include "graphics/pixel_access.h"
 #include "graphics/pixel_vector.h"
 
@@ -23,16 +25,9 @@ using Layout = gal::PackedLayout;
 
 inline int Widen(uint32_t p, const gal::ChannelCodec& c) { return static_cast<int>(Unpack(p, c)); }
 
-// The same blend for red and blue (bytes 0 and 2) and green (byte 1) of a
-// 32-bit pixel at once: d * (256 - a) + s * a never carries out of a lane.
-// One pixel (uint32_t) or eight (gal::Lanes); a may be one value for all.
-template <typename T, typename A>
-GAL_INLINE T BlendRB(T d, T s, A a) {
-    const A na = 256 - a;
-    const T rb = (((d & 0x00FF00FF) * na + (s & 0x00FF00FF) * a) >> 8) & 0x00FF00FF;
-    const T g = (((d & 0x0000FF00) * na + (s & 0x0000FF00) * a) >> 8) & 0x0000FF00;
-    return rb | g;
-}
+// The 32-bit blend of the blitters (red and blue in one multiply), so that
+// a box put and a blit of the same pixels give the same result.
+using gal::BlendRgb32;
 
 template <int Bpp, typename PixelOp>
 inline void ForEachPixel(uint8_t* dst, const uint8_t* src, int w, int h, size_t dstPitch,
@@ -65,12 +60,12 @@ GAL_INLINE void RunBox32(const Box32& b, PixelOp op) {
 // ---------------------------------------------------------------------------
 
 GAL_VECTOR_CLONES void AlphaValueRows32(Box32 b, uint32_t a) {
-    RunBox32(b, [=](auto p, auto d) { return BlendRB(d, p, a) | b.alphaBits; });
+    RunBox32(b, [=](auto p, auto d) { return BlendRgb32(p, d, a) | b.alphaBits; });
 }
 
 GAL_VECTOR_CLONES void AlphaValueKeyRows32(Box32 b, uint32_t a) {
     RunBox32(b, [=](auto p, auto d) {
-        return gal::Select(p == b.key, d, BlendRB(d, p, a) | b.alphaBits);
+        return gal::Select(p == b.key, d, BlendRgb32(p, d, a) | b.alphaBits);
     });
 }
 
@@ -78,14 +73,14 @@ GAL_VECTOR_CLONES void AlphaValueKeyRows32(Box32 b, uint32_t a) {
 // the source's bits under colourMask, and the alpha its byte at aShift.
 GAL_VECTOR_CLONES void AlphaChannelRows32(Box32 b, uint32_t colourMask, unsigned aShift) {
     RunBox32(b, [=](auto p, auto d) {
-        return BlendRB(d, p & colourMask, (p >> aShift) & 0xFF) | b.alphaBits;
+        return BlendRgb32(p & colourMask, d, (p >> aShift) & 0xFF) | b.alphaBits;
     });
 }
 
 GAL_VECTOR_CLONES void AlphaChannelKeyRows32(Box32 b, uint32_t colourMask, unsigned aShift,
                                              uint32_t keyBits) {
     RunBox32(b, [=](auto p, auto d) {
-        const auto blended = BlendRB(d, p & colourMask, (p >> aShift) & 0xFF) | b.alphaBits;
+        const auto blended = BlendRgb32(p & colourMask, d, (p >> aShift) & 0xFF) | b.alphaBits;
         return gal::Select((p & keyBits) == b.key, d, blended);
     });
 }
@@ -169,7 +164,7 @@ int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, i
             const uint32_t a = (p >> as) & 0xFF;
             const uint32_t colour = (((p >> rs) & 0xFF) << rd) | (((p >> gs) & 0xFF) << 8) |
                                     (((p >> bs) & 0xFF) << bd);
-            gal::StorePixel(d, 4, BlendRB(Load<4>(d), colour, a) | alphaBits);
+            gal::StorePixel(d, 4, BlendRgb32(colour, Load<4>(d), a) | alphaBits);
         });
         return 0;
     }
