@@ -29,38 +29,26 @@ private:
     Surface* surface_ = nullptr;
 };
 
-// A DC over a memory surface of the screen's size with the clip-rectangle
-// heap of its own, over a fresh state store, clipped to `clip` (none given: the whole surface), its
-// handlers chosen and its frame latched as the drawing bracket would.
+// A memory DC of the screen's size made as callers make one (so every
+// drawing call checks its handle as it would in the program), over a fresh
+// state store and the screen above, clipped to `clip` (none given: the whole
+// surface).
 class BenchMemoryDC {
 public:
     explicit BenchMemoryDC(int depth, std::span<const Rect> clip = {}) {
         ResetStateStore();  // the frame is latched for the main output
-        InitBlockDataHeap(&g_clipRectHeap, sizeof(ClipRect), 128);
-        surface_ = CreateSurface(0, 1024, 768, depth, 0, 0, 0, 0);
-        dc_.category = DC_CATEGORY;
-        dc_.type = DC_TYPE_MEMORY;
-        dc_.surface = surface_;
-        dc_.step = 1;
-        dc_.devRect = {0, 0, 1024, 768};
-        InitClipRgn(&dc_.effClip, &g_clipRectHeap);
-        InitClipRgn(&dc_.localClip, &g_clipRectHeap);
-        if (clip.empty()) SetClipRgn(&dc_.effClip, &dc_.devRect);
-        for (const Rect& r : clip) AddClipRect(&dc_.effClip, &r);
-        SelectDCHandlers(&dc_);
-        LatchDCFrame(&dc_);
+        dc_ = CreateMemDC(1024, 768, depth, 0, 0, 0, 0, 0);
+        if (clip.empty()) return;
+        EmptyClipRgn(&dc_->effClip);
+        for (const Rect& r : clip) AddClipRect(&dc_->effClip, &r);
     }
-    ~BenchMemoryDC() {
-        EmptyClipRgn(&dc_.effClip);
-        FreeSurface(surface_);
-        DestroyBlockDataHeap(&g_clipRectHeap);
-    }
+    ~BenchMemoryDC() { DeleteMemDC(dc_); }
     BenchMemoryDC(const BenchMemoryDC&) = delete;
     BenchMemoryDC& operator=(const BenchMemoryDC&) = delete;
-    DeviceContext* dc() { return &dc_; }
-    int bpp() const { return surface_->format->bytesPerPixel; }
+    DeviceContext* dc() { return dc_; }
+    int bpp() const { return dc_->surface->format->bytesPerPixel; }
 
 private:
-    Surface* surface_ = nullptr;
-    DeviceContext dc_{};
+    BenchScreen screen_;
+    DeviceContext* dc_ = nullptr;
 };

@@ -65,4 +65,20 @@ void SetPixelBracket(benchmark::State& state) {
 }
 BENCHMARK(SetPixelBracket);
 
+// The cheapest exported calls: an attribute read and a raster-operation
+// change, of the screen DC (HDC 0) and of a memory DC, so the cost of
+// turning a handle into its record shows alone.
+void AttributeCalls(benchmark::State& state) {
+    BenchMemoryDC bench(32);
+    HDC hdc = state.range(0) ? bench.dc() : HDC_SCREEN;
+    uint32_t sum = 0;
+    for (auto _ : state) {
+        sum += GetDCAttr(hdc, DC_ATTR_PEN_COLOR);
+        SetRasterOperation(hdc, sum & 1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(AttributeCalls)->ArgName("memory")->Arg(0)->Arg(1);
+
 }  // namespace

@@ -10,6 +10,7 @@ svt_packages=(
   clang libclang-rt-dev
   xvfb xauth x11-apps
   libpixman-1-dev
+  fonts-dejavu-core fonts-wqy-zenhei
 )
 
 svt_missing=()

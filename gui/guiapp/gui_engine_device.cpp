@@ -28,10 +28,14 @@ EngineStore g_engineStore;
 std::atomic<int> g_nextLoginId{1};
 
 // An empty user store gets the default administrator in row 0; a store that
-// holds users keeps them, so a changed password survives every read.
+// holds users keeps them, so a changed password survives every read. Row 0
+// cleared while other users remain is not empty: the default account must
+// not come back (and log in) beside them.
 void SeedDefaultAdministrator(EngineStore& store) {
+    const auto& rows = store.users.rows;
+    if (std::any_of(std::begin(rows), std::end(rows), [](const UserRow& r) { return r.name[0] != '\0'; }))
+        return;
     UserRow& admin = store.users.rows[0];
-    if (admin.name[0] != '\0') return;
     std::memset(&admin, 0, sizeof admin);
     SimCopyText(admin.name, store.defaultAccount.name);
     SimCopyText(admin.password, store.defaultAccount.password);

@@ -328,7 +328,7 @@ typedef void (*MoveToOp)(DeviceContext* dc, int x, int y);
 typedef void (*StepXOp)(DeviceContext* dc, int n);
 
 // A device context. HDC 0 stands for g_screenDC; any other HDC is the
-// record's address and is not validated.
+// record's address, used only once the table of live DCs knows it.
 //
 // Coordinates: drawing calls take logical coordinates (LogicalToScreen);
 // clipping calls take DC coordinates, which DeviceToScreen moves by the
@@ -385,8 +385,11 @@ extern pthread_mutex_t g_dcPoolLock;  // the in-use fields of the pool only
 // Every pixel of every surface, surface creation and the capability query.
 extern pthread_mutex_t g_gdiLock;
 
-// The record behind a handle: g_screenDC for HDC 0.
-inline DeviceContext* HDCToDC(HDC hdc) { return hdc ? hdc : &g_screenDC; }
+// The record behind a handle: g_screenDC for HDC 0 (once InitGDI ran); NULL
+// for a handle that names no live DC: deleted, given back to the pool, or
+// never made. Every exported call taking an HDC refuses such a handle with
+// its failure result.
+DeviceContext* HDCToDC(HDC hdc);
 
 // Starts the device contexts over the screen surface; TRUE.
 BOOL InitGDI(Surface* screen);
@@ -442,7 +445,8 @@ PixelFormat* GetDCAlphaFormat(DeviceContext* dc);
 // Lock order: window clip-info mutex, g_gdiLock, g_cursorLock, the clip
 // rectangle heap's mutex. g_dcPoolLock is never held with them.
 
-// NULL (nothing held) when the DC's window or an ancestor is hidden.
+// NULL (nothing held) when the DC's window or an ancestor is hidden, or when
+// the handle names no live DC.
 DeviceContext* PrepareDCOutput(HDC hdc);
 // Ends what PrepareDCOutput began.
 void UnlockDCOutput(DeviceContext* dc);

@@ -617,3 +617,15 @@ int CleanupMyBitmapSL(MyBitmap* my_bmp, ImageLoadHandle* handle);
 // The ext of the first type whose signature test accepts the stream at its
 // current position, or NULL; the position is kept either way.
 const char* CheckBitmapType(ReadWriteStream* area);
+
+// ---- Picture size limit ----
+// The readers refuse, before any pixel buffer is allocated, a picture whose
+// width x height x 4 bytes (its size in the deepest pixel format a DC has)
+// pass the limit: a small file declaring a huge picture gets a negative
+// result and one line naming its size, not gigabytes of memory. The default
+// holds the largest picture the recorder shows.
+#define IMAGE_SIZE_LIMIT_DEFAULT (4096ull * 4096 * 4)
+// Sets the limit in bytes (0: the default); the previous limit. Takes effect
+// for pictures started afterwards.
+uint64_t SetImageSizeLimit(uint64_t bytes);
+uint64_t GetImageSizeLimit(void);

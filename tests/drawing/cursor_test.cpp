@@ -49,8 +49,17 @@ struct FakeMouse {
     }
 };
 
-InputEngine g_fakeEngine = {"fake", FakeMouse::Position, FakeMouse::SetPosition, FakeMouse::Buttons,
-                            FakeMouse::Range};
+InputEngine MakeFakeEngine() {
+    InputEngine engine{};
+    engine.name = "fake";
+    engine.mousePosition = FakeMouse::Position;
+    engine.setMousePosition = FakeMouse::SetPosition;
+    engine.mouseButtons = FakeMouse::Buttons;
+    engine.setMouseRange = FakeMouse::Range;
+    return engine;
+}
+
+InputEngine g_fakeEngine = MakeFakeEngine();
 
 // A 1-bit cursor: black and white pixels, kept ones, and one that inverts.
 Picture CursorPicture(int bits = 1) {
@@ -206,11 +215,6 @@ TEST_F(Cursors, TheReaderRefusesWhatTheFormatDoesNotAllow) {
         {"2 bits", 1, [](Picture& p) { p.headerBits = 2; }, 2, false},
         {"3 bits", 1, [](Picture& p) { p.headerBits = 3; }, 2, false},
         {"8 bits", 1, [](Picture& p) { p.headerBits = 8; }, 2, false},
-        // The image size must hold the XOR image and the 128-byte mask.
-        {"image of 100 bytes", 1, [](Picture& p) { p.imageBytes = 100; }, 2, false},
-        {"image of 255 bytes", 1, [](Picture& p) { p.imageBytes = 255; }, 2, false},
-        {"4-bit image of 639 bytes", 4, [](Picture& p) { p.imageBytes = 639; }, 2, false},
-        {"image past the end", 1, [](Picture& p) { p.imageBytes = 257; }, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +239,36 @@ TEST_F(Cursors, TheReaderRefusesWhatTheFormatDoesNotAllow) {
     EXPECT_TRUE(DestroyCursor(fromFile));
     EXPECT_EQ(LoadCursorFromFile(dir.Write("s.cur", file.substr(0, file.size() - 1)).c_str()), nullptr);
     EXPECT_EQ(LoadCursorFromFile(dir.File("none.cur").c_str()), nullptr);
+}
+
+// Common tools write only the XOR image's size into the image size field, or
+// 0; the field does not decide what is read, so these cursors load and equal
+// the ones whose field counts the mask too. A file without the bytes the
+// cursor's size and depth need is still refused.
+TEST_F(Cursors, TheImageSizeFieldDoesNotDecide) {
+    for (int bits : {1, 4}) {
+        const Picture full = CursorPicture(bits);
+        const std::string reference = CurFile(full, 3, 5);
+        const HCURSOR want = FromMem(reference);
+        ASSERT_NE(want, nullptr);
+        const int64_t xorBytes = iconfix::XorRow(CURSOR_SIZE, bits) * CURSOR_SIZE;
+        for (int64_t field : {xorBytes, int64_t{0}, xorBytes + 127, int64_t{100}, int64_t{0xFFFFFFFF}}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, image size " << field);
+            Picture p = full;
+            p.imageBytes = field;
+            const std::string file = CurFile(p, 3, 5);
+            const HCURSOR got = FromMem(file);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->hotX, want->hotX);
+            EXPECT_EQ(got->hotY, want->hotY);
+            const size_t box = size_t{CURSOR_SIZE} * CURSOR_SIZE * 4;
+            EXPECT_EQ(std::memcmp(got->andBits, want->andBits, box), 0);
+            EXPECT_EQ(std::memcmp(got->xorBits, want->xorBits, box), 0);
+            EXPECT_TRUE(DestroyCursor(got));
+            EXPECT_EQ(FromMem(file.substr(0, file.size() - 1)), nullptr);
+        }
+        EXPECT_TRUE(DestroyCursor(want));
+    }
 }
 
 // A 4-bit cursor shows the default 16 colours whatever its colour table

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,40 @@ TEST_F(DCThreads, TwoDrawersAndAClipChangerKeepToTheirWindows) {
     EXPECT_TRUE(NoDrawingLockHeld(left));
     EXPECT_TRUE(NoDrawingLockHeld(right));
     for (const DeviceContext& dc : g_dcPool) EXPECT_EQ(dc.inUse, 0u);
+}
+
+// Threads make, draw on and delete memory DCs of their own while the table
+// of live DCs grows past its first block and hands freed records out again:
+// every handle a thread holds stays live and keeps what it drew.
+TEST_F(DCThreads, MemoryDCsMadeAndDeletedOnManyThreadsStayTheirOwn) {
+    auto rounds = [](Pixel colour, std::atomic<int>* bad) {
+        std::vector<HDC> held;
+        for (int i = 0; i < 200; ++i) {
+            HDC hdc = CreateMemDC(4, 4, 32, 0, 0xFF0000, 0xFF00, 0xFF, 0);
+            if (!hdc) {
+                bad->fetch_add(1);
+                continue;
+            }
+            SetPixel(hdc, 1, 1, colour);
+            held.push_back(hdc);
+            if (i % 3 == 0) {  // give one back now and then
+                HDC gone = held.front();
+                held.erase(held.begin());
+                DeleteMemDC(gone);
+            }
+        }
+        for (HDC hdc : held) {
+            if (GetPixel(hdc, 1, 1) != colour) bad->fetch_add(1);
+            DeleteMemDC(hdc);
+        }
+    };
+    std::atomic<int> bad{0};
+    std::thread a(rounds, Pixel{0x112233}, &bad), b(rounds, Pixel{0x445566}, &bad),
+        c(rounds, Pixel{0x778899}, &bad);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 }  // namespace

@@ -19,12 +19,18 @@ namespace {
 using iconfix::CurFile;
 using iconfix::IcoFile;
 using iconfix::Pattern;
+using iconfix::Picture;
 
 struct Seed {
     std::string dir;
     std::string name;
     std::string bytes;
 };
+
+Picture WithImageBytes(Picture p, int64_t bytes) {
+    p.imageBytes = bytes;
+    return p;
+}
 
 std::vector<Seed> Seeds() {
     return {
@@ -34,6 +40,9 @@ std::vector<Seed> Seeds() {
         {"ico", "wide_48x16.ico", IcoFile({Pattern(48, 16, 8)})},
         {"cur", "mono.cur", CurFile(Pattern(32, 32, 1), 5, 7)},
         {"cur", "four_bit.cur", CurFile(Pattern(32, 32, 4), 31, 0)},
+        // Image size fields as common tools write them: the XOR image's alone, or 0.
+        {"cur", "xor_size_only.cur", CurFile(WithImageBytes(Pattern(32, 32, 1), 128), 2, 3)},
+        {"cur", "zero_size.cur", CurFile(WithImageBytes(Pattern(32, 32, 4), 0), 9, 9)},
     };
 }
 

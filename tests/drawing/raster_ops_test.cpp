@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../graphics/gal_test_util.h"
+#include "dc_fixture.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "gui_state.h"
@@ -151,10 +152,13 @@ TEST_P(EveryPixelSize, PlainCopiesFillWholeRuns) {
 INSTANTIATE_TEST_SUITE_P(Depths, EveryPixelSize, ::testing::ValuesIn(kDepths),
                          [](const auto& info) { return std::to_string(info.param.depth); });
 
-TEST(RasterOperation, OnlyTheFourOperationsAreTaken) {
-    ResetStateStore();
-    HandlerBench bench(32, 4);
-    DeviceContext* dc = bench.dc();
+// Through a memory DC made as callers make one: the exported calls take no
+// record they did not hand out.
+using RasterOperation = DCTest;
+
+TEST_F(RasterOperation, OnlyTheFourOperationsAreTaken) {
+    HDC dc = CreateMemDC(4, 1, 32, 0, 0, 0, 0, 0);
+    ASSERT_NE(dc, nullptr);
     EXPECT_EQ(SetRasterOperation(dc, RASTER_XOR), RASTER_COPY);
     EXPECT_EQ(dc->setPixel, g_setPixelOps[RASTER_XOR * 4 + 3]);
     EXPECT_EQ(dc->drawHLine, g_drawHLineOps[RASTER_XOR * 4 + 3]);
@@ -167,6 +171,7 @@ TEST(RasterOperation, OnlyTheFourOperationsAreTaken) {
     EXPECT_EQ(dc->setPixel, g_setPixelOps[RASTER_XOR * 4 + 3]);
     EXPECT_EQ(SetRasterOperation(dc, RASTER_AND), RASTER_XOR);
     EXPECT_EQ(dc->drawHLine, g_drawHLineOps[RASTER_AND * 4 + 3]);
+    DeleteMemDC(dc);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* known = CheckBitmapType(&s);
     const char* ext = known ? known : kTypes[choice % 3];
     g_imageScreenDepth = [] { return 32; };
-    if (!fuzz::SmallEnough(data, n, ext)) return 0;
+    fuzz::LimitPictures();
 
     Bitmap bitmap{};
     if (LoadBitmapFromMem(HDC_SCREEN, &bitmap, data, n, ext) == 0) {

@@ -1,5 +1,7 @@
-// The screen the drawing fuzz targets draw on: a 320 x 240 x 32 frame with
-// the screen DC over it, made on the first input and kept for the run.
+// The screen the drawing fuzz targets draw on: a 320 x 240 x 32 frame that
+// stands as the screen surface (cursors are made in its format and only over
+// it), with the screen DC over it, made on the first input and kept for the
+// run.
 #pragma once
 
 #include "gdi.h"
@@ -14,7 +16,9 @@ inline void StartScreen() {
     started = true;
     ResetStateStore();
     Surface* frame = CreateSurface(0, 320, 240, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (!frame || !InitGDI(frame)) __builtin_trap();
+    if (!frame) __builtin_trap();
+    g_screenSurface = frame;
+    if (!InitGDI(frame)) __builtin_trap();
 }
 
 }  // namespace fuzz

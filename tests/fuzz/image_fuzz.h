@@ -7,16 +7,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "graphics/image_types.h"
 #include "graphics.h"
 
 namespace fuzz {
 
-// Pictures above this size only cost the fuzzer memory and time; the readers'
-// own size rules are covered by the tests.
+// Pictures above this size only cost the fuzzer memory and time. It is the
+// readers' own size limit, lowered: a small input that declares a bigger
+// picture still runs, through the refusal.
 constexpr uint64_t kMaxPictureBytes = 1u << 20;
+
+inline void LimitPictures() {
+    static const bool set = (SetImageSizeLimit(kMaxPictureBytes), true);
+    (void)set;
+}
 
 inline int PaletteScreenDepth() { return 8; }
 inline int DeepScreenDepth() { return 32; }
@@ -28,23 +33,6 @@ inline int ColourCubePalette(RGBEntry* colours, int count) {
                               static_cast<uint8_t>((i & 3) * 255 / 3), 0};
     }
     return count;
-}
-
-inline bool SmallEnough(const uint8_t* data, int size, const char* ext) {
-    for (ImageFileType& row : g_imageFileTypes) {
-        if (std::strcmp(row.ext, ext) != 0) continue;
-        ReadWriteStream s;
-        VURO_InitMemRW(&s, const_cast<uint8_t*>(data), size);
-        MyBitmap probe{};
-        probe.frames = 1;
-        probe.depth = static_cast<uint8_t>(g_imageScreenDepth());
-        RGBEntry pal[256] = {};
-        void* load = row.init(&s, &probe, pal);
-        if (!load) return false;
-        row.cleanup(load);
-        return static_cast<uint64_t>(probe.pitch) * probe.h <= kMaxPictureBytes;
-    }
-    return false;
 }
 
 inline void ReadRow(void* context, MyBitmap* bmp, int y) {
@@ -59,11 +47,11 @@ inline int FuzzImage(const uint8_t* data, size_t size, const char* ext) {
     uint8_t* bytes = const_cast<uint8_t*>(data);
     g_imageScreenDepth = (size & 1) ? PaletteScreenDepth : DeepScreenDepth;
     g_imageScreenPalette = ColourCubePalette;
+    LimitPictures();
 
     ReadWriteStream s;
     VURO_InitMemRW(&s, bytes, n);
     CheckBitmapType(&s);
-    if (!SmallEnough(data, n, ext)) return 0;
 
     RGBEntry pal[256];
     MyBitmap bmp{};

@@ -287,11 +287,6 @@ TEST(BmpReader, CorruptRleStreamsStopAtTheRow) {
         std::string data;
         const char* line;
     } cases[] = {
-        {"run past the row", Bytes({0x06, 0x01}), "__gui_load_bmp: corrupt RLE data\n"},
-        {"literal past the row", Bytes({0x00, 0x05, 1, 2, 3, 4, 5, 0}),
-         "__gui_load_bmp: corrupt RLE data\n"},
-        {"delta past the row", Bytes({0x02, 0x01, 0x00, 0x02, 0x03, 0x00}),
-         "__gui_load_bmp: corrupt RLE data\n"},
         {"delta past the top row", Bytes({0x00, 0x02, 0x00, 0x05}),
          "__gui_load_bmp: corrupt RLE data\n"},
         {"data ends inside a row", Bytes({0x02, 0x01}), "__gui_load_bmp: RLE data ends early\n"},
@@ -317,6 +312,72 @@ TEST(BmpReader, CorruptRleStreamsStopAtTheRow) {
         EXPECT_EQ(whole.result, ERR_BMP_OTHER);
         EXPECT_EQ(out.Err(), std::string(c.line) + c.line);
     }
+}
+
+// What runs, literals and deltas put past the width is dropped and the row
+// goes on to its end of line; the rows are 4 pixels wide over a one-line
+// buffer of exactly 4 bytes, so a write past it is caught.
+TEST(BmpReader, RlePastTheWidthIsClippedAndTheRowGoesOn) {
+    const std::string z(1, '\0');
+    struct Case {
+        const char* name;
+        uint16_t bpp;
+        std::string data;  // the bottom row, then one more row and the end
+        std::string bottom;
+    } cases[] = {
+        {"RLE8 run", 8, Bytes({0x06, 0x01, 0x00, 0x00}), "\x01\x01\x01\x01"},
+        {"RLE8 literal", 8, Bytes({0x00, 0x05, 1, 2, 3, 4, 5, 0, 0x00, 0x00}), "\x01\x02\x03\x04"},
+        {"RLE8 run after a delta past the row", 8, Bytes({0x02, 0x01, 0x00, 0x02, 0x03, 0x00, 0x02, 0x07, 0x00, 0x00}),
+         "\x01\x01" + z + z},
+        {"RLE8 codes after the width", 8, Bytes({0x04, 0x03, 0x02, 0x04, 0x00, 0x03, 1, 2, 3, 0, 0x00, 0x00}),
+         "\x03\x03\x03\x03"},
+        // Eight nibbles wide: 4 bytes.
+        {"RLE4 run", 4, Bytes({0x0B, 0x12, 0x00, 0x00}), "\x12\x12\x12\x12"},
+        {"RLE4 literal", 4, Bytes({0x00, 0x0A, 0x12, 0x34, 0x56, 0x78, 0x9A, 0x00, 0x00, 0x00}),
+         "\x12\x34\x56\x78"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpLayout layout;
+        layout.width = c.bpp == 8 ? 4 : 8;
+        layout.height = 2;
+        layout.bpp = c.bpp;
+        layout.compression = c.bpp == 8 ? 1 : 2;
+        layout.palette = GreyPalette(c.bpp == 8 ? 256 : 16);
+        layout.pixels = c.data + Bytes({0x02, 0x55, 0x00, 0x01});
+        const std::string top = c.bpp == 8 ? "\x55\x55" + z + z : "\x55" + z + z + z;
+        ExpectRows(WriteBmp(layout), {top, c.bottom});
+    }
+}
+
+// A tool that pads every row of an 8-bit RLE picture to a multiple of 4
+// pixels: 97 columns encoded as 100. The picture loads and shows its 97
+// columns; the row's padding bytes stay 0.
+TEST(BmpReader, Rle8RowsPaddedPastAnOddWidthLoad) {
+    constexpr int kWidth = 97, kHeight = 5;
+    std::string data;
+    for (int y = 0; y < kHeight; ++y) {
+        data += Bytes({0x00, 60});  // a literal of 60 pixels
+        for (int x = 0; x < 60; ++x) data.push_back(static_cast<char>(x + y));
+        data += Bytes({40, 200 + y});  // a run of 40: 3 past the width
+        data += y == kHeight - 1 ? Bytes({0x00, 0x01}) : Bytes({0x00, 0x00});
+    }
+    BmpLayout layout;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.bpp = 8;
+    layout.compression = 1;
+    layout.palette = GreyPalette(256);
+    layout.pixels = data;
+    std::vector<std::string> rows;
+    for (int y = kHeight - 1; y >= 0; --y) {  // top row first: the last stored
+        std::string row;
+        for (int x = 0; x < 60; ++x) row.push_back(static_cast<char>(x + y));
+        row += std::string(kWidth - 60, static_cast<char>(200 + y));
+        row += std::string(3, '\0');
+        rows.push_back(row);
+    }
+    ExpectRows(WriteBmp(layout), rows);
 }
 
 TEST(BmpReader, CompressionsItCannotDecodeGiveMinus9) {
@@ -372,17 +433,20 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
         {"zero height", with([](BmpLayout& s) { s.height = 0; }), "bad image size"},
         {"negative width", with([](BmpLayout& s) { s.width = -4; }), "bad image size"},
         {"lowest height", with([](BmpLayout& s) { s.height = INT32_MIN; }), "bad image size"},
+        // Sizes past the picture size limit name themselves on a line first.
         {"picture too large", with([](BmpLayout& s) {
              s.width = s.height = 70000;
              s.bpp = 24;
          }),
-         "bad image size"},
+         "picture of 70000 x 70000 pixels is over the size limit of 67108864 bytes\n"
+         "__gui_load_bmp: bad image size"},
         {"row too large", with([](BmpLayout& s) {
              s.width = 0x7FFFFFFF;
              s.height = 1;
              s.bpp = 32;
          }),
-         "bad image size"},
+         "picture of 2147483647 x 1 pixels is over the size limit of 67108864 bytes\n"
+         "__gui_load_bmp: bad image size"},
         {"zero bits per pixel", with([](BmpLayout& s) { s.bpp = 0; }), "bad bits per pixel"},
         {"64 bits per pixel", with([](BmpLayout& s) { s.bpp = 64; }), "bad bits per pixel"},
         // Rows of depths the format does not lay out would be read with the
@@ -410,7 +474,9 @@ TEST(BmpReader, BadHeadersAreRefusedWithALine) {
     }
 }
 
-TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
+// Uncompressed rows say how many bytes the pixels take: a file shorter than
+// that is refused before any row is read or any buffer allocated.
+TEST(BmpReader, AFileShorterThanItsPixelDataIsRefusedAtTheHeader) {
     BmpLayout layout;
     layout.width = 3;
     layout.height = 3;
@@ -420,27 +486,24 @@ TEST(BmpReader, TruncatedPixelDataGivesMinus9AfterTheWholeRows) {
 
     BmpLayout cut = layout;
     cut.pixels = layout.pixels.substr(0, 12 + 5);  // the bottom row and part of the next
-    OutputCapture out;
-    LineLoad lines;
-    LoadLines(&lines, WriteBmp(cut), "bmp");
-    Loaded whole;
-    LoadFromMem(&whole, WriteBmp(cut), "bmp");
-    out.Take();
-    EXPECT_EQ(lines.result, ERR_BMP_OTHER);
-    EXPECT_EQ(lines.order, std::vector<int>{2});
-    EXPECT_EQ(whole.result, ERR_BMP_OTHER);
-    EXPECT_EQ(RowBytes(whole.bmp, 1, 9), std::string("\x02\x02\x02\x02\x02\0\0\0\0", 9));
-    EXPECT_EQ(out.Err(),
-              "__gui_load_bmp: pixel data ends early\n__gui_load_bmp: pixel data ends early\n");
-
-    // Sixteen-bit rows are checked the same way.
+    // Sixteen-bit rows (read through the masks) are checked the same way.
     BmpLayout cut16 = layout;
     cut16.bpp = 16;
-    cut16.pixels = std::string(8 + 3, '\x10');
-    OutputCapture out16;
-    Loaded l16;
-    LoadFromMem(&l16, WriteBmp(cut16), "bmp");
-    EXPECT_EQ(l16.result, ERR_BMP_OTHER);
+    cut16.pixels = std::string(8 + 8 + 5, '\x10');
+    for (const BmpLayout* l : {&cut, &cut16}) {
+        SCOPED_TRACE(l->bpp);
+        OutputCapture out;
+        LineLoad lines;
+        LoadLines(&lines, WriteBmp(*l), "bmp");
+        Loaded whole;
+        LoadFromMem(&whole, WriteBmp(*l), "bmp");
+        out.Take();
+        EXPECT_FALSE(lines.started);
+        EXPECT_EQ(whole.result, ERR_BMP_CANT_READ);
+        EXPECT_EQ(whole.bmp.bits, nullptr);
+        EXPECT_EQ(out.Err(), "__gui_load_bmp: file shorter than its pixel data\n"
+                             "__gui_load_bmp: file shorter than its pixel data\n");
+    }
 
     // A last row that lacks only its padding is still whole.
     BmpLayout unpadded = layout;

@@ -110,6 +110,18 @@ std::vector<Seed> BmpSeeds() {
     s.pixels = Bytes({0x03, 0x12, 0x02, 0x34, 0x00, 0x00, 0x00, 0x05, 0x12, 0x34, 0x50, 0x00,
                       0x00, 0x01});
     add("rle4", s);
+
+    // Rows padded past an odd width, as a common tool writes them: 5 pixels
+    // encoded as 8.
+    s = BmpLayout{};
+    s.width = 5;
+    s.height = 2;
+    s.bpp = 8;
+    s.compression = 1;
+    s.palette = GreyPalette(16);
+    s.pixels = Bytes({0x00, 0x03, 0x01, 0x02, 0x03, 0x00, 0x05, 0x04, 0x00, 0x00,
+                      0x08, 0x07, 0x00, 0x01});
+    add("rle8_padded_width", s);
     return seeds;
 }
 

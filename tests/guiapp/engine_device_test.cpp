@@ -78,6 +78,31 @@ TEST_F(EngineDevice, ChangedPasswordSurvivesRereads) {
     EXPECT_NE(loginId, 0);
 }
 
+// Row 0 cleared while another user stays: the store is not empty, so the
+// default administrator is not brought back, by a read nor by a login.
+TEST_F(EngineDevice, ClearingRowZeroBesideOtherUsersDoesNotBringTheDefaultBack) {
+    UserConfig users{};
+    EngineGetUserConfig(&users);
+    std::memset(&users.rows[0], 0, sizeof users.rows[0]);
+    std::strcpy(users.rows[3].name, "guard");
+    std::strcpy(users.rows[3].password, "1234");
+    EXPECT_EQ(EngineSetUserConfig(0, &users), 0);
+
+    int loginId = 0;
+    EXPECT_EQ(EngineLogin("admin", "80716", 0, 0, 0, &loginId, 0), ENGINE_LOGIN_BAD_PASSWORD);
+    UserConfig back{};
+    EngineGetUserConfig(&back);
+    EXPECT_EQ(back.rows[0].name[0], '\0');
+    EXPECT_STREQ(back.rows[3].name, "guard");
+    EXPECT_EQ(EngineLogin("admin", "80716", 0, 0, 0, &loginId, 0), ENGINE_LOGIN_BAD_PASSWORD);
+    EXPECT_EQ(EngineLogin("guard", "1234", 0, 0, 0, &loginId, 0), 0);
+
+    // Once no user is left the store is empty again and gets its default.
+    UserConfig none{};
+    EXPECT_EQ(EngineSetUserConfig(0, &none), 0);
+    EXPECT_EQ(EngineLogin("admin", "80716", 0, 0, 0, &loginId, 0), 0);
+}
+
 TEST_F(EngineDevice, LoginChecksTheUserStore) {
     struct Case {
         const char* user;

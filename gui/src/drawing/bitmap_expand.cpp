@@ -17,7 +17,11 @@ const RGBEntry g_defaultPalette16[16] = {
 
 namespace {
 
-const PixelFormat* FormatOf(HDC hdc) { return HDCToDC(hdc)->surface->format; }
+// NULL for a handle that names no live DC: nothing is expanded.
+const PixelFormat* FormatOf(HDC hdc) {
+    const DeviceContext* dc = HDCToDC(hdc);
+    return dc ? dc->surface->format : nullptr;
+}
 
 const uint8_t* SourceRow(const uint8_t* src, uint32_t srcPitch, uint32_t y, uint32_t h,
                          uint32_t flags) {
@@ -220,13 +224,16 @@ void ExpandMonoImage(HDC hdc, uint8_t* dst, uint32_t dstPitch, const uint8_t* sr
                      uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags, Pixel clear,
                      Pixel set) {
     const Pixel table[2] = {clear, set};
-    ExpandIndexed(1, FormatOf(hdc), dst, dstPitch, src, srcPitch, w, h, flags, table);
+    const PixelFormat* f = FormatOf(hdc);
+    if (!f) return;
+    ExpandIndexed(1, f, dst, dstPitch, src, srcPitch, w, h, flags, table);
 }
 
 void Expand16ColorImage(HDC hdc, uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
                         uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags,
                         const RGBEntry* palette) {
     const PixelFormat* f = FormatOf(hdc);
+    if (!f) return;
     Pixel table[16];
     MapIndices(f, 4, palette, table);
     ExpandIndexed(4, f, dst, dstPitch, src, srcPitch, w, h, flags, table);
@@ -236,6 +243,7 @@ void Expand256ColorImage(HDC hdc, uint8_t* dst, uint32_t dstPitch, const uint8_t
                          uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags,
                          const RGBEntry* palette) {
     const PixelFormat* f = FormatOf(hdc);
+    if (!f) return;
     Pixel table[256];
     MapIndices(f, 8, palette, table);
     ExpandIndexed(8, f, dst, dstPitch, src, srcPitch, w, h, flags, table);
@@ -244,7 +252,9 @@ void Expand256ColorImage(HDC hdc, uint8_t* dst, uint32_t dstPitch, const uint8_t
 void ExpandRGBImage(HDC hdc, uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
                     uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags,
                     const PixelFormat* alphaFormat) {
-    ExpandColour(FormatOf(hdc), dst, dstPitch, src, srcPitch, w, h, flags, alphaFormat);
+    const PixelFormat* f = FormatOf(hdc);
+    if (!f) return;
+    ExpandColour(f, dst, dstPitch, src, srcPitch, w, h, flags, alphaFormat);
 }
 
 bool PictureRows::Supports(int depth) {

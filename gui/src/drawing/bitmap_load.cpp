@@ -164,8 +164,8 @@ int InitBitmapFromMyBitmap(DeviceContext* dc, Bitmap* bitmap, const MyBitmap* pi
 }
 
 BOOL InitBitmap(HDC hdc, uint32_t w, uint32_t h, uint32_t pitch, uint8_t* bits, Bitmap* bitmap) {
-    if (!bitmap || w == 0 || h == 0) return FALSE;
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc || !bitmap || w == 0 || h == 0) return FALSE;
     const PixelFormat* f = FormatOf(dc);
     if (bits) {
         if (pitch == 0 || uint64_t{w} * f->bytesPerPixel > pitch) return FALSE;
@@ -193,8 +193,9 @@ BOOL InitBitmap(HDC hdc, uint32_t w, uint32_t h, uint32_t pitch, uint8_t* bits, 
 }
 
 BOOL InitBitmapPixelFormat(HDC hdc, Bitmap* bitmap) {
-    if (!bitmap) return FALSE;
-    const PixelFormat* f = FormatOf(HDCToDC(hdc));
+    const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc || !bitmap) return FALSE;
+    const PixelFormat* f = FormatOf(dc);
     bitmap->depth = f->bitsPerPixel;
     bitmap->bytesPerPixel = f->bytesPerPixel;
     if (!(bitmap->type & BITMAP_ALPHA_PIXELS)) {
@@ -216,6 +217,7 @@ BOOL InitBitmapPixelFormat(HDC hdc, Bitmap* bitmap) {
 int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEntry* palette,
                    int frame) {
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return ERR_BMP_OTHER;
     // The caller's palette stays as it is: the key colour is made unique in
     // a copy.
     RGBEntry copy[256] = {};
@@ -238,11 +240,12 @@ int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEn
 }
 
 int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* ext) {
+    DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return ERR_BMP_OTHER;
     MyBitmap picture{};
     RGBEntry palette[256] = {};
     ImageLoadHandle* handle = InitMyBitmapSL(stream, ext, &picture, palette);
     if (!handle) return ERR_BMP_LOAD_SL;
-    DeviceContext* dc = HDCToDC(hdc);
     int result = InitBitmapFromMyBitmap(dc, bitmap, &picture, palette, true);
     if (result != 0) {
         CleanupMyBitmapSL(&picture, handle);

@@ -209,6 +209,7 @@ bool CallersBitmapHolds(const Surface* surface, const Bitmap& bitmap, const Surf
 BOOL GetBitmapFromDC(HDC hdc, int x, int y, int w, int h, Bitmap* bitmap) {
     if (!bitmap) return FALSE;
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return FALSE;
     const bool window = dc->type == DC_TYPE_WINDOW;
     if (window) {
         if (!dc->clipInfo) return FALSE;
@@ -248,6 +249,9 @@ BOOL FillBoxWithBitmapPart(HDC hdc, int x, int y, int w, int h, int bw, int bh,
     if (!bitmap || bitmap->w == 0 || bitmap->h == 0 || !bitmap->bits ||
         (bitmap->type & BITMAP_RLE) || bitmap->w > INT32_MAX || bitmap->h > INT32_MAX)
         return FALSE;
+    // A hidden window takes the part without drawing it; a dead handle is
+    // refused.
+    if (!HDCToDC(hdc)) return FALSE;
     DeviceContext* dc = PrepareDCOutput(hdc);
     if (!dc) return TRUE;
     const int bpp = dc->surface->format->bytesPerPixel;

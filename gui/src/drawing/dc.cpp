@@ -136,7 +136,7 @@ HDC TakePooledDC(HWND hwnd, int isClient) {
 
 HDC NewPrivateDC(HWND hwnd, int isClient) {
     if (!HasClipInfo(hwnd)) return nullptr;
-    auto* dc = static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
+    DeviceContext* dc = NewDCRecord();
     if (!dc) return nullptr;
     dc->category = DC_CATEGORY;
     dc->type = DC_TYPE_WINDOW;
@@ -268,21 +268,21 @@ HDC GetPrivateClientDC(HWND hwnd) {
 void DeletePrivateDC(HDC hdc) {
     // Only a private DC was allocated on its own: pooled, screen, memory and
     // slave-screen DCs are not freed here.
-    if (!hdc || hdc == &g_screenDC || IsPooled(hdc) || hdc->category != DC_CATEGORY ||
-        hdc->type != DC_TYPE_WINDOW)
-        return;
-    EmptyRegions(hdc);
-    std::free(hdc);
+    DeviceContext* dc = hdc ? HDCToDC(hdc) : nullptr;
+    if (!dc || dc == &g_screenDC || IsPooled(dc) || dc->type != DC_TYPE_WINDOW) return;
+    EmptyRegions(dc);
+    FreeDCRecord(dc);
 }
 
 void ReleaseDC(HDC hdc) {
+    // A second release of a pooled entry already free finds it out of the
+    // live table and does nothing (an entry handed out again meanwhile
+    // cannot be told from its first use).
     DeviceContext* dc = HDCToDC(hdc);
     // HDC 0 is the screen DC: a caller that got NULL from a full pool and
     // releases it anyway must not take the screen's clipping away.
-    if (dc->type != DC_TYPE_WINDOW) return;
+    if (!dc || dc->type != DC_TYPE_WINDOW) return;
     if (IsPooled(dc)) {
-        // A second release of an entry already free does nothing (an entry
-        // handed out again meanwhile cannot be told from its first use).
         pthread_mutex_lock(&g_dcPoolLock);
         const bool free = dc->inUse == 0;
         pthread_mutex_unlock(&g_dcPoolLock);

@@ -131,13 +131,14 @@ void BuildGlyphStyleTable(DeviceContext* dc) {
 }
 
 uint32_t GetDCAttr(HDC hdc, int index) {
-    if (index < 0 || index >= DC_ATTR_COUNT) return 0;
-    return HDCToDC(hdc)->attrs[index];
+    const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc || index < 0 || index >= DC_ATTR_COUNT) return 0;
+    return dc->attrs[index];
 }
 
 uint32_t SetDCAttr(HDC hdc, int index, uint32_t value) {
-    if (index < 0 || index >= DC_ATTR_COUNT) return 0;
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc || index < 0 || index >= DC_ATTR_COUNT) return 0;
     const uint32_t old = dc->attrs[index];
     dc->attrs[index] = value;
     if (index == DC_ATTR_TEXT_COLOR) {
@@ -147,10 +148,14 @@ uint32_t SetDCAttr(HDC hdc, int index, uint32_t value) {
     return old;
 }
 
-LogFont* GetCurFont(HDC hdc) { return HDCToDC(hdc)->font; }
+LogFont* GetCurFont(HDC hdc) {
+    const DeviceContext* dc = HDCToDC(hdc);
+    return dc ? dc->font : nullptr;
+}
 
 LogFont* SelectFont(HDC hdc, LogFont* font) {
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return nullptr;
     LogFont* old = dc->font;
     if (!font) font = g_SysLogFont[1] ? g_SysLogFont[1] : g_SysLogFont[0];
     dc->font = font;
@@ -161,6 +166,7 @@ LogFont* SelectFont(HDC hdc, LogFont* font) {
 
 int GetGDCapability(HDC hdc, int item) {
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return -1;
     pthread_mutex_lock(&g_gdiLock);
     const Surface* s = dc->surface;
     const PixelFormat* f = s->format;

@@ -177,6 +177,7 @@ void CopyArea(Bitmap* area, uint8_t* buffer) {
 
 void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, uint32_t) {
     DeviceContext* src = HDCToDC(hsrc);
+    if (!src) return;
     DeviceContext* dst = PrepareDCOutput(hdst);
     if (!dst) return;
     if (sw < 1) sw = DeviceWidth(src);
@@ -201,6 +202,7 @@ void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, 
 void StretchBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, int dw,
                 int dh, uint32_t) {
     DeviceContext* src = HDCToDC(hsrc);
+    if (!src) return;
     DeviceContext* dst = PrepareDCOutput(hdst);
     if (!dst) return;
     const PixelFormat* sf = src->surface->format;

@@ -137,7 +137,7 @@ int RecalcDCClipRegion(DeviceContext* dc, BOOL force) {
 
 DeviceContext* PrepareDCOutput(HDC hdc) {
     DeviceContext* dc = HDCToDC(hdc);
-    if (dc->type != DC_TYPE_WINDOW) return dc;
+    if (!dc || dc->type != DC_TYPE_WINDOW) return dc;
     // A released pooled DC has no window clip left to draw through.
     if (!dc->clipInfo) return nullptr;
     pthread_mutex_lock(&dc->clipInfo->lock);
@@ -215,14 +215,19 @@ uint8_t* LockDC(HDC hdc, const Rect* rect, int* width, int* height, int* pitch) 
 
 void UnlockDC(HDC hdc) {
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
     EndOutput(dc);
     UnlockDCOutput(dc);
 }
 
-uint32_t GetRasterOperation(HDC hdc) { return HDCToDC(hdc)->rop; }
+uint32_t GetRasterOperation(HDC hdc) {
+    const DeviceContext* dc = HDCToDC(hdc);
+    return dc ? dc->rop : RASTER_COPY;
+}
 
 uint32_t SetRasterOperation(HDC hdc, uint32_t rop) {
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return RASTER_COPY;
     const uint32_t old = dc->rop;
     if (rop > RASTER_XOR) return old;
     dc->rop = rop;

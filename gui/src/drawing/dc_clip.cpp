@@ -51,6 +51,7 @@ void ExcludeClipRect(HDC hdc, const Rect* rect) {
     Rect rc;
     if (!TakeRect(rect, &rc)) return;
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
     if (IsWindowDC(dc)) {
         StartLocalFromPlane(dc);
         SubtractClipRect(&dc->localClip, &rc);
@@ -63,6 +64,7 @@ void IncludeClipRect(HDC hdc, const Rect* rect) {
     Rect rc;
     if (!TakeRect(rect, &rc)) return;
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
     if (!IsWindowDC(dc)) {
         if (IntersectRect(&rc, &rc, &dc->devRect)) AddClipRect(&dc->effClip, &rc);
         return;
@@ -81,6 +83,7 @@ void ClipRectIntersect(HDC hdc, const Rect* rect) {
     Rect rc;
     if (!TakeRect(rect, &rc)) return;
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
     if (IsWindowDC(dc)) {
         StartLocalFromPlane(dc);
         IntersectClipRect(&dc->localClip, &rc);
@@ -91,6 +94,7 @@ void ClipRectIntersect(HDC hdc, const Rect* rect) {
 
 void SelectClipRect(HDC hdc, const Rect* rect) {
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
     Rect rc = dc->devRect;
     if (rect && !TakeRect(rect, &rc)) return;
     if (!IsWindowDC(dc)) {
@@ -114,6 +118,7 @@ void SelectClipRegion(HDC hdc, const ClipRegion* rgn) {
         return;
     }
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
     if (IsWindowDC(dc)) {
         // An empty region (or a copy that ran out of memory) draws nothing.
         ClipRgnCopy(&dc->localClip, rgn);
@@ -127,11 +132,16 @@ void SelectClipRegion(HDC hdc, const ClipRegion* rgn) {
 
 void GetBoundsRect(HDC hdc, Rect* rc) {
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) {
+        if (rc) *rc = {0, 0, 0, 0};
+        return;
+    }
     GetClipRgnBoundRect(IsWindowDC(dc) ? &dc->localClip : &dc->effClip, rc);
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return FALSE;
     if (!IsWindowDC(dc)) return PtInRegion(&dc->effClip, x, y);
     if (!dc->localClipSet) return TRUE;
     return PtInRegion(&dc->localClip, x, y);
@@ -140,6 +150,7 @@ BOOL PtVisible(HDC hdc, int x, int y) {
 BOOL RectVisible(HDC hdc, const Rect* rect) {
     if (!rect) return FALSE;
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return FALSE;
     Rect rc = *rect;
     NormalizeRect(&rc);
     if (!IsWindowDC(dc)) return RectInRegion(&dc->effClip, &rc);

@@ -4,6 +4,12 @@
 #include "gdi.h"
 #include "graphics.h"
 
+// Records of the DCs allocated on their own (private, memory, slave screen):
+// zeroed and live from NewDCRecord (NULL when the table is full) until
+// FreeDCRecord, after which HDCToDC refuses their handle.
+DeviceContext* NewDCRecord();
+void FreeDCRecord(DeviceContext* dc);
+
 // Starts a DC's attributes, font, mapping and handlers for a window; a
 // window DC also takes the window's visible region (under its clip-info
 // mutex) and device rect. Memory DCs pass the desktop and keep their own

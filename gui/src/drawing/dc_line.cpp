@@ -157,12 +157,15 @@ void Segment(HDC hdc, Point a, Point b) {
 
 }  // namespace
 
-void MoveTo(HDC hdc, int x, int y) { HDCToDC(hdc)->penPos = {x, y}; }
+void MoveTo(HDC hdc, int x, int y) {
+    if (DeviceContext* dc = HDCToDC(hdc)) dc->penPos = {x, y};
+}
 
 void LineTo(HDC hdc, int x, int y) {
     // The pen moves before anything is locked, so it moves also when nothing
     // can be drawn.
     DeviceContext* owner = HDCToDC(hdc);
+    if (!owner) return;
     int x0 = owner->penPos.x, y0 = owner->penPos.y;
     owner->penPos = {x, y};
 

@@ -5,18 +5,21 @@
 #include "graphics.h"
 
 int GetPalette(HDC hdc, int start, int count, RGBEntry* colors) {
-    return CopyPaletteEntries(HDCToDC(hdc)->surface->format->palette, start, count, colors);
+    const DeviceContext* dc = HDCToDC(hdc);
+    return dc ? CopyPaletteEntries(dc->surface->format->palette, start, count, colors) : 0;
 }
 
 int SetPalette(HDC hdc, int start, int count, const RGBEntry* colors) {
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return 0;
     const int which = dc->type == DC_TYPE_SCREEN ? PALETTE_PHYSICAL : PALETTE_LOGICAL;
     return SetSurfacePalette(dc->surface, which, colors, start, count);
 }
 
 int SetColorfulPalette(HDC hdc) {
-    Surface* surface = HDCToDC(hdc)->surface;
-    if (surface->format->bitsPerPixel != 8) return 0;
+    const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc || dc->surface->format->bitsPerPixel != 8) return 0;
+    Surface* surface = dc->surface;
     RGBEntry colors[256] = {};
     FillColorCubePalette(colors, 8);
     SetSurfaceColors(surface, colors, 0, 256);

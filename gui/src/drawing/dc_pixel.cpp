@@ -13,7 +13,16 @@
 
 namespace {
 
-const PixelFormat* FormatOf(HDC hdc) { return HDCToDC(hdc)->surface->format; }
+// NULL for a handle that names no live DC.
+const PixelFormat* FormatOf(HDC hdc) {
+    const DeviceContext* dc = HDCToDC(hdc);
+    return dc ? dc->surface->format : nullptr;
+}
+
+template <typename... Out>
+void ClearOut(Out*... out) {
+    ((out ? void(*out = 0) : void()), ...);
+}
 
 bool Inside(const Rect& rc, int x, int y) {
     return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
@@ -29,19 +38,27 @@ Pixel ReadSurfacePixel(const Surface* s, int x, int y) {
 }  // namespace
 
 Pixel RGB2Pixel(HDC hdc, uint8_t r, uint8_t g, uint8_t b) {
-    return MapRGBToPixel(FormatOf(hdc), r, g, b);
+    const PixelFormat* f = FormatOf(hdc);
+    return f ? MapRGBToPixel(f, r, g, b) : 0;
 }
 
 Pixel RGBA2Pixel(HDC hdc, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    return MapRGBAToPixel(FormatOf(hdc), r, g, b, a);
+    const PixelFormat* f = FormatOf(hdc);
+    return f ? MapRGBAToPixel(f, r, g, b, a) : 0;
 }
 
 void Pixel2RGB(HDC hdc, Pixel pixel, uint8_t* r, uint8_t* g, uint8_t* b) {
-    UnmapPixelToRGB(pixel, FormatOf(hdc), r, g, b);
+    if (const PixelFormat* f = FormatOf(hdc))
+        UnmapPixelToRGB(pixel, f, r, g, b);
+    else
+        ClearOut(r, g, b);
 }
 
 void Pixel2RGBA(HDC hdc, Pixel pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {
-    UnmapPixelToRGBA(pixel, FormatOf(hdc), r, g, b, a);
+    if (const PixelFormat* f = FormatOf(hdc))
+        UnmapPixelToRGBA(pixel, f, r, g, b, a);
+    else
+        ClearOut(r, g, b, a);
 }
 
 void SetPixel(HDC hdc, int x, int y, Pixel pixel) {
@@ -75,6 +92,7 @@ Pixel SetPixelRGBA(HDC hdc, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8
 
 Pixel GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return 0;
     const bool window = dc->type == DC_TYPE_WINDOW;
     if (window) {
         if (!dc->clipInfo) return 0;

@@ -70,7 +70,7 @@ bool ReadPalette(ResourceStream& in, int bits, RGBEntry* palette) {
 
 HICON ReadIcon(HDC hdc, ResourceStream& in, int index) {
     uint16_t reserved, type, count;
-    if (!in.ok() || !in.U16(&reserved) || !in.U16(&type) || !in.U16(&count)) return nullptr;
+    if (!HDCToDC(hdc) || !in.ok() || !in.U16(&reserved) || !in.U16(&type) || !in.U16(&count)) return nullptr;
     if (type != kTypeIcon || count == 0) return nullptr;
     index = std::clamp(index, 0, count - 1);
 

@@ -152,7 +152,9 @@ void DrawPreparedIcon(DeviceContext* dc, int x, int y, int w, int h, const Icon*
 
 void ExpandMaskImage(HDC hdc, uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
                      uint32_t srcPitch, int w, int h) {
-    const int bpp = HDCToDC(hdc)->surface->format->bytesPerPixel;
+    const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return;
+    const int bpp = dc->surface->format->bytesPerPixel;
     ExpandMonoImage(hdc, dst, dstPitch, src, srcPitch, static_cast<uint32_t>(w),
                     static_cast<uint32_t>(h), MYBMP_ROWS_UP, 0, MaskKeepPixel(bpp));
 }
@@ -181,7 +183,9 @@ HICON CreateIconEx(HDC hdc, int w, int h, const uint8_t* andBits, const uint8_t*
                    int bitsPerPixel, const RGBEntry* palette) {
     if (w <= 0 || h <= 0 || w % 16 != 0 || h % 16 != 0 || !andBits || !xorBits) return nullptr;
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8) return nullptr;
-    const Surface* surface = HDCToDC(hdc)->surface;
+    const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) return nullptr;
+    const Surface* surface = dc->surface;
     if (!WholeBytePixels(surface)) return nullptr;
     uint32_t pitch = 0;
     const uint32_t size = GetSurfaceBoxSize(surface, w, h, &pitch);

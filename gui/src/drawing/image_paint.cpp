@@ -131,6 +131,7 @@ void StretchPaintImageLineCallback(void* context, MyBitmap* picture, int y) {
 }  // namespace
 
 int PaintImageEx(HDC hdc, int x, int y, ReadWriteStream* stream, const char* ext) {
+    if (!HDCToDC(hdc)) return ERR_BMP_OTHER;
     LineLoad load(stream, ext);
     if (!load.ok()) return ERR_BMP_LOAD_SL;
     MyBitmap& picture = load.picture();
@@ -152,6 +153,7 @@ int PaintImageEx(HDC hdc, int x, int y, ReadWriteStream* stream, const char* ext
 int StretchPaintImageEx(HDC hdc, int x, int y, int w, int h, ReadWriteStream* stream,
                         const char* ext) {
     if (w <= 0 || h <= 0) return 0;
+    if (!HDCToDC(hdc)) return ERR_BMP_OTHER;
     LineLoad load(stream, ext);
     if (!load.ok()) return ERR_BMP_LOAD_SL;
     MyBitmap& picture = load.picture();

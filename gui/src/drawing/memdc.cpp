@@ -31,22 +31,18 @@ public:
     GdiLock& operator=(const GdiLock&) = delete;
 };
 
-DeviceContext* NewRecord() {
-    return static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
-}
-
 // A new DC record and the surface `make` creates under g_gdiLock; false,
 // with nothing held, when either cannot be had.
 template <typename Make>
 bool NewRecordAndSurface(Make make, DeviceContext** dc, Surface** surface) {
-    *dc = NewRecord();
+    *dc = NewDCRecord();
     if (!*dc) return false;
     {
         GdiLock lock;
         *surface = make();
     }
     if (*surface) return true;
-    std::free(*dc);
+    FreeDCRecord(*dc);
     *dc = nullptr;
     return false;
 }
@@ -149,6 +145,7 @@ HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rMask
 
 HDC CreateCompatibleDCEx(HDC hdc, int width, int height) {
     const DeviceContext* ref = HDCToDC(hdc);
+    if (!ref) return nullptr;
     const PixelFormat* rf = ref->surface->format;
     if (!DrawableDepth(rf->bitsPerPixel)) return nullptr;
     if (width < 1 || height < 1) {
@@ -181,6 +178,7 @@ HDC CreateCompatibleDCEx(HDC hdc, int width, int height) {
 HDC CreateMemDCFromBitmap(HDC hdc, const Bitmap* bitmap) {
     if (!bitmap || !bitmap->bits || !DrawableDepth(bitmap->depth)) return nullptr;
     const DeviceContext* ref = HDCToDC(hdc);
+    if (!ref) return nullptr;
     Masks m;
     if (bitmap->type & BITMAP_ALPHA_PIXELS) {
         if (!BitmapAlphaMasks(bitmap->depth, &m)) return nullptr;
@@ -226,7 +224,7 @@ HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, const RGBEntry* palette) {
 BOOL ConvertMemDC(HDC memDC, HDC refDC, uint32_t flags) {
     DeviceContext* dc = HDCToDC(memDC);
     const DeviceContext* ref = HDCToDC(refDC);
-    if (dc->type != DC_TYPE_MEMORY || !DrawableDepth(ref->surface->format->bitsPerPixel))
+    if (!dc || !ref || dc->type != DC_TYPE_MEMORY || !DrawableDepth(ref->surface->format->bitsPerPixel))
         return FALSE;
     Surface* converted;
     {
@@ -247,37 +245,38 @@ BOOL ConvertMemDC(HDC memDC, HDC refDC, uint32_t flags) {
 
 BOOL SetMemDCAlpha(HDC memDC, uint32_t flags, uint8_t alpha) {
     DeviceContext* dc = HDCToDC(memDC);
-    if (dc->type != DC_TYPE_MEMORY) return FALSE;
+    if (!dc || dc->type != DC_TYPE_MEMORY) return FALSE;
     GdiLock lock;
     return SetSurfaceAlpha(dc->surface, flags, alpha) == 0 ? TRUE : FALSE;
 }
 
 BOOL SetMemDCColorKey(HDC memDC, uint32_t flags, Pixel key) {
     DeviceContext* dc = HDCToDC(memDC);
-    if (dc->type != DC_TYPE_MEMORY) return FALSE;
+    if (!dc || dc->type != DC_TYPE_MEMORY) return FALSE;
     GdiLock lock;
     return SetSurfaceColorKey(dc->surface, flags, key) == 0 ? TRUE : FALSE;
 }
 
 void DeleteMemDC(HDC memDC) {
-    if (!memDC || memDC->type != DC_TYPE_MEMORY) return;
+    DeviceContext* dc = memDC ? HDCToDC(memDC) : nullptr;
+    if (!dc || dc->type != DC_TYPE_MEMORY) return;
     {
         GdiLock lock;
-        FreeSurface(memDC->surface);
+        FreeSurface(dc->surface);
     }
-    ReleaseDCParts(memDC);
-    std::free(memDC);
+    ReleaseDCParts(dc);
+    FreeDCRecord(dc);
 }
 
 HDC InitSlaveScreen(const char* driver, const char* mode) {
-    DeviceContext* dc = NewRecord();
+    DeviceContext* dc = NewDCRecord();
     Surface* screen = dc ? CreateSlaveVideo(driver, mode) : nullptr;
     if (screen && !DrawableDepth(screen->format->bitsPerPixel)) {
         DestroySlaveVideo(screen->video);
         screen = nullptr;
     }
     if (!screen) {
-        std::free(dc);
+        if (dc) FreeDCRecord(dc);
         std::fprintf(stderr, "RUVIZE: Can not init the slave screen: %s (%s)\n",
                      driver ? driver : "(null)", mode ? mode : "(null)");
         return nullptr;
@@ -287,10 +286,9 @@ HDC InitSlaveScreen(const char* driver, const char* mode) {
 }
 
 void TerminateSlaveScreen(HDC hdc) {
-    if (!hdc || hdc == &g_screenDC || hdc->category != DC_CATEGORY ||
-        hdc->type != DC_TYPE_SCREEN)
-        return;
-    ReleaseDCParts(hdc);
-    DestroySlaveVideo(hdc->surface->video);
-    std::free(hdc);
+    DeviceContext* dc = hdc ? HDCToDC(hdc) : nullptr;
+    if (!dc || dc == &g_screenDC || dc->type != DC_TYPE_SCREEN) return;
+    ReleaseDCParts(dc);
+    DestroySlaveVideo(dc->surface->video);
+    FreeDCRecord(dc);
 }

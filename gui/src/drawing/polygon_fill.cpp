@@ -38,7 +38,7 @@ bool FillRows(DeviceContext* dc, const Point* pts, int count, bool monotone) {
 }  // namespace
 
 BOOL FillPolygon(HDC hdc, const Point* pts, int count) {
-    if (!pts || count < 3) return FALSE;
+    if (!pts || count < 3 || !HDCToDC(hdc)) return FALSE;
     DeviceContext* dc = PrepareDCOutput(hdc);
     if (!dc) return TRUE;
     const bool monotone = PolygonIsMonotoneVertical(pts, count);

@@ -9,3 +9,11 @@ constexpr int kSeamFontHeight = 16;
 LogFont* g_SysLogFont[SYS_LOGFONT_COUNT] = {};
 
 int GetSysFontHeight(int /*slot*/) { return kSeamFontHeight; }
+
+// Until the system fonts are made from [systemfont], the font start has
+// nothing to create here and the slots stay empty.
+int CreateSysLogFonts() { return 1; }
+
+void DestroySysLogFonts() {}
+
+int InitLangBoxFont() { return 1; }

@@ -5,3 +5,5 @@
 int InitTextBitmapBuffer() { return 1; }
 
 int InitTTFFontWidth(int /*all*/) { return 1; }
+
+void FreeTextBitmapBuffer() {}

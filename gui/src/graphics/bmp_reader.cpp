@@ -3,6 +3,7 @@
 // 32 bits, and run-length encoded at 8 and 4 bits. Pictures come from removable
 // devices, so every size and count is checked against what was read; a bad
 // file gives NULL or -9 with one "__gui_load_bmp: " line. No shared state.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -217,9 +218,12 @@ struct RleRow {
 
 // Decodes the RLE8 or RLE4 stream of the whole picture, bottom row first.
 // Pixels the codes never reach (deltas, early ends of line) are index 0: the
-// loader's buffers start zeroed. A run, literal or delta that would pass the
-// end of its row, or a delta past the top row, is a corrupt stream: nothing
-// is written outside the row and the result is -9.
+// loader's buffers start zeroed. What a run, literal or delta puts past the
+// end of its row is dropped and the row goes on to its end-of-line code:
+// common tools pad every row of an 8-bit picture whose width is not a
+// multiple of 4 up to that multiple, and other decoders show such files.
+// Nothing is written outside the row. A delta past the top row is a corrupt
+// stream: the result is -9.
 int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool rle4) {
     const uint32_t w = load.width;
     uint32_t y = load.height - 1;
@@ -244,13 +248,12 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
         const uint32_t n = code[0];
         const uint32_t c = code[1];
         if (n > 0) {
-            if (p + n > w) break;
-            for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t i = 0; i < n && p + i < w; ++i) {
                 uint8_t v = rle4 ? static_cast<uint8_t>(i % 2 == 0 ? c >> 4 : c & 0x0F)
                                  : static_cast<uint8_t>(c);
                 row.Put(p + i, v, rle4);
             }
-            p += n;
+            p = std::min(p + n, w);
         } else if (c == 0) {  // end of line
             if (!nextRow()) return 0;
             p = 0;
@@ -263,8 +266,7 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
                 BmpError("RLE data ends early");
                 return ERR_BMP_OTHER;
             }
-            if (p + d[0] > w) break;
-            p += d[0];
+            p = std::min(p + d[0], w);
             bool inside = true;
             for (uint32_t k = 0; k < d[1] && inside; ++k) inside = nextRow();
             if (!inside) break;
@@ -276,18 +278,40 @@ int DecodeRle(ReadWriteStream* s, const BmpLoad& load, const RowSink& sink, bool
                 BmpError("RLE data ends early");
                 return ERR_BMP_OTHER;
             }
-            if (p + c > w) break;
-            for (uint32_t i = 0; i < c; ++i) {
+            for (uint32_t i = 0; i < c && p + i < w; ++i) {
                 uint8_t v = rle4 ? static_cast<uint8_t>(i % 2 == 0 ? literal[i / 2] >> 4
                                                                    : literal[i / 2] & 0x0F)
                                  : literal[i];
                 row.Put(p + i, v, rle4);
             }
-            p += c;
+            p = std::min(p + c, w);
         }
     }
     BmpError("corrupt RLE data");
     return ERR_BMP_OTHER;
+}
+
+// The bytes from the current position to the end; -1 when the stream cannot
+// tell.
+int64_t BytesLeft(ReadWriteStream* s) {
+    const int32_t here = s->seek(s, 0, SEEK_CUR);
+    if (here < 0) return -1;
+    const int32_t end = s->seek(s, 0, SEEK_END);
+    s->seek(s, here, SEEK_SET);
+    return end < here ? -1 : int64_t{end} - here;
+}
+
+// Uncompressed rows tell how many bytes the pixels take: every row with its
+// padding but the last, which may lack only its padding (as LoadStoredRows
+// and LoadMaskedRows accept). A file shorter than that is refused before a
+// buffer is allocated for it.
+bool PixelDataPresent(ReadWriteStream* s, const BmpLoad& load) {
+    if (load.compression != kBiRgb && load.compression != kBiBitfields) return true;
+    const uint64_t bits = uint64_t{load.width} * load.bpp;
+    const uint64_t stride = (bits + 31) / 32 * 4;
+    const uint64_t need = stride * (load.height - 1) + (bits + 7) / 8;
+    const int64_t left = BytesLeft(s);
+    return left < 0 || static_cast<uint64_t>(left) >= need;
 }
 
 bool CompressionFits(const BmpLoad& load) {
@@ -353,7 +377,7 @@ void* InitBmp(ReadWriteStream* s, MyBitmap* bmp, RGBEntry* pal) {
         return nullptr;
     }
     bmp->depth = static_cast<uint8_t>(load->bpp == 16 ? 24 : load->bpp);
-    if (!SetImageSize(bmp, width, height)) {
+    if (!SetImageSize(bmp, width, height, "__gui_load_bmp")) {
         BmpError("bad image size");
         return nullptr;
     }
@@ -364,6 +388,10 @@ void* InitBmp(ReadWriteStream* s, MyBitmap* bmp, RGBEntry* pal) {
     if (dataOffset < headersEnd ||
         !ReadColourTable(s, (dataOffset - headersEnd) / entrySize, entrySize, pal)) {
         BmpError("bad colour table");
+        return nullptr;
+    }
+    if (!PixelDataPresent(s, *load)) {
+        BmpError("file shorter than its pixel data");
         return nullptr;
     }
 

@@ -331,7 +331,7 @@ void* InitGif(ReadWriteStream* s, MyBitmap* bmp, RGBEntry* pal) {
     }
 
     bmp->depth = 8;
-    if (!SetImageSize(bmp, Le16(desc + 4), Le16(desc + 6))) {
+    if (!SetImageSize(bmp, Le16(desc + 4), Le16(desc + 6), "__gui_load_gif")) {
         GifError("bad image size\n");
         return nullptr;
     }

@@ -4,11 +4,16 @@
 // written only by RegisterBitmapFileType during start-up and has no lock.
 #include "graphics/image_types.h"
 
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+std::atomic<uint64_t> g_imageSizeLimit{IMAGE_SIZE_LIMIT_DEFAULT};
 
 int DefaultScreenDepth() { return 32; }
 int DefaultScreenPalette(RGBEntry*, int) { return 0; }
@@ -35,10 +40,32 @@ void PrepareMyBitmap(MyBitmap* bmp, RGBEntry* pal, uint32_t flags) {
 // buffer is only allocated for sizes the built-in readers would accept too.
 bool BufferSizeAcceptable(const MyBitmap* bmp) {
     if (bmp->w == 0 || bmp->h == 0 || bmp->pitch == 0) return false;
-    return static_cast<uint64_t>(bmp->pitch) * bmp->h <= kImageMaxBytes;
+    return static_cast<uint64_t>(bmp->pitch) * bmp->h <= kImageMaxBytes &&
+           ImageWithinSizeLimit(bmp->w, bmp->h, "__gui_load_image");
 }
 
 }  // namespace
+
+void* (*g_imageCalloc)(size_t count, size_t size) = std::calloc;
+
+uint64_t SetImageSizeLimit(uint64_t bytes) {
+    return g_imageSizeLimit.exchange(bytes ? bytes : IMAGE_SIZE_LIMIT_DEFAULT);
+}
+
+uint64_t GetImageSizeLimit(void) { return g_imageSizeLimit.load(); }
+
+bool ImageWithinSizeLimit(uint64_t width, uint64_t height, const char* reader) {
+    const uint64_t limit = GetImageSizeLimit();
+    // Sides come from 32-bit fields: the product of the two and 4 fits.
+    if (width <= UINT32_MAX && height <= UINT32_MAX &&
+        static_cast<unsigned __int128>(width) * height * 4 <= limit)
+        return true;
+    std::fprintf(stderr,
+                 "%s: picture of %" PRIu64 " x %" PRIu64 " pixels is over the size limit of %" PRIu64
+                 " bytes\n",
+                 reader, width, height, limit);
+    return false;
+}
 
 int (*g_imageScreenDepth)(void) = DefaultScreenDepth;
 int (*g_imageScreenPalette)(RGBEntry* colours, int count) = DefaultScreenPalette;
@@ -77,8 +104,10 @@ int ComputeImagePitch(int depth, uint32_t width, uint32_t* pitch, BOOL align) {
     return bpp;
 }
 
-bool SetImageSize(MyBitmap* bmp, int64_t width, int64_t height) {
+bool SetImageSize(MyBitmap* bmp, int64_t width, int64_t height, const char* reader) {
     if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
+    if (!ImageWithinSizeLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height), reader))
+        return false;
     uint32_t pitch = 0;
     ComputeImagePitch(bmp->depth, static_cast<uint32_t>(width), &pitch, TRUE);
     if (static_cast<uint64_t>(pitch) * static_cast<uint64_t>(height) > kImageMaxBytes) {
@@ -127,7 +156,7 @@ int LoadMyBitmapEx(MyBitmap* my_bmp, RGBEntry* pal, ReadWriteStream* area, const
         my_bmp->size = my_bmp->pitch * my_bmp->h;
         // Zeroed, so that rows a reader never reaches (a truncated GIF, an
         // early end of an RLE bitmap) show no stale memory.
-        my_bmp->bits = static_cast<uint8_t*>(std::calloc(my_bmp->size, 1));
+        my_bmp->bits = static_cast<uint8_t*>(g_imageCalloc(my_bmp->size, 1));
         if (my_bmp->bits) result = type->load(area, data, my_bmp, nullptr, nullptr);
     }
     type->cleanup(data);
@@ -169,7 +198,7 @@ ImageLoadHandle* InitMyBitmapSL(ReadWriteStream* area, const char* ext, MyBitmap
     if (!handle->load_data) return nullptr;
     if (BufferSizeAcceptable(my_bmp)) {
         my_bmp->size = my_bmp->pitch * my_bmp->h;
-        my_bmp->bits = static_cast<uint8_t*>(std::calloc(my_bmp->pitch, 1));
+        my_bmp->bits = static_cast<uint8_t*>(g_imageCalloc(my_bmp->pitch, 1));
     }
     if (!my_bmp->bits) {
         type->cleanup(handle->load_data);

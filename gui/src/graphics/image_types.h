@@ -23,9 +23,18 @@ int ComputeImagePitch(int depth, uint32_t width, uint32_t* pitch, BOOL align);
 inline constexpr uint64_t kImageMaxBytes = INT32_MAX;
 
 // Sets w, h and the aligned pitch for the MyBitmap's depth; false, leaving
-// them alone, when a side is not positive or the buffer would pass
-// kImageMaxBytes.
-bool SetImageSize(MyBitmap* bmp, int64_t width, int64_t height);
+// them alone, when a side is not positive, the buffer would pass
+// kImageMaxBytes, or the picture passes the size limit (GetImageSizeLimit),
+// which `reader` ("__gui_load_bmp", ...) reports on a line of its own.
+bool SetImageSize(MyBitmap* bmp, int64_t width, int64_t height, const char* reader);
+
+// Whether a width x height picture stays within the size limit; prints the
+// reader's line when it does not.
+bool ImageWithinSizeLimit(uint64_t width, uint64_t height, const char* reader);
+
+// Where the pixel buffers of pictures come from (std::calloc); tests watch
+// the sizes asked for.
+extern void* (*g_imageCalloc)(size_t count, size_t size);
 
 // The screen's depth and palette as the loaders see them when a picture starts.
 // The device-context layer installs its screen DC's answers; until then the

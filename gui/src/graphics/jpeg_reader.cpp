@@ -148,7 +148,7 @@ bool StartDecompress(JpegLoad* load, ReadWriteStream* stream, MyBitmap* bmp, con
     bmp->depth = static_cast<uint8_t>(8 * components);
     bmp->frames = 1;
     if (components < 1 || components > 4 ||
-        !SetImageSize(bmp, cinfo->output_width, cinfo->output_height)) {
+        !SetImageSize(bmp, cinfo->output_width, cinfo->output_height, "__gui_load_jpeg")) {
         std::fprintf(stderr, "__gui_load_jpeg: bad image size\n");
         return false;
     }

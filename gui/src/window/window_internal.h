@@ -71,7 +71,6 @@ HWND GetOtherFullScreenWindow(int dispId);
 HWND GetTopMessageBox();
 void CloseTopMessageBox();
 int IsInCurrentZOrder(HWND hwnd);
-int IsMenuPopup();
 
 void LockClipInfo(HWND hwnd);
 void UnlockClipInfo(HWND hwnd);
