@@ -94,12 +94,12 @@ TEST_F(Geometry, MovingAControlMakesItsCornersEvenAndRepaintsTheParent) {
     EXPECT_EQ(ctl->Client, (Rect{14, 8, 52, 26}));  // inside its 2-pixel border
     EXPECT_TRUE(ctl->Style & STYLE_VISIBLE);
     EXPECT_TRUE(Saw(ctl, MSG_NCPAINT, false));
-    // The parent repaints where the control was.
     // The parent repaints where the control was and its old size at the
-    // new place.
+    // new place, each on the engine's 8-pixel grid: (16, 20)-(64, 40) and
+    // (8, 6)-(56, 26).
     Rect bound;
     GetClipRgnBoundRect(&main->InvRgn.rgn, &bound);
-    EXPECT_EQ(bound, (Rect{12, 6, 60, 40}));
+    EXPECT_EQ(bound, (Rect{8, 6, 64, 40}));
 
     // The same rectangle again: nothing moves, nothing is painted.
     g_wmSeen.clear();

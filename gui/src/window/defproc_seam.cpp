@@ -1,9 +1,8 @@
 // Seam: what the geometry, the non-client area and the default procedures
 // call in modules that are not built yet (system resources, scroll bars,
 // menu bars and popup menus, the caret, text output, the edits' input-mode
-// icons, painting's refresh queue and menu slots). Each stand-in does the
-// least its callers need and says what the real module adds; each goes when
-// its module lands.
+// icons, the message boxes). Each stand-in does the least its callers need
+// and says what the real module adds; each goes when its module lands.
 //
 // No locks of their own; they run on the thread of the window they serve.
 #include <cstring>
@@ -82,19 +81,6 @@ void MeasureCaptionText(HDC, const char*, int* width, int* height) {
 void SetSleditSwitchIconVisible(int) {}
 void ResetInputHelperState() {}
 
-// ---- Painting ----
-// The refresh queue, the full-screen dirty rectangle and the menu slots come
-// with painting and output switching; the lock and the switch request are
-// the ones they will use.
-pthread_mutex_t g_flushLock = PTHREAD_MUTEX_INITIALIZER;
-int g_refreshSwitchRequest;
-Rect g_fullScreenDirtyRect;
+// ---- Message boxes ----
+// Set while the modeless message box is open; the message boxes keep it.
 int g_modelessBoxOpen;
-
-int SendRefreshMessage(HWND hwnd, int, WPARAM, LPARAM) {
-    return hwnd && hwnd != HWND_INVALID ? 0 : -1;
-}
-void UpdateMenuSlotForWindow(HWND) {}
-void TidyMenuSlotsForHide() {}
-int CoversMenuSlot(const Rect*) { return 0; }
-int PrevInvalidateRect(HWND hwnd, const Rect* rc, BOOL erase) { return InvalidateRect(hwnd, rc, erase); }

@@ -421,6 +421,7 @@ LRESULT OtherMessage(int message, WPARAM wParam, LPARAM lParam) {
     case MSG_EVENTIDLE: BroadcastMessage(MSG_IDLE, wParam, 0); return 0;
     case MSG_TIMER: return TimerBeat();
     case MSG_DT_SETTOPMENUWINDOW: SetCurrentActiveWindow(reinterpret_cast<HWND>(wParam)); return 0;
+    case MSG_DT_SWITCHOUTPUT: return CarryOutSwitchDispDev();
     default: break;
     }
     LRESULT result = 0;
