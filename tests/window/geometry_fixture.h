@@ -68,7 +68,7 @@ protected:
         for (const auto& e : m) WinMainMetrics[e[0]] = e[1];
         for (int i = 0; i < WE_COLORS_COUNT; ++i) WinElementColors[i] = RGB2Pixel(HDC_SCREEN, 0, 0, 10 + i);
         MakeSkin("caption_l", 10, 24, 200, 0, 0);
-        MakeSkin("caption_m", 4, 24, 0, 200, 0);
+        MakeSkin("caption_m", 2, 24, 0, 200, 0);
         MakeSkin("caption_r", 10, 24, 0, 0, 200);
         g_wmSeen.clear();
         g_rectSeen.clear();
