@@ -174,6 +174,15 @@ protected:
         return out;
     }
 
+    // The numbers of the messages a window got through its queue, in order
+    // (hit tests, which are direct calls made while dispatching, left out).
+    static std::vector<int> QueuedTo(HWND hwnd) {
+        std::vector<int> out;
+        for (const WmSeen& s : g_wmSeen)
+            if (s.hwnd == hwnd && s.queued && s.message != MSG_HITTEST) out.push_back(s.message);
+        return out;
+    }
+
     static std::vector<Rect> RectsOf(HWND hwnd, int message) {
         std::vector<Rect> out;
         for (const RectSeen& s : g_rectSeen)
