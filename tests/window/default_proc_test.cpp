@@ -303,6 +303,84 @@ TEST_F(DefaultProc, ClickOnAnEditWithoutASoftKeyboardStillFocusesIt) {
     EXPECT_TRUE(SeenOf(edit, MSG_WANTSKB).empty());
 }
 
+// The keyboard goes below an edit unless it would touch the input method's
+// corner of the screen (1024 x 768: x 484..924, y 702..748 with 16-pixel
+// system characters); then it goes above the edit.
+TEST_F(DefaultProc, SoftKeyboardFollowsAClickedEditAndAvoidsTheImeArea) {
+    ControlClassInfo sledit{};
+    std::strcpy(sledit.name, "SLEDIT");
+    HWND skb = Main({0, 0, 200, 100}, 0);
+    g_skbWindow = skb;
+    HWND edit = Child(main_, {10, 100, 200, 130}, STYLE_VISIBLE, &sledit);
+    edit->AddData = GT_WANT_HELPERS;
+    g_wmSeen.clear();
+
+    MouseAt(MSG_LBUTTONDOWN, 50, 110);
+    EXPECT_EQ(main_->ActiveChild, edit);
+    EXPECT_EQ(skb->Rect, (Rect{112, 256 + 2, 312, 358}));
+    auto shown = SeenOf(skb, MSG_SKB_SHOW);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].lParam, Pt(112, 256));
+    auto target = SeenOf(skb, MSG_SKB_SETTARGET);
+    ASSERT_FALSE(target.empty());
+    EXPECT_EQ(target.back().wParam, H(edit));
+
+    HWND low = Main({500, 600, 1000, 760});
+    HWND lowEdit = Child(low, {100, 100, 300, 120}, STYLE_VISIBLE, &sledit);
+    lowEdit->AddData = GT_WANT_HELPERS;
+    ShowSkbForWindow(lowEdit, 1, 0);
+    EXPECT_EQ(skb->Rect, (Rect{600, 600 + 2, 800, 702}));
+
+    // A window that does not want the keyboard sends it away.
+    g_wmSeen.clear();
+    ShowSkbForWindow(a_, 1, 0);
+    EXPECT_TRUE(Saw(skb, MSG_SKB_HIDE, false));
+    EXPECT_TRUE(SeenOf(skb, MSG_SKB_SHOW).empty());
+    g_skbWindow = nullptr;
+}
+
+TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
+    SendMessage(main_, MSG_POWERKEY, 0, 0);  // the stand-in question answers no
+    EXPECT_EQ(GetPowerKeyDownFlag(), 0);
+    g_modelessBoxOpen = 1;  // a box open over the screens keeps it raised
+    SendMessage(main_, MSG_POWERKEY, 0, 0);
+    EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+    g_modelessBoxOpen = 0;
+    SetPowerKeyDownFlag(0);
+
+    g_refreshSwitchRequest = 1;
+    SendMessage(main_, MSG_SWITCHOUTPUTKEY, 0, 0);  // answered no
+    EXPECT_EQ(g_refreshSwitchRequest, 0);
+}
+
+TEST_F(DefaultProc, WindowMessagesAnsweredByTheDefault) {
+    // MSG_MOVETORECT: both corners as signed halves.
+    const WPARAM from = MAKELONG(static_cast<WORD>(-20), 40);
+    const LPARAM to = MAKELONG(180, 140);
+    SendMessage(main_, MSG_MOVETORECT, from, to);
+    EXPECT_EQ(main_->Rect, (Rect{-20, 40, 180, 140}));
+
+    Rect proposed = {1, 2, 3, 4}, result{};
+    SendMessage(a_, MSG_SIZECHANGING, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&result));
+    EXPECT_EQ(result, proposed);
+    SendMessage(a_, MSG_QUERYWINDOWRECT, 0, reinterpret_cast<LPARAM>(&result));
+    EXPECT_EQ(result, (Rect{10, 10, 60, 60}));
+
+    // Focus messages pass on to the focus child.
+    main_->ActiveChild = b_;
+    SendMessage(main_, MSG_SETFOCUS, 0, 9);
+    Pump();
+    auto focus = SeenOf(b_, MSG_SETFOCUS);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].lParam, 9);
+
+    // SC_CLOSE queues a close.
+    g_wmSeen.clear();
+    SendMessage(main_, MSG_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    EXPECT_TRUE(Saw(main_, MSG_CLOSE, true));
+}
+
 TEST_F(DefaultProc, DefaultWindowProcPicksTheDefaultByKind) {
     EXPECT_EQ(DefaultWindowProc(main_, MSG_HITTEST, 250, 110), HT_CAPTION);
     EXPECT_EQ(DefaultWindowProc(a_, MSG_HITTEST, 30, 30), HT_CLIENT);

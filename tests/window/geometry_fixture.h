@@ -16,6 +16,7 @@
 // wm_fixture.h, plus answers that tests choose.
 enum : DWORD_PTR {
     GT_WANT_CLIENT_CHANGE = 0x100,  // MSG_CLIENTSIZECHANGING moves the client top down by 4
+    GT_WANT_HELPERS = 0x200,        // MSG_WANTSKB and MSG_WANTIME answer 1
 };
 
 // The rectangles that came with MSG_NCPAINT and MSG_ERASEBKGND, copied when
@@ -46,6 +47,7 @@ inline LRESULT RecordingMainProc(HWND hwnd, int message, WPARAM wParam, LPARAM l
 inline LRESULT RecordingControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     WmRecord(hwnd, message, wParam, lParam);
     RecordRect(hwnd, message, lParam);
+    if ((message == MSG_WANTSKB || message == MSG_WANTIME) && (hwnd->AddData & GT_WANT_HELPERS)) return 1;
     return DefaultControlProc(hwnd, message, wParam, lParam);
 }
 
