@@ -69,18 +69,13 @@ int LoadSystemBitmapsAndIcons() { return 1; }
 void FreeSystemBitmapsAndIcons() {}
 int LoadMainWinMetrics(void*) { return 1; }
 
-// Invalidation: the area joins the window's invalid region (clipped to the
-// client area) and the window's thread is told to paint. The erase flag and
-// the transparent controls' hand-over to their parents come with painting.
-BOOL InvalidateRect(HWND hwnd, const Rect* rc, BOOL) {
+// Invalidation: the window and its visible children take the area
+// (InvalidateWindowRect, which also erases) and the window's thread is told
+// to paint. The transparent controls' hand-over to their parents and the
+// full-screen dirty rectangle come with painting.
+BOOL InvalidateRect(HWND hwnd, const Rect* rc, BOOL erase) {
     if (hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return FALSE;
-    const Rect client = {0, 0, hwnd->Client.right - hwnd->Client.left,
-                         hwnd->Client.bottom - hwnd->Client.top};
-    Rect area = rc ? *rc : client;
-    if (!IntersectRect(&area, &area, &client)) return TRUE;
-    pthread_mutex_lock(&hwnd->InvRgn.lock);
-    if (hwnd->InvRgn.lockCount == 0) AddClipRect(&hwnd->InvRgn.rgn, &area);
-    pthread_mutex_unlock(&hwnd->InvRgn.lock);
+    InvalidateWindowRect(hwnd, rc, erase);
     PostMessage(hwnd, MSG_PAINT, 0, 0);
     return TRUE;
 }
