@@ -659,6 +659,8 @@ int GetWindowDataType(HWND hwnd);
 // The window's GlobalClip (a control without EXSTYLE_CTRLLAYER shares its
 // main window's); NULL for a handle that is not live.
 GlobalClipInfo* GetWindowClipInfo(HWND hwnd);
+// 1 while a popup menu is tracked, else 0.
+int IsMenuPopup();
 
 // ---- Main windows -------------------------------------------------------------
 

@@ -269,3 +269,48 @@ TEST_F(DesktopMessages, LayeredControlsShowAboveTheirParent) {
     EmptyClipRgn(&layer.rec.InvRgn.rgn);
     UnregisterWindowHandle(l);
 }
+
+// The desktop can be sent anything by any thread: windows it is handed are
+// checked against the live handles and their kind before it reads them.
+TEST_F(DesktopMessages, BadWindowsAreRefusedBeforeUse) {
+    HWND keep = Create({20, 0, 30, 10});
+    HWND gone = Create({0, 0, 10, 10});  // hosted by keep
+    ASSERT_TRUE(DestroyMainWindow(gone));
+    ControlRecord plainControl{};
+    plainControl.DataType = WINDOW_DATA_LIVE;
+    plainControl.WinType = WINDOW_TYPE_CONTROL;
+    RegisterWindowHandle(&plainControl);
+    MainWindowRecord unregistered{};
+    unregistered.DataType = WINDOW_DATA_LIVE;
+    unregistered.WinType = WINDOW_TYPE_MAIN;
+    Rect rc = {0, 0, 5, 5};
+
+    const struct {
+        int message;
+        HWND hwnd;
+        LPARAM lParam;
+    } cases[] = {
+        {MSG_DT_ADDMAINWINDOW, &plainControl, 0},
+        {MSG_DT_ADDMAINWINDOW, &unregistered, 0},
+        {MSG_DT_REMOVEMAINWINDOW, gone, 0},
+        {MSG_DT_SHOWWINDOW, HWND_INVALID, 0},
+        {MSG_DT_HIDEWINDOW, __gui_hwnd_desktop, 0},
+        {MSG_DT_MOVEWINDOW, gone, reinterpret_cast<LPARAM>(&rc)},
+        {MSG_DT_MOVEWINDOW, keep, 0},
+        {MSG_DT_SHOWLAYER, &plainControl, 0},
+        {MSG_DT_SHOWLAYER, keep, 0},
+        {MSG_DT_ENABLEWINDOW, nullptr, 0},
+        {MSG_DT_SETACTIVE, HWND_INVALID, 0},
+        {MSG_DT_SCROLLWINDOW, keep, 0},
+        {MSG_DT_NEWCONTROL, keep, reinterpret_cast<LPARAM>(keep)},
+        {MSG_DT_DELCONTROL, gone, reinterpret_cast<LPARAM>(&plainControl)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToDesktop(c.message, c.hwnd, c.lParam), -1)
+            << c.message << " " << static_cast<void*>(c.hwnd);
+    }
+    EXPECT_EQ(Active(), keep);
+    EXPECT_EQ(g_vgaZOrder.count, 1);
+    EXPECT_EQ(keep->FirstChild, nullptr);
+    UnregisterWindowHandle(&plainControl);
+}

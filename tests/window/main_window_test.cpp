@@ -56,6 +56,17 @@ TEST_F(MainWindows, ScrollBarsStartByStyle) {
     EXPECT_EQ(w->HScroll.status, SBS_DISABLED | SBS_HIDDEN);
 }
 
+// A private client DC is made last and deleted with the window (the leak
+// check sees a DC left behind).
+TEST_F(MainWindows, PrivateDCsComeAndGoWithTheWindow) {
+    HWND w = Create({100, 100, 200, 200}, STYLE_VISIBLE, EXSTYLE_PRIVATEDC);
+    ASSERT_NE(w->PrivCDC, nullptr);
+    EXPECT_EQ(GetPrivateClientDC(w), w->PrivCDC);
+    SetPixel(w->PrivCDC, 1, 1, 0x00FF00);
+    EXPECT_EQ(ScreenPixel(101, 101), 0x00FF00u);
+    Destroy(w);
+}
+
 // A refusal at either step returns HWND_INVALID and frees everything (the
 // sanitizer sees any leak): the thread record made for it too.
 TEST_F(MainWindows, RefusedCreationFreesEverything) {

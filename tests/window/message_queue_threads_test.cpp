@@ -45,6 +45,32 @@ TEST_F(QueueThreadsTest, CrossThreadSendReturnsTheReceiversResult) {
     EXPECT_EQ(Seen()[0].lParam, 7);
 }
 
+// A sender always gets an answer, also when the receiver has no procedure
+// or went away after its message was queued.
+TEST_F(QueueThreadsTest, SendToAReceiverThatCannotAnswerReturnsMinusOne) {
+    HWND w = NewMainWindow();
+    HWND c = NewControl(w);
+    for (int variant = 0; variant < 2; ++variant) {
+        std::atomic<LRESULT> result{0};
+        std::thread sender([&] { result = SendMessage(c, MSG_USER, 0, 0); });
+        ASSERT_TRUE(WaitForSync(QueueOf(w)));
+        if (variant == 0) c->WinProc = nullptr;
+        if (variant == 1) {
+            c->DataType = 0;
+            UnregisterWindowHandle(c);
+        }
+        Message msg;
+        ASSERT_EQ(GetMessage(&msg, w), 1);
+        EXPECT_EQ(DispatchMessage(&msg), -1);
+        sender.join();
+        EXPECT_EQ(result.load(), -1) << variant;
+        c->WinProc = RecordingProc;
+        c->DataType = WINDOW_DATA_LIVE;
+        RegisterWindowHandle(c);
+    }
+    EXPECT_TRUE(Seen().empty());
+}
+
 TEST_F(QueueThreadsTest, CancelledSendReturnsMinusTwo) {
     HWND w = NewMainWindow();
     HWND c = NewControl(w);

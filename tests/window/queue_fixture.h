@@ -80,6 +80,7 @@ protected:
         *static_cast<MainWindowRecord*>(__gui_hwnd_desktop) = desktopSaved_;
         g_desktopThreadInfo = nullptr;
         g_desktopQueue = nullptr;
+        InvalidateThreadInfoCache();
         g_tickCount.store(0);
         TerminateThreadTable();
         DestroyFreeQMSGList();
@@ -148,6 +149,7 @@ protected:
         info->firstMainWin = desk;
         g_desktopThreadInfo = info;
         g_desktopQueue = info->queue;
+        InvalidateThreadInfoCache();
     }
 
     // A thread record made on another thread, freed by the fixture.

@@ -251,3 +251,89 @@ TEST_F(WindowRecords, DumpWindowLines) {
     EXPECT_EQ(DumpText(w), "DumpWindow: Invalid DataType!\n");
     EXPECT_EQ(DumpText(HWND_INVALID), "DumpWindow: Invalid DataType!\n");
 }
+
+namespace {
+
+LogFont* g_refusedFont;
+
+// Refuses one font, answers the text messages from a fixed caption.
+LRESULT TextProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_FONTCHANGING: return reinterpret_cast<LogFont*>(lParam) == g_refusedFont ? 1 : 0;
+    case MSG_GETTEXTLENGTH: return 5;
+    case MSG_SETTEXT: return std::string(reinterpret_cast<const char*>(lParam)) == "no" ? -1 : 0;
+    default: return TestWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+// Font and text changes go through the window's procedure, which may refuse
+// them; a control's caption is its own copy.
+TEST_F(WindowRecords, FontAndTextAskTheWindow) {
+    HWND w = Create({0, 0, 100, 100});
+    SetWindowCallbackProc(w, TextProc);
+    LogFont* fontA = reinterpret_cast<LogFont*>(0x1000);
+    LogFont* fontB = reinterpret_cast<LogFont*>(0x2000);
+    g_refusedFont = fontB;
+    LogFont* original = GetWindowFont(w);
+    EXPECT_EQ(SetWindowFont(w, fontA), original);
+    EXPECT_EQ(SetWindowFont(w, fontB), nullptr) << "refused";
+    EXPECT_EQ(GetWindowFont(w), fontA);
+    Pump();
+    g_wmSeen.clear();
+    SetWindowFont(w, nullptr);
+    EXPECT_EQ(GetWindowFont(w), g_SysLogFont[1]) << "NULL means system font 1";
+    Pump();
+    EXPECT_TRUE(Saw(w, MSG_FONTCHANGED, true));
+
+    EXPECT_EQ(GetWindowTextLength(w), 5);
+    EXPECT_TRUE(SetWindowText(w, "yes"));
+    EXPECT_FALSE(SetWindowText(w, "no"));
+    EXPECT_FALSE(SetWindowCaption(w, "no")) << "a main window's caption is its text";
+
+    TestControlWindow c;
+    c.rec.DataType = WINDOW_DATA_LIVE;
+    c.rec.WinType = WINDOW_TYPE_CONTROL;
+    c.rec.MainWin = w;
+    c.rec.Parent = w;
+    RegisterWindowHandle(c.hwnd());
+    char text[] = "caption";
+    EXPECT_TRUE(SetWindowCaption(c.hwnd(), text));
+    text[0] = 'X';
+    EXPECT_STREQ(GetWindowCaption(c.hwnd()), "caption") << "a copy";
+    EXPECT_TRUE(SetWindowCaption(c.hwnd(), nullptr));
+    EXPECT_EQ(GetWindowCaption(c.hwnd()), nullptr);
+    UnregisterWindowHandle(c.hwnd());
+}
+
+// The table under churn: registrations, destructions and removals in mixed
+// order leave exactly the expected handles known; a full table refuses.
+TEST(WindowHandleTable, ChurnAndCapacity) {
+    auto handle = [](size_t i) { return reinterpret_cast<HWND>(0x100000 + i * 0x230); };
+    constexpr size_t kCount = 3000;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < kCount; ++i) ASSERT_NE(RegisterWindowHandle(handle(i)), 0u);
+        for (size_t i = 0; i < kCount; i += 3) MarkWindowHandleDestroyed(handle(i));
+        for (size_t i = 1; i < kCount; i += 3) UnregisterWindowHandle(handle(i));
+        for (size_t i = 0; i < kCount; ++i) {
+            const int expected = i % 3 == 0   ? WINDOW_HANDLE_DESTROYED
+                                 : i % 3 == 1 ? WINDOW_HANDLE_UNKNOWN
+                                              : WINDOW_HANDLE_LIVE;
+            ASSERT_EQ(GetWindowHandleState(handle(i)), expected) << round << " " << i;
+        }
+        for (size_t i = 0; i < kCount; ++i) UnregisterWindowHandle(handle(i));
+        for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(GetWindowHandleState(handle(i)), 0) << i;
+    }
+    std::vector<HWND> held;
+    for (size_t i = 0;; ++i) {
+        ASSERT_LT(i, 100000u) << "the table never fills";
+        if (!RegisterWindowHandle(handle(i))) break;
+        held.push_back(handle(i));
+    }
+    EXPECT_GE(held.size(), 4096u);
+    for (HWND h : held) EXPECT_EQ(GetWindowHandleState(h), WINDOW_HANDLE_LIVE);
+    for (HWND h : held) UnregisterWindowHandle(h);
+    EXPECT_NE(RegisterWindowHandle(handle(0)), 0u) << "room again";
+    UnregisterWindowHandle(handle(0));
+}

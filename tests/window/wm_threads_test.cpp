@@ -89,3 +89,29 @@ TEST_F(WMThreads, ListLookupsOfOtherThreadsRaceNoChange) {
     EXPECT_EQ(g_vgaZOrder.count, 1);
     EXPECT_EQ(g_topmostZOrder.count, 0);
 }
+
+// Handle checks run on every thread without a lock while windows come and
+// go: a window that stays live is never reported otherwise.
+TEST(WindowHandleThreads, LookupsDuringChurnSeeTheStableHandles) {
+    auto handle = [](size_t i) { return reinterpret_cast<HWND>(0x200000 + i * 0x310); };
+    constexpr size_t kStable = 64;
+    for (size_t i = 0; i < kStable; ++i) ASSERT_NE(RegisterWindowHandle(handle(i)), 0u);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::thread readers[3];
+    for (std::thread& r : readers)
+        r = std::thread([&] {
+            while (!stop)
+                for (size_t i = 0; i < kStable; ++i)
+                    if (!IsLiveWindowHandle(handle(i))) ++wrong;
+        });
+    for (int round = 0; round < 200; ++round) {
+        for (size_t i = kStable; i < kStable + 200; ++i) RegisterWindowHandle(handle(i));
+        for (size_t i = kStable; i < kStable + 200; ++i) MarkWindowHandleDestroyed(handle(i));
+        for (size_t i = kStable; i < kStable + 200; ++i) UnregisterWindowHandle(handle(i));
+    }
+    stop = true;
+    for (std::thread& r : readers) r.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (size_t i = 0; i < kStable; ++i) UnregisterWindowHandle(handle(i));
+}

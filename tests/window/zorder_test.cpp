@@ -154,3 +154,72 @@ TEST_F(ZOrder, FullScreenLookups) {
     EXPECT_EQ(GetOtherFullScreenWindow(GetMainDispDev()), nullptr);
     EXPECT_EQ(GetOtherFullScreenWindow(7), nullptr);
 }
+
+// The regions are what window DCs draw through: a fill of the lower window
+// leaves the upper one's pixels alone until the upper one is hidden.
+TEST_F(ZOrder, WindowDCsDrawOnlyWhereTheirWindowIsVisible) {
+    HWND lower = Create({0, 0, 200, 200});
+    HWND upper = Create({100, 100, 300, 300});
+    FillScreen(0);
+    const Pixel red = 0xFF0000;
+    for (bool upperShown : {true, false}) {
+        if (!upperShown) ToDesktop(MSG_DT_HIDEWINDOW, upper);
+        HDC hdc = GetClientDC(lower);
+        ASSERT_NE(hdc, nullptr);
+        SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, red);
+        FillBox(hdc, 0, 0, 200, 200);
+        ReleaseDC(hdc);
+        EXPECT_EQ(ScreenPixel(50, 50), red);
+        EXPECT_EQ(ScreenPixel(150, 150), upperShown ? 0u : red) << upperShown;
+        EXPECT_EQ(ScreenPixel(250, 250), 0u);
+    }
+}
+
+// A full-screen window added for the second output joins that output's list
+// while the main output is current and becomes its active window; windows
+// hosted by the main output's live view while the second output is current
+// are hosted by the second output's; invalidating the main live view there
+// reaches the second output's.
+TEST_F(ZOrder, FullScreenWindowsOfTheSecondOutput) {
+    HWND vgaLive = Create({0, 0, 0, 0}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+    HWND cvbsLive = Create({0, 0, 0, 0}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN, vgaLive);
+    // Move it to the second output's list as the start of that output does.
+    ToDesktop(MSG_DT_REMOVEMAINWINDOW, cvbsLive);
+    EmptyClipRgn(&cvbsLive->GlobalClip->crgn);
+    cvbsLive->Style |= STYLE_VISIBLE;
+    ToDesktop(MSG_DT_ADDFULLSCREEN, cvbsLive, reinterpret_cast<LPARAM>(cvbsLive->ZNode));
+    EXPECT_EQ(ListWindows(g_cvbsZOrder), std::vector<HWND>{cvbsLive});
+    EXPECT_EQ(ListWindows(g_vgaZOrder), std::vector<HWND>{vgaLive});
+    EXPECT_EQ(g_cvbsTopMenuWindow, cvbsLive);
+    EXPECT_EQ(g_vgaTopMenuWindow, vgaLive);
+    EXPECT_EQ(Region(vgaLive), (Rects{{0, 0, 1024, 768}})) << "the main output's window keeps its area";
+    EXPECT_EQ(GetOtherFullScreenWindow(GetMainDispDev()), cvbsLive);
+
+    SetCurDispDev(GetCvbsDispDev());
+    HWND dialog = Create({10, 10, 50, 50}, STYLE_VISIBLE, 0, vgaLive);
+    EXPECT_EQ(MainWindowOf(dialog)->Hosting, cvbsLive);
+    EXPECT_EQ(GetTopFullScreenWindow(), cvbsLive);
+
+    EmptyClipRgn(&vgaLive->InvRgn.rgn);
+    EmptyClipRgn(&cvbsLive->InvRgn.rgn);
+    UpdateWindow(vgaLive, FALSE);
+    EXPECT_TRUE(InvalidOf(vgaLive).empty());
+    EXPECT_EQ(InvalidOf(cvbsLive), (Rects{{0, 0, 1024, 768}}));
+    SetCurDispDev(GetMainDispDev());
+}
+
+TEST_F(ZOrder, TheTopMessageBoxIsFoundOnlyWhileOneIsShown) {
+    HWND host = Create({0, 0, 400, 400});
+    HWND box = Create({50, 50, 150, 100}, STYLE_VISIBLE | STYLE_MSGBOX, 0, host);
+    Create({60, 60, 160, 110}, STYLE_VISIBLE | STYLE_MSGBOX, EXSTYLE_TOPMOST, host);
+    Create({70, 70, 170, 120}, STYLE_VISIBLE, 0, host);
+    EXPECT_EQ(GetTopMessageBox(), nullptr) << "no box shown";
+    g_msgBoxShown = 1;
+    EXPECT_EQ(GetTopMessageBox(), box) << "not topmost, and with the box style";
+    Pump();
+    g_wmSeen.clear();
+    CloseTopMessageBox();
+    EXPECT_EQ(g_vgaTopMenuWindow, host);
+    Pump();
+    EXPECT_TRUE(Saw(box, MSG_CLOSE, true));
+}

@@ -153,6 +153,47 @@ void RepaintUncovered(HWND hwnd, const Rect& part, const Rect& oldWin, const Rec
     InvalidateRect(PaintTargetOf(hwnd), &inClient, TRUE);
 }
 
+// What a window-management message needs in wParam. The desktop procedure
+// is reachable by any thread through SendMessage, so a window it is handed
+// is checked against the live handles (and its kind) before it is read.
+enum class Needs { Nothing, Main, Control, Window, WindowOrNull };
+
+Needs WhatMessageNeeds(int message) {
+    switch (message) {
+    case MSG_DT_ADDMAINWINDOW:
+    case MSG_DT_REMOVEMAINWINDOW:
+    case MSG_DT_SHOWACTIVATE:
+    case MSG_DT_ADDFULLSCREEN:
+    case MSG_DT_SETCURSOR: return Needs::Main;
+    case MSG_DT_SHOWLAYER:
+    case MSG_DT_HIDELAYER: return Needs::Control;
+    case MSG_DT_SHOWWINDOW:
+    case MSG_DT_HIDEWINDOW:
+    case MSG_DT_MOVEWINDOW:
+    case MSG_DT_SCROLLWINDOW:
+    case MSG_DT_CARETSTART:
+    case MSG_DT_ENABLEWINDOW:
+    case MSG_DT_ISENABLED: return Needs::Window;
+    case MSG_DT_SETACTIVE:
+    case MSG_DT_SETCAPTURE:
+    case MSG_DT_NEXTMAINWINDOW: return Needs::WindowOrNull;
+    default: return Needs::Nothing;
+    }
+}
+
+bool Acceptable(Needs needs, HWND hwnd) {
+    if (needs == Needs::Nothing) return true;
+    if (!hwnd) return needs == Needs::WindowOrNull;
+    if (hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return false;
+    switch (needs) {
+    case Needs::Main: return hwnd->WinType == WINDOW_TYPE_MAIN;
+    case Needs::Control:
+        return hwnd->WinType == WINDOW_TYPE_CONTROL && (hwnd->ExStyle & EXSTYLE_CTRLLAYER) &&
+               hwnd->GlobalClip && hwnd->ZNode;
+    default: return true;
+    }
+}
+
 }  // namespace
 
 // ---- Adding and removing ----
@@ -239,23 +280,17 @@ HWND SetCaptureWindow(HWND hwnd) {
 
 // ---- Moving and scrolling ----
 
-void MoveWindowArea(HWND hwnd, const Rect* rc) {
-    Rect oldWin, oldClient;
-    GetWindowScreenRect(hwnd, &oldWin);
-    GetClientScreenRect(hwnd, &oldClient);
-    Rect uncovered[4], offscreen[4];
-    int nUncovered = SubtractRect(uncovered, &oldWin, rc);
-    int nOffscreen = SubtractRect(offscreen, &oldWin, &g_rcScr);
-    if (!IsLayer(hwnd))
-        CallWindowProcDirect(hwnd, MSG_SIZECHANGED, reinterpret_cast<WPARAM>(rc), 0);
-    RecalcAllClipRegions();
+namespace {
 
-    for (int i = 0; i < nOffscreen; ++i) RepaintUncovered(hwnd, offscreen[i], oldWin, oldClient);
+// The parts of the moved window's old area that visible topmost windows
+// covered (all other topmost windows for a normal window, those above it for
+// a topmost one) are painted again in the moved window.
+void RepaintCoveredByTopmost(HWND hwnd, const Rect& oldWin, const Rect& oldClient) {
     const bool topmost = IsTopmost(hwnd) && !IsLayer(hwnd);
     for (ZOrderNode* n = g_topmostZOrder.top; n; n = n->next) {
         HWND other = n->hwnd;
         if (other == hwnd) {
-            if (topmost) break;  // only those above a topmost window cover it
+            if (topmost) return;
             continue;
         }
         if (!IsVisible(other)) continue;
@@ -263,22 +298,46 @@ void MoveWindowArea(HWND hwnd, const Rect* rc) {
         GetWindowScreenRect(other, &otherRc);
         if (IntersectRect(&part, &oldWin, &otherRc)) RepaintUncovered(hwnd, part, oldWin, oldClient);
     }
-    if (topmost) {
-        for (int i = 0; i < nUncovered; ++i)
-            for (ZOrderNode* n = g_topmostZOrder.top; n; n = n->next) {
-                HWND other = n->hwnd;
-                if (other == hwnd || !IsVisible(other)) continue;
-                Rect otherRc, otherClient, part;
-                GetWindowScreenRect(other, &otherRc);
-                GetClientScreenRect(other, &otherClient);
-                if (IntersectRect(&part, &uncovered[i], &otherRc))
-                    RepaintUncovered(other, part, otherRc, otherClient);
-            }
-    }
+}
+
+// A moved topmost window shows the other topmost windows where it was.
+void RepaintTopmostBelow(HWND hwnd, const Rect* uncovered, int count) {
+    for (int i = 0; i < count; ++i)
+        for (ZOrderNode* n = g_topmostZOrder.top; n; n = n->next) {
+            HWND other = n->hwnd;
+            if (other == hwnd || !IsVisible(other)) continue;
+            Rect otherRc, otherClient, part;
+            GetWindowScreenRect(other, &otherRc);
+            GetClientScreenRect(other, &otherClient);
+            if (IntersectRect(&part, &uncovered[i], &otherRc))
+                RepaintUncovered(other, part, otherRc, otherClient);
+        }
+}
+
+// Mouse moves queued for the window's old place are dropped.
+void DropQueuedMoves(HWND hwnd) {
     Message msg;
     while (PeekPostMessage(&msg, __gui_hwnd_desktop, MSG_MOUSEMOVE, MSG_MOUSEMOVE, PM_NOREMOVE) &&
            msg.hwnd == hwnd)
         PeekPostMessage(&msg, __gui_hwnd_desktop, MSG_MOUSEMOVE, MSG_MOUSEMOVE, PM_REMOVE);
+}
+
+}  // namespace
+
+void MoveWindowArea(HWND hwnd, const Rect* rc) {
+    Rect oldWin, oldClient;
+    GetWindowScreenRect(hwnd, &oldWin);
+    GetClientScreenRect(hwnd, &oldClient);
+    Rect uncovered[4], offscreen[4];
+    const int nUncovered = SubtractRect(uncovered, &oldWin, rc);
+    const int nOffscreen = SubtractRect(offscreen, &oldWin, &g_rcScr);
+    if (!IsLayer(hwnd))
+        CallWindowProcDirect(hwnd, MSG_SIZECHANGED, reinterpret_cast<WPARAM>(rc), 0);
+    RecalcAllClipRegions();
+    for (int i = 0; i < nOffscreen; ++i) RepaintUncovered(hwnd, offscreen[i], oldWin, oldClient);
+    RepaintCoveredByTopmost(hwnd, oldWin, oldClient);
+    if (IsTopmost(hwnd) && !IsLayer(hwnd)) RepaintTopmostBelow(hwnd, uncovered, nUncovered);
+    DropQueuedMoves(hwnd);
 }
 
 void MoveLayerWindow(HWND hwnd, const Rect* rc) {
@@ -296,50 +355,58 @@ void MoveLayerWindow(HWND hwnd, const Rect* rc) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+namespace {
+
+// Copies one visible part of the scroll area (client coordinates) and adds
+// the strips left behind to the invalid region; true when a strip was added.
+bool ScrollPart(HWND hwnd, HDC hdc, ClipRegion* clip, const Rect& part, int dx, int dy) {
+    SetClipRgn(clip, &part);
+    SelectClipRegion(hdc, clip);
+    BitBlt(hdc, part.left, part.top, part.right - part.left, part.bottom - part.top, hdc,
+           part.left + dx, part.top + dy, 0);
+    Rect strips[2];
+    int n = 0;
+    if (dx < 0) strips[n++] = {part.right + dx, part.top, part.right, part.bottom};
+    if (dx > 0) strips[n++] = {part.left, part.top, part.left + dx, part.bottom};
+    if (dy < 0) strips[n++] = {part.left, part.bottom + dy, part.right, part.bottom};
+    if (dy > 0) strips[n++] = {part.left, part.top, part.right, part.top + dy};
+    pthread_mutex_lock(&hwnd->InvRgn.lock);
+    for (int i = 0; i < n; ++i) AddClipRect(&hwnd->InvRgn.rgn, &strips[i]);
+    pthread_mutex_unlock(&hwnd->InvRgn.lock);
+    return n > 0;
+}
+
+}  // namespace
+
 // scroll: {dx, dy, scroll rectangle (4), clip rectangle (4)}, client
-// coordinates.
+// coordinates; the desktop uses dx, dy and the scroll rectangle.
 int ScrollWindowPixels(HWND hwnd, const int* scroll) {
     const int dx = scroll[0], dy = scroll[1];
+    if (dx == 0 && dy == 0) return 0;
     Rect client;
     GetClientScreenRect(hwnd, &client);
-    const Rect area = {scroll[2], scroll[3], scroll[4], scroll[5]};
-    Rect screenArea = {area.left + client.left, area.top + client.top, area.right + client.left,
-                       area.bottom + client.top};
-    if (dx == 0 && dy == 0) return 0;
-    HDC hdc = GetClientDC(hwnd);
-    if (!hdc) return 0;
-    bool added = false;
-    ClipRegion* clip = CreateClipRgn();
-    pthread_mutex_lock(&hwnd->GlobalClip->lock);
+    const Rect screenArea = {scroll[2] + client.left, scroll[3] + client.top,
+                             scroll[4] + client.left, scroll[5] + client.top};
+    // The visible region is copied first: the DC takes the window's region
+    // mutex itself while it draws.
     ClipRegion visible;
     InitClipRgn(&visible, &g_clipRectHeap);
+    pthread_mutex_lock(&hwnd->GlobalClip->lock);
     ClipRgnCopy(&visible, &hwnd->GlobalClip->crgn);
     pthread_mutex_unlock(&hwnd->GlobalClip->lock);
-    for (ClipRect* cr = visible.head; cr && clip; cr = cr->next) {
+    HDC hdc = GetClientDC(hwnd);
+    ClipRegion* clip = CreateClipRgn();
+    bool added = false;
+    for (ClipRect* cr = visible.head; cr && hdc && clip; cr = cr->next) {
         Rect part;
         if (!IntersectRect(&part, &cr->rc, &screenArea)) continue;
         part = {part.left - client.left, part.top - client.top, part.right - client.left,
                 part.bottom - client.top};
-        SetClipRgn(clip, &part);
-        SelectClipRegion(hdc, clip);
-        BitBlt(hdc, part.left, part.top, part.right - part.left, part.bottom - part.top, hdc,
-               part.left + dx, part.top + dy, 0);
-        Rect strips[2];
-        int n = 0;
-        if (dx < 0) strips[n++] = {part.right + dx, part.top, part.right, part.bottom};
-        if (dx > 0) strips[n++] = {part.left, part.top, part.left + dx, part.bottom};
-        if (dy < 0 && n < 2) strips[n++] = {part.left, part.bottom + dy, part.right, part.bottom};
-        if (dy > 0 && n < 2) strips[n++] = {part.left, part.top, part.right, part.top + dy};
-        for (int i = 0; i < n; ++i) {
-            pthread_mutex_lock(&hwnd->InvRgn.lock);
-            AddClipRect(&hwnd->InvRgn.rgn, &strips[i]);
-            pthread_mutex_unlock(&hwnd->InvRgn.lock);
-            added = true;
-        }
+        added |= ScrollPart(hwnd, hdc, clip, part, dx, dy);
     }
     EmptyClipRgn(&visible);
     if (clip) DestroyClipRgn(clip);
-    ReleaseDC(hdc);
+    if (hdc) ReleaseDC(hdc);
     if (added) PostMessage(hwnd, MSG_PAINT, 0, 0);
     return 0;
 }
@@ -418,6 +485,7 @@ int RemoveControlFromParent(HWND parent, HWND control) {
 LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) {
     do_drag_drop_window(message, 0, 0);
     HWND hwnd = AsWindow(wParam);
+    if (!Acceptable(WhatMessageNeeds(message), hwnd)) return -1;
     switch (message) {
     case MSG_DT_ADDMAINWINDOW:
         EndPopups();
@@ -443,6 +511,7 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         return AsResult(active);
     }
     case MSG_DT_MOVEWINDOW:
+        if (!lParam) return -1;
         if (IsLayer(hwnd))
             MoveLayerWindow(hwnd, reinterpret_cast<const Rect*>(lParam));
         else
@@ -450,7 +519,9 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case MSG_DT_SETCAPTURE: return AsResult(SetCaptureWindow(hwnd));
     case MSG_DT_GETCAPTURE: return AsResult(g_captureWindow);
-    case MSG_DT_SCROLLWINDOW: return ScrollWindowPixels(hwnd, reinterpret_cast<const int*>(lParam));
+    case MSG_DT_SCROLLWINDOW:
+        if (!lParam) return -1;
+        return ScrollWindowPixels(hwnd, reinterpret_cast<const int*>(lParam));
     case MSG_DT_CARETSTART:
         g_caretWindow = hwnd;
         g_caretBlinkTime = GetCaretBlinkTime(hwnd);
@@ -499,7 +570,7 @@ BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, L
     case MSG_SKB_SETSTATE: *result = SetHelperState(kSkb, wParam, lParam); break;
     case MSG_SKB_GETSTATE: *result = GetHelperState(kSkb, wParam); break;
     case MSG_DT_BROADCAST:
-        *result = BroadcastToMainWindows(reinterpret_cast<const LPARAM*>(lParam));
+        *result = lParam ? BroadcastToMainWindows(reinterpret_cast<const LPARAM*>(lParam)) : 0;
         break;
     case MSG_DT_REGISTERCLASS:
         *result = AddNewControlClass(reinterpret_cast<const ControlClassDesc*>(lParam));
@@ -507,8 +578,19 @@ BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, L
     case MSG_DT_UNREGISTERCLASS:
         *result = DeleteControlClass(reinterpret_cast<const char*>(lParam));
         break;
-    case MSG_DT_NEWCONTROL: AddControlToParent(hwnd, reinterpret_cast<HWND>(lParam)); *result = 0; break;
-    case MSG_DT_DELCONTROL: *result = RemoveControlFromParent(hwnd, reinterpret_cast<HWND>(lParam)); break;
+    case MSG_DT_NEWCONTROL:
+    case MSG_DT_DELCONTROL: {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (!IsLiveWindowHandle(hwnd) || hwnd == __gui_hwnd_desktop || !IsControl(control)) {
+            *result = -1;
+        } else if (message == MSG_DT_NEWCONTROL) {
+            AddControlToParent(hwnd, control);
+            *result = 0;
+        } else {
+            *result = RemoveControlFromParent(hwnd, control);
+        }
+        break;
+    }
     case MSG_DT_GETCLASS:
         *result = reinterpret_cast<LRESULT>(FindControlClass(reinterpret_cast<const char*>(lParam)));
         break;

@@ -52,7 +52,10 @@ bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
     if (!given || given == __gui_hwnd_desktop) {
         ThreadInfo* thread = GetThreadInfo(pthread_self());
         if (thread) {
-            rec->Hosting = thread->firstMainWin;
+            // The desktop thread's record names the desktop as its first
+            // window: its main windows are hosted by the desktop (NULL).
+            HWND first = thread->firstMainWin;
+            rec->Hosting = first == __gui_hwnd_desktop ? nullptr : first;
         } else {
             thread = NewThreadInfo();
             if (!thread) return false;
@@ -206,7 +209,10 @@ void MainWindowThreadCleanup(HWND hwnd) {
         return;
     }
     MainWindowRecord* m = MainWindowOf(hwnd);
-    if (!m->Hosting && m->ThreadRec) FreeThreadInfo(m->ThreadRec);
+    // Only the window the thread record names as its first releases it (a
+    // host-less window of the desktop thread shares the desktop's record).
+    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
+        FreeThreadInfo(m->ThreadRec);
     UnregisterWindowHandle(hwnd);
     std::free(m);
 }

@@ -303,7 +303,7 @@ LRESULT CallWindowProcDirect(HWND hwnd, int message, WPARAM wParam, LPARAM lPara
 
 int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int remove) {
     if (!msg || !ValidFetchWindow(hwnd)) return 0;
-    ThreadInfo* info = GetThreadInfo(pthread_self());
+    ThreadInfo* info = GetCallerThreadInfo();
     if (!info || !info->queue) return 0;
     MessageQueue* q = info->queue;
     const bool removing = remove == PM_REMOVE;
@@ -382,7 +382,7 @@ int HavePendingMessage(HWND hwnd) {
     MessageQueue* q = nullptr;
     if (hwnd) {
         q = GetWindowMsgQueue(hwnd);
-    } else if (ThreadInfo* info = GetThreadInfo(pthread_self())) {
+    } else if (ThreadInfo* info = GetCallerThreadInfo()) {
         q = info->queue;
     }
     if (!q) return 0;

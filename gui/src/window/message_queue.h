@@ -115,7 +115,8 @@ BOOL InitThreadTable();
 void TerminateThreadTable();
 
 // The desktop thread's record and queue, which lookups find without the
-// table; set by the desktop thread at its start.
+// table; set by the desktop thread at its start (then
+// InvalidateThreadInfoCache).
 extern ThreadInfo* g_desktopThreadInfo;
 extern MessageQueue* g_desktopQueue;
 
@@ -127,6 +128,11 @@ void DestroyMsgQueue(MessageQueue* queue);
 ThreadInfo* NewThreadInfo();
 void FreeThreadInfo(ThreadInfo* info);
 ThreadInfo* GetThreadInfo(pthread_t thread);
+// GetThreadInfo of the calling thread, remembered per thread until a record
+// comes or goes.
+ThreadInfo* GetCallerThreadInfo();
+// Call after changing g_desktopThreadInfo.
+void InvalidateThreadInfoCache();
 MessageQueue* GetWindowMsgQueue(HWND hwnd);
 // The same for a live window or a destroyed main window whose record still
 // stands (cancelling, quitting and killing timers accept those).

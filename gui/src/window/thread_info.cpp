@@ -6,6 +6,7 @@
 // guarded by the queue's mutex. The desktop thread's record lives outside
 // the table and is found first.
 #include <cerrno>
+#include <atomic>
 #include <cstdlib>
 
 #include "window/message_queue.h"
@@ -21,6 +22,17 @@ inline constexpr uint32_t QMSG_BLOCK_NODES = 8;
 inline constexpr uint32_t THREAD_TABLE_BUCKETS = 64;
 
 HashNode* g_threadBuckets[THREAD_TABLE_BUCKETS];
+
+// Every fetch looks up the calling thread's record. A thread keeps the
+// answer it last got together with the table's generation, which moves
+// whenever a record comes or goes, and asks the table again only then.
+std::atomic<uint32_t> g_threadInfoGeneration{0};
+struct CallerRecordCache {
+    ThreadInfo* info;
+    uint32_t generation;
+    bool valid;
+};
+thread_local CallerRecordCache t_callerRecord{};
 
 static_assert(sizeof(pthread_t) == sizeof(uintptr_t), "thread ids are used whole as keys");
 
@@ -43,12 +55,14 @@ BOOL InitFreeQMSGList() {
 void DestroyFreeQMSGList() { DestroyBlockDataHeap(&g_freeQMSGList); }
 
 BOOL InitThreadTable() {
+    InvalidateThreadInfoCache();
     g_threadTable = HashTableCreate(g_threadBuckets, THREAD_TABLE_BUCKETS, TRUE, ThreadKeyHash,
                                     nullptr);
     return g_threadTable != nullptr;
 }
 
 void TerminateThreadTable() {
+    InvalidateThreadInfoCache();
     HashTableDestroy(g_threadTable);
     g_threadTable = nullptr;
 }
@@ -103,6 +117,7 @@ ThreadInfo* NewThreadInfo() {
     }
     info->queue = queue;
     info->thread = pthread_self();
+    g_threadInfoGeneration.fetch_add(1, std::memory_order_acq_rel);
     if (HashTableInsert(g_threadTable, ThreadKey(info->thread), info) != 0) {
         DestroyMsgQueue(queue);
         std::free(queue);
@@ -114,6 +129,7 @@ ThreadInfo* NewThreadInfo() {
 
 void FreeThreadInfo(ThreadInfo* info) {
     if (!info) return;
+    g_threadInfoGeneration.fetch_add(1, std::memory_order_acq_rel);
     if (g_threadTable && HashTableLookup(g_threadTable, ThreadKey(info->thread)) == info) {
         HashTableRemove(g_threadTable, ThreadKey(info->thread));
     }
@@ -142,6 +158,18 @@ MainWindowRecord* MainRecordOf(HWND hwnd) {
 }
 
 }  // namespace
+
+ThreadInfo* GetCallerThreadInfo() {
+    const uint32_t generation = g_threadInfoGeneration.load(std::memory_order_acquire);
+    CallerRecordCache& cache = t_callerRecord;
+    if (cache.valid && cache.generation == generation) return cache.info;
+    cache.info = GetThreadInfo(pthread_self());
+    cache.generation = generation;
+    cache.valid = true;
+    return cache.info;
+}
+
+void InvalidateThreadInfoCache() { g_threadInfoGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 MessageQueue* GetWindowMsgQueue(HWND hwnd) {
     if (GetWindowDataType(hwnd) != WINDOW_DATA_LIVE) return nullptr;

@@ -11,6 +11,8 @@
 #include <semaphore.h>
 
 #include <atomic>
+#include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "window/message_queue.h"
@@ -106,7 +108,14 @@ int StartTimerThread() {
     sem_t started;
     sem_init(&started, 0, 0);
     g_timerStop.store(false);
-    g_timerThread = std::thread(TimerThread, &started);
+    try {
+        g_timerThread = std::thread(TimerThread, &started);
+    } catch (const std::system_error&) {
+        // No thread: nobody will post the start signal, so do not wait.
+        std::fputs("TIMER: Init Timer failure, exit!\n", stderr);
+        sem_destroy(&started);
+        return 0;
+    }
     while (sem_wait(&started) != 0) {
     }
     sem_destroy(&started);

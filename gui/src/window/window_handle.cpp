@@ -4,69 +4,120 @@
 // fresh generation, destruction marks it destroyed (a main window waits in
 // that state for its clean-up) and the final free removes it.
 //
-// g_handleLock (a reader-writer lock) guards the table; it is taken alone,
-// never with another lock held inside it.
+// Every message call checks its window here, so lookups take no lock: the
+// table is a fixed open-addressed array of atomic slots that readers probe
+// while g_handleWriteLock serialises the writers. A writer publishes a
+// slot's word (generation and state) before its key and withdraws the state
+// before the key; a reader takes the word only between two equal reads of
+// the key. g_handleWriteLock is taken alone, never with another lock inside.
+#include <atomic>
 #include <mutex>
-#include <shared_mutex>
-#include <unordered_map>
 
 #include "window.h"
 
 namespace {
 
-struct HandleEntry {
-    uint32_t generation;
-    int state;  // WINDOW_HANDLE_
+// Far more than the windows and controls that ever live at once; a full
+// table refuses a new registration (the creation then fails).
+constexpr size_t kSlots = 8192;
+constexpr uintptr_t kEmpty = 0;
+constexpr uintptr_t kRemoved = 1;  // tombstone: probes pass over it
+
+struct Slot {
+    std::atomic<uintptr_t> key{kEmpty};
+    std::atomic<uint64_t> word{0};  // generation << 8 | state
 };
 
-std::shared_mutex g_handleLock;
-uint32_t g_nextGeneration = 1;
+Slot g_slots[kSlots];
+std::mutex g_handleWriteLock;
+uint32_t g_nextGeneration = 1;  // under g_handleWriteLock
 
-std::unordered_map<HWND, HandleEntry>& Table() {
-    static std::unordered_map<HWND, HandleEntry> table;
-    return table;
-}
+size_t Home(uintptr_t key) { return ((key >> 4) * 0x9E3779B97F4A7C15ull) >> 51 & (kSlots - 1); }
+size_t Next(size_t i) { return (i + 1) & (kSlots - 1); }
 
 bool IsNullHandle(HWND hwnd) { return !hwnd || hwnd == HWND_INVALID; }
+uintptr_t Key(HWND hwnd) { return reinterpret_cast<uintptr_t>(hwnd); }
+
+// The slot holding the key; NULL when absent. Lock-free.
+Slot* Find(uintptr_t key) {
+    size_t i = Home(key);
+    for (size_t n = 0; n < kSlots; ++n, i = Next(i)) {
+        uintptr_t k = g_slots[i].key.load(std::memory_order_acquire);
+        if (k == key) return &g_slots[i];
+        if (k == kEmpty) return nullptr;
+    }
+    return nullptr;
+}
+
+// The slot's word when it still holds the key, else 0.
+uint64_t WordOf(uintptr_t key) {
+    Slot* s = Find(key);
+    if (!s) return 0;
+    uint64_t word = s->word.load(std::memory_order_acquire);
+    return s->key.load(std::memory_order_acquire) == key ? word : 0;
+}
+
+// Writers only: a removed slot directly before an empty one (or a chain of
+// them) ends no probe that could reach a key, so it becomes empty again and
+// tombstones do not pile up.
+void ReleaseTombstones(size_t i) {
+    while (g_slots[Next(i)].key.load(std::memory_order_relaxed) == kEmpty &&
+           g_slots[i].key.load(std::memory_order_relaxed) == kRemoved) {
+        g_slots[i].key.store(kEmpty, std::memory_order_release);
+        i = (i + kSlots - 1) & (kSlots - 1);
+    }
+}
 
 }  // namespace
 
 uint32_t RegisterWindowHandle(HWND hwnd) {
     if (IsNullHandle(hwnd)) return 0;
-    std::unique_lock lock(g_handleLock);
+    const uintptr_t key = Key(hwnd);
+    std::lock_guard<std::mutex> lock(g_handleWriteLock);
     uint32_t generation = g_nextGeneration++;
     if (g_nextGeneration == 0) g_nextGeneration = 1;
-    try {
-        Table()[hwnd] = {generation, WINDOW_HANDLE_LIVE};
-    } catch (...) {
-        return 0;
+    const uint64_t word = static_cast<uint64_t>(generation) << 8 | WINDOW_HANDLE_LIVE;
+    if (Slot* s = Find(key)) {  // registered again: a new window at that address
+        s->word.store(word, std::memory_order_release);
+        return generation;
     }
-    return generation;
+    size_t i = Home(key);
+    for (size_t n = 0; n < kSlots; ++n, i = Next(i)) {
+        uintptr_t k = g_slots[i].key.load(std::memory_order_relaxed);
+        if (k != kEmpty && k != kRemoved) continue;
+        g_slots[i].word.store(word, std::memory_order_release);
+        g_slots[i].key.store(key, std::memory_order_release);
+        return generation;
+    }
+    return 0;
 }
 
 void MarkWindowHandleDestroyed(HWND hwnd) {
-    std::unique_lock lock(g_handleLock);
-    auto it = Table().find(hwnd);
-    if (it != Table().end()) it->second.state = WINDOW_HANDLE_DESTROYED;
+    std::lock_guard<std::mutex> lock(g_handleWriteLock);
+    if (Slot* s = Find(Key(hwnd))) {
+        uint64_t word = s->word.load(std::memory_order_relaxed);
+        s->word.store((word & ~uint64_t{0xFF}) | WINDOW_HANDLE_DESTROYED, std::memory_order_release);
+    }
 }
 
 void UnregisterWindowHandle(HWND hwnd) {
-    std::unique_lock lock(g_handleLock);
-    Table().erase(hwnd);
+    std::lock_guard<std::mutex> lock(g_handleWriteLock);
+    Slot* s = Find(Key(hwnd));
+    if (!s) return;
+    s->word.store(0, std::memory_order_release);
+    s->key.store(kRemoved, std::memory_order_release);
+    ReleaseTombstones(static_cast<size_t>(s - g_slots));
 }
 
 int GetWindowHandleState(HWND hwnd) {
     if (IsNullHandle(hwnd)) return WINDOW_HANDLE_UNKNOWN;
     if (hwnd == __gui_hwnd_desktop) return WINDOW_HANDLE_LIVE;
-    std::shared_lock lock(g_handleLock);
-    auto it = Table().find(hwnd);
-    return it == Table().end() ? WINDOW_HANDLE_UNKNOWN : it->second.state;
+    return static_cast<int>(WordOf(Key(hwnd)) & 0xFF);
 }
 
 uint32_t GetWindowGeneration(HWND hwnd) {
-    std::shared_lock lock(g_handleLock);
-    auto it = Table().find(hwnd);
-    return it == Table().end() ? 0 : it->second.generation;
+    if (IsNullHandle(hwnd)) return 0;
+    return static_cast<uint32_t>(WordOf(Key(hwnd)) >> 8);
 }
 
 BOOL IsLiveWindowHandle(HWND hwnd) { return GetWindowHandleState(hwnd) == WINDOW_HANDLE_LIVE; }

@@ -71,7 +71,6 @@ HWND GetOtherFullScreenWindow(int dispId);
 HWND GetTopMessageBox();
 void CloseTopMessageBox();
 int IsInCurrentZOrder(HWND hwnd);
-int IsMenuPopup();
 
 void LockClipInfo(HWND hwnd);
 void UnlockClipInfo(HWND hwnd);
@@ -189,7 +188,8 @@ struct DesktopTimers {
     int idleClosed;
     uint32_t notifyStamp;
     int delayedNotifyDone;
-    int otherOutputPending;
+    // Set by the thread closing every screen, read by output switching.
+    std::atomic<int> otherOutputPending;
 };
 extern DesktopTimers g_desktopTimers;
 uint32_t DesktopNowSeconds();

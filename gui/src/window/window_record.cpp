@@ -43,6 +43,9 @@ MainWindowRecord g_desktopRecord = MakeDesktopRecord();
 
 bool IsDesktop(HWND hwnd) { return hwnd == __gui_hwnd_desktop; }
 
+// A live window the accessors may read and change: not the desktop.
+bool IsUsableWindow(HWND hwnd) { return !IsDesktop(hwnd) && IsLiveWindowHandle(hwnd); }
+
 }  // namespace
 
 HWND __gui_hwnd_desktop = [] {
@@ -61,7 +64,6 @@ int GetWindowDataType(HWND hwnd) {
     }
 }
 
-bool IsUsableWindow(HWND hwnd) { return !IsDesktop(hwnd) && IsLiveWindowHandle(hwnd); }
 
 // ---- Validity and kind ----
 

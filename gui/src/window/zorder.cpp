@@ -403,8 +403,9 @@ void InitInvalidRegionInfo(HWND hwnd) {
 // ---- Lookups (any thread) ----
 
 HWND GetMainWindowAtPoint(int x, int y) {
+    ZOrderInfo* current = CurrentZOrder();
     ZOrderGuard guard;
-    for (ZOrderInfo* list : {&g_topmostZOrder, CurrentZOrder()}) {
+    for (ZOrderInfo* list : {&g_topmostZOrder, current}) {
         for (ZOrderNode* n = list->top; n; n = n->next) {
             HWND w = n->hwnd;
             if (!IsVisible(w)) continue;
@@ -416,8 +417,9 @@ HWND GetMainWindowAtPoint(int x, int y) {
 }
 
 HWND GetTopFullScreenWindow() {
+    ZOrderInfo* current = CurrentZOrder();
     ZOrderGuard guard;
-    for (ZOrderNode* n = CurrentZOrder()->top; n; n = n->next)
+    for (ZOrderNode* n = current->top; n; n = n->next)
         if (IsUsable(n->hwnd) && !IsLayer(n->hwnd) && (n->hwnd->ExStyle & EXSTYLE_FULLSCREEN))
             return n->hwnd;
     return __gui_hwnd_desktop;
@@ -440,8 +442,9 @@ HWND GetOtherFullScreenWindow(int dispId) {
 
 HWND GetTopMessageBox() {
     if (!g_msgBoxShown) return nullptr;
+    ZOrderInfo* current = CurrentZOrder();
     ZOrderGuard guard;
-    for (ZOrderNode* n = CurrentZOrder()->top; n; n = n->next) {
+    for (ZOrderNode* n = current->top; n; n = n->next) {
         HWND w = n->hwnd;
         if (IsUsable(w) && !IsLayer(w) && (w->Style & STYLE_MSGBOX) && !IsTopmost(w)) return w;
     }
@@ -460,8 +463,9 @@ int IsInCurrentZOrder(HWND hwnd) {
     while (IsLiveWindowHandle(w) && w != __gui_hwnd_desktop && !IsMainWindow(w)) w = GetParent(w);
     if (!IsMainWindow(w)) return 0;
     if (GetWindowExStyle(w) & EXSTYLE_TOPMOST) return 1;
+    ZOrderInfo* current = CurrentZOrder();
     ZOrderGuard guard;
-    for (ZOrderNode* n = CurrentZOrder()->top; n; n = n->next)
+    for (ZOrderNode* n = current->top; n; n = n->next)
         if (n->hwnd == w) return 1;
     return 0;
 }
