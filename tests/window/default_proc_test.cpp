@@ -203,7 +203,7 @@ TEST_F(DefaultProc, CaptionBoxesActOnlyWhenReleasedOverThePressedBox) {
     for (const Case& c : cases) {
         g_wmSeen.clear();
         PostAndPump(main_, MSG_NCLBUTTONDOWN, c.down, Pt(390, 110));
-        if (c.down & 0x20) EXPECT_EQ(g_ncButtonDown, 0) << "caption and frame never start a press";
+        EXPECT_EQ(g_ncButtonDown, (c.down & 0x20) ? 0 : c.down) << "caption and frame never start a press";
         PostAndPump(main_, MSG_NCLBUTTONUP, c.up, Pt(390, 110));
         EXPECT_EQ(g_ncButtonDown, 0);
         for (int m : {MSG_CLOSE, MSG_CAPBOX1, MSG_CAPBOX2})

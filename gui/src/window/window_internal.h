@@ -282,10 +282,13 @@ int TrackPopupMenu(HMENU menu, uint32_t flags, int x, int y, HWND owner);
 int HideCaret(HWND hwnd);
 int ShowCaret(HWND hwnd);
 void BlinkCaret(HWND hwnd);
-// Caption text: drawn with the DC's font and colours at (x, y); the
-// extent of a text in the DC's font.
-void DrawCaptionText(HDC hdc, int x, int y, const char* text);
-void MeasureCaptionText(HDC hdc, const char* text, int* width, int* height);
+// Text output (the glyph rendering module's): one line at (x, y) with its
+// width as the result; the extent of a text (len -1: to the zero byte) with
+// the widths of the given output. Weak stand-ins answer 0 and draw nothing
+// until that module is linked in.
+struct SIZE;
+int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
+void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
 // The edits' input-mode icons and the input helpers' state.
 void SetSleditSwitchIconVisible(int visible);
 void ResetInputHelperState();
