@@ -69,13 +69,6 @@ int HideCaret(HWND) { return 0; }
 int ShowCaret(HWND) { return 0; }
 void BlinkCaret(HWND) {}
 
-// ---- Text output ----
-// The glyph rendering module defines both; its definitions take the place
-// of these weak ones when it is linked in, with nothing to change here.
-// Until then captions measure as empty and draw nothing.
-__attribute__((weak)) int TextOutLen(HDC, int, int, const char*, int) { return 0; }
-__attribute__((weak)) void GetTextExtentEx(HDC, const char*, int, SIZE*, int) {}
-
 // ---- Edits and input helpers ----
 void SetSleditSwitchIconVisible(int) {}
 void ResetInputHelperState() {}
