@@ -435,12 +435,20 @@ TEST_F(DefaultProc, PaintFlushFollowsTransparencyAndFullScreenDirt) {
         size_t flushes;
     } cases[] = {{7, box, 1}, {0, box, 0}, {7, main_, 0}};
     for (const Case& c : cases) {
+        ResetMenuSlots();  // no window covers a slot yet
         GetDeviceConfig()->display[GetCurDispDev()].menuTransparency = c.level;
         flushed.clear();
         CallWindowProcDirect(c.window, MSG_PAINT, 0, 0);
         EXPECT_EQ(flushed.size(), c.flushes) << int(c.level);
         EXPECT_EQ(MainWindowOf(c.window)->RefreshPending, 1u);
     }
+    // The box's paint gave it a menu slot; main_ lies over that slot, so with
+    // level 7 it goes to the engine at once.
+    CallWindowProcDirect(box, MSG_PAINT, 0, 0);
+    flushed.clear();
+    CallWindowProcDirect(main_, MSG_PAINT, 0, 0);
+    EXPECT_EQ(flushed.size(), 1u);
+    ResetMenuSlots();
     SetMsgBoxWindow(HWND_INVALID);
     GetDeviceConfig()->display[GetCurDispDev()].menuTransparency = 0;
 
