@@ -49,8 +49,17 @@ struct FakeMouse {
     }
 };
 
-InputEngine g_fakeEngine = {"fake", FakeMouse::Position, FakeMouse::SetPosition, FakeMouse::Buttons,
-                            FakeMouse::Range};
+InputEngine MakeFakeEngine() {
+    InputEngine engine{};
+    engine.name = "fake";
+    engine.mousePosition = FakeMouse::Position;
+    engine.setMousePosition = FakeMouse::SetPosition;
+    engine.mouseButtons = FakeMouse::Buttons;
+    engine.setMouseRange = FakeMouse::Range;
+    return engine;
+}
+
+InputEngine g_fakeEngine = MakeFakeEngine();
 
 // A 1-bit cursor: black and white pixels, kept ones, and one that inverts.
 Picture CursorPicture(int bits = 1) {

@@ -19,7 +19,15 @@ void Position(int* x, int* y) {
 }
 int Buttons() { return 0; }
 
-InputEngine g_engine = {"threads", Position, nullptr, Buttons, nullptr};
+InputEngine MakeEngine() {
+    InputEngine engine{};
+    engine.name = "threads";
+    engine.mousePosition = Position;
+    engine.mouseButtons = Buttons;
+    return engine;
+}
+
+InputEngine g_engine = MakeEngine();
 
 class CursorThreads : public DCTest {
 protected:

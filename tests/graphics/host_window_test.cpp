@@ -100,6 +100,33 @@ TEST(HostKeys, ScanWords) {
     EXPECT_EQ(HostScanWordHigh(SDL_NUM_SCANCODES, false, false), 0);
 }
 
+TEST(HostInputQueues, KeepTheNewestInOrder) {
+    ClearHostInputQueues();
+    HostKeyRecord record{};
+    int32_t state = 0;
+    bool more = true;
+    EXPECT_FALSE(TakeHostKeyRecord(&record, &more));
+    EXPECT_FALSE(TakeHostMouseButtons(&state, &more));
+    // 70 records: the oldest 6 make room for the newest.
+    for (int i = 1; i <= 70; ++i) SetHostKeyRecord(0, static_cast<uint16_t>(i), 0, 1, 0);
+    for (int i = 7; i <= 70; ++i) {
+        ASSERT_TRUE(TakeHostKeyRecord(&record, &more));
+        EXPECT_EQ(record.scan >> 16, static_cast<uint32_t>(i));
+        EXPECT_EQ(more, i < 70);
+    }
+    EXPECT_EQ(GetHostKeyRecord().scan >> 16, 70u) << "the last record stays readable";
+    SetHostMouseButtons(HOST_BUTTON_LEFT);
+    SetHostMouseButtons(0);
+    EXPECT_EQ(g_hostMouseButtons.load(), 0);
+    ASSERT_TRUE(TakeHostMouseButtons(&state, &more));
+    EXPECT_EQ(state, HOST_BUTTON_LEFT);
+    EXPECT_TRUE(more);
+    SetHostKeyRecord(0, 1, 0, 1, 0);
+    ClearHostInputQueues();
+    EXPECT_FALSE(TakeHostMouseButtons(&state, &more));
+    EXPECT_FALSE(TakeHostKeyRecord(&record, &more));
+}
+
 // The window tests share one host window under the offscreen driver.
 class HostWindow : public ::testing::Test {
 protected:

@@ -1,13 +1,14 @@
 // The desktop procedure and its loop: key and mouse routing, the power and
 // output-switch keys, outline drags, the session and paint messages, the
 // idle timeout on the window system's clock and the background picture.
+#include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "config.h"
 #include "control.h"
 #include "desktop_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -180,12 +181,14 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         const char* name;
         int formatting, upgrading, flag;
         bool keyUp;
+        int resolutionPending, mode;
     };
     const Case ignored[] = {
-        {"a format runs", 1, 0, 0, false},
-        {"an upgrade runs", 0, 1, 0, false},
-        {"the power-key flag is set", 0, 0, 1, false},
-        {"key-up", 0, 0, 0, true},
+        {"a format runs", 1, 0, 0, false, 0, SCREEN_MODE_PREVIEW},
+        {"an upgrade runs", 0, 1, 0, false, 0, SCREEN_MODE_PREVIEW},
+        {"the power-key flag is set", 0, 0, 1, false, 0, SCREEN_MODE_PREVIEW},
+        {"key-up", 0, 0, 0, true, 0, SCREEN_MODE_PREVIEW},
+        {"a resolution awaits confirmation in the wizard", 0, 0, 0, false, 1, SCREEN_MODE_GUIDE},
     };
     static int formatting, upgrading;
     EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
@@ -195,6 +198,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         formatting = c.formatting;
         upgrading = c.upgrading;
         SetPowerKeyDownFlag(c.flag);
+        SetResolutionPending(c.resolutionPending);
+        SetScreenMode(c.mode);
         Settle();
         Input(c.keyUp ? MSG_KEYUP : MSG_KEYDOWN, SC_POWER, 0);
         EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
@@ -203,6 +208,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
     }
 
     formatting = upgrading = 0;
+    SetResolutionPending(0);
+    SetScreenMode(SCREEN_MODE_PREVIEW);
     SetPowerKeyDownFlag(0);
     Settle();
     KeyDown(SC_POWER);
@@ -258,6 +265,180 @@ TEST_F(DesktopKeys, TheOutputSwitchKey) {
     KeyDown(SC_SWITCH);
     EXPECT_EQ(CountPosted(login, MSG_CLOSE), 1);
     EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 0);
+}
+
+// ---- Scripted input through the input engine ----
+
+// An engine whose pointer, buttons and keys the test sets; its input is read
+// as low-level events and posted to the desktop as the event thread posts
+// it.
+struct ScriptedInput {
+    static inline int x = 0, y = 0, buttons = 0;
+    static inline std::array<uint8_t, 256> keys{};
+
+    static int Update() { return 1; }
+    static void Position(int* px, int* py) {
+        *px = x;
+        *py = y;
+    }
+    static int Buttons() { return buttons; }
+    static int UpdateKeys() { return 256; }
+    static const uint8_t* States() { return keys.data(); }
+};
+
+class DesktopEngine : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        ScriptedInput::x = ScriptedInput::y = ScriptedInput::buttons = 0;
+        ScriptedInput::keys.fill(0);
+        {
+            OutputCapture quiet;
+            ASSERT_EQ(InitLowLevelEvents(), 1);
+        }
+        started_ = g_inputEngine;
+        engine_.name = "scripted";
+        engine_.updateMouse = ScriptedInput::Update;
+        engine_.mousePosition = ScriptedInput::Position;
+        engine_.mouseButtons = ScriptedInput::Buttons;
+        engine_.updateKeyboard = ScriptedInput::UpdateKeys;
+        engine_.keyStates = ScriptedInput::States;
+        g_inputEngine = &engine_;
+    }
+    void TearDown() override {
+        if (started_) {
+            g_inputEngine = started_;
+            TerminateLowLevelEvents();
+        }
+        g_inputEngine = nullptr;
+        DesktopTest::TearDown();
+    }
+
+    // What the event thread does with one low-level event.
+    void PostEvent(const LowLevelEvent& e) {
+        if (e.type == LLE_TYPE_KEY) {
+            const int message = e.event == LLE_KEY_DOWN ? MSG_KEYDOWN
+                                : e.event == LLE_KEY_UP ? MSG_KEYUP
+                                : e.event == LLE_KEY_LONGPRESS ? MSG_KEYLONGPRESS
+                                                                : MSG_KEYALWAYSPRESS;
+            PostMessage(__gui_hwnd_desktop, message, e.x, e.y);
+            return;
+        }
+        static const std::pair<int, int> kMouse[] = {
+            {LLE_MOUSE_MOVED, MSG_MOUSEMOVE},         {LLE_MOUSE_LEFTDOWN, MSG_LBUTTONDOWN},
+            {LLE_MOUSE_LEFTUP, MSG_LBUTTONUP},        {LLE_MOUSE_LEFTDBLCLK, MSG_LBUTTONDBLCLK},
+            {LLE_MOUSE_RIGHTDOWN, MSG_RBUTTONDOWN},   {LLE_MOUSE_RIGHTUP, MSG_RBUTTONUP},
+            {LLE_MOUSE_RIGHTDBLCLK, MSG_RBUTTONDBLCLK}, {LLE_MOUSE_THIRDDOWN, MSG_MBUTTONDOWN},
+            {LLE_MOUSE_THIRDUP, MSG_MBUTTONUP},
+        };
+        const LPARAM pos = MAKELPARAM_XY(e.x, e.y);
+        for (auto [code, message] : kMouse) {
+            if (code != e.event) continue;
+            if (code != LLE_MOUSE_MOVED && pos != lastButtonPos_) {
+                PostMessage(__gui_hwnd_desktop, MSG_MOUSEMOVE, e.keyStatus, pos);
+                lastButtonPos_ = pos;
+            }
+            PostMessage(__gui_hwnd_desktop, message, e.keyStatus, pos);
+        }
+    }
+
+    // The engine's state changes and the event thread, woken, reads one
+    // event (a held key would repeat on further reads); it is posted,
+    // routed and delivered.
+    void Read(int which) {
+        g_tickCount += 100;  // far apart: no double clicks
+        LowLevelEvent e{};
+        if (ReadLowLevelEvent(which, &e)) PostEvent(e);
+        RunDesktop();
+        Pump();
+    }
+    void Key(int scancode, bool down) {
+        ScriptedInput::keys[scancode] = down ? 1 : 0;
+        Read(INPUT_KEYBOARD);
+    }
+    void Buttons(int bits) {
+        ScriptedInput::buttons = bits;
+        Read(INPUT_MOUSE);
+    }
+    void MoveTo(int x, int y) {
+        ScriptedInput::x = x;
+        ScriptedInput::y = y;
+        Read(INPUT_MOUSE);
+    }
+
+    InputEngine* started_ = nullptr;
+    InputEngine engine_{};
+    LPARAM lastButtonPos_ = 0;
+};
+
+TEST_F(DesktopEngine, AltTabCyclesTheActiveWindowAndTheAltReleaseIsSwallowed) {
+    HWND a = Create({0, 0, 200, 200});
+    HWND b = Create({100, 100, 300, 300});
+    ASSERT_EQ(GetCurrentActiveWindow(), b);
+    Settle();
+    Key(SCANCODE_LEFTALT, true);
+    Key(SC_TAB, true);
+    Key(SC_TAB, false);
+    EXPECT_EQ(GetCurrentActiveWindow(), a);
+    Key(SC_TAB, true);
+    Key(SC_TAB, false);
+    EXPECT_EQ(GetCurrentActiveWindow(), b);
+    Key(SCANCODE_LEFTALT, false);
+    EXPECT_FALSE(SawKeyInput(a));
+    EXPECT_FALSE(SawKeyInput(b));
+    Key(SC_A, true);
+    const WmSeen* key = LastPosted(b, MSG_KEYDOWN);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->wParam, static_cast<WPARAM>(SC_A));
+    EXPECT_EQ(key->lParam & KS_ALT, 0) << "the released Alt is out of the status";
+}
+
+TEST_F(DesktopEngine, ACaptureWindowGetsTheCaptureBit) {
+    HWND w = Create({0, 0, 100, 100});
+    ToDesktop(MSG_DT_SETCAPTURE, w);
+    Settle();
+    MoveTo(500, 400);
+    Buttons(ENGINE_BUTTON_LEFT);
+    Buttons(0);
+    const WmSeen* down = LastPosted(w, MSG_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->wParam, static_cast<WPARAM>(KS_LEFTBUTTON | 0x400));
+    EXPECT_EQ(down->lParam, MAKELPARAM_XY(500, 400));
+    const WmSeen* up = LastPosted(w, MSG_LBUTTONUP);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->wParam & 0x400, 0x400u);
+}
+
+TEST_F(DesktopEngine, ARightReleaseWhileOnlyTheLeftIsHeldIsDropped) {
+    HWND w = Create({0, 0, 200, 200});
+    Settle();
+    MoveTo(800, 700);
+    Buttons(ENGINE_BUTTON_RIGHT);  // on the empty desktop
+    MoveTo(50, 50);
+    Buttons(ENGINE_BUTTON_RIGHT | ENGINE_BUTTON_LEFT);  // the window takes the left
+    Buttons(ENGINE_BUTTON_LEFT);
+    EXPECT_EQ(CountPosted(w, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF), 1);
+    EXPECT_EQ(CountPosted(w, MSG_RBUTTONUP + MSG_DT_MOUSEOFF), 0);
+    Buttons(0);
+    EXPECT_EQ(CountPosted(w, MSG_LBUTTONUP + MSG_DT_MOUSEOFF), 1);
+    EXPECT_EQ(g_buttonWindow, nullptr);
+}
+
+TEST_F(DesktopEngine, ThePowerKeyIsIgnoredWhileAFormatRuns) {
+    HWND live = Create({0, 0, 1024, 768});
+    SetPreviewWindow(live);
+    static int formatting = 1;
+    EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
+    Settle();
+    Key(SC_POWER, true);
+    Key(SC_POWER, false);
+    EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
+    EXPECT_FALSE(SawKeyInput(live));
+    formatting = 0;
+    Key(SC_POWER, true);
+    Key(SC_POWER, false);
+    EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 1);
+    EXPECT_EQ(CountPosted(live, MSG_KEYUP), 0) << "the power key's release never reaches a window";
 }
 
 // ---- Mouse ----
@@ -425,6 +606,39 @@ TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
     SendMessage(__gui_hwnd_desktop, MSG_PAINT, 0, 0);
     EXPECT_TRUE(Saw(b, MSG_NCPAINT, false));
     EXPECT_FALSE(InvalidOf(b).empty());
+}
+
+TEST_F(DesktopSession, AnOutputModeChangeTellsTheEngineOfEmptyLayoutRows) {
+    // Output 2's current row (layout 4 -> row 3) is empty; the others hold
+    // a channel in theirs.
+    EngineOverride preview(&EngineOps::GetPreviewConfig, +[](int output, PreviewConfig* config) {
+        *config = PreviewConfig{};
+        config->layout = PREVIEW_LAYOUT_8;
+        for (auto& row : config->rows) row[5] = 7;
+        if (output != 1) std::memset(config->rows[3], PREVIEW_TILE_EMPTY, PREVIEW_ROW_TILES);
+        return 0;
+    });
+    struct Case {
+        WPARAM which;
+        int playbackOutput;
+        std::vector<std::string> outputs;  // told, in order
+    };
+    const Case cases[] = {
+        {0, 0, {"3"}},       // the VGA output only
+        {1, 0, {"2"}},       // the others only
+        {0, 3, {}},          // playback is passed over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PLAYBACK, c.playbackOutput);
+        EngineCallLog log;
+        EXPECT_EQ(SendMessage(__gui_hwnd_desktop, MSG_DT_OUTPUTMODECHANGED, c.which, 0), 0);
+        std::vector<std::string> told;
+        for (const EngineCallRecord& r : log.Take())
+            if (r.op == "EnginePreviewEmptyLayout") told.push_back(r.args.at(1));
+        EXPECT_EQ(told, c.outputs);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PREVIEW, c.playbackOutput);
+    }
 }
 
 // ---- Timer beat and caret ----
@@ -613,6 +827,23 @@ TEST_F(DesktopIdle, OffSettingsAndBusyStatesNeverFire) {
     }
 }
 
+TEST_F(DesktopTest, WithoutALiveViewTheIdleCloseLeavesNoWindowActive) {
+    // The full-screen lookup answers "none" with the desktop: made active,
+    // every key would be posted back to the desktop for ever.
+    HWND menu = Create({100, 100, 400, 400});
+    RegisterKeyMsgHook(__gui_hwnd_desktop, StampUserActivity);
+    GetDeviceConfig()->display[GetCurDispDev()].lockTime = 1;
+    KeyDown(30);
+    BeatAt(kStartSeconds + 61);
+    EXPECT_TRUE(Saw(menu, MSG_CLOSE, true));
+    EXPECT_NE(GetCurrentActiveWindow(), __gui_hwnd_desktop);
+
+    ActAsDesktop(true);
+    CloseAllWinsByChangeLang();
+    ActAsDesktop(false);
+    EXPECT_NE(GetCurrentActiveWindow(), __gui_hwnd_desktop);
+}
+
 TEST_F(DesktopIdle, TheLanguageChangeClosesEveryScreenAndKeepsTheLiveView) {
     SetScreenModeEx(SCREEN_MODE_MOTION_EDIT, GetCurDispDev());
     SetAreaSetupSaved(PREVIEW_LAYOUT_4, 3);
@@ -659,8 +890,7 @@ TEST(DesktopBackground, OriginsByPosition) {
 class DesktopBgConfig : public DesktopTest {
 protected:
     void UseConfig(const std::string& body) {
-        path_ = ::testing::TempDir() + "desktop_bg.cfg";
-        std::ofstream(path_) << body;
+        path_ = dir_.Write("main.cfg", body);
         std::memcpy(saved_, ETCFILEPATH, sizeof saved_);
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path_.c_str());
         swapped_ = true;
@@ -670,6 +900,7 @@ protected:
         if (swapped_) std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
         DesktopTest::TearDown();
     }
+    TempDir dir_;
     std::string path_;
     char saved_[ETC_PATH_LEN]{};
     bool swapped_ = false;

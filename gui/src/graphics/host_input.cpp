@@ -7,8 +7,10 @@
 // closed the event, and a waiter may still sleep on it. Its last close marks
 // it closed and wakes every waiter; opening the name again reuses it. The key record is written by the host-window thread and
 // read by the input engine's thread under g_keyLock, so a reader never sees a
-// half-written record.
+// half-written record; the queue of key records shares that lock, and the
+// queue of button states has g_buttonLock.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -35,8 +37,40 @@ std::mutex g_eventLock;
 std::condition_variable g_eventChanged;
 std::vector<std::unique_ptr<HostEvent>> g_events;
 
+// The newest entries, oldest first; a full queue drops its oldest.
+template <class T>
+class InputQueue {
+public:
+    void Push(const T& item) {
+        if (count_ == items_.size()) {
+            head_ = (head_ + 1) % items_.size();
+            --count_;
+        }
+        items_[(head_ + count_) % items_.size()] = item;
+        ++count_;
+    }
+    bool Take(T* item, bool* more) {
+        if (count_ == 0) return false;
+        *item = items_[head_];
+        head_ = (head_ + 1) % items_.size();
+        --count_;
+        if (more) *more = count_ > 0;
+        return true;
+    }
+    void Clear() { head_ = count_ = 0; }
+
+private:
+    std::array<T, 64> items_{};
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
+
 std::mutex g_keyLock;
 HostKeyRecord g_hostKeyRecord{};
+InputQueue<HostKeyRecord> g_keyQueue;
+
+std::mutex g_buttonLock;
+InputQueue<int32_t> g_buttonQueue;
 
 }  // namespace
 
@@ -112,4 +146,30 @@ void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t p
     std::lock_guard lock(g_keyLock);
     g_hostKeyRecord = {static_cast<uint32_t>(low) | static_cast<uint32_t>(high) << 16, modifiers,
                        pressed, last};
+    g_keyQueue.Push(g_hostKeyRecord);
+}
+
+void SetHostMouseButtons(int32_t state) {
+    std::lock_guard lock(g_buttonLock);
+    g_hostMouseButtons.store(state);
+    g_buttonQueue.Push(state);
+}
+
+bool TakeHostKeyRecord(HostKeyRecord* record, bool* more) {
+    std::lock_guard lock(g_keyLock);
+    return g_keyQueue.Take(record, more);
+}
+
+bool TakeHostMouseButtons(int32_t* state, bool* more) {
+    std::lock_guard lock(g_buttonLock);
+    return g_buttonQueue.Take(state, more);
+}
+
+void ClearHostInputQueues() {
+    {
+        std::lock_guard lock(g_keyLock);
+        g_keyQueue.Clear();
+    }
+    std::lock_guard lock(g_buttonLock);
+    g_buttonQueue.Clear();
 }

@@ -208,7 +208,7 @@ void OnButton(const SDL_MouseButtonEvent& button) {
     }
     if (button.type != SDL_MOUSEBUTTONDOWN) state = 0;
     SetPointer(button.x, button.y);
-    g_hostMouseButtons.store(state);
+    SetHostMouseButtons(state);
     HostSignalEvent(g_hostMouseEvent.load());
 }
 

@@ -55,9 +55,21 @@ extern std::atomic<HostEvent*> g_hostKeyEvent;
 // any release.
 extern std::atomic<int32_t> g_hostMouseButtons;
 
+// The last key record. Setting one also queues it for the input engine.
 HostKeyRecord GetHostKeyRecord();
 void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t pressed,
                       uint8_t last);
+// Stores the button state of a button message and queues it.
+void SetHostMouseButtons(int32_t state);
+
+// Every key record and button state in the order the window got them, so
+// that two messages handled before the input engine wakes are both seen (the
+// events are auto-reset: two signals may wake it once). Each queue keeps the
+// newest 64; *more tells whether others wait behind the one taken.
+bool TakeHostKeyRecord(HostKeyRecord* record, bool* more);
+bool TakeHostMouseButtons(int32_t* state, bool* more);
+// Forgets what was queued (input from before the engine started).
+void ClearHostInputQueues();
 // The pointer in client coordinates; false while it is outside the client area
 // (the last position inside is kept in x and y).
 bool GetHostPointerPos(int* x, int* y);

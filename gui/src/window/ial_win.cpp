@@ -1,0 +1,132 @@
+// The "Win" input engine: the mouse and keys of the host window.
+//
+// The host-window thread records the buttons, the pointer and each key
+// message, queues the button states and key records, and signals "MOUSE" or
+// "kbd"; this engine waits on the two events on the event thread and takes
+// one queued entry a read, signalling its event again while more wait, so
+// nothing typed or clicked between two wake-ups is lost. The codes of the key
+// records come from the host layer's key table as they are. The pointer copy,
+// button state and key states are the event thread's alone.
+#include <array>
+#include <cstdio>
+
+#include "graphics/host_window.h"
+#include "window.h"
+#include "window/input_engines.h"
+
+namespace {
+
+struct WinInput {
+    int x = 0;
+    int y = 0;
+    int32_t buttons = 0;  // host state: 1 left, 2 right, 4 middle, 0 none
+    std::array<uint8_t, 256> keys{};
+    uint8_t lastKey = 0;  // the key whose record came last while down
+};
+
+WinInput g_win;
+
+int UpdateMouse() {
+    int x = 0, y = 0;
+    if (GetHostPointerPos(&x, &y)) {  // a pointer outside the window keeps the last place
+        g_win.x = x;
+        g_win.y = y;
+    }
+    bool more = false;
+    if (TakeHostMouseButtons(&g_win.buttons, &more)) {
+        if (more) HostSignalEvent(g_hostMouseEvent.load());
+    } else {
+        g_win.buttons = g_hostMouseButtons.load();  // a move: the buttons as they stand
+    }
+    return 1;
+}
+
+void MousePosition(int* x, int* y) {
+    if (x) *x = g_win.x;
+    if (y) *y = g_win.y;
+}
+
+int MouseButtons() {
+    switch (g_win.buttons) {
+    case HOST_BUTTON_LEFT: return ENGINE_BUTTON_LEFT;
+    case HOST_BUTTON_RIGHT: return ENGINE_BUTTON_RIGHT;
+    case HOST_BUTTON_MIDDLE: return ENGINE_BUTTON_MIDDLE;
+    default: return 0;
+    }
+}
+
+// Every code of the key table counts, the recorder's own keys (up to 189)
+// among them, so all 256 states are valid; 0 when no record waits.
+int UpdateKeyboard() {
+    HostKeyRecord record{};
+    bool more = false;
+    if (!TakeHostKeyRecord(&record, &more)) return 0;
+    if (more) HostSignalEvent(g_hostKeyEvent.load());
+    if (record.last != 0) return static_cast<int>(g_win.keys.size());
+    const uint32_t high = record.scan >> 16;
+    if (high != 0 || record.pressed == 1) {
+        const uint8_t code = high & 0xFF;
+        g_win.keys[code] = record.pressed;
+        if (record.pressed) g_win.lastKey = code;
+    } else {
+        g_win.keys[g_win.lastKey] = 0;
+    }
+    return static_cast<int>(g_win.keys.size());
+}
+
+const uint8_t* KeyStates() { return g_win.keys.data(); }
+
+// No time limit: a held key repeats through the host's own key repeat.
+int WaitEvent(int, void*, void*, void*, EventTimeout*) {
+    switch (HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), -1)) {
+    case 0: return INPUT_MOUSE;
+    case 1: return INPUT_KEYBOARD;
+    default: return 0;
+    }
+}
+
+void Term() { StopHostInputEngine(); }
+
+}  // namespace
+
+int StartHostInputEngine(void) {
+    StopHostInputEngine();  // a second start must not leave the first handles open
+    HostEvent* mouse = HostCreateEvent("MOUSE");
+    if (!mouse) return 0;
+    HostEvent* key = HostCreateEvent("kbd");
+    if (!key) {
+        HostCloseEvent(mouse);
+        return -1;
+    }
+    g_win = WinInput{};
+    g_hostMouseButtons.store(0);
+    ClearHostInputQueues();
+    g_hostMouseEvent.store(mouse);
+    g_hostKeyEvent.store(key);
+    return 1;
+}
+
+void StopHostInputEngine(void) {
+    HostCloseEvent(g_hostMouseEvent.exchange(nullptr));
+    HostCloseEvent(g_hostKeyEvent.exchange(nullptr));
+}
+
+int InitWinInputEngine(InputEngine* engine, const char*, const char*) {
+    const int started = StartHostInputEngine();
+    if (started != 1) {
+        std::fprintf(stderr, started == 0 ? "IAL: Can not open mouse-like device!\n"
+                                          : "IAL: Can not open kbd-like device!\n");
+        return 0;
+    }
+    engine->term = Term;
+    engine->updateMouse = UpdateMouse;
+    engine->mousePosition = MousePosition;
+    engine->setMousePosition = nullptr;
+    engine->mouseButtons = MouseButtons;
+    engine->setMouseRange = nullptr;
+    engine->updateKeyboard = UpdateKeyboard;
+    engine->keyStates = KeyStates;
+    engine->setLeds = nullptr;
+    engine->waitEvent = WaitEvent;
+    return 1;
+}

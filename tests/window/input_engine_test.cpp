@@ -1,0 +1,308 @@
+// The input engines: "Win" over the host window's records, on its own and
+// with the real host window typed and clicked into, and "dummy".
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "capture.h"
+#include "config.h"
+#include "graphics/host_window.h"
+#include "temp_dir.h"
+#include "window.h"
+#include "window/input_engines.h"
+
+namespace {
+
+class WinEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memcpy(saved_, ETCFILEPATH, sizeof saved_);
+        const std::string path = dir_.Write(
+            "main.cfg", "[system]\ngal_engine=windib\nial_engine=Win\nmdev=/dev/mouse\nmtype=imps2\n");
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path.c_str());
+        SetHostKeyRecord(0, 0, 0, 0, 0);
+        OutputCapture quiet;
+        ASSERT_EQ(InitLowLevelEvents(), 1);
+        ASSERT_NE(g_inputEngine, nullptr);
+    }
+    void TearDown() override {
+        TerminateLowLevelEvents();
+        g_inputEngine = nullptr;
+        g_hostMouseButtons.store(0);
+        std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
+    }
+
+    // The key word the host window records for a host key.
+    static void HostKey(SDL_Scancode key, bool down, bool repeat = false) {
+        SetHostKeyRecord(0, HostKeyWordHigh(key, !down, repeat), 0, down ? 1 : 0, 0);
+    }
+    static int Wait() {
+        return g_inputEngine->waitEvent(INPUT_MOUSE | INPUT_KEYBOARD, nullptr, nullptr, nullptr,
+                                        &g_eventTimeout);
+    }
+    static LowLevelEvent Read(int which) {
+        LowLevelEvent e{};
+        EXPECT_EQ(ReadLowLevelEvent(which, &e), 1);
+        return e;
+    }
+
+    TempDir dir_;
+    char saved_[ETC_PATH_LEN];
+};
+
+TEST_F(WinEngine, TheSlotsItFills) {
+    const InputEngine& e = *g_inputEngine;
+    EXPECT_STREQ(e.name, "Win");
+    EXPECT_NE(e.updateMouse, nullptr);
+    EXPECT_NE(e.mousePosition, nullptr);
+    EXPECT_NE(e.mouseButtons, nullptr);
+    EXPECT_NE(e.updateKeyboard, nullptr);
+    EXPECT_NE(e.keyStates, nullptr);
+    EXPECT_NE(e.waitEvent, nullptr);
+    EXPECT_EQ(e.setMousePosition, nullptr);
+    EXPECT_EQ(e.setMouseRange, nullptr);
+    EXPECT_EQ(e.setLeds, nullptr);
+    EXPECT_NE(g_hostMouseEvent.load(), nullptr);
+    EXPECT_NE(g_hostKeyEvent.load(), nullptr);
+}
+
+TEST_F(WinEngine, HostButtonsBecomeEngineBits) {
+    const struct {
+        int host;
+        int engine;
+        int event;
+    } cases[] = {
+        {HOST_BUTTON_LEFT, ENGINE_BUTTON_LEFT, LLE_MOUSE_LEFTDOWN},
+        {0, 0, LLE_MOUSE_LEFTUP},
+        {HOST_BUTTON_RIGHT, ENGINE_BUTTON_RIGHT, LLE_MOUSE_RIGHTDOWN},
+        {0, 0, LLE_MOUSE_RIGHTUP},
+        {HOST_BUTTON_MIDDLE, ENGINE_BUTTON_MIDDLE, -1},
+    };
+    LowLevelEvent moved{};
+    ReadLowLevelEvent(INPUT_MOUSE, &moved);  // the cursor goes to the engine's place
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        SetHostMouseButtons(c.host);
+        LowLevelEvent e{};
+        const int got = ReadLowLevelEvent(INPUT_MOUSE, &e);
+        EXPECT_EQ(got ? e.event : -1, c.event);
+        EXPECT_EQ(g_inputEngine->mouseButtons(), c.engine);
+    }
+}
+
+// The host layer's key table gives the codes; the engine takes them as they
+// are, the recorder's own keys above 127 among them.
+TEST_F(WinEngine, HostKeysKeepTheirTableCodes) {
+    const struct {
+        SDL_Scancode key;
+        int code;
+    } cases[] = {
+        {SDL_SCANCODE_A, 0x1E},      {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_F1, 127},
+        {SDL_SCANCODE_UP, 103},      {SDL_SCANCODE_KP_5, 135},  {SDL_SCANCODE_KP_MULTIPLY, 189},
+        {SDL_SCANCODE_KP_ENTER, 180}, {SDL_SCANCODE_F12, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        HostKey(c.key, true);
+        LowLevelEvent e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, LLE_KEY_DOWN);
+        EXPECT_EQ(e.x, c.code);
+        EXPECT_NE(GetKeyStatus(c.code), 0);
+        // The host repeats a held key: the same key again.
+        HostKey(c.key, true, true);
+        e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, LLE_KEY_DOWN);
+        EXPECT_EQ(e.x, c.code);
+        HostKey(c.key, false);
+        e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, LLE_KEY_UP);
+        EXPECT_EQ(e.x, c.code);
+        EXPECT_EQ(GetKeyStatus(c.code), 0);
+    }
+    // Shift then a letter: the letter's event carries the shift.
+    HostKey(SDL_SCANCODE_LSHIFT, true);
+    Read(INPUT_KEYBOARD);
+    HostKey(SDL_SCANCODE_1, true);
+    LowLevelEvent e = Read(INPUT_KEYBOARD);
+    EXPECT_EQ(e.x, 2);
+    EXPECT_EQ(static_cast<uint32_t>(e.y), KS_LEFTSHIFT);
+}
+
+TEST_F(WinEngine, ARecordStillBeingWrittenIsIgnored) {
+    SetHostKeyRecord(0, 0x1E, 0, 1, 1);
+    LowLevelEvent e{};
+    EXPECT_EQ(ReadLowLevelEvent(INPUT_KEYBOARD, &e), 0);
+    EXPECT_EQ(GetKeyStatus(0x1E), 0);
+}
+
+// The host window may handle several messages before the event thread wakes
+// once: each still makes its event, in order.
+TEST_F(WinEngine, InputBetweenTwoWakeUpsIsNotLost) {
+    HostKey(SDL_SCANCODE_A, true);
+    HostKey(SDL_SCANCODE_A, false);
+    HostKey(SDL_SCANCODE_B, true);
+    HostSignalEvent(g_hostKeyEvent.load());
+    HostSignalEvent(g_hostKeyEvent.load());
+    HostSignalEvent(g_hostKeyEvent.load());
+    const struct {
+        int event, code;
+    } keys[] = {{LLE_KEY_DOWN, 0x1E}, {LLE_KEY_UP, 0x1E}, {LLE_KEY_DOWN, 0x30}};
+    for (const auto& k : keys) {
+        ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+        LowLevelEvent e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, k.event);
+        EXPECT_EQ(e.x, k.code);
+    }
+    EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
+    // A wake-up with nothing queued reads no key data.
+    LowLevelEvent e{};
+    EXPECT_EQ(ReadLowLevelEvent(INPUT_KEYBOARD, &e), 0);
+
+    // A click whose press and release came together.
+    LowLevelEvent moved{};
+    ReadLowLevelEvent(INPUT_MOUSE, &moved);
+    SetHostMouseButtons(HOST_BUTTON_LEFT);
+    SetHostMouseButtons(0);
+    HostSignalEvent(g_hostMouseEvent.load());
+    for (int event : {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTUP}) {
+        ASSERT_EQ(Wait(), INPUT_MOUSE);
+        EXPECT_EQ(Read(INPUT_MOUSE).event, event);
+    }
+    EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
+}
+
+TEST_F(WinEngine, StartingAgainKeepsOneOpenOfEachEvent) {
+    ASSERT_EQ(StartHostInputEngine(), 1);
+    HostEvent* key = g_hostKeyEvent.load();
+    StopHostInputEngine();
+    EXPECT_EQ(g_hostKeyEvent.load(), nullptr);
+    // One stop closed it: a signal finds a closed event.
+    HostSignalEvent(key);
+    EXPECT_EQ(HostWaitEither(nullptr, key, 0), -1);
+}
+
+TEST_F(WinEngine, WaitReportsWhichEventWasSignalled) {
+    HostSignalEvent(g_hostKeyEvent.load());
+    EXPECT_EQ(g_inputEngine->waitEvent(INPUT_MOUSE | INPUT_KEYBOARD, nullptr, nullptr, nullptr,
+                                       &g_eventTimeout),
+              INPUT_KEYBOARD);
+    HostSignalEvent(g_hostMouseEvent.load());
+    EXPECT_EQ(g_inputEngine->waitEvent(INPUT_MOUSE | INPUT_KEYBOARD, nullptr, nullptr, nullptr,
+                                       &g_eventTimeout),
+              INPUT_MOUSE);
+    // The wait leaves the time-out alone: no idle or repeat events arise.
+    EXPECT_EQ(g_eventTimeout.microseconds, 300000);
+}
+
+// What is typed and clicked into the host window reaches the low-level
+// events through the engine's wait.
+class WinEngineWithWindow : public WinEngine {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        g_hostCloseHook = [] {};
+        ASSERT_EQ(HostWindowStart("SvtGUI", 1024, 768), 0);
+    }
+    static void TearDownTestSuite() { HostWindowStop(); }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+};
+
+TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F2;
+    Push(key);
+    ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+    LowLevelEvent e = Read(INPUT_KEYBOARD);
+    EXPECT_EQ(e.event, LLE_KEY_DOWN);
+    EXPECT_EQ(e.x, 150);
+    key.type = SDL_KEYUP;
+    Push(key);
+    ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+    e = Read(INPUT_KEYBOARD);
+    EXPECT_EQ(e.event, LLE_KEY_UP);
+    EXPECT_EQ(e.x, 150);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 300;
+    motion.motion.y = 200;
+    Push(motion);
+    ASSERT_EQ(Wait(), INPUT_MOUSE);
+    e = Read(INPUT_MOUSE);
+    EXPECT_EQ(e.event, LLE_MOUSE_MOVED);
+    EXPECT_EQ(e.x, 300);
+    EXPECT_EQ(e.y, 200);
+
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 300;
+    button.button.y = 200;
+    Push(button);
+    ASSERT_EQ(Wait(), INPUT_MOUSE);
+    e = Read(INPUT_MOUSE);
+    EXPECT_EQ(e.event, LLE_MOUSE_RIGHTDOWN);
+    EXPECT_EQ(static_cast<uint32_t>(e.keyStatus), KS_RIGHTBUTTON);
+    button.type = SDL_MOUSEBUTTONUP;
+    Push(button);
+    ASSERT_EQ(Wait(), INPUT_MOUSE);
+    EXPECT_EQ(Read(INPUT_MOUSE).event, LLE_MOUSE_RIGHTUP);
+}
+
+TEST_F(WinEngineWithWindow, FastTypingKeepsEveryKey) {
+    // Messages pushed together reach the window procedure in one batch.
+    const struct {
+        Uint32 type;
+        SDL_Scancode key;
+        int event, code;
+    } keys[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, LLE_KEY_DOWN, 42}, {SDL_KEYDOWN, SDL_SCANCODE_H, LLE_KEY_DOWN, 0x23},
+        {SDL_KEYUP, SDL_SCANCODE_H, LLE_KEY_UP, 0x23},        {SDL_KEYUP, SDL_SCANCODE_LSHIFT, LLE_KEY_UP, 42},
+        {SDL_KEYDOWN, SDL_SCANCODE_I, LLE_KEY_DOWN, 0x17},    {SDL_KEYUP, SDL_SCANCODE_I, LLE_KEY_UP, 0x17},
+    };
+    for (const auto& k : keys) {
+        SDL_Event event{};
+        event.type = k.type;
+        event.key.keysym.scancode = k.key;
+        Push(event);
+    }
+    for (const auto& k : keys) {
+        ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+        LowLevelEvent e = Read(INPUT_KEYBOARD);
+        EXPECT_EQ(e.event, k.event);
+        EXPECT_EQ(e.x, k.code);
+    }
+}
+
+TEST(DummyEngine, NoInput) {
+    InputEngine engine{};
+    engine.name = "dummy";
+    ASSERT_EQ(InitDummyInputEngine(&engine, "/dev/mouse", "imps2"), 1);
+    EXPECT_EQ(engine.setMousePosition, nullptr);
+    EXPECT_EQ(engine.setMouseRange, nullptr);
+    EXPECT_EQ(engine.setLeds, nullptr);
+    int x = -1, y = -1;
+    EXPECT_EQ(engine.updateMouse(), 1);
+    engine.mousePosition(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(engine.mouseButtons(), 0);
+    EXPECT_EQ(engine.updateKeyboard(), 0);
+    EXPECT_EQ(engine.keyStates(), nullptr);
+    EXPECT_EQ(engine.waitEvent(3, nullptr, nullptr, nullptr, nullptr), 0);
+    engine.term();
+
+    // Under the low-level events: a key read finds no key data.
+    g_inputEngine = &engine;
+    LowLevelEvent e{};
+    g_eventTimeout = {0, 300000};
+    EXPECT_EQ(ReadLowLevelEvent(INPUT_KEYBOARD, &e), 0);
+    g_inputEngine = nullptr;
+}
+
+}  // namespace
