@@ -609,6 +609,10 @@ struct InvalidRegionInfo {
     pthread_mutex_t lock;
     ClipRegion rgn;
     int32_t lockCount;
+    // A paint that found no DC: the window waits for the refresh step of
+    // another epoch before the paint search finds it again.
+    int32_t deferred;
+    uint32_t deferEpoch;
 };
 
 // Scroll-bar status bits.
@@ -849,10 +853,75 @@ int CreateThreadForMainWindow(pthread_t* thread, pthread_attr_t* attr,
 // Joins the thread that owns the main window; -1 for anything else.
 int WaitMainWindowClose(HWND hwnd, void** result);
 
-// ---- Invalidation -------------------------------------------------------------
+// ---- Painting and invalidation ---------------------------------------------
+// A window draws in MSG_PAINT between BeginPaint and EndPaint, where its
+// invalid region says. Invalidated rectangles are aligned to the engine's
+// 8-pixel grid first.
+
 // Adds rc (client coordinates; NULL the whole client area) to the window's
-// invalid region and asks for a paint. FALSE for a bad handle.
+// invalid region and asks for a paint; a transparent control hands the area
+// to its parent. Non-zero when an area was added; FALSE for a bad handle.
 BOOL InvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);
+// The same for a full-screen window over the live video (the second
+// output's one while that output is current), which also gives the area a
+// menu slot. 1, or 0 for anything but a full-screen main window.
+int PrevInvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);
+// The bound of the invalid region, 1; 0 for a bad handle or the desktop.
+int GetUpdateRect(HWND hwnd, Rect* rc);
+// A DC clipped to the invalid region, which is emptied; 0 for a bad handle.
+// While no DC can be had the region stays invalid and the paint comes again
+// on a later refresh beat; the DC returned then draws nothing.
+HDC BeginPaint(HWND hwnd);
+// Puts the caret back, releases the DC and hands a painted control's area
+// to the engine (at once or through the refresh queue).
+void EndPaint(HWND hwnd, HDC hdc);
+// While set, a control of the other output's playback bar is also
+// refreshed on that output. The flag.
+int SetOtherDispPaintFlag(int flag);
+
+// ---- The refresh queue ------------------------------------------------------
+// Painted screen rectangles wait here for the timer thread, which hands them
+// to the engine every 60 ms as one or two boxes.
+
+// Queues a MSG_REFRESHRECT (wParam top << 16 | left, lParam bottom << 16 |
+// right) on behalf of a window; -1 for a bad window, another message or no
+// node. Never blocks beyond the queue's mutex and wakes nobody.
+int SendRefreshMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// One pass of the refresh step; 1 when rectangles were handed over. Also
+// stages and runs a requested output switch.
+int HandleRefreshMsgs();
+
+// ---- Output switching, menu slots and output logos -------------------------
+
+// Frees the menu slot of the current output's top full-screen window.
+void ClosePrevScrShow();
+// The alpha (low byte) of every slot of both outputs; shown slots are told
+// to the engine.
+void RefreshMenuAlpha(int alpha);
+// While 0, neither the switch nor the switch key does anything. The flag.
+int EnableSwitchDispDev(int flag);
+// Moves the interface to the other output (refused while a format, backup
+// or upgrade runs); 1 when done or handed to the desktop thread.
+int SwitchDispDev();
+// Closes every screen of the current output for the power key.
+void PowerKeyCloseAll();
+// 1 when a mouse is connected.
+int GetMouseState();
+// The current output's active window; HWND_INVALID for another output id.
+HWND GetActiveMainWindow();
+// The event hint's rectangle on the output; zeros while it is not shown.
+void GetEventHintRect(int dispId, Rect* rc);
+int IsOutputHintShown(int dispId);
+// 0 while the output shows a menu window or is in an editing mode.
+int IsOutputFreeOfMenus(int dispId);
+// Shows or hides the idle output logos and the event hint by the device
+// configuration and what the outputs show.
+void RefreshOutputLogos();
+void RefreshEventHint();
+// Hands a screen rectangle of the output to the engine at once (aligned).
+void FlushScreenRect(int dispId, int left, int top, int right, int bottom);
+int GetEditDigitModeFlag();
+int SetEditDigitModeFlag(int flag);
 
 // ---- The desktop: input routing, its thread and closing all screens --------
 // The desktop thread runs DesktopWinProc for every message of the desktop
@@ -895,3 +964,145 @@ int StartDesktopThread();
 // Ends the desktop session (even with windows left: the program quits) and
 // waits for the thread. Nothing when it is not running.
 void StopDesktopThread();
+
+// ---- Window geometry, the non-client area and the default procedures ----
+// Main windows and layered controls are shown, hidden, enabled and moved by
+// the desktop; ordinary controls change on the caller's thread. A main
+// window's Rect and Client are screen coordinates, a control's are its
+// parent's client coordinates.
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 0x10;
+inline constexpr int SW_SHOWNORMAL = 0x100;
+
+// Hit codes: MSG_HITTEST answers and the wParam of non-client mouse
+// messages. Codes with bit 0x10 start the default procedure's capture when
+// a control answers them to a left press; codes with bit 0x20 never start a
+// non-client press.
+inline constexpr int HT_OUT = 1;
+inline constexpr int HT_MENUBAR = 2;
+inline constexpr int HT_TRANSPARENT = 3;
+inline constexpr int HT_BORDER = 4;
+inline constexpr int HT_CLIENT = 12;
+inline constexpr int HT_ICON = 20;
+inline constexpr int HT_CLOSEBUTTON = 21;
+inline constexpr int HT_BOX1BUTTON = 22;
+inline constexpr int HT_BOX2BUTTON = 23;
+inline constexpr int HT_HSCROLL = 24;
+inline constexpr int HT_VSCROLL = 25;
+inline constexpr int HT_CAPTION = 33;
+inline constexpr int HT_BORDER_TOP = 35;
+inline constexpr int HT_BORDER_BOTTOM = 36;
+inline constexpr int HT_BORDER_LEFT = 37;
+inline constexpr int HT_BORDER_RIGHT = 38;
+inline constexpr int HT_CORNER_TL = 39;
+inline constexpr int HT_CORNER_TR = 40;
+inline constexpr int HT_CORNER_BL = 41;
+inline constexpr int HT_CORNER_BR = 42;
+
+// wParam of MSG_SYSCOMMAND that closes the window.
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+// Asks a combo box for two of its child windows (wParam and lParam point at
+// the handles it fills).
+inline constexpr int CB_GETCHILDREN = 0xF172;
+
+// Positions in WinMainMetrics that the geometry reads.
+enum : int {
+    WMM_MINWIDTH = 0,
+    WMM_BORDER = 2,
+    WMM_THICKFRAME = 3,
+    WMM_THINFRAME = 4,
+    WMM_ICONX = 6,
+    WMM_ICONY = 7,
+    WMM_MENUBARY = 8,
+    WMM_MENUBAROFFY = 10,
+    WMM_SB_HEIGHT = 22,
+    WMM_SB_WIDTH = 23,
+    WMM_SB_INTERX = 24,
+    WMM_CXVSCROLL = 25,
+    WMM_CYVSCROLL = 26,
+    WMM_CXHSCROLL = 27,
+    WMM_CYHSCROLL = 28,
+    WMM_MINBARLEN = 29,
+};
+// Positions in the window-element colours that the frame and caption read.
+enum : int {
+    WEC_BKC_CAPTION_NORMAL = 0,
+    WEC_BKC_CAPTION_ACTIVED = 2,
+    WEC_FRAME_NORMAL = 6,
+    WEC_FRAME_ACTIVED = 7,
+    WEC_FLAT_BORDER = 26,
+    WEC_FLAT_INNER_BORDER = 27,
+};
+
+// 1 when handled; 0 for a bad handle, a full-screen main window or a
+// layered control with a command other than SW_HIDE and SW_SHOW.
+int ShowWindow(HWND hwnd, int command);
+// The previous enabled state; 0 for a bad handle.
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+// The visible bit for a visible main window or a visible control whose
+// ancestors are all visible; else 0.
+uint32_t IsWindowVisible(HWND hwnd);
+// 1 when moved; 0 when the rectangle did not change or for a bad handle.
+// Coordinates are made even.
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL GetWindowRect(HWND hwnd, Rect* rc);
+// (0, 0, client width, client height); g_rcScr for the desktop.
+BOOL GetClientRect(HWND hwnd, Rect* rc);
+void ScreenToClient(HWND hwnd, int* x, int* y);
+void ClientToScreen(HWND hwnd, int* x, int* y);
+void ScreenToWindow(HWND hwnd, int* x, int* y);
+void WindowToScreen(HWND hwnd, int* x, int* y);
+int ClientWidthToWindowWidth(uint32_t style, int width);
+int ClientHeightToWindowHeight(uint32_t style, int height, BOOL hasMenu);
+// The deepest visible window under the cursor; NULL when none.
+HWND GetWindowUnderCursor(void);
+
+// The message re-queued on every idle tick while a button is held (scroll
+// bars, the soft keyboard's backspace). Any thread may set and read it; the
+// four fields are always read as they were stored together.
+struct AutoRepeatMessage {
+    HWND hwnd;
+    int message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+// NULL clears; a live window stores; anything else changes nothing.
+void SetAutoRepeatMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+HWND GetAutoRepeatWindow(void);
+// 1 and the stored message, or 0 (and a cleared record) when none.
+int GetAutoRepeatMessage(AutoRepeatMessage* out);
+
+// Adds rc (client coordinates; NULL the whole client area) to the window's
+// invalid region and to those of its visible children, which are also
+// painted and erased at once; with erase the window is erased too.
+void InvalidateWindowRect(HWND hwnd, const Rect* rc, BOOL erase);
+// A rectangle outline two pixels thick in the pen colour.
+void Rectangle2(HDC hdc, int left, int top, int right, int bottom);
+
+// The non-client area. x, y of NCHitTest are in the coordinates of Rect.
+void RecalcClientArea(HWND hwnd, const Rect* newRect, Rect* out);
+void NotifyClientSize(HWND hwnd);
+int NCHitTest(HWND hwnd, int x, int y);
+void NCPaint(HWND hwnd, HDC hdc, const Rect* clip);
+void DrawFrame(HWND hwnd, HDC hdc);
+void DrawCaption(HWND hwnd, HDC hdc, BOOL active);
+void RedrawCaption(HWND hwnd, BOOL active);
+// rc: screen coordinates for a main window, client coordinates for a
+// control; NULL the whole client area.
+void EraseBackground(HWND hwnd, HDC hdc, const Rect* rc);
+
+// The default window procedures: [0] main windows, [1] dialogs, [2] controls.
+// Their MSG_GETTEXT takes the buffer's size in wParam and writes at most
+// size - 1 bytes of the caption and a terminating zero (nothing for size 0);
+// the result is the number of bytes copied.
+extern WNDPROC __gui_def_proc[3];
+LRESULT DefaultWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultMainWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// Place (or hide) the IME and the soft keyboard for a window.
+void ShowImeForWindow(HWND hwnd, int show);
+void ShowSkbForWindow(HWND hwnd, int show, int dx);
+// Ends the default procedures' own capture when hwnd (NULL: any) holds it.
+void ReleaseDefaultCapture(HWND hwnd);

@@ -596,7 +596,7 @@ TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
     EXPECT_FALSE(Saw(b, MSG_NCPAINT, false));
     const auto inv = InvalidOf(a);
     ASSERT_EQ(inv.size(), 1u);
-    EXPECT_EQ(inv[0].left, 150);
+    EXPECT_EQ(inv[0].left, 144) << "invalidation follows the 8-pixel grid";
     EXPECT_EQ(inv[0].top, 100);
     EXPECT_EQ(inv[0].right, 200);
     EXPECT_EQ(inv[0].bottom, 180);

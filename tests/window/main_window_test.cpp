@@ -170,7 +170,7 @@ TEST_F(MainWindows, UpdateWindowPaintsTheInvalidRegionAtOnce) {
 
     g_wmSeen.clear();
     UpdateWindow(w, TRUE);
-    EXPECT_EQ(SeenBy(w), (std::vector<int>{MSG_SIZECHANGED, MSG_NCPAINT, MSG_PAINT}));
+    EXPECT_EQ(SeenBy(w), (std::vector<int>{MSG_SIZECHANGED, MSG_NCPAINT, MSG_ERASEBKGND, MSG_PAINT}));
     g_wmSeen.clear();
     UpdateWindow(__gui_hwnd_desktop, TRUE);
     UpdateWindow(HWND_INVALID, TRUE);

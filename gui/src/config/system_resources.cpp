@@ -270,8 +270,46 @@ BOOL LoadSystemBitmapEx(Bitmap* bmp, const char* key, int x, int y) {
     return LoadConfiguredBitmap(SecondOutputDrawn() ? Source::Cvbs : Source::Main, bmp, key, x, y);
 }
 
+namespace {
+
+struct PlacedStock {
+    const char* name;
+    const Bitmap* bitmap;
+};
+PlacedStock g_placedStock[8];  // guarded by g_stockLock
+
+const Bitmap* FindPlacedStock(const char* name) {
+    std::lock_guard<std::mutex> hold(g_stockLock);
+    for (const PlacedStock& e : g_placedStock)
+        if (e.name && std::strcmp(e.name, name) == 0) return e.bitmap;
+    return nullptr;
+}
+
+}  // namespace
+
+int PlaceStockBitmap(const char* name, const Bitmap* bitmap) {
+    std::lock_guard<std::mutex> hold(g_stockLock);
+    if (name == nullptr) {
+        for (PlacedStock& e : g_placedStock) e = {};
+        return 1;
+    }
+    PlacedStock* free = nullptr;
+    for (PlacedStock& e : g_placedStock) {
+        if (e.name && std::strcmp(e.name, name) == 0) {
+            e = bitmap ? PlacedStock{e.name, bitmap} : PlacedStock{};
+            return 1;
+        }
+        if (!e.name && !free) free = &e;
+    }
+    if (!bitmap) return 1;
+    if (!free) return 0;
+    *free = {name, bitmap};
+    return 1;
+}
+
 const Bitmap* GetStockBitmap(const char* name, int x, int y) {
     if (name == nullptr || name[0] == '\0') return nullptr;
+    if (const Bitmap* placed = FindPlacedStock(name)) return placed;
     const int index = StockIndex(name);
     if (index < 0) return nullptr;
     return StockEntry(SecondOutputDrawn() ? 1 : 0, index, x, y);

@@ -422,6 +422,7 @@ LRESULT OtherMessage(int message, WPARAM wParam, LPARAM lParam) {
         if (!IsMainWindow(reinterpret_cast<HWND>(wParam))) return -1;
         SetCurrentActiveWindow(reinterpret_cast<HWND>(wParam));
         return 0;
+    case MSG_DT_SWITCHOUTPUT: return CarryOutSwitchDispDev();
     default: break;
     }
     LRESULT result = 0;

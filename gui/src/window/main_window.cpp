@@ -186,12 +186,12 @@ BOOL DestroyMainWindow(HWND hwnd) {
     if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) return FALSE;
     HideInputHelpers();
     SetIpeditSwitchIconVisible(0);
-    ShowSkbForWindow(hwnd, 0);
+    ShowSkbForWindow(hwnd, 0, 0);
     DestroyAllControls(hwnd);
     DestroyHosted(hwnd);
     KillTimer(hwnd, 0);
     SendMessage(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlot(hwnd);
+    if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlotOnDestroy(hwnd);
     ForgetAutoRepeatWindow(hwnd);
     hwnd->DataType = WINDOW_DATA_DESTROYED;
     MarkWindowHandleDestroyed(hwnd);

@@ -58,7 +58,7 @@ bool AnythingPending(const MessageQueue* q) {
 bool HasInvalidRegion(HWND hwnd) {
     InvalidRegionInfo* inv = &hwnd->InvRgn;
     pthread_mutex_lock(&inv->lock);
-    const bool invalid = inv->rgn.head != nullptr;
+    const bool invalid = inv->rgn.head != nullptr && !IsPaintDeferred(inv);
     pthread_mutex_unlock(&inv->lock);
     return invalid;
 }

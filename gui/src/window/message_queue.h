@@ -186,5 +186,8 @@ int StartTimerThread();
 // every slot.
 void TerminateTimer();
 
-// The refresh queue's step, run on the timer thread every 60 ms.
-void HandleRefreshMsgs();
+// The refresh queue's step, run on the timer thread every 60 ms (window.h).
+int HandleRefreshMsgs();
+// 1 while a paint put off for want of a DC waits for the next refresh step:
+// the paint search passes such a window by. Caller holds the region's mutex.
+BOOL IsPaintDeferred(const InvalidRegionInfo* inv);

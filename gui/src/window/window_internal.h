@@ -5,6 +5,7 @@
 
 #include "gdi.h"
 #include "config.h"
+#include "gui_engine_records.h"
 #include "window.h"
 #include "window/message_queue.h"
 
@@ -137,18 +138,14 @@ extern void* g_mouseHook;
 extern HWND g_mouseOverWindow;
 extern HWND g_buttonWindow;
 extern int g_buttonState;
-void ReleaseDefaultCapture(HWND hwnd);
 int do_drag_drop_window(int message, int x, int y);
 // Input helpers.
 void HideInputHelpers();
 void SetIpeditSwitchIconVisible(int visible);
-void ShowSkbForWindow(HWND hwnd, int show);
 // Controls, dialogs, menus, output switching, geometry.
 void DestroyAllControls(HWND hwnd);
 BOOL EndDialog(HWND hwnd, int code);
 int DestroyMenu(HMENU menu);
-void EnableSwitchDispDev(int enable);
-void ReleaseMenuSlot(HWND hwnd);
 void ForgetAutoRepeatWindow(HWND hwnd);
 uint32_t GetCaretBlinkTime(HWND hwnd);
 // Popup tracking.
@@ -219,14 +216,143 @@ void UnloadBgPicture();
 int GetDesktopConfigValue(const char* section, const char* key, char* buffer, int size);
 
 // ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
-extern int g_switchDispEnabled;  // output switching allowed by the window system
 extern int g_sbButtonHeld;       // a scroll-bar part is pressed
 int GetInputMode();
-void PowerKeyCloseAll();
-void ClearMenuSlots(int dispId);
 // A tracked popup's share of a key or mouse message; non-zero passes it on.
 int TrackingMenuProc(TrackingMenu* menu, int message, WPARAM wParam, LPARAM lParam);
 void ResetSystemTexts();
 // Hides or moves an input helper's window as ShowWindow and MoveWindow will.
 void HideHelperWindow(HWND hwnd);
 void MoveHelperWindow(HWND hwnd, const Rect* rc);
+
+// ---- Geometry and the default procedures (geometry.cpp, nonclient.cpp,
+// default_proc.cpp, default_mouse.cpp) ----
+// The frame width the style selects and the caption height (the height of
+// the stock bitmap "caption_l"; 0 while it cannot be had).
+int GetWindowFrameWidth(uint32_t style);
+int GetCaptionHeight();
+// The child of hwnd under (x, y), client coordinates of hwnd, with its hit
+// code; NULL when none.
+HWND ChildAtPoint(HWND hwnd, int x, int y, int* code);
+// The default procedures' own capture and non-client press.
+extern HWND g_defCaptureChild;
+extern HWND g_defCaptureMain;
+extern int g_ncButtonDown;
+extern int g_ncButtonCurrent;
+// The mouse messages of the default main-window procedure (1..17, 225..233).
+LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Neighbours of the default procedures not built yet (defproc_seam.cpp) ----
+// Scroll bars: their rectangles in the coordinates of Rect, the thumb
+// arithmetic, drawing and tracking (0 not handled, 1 handled, -1 ended).
+void HScrollBarRect(HWND hwnd, Rect* rc);
+void VScrollBarRect(HWND hwnd, Rect* rc);
+void ThumbGeometry(HWND hwnd, int bar, const Rect* rc);
+void DrawScrollBars(HWND hwnd, HDC hdc);
+int TrackHScrollBar(HWND hwnd, int message, int x, int y);
+int TrackVScrollBar(HWND hwnd, int message, int x, int y);
+extern int g_hsbState;
+extern int g_vsbState;
+// Menu bars and popup menus (x, y screen coordinates).
+void PaintMenuBar(HWND hwnd, HDC hdc, const Rect* clip);
+int HitTestMenuBar(HWND hwnd, int x, int y);
+int HiliteMenuBarItem(HWND hwnd, int pos, int kind);
+int GetMenuBarHilite(HWND hwnd);
+void SetMenuBarHilite(HWND hwnd, int pos, int hover);
+int TrackMenuBar(HWND hwnd, int pos);
+int TrackPopupMenu(HMENU menu, uint32_t flags, int x, int y, HWND owner);
+// The caret.
+int HideCaret(HWND hwnd);
+int ShowCaret(HWND hwnd);
+void BlinkCaret(HWND hwnd);
+// Text output (the glyph rendering module's, text.h once it lands): one line
+// at (x, y) with its width as the result; the extent of a text with the
+// widths of the given output. Stand-ins in text_out_seam.cpp until then.
+struct SIZE;
+int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
+void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
+// The edits' input-mode icons and the input helpers' state.
+void SetSleditSwitchIconVisible(int visible);
+void ResetInputHelperState();
+// Painting: the flush lock, the output switch request, the pending
+// full-screen rectangle, the refresh queue and the menu slots.
+extern int g_modelessBoxOpen;
+
+// ---- Painting, the refresh queue, menu slots and output switching
+// (painting.cpp, refresh_queue.cpp, menu_slots.cpp, output_switch.cpp) ----
+// Held around the direct refreshes of screen rectangles and while an output
+// switch is requested.
+extern pthread_mutex_t g_flushLock;
+// Raised (under g_flushLock) by whoever asks for an output switch; the
+// refresh step accepts it into the pending mark and switches one quiet
+// pass later.
+extern std::atomic<int> g_refreshSwitchRequest;
+extern std::atomic<int> g_refreshSwitchPending;
+extern MessageQueue* g_refreshQueue;
+extern HWND g_lastRefreshMainWindow;
+// The union of the areas invalidated in full-screen windows since the last
+// flush; empty means the whole screen.
+extern Rect g_fullScreenDirtyRect;
+extern std::atomic<int> g_otherDispPaintFlag;
+extern std::atomic<int> g_switchDispEnabled;
+extern pthread_mutex_t g_dispSwitchLock;
+extern std::atomic<int> g_dispSwitching;
+extern std::atomic<int> g_mousePresent;
+extern std::atomic<int> g_eventHintShown[3];   // by output id - 1
+extern std::atomic<int> g_outputLogoShown[4];  // by output id
+
+// The refresh queue's start and end; 1, or 0 without memory.
+int InitRefreshQueue();
+void TerminateRefreshQueue();
+// The box (right and bottom exclusive) to the engine, aligned for the
+// current output; nothing when it aligns to an empty area.
+void FlushRefreshRect(int left, int top, int right, int bottom);
+// False when the two overlap or touch; true when their left edges lie more
+// than 700 or their tops more than 200 pixels apart.
+BOOL IsRefreshRectFar(const Rect* a, const Rect* b);
+
+// The DC BeginPaint hands out while none can be had: it names no live DC.
+HDC GetPaintSinkDC();
+// Asks again for the paints put off for want of a DC (the refresh step).
+void RetryDeferredPaints();
+
+// The menu slots of each output and the marks of the slots taken by
+// full-screen areas.
+extern MenuSlotTable g_vgaMenuSlots;
+extern MenuSlotTable g_cvbsMenuSlots;
+extern int32_t g_vgaSlotOwned[MENU_SLOT_COUNT];
+extern int32_t g_cvbsSlotOwned[MENU_SLOT_COUNT];
+int IsFullScreenRect(int x, int y, int w, int h);
+void UpdateMenuSlotFullFlag();
+// After a main window's paint: the window shows through a slot.
+void UpdateMenuSlotForWindow(HWND hwnd);
+// An area of a full-screen window over the video; whole: all of it.
+void UpdateFullScreenMenuSlot(HWND hwnd, const Rect* area, BOOL whole);
+// Every slot of the output emptied, the engine told after each (the power
+// key's form recomputes the full flag first).
+void ClearMenuSlots(int dispId);
+void ClearMenuSlotsForPowerKey(int dispId);
+// Frees slot 0 when it stands for the whole screen, before a main window is
+// hidden.
+void TidyMenuSlotsForHide();
+// The window's own slot given back (hiding, moving).
+void ReleaseMenuSlot(HWND hwnd);
+// A destroyed window's slot given back; a slot standing for the whole
+// screen goes in its place.
+void ReleaseMenuSlotOnDestroy(HWND hwnd);
+// 1 when one of the current output's menu-slot rectangles lies within rc.
+int CoversMenuSlot(const Rect* rc);
+// Both tables and their marks back to zero (start and tests).
+void ResetMenuSlots();
+
+// The desktop's share of an output switch (wParam, lParam 0).
+inline constexpr int MSG_DT_SWITCHOUTPUT = 334;
+// What the desktop thread does of SwitchDispDev; 1 when switched.
+int CarryOutSwitchDispDev();
+
+// ---- Neighbours of painting not built yet (paint_seam.cpp) ----
+// The caret taken off the screen for a paint and put back after it.
+void TakeCaretAwayForPaint(HWND hwnd);
+void PutCaretBackAfterPaint(HWND hwnd, HDC hdc);
+// 0 while the list views hold their flush back.
+int GetListViewFlushEnabled();

@@ -18,13 +18,9 @@ HWND g_mouseOverWindow;
 HWND g_buttonWindow;
 int g_buttonState;
 
-// The default procedures' own capture: none is ever taken yet.
-void ReleaseDefaultCapture(HWND) {}
-
 // The IME and soft-keyboard windows show and hide themselves once they exist.
 void HideInputHelpers() {}
 void SetIpeditSwitchIconVisible(int) {}
-void ShowSkbForWindow(HWND, int) {}
 
 // Controls are destroyed with their own module; until then a main window has
 // none of its own making.
@@ -45,16 +41,6 @@ BOOL EndDialog(HWND hwnd, int code) {
 // Menus are not built: no window holds one yet.
 int DestroyMenu(HMENU) { return 0; }
 
-// Output switching waits for region walks once it exists.
-void EnableSwitchDispDev(int) {}
-
-// Menu slots are given out by the output-switching module; no window holds
-// one yet.
-void ReleaseMenuSlot(HWND hwnd) { MainWindowOf(hwnd)->MenuSlot = -1; }
-
-// The geometry module keeps the stored auto-repeat message.
-void ForgetAutoRepeatWindow(HWND) {}
-
 // The caret module keeps each caret's blink time.
 uint32_t GetCaretBlinkTime(HWND) { return 0; }
 
@@ -70,21 +56,6 @@ int EndTrackPopupMenu() {
     return 1;
 }
 
-// Invalidation: the area joins the window's invalid region (clipped to the
-// client area) and the window's thread is told to paint. The erase flag and
-// the transparent controls' hand-over to their parents come with painting.
-BOOL InvalidateRect(HWND hwnd, const Rect* rc, BOOL) {
-    if (hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return FALSE;
-    const Rect client = {0, 0, hwnd->Client.right - hwnd->Client.left,
-                         hwnd->Client.bottom - hwnd->Client.top};
-    Rect area = rc ? *rc : client;
-    if (!IntersectRect(&area, &area, &client)) return TRUE;
-    pthread_mutex_lock(&hwnd->InvRgn.lock);
-    if (hwnd->InvRgn.lockCount == 0) AddClipRect(&hwnd->InvRgn.rgn, &area);
-    pthread_mutex_unlock(&hwnd->InvRgn.lock);
-    PostMessage(hwnd, MSG_PAINT, 0, 0);
-    return TRUE;
-}
 
 // The control-class registry answers the class messages once it exists.
 int AddNewControlClass(const ControlClassDesc*) { return -1; }

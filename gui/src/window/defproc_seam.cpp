@@ -1,0 +1,62 @@
+// Seam: what the geometry, the non-client area and the default procedures
+// call in modules that are not built yet (system resources, scroll bars,
+// menu bars and popup menus, the caret, text output, the edits' input-mode
+// icons, the message boxes). Each stand-in does the least its callers need
+// and says what the real module adds; each goes when its module lands.
+//
+// No locks of their own; they run on the thread of the window they serve.
+#include <cstring>
+
+#include "window.h"
+#include "window/window_internal.h"
+
+// ---- Scroll bars ----
+// The bar rectangles are plain geometry; thumbs, drawing and tracking come
+// with the scroll-bar module (no bar is drawn or tracked until then).
+int g_hsbState;
+int g_vsbState;
+
+void HScrollBarRect(HWND hwnd, Rect* rc) {
+    const int b = GetWindowFrameWidth(hwnd->Style);
+    int right = hwnd->Rect.right - b;
+    if ((hwnd->Style & STYLE_VSCROLL) && !(hwnd->VScroll.status & SBS_HIDDEN))
+        right -= WinMainMetrics[WMM_CXVSCROLL];
+    *rc = {hwnd->Client.left, hwnd->Rect.bottom - b - WinMainMetrics[WMM_CYHSCROLL], right, hwnd->Rect.bottom - b};
+}
+
+void VScrollBarRect(HWND hwnd, Rect* rc) {
+    const int b = GetWindowFrameWidth(hwnd->Style);
+    int bottom = hwnd->Rect.bottom - b;
+    if ((hwnd->Style & STYLE_HSCROLL) && !(hwnd->HScroll.status & SBS_HIDDEN))
+        bottom -= WinMainMetrics[WMM_CYHSCROLL];
+    *rc = {hwnd->Rect.right - b - WinMainMetrics[WMM_CXVSCROLL], hwnd->Client.top, hwnd->Rect.right - b, bottom};
+}
+
+void ThumbGeometry(HWND, int, const Rect*) {}
+void DrawScrollBars(HWND, HDC) {}
+int TrackHScrollBar(HWND, int, int, int) { return 0; }
+int TrackVScrollBar(HWND, int, int, int) { return 0; }
+
+// ---- Menu bars and popup menus ----
+// No window holds a menu yet: nothing to paint, hit or open.
+void PaintMenuBar(HWND, HDC, const Rect*) {}
+int HitTestMenuBar(HWND, int, int) { return -1; }
+int HiliteMenuBarItem(HWND, int, int) { return 0; }
+int GetMenuBarHilite(HWND) { return -1; }
+void SetMenuBarHilite(HWND, int, int) {}
+int TrackMenuBar(HWND, int) { return -1; }
+int TrackPopupMenu(HMENU, uint32_t, int, int, HWND) { return -1; }
+
+// ---- The caret ----
+// No window has a caret yet.
+int HideCaret(HWND) { return 0; }
+int ShowCaret(HWND) { return 0; }
+void BlinkCaret(HWND) {}
+
+// ---- Edits and input helpers ----
+void SetSleditSwitchIconVisible(int) {}
+void ResetInputHelperState() {}
+
+// ---- Message boxes ----
+// Set while the modeless message box is open; the message boxes keep it.
+int g_modelessBoxOpen;

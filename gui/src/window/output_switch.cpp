@@ -1,0 +1,316 @@
+// Moving the interface between the main (VGA) and the second (CVBS) output,
+// the power key's close, the idle output logos and the event hint, and a
+// few flags other modules read.
+//
+// The switch is asked for by the refresh step on the timer thread, but it
+// is carried out on the desktop thread: popup tracking, the z-order walks
+// and the close-all paths run there, so a switch can never land in the
+// middle of one. The engine's 100 ms pause is taken on the asking thread,
+// before the hand-over, so the desktop thread is not held up by it.
+// g_dispSwitchLock is held for the whole switch. The flags are atomics; the
+// logo flags are changed only by the two refresh calls, on the thread that
+// calls them.
+#include <atomic>
+
+#include "config.h"
+#include "gui_engine.h"
+#include "gui_services.h"
+#include "gui_state.h"
+#include "text.h"
+#include "window.h"
+#include "window/message_queue.h"
+#include "window/window_internal.h"
+
+std::atomic<int> g_switchDispEnabled{1};
+pthread_mutex_t g_dispSwitchLock = PTHREAD_MUTEX_INITIALIZER;
+std::atomic<int> g_dispSwitching{0};
+std::atomic<int> g_mousePresent{0};
+std::atomic<int> g_eventHintShown[3];
+std::atomic<int> g_outputLogoShown[4];
+
+namespace {
+
+std::atomic<int> g_editDigitMode{0};
+
+constexpr int kScreenModeUpgrade = 12;
+constexpr int kScreenModePtz = 2;
+
+bool OnDesktopThread() {
+    const pthread_t owner = MainWindowOf(__gui_hwnd_desktop)->OwnerThread;
+    return owner && pthread_equal(owner, pthread_self());
+}
+
+bool IsBusy() {
+    return GetFormatState() == 1 || GetBackupBusyFlag() == 1 || GetUpgradeBusyFlag() == 1 ||
+           GetScreenMode() == kScreenModeUpgrade;
+}
+
+void Extent(int dispId, int size[2]) {
+    size[0] = g_rcScr.right;
+    size[1] = g_rcScr.bottom;
+    GetScreenExtentEx(dispId, size);
+}
+
+void ArrowCursor() { SetCursorIdxEx(0, FALSE); }
+
+void CloseImeForSwitch() {
+    HWND ime = g_imeWindow;
+    if (!ime || ime == HWND_INVALID || !(ime->Style & STYLE_VISIBLE)) return;
+    PostMessage(ime, MSG_IME_SETSTATE, 5, 0);
+    HideHelperWindow(ime);
+}
+
+// The engine's own cursor follows the interface to the new output.
+bool SwapOutputs() {
+    const int cur = GetCurDispDev(), mainId = GetMainDispDev(), cvbsId = GetCvbsDispDev();
+    const bool mouse = g_mousePresent.load() != 0;
+    if (cur == mainId) {
+        if (mouse) {
+            EngineShowMouseCursor(mainId, 0);
+            EngineShowMouseCursor(cvbsId, 1);
+        }
+        SetCurDispDev(cvbsId);
+        return true;
+    }
+    if (cur == cvbsId) {
+        if (mouse) {
+            EngineShowMouseCursor(cvbsId, 0);
+            EngineShowMouseCursor(mainId, 1);
+        }
+        SetCurDispDev(mainId);
+        return true;
+    }
+    return false;
+}
+
+// Screens a language change or the idle timeout left open on the output
+// that has just become current are closed now, once.
+void CloseLeftoverScreens() {
+    if (!g_desktopTimers.otherOutputPending) return;
+    g_desktopTimers.otherOutputPending = 0;
+    PostMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
+    InvalidateRect(GetTopFullScreenWindow(), nullptr, TRUE);
+}
+
+void SettleOnNewOutput() {
+    const int dispId = GetCurDispDev();
+    const bool onMain = IsCurrentOutputMain();
+    int size[2];
+    Extent(dispId, size);
+    SetCursorPos(size[0] / 2, size[1] / 2);
+    SelectFont(HDC_SCREEN, g_SysLogFont[onMain ? 1 : 6]);
+    HWND ime = g_imeWindow;
+    if (ime && ime != HWND_INVALID) {
+        const int boxH = 2 * GetSysFontHeight(onMain ? 1 : 6) + 14;
+        const Rect rc = {size[0] - 540, size[1] - 20 - boxH, size[0] - 100, size[1] - 20};
+        MoveHelperWindow(ime, &rc);
+    }
+}
+
+void HidePtzHintOn(int dispId) {
+    CtrlInfo* info = nullptr;
+    GetCtrlInfo("ptzcontrol", "ptzhint", &info);
+    EngineShowOutputHint(dispId, info && info->caption ? info->caption : "", 0);
+}
+
+bool IsVisibleMenu(HWND w) {
+    return (w->Style & STYLE_VISIBLE) && !(w->ExStyle & EXSTYLE_FULLSCREEN);
+}
+
+bool ListHoldsMenu(ZOrderInfo* list) {
+    pthread_mutex_lock(&g_zorderLock);
+    bool found = false;
+    for (ZOrderNode* n = list->top; n && !found; n = n->next)
+        found = n->hwnd && n->hwnd->WinType == WINDOW_TYPE_MAIN && IsVisibleMenu(n->hwnd);
+    pthread_mutex_unlock(&g_zorderLock);
+    return found;
+}
+
+const DeviceConfig* Config() { return GetDeviceConfig(); }
+
+void ShowLogo(int dispId, int logo) {
+    SetOutLogoIdx(dispId, logo);
+    EngineShowOutputLogo(dispId, 0, 0);
+}
+
+void HideLogo(int dispId) { EngineHideOutputLogo(dispId, 0, 0); }
+
+void RefreshLogo(int dispId, int logo) {
+    std::atomic<int>& shown = g_outputLogoShown[dispId];
+    const bool free = IsOutputFreeOfMenus(dispId) != 0;
+    if (free && !shown.load()) {
+        ShowLogo(dispId, logo);
+        shown.store(1);
+    } else if (!free && shown.load()) {
+        HideLogo(dispId);
+        shown.store(0);
+    }
+}
+
+void HideAllHints() {
+    for (int id = 1; id <= 3; ++id) {
+        if (g_eventHintShown[id - 1].exchange(0)) HideLogo(id);
+    }
+}
+
+}  // namespace
+
+int EnableSwitchDispDev(int flag) {
+    g_switchDispEnabled.store(flag);
+    return flag;
+}
+
+int CarryOutSwitchDispDev() {
+    pthread_mutex_lock(&g_dispSwitchLock);
+    // Checked again here: a close-all that began while the request waited
+    // has switching turned off until it is done.
+    if (!g_switchDispEnabled.load() || IsBusy()) {
+        pthread_mutex_unlock(&g_dispSwitchLock);
+        return 0;
+    }
+    g_dispSwitching.store(1);
+    EndTrackPopupMenu();
+    ResetInputHelperState();
+    CloseImeForSwitch();
+    if (!SwapOutputs()) {
+        ArrowCursor();
+        g_dispSwitching.store(0);
+        pthread_mutex_unlock(&g_dispSwitchLock);
+        return 0;
+    }
+    CloseLeftoverScreens();
+    SettleOnNewOutput();
+    ArrowCursor();
+    g_dispSwitching.store(0);
+    pthread_mutex_unlock(&g_dispSwitchLock);
+    return 1;
+}
+
+int SwitchDispDev() {
+    SetSwitchKeyCloseFlag(0);
+    if (!GetGuiReady() || !g_switchDispEnabled.load()) return 0;
+    EngineDelayUs(100000);
+    if (OnDesktopThread()) return CarryOutSwitchDispDev();
+    if (SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0) == 0) return 1;
+    // No desktop thread to serialise with (before its start or after its
+    // end): nothing walks the lists either.
+    return CarryOutSwitchDispDev();
+}
+
+void PowerKeyCloseAll() {
+    HWND top = GetTopFullScreenWindow();
+    EnableSwitchDispDev(0);
+    SendMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    SetActiveWindow(top);
+    EnableSwitchDispDev(1);
+    const int cur = GetCurDispDev();
+    ClearMenuSlotsForPowerKey(cur);
+    const int mode = GetScreenMode();
+    if (mode == 4 || mode == 6 || mode == 7 || mode == 8)
+        EngineStartPreview(cur, GetAreaSetupSavedView(), GetAreaSetupSavedChannel());
+    else if (mode == kScreenModePtz)
+        HidePtzHintOn(cur);
+}
+
+int GetMouseState() { return g_mousePresent.load(); }
+
+HWND GetActiveMainWindow() {
+    const int cur = GetCurDispDev();
+    if (cur == GetMainDispDev()) return g_vgaTopMenuWindow;
+    if (cur == GetCvbsDispDev()) return g_cvbsTopMenuWindow;
+    return HWND_INVALID;
+}
+
+void GetEventHintRect(int dispId, Rect* rc) {
+    if (!rc) return;
+    *rc = {0, 0, 0, 0};
+    if (dispId < 1 || dispId > 3 || !g_eventHintShown[dispId - 1].load()) return;
+    int size[2];
+    Extent(dispId, size);
+    const int h = size[1];
+    if (dispId == GetVgaDispDevId())
+        *rc = {84, h - 84, 148, h - 20};
+    else
+        *rc = {72, h - 52, 104, h - 20};
+}
+
+int IsOutputHintShown(int dispId) {
+    if (dispId < 1 || dispId > 3) return 0;
+    return g_eventHintShown[dispId - 1].load() || g_outputLogoShown[dispId].load() ? 1 : 0;
+}
+
+int IsOutputFreeOfMenus(int dispId) {
+    ZOrderInfo* list = nullptr;
+    if (dispId == GetMainDispDev())
+        list = &g_vgaZOrder;
+    else if (dispId == GetCvbsDispDev())
+        list = &g_cvbsZOrder;
+    if (list && ListHoldsMenu(list)) return 0;
+    return IsDispInEditMode(dispId) ? 0 : 1;
+}
+
+void RefreshOutputLogos() {
+    const DeviceConfig* config = Config();
+    if (!config || !config->outputHint) {
+        for (int id = 1; id <= 3; ++id)
+            if (g_outputLogoShown[id].exchange(0)) HideLogo(id);
+        return;
+    }
+    const int vga = GetVgaDispDevId();
+    for (int id = 1; id <= 3; ++id) {
+        if (id == GetMainDispDev()) {
+            RefreshLogo(id, id == vga ? 4 : 8);
+        } else if (id == GetCvbsDispDev()) {
+            RefreshLogo(id, 9);
+        } else if (!g_outputLogoShown[id].load()) {
+            ShowLogo(id, id == vga ? 6 : 10);
+            g_outputLogoShown[id].store(1);
+        }
+    }
+}
+
+void RefreshEventHint() {
+    const DeviceConfig* config = Config();
+    const int cur = GetCurDispDev();
+    if (!config || !config->eventHint || cur < 1 || cur > 3) {
+        HideAllHints();
+        return;
+    }
+    const void* list = nullptr;
+    if (!EngineGetAlarmStatusList(cur, &list)) {
+        HideAllHints();
+        return;
+    }
+    std::atomic<int>& shown = g_eventHintShown[cur - 1];
+    const bool free = IsOutputFreeOfMenus(cur) != 0;
+    if (shown.load()) {
+        if (!free) {
+            HideLogo(cur);
+            shown.store(0);
+        }
+        return;
+    }
+    if (!free) return;
+    shown.store(1);
+    for (int id = 1; id <= 3; ++id)
+        if (id != cur && g_eventHintShown[id - 1].exchange(0)) HideLogo(id);
+    ShowLogo(cur, cur == GetVgaDispDevId() ? 7 : 11);
+}
+
+void FlushScreenRect(int dispId, int left, int top, int right, int bottom) {
+    int x = left, y = top, w = right - left, h = bottom - top;
+    SetPixelAlign(dispId, &x, &y, &w, &h, 8);
+    if (w < 1 || h < 1) return;
+    const RefreshRect rc = {0, x, y, w, h};
+    pthread_mutex_lock(&g_flushLock);
+    EngineRefreshDisplayRect(dispId, &rc);
+    pthread_mutex_unlock(&g_flushLock);
+}
+
+int GetEditDigitModeFlag() { return g_editDigitMode.load(); }
+
+int SetEditDigitModeFlag(int flag) {
+    g_editDigitMode.store(flag);
+    return flag;
+}
