@@ -854,3 +854,182 @@ int WaitMainWindowClose(HWND hwnd, void** result);
 // Adds rc (client coordinates; NULL the whole client area) to the window's
 // invalid region and asks for a paint. FALSE for a bad handle.
 BOOL InvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);
+
+// ---- The desktop: input routing, its thread and closing all screens --------
+// The desktop thread runs DesktopWinProc for every message of the desktop
+// queue: the input the event thread posts (keys: wParam the scancode,
+// lParam the key status; mouse: wParam the status, lParam y << 16 | x), the
+// timer beats and the window-management requests of other threads.
+
+// A key or mouse hook: (hook window, target, message, wParam, lParam);
+// non-zero keeps the message from its target.
+typedef int (*MSGHOOK)(HWND hookWindow, HWND target, int message, WPARAM wParam,
+                       LPARAM lParam);
+
+inline constexpr int MSG_DT_QUITSTOP = 1;  // MSG_DT_ENDSESSION wParam: the program quits
+
+LRESULT DesktopWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// The previous hook; one of each kind, a new one replaces the old.
+MSGHOOK RegisterKeyMsgHook(HWND hookWindow, MSGHOOK hook);
+MSGHOOK RegisterMouseMsgHook(HWND hookWindow, MSGHOOK hook);
+
+// While set, the desktop ignores the power key. Each returns the flag.
+int SetPowerKeyDownFlag(int flag);
+int GetPowerKeyDownFlag();
+int SetSwitchKeyCloseFlag(int flag);
+int GetSwitchKeyCloseFlag();
+
+// Closes every screen of both outputs for a language change (any thread
+// but the desktop's); the live views of editors and playback restart.
+void CloseAllWinsByChangeLang();
+
+// Ctrl+Alt+Backspace asks the program to quit: a MSG_QUIT goes to the
+// live-view window's thread, whose loop ends. A modal loop that ends on a
+// quit while this is set must post the quit again, so that it reaches the
+// main loop.
+void RequestGuiQuit();
+int IsGuiQuitRequested();
+
+// Starts the desktop thread and waits until its session has started; 1, or
+// 0 when the thread or its queue could not be made.
+int StartDesktopThread();
+// Ends the desktop session (even with windows left: the program quits) and
+// waits for the thread. Nothing when it is not running.
+void StopDesktopThread();
+
+// ---- Window geometry, the non-client area and the default procedures ----
+// Main windows and layered controls are shown, hidden, enabled and moved by
+// the desktop; ordinary controls change on the caller's thread. A main
+// window's Rect and Client are screen coordinates, a control's are its
+// parent's client coordinates.
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 0x10;
+inline constexpr int SW_SHOWNORMAL = 0x100;
+
+// Hit codes: MSG_HITTEST answers and the wParam of non-client mouse
+// messages. Codes with bit 0x10 start the default procedure's capture when
+// a control answers them to a left press; codes with bit 0x20 never start a
+// non-client press.
+inline constexpr int HT_OUT = 1;
+inline constexpr int HT_MENUBAR = 2;
+inline constexpr int HT_TRANSPARENT = 3;
+inline constexpr int HT_BORDER = 4;
+inline constexpr int HT_CLIENT = 12;
+inline constexpr int HT_ICON = 20;
+inline constexpr int HT_CLOSEBUTTON = 21;
+inline constexpr int HT_BOX1BUTTON = 22;
+inline constexpr int HT_BOX2BUTTON = 23;
+inline constexpr int HT_HSCROLL = 24;
+inline constexpr int HT_VSCROLL = 25;
+inline constexpr int HT_CAPTION = 33;
+inline constexpr int HT_BORDER_TOP = 35;
+inline constexpr int HT_BORDER_BOTTOM = 36;
+inline constexpr int HT_BORDER_LEFT = 37;
+inline constexpr int HT_BORDER_RIGHT = 38;
+inline constexpr int HT_CORNER_TL = 39;
+inline constexpr int HT_CORNER_TR = 40;
+inline constexpr int HT_CORNER_BL = 41;
+inline constexpr int HT_CORNER_BR = 42;
+
+// wParam of MSG_SYSCOMMAND that closes the window.
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+// Asks a combo box for two of its child windows (wParam and lParam point at
+// the handles it fills).
+inline constexpr int CB_GETCHILDREN = 0xF172;
+
+// Positions in WinMainMetrics that the geometry reads.
+enum : int {
+    WMM_MINWIDTH = 0,
+    WMM_BORDER = 2,
+    WMM_THICKFRAME = 3,
+    WMM_THINFRAME = 4,
+    WMM_ICONX = 6,
+    WMM_ICONY = 7,
+    WMM_MENUBARY = 8,
+    WMM_MENUBAROFFY = 10,
+    WMM_SB_HEIGHT = 22,
+    WMM_SB_WIDTH = 23,
+    WMM_SB_INTERX = 24,
+    WMM_CXVSCROLL = 25,
+    WMM_CYVSCROLL = 26,
+    WMM_CXHSCROLL = 27,
+    WMM_CYHSCROLL = 28,
+    WMM_MINBARLEN = 29,
+};
+// Positions in the window-element colours that the frame and caption read.
+enum : int {
+    WEC_BKC_CAPTION_NORMAL = 0,
+    WEC_BKC_CAPTION_ACTIVED = 2,
+    WEC_FRAME_NORMAL = 6,
+    WEC_FRAME_ACTIVED = 7,
+    WEC_FLAT_BORDER = 26,
+    WEC_FLAT_INNER_BORDER = 27,
+};
+
+// 1 when handled; 0 for a bad handle, a full-screen main window or a
+// layered control with a command other than SW_HIDE and SW_SHOW.
+int ShowWindow(HWND hwnd, int command);
+// The previous enabled state; 0 for a bad handle.
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+// The visible bit for a visible main window or a visible control whose
+// ancestors are all visible; else 0.
+uint32_t IsWindowVisible(HWND hwnd);
+// 1 when moved; 0 when the rectangle did not change or for a bad handle.
+// Coordinates are made even.
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL GetWindowRect(HWND hwnd, Rect* rc);
+// (0, 0, client width, client height); g_rcScr for the desktop.
+BOOL GetClientRect(HWND hwnd, Rect* rc);
+void ScreenToClient(HWND hwnd, int* x, int* y);
+void ClientToScreen(HWND hwnd, int* x, int* y);
+void ScreenToWindow(HWND hwnd, int* x, int* y);
+void WindowToScreen(HWND hwnd, int* x, int* y);
+int ClientWidthToWindowWidth(uint32_t style, int width);
+int ClientHeightToWindowHeight(uint32_t style, int height, BOOL hasMenu);
+// The deepest visible window under the cursor; NULL when none.
+HWND GetWindowUnderCursor(void);
+
+// The message re-queued on every idle tick while a button is held (scroll
+// bars, the soft keyboard's backspace).
+struct AutoRepeatMessage {
+    HWND hwnd;
+    int message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+extern AutoRepeatMessage g_autoRepeatMsg;
+// NULL clears; a live window stores; anything else changes nothing.
+void SetAutoRepeatMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+HWND GetAutoRepeatWindow(void);
+
+// Adds rc (client coordinates; NULL the whole client area) to the window's
+// invalid region and to those of its visible children, which are also
+// painted and erased at once; with erase the window is erased too.
+void InvalidateWindowRect(HWND hwnd, const Rect* rc, BOOL erase);
+// A rectangle outline two pixels thick in the pen colour.
+void Rectangle2(HDC hdc, int left, int top, int right, int bottom);
+
+// The non-client area. x, y of NCHitTest are in the coordinates of Rect.
+void RecalcClientArea(HWND hwnd, const Rect* newRect, Rect* out);
+void NotifyClientSize(HWND hwnd);
+int NCHitTest(HWND hwnd, int x, int y);
+void NCPaint(HWND hwnd, HDC hdc, const Rect* clip);
+void DrawFrame(HWND hwnd, HDC hdc);
+void DrawCaption(HWND hwnd, HDC hdc, BOOL active);
+void RedrawCaption(HWND hwnd, BOOL active);
+// rc: screen coordinates for a main window, client coordinates for a
+// control; NULL the whole client area.
+void EraseBackground(HWND hwnd, HDC hdc, const Rect* rc);
+
+// The default window procedures: [0] main windows, [1] dialogs, [2] controls.
+extern WNDPROC __gui_def_proc[3];
+LRESULT DefaultWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultMainWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// Place (or hide) the IME and the soft keyboard for a window.
+void ShowImeForWindow(HWND hwnd, int show);
+void ShowSkbForWindow(HWND hwnd, int show, int dx);
+// Ends the default procedures' own capture when hwnd (NULL: any) holds it.
+void ReleaseDefaultCapture(HWND hwnd);

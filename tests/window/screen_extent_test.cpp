@@ -61,4 +61,23 @@ TEST_F(ScreenExtent, PixelAlignUsesAValidPendingConfiguration) {
     EXPECT_EQ(h, 10);
 }
 
+// The pending configuration sizes the output that was asked for, whichever
+// output is current.
+TEST_F(ScreenExtent, PixelAlignWithPendingConfigurationSizesTheGivenOutput) {
+    PendingDeviceConfig* pending = GetPendingDeviceConfig();
+    pending->valid = 1;
+    pending->config.output[DISP_DEV_VGA - 1].mode = 1;  // 800 x 600
+    pending->config.display[1].videoStandard = VIDEO_STANDARD_PAL;
+    ASSERT_EQ(GetCurDispDev(), DISP_DEV_VGA);
+    int x = 900, y = 560, w = 200, h = 40;
+    EXPECT_EQ(SetPixelAlign(DISP_DEV_CVBS, &x, &y, &w, &h, 8), 0);  // beyond 704
+    EXPECT_EQ(x, 704);
+    EXPECT_EQ(w, 0);
+    x = 690, y = 560, w = 40, h = 40;
+    EXPECT_EQ(SetPixelAlign(DISP_DEV_CVBS, &x, &y, &w, &h, 8), 1);
+    EXPECT_EQ(x, 688);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);  // cut at 576, not at 600
+}
+
 }  // namespace

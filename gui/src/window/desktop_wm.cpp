@@ -551,12 +551,8 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         HideMainWindow(hwnd);
         LinkLayerToParents(hwnd, FALSE);
         return 0;
-    case MSG_DT_STARTDRAG:
-    case MSG_DT_CANCELDRAG:
-        // Outline dragging holds every region locked until the input routing
-        // ends it; until that routing exists no drag may start (and none
-        // runs to be cancelled). Nothing in the system sends these.
-        return -1;
+    case MSG_DT_STARTDRAG: return StartDragWindow(hwnd, reinterpret_cast<const int*>(lParam));
+    case MSG_DT_CANCELDRAG: return CancelDragWindow(hwnd);
     default: return 0;
     }
 }

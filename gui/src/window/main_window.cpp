@@ -186,7 +186,7 @@ BOOL DestroyMainWindow(HWND hwnd) {
     if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) return FALSE;
     HideInputHelpers();
     SetIpeditSwitchIconVisible(0);
-    ShowSkbForWindow(hwnd, 0);
+    ShowSkbForWindow(hwnd, 0, 0);
     DestroyAllControls(hwnd);
     DestroyHosted(hwnd);
     KillTimer(hwnd, 0);

@@ -1,4 +1,6 @@
-// The screen extent of an output and the alignment of dirty rectangles.
+// The screen extent of an output and the alignment of dirty rectangles for
+// the engine. Both answer for the output they are given: the second output
+// has a size of its own (its video standard's), never the main output's.
 #include "window.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ int SetPixelAlign(int dispId, int* x, int* y, int* w, int* h, int align) {
     int screen[2] = {0, 0};
     const PendingDeviceConfig* pending = GetPendingDeviceConfig();
     if (pending->valid)
-        GetDispScreenSize(pending->config, GetCurDispDev(), screen);
+        GetDispScreenSize(pending->config, dispId, screen);
     else
         GetScreenExtentEx(dispId, screen);
     if (align < 1) align = 1;

@@ -136,12 +136,10 @@ extern void* g_mouseHook;
 extern HWND g_mouseOverWindow;
 extern HWND g_buttonWindow;
 extern int g_buttonState;
-void ReleaseDefaultCapture(HWND hwnd);
 int do_drag_drop_window(int message, int x, int y);
 // Input helpers.
 void HideInputHelpers();
 void SetIpeditSwitchIconVisible(int visible);
-void ShowSkbForWindow(HWND hwnd, int show);
 // Controls, dialogs, menus, output switching, geometry.
 void DestroyAllControls(HWND hwnd);
 BOOL EndDialog(HWND hwnd, int code);
@@ -156,3 +154,151 @@ int EndTrackPopupMenu();
 int LoadSystemBitmapsAndIcons();
 void FreeSystemBitmapsAndIcons();
 int LoadMainWinMetrics(void* unused);
+
+// ---- The desktop procedure and its thread (desktop.cpp, desktop_drag.cpp,
+// desktop_thread.cpp) ----
+// Routing state; desktop thread only.
+extern int g_altKeyDown;
+extern int g_altKeyUsed;
+// Raised and lowered by the application's threads too.
+extern std::atomic<int> g_powerKeyDown;
+extern std::atomic<int> g_switchKeyClose;
+extern uint32_t g_caretElapsed;  // ms since the caret last blinked
+
+// Sets the current output's active window without the activation
+// messages, for a thread that had the desktop close every screen (wParam
+// the window).
+inline constexpr int MSG_DT_SETTOPMENUWINDOW = 333;
+
+void RouteKeyMessage(int message, int scancode, DWORD status);
+void RouteMouseMessage(int message, DWORD status, int x, int y);
+int CallKeyMsgHook(HWND target, int message, WPARAM wParam, LPARAM lParam);
+int CallMouseMsgHook(HWND target, int message, WPARAM wParam, LPARAM lParam);
+
+// Outline dragging (messages 268 and 269).
+int StartDragWindow(HWND hwnd, const int* codeAndPoint);
+int CancelDragWindow(HWND hwnd);
+HWND GetDraggedWindow();
+Rect GetDragOutline();
+
+// The desktop thread's record, loop step and timers. Seconds come from the
+// window system's tick (g_tickCount / 100), so tests move the clock.
+struct DesktopTimers {
+    uint32_t idleStamp;
+    int idleClosed;
+    uint32_t notifyStamp;
+    int delayedNotifyDone;
+    int otherOutputPending;
+};
+extern DesktopTimers g_desktopTimers;
+uint32_t DesktopNowSeconds();
+void InitDesktopRecord();
+// The checks made before each message and its dispatch; a sent message is
+// answered.
+void HandleDesktopMessage(const Message& msg);
+// Restarts both counts at now.
+void ResetDesktopTimers();
+int IdleTimeoutSeconds(int setting);
+int IsIdleTimeoutAllowed(int dispId);
+void IdleCloseAllScreens();
+int StampUserActivity(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam);
+void StopOtherOutputPlayback(int dispId);
+
+// The background picture.
+extern Bitmap g_bgPicture;
+extern int g_bgPictureX;
+extern int g_bgPictureY;
+extern HDC g_desktopDC;
+int GetBgPicturePosition();
+void ComputeBgPictureOrigin(int code, int w, int h, int* x, int* y);
+// 1 with g_bgPicture loaded, else 0.
+int LoadBgPicture();
+void UnloadBgPicture();
+int GetDesktopConfigValue(const char* section, const char* key, char* buffer, int size);
+
+// ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
+extern int g_switchDispEnabled;  // output switching allowed by the window system
+extern int g_sbButtonHeld;       // a scroll-bar part is pressed
+int GetInputMode();
+void PowerKeyCloseAll();
+void ClearMenuSlots(int dispId);
+// A tracked popup's share of a key or mouse message; non-zero passes it on.
+int TrackingMenuProc(TrackingMenu* menu, int message, WPARAM wParam, LPARAM lParam);
+void ResetSystemTexts();
+// Hides or moves an input helper's window as ShowWindow and MoveWindow will.
+void HideHelperWindow(HWND hwnd);
+void MoveHelperWindow(HWND hwnd, const Rect* rc);
+
+// ---- Geometry and the default procedures (geometry.cpp, nonclient.cpp,
+// default_proc.cpp, default_mouse.cpp) ----
+// The frame width the style selects and the caption height (the height of
+// the stock bitmap "caption_l"; 0 while it cannot be had).
+int GetWindowFrameWidth(uint32_t style);
+int GetCaptionHeight();
+// The child of hwnd under (x, y), client coordinates of hwnd, with its hit
+// code; NULL when none.
+HWND ChildAtPoint(HWND hwnd, int x, int y, int* code);
+// The default procedures' own capture and non-client press.
+extern HWND g_defCaptureChild;
+extern HWND g_defCaptureMain;
+extern int g_ncButtonDown;
+extern int g_ncButtonCurrent;
+// The mouse messages of the default main-window procedure (1..17, 225..233).
+LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Neighbours of the default procedures not built yet (defproc_seam.cpp) ----
+struct Bitmap;
+// Stock and system bitmaps of the output drawn.
+const Bitmap* GetStockBitmap(const char* name, int x, int y);
+// What the stand-in answers: pictures placed by name.
+struct StockBitmapSeam {
+    const char* name;
+    const Bitmap* bitmap;
+};
+inline constexpr int STOCK_BITMAP_SEAM_COUNT = 8;
+extern StockBitmapSeam g_stockBitmapSeam[STOCK_BITMAP_SEAM_COUNT];
+extern Bitmap SystemBitmap[6];
+extern Bitmap SystemCvbsBitmap[6];
+// Scroll bars: their rectangles in the coordinates of Rect, the thumb
+// arithmetic, drawing and tracking (0 not handled, 1 handled, -1 ended).
+void HScrollBarRect(HWND hwnd, Rect* rc);
+void VScrollBarRect(HWND hwnd, Rect* rc);
+void ThumbGeometry(HWND hwnd, int bar, const Rect* rc);
+void DrawScrollBars(HWND hwnd, HDC hdc);
+int TrackHScrollBar(HWND hwnd, int message, int x, int y);
+int TrackVScrollBar(HWND hwnd, int message, int x, int y);
+extern int g_hsbState;
+extern int g_vsbState;
+// Menu bars and popup menus (x, y screen coordinates).
+void PaintMenuBar(HWND hwnd, HDC hdc, const Rect* clip);
+int HitTestMenuBar(HWND hwnd, int x, int y);
+int HiliteMenuBarItem(HWND hwnd, int pos, int kind);
+int GetMenuBarHilite(HWND hwnd);
+void SetMenuBarHilite(HWND hwnd, int pos, int hover);
+int TrackMenuBar(HWND hwnd, int pos);
+int TrackPopupMenu(HMENU menu, uint32_t flags, int x, int y, HWND owner);
+// The caret.
+int HideCaret(HWND hwnd);
+int ShowCaret(HWND hwnd);
+void BlinkCaret(HWND hwnd);
+// Caption text: drawn with the DC's font and colours at (x, y); the
+// extent of a text in the DC's font.
+void DrawCaptionText(HDC hdc, int x, int y, const char* text);
+void MeasureCaptionText(HDC hdc, const char* text, int* width, int* height);
+// The edits' input-mode icons and the input helpers' state.
+void SetSleditSwitchIconVisible(int visible);
+void ResetInputHelperState();
+// Painting: the flush lock, the output switch request, the pending
+// full-screen rectangle, the refresh queue and the menu slots.
+extern pthread_mutex_t g_flushLock;
+extern int g_refreshSwitchRequest;
+extern Rect g_fullScreenDirtyRect;
+extern int g_modelessBoxOpen;
+int SendRefreshMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+void UpdateMenuSlotForWindow(HWND hwnd);
+// Frees slot 0 when it stands for the whole screen, before a main window is
+// hidden.
+void TidyMenuSlotsForHide();
+// 1 when one of the current output's menu-slot rectangles lies within rc.
+int CoversMenuSlot(const Rect* rc);
+int PrevInvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);

@@ -18,16 +18,9 @@ HWND g_mouseOverWindow;
 HWND g_buttonWindow;
 int g_buttonState;
 
-// The default procedures' own capture: none is ever taken yet.
-void ReleaseDefaultCapture(HWND) {}
-
-// Outline dragging: no drag is ever started yet, so none needs ending.
-int do_drag_drop_window(int, int, int) { return 0; }
-
 // The IME and soft-keyboard windows show and hide themselves once they exist.
 void HideInputHelpers() {}
 void SetIpeditSwitchIconVisible(int) {}
-void ShowSkbForWindow(HWND, int) {}
 
 // Controls are destroyed with their own module; until then a main window has
 // none of its own making.
@@ -54,9 +47,6 @@ void EnableSwitchDispDev(int) {}
 // Menu slots are given out by the output-switching module; no window holds
 // one yet.
 void ReleaseMenuSlot(HWND hwnd) { MainWindowOf(hwnd)->MenuSlot = -1; }
-
-// The geometry module keeps the stored auto-repeat message.
-void ForgetAutoRepeatWindow(HWND) {}
 
 // The caret module keeps each caret's blink time.
 uint32_t GetCaretBlinkTime(HWND) { return 0; }

@@ -1,0 +1,75 @@
+// What the window system asks of the application's screens: the shutdown,
+// permission and output-switch questions, the message boxes open over the
+// screens, and the screen and busy state that the desktop, the idle timeout
+// and the output switch read.
+//
+// The screens that answer these are not built yet: gui_services_seam.cpp
+// holds stand-ins that keep the flags and answer the questions with "no".
+// Every value may be read from the desktop thread while a screen thread sets
+// it, so the flags are atomics.
+#pragma once
+
+#include "common.h"
+
+// ---- Questions and notices ----
+// 6 for yes, another value for no; -1 during playback, where the question is
+// shown as a box that does not block.
+int AskShutdown(HWND hwnd);
+// Opens the shutdown notice after a confirmed power key; 1.
+int RunShutdown(HWND hwnd);
+void ShowPermissionHint(HWND hwnd);
+// 1 when switching outputs is allowed and the user said yes; else 0.
+int AskOutputSwitch(HWND hwnd);
+// That output's start-up attention window; HWND_INVALID when none.
+HWND GetPanelOpenWindowEx(int dispId);
+void ClosePanelOpenDialog(HWND hwnd);
+
+// ---- Message boxes over the application ----
+// The current output's open non-blocking message box; HWND_INVALID: none.
+void SetMsgBoxWindow(HWND hwnd);
+HWND GetMsgBoxWindow();
+// flag 1: no message box is open over playback on the current output; with
+// flag 0 the bar's button highlights are cleared first.
+void SetPlaybackBoxIdle(int flag, HWND playbackBar);
+int GetPlaybackBoxIdleEx(int dispId);
+
+// ---- Screen state ----
+// The application's own permission to switch outputs (1 at start).
+int GetDispSwitchEnabled();
+void SetDispSwitchEnabled(int enabled);
+// 1 while a changed main-output resolution awaits confirmation.
+int GetResolutionPending();
+void SetResolutionPending(int pending);
+// 1 in screen modes 2, 4 and 6 to 10 (PTZ, the editors, playback, zoom).
+int IsDispInEditMode(int dispId);
+int GetPlaybackZoomTile();
+void SetPlaybackZoomTile(int tile);
+
+// ---- Playback and backup ----
+int IsPlaybackPanelShown();
+void SetPlaybackPanelShown(int shown);
+int IsPlaybackZoomed();
+void SetPlaybackZoomed(int zoomed);
+// Stops playback on the current output.
+void StopPlayback(HWND playbackBar);
+// 1 while a backup runs.
+int GetBackupBusyFlag();
+void SetBackupBusyFlag(int busy);
+
+// ---- Disk format ----
+enum { FORMAT_STATE_IDLE = 0, FORMAT_STATE_RUNNING = 1, FORMAT_STATE_DONE = 2 };
+int GetFormatState();
+void SetFormatState(int state);
+
+// ---- Area set-up (OSD, mask, tamper and motion editors) ----
+// The live-view channel and layout saved when an area editor was entered.
+int GetAreaSetupSavedChannel();
+int GetAreaSetupSavedView();
+void SetAreaSetupSaved(int view, int channel);
+
+// ---- Firmware upgrade ----
+int GetUpgradeBusyFlag();
+void SetUpgradeBusyFlag(int busy);
+
+// Puts every flag above back to its start value (tests).
+void ResetAppServices();
