@@ -22,10 +22,6 @@ void PowerKeyCloseAll() { CloseAllMainWindows(); }
 // Menu slots are given out by output switching; no screen holds one yet.
 void ClearMenuSlots(int) {}
 
-// Popup tracking takes keys and clicks once the menus exist; until then
-// every message passes on to the ordinary routing.
-int TrackingMenuProc(TrackingMenu*, int, WPARAM, LPARAM) { return 1; }
-
 // The system-text table comes with the message boxes.
 void ResetSystemTexts() {}
 

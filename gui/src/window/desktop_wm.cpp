@@ -517,6 +517,11 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         else
             MoveWindowArea(hwnd, reinterpret_cast<const Rect*>(lParam));
         return 0;
+    case MSG_MENU_CLOSED:
+        return lParam ? EndTrackingMenuRecord(reinterpret_cast<TrackingMenu*>(lParam)) : 0;
+    case MSG_MENU_TRACK:
+        return lParam ? StartTrackPopupMenu(reinterpret_cast<TrackingMenu*>(lParam)) : -1;
+    case MSG_MENU_ENDTRACK: EndTrackPopupMenu(); return 0;
     case MSG_DT_SETCAPTURE: return AsResult(SetCaptureWindow(hwnd));
     case MSG_DT_GETCAPTURE: return AsResult(g_captureWindow);
     case MSG_DT_SCROLLWINDOW:
