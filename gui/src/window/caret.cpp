@@ -134,8 +134,16 @@ int DestroyCaret(HWND hwnd) {
     if (!c) return 0;
     hwnd->Caret = nullptr;
     FreeCaret(c);
-    SendMessage(__gui_hwnd_desktop, MSG_DT_CARETSTOP, 0, 0);
+    SendMessage(__gui_hwnd_desktop, MSG_DT_CARETSTOP, reinterpret_cast<WPARAM>(hwnd), 0);
     return 1;
+}
+
+void FreeWindowCaret(HWND hwnd) {
+    CaretInfo* c = hwnd->Caret;
+    if (!c) return;
+    hwnd->Caret = nullptr;
+    FreeCaret(c);
+    SendMessage(__gui_hwnd_desktop, MSG_DT_CARETSTOP, reinterpret_cast<WPARAM>(hwnd), 0);
 }
 
 uint32_t GetCaretBlinkTime(HWND hwnd) {

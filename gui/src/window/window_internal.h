@@ -321,6 +321,11 @@ void GetCaretBitmaps(CaretInfo* caret);
 // Draws the caret pixels (caretPixels) or puts the save-under pixels back at
 // the caret's place, through a client DC of its window.
 void DrawCaretBlock(CaretInfo* caret, bool caretPixels);
+// Frees a window's caret with the window (no drawing); the desktop stops
+// blinking it when it was the blinking one.
+// Frees a window's caret with the window (nothing drawn); the desktop stops
+// blinking it when it was the blinking one.
+void FreeWindowCaret(HWND hwnd);
 // The blink step for MSG_CARETBLINK: 1 when the caret toggled.
 int BlinkCaret(HWND hwnd);
 
