@@ -161,6 +161,22 @@ void NotifyAndFree(TrackingMenu* t) {
     FreeTrackingMenu(t);
 }
 
+// A popup opened from an item list is the whole list: destroying only its
+// first item (what DestroyMenu does with an item) would leave the rest, and
+// their texts, allocated for good.
+void DestroyTrackedPopup(MenuItem* popup) {
+    if (!IsHandleOfCategory(popup, MENU_CATEGORY)) return;
+    if (IsPopupHead(popup)) {
+        DestroyMenu(popup);
+        return;
+    }
+    while (popup) {
+        MenuItem* next = popup->next;
+        DestroyMenu(popup);
+        popup = next;
+    }
+}
+
 void EndMenuTracking(TrackingMenu* root) {
     const uint32_t flags = root->flags;
     MenuItem* popup = root->menu;
@@ -172,7 +188,7 @@ void EndMenuTracking(TrackingMenu* root) {
         CloseRecord(last);
     }
     if (bar && barIndex >= 0) HiliteMenuBarItem(owner, barIndex, 0);
-    if (flags & TPM_DESTROY) DestroyMenu(popup);
+    if (flags & TPM_DESTROY) DestroyTrackedPopup(popup);
 }
 
 // ---- Items ----
