@@ -320,3 +320,27 @@ TEST_F(PopupTest, LongTextsAreCutToTheirColumnAtAnEvenByteCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the desktop procedure: with a popup open, an outside press closes
+// it and still reaches the window under the pointer; a press on the popup
+// reaches no window.
+TEST_F(PopupTest, TheDesktopRoutesAnOutsidePressToTheWindowBeneath) {
+    HMENU popup = Popup(3);
+    ASSERT_EQ(TrackPopupMenu(popup, TPM_DESTROY, 100, 100, owner_), 0);
+    const Rect rc = g_trackedPopupMenu->rc;
+    Pump();
+    g_wmSeen.clear();
+    DesktopWinProc(__gui_hwnd_desktop, MSG_LBUTTONDOWN, 0, MAKELPARAM_XY(rc.left + 5, rc.top + 5));
+    Pump();
+    EXPECT_NE(g_trackedPopupMenu, nullptr);
+    EXPECT_FALSE(Saw(owner_, MSG_DT_MOUSEOFF + MSG_LBUTTONDOWN, true));
+    DesktopWinProc(__gui_hwnd_desktop, MSG_LBUTTONDOWN, 0, MAKELPARAM_XY(700, 500));
+    Pump();
+    EXPECT_EQ(g_trackedPopupMenu, nullptr);
+    EXPECT_TRUE(Saw(owner_, MSG_DT_MOUSEOFF + MSG_LBUTTONDOWN, true));
+    EXPECT_EQ(IsMenu(popup), 0);
+}
+
+}  // namespace
