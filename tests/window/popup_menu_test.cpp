@@ -344,3 +344,33 @@ TEST_F(PopupTest, TheDesktopRoutesAnOutsidePressToTheWindowBeneath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A popup taller than the screen shows a down-arrow box at the bottom; the
+// pointer in it scrolls one item, which brings the up arrow.
+TEST_F(PopupTest, AnOverTallPopupScrollsByItsArrowBoxes) {
+    SetMetric(WM_MENUITEMY, 60);  // rows of 64
+    HMENU list = StripPopupHead(Popup(14));
+    ASSERT_EQ(TrackPopupMenu(list, TPM_DESTROY, 100, 0, owner_), 0);
+    TrackingMenu* t = g_trackedPopupMenu;
+    EXPECT_EQ(t->rc.top, 0);
+    EXPECT_GT(t->rc.bottom, 768);
+    ASSERT_EQ(t->downArrow, 1);
+    const int f = GetSysFontHeight(4);
+    EXPECT_EQ(t->downBox.top, 768 - f);
+    EXPECT_EQ(t->downBox.bottom, 768);
+    EXPECT_EQ(t->itemArea.bottom, 768 - f);
+    EXPECT_EQ(t->firstVisible, AsItem(list));
+    EXPECT_EQ(Mouse(MSG_MOUSEMOVE, t->rc.left + 10, 768 - 1), 0);
+    EXPECT_EQ(t->firstVisible, AsItem(list)->next);
+    EXPECT_EQ(t->upArrow, 1);
+    EXPECT_EQ(t->upBox.bottom, f);
+    // Back up: the first record again, drawn whole from the top.
+    EXPECT_EQ(Mouse(MSG_MOUSEMOVE, t->rc.left + 10, 1), 0);
+    EXPECT_EQ(t->firstVisible, AsItem(list));
+    EXPECT_EQ(t->upArrow, 0);
+    EndTrackPopupMenu();
+}
+
+}  // namespace
