@@ -238,6 +238,7 @@ int InitMenuSystem() {
         InitBlockDataHeap(&g_trackMenuHeap, sizeof(TrackingMenu), 16);
         g_menuHeapsReady = true;
     }
+    if (g_menuMarkBitmap.bits) UnloadBitmap(&g_menuMarkBitmap);
     g_menuMarkBitmap = Bitmap{};
     return InitBitmap(HDC_SCREEN, 16, 12, 0, nullptr, &g_menuMarkBitmap) ? 1 : 0;
 }
