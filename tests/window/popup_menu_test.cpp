@@ -374,3 +374,37 @@ TEST_F(PopupTest, AnOverTallPopupScrollsByItsArrowBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mark before an item: the dot for a checked radio item, the check for
+// a checked plain one, none unchecked; a bitmap-and-text item always shows
+// its own bitmap. Pixel (6, 4) is ink in the dot and background in the
+// check.
+TEST_F(PopupTest, MarksFollowTheCheckAndRadioBits) {
+    MenuItem item{};
+    item.state = MENU_STATE_CHECKED;
+    item.type = MENU_TYPE_RADIO;
+    const Bitmap* dot = GetItemCheckBitmap(&item);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(GetPixelInBitmap(dot, 6, 4), kItemFg);
+    EXPECT_EQ(GetPixelInBitmap(dot, 0, 0), kItemBk);
+    item.type = MENU_TYPE_TEXT;
+    item.state |= MENU_STATE_HILITE;
+    const Bitmap* check = GetItemCheckBitmap(&item);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(GetPixelInBitmap(check, 6, 4), kHiliteBk);
+    EXPECT_EQ(GetPixelInBitmap(check, 12, 1), kHiliteFg);
+    item.state = 0;
+    EXPECT_EQ(GetItemCheckBitmap(&item), nullptr);
+    Bitmap own{}, ownChecked{};
+    item.type = MENU_TYPE_BMPTEXT;
+    item.uncheckedBmp = &own;
+    item.checkedBmp = &ownChecked;
+    EXPECT_EQ(GetItemCheckBitmap(&item), &own);
+    item.state = MENU_STATE_CHECKED;
+    EXPECT_EQ(GetItemCheckBitmap(&item), &ownChecked);
+    EXPECT_EQ(GetMenuMarkBitmap(4, false), nullptr);
+}
+
+}  // namespace
