@@ -70,9 +70,9 @@ TEST_F(PopupTest, ItemCountChoosesOneToThreeColumns) {
         // column, + the two side margins; height: rows of 20 (16 + 2 x 2).
         const int textW = c.items >= 10 ? 48 : 40;
         EXPECT_EQ(t->rc.right - t->rc.left, (textW + 20) * c.columns + 8) << c.items;
-        const int rowsAdded = c.columns == 1 ? c.items : c.rows;  // the first counted apart
-        EXPECT_EQ(t->rc.bottom - t->rc.top, 4 + 20 * rowsAdded + 4 - (c.columns > 1 ? 0 : 0))
-            << c.items;
+        // With several columns only the first column's rows count.
+        const int rows = c.columns == 1 ? c.items : c.rows;
+        EXPECT_EQ(t->rc.bottom - t->rc.top, 4 + 20 * rows + 4) << c.items;
         EndTrackPopupMenu();
         EXPECT_EQ(IsMenu(list), 0);  // TPM_DESTROY
     }
