@@ -94,8 +94,11 @@ TEST_F(DesktopMessages, CloseAllKeepsTheLiveView) {
     HWND box = Create({200, 200, 300, 300});
     ASSERT_EQ(ToDesktop(MSG_ADD_SKB_WINDOW, skb), 0);
     ASSERT_EQ(ToDesktop(MSG_ADD_IME_WINDOW, ime), 0);
-    TrackingMenu popup{{500, 300, 600, 400}, nullptr, nullptr, menu, nullptr, nullptr};
-    g_trackedPopupMenu = &popup;
+    MenuItemInfo head{};
+    head.typeData = const_cast<char*>("popup");
+    HMENU popup = CreatePopupMenu(&head);
+    ASSERT_EQ(TrackPopupMenu(popup, TPM_DESTROY, 500, 300, menu), 0);
+    ASSERT_NE(g_trackedPopupMenu, nullptr);
     Pump();
     g_wmSeen.clear();
 

@@ -88,6 +88,8 @@ protected:
             ASSERT_EQ(InitDesktop(), 1);
         }
         ASSERT_EQ(InitMsgQueue(&desktopQueue_, 0), 1);
+        ASSERT_NE(InitMenuSystem(), 0);
+        ASSERT_NE(InitAccel(), 0);
         MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
         desk->WinProc = TestDesktopProc;
         desk->OwnerThread = pthread_self();
@@ -98,6 +100,9 @@ protected:
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) ForceDestroy(*it);
         created_.clear();
         g_wmSeen.clear();
+        if (g_trackedPopupMenu) EndTrackPopupMenu();
+        TerminateAccel();
+        TerminateMenuSystem();
         TerminateDesktop();
         *MainWindowOf(__gui_hwnd_desktop) = desktopSaved_;
         DestroyMsgQueue(&desktopQueue_);

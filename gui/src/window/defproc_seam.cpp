@@ -37,21 +37,6 @@ void DrawScrollBars(HWND, HDC) {}
 int TrackHScrollBar(HWND, int, int, int) { return 0; }
 int TrackVScrollBar(HWND, int, int, int) { return 0; }
 
-// ---- Menu bars and popup menus ----
-// No window holds a menu yet: nothing to paint, hit or open.
-void PaintMenuBar(HWND, HDC, const Rect*) {}
-int HitTestMenuBar(HWND, int, int) { return -1; }
-int HiliteMenuBarItem(HWND, int, int) { return 0; }
-int GetMenuBarHilite(HWND) { return -1; }
-void SetMenuBarHilite(HWND, int, int) {}
-int TrackMenuBar(HWND, int) { return -1; }
-int TrackPopupMenu(HMENU, uint32_t, int, int, HWND) { return -1; }
-
-// ---- The caret ----
-// No window has a caret yet.
-int HideCaret(HWND) { return 0; }
-int ShowCaret(HWND) { return 0; }
-void BlinkCaret(HWND) {}
 
 // ---- Edits and input helpers ----
 void SetSleditSwitchIconVisible(int) {}

@@ -11,9 +11,6 @@ int g_sbButtonHeld;
 // The input modes come with the soft keyboard: none is set yet.
 int GetInputMode() { return 0; }
 
-// Popup tracking takes keys and clicks once the menus exist; until then
-// every message passes on to the ordinary routing.
-int TrackingMenuProc(TrackingMenu*, int, WPARAM, LPARAM) { return 1; }
 
 // The system-text table comes with the message boxes.
 void ResetSystemTexts() {}

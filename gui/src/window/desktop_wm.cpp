@@ -517,6 +517,11 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         else
             MoveWindowArea(hwnd, reinterpret_cast<const Rect*>(lParam));
         return 0;
+    case MSG_MENU_CLOSED:
+        return lParam ? EndTrackingMenuRecord(reinterpret_cast<TrackingMenu*>(lParam)) : 0;
+    case MSG_MENU_TRACK:
+        return lParam ? StartTrackPopupMenu(reinterpret_cast<TrackingMenu*>(lParam)) : -1;
+    case MSG_MENU_ENDTRACK: EndTrackPopupMenu(); return 0;
     case MSG_DT_SETCAPTURE: return AsResult(SetCaptureWindow(hwnd));
     case MSG_DT_GETCAPTURE: return AsResult(g_captureWindow);
     case MSG_DT_SCROLLWINDOW:
@@ -526,7 +531,11 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         g_caretWindow = hwnd;
         g_caretBlinkTime = GetCaretBlinkTime(hwnd);
         return 0;
-    case MSG_DT_CARETSTOP: g_caretWindow = nullptr; return 0;
+    case MSG_DT_CARETSTOP:
+        // A caret that goes names its window, so that another window's
+        // blinking caret keeps blinking; 0 stops whichever blinks.
+        if (!wParam || AsWindow(wParam) == g_caretWindow) g_caretWindow = nullptr;
+        return 0;
     case MSG_DT_ENABLEWINDOW: return EnableWindowHandler(hwnd, lParam != 0);
     case MSG_DT_ISENABLED: return IsLiveWindowHandle(hwnd) && !(hwnd->Style & STYLE_DISABLED);
     case MSG_DT_SETCURSOR: {

@@ -132,6 +132,7 @@ void FreeWindowParts(HWND hwnd) {
     if (m->Menu) DestroyMenu(m->Menu);
     if (m->SysMenu) DestroyMenu(m->SysMenu);
     m->Menu = m->SysMenu = nullptr;
+    FreeWindowCaret(hwnd);
     EmptyClipRgn(&m->ClipInfo.crgn);
     EmptyClipRgn(&m->InvRgn.rgn);
     FreeElementAttrs(hwnd);

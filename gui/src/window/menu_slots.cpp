@@ -14,6 +14,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "window.h"
+#include "window/menu_internal.h"
 #include "window/window_internal.h"
 
 MenuSlotTable g_vgaMenuSlots;
@@ -395,4 +396,22 @@ void ResetMenuSlots() {
     g_vgaMenuSlots = {};
     g_cvbsMenuSlots = {};
     for (int i = 0; i < MENU_SLOT_COUNT; ++i) g_vgaSlotOwned[i] = g_cvbsSlotOwned[i] = 0;
+}
+
+// ---- The popup menus' view of the tables ----
+// Popup tracking (desktop thread) takes and gives back its slots directly in
+// the current output's table and marks.
+
+MenuSlotTable* MenuSlotsOf(int dispId) { return SlotsOf(dispId).t; }
+
+bool IsMenuSlotOwned(int dispId, int slot) {
+    if (slot < 0 || slot >= MENU_SLOT_COUNT) return false;
+    SlotLock hold;
+    return SlotsOf(dispId).owned[slot] != 0;
+}
+
+void SetMenuSlotOwned(int dispId, int slot, bool owned) {
+    if (slot < 0 || slot >= MENU_SLOT_COUNT) return;
+    SlotLock hold;
+    SlotsOf(dispId).owned[slot] = owned ? 1 : 0;
 }

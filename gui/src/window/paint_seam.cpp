@@ -1,16 +1,10 @@
-// Seam: what painting calls in modules that are not built yet (the caret,
-// the list view's flush switch). Each stand-in does the least painting
-// needs and says what the real module adds; each goes when its module lands.
+// Seam: what painting calls in modules that are not built yet (the list
+// view's flush switch). Each stand-in does the least painting needs and says
+// what the real module adds; each goes when its module lands.
 //
 // They run on the painting thread, inside BeginPaint and EndPaint.
 #include "window.h"
 #include "window/window_internal.h"
-
-// The caret module restores the saved background under a drawn caret before
-// a paint, and saves it again and redraws the caret afterwards. No window
-// has a caret until it lands.
-void TakeCaretAwayForPaint(HWND) {}
-void PutCaretBackAfterPaint(HWND, HDC) {}
 
 // The list view holds its flush back while it repaints in bulk; until it
 // lands the flush is always on, as it is at start.

@@ -34,14 +34,30 @@ extern HWND g_imeWindow;
 extern HWND g_skbWindow;
 extern int g_msgBoxShown;
 
-// A tracked popup menu as the desktop's region code sees it.
+// One open popup of the tracked chain; desktop thread only once handed to
+// the desktop. The creator fills the position, popup, bar, owner, flags and
+// links; the layout and drawing fill the rest.
+struct MenuItem;
+struct MenuBar;
 struct TrackingMenu {
-    Rect rc;  // screen coordinates
-    HMENU menu;
-    HMENU menuBar;
+    Rect rc;            // screen coordinates, even
+    Rect upBox;         // all 0 while no up arrow is shown
+    Rect downBox;       // all 0 while no down arrow is shown
+    Rect itemArea;      // where the items are drawn
+    Rect curItemRect;   // the item last found under the pointer
+    MenuItem* firstVisible;
+    MenuItem* menu;     // a popup head or the first item of a list
+    MenuBar* menuBar;   // the bar that opened the chain, or NULL
+    int32_t downArrow;  // 0/1
+    int32_t upArrow;    // 0/1
+    int32_t hiliteDropped;
+    int32_t barIndex;   // -1 for TrackPopupMenu; read from the root only
+    MenuItem* hilited;
     HWND owner;
-    TrackingMenu* prev;
-    TrackingMenu* next;
+    uint32_t flags;     // TPM_
+    TrackingMenu* prev;  // parent
+    TrackingMenu* next;  // child
+    int32_t slot;        // menu slot index, -1 none
 };
 extern TrackingMenu* g_trackedPopupMenu;
 
@@ -145,11 +161,7 @@ void SetIpeditSwitchIconVisible(int visible);
 // Controls, dialogs, menus, output switching, geometry.
 void DestroyAllControls(HWND hwnd);
 BOOL EndDialog(HWND hwnd, int code);
-int DestroyMenu(HMENU menu);
 void ForgetAutoRepeatWindow(HWND hwnd);
-uint32_t GetCaretBlinkTime(HWND hwnd);
-// Popup tracking.
-int EndTrackPopupMenu();
 // Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,
 // LoadMainWinMetrics) are the configuration's, declared in config.h.
 
@@ -218,8 +230,6 @@ int GetDesktopConfigValue(const char* section, const char* key, char* buffer, in
 // ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
 extern int g_sbButtonHeld;       // a scroll-bar part is pressed
 int GetInputMode();
-// A tracked popup's share of a key or mouse message; non-zero passes it on.
-int TrackingMenuProc(TrackingMenu* menu, int message, WPARAM wParam, LPARAM lParam);
 void ResetSystemTexts();
 // Hides or moves an input helper's window as ShowWindow and MoveWindow will.
 void HideHelperWindow(HWND hwnd);
@@ -253,18 +263,6 @@ int TrackHScrollBar(HWND hwnd, int message, int x, int y);
 int TrackVScrollBar(HWND hwnd, int message, int x, int y);
 extern int g_hsbState;
 extern int g_vsbState;
-// Menu bars and popup menus (x, y screen coordinates).
-void PaintMenuBar(HWND hwnd, HDC hdc, const Rect* clip);
-int HitTestMenuBar(HWND hwnd, int x, int y);
-int HiliteMenuBarItem(HWND hwnd, int pos, int kind);
-int GetMenuBarHilite(HWND hwnd);
-void SetMenuBarHilite(HWND hwnd, int pos, int hover);
-int TrackMenuBar(HWND hwnd, int pos);
-int TrackPopupMenu(HMENU menu, uint32_t flags, int x, int y, HWND owner);
-// The caret.
-int HideCaret(HWND hwnd);
-int ShowCaret(HWND hwnd);
-void BlinkCaret(HWND hwnd);
 // Text output (the glyph rendering module's, text.h once it lands): one line
 // at (x, y) with its width as the result; the extent of a text with the
 // widths of the given output. Stand-ins in text_out_seam.cpp until then.
@@ -356,3 +354,59 @@ void TakeCaretAwayForPaint(HWND hwnd);
 void PutCaretBackAfterPaint(HWND hwnd, HDC hdc);
 // 0 while the list views hold their flush back.
 int GetListViewFlushEnabled();
+int PrevInvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);
+// ---- Caret (caret.cpp) ----
+// One per window at most, on the window's thread only.
+struct CaretInfo {
+    int32_t x, y;           // client coordinates
+    uint8_t* saveUnder;     // the screen pixels under the caret
+    uint8_t* caretBits;     // saveUnder with the pattern applied
+    const Bitmap* userBitmap;
+    int32_t createdW, createdH;  // bounds for ChangeCaretSize
+    int32_t byteSize;       // pitch x current height
+    Bitmap bmp;             // the current block; bits points at the buffer drawn next
+    int32_t shown;          // logically visible
+    int32_t drawn;          // caret pixels on the screen now
+    HWND owner;
+    int32_t blinkTime;      // ms, at least 100
+};
+// Reads the screen under the caret into the save-under buffer and applies
+// the pattern (painting calls it after drawing).
+void GetCaretBitmaps(CaretInfo* caret);
+// Draws the caret pixels (caretPixels) or puts the save-under pixels back at
+// the caret's place, through a client DC of its window.
+void DrawCaretBlock(CaretInfo* caret, bool caretPixels);
+// Frees a window's caret with the window (no drawing); the desktop stops
+// blinking it when it was the blinking one.
+// Frees a window's caret with the window (nothing drawn); the desktop stops
+// blinking it when it was the blinking one.
+void FreeWindowCaret(HWND hwnd);
+// The blink step for MSG_CARETBLINK: 1 when the caret toggled.
+int BlinkCaret(HWND hwnd);
+
+// ---- Popup tracking (menu_track.cpp) ----
+// Desktop side of messages 250..252; desktop thread only. The default
+// main-window procedure reads and writes a bar's hover state through
+// GetMenuBarHilite and SetMenuBarHilite (menubar.cpp).
+int StartTrackPopupMenu(TrackingMenu* record);
+// Ends every open popup; 1, or 0 when none was tracked.
+int EndTrackPopupMenu();
+// Unlinks the deepest record, hides and frees it; 1 when it headed the chain.
+int EndTrackingMenuRecord(TrackingMenu* record);
+// A tracked popup's share of a message; 0 consumed, non-zero passes it on.
+// Mouse messages carry the screen x in wParam and y in lParam.
+int TrackingMenuProc(TrackingMenu* menu, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Menu bars (menubar.cpp) ----
+// Window coordinates for the item rectangle, screen coordinates for hits.
+MenuItem* GetMenuBarItemRect(HWND hwnd, int position, Rect* rc);
+// kind: 0 normal, 1 hovered, 2 pressed. 1 when the item exists.
+int HiliteMenuBarItem(HWND hwnd, int position, int kind);
+int HitTestMenuBar(HWND hwnd, int x, int y);
+void PaintMenuBar(HWND hwnd, HDC hdc, const Rect* clip);
+void DrawMenuBar(HWND hwnd);
+// 0 handed to the desktop; -3 no bar or no sub menu; -1 refused.
+int TrackMenuBar(HWND hwnd, int position);
+// The bar's hovered item (-1 none) as the default procedure keeps it.
+int GetMenuBarHilite(HWND hwnd);
+void SetMenuBarHilite(HWND hwnd, int position, int hover);

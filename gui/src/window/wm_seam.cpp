@@ -38,23 +38,6 @@ BOOL EndDialog(HWND hwnd, int code) {
     return TRUE;
 }
 
-// Menus are not built: no window holds one yet.
-int DestroyMenu(HMENU) { return 0; }
-
-// The caret module keeps each caret's blink time.
-uint32_t GetCaretBlinkTime(HWND) { return 0; }
-
-// Popup tracking: the chain ends, its owner is told and the regions are
-// rebuilt; the menu's own end-of-tracking steps come with the menus.
-int EndTrackPopupMenu() {
-    TrackingMenu* head = g_trackedPopupMenu;
-    if (!head) return 0;
-    SendNotifyMessage(head->owner, MSG_MENU_TRACKING_ENDED, reinterpret_cast<WPARAM>(head->menuBar),
-                      reinterpret_cast<LPARAM>(head->menu));
-    g_trackedPopupMenu = nullptr;
-    RecalcAllClipRegions();
-    return 1;
-}
 
 
 // The control-class registry answers the class messages once it exists.
