@@ -10,6 +10,7 @@ svt_packages=(
   clang libclang-rt-dev
   xvfb xauth x11-apps
   libpixman-1-dev
+  libsdl2-ttf-dev
   fonts-dejavu-core fonts-wqy-zenhei
 )
 

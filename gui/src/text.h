@@ -1,6 +1,8 @@
 // Text family: system fonts, logical fonts, charsets and text output.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstdint>
 
 #include "common.h"
@@ -309,3 +311,84 @@ int CreateSysLogFonts();
 void DestroySysLogFonts();
 int InitLangBoxFont();
 void FreeTextBitmapBuffer();
+
+// ---- Glyph rendering, width caches and text output -------------------------
+// Text is drawn glyph by glyph into one shared text bitmap buffer in the DC's
+// pixel format (synthetic bold and italic, grey levels, a one-pixel border,
+// flips) and put through the DC's clip region; underline and strike-out
+// follow the run. Coordinates are logical; extents are in pixels.
+
+struct SIZE {
+    int32_t cx;
+    int32_t cy;
+};
+
+// Held while the glyphs of one run are drawn into the shared buffer, and
+// while a character is measured through a font driver.
+extern pthread_mutex_t g_textOutLock;
+
+// Both outputs' width caches emptied; 1.
+int ClearCharWidthCaches();
+// Widths of characters 0..255 (all != 0) or 128..255 of the single-byte
+// device font of system font 4 (main output) and 6 (second output) measured
+// into the caches; empty slots are skipped.
+void MeasureSysFontCharWidths(int all);
+// Drops what the text output keeps for the font: its cached widths and
+// glyphs (its destruction).
+void ForgetFontCaches(const LogFont* font);
+
+// Format bits of DrawTextEx2; the high 16 bits carry a tab width in average
+// character widths (with DT_TABSTOP).
+enum : uint32_t {
+    DT_CENTER = 0x0001,
+    DT_RIGHT = 0x0002,
+    DT_VCENTER = 0x0004,
+    DT_BOTTOM = 0x0008,
+    DT_WORDBREAK = 0x0010,
+    DT_SINGLELINE = 0x0020,
+    DT_EXPANDTABS = 0x0040,
+    DT_TABSTOP = 0x0080,
+    DT_NOCLIP = 0x0100,
+    DT_CALCRECT = 0x0400,
+    DT_CHARBREAK = 0x2000,
+};
+
+// The first line of a DrawTextEx2 call: its bytes, position (logical),
+// width and height.
+struct DTFIRSTLINE {
+    int32_t nr_chars;
+    int32_t startx;
+    int32_t starty;
+    int32_t width;
+    int32_t height;
+};
+
+int GetFontHeight(HDC hdc);
+int GetMaxFontWidth(HDC hdc);
+// A negative len runs to the zero byte. Widths come from the cache of the
+// given display.
+void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
+// Widest line and total height, with tabs and line ends.
+void GetTabbedTextExtent(HDC hdc, const char* text, int len, SIZE* size);
+// Characters up to max_extent (when above 0): their count, each one's byte
+// position and x, the width and line height; returns the bytes taken.
+int GetTextExtentPoint(HDC hdc, const char* text, int len, int max_extent, int* fit_chars,
+                       int* pos_chars, int* dx_chars, SIZE* size);
+int GetTabbedTextExtentPoint(HDC hdc, const char* text, int len, int max_extent, int* fit_chars,
+                             int* pos_chars, int* dx_chars, SIZE* size);
+void GetLastTextOutPos(HDC hdc, Point* pt);
+// One line; its width (0 for NULL or an empty text).
+int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
+// Tabs and line ends; the widest line's width.
+int TabbedTextOutLen(HDC hdc, int x, int y, const char* text, int len);
+// Tab stops are distances added one after the other from tab_orig; past the
+// last one, the last one (or, without stops, the DC's tab width) repeats.
+int TabbedTextOutEx(HDC hdc, int x, int y, const char* text, int len, int nr_tabs,
+                    const int* tabs, int tab_orig);
+// Line height x lines; 0 when the first line's information was asked for;
+// -1 for a NULL text or rectangle, an empty text or an empty rectangle.
+int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32_t format,
+                DTFIRSTLINE* first_line);
+// The text, or its longest prefix followed by "...", within max_extent; the
+// width drawn.
+int TextOutOmitted(HDC hdc, int x, int y, const char* text, int len, int max_extent);

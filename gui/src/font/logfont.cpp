@@ -108,6 +108,7 @@ LogFont* CreateLogFontByName(const char* font_name) {
 
 void DestroyLogFont(LogFont* font) {
     if (!font) return;
+    ForgetFontCaches(font);
     DeleteInstance(font->sbc_devfont);
     DeleteInstance(font->mbc_devfont);
     std::unique_ptr<LogFont> owned(font);

@@ -1,0 +1,365 @@
+// One glyph into pixels: the shared text bitmap buffer (and its scratch
+// twin for the smoothing and border passes) in the DC's pixel format, the
+// 1-bit expansions with synthetic bold, slant and whole-number scaling, grey
+// glyphs, smoothing, the one-pixel border and the flips, then the box put
+// through the DC's clip region.
+//
+// The buffers only grow and are shared by every DC: callers hold
+// g_textOutLock while a glyph is built and put.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "drawing/dc_box.h"
+#include "graphics.h"
+#include "text_render.h"
+
+namespace {
+
+struct TextBitmapBuffer {
+    Bitmap bitmap{};
+    std::vector<uint8_t> bits;     // the glyph's pixels, or the 1-byte mask
+    std::vector<uint8_t> scratch;  // converted pixels of the mask passes
+    std::vector<uint8_t> row;      // one row for the flips
+};
+
+TextBitmapBuffer g_text;
+
+// Grows a buffer to `size` rounded up to 32 bytes; false without memory.
+bool Grow(std::vector<uint8_t>& v, size_t size) {
+    if (v.size() >= size) return true;
+    try {
+        v.resize((size + 31) & ~size_t{31});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+inline void PutPixel(uint8_t* p, int bpp, Pixel v) {
+    switch (bpp) {
+    case 1: p[0] = static_cast<uint8_t>(v); break;
+    case 2: {
+        const uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        break;
+    default: std::memcpy(p, &v, 4); break;
+    }
+}
+
+inline void FillRow(uint8_t* row, int bpp, int n, Pixel v) {
+    if (bpp == 4) {
+        auto* p = reinterpret_cast<uint8_t*>(row);
+        for (int i = 0; i < n; ++i, p += 4) std::memcpy(p, &v, 4);
+        return;
+    }
+    if (bpp == 1) {
+        std::memset(row, static_cast<int>(v & 0xFF), static_cast<size_t>(n));
+        return;
+    }
+    for (int i = 0; i < n; ++i) PutPixel(row + static_cast<size_t>(i) * bpp, bpp, v);
+}
+
+// The shape of a glyph as drawn: the box without synthetic columns, whole
+// scale, the bold and slant columns.
+struct GlyphShape {
+    int w;      // glyph box width (scaled)
+    int h;      // glyph box height (scaled)
+    int scale;  // 1 or the whole-number enlargement
+    int bold;   // 0 or 1
+    int slant;  // extra columns of the italic slant, 0 without
+    int Width() const { return w + bold + slant; }
+    // Row r starts this many pixels to the right.
+    int Shift(int r) const { return slant ? (h - r) / 2 : 0; }
+};
+
+// Expands a 1-bit glyph (rows most significant bit first, each row on a new
+// byte) into `out`, one pixel of `bpp` bytes per glyph pixel: set bits give
+// `on`, the rest `off`. Each bit of a scaled glyph becomes a run of `scale`
+// pixels and each row repeats `scale` times; bold sets the pixel right of a
+// set run; slanted rows start further right. Nothing is written past the
+// shape's width.
+void ExpandMonoGlyph(const uint8_t* src, const GlyphShape& s, uint8_t* out, size_t pitch, int bpp,
+                     Pixel on, Pixel off) {
+    const int n = s.scale;
+    const int srcW = s.w / n;
+    const int srcPitch = (srcW + 7) / 8;
+    const int width = s.Width();
+    for (int r = 0; r < s.h; ++r) {
+        uint8_t* row = out + static_cast<size_t>(r) * pitch;
+        FillRow(row, bpp, width, off);
+        const uint8_t* bits = src + static_cast<size_t>(r / n) * srcPitch;
+        const int shift = s.Shift(r);
+        for (int i = 0; i < srcW; ++i) {
+            if (!(bits[i >> 3] & (0x80 >> (i & 7)))) continue;
+            const int x0 = shift + i * n;
+            const int x1 = std::min(x0 + n + s.bold, width);
+            for (int x = x0; x < x1; ++x) PutPixel(row + static_cast<size_t>(x) * bpp, bpp, on);
+        }
+    }
+}
+
+// A driver's grey glyph (one level 0..255 a pixel) as the DC's grey pixels.
+void ExpandGreyGlyph(const uint8_t* src, int srcPitch, const GlyphShape& s, const Pixel* levels,
+                     uint8_t* out, size_t pitch, int bpp) {
+    const int n = s.scale;
+    const int srcW = s.w / n;
+    const int width = s.Width();
+    for (int r = 0; r < s.h; ++r) {
+        uint8_t* row = out + static_cast<size_t>(r) * pitch;
+        FillRow(row, bpp, width, levels[0]);
+        const uint8_t* grey = src + static_cast<size_t>(r / n) * srcPitch;
+        const int shift = s.Shift(r);
+        Pixel last = levels[0];
+        int x = shift;
+        for (int i = 0; i < srcW && x < width; ++i) {
+            const int v = grey[i];
+            last = levels[v == 255 ? 16 : v / 16];
+            for (int k = 0; k < n && x < width; ++k, ++x)
+                PutPixel(row + static_cast<size_t>(x) * bpp, bpp, last);
+        }
+        // The bold column repeats the pixel before it.
+        if (s.bold && x < width) PutPixel(row + static_cast<size_t>(x) * bpp, bpp, last);
+    }
+}
+
+inline int MaskAt(const uint8_t* mask, int w, int h, int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h ? mask[static_cast<size_t>(y) * w + x] : 0;
+}
+
+// Smoothing: a set pixel is level 16; a clear one 3 for each set side
+// neighbour and 1 for each set corner neighbour.
+void SmoothMask(const uint8_t* mask, int w, int h, const Pixel* table, uint8_t* out, size_t pitch,
+                int bpp) {
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = out + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            int level = 16;
+            if (!mask[static_cast<size_t>(y) * w + x]) {
+                level = 3 * (MaskAt(mask, w, h, x - 1, y) + MaskAt(mask, w, h, x + 1, y) +
+                             MaskAt(mask, w, h, x, y - 1) + MaskAt(mask, w, h, x, y + 1)) +
+                        MaskAt(mask, w, h, x - 1, y - 1) + MaskAt(mask, w, h, x + 1, y - 1) +
+                        MaskAt(mask, w, h, x - 1, y + 1) + MaskAt(mask, w, h, x + 1, y + 1);
+            }
+            PutPixel(row + static_cast<size_t>(x) * bpp, bpp, table[level]);
+        }
+    }
+}
+
+// Border: the mask sits one pixel in from every edge of a w x h grid; a set
+// pixel takes entry 2, a clear one touching a set side neighbour entry 1,
+// the rest entry 0 (the key).
+void BorderMask(const uint8_t* mask, int w, int h, const Pixel* table, uint8_t* out, size_t pitch,
+                int bpp) {
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = out + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            int entry = 2;
+            if (!mask[static_cast<size_t>(y) * w + x]) {
+                const bool edge = MaskAt(mask, w, h, x - 1, y) || MaskAt(mask, w, h, x + 1, y) ||
+                                  MaskAt(mask, w, h, x, y - 1) || MaskAt(mask, w, h, x, y + 1);
+                entry = edge ? 1 : 0;
+            }
+            PutPixel(row + static_cast<size_t>(x) * bpp, bpp, table[entry]);
+        }
+    }
+}
+
+int Clamp(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
+
+Rect BoxRect(int x, int y, int w, int h) { return {x, y, Clamp(int64_t{x} + w), Clamp(int64_t{y} + h)}; }
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.left >= a.right || a.top >= a.bottom) return b;
+    if (b.left >= b.right || b.top >= b.bottom) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+enum class GlyphKind { Grey, Smooth, Border, Plain };
+
+// The glyph's data and how it becomes pixels.
+struct GlyphSource {
+    GlyphKind kind = GlyphKind::Plain;
+    const uint8_t* bits = nullptr;
+    int pitch = 0;  // grey rows
+    unsigned short scale = 1;
+};
+
+GlyphSource SourceOf(DeviceContext* dc, const LogFont* lf, const DriverGlyph& d) {
+    GlyphSource g{GlyphKind::Plain, d.bits, d.pitch, d.scale};
+    if (d.grey)
+        g.kind = GlyphKind::Grey;
+    else if ((lf->style & FS_WEIGHT_BOOK) && GetDCAlphaFormat(dc))
+        g.kind = GlyphKind::Smooth;
+    else if ((lf->style & FS_WEIGHT_LIGHT) &&
+             dc->attrs[DC_ATTR_BK_COLOR] != dc->attrs[DC_ATTR_TEXT_COLOR])
+        g.kind = GlyphKind::Border;
+    return g;
+}
+
+// Fills the text bitmap for the glyph; false when there is nothing to put.
+bool BuildGlyphBitmap(DeviceContext* dc, const GlyphSource& g, const GlyphShape& s, Bitmap** out) {
+    const int bpp = dc->surface->format->bytesPerPixel;
+    const bool transparent = dc->attrs[DC_ATTR_BK_MODE] == BM_TRANSPARENT;
+    const int width = s.Width();
+    Bitmap* bmp = PrepareTextBitmapBuffer(dc, width, s.h);
+    if (!bmp || !g.bits) return false;
+    const size_t pitch = bmp->pitch;
+    switch (g.kind) {
+    case GlyphKind::Grey: {
+        ExpandGreyGlyph(g.bits, g.pitch, s, dc->textBlend, bmp->bits, pitch, bpp);
+        if (transparent) {
+            PixelFormat* alpha = dc->rop == RASTER_COPY ? GetDCAlphaFormat(dc) : nullptr;
+            if (alpha) {
+                bmp->type = BITMAP_ALPHA_PIXELS;
+                bmp->alphaPixelFormat = alpha;
+            } else {
+                bmp->type = BITMAP_COLOR_KEY;
+                bmp->colorKey = dc->textBlend[0];
+            }
+        }
+        break;
+    }
+    case GlyphKind::Smooth: {
+        ExpandMonoGlyph(g.bits, s, g_text.bits.data(), static_cast<size_t>(width), 1, 1, 0);
+        if (!Grow(g_text.scratch, g_text.bits.size())) return false;
+        SmoothMask(g_text.bits.data(), width, s.h, dc->glyphStyle, g_text.scratch.data(), pitch, bpp);
+        bmp->bits = g_text.scratch.data();
+        bmp->type = BITMAP_ALPHA_PIXELS;
+        bmp->alphaPixelFormat = GetDCAlphaFormat(dc);
+        break;
+    }
+    case GlyphKind::Border: {
+        // Room for the border on every side: the box grows by one pixel.
+        bmp = PrepareTextBitmapBuffer(dc, width + 2, s.h + 2);
+        if (!bmp) return false;
+        const int mw = width + 2, mh = s.h + 2;
+        std::memset(g_text.bits.data(), 0, static_cast<size_t>(mw) * mh);
+        ExpandMonoGlyph(g.bits, s, g_text.bits.data() + mw + 1, static_cast<size_t>(mw), 1, 1, 0);
+        if (!Grow(g_text.scratch, g_text.bits.size())) return false;
+        BorderMask(g_text.bits.data(), mw, mh, dc->glyphStyle, g_text.scratch.data(), bmp->pitch,
+                   bpp);
+        bmp->bits = g_text.scratch.data();
+        bmp->type = BITMAP_COLOR_KEY;
+        bmp->colorKey = dc->glyphStyle[0];
+        break;
+    }
+    case GlyphKind::Plain: {
+        Pixel text = dc->attrs[DC_ATTR_TEXT_COLOR];
+        Pixel bk = dc->attrs[DC_ATTR_BK_COLOR];
+        const bool keyed = transparent || s.slant;
+        if (keyed && bk == text) bk ^= 1;  // the key must never be the text
+        ExpandMonoGlyph(g.bits, s, bmp->bits, pitch, bpp, text, bk);
+        if (keyed) {
+            bmp->type = BITMAP_COLOR_KEY;
+            bmp->colorKey = bk;
+        }
+        break;
+    }
+    }
+    *out = bmp;
+    return true;
+}
+
+// Inside the drawing bracket: the opaque cell, then the glyph's bitmap,
+// flipped as the style asks, at the box.
+void PaintGlyph(DeviceContext* dc, uint32_t style, const GlyphSource& src, const GlyphShape& shape,
+                const Rect& cell, const Rect& box) {
+    if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && cell.left < cell.right &&
+        cell.top < cell.bottom) {
+        dc->curPixel = dc->attrs[DC_ATTR_BK_COLOR];
+        const SurfaceRect c{cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top};
+        FillDCBox(dc, &c);
+    }
+    Bitmap* bmp = nullptr;
+    if (shape.Width() <= 0 || shape.h <= 0 || !BuildGlyphBitmap(dc, src, shape, &bmp)) return;
+    if ((style & (FS_FLIP_HORZ | FS_FLIP_VERT)) && !Grow(g_text.row, bmp->pitch)) return;
+    if (style & FS_FLIP_HORZ) FlipBitmapHorz(bmp, g_text.row.data());
+    if (style & FS_FLIP_VERT) FlipBitmapVert(bmp, g_text.row.data());
+    dc->skipPixel = bmp->colorKey;
+    const SurfaceRect at{box.left, box.top, static_cast<int>(bmp->w), static_cast<int>(bmp->h)};
+    PutDCBox(dc, &at, bmp);
+}
+
+}  // namespace
+
+Bitmap* PrepareTextBitmapBuffer(DeviceContext* dc, int w, int h) {
+    if (w < 0 || h < 0) return nullptr;
+    uint32_t pitch = 0;
+    const uint32_t size = GetSurfaceBoxSize(dc->surface, w + 2, h + 3, &pitch);
+    if (size == 0 || !Grow(g_text.bits, size)) return nullptr;
+    const PixelFormat* f = dc->surface->format;
+    Bitmap& b = g_text.bitmap;
+    b = Bitmap{};
+    b.depth = f->bitsPerPixel;
+    b.bytesPerPixel = f->bytesPerPixel;
+    b.w = static_cast<uint32_t>(w);
+    b.h = static_cast<uint32_t>(h);
+    b.pitch = pitch;
+    b.bits = g_text.bits.data();
+    return &b;
+}
+
+void FreeTextBitmapBuffer() {
+    pthread_mutex_lock(&g_textOutLock);
+    g_text = TextBitmapBuffer{};
+    pthread_mutex_unlock(&g_textOutLock);
+    FlushGlyphCache(true);
+}
+
+void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, int height,
+               int ascent, const unsigned char* mchar, int len) {
+    const int penX = *px, penY = *py;
+    const DriverGlyph d = QueryGlyph(lf, df, mchar, len, penX, penY, height, ascent,
+                                     (lf->style & FS_WEIGHT_BOOK) != 0);
+    const int bx = Clamp(int64_t{penX} + d.dx), by = Clamp(int64_t{penY} + d.dy);
+    GlyphShape shape{d.w, d.h, d.scale > 1 ? d.scale : 1, 0, 0};
+    if ((lf->style & FS_WEIGHT_BOLD) && !(df->style & FS_WEIGHT_BOLD)) shape.bold = 1;
+    if ((lf->style & FS_SLANT_ITALIC) && !(df->style & FS_SLANT_ITALIC) && d.h > 0)
+        shape.slant = (d.h - 1) / 2;
+    const GlyphSource src = SourceOf(dc, lf, d);
+
+    // The pen moves, and the cell it covers is the glyph box or, on an
+    // opaque background, the advance from the ascent down over the height.
+    Rect cell = BoxRect(bx, by, d.w, d.h);
+    *px = Clamp(int64_t{penX} + d.ax + shape.bold);
+    if (d.advanced) {
+        *py = Clamp(int64_t{penY} + d.ay);
+        if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && *py == penY)
+            cell = {std::min(penX, *px), penY - ascent, std::max(penX, *px),
+                    Clamp(int64_t{penY} - ascent + height)};
+    }
+    if (shape.Width() <= 0 && cell.left >= cell.right) return;
+
+    // Where the bitmap goes: the box, grown for a border, moved for a
+    // vertical flip so that the mirrored glyph hangs below the base line.
+    // Both are known before the drawing starts, so the area the bracket
+    // locks and shows covers them.
+    Rect box = BoxRect(bx, by, shape.Width(), d.h);
+    if (src.kind == GlyphKind::Border) box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    if (lf->style & FS_FLIP_VERT) {
+        const int down = 2 * (penY - by) - d.h - ascent / 2;
+        box.top = Clamp(int64_t{box.top} + down);
+        box.bottom = Clamp(int64_t{box.bottom} + down);
+    }
+    const Rect saved = dc->rcOutput;
+    Rect area = Union(box, cell);
+    if (!IntersectRect(&area, &area, &saved)) return;
+    dc->rcOutput = area;
+    dc->step = 1;
+    dc->curClipRect = nullptr;
+    if (EnterDCDrawing(dc) == 0) {
+        PaintGlyph(dc, lf->style, src, shape, cell, box);
+        LeaveDCDrawing(dc);
+    }
+    dc->rcOutput = saved;
+}
