@@ -16,6 +16,7 @@
 // wm_fixture.h, plus answers that tests choose.
 enum : DWORD_PTR {
     GT_WANT_CLIENT_CHANGE = 0x100,  // MSG_CLIENTSIZECHANGING moves the client top down by 4
+    GT_WANT_HELPERS = 0x200,        // MSG_WANTSKB and MSG_WANTIME answer 1
 };
 
 // The rectangles that came with MSG_NCPAINT and MSG_ERASEBKGND, copied when
@@ -46,6 +47,7 @@ inline LRESULT RecordingMainProc(HWND hwnd, int message, WPARAM wParam, LPARAM l
 inline LRESULT RecordingControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     WmRecord(hwnd, message, wParam, lParam);
     RecordRect(hwnd, message, lParam);
+    if ((message == MSG_WANTSKB || message == MSG_WANTIME) && (hwnd->AddData & GT_WANT_HELPERS)) return 1;
     return DefaultControlProc(hwnd, message, wParam, lParam);
 }
 
@@ -68,7 +70,7 @@ protected:
         for (const auto& e : m) WinMainMetrics[e[0]] = e[1];
         for (int i = 0; i < WE_COLORS_COUNT; ++i) WinElementColors[i] = RGB2Pixel(HDC_SCREEN, 0, 0, 10 + i);
         MakeSkin("caption_l", 10, 24, 200, 0, 0);
-        MakeSkin("caption_m", 4, 24, 0, 200, 0);
+        MakeSkin("caption_m", 2, 24, 0, 200, 0);
         MakeSkin("caption_r", 10, 24, 0, 0, 200);
         g_wmSeen.clear();
         g_rectSeen.clear();
@@ -171,6 +173,15 @@ protected:
         std::vector<WmSeen> out;
         for (const WmSeen& s : g_wmSeen)
             if (s.hwnd == hwnd && s.message == message) out.push_back(s);
+        return out;
+    }
+
+    // The numbers of the messages a window got through its queue, in order
+    // (hit tests, which are direct calls made while dispatching, left out).
+    static std::vector<int> QueuedTo(HWND hwnd) {
+        std::vector<int> out;
+        for (const WmSeen& s : g_wmSeen)
+            if (s.hwnd == hwnd && s.queued && s.message != MSG_HITTEST) out.push_back(s.message);
         return out;
     }
 

@@ -46,8 +46,10 @@ void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostMessage(w, me
 LRESULT ScreenMouse(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     const int x = LOSWORD(lParam), y = HISWORD(lParam);
     const int cx = x - hwnd->Client.left, cy = y - hwnd->Client.top;
-    int code = 0;
-    if (!ChildAtPoint(hwnd, cx, cy, &code)) code = AskHitTest(hwnd, x, y);
+    // Over a child the window's own client area is hit, whatever part of
+    // the child lies there; the routing asks the child again.
+    int code = HT_CLIENT;
+    if (!ChildAtPoint(hwnd, cx, cy, nullptr)) code = AskHitTest(hwnd, x, y);
     const int client = message - MSG_DT_MOUSEOFF;
     const int nonClient = client + MSG_NCMOUSEOFF;
     const LPARAM clientPt = MAKELPARAM_XY(cx, cy);

@@ -241,9 +241,9 @@ void ButtonDown(const MouseTarget& t, int message, DWORD status, LPARAM pos) {
         return;
     }
     if (!t.layer) {
+        const bool wasActive = GetCurrentActiveWindow() == t.target;
         if (!IsTopOfZOrder(t.target) && !(t.target->ExStyle & EXSTYLE_FULLSCREEN))
             RaiseMainWindow(t.target, RAISE_MOUSE, pos);
-        const bool wasActive = GetCurrentActiveWindow() == t.target;
         ActivateMainWindow(t.target);
         if (!wasActive) SendNotifyMessage(t.target, MSG_MOUSEACTIVE, 0, 0);
     }

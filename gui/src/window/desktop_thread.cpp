@@ -156,8 +156,10 @@ void HandleDesktopMessage(const Message& msg) {
 }
 
 void ResetDesktopTimers() {
-    const uint32_t now = DesktopNowSeconds();
-    g_desktopTimers = {now, 0, now, 0, 0};
+    DesktopTimers& t = g_desktopTimers;
+    t.idleStamp = t.notifyStamp = DesktopNowSeconds();
+    t.idleClosed = t.delayedNotifyDone = 0;
+    t.otherOutputPending = 0;
 }
 
 int IdleTimeoutSeconds(int setting) {

@@ -187,7 +187,8 @@ struct DesktopTimers {
     int idleClosed;
     uint32_t notifyStamp;
     int delayedNotifyDone;
-    int otherOutputPending;
+    // Set by the thread closing every screen, read by output switching.
+    std::atomic<int> otherOutputPending;
 };
 extern DesktopTimers g_desktopTimers;
 uint32_t DesktopNowSeconds();

@@ -1,0 +1,419 @@
+// The default window procedures: mouse conversion and routing to children,
+// focus, hover, the default capture, the non-client mouse, keys, text
+// messages, idle re-queueing and the paint flush.
+#include <cstring>
+
+#include "engine_fixture.h"
+#include "geometry_fixture.h"
+#include "gui_engine_seam.h"
+
+namespace {
+
+constexpr uint32_t kCaptioned = STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER;
+
+// Main window Rect (100, 100, 400, 300): client (102, 126, 398, 298).
+class DefaultProc : public GeometryTest {
+protected:
+    void SetUp() override {
+        GeometryTest::SetUp();
+        main_ = Main({100, 100, 400, 300}, kCaptioned);
+        // a: (10, 10, 60, 60), client (12, 12, 58, 58); b: (80, 10, 140, 60),
+        // client (82, 12, 138, 58); both with a 2-pixel border.
+        a_ = Child(main_, {10, 10, 60, 60}, STYLE_VISIBLE | STYLE_BORDER);
+        b_ = Child(main_, {80, 10, 140, 60}, STYLE_VISIBLE | STYLE_BORDER);
+        Pump();
+        g_wmSeen.clear();
+    }
+
+    // Takes what is queued for the test thread without dispatching it; paint
+    // marks are left out.
+    std::vector<Message> Drain() {
+        std::vector<Message> out;
+        Message msg;
+        while (PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE))
+            if (msg.message != MSG_PAINT) out.push_back(msg);
+        return out;
+    }
+
+    static LPARAM Pt(int x, int y) { return MAKELPARAM_XY(x, y); }
+
+    // (x, y) in the main window's client coordinates, as the desktop would
+    // post it: the mouse message + 224 with screen coordinates.
+    void MouseAt(int message, int x, int y) {
+        PostAndPump(main_, message + MSG_DT_MOUSEOFF, 0, Pt(x + 102, y + 126));
+    }
+
+    static WPARAM H(HWND w) { return reinterpret_cast<WPARAM>(w); }
+
+    HWND main_ = nullptr, a_ = nullptr, b_ = nullptr;
+};
+
+struct Expect {
+    int message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+void ExpectQueue(const std::vector<Message>& got, HWND hwnd, const std::vector<Expect>& want) {
+    std::vector<Message> mine;
+    for (const Message& m : got)
+        if (m.hwnd == hwnd) mine.push_back(m);
+    ASSERT_EQ(mine.size(), want.size());
+    size_t i = 0;
+    for (const Expect& e : want) {
+        EXPECT_EQ(mine[i].message, e.message) << i;
+        EXPECT_EQ(mine[i].wParam, e.wParam) << i;
+        EXPECT_EQ(mine[i].lParam, e.lParam) << i;
+        ++i;
+    }
+}
+
+TEST_F(DefaultProc, ScreenMouseBecomesClientOrNonClientMessages) {
+    const LPARAM inClient = Pt(300, 200), onCaption = Pt(250, 110);
+    const LPARAM clientPt = Pt(300 - 102, 200 - 126);
+    struct Case {
+        int message;
+        LPARAM at;
+        std::vector<Expect> posted;
+    } cases[] = {
+        {MSG_LBUTTONDOWN, inClient, {{MSG_LBUTTONDOWN, 7, clientPt}}},
+        {MSG_RBUTTONUP, onCaption, {{MSG_NCRBUTTONUP, HT_CAPTION, onCaption}}},
+        {MSG_MOUSEMOVE, inClient,
+         {{MSG_SETCURSOR, HT_CLIENT, clientPt}, {MSG_NCMOUSEMOVE, HT_CLIENT, inClient}, {MSG_MOUSEMOVE, 7, clientPt}}},
+        {MSG_LBUTTONDBLCLK, inClient, {{MSG_NCLBUTTONDBLCLK, HT_CLIENT, inClient}, {MSG_LBUTTONDBLCLK, 7, clientPt}}},
+        {MSG_LBUTTONDBLCLK, onCaption, {{MSG_NCLBUTTONDBLCLK, HT_CAPTION, onCaption}}},
+        {MSG_MBUTTONUP, inClient, {{MSG_MBUTTONUP, 7, clientPt}}},
+        {MSG_MBUTTONUP, onCaption, {}},
+        // Over a child the main window still gets the client form.
+        {MSG_LBUTTONUP, Pt(102 + 20, 126 + 20), {{MSG_LBUTTONUP, 7, Pt(20, 20)}}},
+    };
+    for (const Case& c : cases) {
+        CallWindowProcDirect(main_, c.message + MSG_DT_MOUSEOFF, 7, c.at);
+        ExpectQueue(Drain(), main_, c.posted);
+    }
+}
+
+TEST_F(DefaultProc, ClickOnAChildArrivesInItsCoordinatesAndMovesTheFocus) {
+    main_->ActiveChild = a_;
+    MouseAt(MSG_LBUTTONDOWN, 90, 20);
+    auto down = SeenOf(b_, MSG_LBUTTONDOWN);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].lParam, Pt(8, 8));
+    EXPECT_EQ(main_->ActiveChild, b_);
+
+    auto activeA = SeenOf(a_, MSG_ACTIVECHANGED);
+    ASSERT_EQ(activeA.size(), 1u);
+    EXPECT_EQ(activeA[0].wParam, 0u);
+    auto killA = SeenOf(a_, MSG_KILLFOCUS);
+    ASSERT_EQ(killA.size(), 1u);
+    EXPECT_EQ(killA[0].wParam, H(b_));
+    EXPECT_EQ(killA[0].lParam, 1);
+    auto setB = SeenOf(b_, MSG_SETFOCUS);
+    ASSERT_EQ(setB.size(), 1u);
+    EXPECT_EQ(setB[0].wParam, H(a_));
+    EXPECT_EQ(setB[0].lParam, 1);
+    // The activation comes before the click itself.
+    std::vector<int> order = QueuedTo(b_);
+    auto at = [&](int m) { return std::find(order.begin(), order.end(), m) - order.begin(); };
+    EXPECT_LT(at(MSG_MOUSEACTIVE), at(MSG_LBUTTONDOWN));
+}
+
+TEST_F(DefaultProc, ClickOnADisabledChildCountsAsEmptyClientArea) {
+    main_->ActiveChild = a_;
+    b_->Style |= STYLE_DISABLED;
+    MouseAt(MSG_LBUTTONDOWN, 90, 20);
+    EXPECT_TRUE(QueuedTo(b_).empty());
+    EXPECT_EQ(main_->ActiveChild, a_);
+    auto active = SeenOf(a_, MSG_MOUSEACTIVE);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].wParam, static_cast<WPARAM>(HT_OUT));
+    auto nc = SeenOf(a_, MSG_NCLBUTTONDOWN);
+    ASSERT_EQ(nc.size(), 1u);
+    EXPECT_EQ(nc[0].wParam, static_cast<WPARAM>(HT_OUT));
+    EXPECT_EQ(nc[0].lParam, Pt(90, 20));
+}
+
+TEST_F(DefaultProc, MovingFromOneChildToAnotherTellsBothFirst) {
+    MouseAt(MSG_MOUSEMOVE, 20, 20);
+    EXPECT_EQ(main_->HoverChild, a_);
+    g_wmSeen.clear();
+    MouseAt(MSG_MOUSEMOVE, 90, 20);
+    EXPECT_EQ(main_->HoverChild, b_);
+
+    auto inA = SeenOf(a_, MSG_MOUSEMOVEIN);
+    ASSERT_EQ(inA.size(), 1u);
+    EXPECT_EQ(inA[0].wParam, 0u);
+    EXPECT_EQ(inA[0].lParam, reinterpret_cast<LPARAM>(b_));
+    auto ncA = SeenOf(a_, MSG_NCMOUSEMOVE);
+    ASSERT_EQ(ncA.size(), 1u);
+    EXPECT_EQ(ncA[0].wParam, static_cast<WPARAM>(HT_OUT));
+    std::vector<int> seenB = QueuedTo(b_);
+    EXPECT_EQ(seenB, (std::vector<int>{MSG_MOUSEMOVEIN, MSG_SETCURSOR, MSG_NCMOUSEMOVE, MSG_MOUSEMOVE}));
+    auto inB = SeenOf(b_, MSG_MOUSEMOVEIN);
+    EXPECT_EQ(inB[0].wParam, 1u);
+    EXPECT_EQ(inB[0].lParam, reinterpret_cast<LPARAM>(a_));
+    EXPECT_EQ(SeenOf(b_, MSG_MOUSEMOVE)[0].lParam, Pt(8, 8));
+
+    g_wmSeen.clear();
+    MouseAt(MSG_MOUSEMOVE, 200, 100);  // empty client area
+    EXPECT_EQ(main_->HoverChild, nullptr);
+    EXPECT_EQ(SeenOf(b_, MSG_MOUSEMOVEIN).size(), 1u);
+}
+
+TEST_F(DefaultProc, PressOnAScrollBarCapturesUntilTheButtonIsReleased) {
+    // c: (160, 10, 260, 110), its vertical bar (244, 10, 260, 110).
+    HWND c = Child(main_, {160, 10, 260, 110}, STYLE_VISIBLE | STYLE_VSCROLL);
+    MouseAt(MSG_LBUTTONDOWN, 250, 50);
+    EXPECT_EQ(g_defCaptureChild, c);
+    EXPECT_EQ(GetCapture(), main_);
+    auto down = SeenOf(c, MSG_NCLBUTTONDOWN);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
+
+    // While captured the desktop delivers screen coordinates, wherever the
+    // pointer is.
+    g_wmSeen.clear();
+    PostAndPump(main_, MSG_MOUSEMOVE, 0, Pt(102 + 250, 126 + 80));
+    PostAndPump(main_, MSG_MOUSEMOVE, 0, Pt(900, 700));
+    auto moves = SeenOf(c, MSG_NCMOUSEMOVE);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
+    EXPECT_EQ(moves[0].lParam, Pt(250, 80));
+    EXPECT_NE(moves[1].wParam, static_cast<WPARAM>(HT_VSCROLL));
+    EXPECT_TRUE(SeenOf(c, MSG_MOUSEMOVE).empty());
+
+    PostAndPump(main_, MSG_LBUTTONUP, 0, Pt(900, 700));
+    EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
+    EXPECT_EQ(g_defCaptureChild, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(DefaultProc, CaptionBoxesActOnlyWhenReleasedOverThePressedBox) {
+    struct Case {
+        int down, up;
+        int queued;  // message the window gets, 0 none
+    } cases[] = {
+        {HT_CLOSEBUTTON, HT_CLOSEBUTTON, MSG_CLOSE},
+        {HT_BOX1BUTTON, HT_BOX1BUTTON, MSG_CAPBOX1},
+        {HT_BOX2BUTTON, HT_BOX2BUTTON, MSG_CAPBOX2},
+        {HT_CLOSEBUTTON, HT_BOX1BUTTON, 0},
+        {HT_CAPTION, HT_CAPTION, 0},
+    };
+    for (const Case& c : cases) {
+        g_wmSeen.clear();
+        PostAndPump(main_, MSG_NCLBUTTONDOWN, c.down, Pt(390, 110));
+        if (c.down & 0x20) EXPECT_EQ(g_ncButtonDown, 0) << "caption and frame never start a press";
+        PostAndPump(main_, MSG_NCLBUTTONUP, c.up, Pt(390, 110));
+        EXPECT_EQ(g_ncButtonDown, 0);
+        for (int m : {MSG_CLOSE, MSG_CAPBOX1, MSG_CAPBOX2})
+            EXPECT_EQ(Saw(main_, m, true), m == c.queued) << c.down << "/" << c.up << " " << m;
+    }
+
+    // Leaving the pressed box and coming back follows the pointer.
+    PostAndPump(main_, MSG_NCLBUTTONDOWN, HT_CLOSEBUTTON, Pt(390, 110));
+    PostAndPump(main_, MSG_NCMOUSEMOVE, HT_CAPTION, Pt(250, 110));
+    EXPECT_EQ(g_ncButtonCurrent, HT_CAPTION);
+    PostAndPump(main_, MSG_NCMOUSEMOVE, HT_CLOSEBUTTON, Pt(390, 110));
+    EXPECT_EQ(g_ncButtonCurrent, HT_CLOSEBUTTON);
+}
+
+TEST_F(DefaultProc, CaptionDoubleClickClosesOrdinaryWindowsOnly) {
+    HWND full = Main({0, 0, 1024, 768}, kCaptioned, EXSTYLE_FULLSCREEN);
+    g_wmSeen.clear();
+    PostAndPump(main_, MSG_LBUTTONDBLCLK + MSG_DT_MOUSEOFF, 0, Pt(250, 110));
+    EXPECT_TRUE(Saw(main_, MSG_CLOSE, true));
+    PostAndPump(full, MSG_LBUTTONDBLCLK + MSG_DT_MOUSEOFF, 0, Pt(500, 10));
+    EXPECT_TRUE(Saw(full, MSG_NCLBUTTONDBLCLK, true));
+    EXPECT_FALSE(Saw(full, MSG_CLOSE, true));
+}
+
+TEST_F(DefaultProc, ThirdButtonReachesOnlyClientChildren) {
+    MouseAt(MSG_MBUTTONDOWN, 20, 20);
+    EXPECT_EQ(main_->HoverChild, a_);
+    EXPECT_EQ(QueuedTo(a_), (std::vector<int>{MSG_SETCURSOR, MSG_MBUTTONDOWN}));
+}
+
+TEST_F(DefaultProc, GetTextCopiesAtMostTheBufferSizeLessOne) {
+    ASSERT_TRUE(SetWindowCaption(main_, "abcde"));
+    struct Case {
+        WPARAM size;
+        const char* text;
+        LRESULT result;
+    } cases[] = {{3, "ab", 2}, {6, "abcde", 5}, {100, "abcde", 5}, {1, "", 0}, {0, "####", 0}};
+    for (const Case& c : cases) {
+        char buffer[8];
+        std::memset(buffer, '#', sizeof buffer);
+        buffer[4] = '\0';
+        EXPECT_EQ(SendMessage(main_, MSG_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)), c.result) << c.size;
+        EXPECT_STREQ(buffer, c.text) << c.size;
+    }
+    char small[3];
+    EXPECT_EQ(GetWindowText(main_, small, sizeof small), 2);
+    EXPECT_STREQ(small, "ab");
+    EXPECT_EQ(SendMessage(main_, MSG_GETTEXTLENGTH, 0, 0), 5);
+    EXPECT_EQ(SendMessage(a_, MSG_GETTEXT, 8, reinterpret_cast<LPARAM>(small)), 0);  // no caption
+}
+
+TEST_F(DefaultProc, SetTextReplacesMainCaptionsButNotControlOnes) {
+    a_->Caption = FixStrDup("ctl");
+    EXPECT_EQ(SendMessage(a_, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("new")), 0);
+    EXPECT_STREQ(a_->Caption, "ctl");
+    EXPECT_EQ(DefaultWindowProc(a_, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("new")), 0);
+    EXPECT_STREQ(a_->Caption, "ctl");
+    FreeFixStr(a_->Caption);
+    a_->Caption = nullptr;
+
+    EXPECT_EQ(SendMessage(main_, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("renamed")), 0);
+    EXPECT_STREQ(GetWindowCaption(main_), "renamed");
+}
+
+TEST_F(DefaultProc, KeysGoToTheFocusChildOfAnEnabledWindow) {
+    main_->ActiveChild = b_;
+    SendMessage(main_, MSG_KEYDOWN, 30, 0);
+    SendMessage(main_, MSG_CHAR, 'a', 0);
+    EXPECT_EQ(SeenBy(b_), (std::vector<int>{MSG_KEYDOWN, MSG_CHAR}));
+    g_wmSeen.clear();
+    main_->Style |= STYLE_DISABLED;
+    SendMessage(main_, MSG_KEYDOWN, 30, 0);
+    EXPECT_TRUE(SeenBy(b_).empty());
+}
+
+TEST_F(DefaultProc, IdleRequeuesTheAutoRepeatMessageToItsOwnMainWindowOnly) {
+    HWND other = Main({500, 100, 700, 300});
+    Pump();
+    SetAutoRepeatMessage(a_, MSG_USER + 3, 4, 5);
+    g_wmSeen.clear();
+    PostAndPump(other, MSG_IDLE, 0, 0);
+    EXPECT_FALSE(Saw(a_, MSG_USER + 3, true));
+    PostAndPump(main_, MSG_IDLE, 0, 0);
+    auto got = SeenOf(a_, MSG_USER + 3);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wParam, 4u);
+    EXPECT_EQ(got[0].lParam, 5);
+}
+
+TEST_F(DefaultProc, ClickOnAnEditWithoutASoftKeyboardStillFocusesIt) {
+    ControlClassInfo sledit{};
+    std::strcpy(sledit.name, "SLEDIT");
+    HWND edit = Child(main_, {10, 100, 200, 130}, STYLE_VISIBLE | STYLE_BORDER, &sledit);
+    ASSERT_EQ(g_skbWindow, nullptr);
+    MouseAt(MSG_LBUTTONDOWN, 50, 110);
+    EXPECT_EQ(main_->ActiveChild, edit);
+    EXPECT_EQ(SeenOf(edit, MSG_LBUTTONDOWN).size(), 1u);
+    EXPECT_TRUE(SeenOf(edit, MSG_WANTSKB).empty());
+}
+
+// The keyboard goes below an edit unless it would touch the input method's
+// corner of the screen (1024 x 768: x 484..924, y 702..748 with 16-pixel
+// system characters); then it goes above the edit.
+TEST_F(DefaultProc, SoftKeyboardFollowsAClickedEditAndAvoidsTheImeArea) {
+    ControlClassInfo sledit{};
+    std::strcpy(sledit.name, "SLEDIT");
+    HWND skb = Main({0, 0, 200, 100}, 0);
+    g_skbWindow = skb;
+    HWND edit = Child(main_, {10, 100, 200, 130}, STYLE_VISIBLE, &sledit);
+    edit->AddData = GT_WANT_HELPERS;
+    g_wmSeen.clear();
+
+    MouseAt(MSG_LBUTTONDOWN, 50, 110);
+    EXPECT_EQ(main_->ActiveChild, edit);
+    EXPECT_EQ(skb->Rect, (Rect{112, 256 + 2, 312, 358}));
+    auto shown = SeenOf(skb, MSG_SKB_SHOW);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].lParam, Pt(112, 256));
+    auto target = SeenOf(skb, MSG_SKB_SETTARGET);
+    ASSERT_FALSE(target.empty());
+    EXPECT_EQ(target.back().wParam, H(edit));
+
+    HWND low = Main({500, 600, 1000, 760});
+    HWND lowEdit = Child(low, {100, 100, 300, 120}, STYLE_VISIBLE, &sledit);
+    lowEdit->AddData = GT_WANT_HELPERS;
+    ShowSkbForWindow(lowEdit, 1, 0);
+    EXPECT_EQ(skb->Rect, (Rect{600, 600 + 2, 800, 702}));
+
+    // A window that does not want the keyboard sends it away.
+    g_wmSeen.clear();
+    ShowSkbForWindow(a_, 1, 0);
+    EXPECT_TRUE(Saw(skb, MSG_SKB_HIDE, false));
+    EXPECT_TRUE(SeenOf(skb, MSG_SKB_SHOW).empty());
+    g_skbWindow = nullptr;
+}
+
+TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
+    SendMessage(main_, MSG_POWERKEY, 0, 0);  // the stand-in question answers no
+    EXPECT_EQ(GetPowerKeyDownFlag(), 0);
+    g_modelessBoxOpen = 1;  // a box open over the screens keeps it raised
+    SendMessage(main_, MSG_POWERKEY, 0, 0);
+    EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+    g_modelessBoxOpen = 0;
+    SetPowerKeyDownFlag(0);
+
+    g_refreshSwitchRequest = 1;
+    SendMessage(main_, MSG_SWITCHOUTPUTKEY, 0, 0);  // answered no
+    EXPECT_EQ(g_refreshSwitchRequest, 0);
+}
+
+TEST_F(DefaultProc, WindowMessagesAnsweredByTheDefault) {
+    // MSG_MOVETORECT: both corners as signed halves.
+    const WPARAM from = MAKELONG(static_cast<WORD>(-20), 40);
+    const LPARAM to = MAKELONG(180, 140);
+    SendMessage(main_, MSG_MOVETORECT, from, to);
+    EXPECT_EQ(main_->Rect, (Rect{-20, 40, 180, 140}));
+
+    Rect proposed = {1, 2, 3, 4}, result{};
+    SendMessage(a_, MSG_SIZECHANGING, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&result));
+    EXPECT_EQ(result, proposed);
+    SendMessage(a_, MSG_QUERYWINDOWRECT, 0, reinterpret_cast<LPARAM>(&result));
+    EXPECT_EQ(result, (Rect{10, 10, 60, 60}));
+
+    // Focus messages pass on to the focus child.
+    main_->ActiveChild = b_;
+    SendMessage(main_, MSG_SETFOCUS, 0, 9);
+    Pump();
+    auto focus = SeenOf(b_, MSG_SETFOCUS);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].lParam, 9);
+
+    // SC_CLOSE queues a close.
+    g_wmSeen.clear();
+    SendMessage(main_, MSG_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    EXPECT_TRUE(Saw(main_, MSG_CLOSE, true));
+}
+
+TEST_F(DefaultProc, DefaultWindowProcPicksTheDefaultByKind) {
+    EXPECT_EQ(DefaultWindowProc(main_, MSG_HITTEST, 250, 110), HT_CAPTION);
+    EXPECT_EQ(DefaultWindowProc(a_, MSG_HITTEST, 30, 30), HT_CLIENT);
+    EXPECT_EQ(DefaultWindowProc(HWND_INVALID, MSG_HITTEST, 0, 0), 0);
+    Rect rc{};
+    DefaultWindowProc(a_, MSG_QUERYCLIENTRECT, 0, reinterpret_cast<LPARAM>(&rc));
+    EXPECT_EQ(rc, (Rect{12, 12, 58, 58}));
+}
+
+// A topmost window's paint goes to the engine at once, aligned to 8 pixels.
+TEST_F(DefaultProc, PaintOfATopmostWindowIsFlushedAligned) {
+    static std::vector<RefreshRect> flushed;
+    flushed.clear();
+    EngineOverride capture(&EngineOps::RefreshDisplayRect, +[](int, const RefreshRect* rc) {
+        flushed.push_back(*rc);
+        return 0;
+    });
+    HWND top = Main({13, 21, 113, 71}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
+    Pump();
+    flushed.clear();
+    const Rect dirty = {0, 0, 10, 10};
+    pthread_mutex_lock(&top->InvRgn.lock);
+    AddClipRect(&top->InvRgn.rgn, &dirty);
+    pthread_mutex_unlock(&top->InvRgn.lock);
+    CallWindowProcDirect(top, MSG_PAINT, 0, 0);
+    ASSERT_EQ(flushed.size(), 1u);
+    // (12, 20, 112, 70) from creation's even corners, aligned: x 8, w 104.
+    EXPECT_EQ(flushed[0].x, 8);
+    EXPECT_EQ(flushed[0].y, 20);
+    EXPECT_EQ(flushed[0].width, 104);
+    EXPECT_EQ(flushed[0].height, 50);
+    EXPECT_TRUE(InvalidOf(top).empty());
+    EXPECT_EQ(MainWindowOf(top)->RefreshPending, 1u);
+}
+
+}  // namespace

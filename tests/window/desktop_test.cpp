@@ -1,0 +1,716 @@
+// The desktop procedure and its loop: key and mouse routing, the power and
+// output-switch keys, outline drags, the session and paint messages, the
+// idle timeout on the window system's clock and the background picture.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "config.h"
+#include "control.h"
+#include "desktop_fixture.h"
+
+namespace {
+
+enum {
+    SC_ESC = 1,
+    SC_A = 30,
+    SC_BACKSPACE = 14,
+    SC_TAB = 15,
+    SC_ALT = 56,
+    SC_DEL = 83,
+    SC_POWER = 120,
+    SC_SWITCH = 157,
+};
+
+const WmSeen* LastPosted(HWND hwnd, int message) {
+    const WmSeen* found = nullptr;
+    for (const WmSeen& s : g_wmSeen)
+        if (s.hwnd == hwnd && s.queued && s.message == message) found = &s;
+    return found;
+}
+
+// ---- Keys ----
+
+using DesktopKeys = DesktopTest;
+
+TEST_F(DesktopKeys, AltTabCyclesTheActiveWindowAndSwallowsTheAltRelease) {
+    HWND a = Create({0, 0, 200, 200});
+    HWND b = Create({100, 100, 300, 300});
+    HWND c = Create({200, 200, 400, 400});
+    ASSERT_EQ(GetCurrentActiveWindow(), c);
+    Settle();
+
+    KeyDown(SC_ALT, KEY_LEFTALT);
+    KeyDown(SC_TAB, KEY_LEFTALT);
+    KeyUp(SC_TAB, KEY_LEFTALT);
+    EXPECT_EQ(GetCurrentActiveWindow(), b);
+    EXPECT_TRUE(IsTopOfZOrder(b));
+    KeyDown(SC_TAB, KEY_LEFTALT);
+    KeyUp(SC_TAB, KEY_LEFTALT);
+    EXPECT_EQ(GetCurrentActiveWindow(), c);
+    KeyUp(SC_ALT, 0);
+
+    for (HWND w : {a, b, c}) EXPECT_FALSE(SawKeyInput(w)) << "no part of Alt+Tab reaches a window";
+    EXPECT_EQ(g_altKeyDown, 0);
+    EXPECT_EQ(g_altKeyUsed, 0);
+
+    // The next key goes to the window Alt+Tab left active, unchanged.
+    KeyDown(SC_A, KEY_LEFTSHIFT);
+    const WmSeen* key = LastPosted(c, MSG_KEYDOWN);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->wParam, static_cast<WPARAM>(SC_A));
+    EXPECT_EQ(key->lParam, static_cast<LPARAM>(KEY_LEFTSHIFT));
+}
+
+TEST_F(DesktopKeys, KeysReachTheActiveWindowInTheirSystemOrPlainForm) {
+    HWND w = Create({0, 0, 200, 200});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;  // {message, scancode}
+        DWORD status;
+        int delivered;  // the message the window gets for the last key, 0 none
+    };
+    const Case cases[] = {
+        {"plain key-down", {{MSG_KEYDOWN, SC_A}}, 0, MSG_KEYDOWN},
+        {"plain key-up", {{MSG_KEYUP, SC_A}}, 0, MSG_KEYUP},
+        {"Alt alone released", {{MSG_KEYDOWN, SC_ALT}, {MSG_KEYUP, SC_ALT}}, KEY_LEFTALT,
+         MSG_SYSKEYUP},
+        {"key with Alt held", {{MSG_KEYDOWN, SC_ALT}, {MSG_KEYDOWN, SC_A}}, KEY_LEFTALT,
+         MSG_SYSKEYDOWN},
+        {"Ctrl+Alt+Del", {{MSG_KEYDOWN, SC_DEL}}, KEY_LEFTALT | KEY_LEFTCTRL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRouting();
+        Settle();
+        for (auto [message, scancode] : c.keys) Input(message, scancode, c.status);
+        const auto posted = Posted(w);
+        if (!c.delivered) {
+            EXPECT_FALSE(SawKeyInput(w));
+            continue;
+        }
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(posted.back().message, c.delivered);
+        EXPECT_EQ(posted.back().wParam, static_cast<WPARAM>(c.keys.back().second));
+    }
+}
+
+int g_hookCalls;
+HWND g_hookTarget;
+int HookKeeping(HWND, HWND target, int, WPARAM, LPARAM) {
+    ++g_hookCalls;
+    g_hookTarget = target;
+    return 1;
+}
+
+TEST_F(DesktopKeys, TheKeyHookSeesEveryRoutedKeyAndMayKeepIt) {
+    g_hookCalls = 0;
+    RegisterKeyMsgHook(__gui_hwnd_desktop, HookKeeping);
+    // No active window: the hook is asked with the desktop and the key drops.
+    KeyDown(SC_A);
+    EXPECT_EQ(g_hookCalls, 1);
+    EXPECT_EQ(g_hookTarget, __gui_hwnd_desktop);
+
+    HWND w = Create({0, 0, 100, 100});
+    Settle();
+    KeyDown(SC_A);
+    EXPECT_EQ(g_hookCalls, 2);
+    EXPECT_EQ(g_hookTarget, w);
+    EXPECT_FALSE(SawKeyInput(w)) << "a hook result of 1 keeps the key";
+
+    // Characters go straight to the active window, past the hook.
+    Input(MSG_CHAR, 'x', 0);
+    EXPECT_EQ(g_hookCalls, 2);
+    EXPECT_EQ(CountPosted(w, MSG_CHAR), 1);
+}
+
+TEST_F(DesktopKeys, AltEscClosesTheActiveWindow) {
+    HWND w = Create({0, 0, 100, 100});
+    Settle();
+    OutputCapture err;
+    KeyDown(SC_ALT, KEY_LEFTALT);
+    KeyDown(SC_ESC, KEY_LEFTALT);
+    KeyUp(SC_ESC, KEY_LEFTALT);
+    KeyUp(SC_ALT, 0);
+    char line[64];
+    std::snprintf(line, sizeof line, "Will be Closed: %p.\n", static_cast<void*>(w));
+    EXPECT_EQ(err.Err(), line);
+    EXPECT_EQ(CountPosted(w, MSG_CLOSE), 1);
+    EXPECT_FALSE(SawKeyInput(w));
+}
+
+TEST_F(DesktopKeys, CtrlAltBackspaceQuitsTheMainLoopInsteadOfTearingDown) {
+    HWND live = Create({0, 0, 1024, 768});
+    SetPreviewWindow(live);
+    Settle();
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, SC_BACKSPACE, KEY_LEFTALT | KEY_LEFTCTRL), 0);
+    RunDesktop();
+    EXPECT_TRUE(IsGuiQuitRequested());
+    // The live view's loop reads the quit.
+    Message msg;
+    int fetched = 0;
+    while (PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE) && ++fetched < 100) DispatchMessage(&msg);
+    EXPECT_EQ(msg.message, MSG_QUIT);
+    EXPECT_FALSE(SawKeyInput(live));
+    // The window system is still up: the desktop goes on routing.
+    KeyDown(SC_A);
+    EXPECT_EQ(CountPosted(live, MSG_KEYDOWN), 1);
+}
+
+TEST_F(DesktopKeys, AnyKeyHidesAVisibleSoftKeyboard) {
+    HWND w = Create({0, 0, 100, 100});
+    HWND skb = Create({0, 600, 400, 760}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
+    g_skbWindow = skb;
+    ActivateMainWindow(w);
+    Settle();
+    KeyDown(SC_A);
+    EXPECT_FALSE(skb->Style & STYLE_VISIBLE);
+    const WmSeen* state = LastPosted(skb, MSG_SKB_SETSTATE);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->wParam, 1u);
+    EXPECT_EQ(CountPosted(w, MSG_KEYDOWN), 1);
+}
+
+// ---- The power key ----
+
+TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
+    HWND live = Create({0, 0, 1024, 768});
+    SetPreviewWindow(live);
+    struct Case {
+        const char* name;
+        int formatting, upgrading, flag;
+        bool keyUp;
+    };
+    const Case ignored[] = {
+        {"a format runs", 1, 0, 0, false},
+        {"an upgrade runs", 0, 1, 0, false},
+        {"the power-key flag is set", 0, 0, 1, false},
+        {"key-up", 0, 0, 0, true},
+    };
+    static int formatting, upgrading;
+    EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
+    EngineOverride upg(&EngineOps::IsUpgrading, +[] { return upgrading; });
+    for (const Case& c : ignored) {
+        SCOPED_TRACE(c.name);
+        formatting = c.formatting;
+        upgrading = c.upgrading;
+        SetPowerKeyDownFlag(c.flag);
+        Settle();
+        Input(c.keyUp ? MSG_KEYUP : MSG_KEYDOWN, SC_POWER, 0);
+        EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
+        EXPECT_FALSE(SawKeyInput(live));
+        EXPECT_EQ(GetPowerKeyDownFlag(), c.flag);
+    }
+
+    formatting = upgrading = 0;
+    SetPowerKeyDownFlag(0);
+    Settle();
+    KeyDown(SC_POWER);
+    EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 1);
+    EXPECT_EQ(CountPosted(live, MSG_KEYDOWN), 1) << "the key-down goes on through the routing";
+    EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+    KeyDown(SC_POWER);
+    EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 1) << "a second press waits for the flag";
+}
+
+// ---- The output-switch key ----
+
+TEST_F(DesktopKeys, TheOutputSwitchKey) {
+    HWND w = Create({0, 0, 100, 100});
+    SetGuiReady(1);
+    Settle();
+    KeyDown(SC_SWITCH);
+    EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 1);
+    EXPECT_EQ(GetSwitchKeyCloseFlag(), 1);
+    KeyUp(SC_SWITCH);
+    EXPECT_FALSE(SawKeyInput(w));
+
+    struct Blocker {
+        const char* name;
+        void (*set)(int);
+    };
+    const Blocker blockers[] = {{"not ready", SetGuiReady},
+                                {"application forbids", SetDispSwitchEnabled},
+                                {"window system forbids", [](int v) { g_switchDispEnabled = v; }}};
+    for (const Blocker& b : blockers) {
+        SCOPED_TRACE(b.name);
+        b.set(0);
+        Settle();
+        KeyDown(SC_SWITCH);
+        EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 0);
+        EXPECT_FALSE(SawKeyInput(w));
+        b.set(1);
+    }
+
+    // In PTZ control, with no login pending, it is an ordinary key.
+    SetScreenMode(SCREEN_MODE_PTZ);
+    Settle();
+    KeyDown(SC_SWITCH);
+    EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 0);
+    EXPECT_EQ(CountPosted(w, MSG_KEYDOWN), 1);
+
+    // A pending login is closed and the live view told.
+    SetScreenMode(SCREEN_MODE_PREVIEW);
+    HWND login = Create({300, 300, 500, 400});
+    SetLoginWindow(login);
+    SetLoginState(0);
+    Settle();
+    KeyDown(SC_SWITCH);
+    EXPECT_EQ(CountPosted(login, MSG_CLOSE), 1);
+    EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 0);
+}
+
+// ---- Mouse ----
+
+using DesktopMouse = DesktopTest;
+
+TEST_F(DesktopMouse, ACaptureWindowGetsTheMessageUnchangedWithTheCaptureBit) {
+    HWND w = Create({0, 0, 100, 100});
+    ToDesktop(MSG_DT_SETCAPTURE, w);
+    Settle();
+    Mouse(MSG_MOUSEMOVE, 500, 400, 0x1000);
+    Mouse(MSG_LBUTTONDOWN, 501, 401, 0x1000);
+    const auto posted = Posted(w);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].message, MSG_MOUSEMOVE);
+    EXPECT_EQ(posted[0].wParam, 0x1400u);
+    EXPECT_EQ(posted[0].lParam, MAKELPARAM_XY(500, 400));
+    EXPECT_EQ(posted[1].message, MSG_LBUTTONDOWN);
+    EXPECT_EQ(posted[1].wParam, 0x1400u);
+}
+
+TEST_F(DesktopMouse, AReleaseOfTheButtonNotHeldIsDropped) {
+    HWND w = Create({0, 0, 200, 200});
+    Settle();
+    Mouse(MSG_LBUTTONDOWN, 50, 50);
+    Mouse(MSG_RBUTTONUP, 50, 50);
+    EXPECT_EQ(CountPosted(w, MSG_RBUTTONUP + MSG_DT_MOUSEOFF), 0);
+    // The press's window keeps the pointer outside itself until the release.
+    Mouse(MSG_MOUSEMOVE, 600, 600);
+    Mouse(MSG_LBUTTONUP, 600, 600);
+    EXPECT_EQ(CountPosted(w, MSG_MOUSEMOVE + MSG_DT_MOUSEOFF), 1);
+    const WmSeen* up = LastPosted(w, MSG_LBUTTONUP + MSG_DT_MOUSEOFF);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->lParam, MAKELPARAM_XY(600, 600));
+    EXPECT_EQ(g_buttonWindow, nullptr);
+
+    // The mirror case: a left release while only the right is held.
+    Mouse(MSG_RBUTTONDOWN, 50, 50);
+    Mouse(MSG_LBUTTONUP, 50, 50);
+    EXPECT_EQ(CountPosted(w, MSG_LBUTTONUP + MSG_DT_MOUSEOFF), 1);
+    Mouse(MSG_RBUTTONUP, 50, 50);
+    EXPECT_EQ(CountPosted(w, MSG_RBUTTONUP + MSG_DT_MOUSEOFF), 1);
+}
+
+TEST_F(DesktopMouse, AClickRaisesAndActivatesOrOnTheDesktopDeactivates) {
+    HWND lower = Create({0, 0, 300, 300});
+    HWND upper = Create({200, 200, 500, 500});
+    ASSERT_EQ(GetCurrentActiveWindow(), upper);
+    Settle();
+    Mouse(MSG_LBUTTONDOWN, 10, 10);
+    EXPECT_TRUE(IsTopOfZOrder(lower));
+    EXPECT_EQ(GetCurrentActiveWindow(), lower);
+    EXPECT_TRUE(Saw(lower, MSG_MOUSEACTIVE, true));
+    EXPECT_EQ(CountPosted(lower, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF), 1);
+    Mouse(MSG_LBUTTONUP, 10, 10);
+
+    Mouse(MSG_LBUTTONDOWN, 800, 700);
+    EXPECT_EQ(GetCurrentActiveWindow(), nullptr);
+    Mouse(MSG_LBUTTONUP, 800, 700);
+
+    // A disabled window is neither raised nor told.
+    upper->Style |= STYLE_DISABLED;
+    Settle();
+    Mouse(MSG_LBUTTONDOWN, 450, 450);
+    EXPECT_TRUE(Posted(upper).empty());
+    EXPECT_FALSE(IsTopOfZOrder(upper));
+}
+
+TEST_F(DesktopMouse, MovesTellTheWindowsTheyEnterAndLeave) {
+    HWND a = Create({0, 0, 100, 100});
+    HWND b = Create({200, 0, 300, 100});
+    Settle();
+    Mouse(MSG_MOUSEMOVE, 10, 10);
+    Mouse(MSG_MOUSEMOVE, 210, 10);
+    const WmSeen* left = LastPosted(a, MSG_MOUSEMOVEIN);
+    const WmSeen* entered = LastPosted(b, MSG_MOUSEMOVEIN);
+    ASSERT_TRUE(left && entered);
+    EXPECT_EQ(left->wParam, 0u);
+    EXPECT_EQ(left->lParam, reinterpret_cast<LPARAM>(b));
+    EXPECT_EQ(entered->wParam, 1u);
+    EXPECT_EQ(entered->lParam, reinterpret_cast<LPARAM>(a));
+    EXPECT_EQ(CountPosted(a, MSG_NCMOUSEMOVE), 1);
+    EXPECT_EQ(CountPosted(b, MSG_MOUSEMOVE + MSG_DT_MOUSEOFF), 1);
+}
+
+// ---- Outline drag ----
+
+TEST_F(DesktopMouse, ADragMovesTheOutlineAndTheNextInputEndsIt) {
+    HWND w = Create({100, 100, 300, 200});
+    int start[3] = {37, 100, 150};  // the left side
+    ASSERT_EQ(ToDesktop(MSG_DT_STARTDRAG, w, reinterpret_cast<LPARAM>(start)), 0);
+    EXPECT_EQ(ToDesktop(MSG_DT_STARTDRAG, w, reinterpret_cast<LPARAM>(start)), -1);
+    Settle();
+    Mouse(MSG_MOUSEMOVE, 80, 170);
+    const Rect moved = GetDragOutline();
+    EXPECT_EQ(moved.left, 80);
+    EXPECT_EQ(moved.top, 100) << "only the dragged side follows";
+    EXPECT_EQ(moved.right, 300);
+    Mouse(MSG_LBUTTONUP, 80, 170);
+    EXPECT_EQ(GetDraggedWindow(), nullptr);
+    const WmSeen* done = nullptr;
+    for (const WmSeen& s : g_wmSeen)
+        if (s.hwnd == w && s.message == MSG_MOVETORECT) done = &s;
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->wParam, MAKELONG(80, 100));
+    EXPECT_EQ(done->lParam, static_cast<LPARAM>(MAKELONG(300, 200)));
+    EXPECT_FALSE(Saw(w, MSG_LBUTTONUP + MSG_DT_MOUSEOFF, true)) << "the drag took the release";
+
+    // A cancelled drag ends without telling the window.
+    ASSERT_EQ(ToDesktop(MSG_DT_STARTDRAG, w, reinterpret_cast<LPARAM>(start)), 0);
+    Settle();
+    EXPECT_EQ(ToDesktop(MSG_DT_CANCELDRAG, w), 0);
+    EXPECT_EQ(GetDraggedWindow(), nullptr);
+    Pump();
+    EXPECT_FALSE(Saw(w, MSG_MOVETORECT, true));
+}
+
+// ---- Session and paint ----
+
+using DesktopSession = DesktopTest;
+
+TEST_F(DesktopSession, EndSessionWaitsForTheLastWindowUnlessTheProgramQuits) {
+    DesktopWinProc(__gui_hwnd_desktop, MSG_DT_STARTSESSION, 0, 0);
+    ASSERT_NE(g_desktopDC, nullptr);
+    HWND w = Create({0, 0, 100, 100});
+    EXPECT_EQ(DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, 0, 0), 0);
+    EXPECT_NE(g_desktopDC, nullptr);
+    Destroy(w);
+    ActAsDesktop(true);
+    EXPECT_EQ(DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, 0, 0), 1);
+    EXPECT_EQ(g_desktopDC, nullptr);
+    Message msg;
+    EXPECT_EQ(PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE), 0);
+    EXPECT_EQ(msg.message, MSG_QUIT);
+
+    // The stop's own request ends it with windows left.
+    ActAsDesktop(false);
+    Create({0, 0, 100, 100});
+    ActAsDesktop(true);
+    EXPECT_EQ(DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, MSG_DT_QUITSTOP, 0), 1);
+    EXPECT_EQ(PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE), 0);
+    EXPECT_EQ(msg.message, MSG_QUIT);
+    ActAsDesktop(false);
+}
+
+TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
+    HWND a = Create({0, 0, 200, 200});
+    HWND b = Create({400, 400, 600, 600});
+    EmptyClipRgn(&a->InvRgn.rgn);
+    EmptyClipRgn(&b->InvRgn.rgn);
+    Settle();
+    // {left 150, top 100, right 450, bottom 180}: meets a only.
+    SendMessage(__gui_hwnd_desktop, MSG_PAINT, MAKELONG(150, 100), MAKELONG(450, 180));
+    EXPECT_TRUE(Saw(a, MSG_NCPAINT, false));
+    EXPECT_FALSE(Saw(b, MSG_NCPAINT, false));
+    const auto inv = InvalidOf(a);
+    ASSERT_EQ(inv.size(), 1u);
+    EXPECT_EQ(inv[0].left, 150);
+    EXPECT_EQ(inv[0].top, 100);
+    EXPECT_EQ(inv[0].right, 200);
+    EXPECT_EQ(inv[0].bottom, 180);
+    EXPECT_TRUE(InvalidOf(b).empty());
+
+    // An empty rectangle stands for the whole screen.
+    SendMessage(__gui_hwnd_desktop, MSG_PAINT, 0, 0);
+    EXPECT_TRUE(Saw(b, MSG_NCPAINT, false));
+    EXPECT_FALSE(InvalidOf(b).empty());
+}
+
+// ---- Timer beat and caret ----
+
+TEST_F(DesktopSession, TheCaretOfTheActiveWindowBlinksAtItsBlinkTime) {
+    HWND main = Create({0, 0, 300, 300});
+    HWND other = Create({400, 0, 600, 200});
+    ControlClassInfo edit{}, listview{};
+    std::strcpy(edit.name, "SLEDIT");
+    std::strcpy(listview.name, "LISTVIEW");
+    ControlRecord caret{};
+    caret.DataType = WINDOW_DATA_LIVE;
+    caret.WinType = WINDOW_TYPE_CONTROL;
+    caret.MainWin = caret.Parent = main;
+    caret.WinProc = TestWindowProc;
+    caret.ClassInfo = &edit;
+    ASSERT_NE(RegisterWindowHandle(&caret), 0u);
+    g_caretWindow = &caret;
+    g_caretBlinkTime = 500;
+    g_caretElapsed = 0;
+
+    struct Case {
+        const char* name;
+        HWND active;
+        ControlClassInfo* cls;
+        uint32_t firstTick;  // beats every 10 ticks from here, or every 7
+        uint32_t step;
+        int blinks;  // after ten beats
+    };
+    const Case cases[] = {
+        {"every 500 ms", main, &edit, 1000, 10, 2},
+        {"beats off the 100-ms mark", main, &edit, 1003, 7, 0},
+        {"a list view never blinks", main, &listview, 1000, 10, 0},
+        {"only in the active window", other, &edit, 1000, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivateMainWindow(c.active);
+        caret.ClassInfo = c.cls;
+        g_caretElapsed = 0;
+        Settle();
+        for (int i = 0; i < 10; ++i) {
+            g_tickCount = c.firstTick + i * c.step;
+            Input(MSG_TIMER, 0, 0);
+        }
+        EXPECT_EQ(CountPosted(&caret, MSG_CARETBLINK), c.blinks);
+    }
+    g_caretWindow = nullptr;
+    UnregisterWindowHandle(&caret);
+}
+
+// ---- Idle timeout ----
+
+class DesktopIdle : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        live_ = Create({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+        menu_ = Create({100, 100, 400, 400});
+        // As the desktop thread installs them at its start.
+        RegisterMouseMsgHook(__gui_hwnd_desktop, StampUserActivity);
+        RegisterKeyMsgHook(__gui_hwnd_desktop, StampUserActivity);
+    }
+    void SetIdleSetting(uint16_t setting) {
+        GetDeviceConfig()->display[GetCurDispDev()].lockTime = setting;
+    }
+    bool Closed() { return CountPosted(menu_, MSG_CLOSE) > 0; }
+
+    HWND live_ = nullptr;
+    HWND menu_ = nullptr;
+};
+
+TEST_F(DesktopIdle, EachSettingFiresAtTheFirstMessagePastItsTimeout) {
+    const int timeouts[] = {60, 120, 300, 600, 1200, 1800};
+    for (int setting = 1; setting <= 6; ++setting) {
+        SCOPED_TRACE(setting);
+        const uint32_t t = timeouts[setting - 1];
+        SetIdleSetting(static_cast<uint16_t>(setting));
+        const uint32_t t0 = kStartSeconds + setting * 10000;
+        g_tickCount = t0 * 100;
+        Mouse(MSG_MOUSEMOVE, 600, 600);  // the last input
+        Settle();
+        BeatAt(t0 + t);
+        EXPECT_FALSE(Closed());
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PREVIEW);
+        BeatAt(t0 + t + 1);
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_IDLE_RETURN);
+        EXPECT_EQ(GetScreenModeEx(GetCvbsDispDev()), SCREEN_MODE_IDLE_RETURN);
+        EXPECT_EQ(GetCurrentCursorIdx(), 0);
+        // Once per idle period.
+        Settle();
+        BeatAt(t0 + 2 * t + 3);
+        EXPECT_FALSE(Closed());
+
+        // The next input resumes: the live view is told, both modes go back.
+        Mouse(MSG_MOUSEMOVE, 610, 600);
+        EXPECT_EQ(CountPosted(live_, MSG_ACTIVITYRESUMED), 1);
+        EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_PREVIEW);
+        EXPECT_EQ(GetScreenModeEx(GetCvbsDispDev()), SCREEN_MODE_PREVIEW);
+        EXPECT_EQ(g_desktopTimers.idleClosed, 0);
+    }
+}
+
+TEST_F(DesktopIdle, InputRestartsTheCount) {
+    SetIdleSetting(1);
+    const uint32_t t0 = kStartSeconds;
+    BeatAt(t0 + 50);
+    KeyDown(30);
+    BeatAt(t0 + 61);
+    EXPECT_FALSE(Closed()) << "the key at +50 restarted the count";
+    BeatAt(t0 + 111);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(DesktopIdle, TheBusyCursorHoldsItAndALongGapRestartsTheCount) {
+    SetIdleSetting(1);
+    const uint32_t t0 = kStartSeconds;
+    SetCursorIdxEx(9, FALSE);
+    BeatAt(t0 + 61);
+    EXPECT_FALSE(Closed()) << "not while cursor 9 is shown";
+    SetCursorIdxEx(0, FALSE);
+    BeatAt(t0 + 61);
+    EXPECT_TRUE(Closed()) << "within timeout + 1 the count goes on";
+
+    // Held past timeout + 1, the count restarts instead.
+    const uint32_t t1 = t0 + 100;
+    g_tickCount = t1 * 100;
+    Mouse(MSG_MOUSEMOVE, 710, 700);
+    Settle();
+    SetCursorIdxEx(9, FALSE);
+    BeatAt(t1 + 61);
+    SetCursorIdxEx(0, FALSE);
+    BeatAt(t1 + 62);
+    EXPECT_FALSE(Closed());
+    BeatAt(t1 + 62 + 60);
+    EXPECT_FALSE(Closed());
+    BeatAt(t1 + 62 + 61);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(DesktopIdle, ClockStepsRestartTheCount) {
+    SetIdleSetting(1);
+    const uint32_t t0 = kStartSeconds;
+    BeatAt(t0 + 200);  // forward by more than the timeout
+    EXPECT_FALSE(Closed());
+    BeatAt(t0 + 100);  // back
+    EXPECT_FALSE(Closed());
+    BeatAt(t0 + 161);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(DesktopIdle, OffSettingsAndBusyStatesNeverFire) {
+    struct Case {
+        const char* name;
+        uint16_t setting;
+        void (*busy)(int);
+    };
+    const Case cases[] = {
+        {"setting 0", 0, nullptr},
+        {"setting 0xFFFF", 0xFFFF, nullptr},
+        {"setting 7", 7, nullptr},
+        {"a format runs", 1, [](int v) { SetFormatState(v ? FORMAT_STATE_RUNNING : FORMAT_STATE_IDLE); }},
+        {"a backup runs", 1, SetBackupBusyFlag},
+        {"an upgrade runs", 1, SetUpgradeBusyFlag},
+        {"playback", 1, [](int v) { SetScreenMode(v ? SCREEN_MODE_PLAYBACK : SCREEN_MODE_PREVIEW); }},
+    };
+    uint32_t t = kStartSeconds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetIdleSetting(c.setting);
+        if (c.busy) c.busy(1);
+        Settle();
+        for (int i = 1; i <= 5; ++i) BeatAt(t += 60);
+        EXPECT_FALSE(Closed());
+        if (c.busy) {
+            // The busy state kept restarting the count: it runs from the
+            // last message, not from the start.
+            c.busy(0);
+            BeatAt(t += 60);
+            EXPECT_FALSE(Closed());
+            BeatAt(t += 1);
+            EXPECT_TRUE(Closed());
+            Mouse(MSG_MOUSEMOVE, 5, 5);
+        }
+    }
+}
+
+TEST_F(DesktopIdle, TheLanguageChangeClosesEveryScreenAndKeepsTheLiveView) {
+    SetScreenModeEx(SCREEN_MODE_MOTION_EDIT, GetCurDispDev());
+    SetAreaSetupSaved(PREVIEW_LAYOUT_4, 3);
+    EngineCallLog log;
+    ActAsDesktop(true);
+    CloseAllWinsByChangeLang();
+    ActAsDesktop(false);
+    Pump();
+    EXPECT_TRUE(Closed());
+    EXPECT_FALSE(Saw(live_, MSG_CLOSE, true));
+    EXPECT_EQ(GetCurrentActiveWindow(), live_);
+    EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_PREVIEW);
+    bool restarted = false;
+    for (const EngineCallRecord& r : log.Take())
+        if (r.op == "EngineStartPreview" && r.args.size() == 3 && r.args[1] == "2" && r.args[2] == "3")
+            restarted = true;
+    EXPECT_TRUE(restarted) << "the editor's saved live view comes back";
+}
+
+// ---- Background picture ----
+
+TEST(DesktopBackground, OriginsByPosition) {
+    struct Case {
+        int code, x, y;
+    };
+    // 1024 x 768 screen, a 101 x 51 picture: halves are taken by shifting.
+    const Case cases[] = {
+        {0, 461, 358}, {1, 0, 0},    {2, 0, 717},   {3, 923, 0}, {4, 923, 717},
+        {5, 461, 0},   {6, 461, 717}, {7, 0, 358},  {8, 923, 358}, {9, 0, 0}, {-1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int x = -7, y = -7;
+        ComputeBgPictureOrigin(c.code, 101, 51, &x, &y);
+        EXPECT_EQ(x, c.x) << c.code;
+        EXPECT_EQ(y, c.y) << c.code;
+    }
+    // Larger than the screen: the arithmetic shift keeps the sign.
+    int x = 0, y = 0;
+    ComputeBgPictureOrigin(0, 1027, 771, &x, &y);
+    EXPECT_EQ(x, -2);
+    EXPECT_EQ(y, -2);
+}
+
+class DesktopBgConfig : public DesktopTest {
+protected:
+    void UseConfig(const std::string& body) {
+        path_ = ::testing::TempDir() + "desktop_bg.cfg";
+        std::ofstream(path_) << body;
+        std::memcpy(saved_, ETCFILEPATH, sizeof saved_);
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path_.c_str());
+        swapped_ = true;
+    }
+    void TearDown() override {
+        UnloadBgPicture();
+        if (swapped_) std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
+        DesktopTest::TearDown();
+    }
+    std::string path_;
+    char saved_[ETC_PATH_LEN]{};
+    bool swapped_ = false;
+};
+
+TEST_F(DesktopBgConfig, PositionKeywords) {
+    const std::pair<const char*, int> cases[] = {
+        {"none", -1},      {"center", 0},     {"upleft", 1},      {"downleft", 2},
+        {"upright", 3},    {"downright", 4},  {"upcenter", 5},    {"downcenter", 6},
+        {"vcenterleft", 7}, {"vcenterright", 8}, {"middle", -1},  {"Center", -1},
+    };
+    for (auto [word, code] : cases) {
+        UseConfig(std::string("[bgpicture]\nposition=") + word + "\n");
+        EXPECT_EQ(GetBgPicturePosition(), code) << word;
+        std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
+    }
+    UseConfig("[bgpicture]\nfile=x.bmp\n");
+    EXPECT_EQ(GetBgPicturePosition(), 0) << "a missing position means the centre";
+}
+
+TEST_F(DesktopBgConfig, TheSessionLoadsAndPlacesThePicture) {
+    const std::string bmp = "fuzz/corpus/bmp/eight_bit_top_down.bmp";
+    UseConfig("[bgpicture]\nposition=downright\nfile=" + bmp + "\n");
+    DesktopWinProc(__gui_hwnd_desktop, MSG_DT_STARTSESSION, 0, 0);
+    ASSERT_NE(g_bgPicture.bits, nullptr);
+    EXPECT_EQ(g_bgPictureX, 1024 - static_cast<int>(g_bgPicture.w));
+    EXPECT_EQ(g_bgPictureY, 768 - static_cast<int>(g_bgPicture.h));
+    DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, MSG_DT_QUITSTOP, 0);
+    EXPECT_EQ(g_bgPicture.bits, nullptr);
+    ThrowAwayMessages(__gui_hwnd_desktop);
+
+    const char* none[] = {"[bgpicture]\nposition=none\nfile=", "[bgpicture]\nposition=center\nfile=missing.bmp\n",
+                          "[bgpicture]\nposition=center\n"};
+    for (const char* body : none) {
+        std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
+        UseConfig(std::string(body) + (body == none[0] ? bmp + "\n" : ""));
+        OutputCapture quiet;  // the loader names the missing file
+        DesktopWinProc(__gui_hwnd_desktop, MSG_DT_STARTSESSION, 0, 0);
+        EXPECT_EQ(g_bgPicture.bits, nullptr) << body;
+        DesktopWinProc(__gui_hwnd_desktop, MSG_DT_ENDSESSION, MSG_DT_QUITSTOP, 0);
+    }
+}
+
+}  // namespace
