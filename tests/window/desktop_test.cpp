@@ -3,11 +3,11 @@
 // idle timeout on the window system's clock and the background picture.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "config.h"
 #include "control.h"
 #include "desktop_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -180,12 +180,14 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         const char* name;
         int formatting, upgrading, flag;
         bool keyUp;
+        int resolutionPending, mode;
     };
     const Case ignored[] = {
-        {"a format runs", 1, 0, 0, false},
-        {"an upgrade runs", 0, 1, 0, false},
-        {"the power-key flag is set", 0, 0, 1, false},
-        {"key-up", 0, 0, 0, true},
+        {"a format runs", 1, 0, 0, false, 0, SCREEN_MODE_PREVIEW},
+        {"an upgrade runs", 0, 1, 0, false, 0, SCREEN_MODE_PREVIEW},
+        {"the power-key flag is set", 0, 0, 1, false, 0, SCREEN_MODE_PREVIEW},
+        {"key-up", 0, 0, 0, true, 0, SCREEN_MODE_PREVIEW},
+        {"a resolution awaits confirmation in the wizard", 0, 0, 0, false, 1, SCREEN_MODE_GUIDE},
     };
     static int formatting, upgrading;
     EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
@@ -195,6 +197,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         formatting = c.formatting;
         upgrading = c.upgrading;
         SetPowerKeyDownFlag(c.flag);
+        SetResolutionPending(c.resolutionPending);
+        SetScreenMode(c.mode);
         Settle();
         Input(c.keyUp ? MSG_KEYUP : MSG_KEYDOWN, SC_POWER, 0);
         EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
@@ -203,6 +207,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
     }
 
     formatting = upgrading = 0;
+    SetResolutionPending(0);
+    SetScreenMode(SCREEN_MODE_PREVIEW);
     SetPowerKeyDownFlag(0);
     Settle();
     KeyDown(SC_POWER);
@@ -427,6 +433,39 @@ TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
     EXPECT_FALSE(InvalidOf(b).empty());
 }
 
+TEST_F(DesktopSession, AnOutputModeChangeTellsTheEngineOfEmptyLayoutRows) {
+    // Output 2's current row (layout 4 -> row 3) is empty; the others hold
+    // a channel in theirs.
+    EngineOverride preview(&EngineOps::GetPreviewConfig, +[](int output, PreviewConfig* config) {
+        *config = PreviewConfig{};
+        config->layout = PREVIEW_LAYOUT_8;
+        for (auto& row : config->rows) row[5] = 7;
+        if (output != 1) std::memset(config->rows[3], PREVIEW_TILE_EMPTY, PREVIEW_ROW_TILES);
+        return 0;
+    });
+    struct Case {
+        WPARAM which;
+        int playbackOutput;
+        std::vector<std::string> outputs;  // told, in order
+    };
+    const Case cases[] = {
+        {0, 0, {"3"}},       // the VGA output only
+        {1, 0, {"2"}},       // the others only
+        {0, 3, {}},          // playback is passed over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PLAYBACK, c.playbackOutput);
+        EngineCallLog log;
+        EXPECT_EQ(SendMessage(__gui_hwnd_desktop, MSG_DT_OUTPUTMODECHANGED, c.which, 0), 0);
+        std::vector<std::string> told;
+        for (const EngineCallRecord& r : log.Take())
+            if (r.op == "EnginePreviewEmptyLayout") told.push_back(r.args.at(1));
+        EXPECT_EQ(told, c.outputs);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PREVIEW, c.playbackOutput);
+    }
+}
+
 // ---- Timer beat and caret ----
 
 TEST_F(DesktopSession, TheCaretOfTheActiveWindowBlinksAtItsBlinkTime) {
@@ -613,6 +652,23 @@ TEST_F(DesktopIdle, OffSettingsAndBusyStatesNeverFire) {
     }
 }
 
+TEST_F(DesktopTest, WithoutALiveViewTheIdleCloseLeavesNoWindowActive) {
+    // The full-screen lookup answers "none" with the desktop: made active,
+    // every key would be posted back to the desktop for ever.
+    HWND menu = Create({100, 100, 400, 400});
+    RegisterKeyMsgHook(__gui_hwnd_desktop, StampUserActivity);
+    GetDeviceConfig()->display[GetCurDispDev()].lockTime = 1;
+    KeyDown(30);
+    BeatAt(kStartSeconds + 61);
+    EXPECT_TRUE(Saw(menu, MSG_CLOSE, true));
+    EXPECT_NE(GetCurrentActiveWindow(), __gui_hwnd_desktop);
+
+    ActAsDesktop(true);
+    CloseAllWinsByChangeLang();
+    ActAsDesktop(false);
+    EXPECT_NE(GetCurrentActiveWindow(), __gui_hwnd_desktop);
+}
+
 TEST_F(DesktopIdle, TheLanguageChangeClosesEveryScreenAndKeepsTheLiveView) {
     SetScreenModeEx(SCREEN_MODE_MOTION_EDIT, GetCurDispDev());
     SetAreaSetupSaved(PREVIEW_LAYOUT_4, 3);
@@ -659,8 +715,7 @@ TEST(DesktopBackground, OriginsByPosition) {
 class DesktopBgConfig : public DesktopTest {
 protected:
     void UseConfig(const std::string& body) {
-        path_ = ::testing::TempDir() + "desktop_bg.cfg";
-        std::ofstream(path_) << body;
+        path_ = dir_.Write("main.cfg", body);
         std::memcpy(saved_, ETCFILEPATH, sizeof saved_);
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path_.c_str());
         swapped_ = true;
@@ -670,6 +725,7 @@ protected:
         if (swapped_) std::memcpy(ETCFILEPATH, saved_, sizeof saved_);
         DesktopTest::TearDown();
     }
+    TempDir dir_;
     std::string path_;
     char saved_[ETC_PATH_LEN]{};
     bool swapped_ = false;

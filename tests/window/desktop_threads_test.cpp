@@ -55,6 +55,13 @@ TEST_F(DesktopThreads, CtrlAltBackspaceEndsTheMainLoopAndTheStopEndsTheDesktop) 
     SetPreviewWindow(live);
     Start();
     ASSERT_EQ(GetActiveWindow(), live);
+    // The desktop's record as its thread filled it: no menu slot.
+    const MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
+    EXPECT_EQ(desk->MenuSlot, -1);
+    EXPECT_EQ(desk->WinType, WINDOW_TYPE_DESKTOP);
+    EXPECT_STREQ(desk->Caption, "THE DESKTOP WINDOW");
+    EXPECT_EQ(GetMainWinThread(__gui_hwnd_desktop), desk->OwnerThread);
+    EXPECT_FALSE(pthread_equal(desk->OwnerThread, pthread_self()));
 
     std::thread events([] {
         PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, 29, KEY_LEFTCTRL);

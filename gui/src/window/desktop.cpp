@@ -420,7 +420,10 @@ LRESULT OtherMessage(int message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case MSG_EVENTIDLE: BroadcastMessage(MSG_IDLE, wParam, 0); return 0;
     case MSG_TIMER: return TimerBeat();
-    case MSG_DT_SETTOPMENUWINDOW: SetCurrentActiveWindow(reinterpret_cast<HWND>(wParam)); return 0;
+    case MSG_DT_SETTOPMENUWINDOW:
+        if (!IsMainWindow(reinterpret_cast<HWND>(wParam))) return -1;
+        SetCurrentActiveWindow(reinterpret_cast<HWND>(wParam));
+        return 0;
     case MSG_DT_SWITCHOUTPUT: return CarryOutSwitchDispDev();
     default: break;
     }
