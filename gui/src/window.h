@@ -1061,17 +1061,19 @@ int ClientHeightToWindowHeight(uint32_t style, int height, BOOL hasMenu);
 HWND GetWindowUnderCursor(void);
 
 // The message re-queued on every idle tick while a button is held (scroll
-// bars, the soft keyboard's backspace).
+// bars, the soft keyboard's backspace). Any thread may set and read it; the
+// four fields are always read as they were stored together.
 struct AutoRepeatMessage {
     HWND hwnd;
     int message;
     WPARAM wParam;
     LPARAM lParam;
 };
-extern AutoRepeatMessage g_autoRepeatMsg;
 // NULL clears; a live window stores; anything else changes nothing.
 void SetAutoRepeatMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 HWND GetAutoRepeatWindow(void);
+// 1 and the stored message, or 0 (and a cleared record) when none.
+int GetAutoRepeatMessage(AutoRepeatMessage* out);
 
 // Adds rc (client coordinates; NULL the whole client area) to the window's
 // invalid region and to those of its visible children, which are also

@@ -278,6 +278,42 @@ TEST_F(Blits, BitBltOfAHiddenWindowDrawsNothing) {
     ReleaseDC(hdc);
 }
 
+// While the second output is current every path writes its frame: a copy
+// from a memory DC, a move on the screen (read from that frame too) and a
+// stretch land where a box fill does, and the main output's pixels stay.
+TEST_F(Blits, OnTheSecondOutputBlitsGoIntoItsFrame) {
+    SetMainDispDev(DISP_DEV_VGA);
+    SetCvbsDispDev(DISP_DEV_CVBS);
+    const size_t bytes = size_t{SECOND_FRAME_HEIGHT} * SECOND_FRAME_ROW_BYTES;
+    g_screenSurface->secondFrame = static_cast<uint8_t*>(GalCalloc(1, bytes));
+    ASSERT_NE(g_screenSurface->secondFrame, nullptr);
+    auto second = [](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, g_screenSurface->secondFrame + y * SECOND_FRAME_ROW_BYTES + x * 4, 4);
+        return v;
+    };
+    HDC mem = CreateCompatibleDCEx(HDC_SCREEN, 8, 8);
+    ASSERT_NE(mem, nullptr);
+    SetDCAttr(mem, DC_ATTR_BRUSH_COLOR, 0x123456);
+    FillBox(mem, 0, 0, 8, 8);
+    Pattern();
+    const std::vector<uint32_t> before = Screen();
+
+    SetCurDispDev(DISP_DEV_CVBS);
+    BitBlt(mem, 0, 0, 8, 8, HDC_SCREEN, 100, 100, 0);
+    BitBlt(HDC_SCREEN, 100, 100, 8, 8, HDC_SCREEN, 200, 50, 0);
+    StretchBlt(mem, 0, 0, 8, 8, HDC_SCREEN, 300, 300, 16, 16, 0);
+    SetCurDispDev(DISP_DEV_VGA);
+
+    for (const Point p : {Point{100, 100}, Point{107, 107}, Point{200, 50}, Point{207, 57}, Point{315, 315}})
+        EXPECT_EQ(second(p.x, p.y), 0x123456u) << p.x << "," << p.y;
+    EXPECT_EQ(second(108, 100), 0u);
+    EXPECT_EQ(Screen(), before) << "the main output's pixels are untouched";
+    DeleteMemDC(mem);
+    GalFree(g_screenSurface->secondFrame);
+    g_screenSurface->secondFrame = nullptr;
+}
+
 TEST_F(Blits, StretchBltDoublesEveryPixel) {
     Pattern();
     const std::vector<uint32_t> before = Screen();

@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "geometry_fixture.h"
 #include "gui_engine_seam.h"
+#include "gui_services.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(DefaultProc, CaptionBoxesActOnlyWhenReleasedOverThePressedBox) {
     for (const Case& c : cases) {
         g_wmSeen.clear();
         PostAndPump(main_, MSG_NCLBUTTONDOWN, c.down, Pt(390, 110));
-        if (c.down & 0x20) EXPECT_EQ(g_ncButtonDown, 0) << "caption and frame never start a press";
+        EXPECT_EQ(g_ncButtonDown, (c.down & 0x20) ? 0 : c.down) << "caption and frame never start a press";
         PostAndPump(main_, MSG_NCLBUTTONUP, c.up, Pt(390, 110));
         EXPECT_EQ(g_ncButtonDown, 0);
         for (int m : {MSG_CLOSE, MSG_CAPBOX1, MSG_CAPBOX2})
@@ -414,6 +415,66 @@ TEST_F(DefaultProc, PaintOfATopmostWindowIsFlushedAligned) {
     EXPECT_EQ(flushed[0].height, 50);
     EXPECT_TRUE(InvalidOf(top).empty());
     EXPECT_EQ(MainWindowOf(top)->RefreshPending, 1u);
+}
+
+// With full menu transparency (level 7) the open message box goes to the
+// engine at once; other windows and other levels wait for the refresh queue.
+// A dirty full-screen window flushes the whole screen once.
+TEST_F(DefaultProc, PaintFlushFollowsTransparencyAndFullScreenDirt) {
+    static std::vector<RefreshRect> flushed;
+    EngineOverride capture(&EngineOps::RefreshDisplayRect, +[](int, const RefreshRect* rc) {
+        flushed.push_back(*rc);
+        return 0;
+    });
+    HWND box = Main({200, 200, 400, 300});
+    Pump();
+    SetMsgBoxWindow(box);
+    struct Case {
+        uint8_t level;
+        HWND window;
+        size_t flushes;
+    } cases[] = {{7, box, 1}, {0, box, 0}, {7, main_, 0}};
+    for (const Case& c : cases) {
+        GetDeviceConfig()->display[GetCurDispDev()].menuTransparency = c.level;
+        flushed.clear();
+        CallWindowProcDirect(c.window, MSG_PAINT, 0, 0);
+        EXPECT_EQ(flushed.size(), c.flushes) << int(c.level);
+        EXPECT_EQ(MainWindowOf(c.window)->RefreshPending, 1u);
+    }
+    SetMsgBoxWindow(HWND_INVALID);
+    GetDeviceConfig()->display[GetCurDispDev()].menuTransparency = 0;
+
+    HWND full = Main({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+    Pump();
+    MainWindowOf(full)->Dirty = 1;
+    flushed.clear();
+    CallWindowProcDirect(full, MSG_PAINT, 0, 0);
+    ASSERT_EQ(flushed.size(), 1u);
+    EXPECT_EQ(flushed[0].width, 1024);
+    EXPECT_EQ(flushed[0].height, 768);
+    EXPECT_EQ(MainWindowOf(full)->Dirty, 0u);
+    flushed.clear();
+    CallWindowProcDirect(full, MSG_PAINT, 0, 0);  // clean: nothing to flush
+    EXPECT_TRUE(flushed.empty());
+}
+
+TEST_F(DefaultProc, MovingAComboBoxHidesItsDropDownFirst) {
+    static HWND dropDown;
+    ControlClassInfo combo{};
+    std::strcpy(combo.name, "COMBOBOX");
+    HWND box = Child(main_, {10, 100, 110, 120}, STYLE_VISIBLE, &combo);
+    dropDown = Child(main_, {10, 120, 110, 200}, STYLE_VISIBLE);
+    box->WinProc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == CB_GETCHILDREN) {
+            *reinterpret_cast<HWND*>(wParam) = nullptr;
+            *reinterpret_cast<HWND*>(lParam) = dropDown;
+            return 0;
+        }
+        return RecordingControlProc(hwnd, message, wParam, lParam);
+    };
+    EXPECT_EQ(MoveWindow(box, 20, 100, 100, 20, FALSE), 1);
+    EXPECT_FALSE(dropDown->Style & STYLE_VISIBLE);
+    EXPECT_EQ(box->Rect, (Rect{20, 100, 120, 120}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The desktop procedure and its loop: key and mouse routing, the power and
 // output-switch keys, outline drags, the session and paint messages, the
 // idle timeout on the window system's clock and the background picture.
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -266,6 +267,180 @@ TEST_F(DesktopKeys, TheOutputSwitchKey) {
     EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 0);
 }
 
+// ---- Scripted input through the input engine ----
+
+// An engine whose pointer, buttons and keys the test sets; its input is read
+// as low-level events and posted to the desktop as the event thread posts
+// it.
+struct ScriptedInput {
+    static inline int x = 0, y = 0, buttons = 0;
+    static inline std::array<uint8_t, 256> keys{};
+
+    static int Update() { return 1; }
+    static void Position(int* px, int* py) {
+        *px = x;
+        *py = y;
+    }
+    static int Buttons() { return buttons; }
+    static int UpdateKeys() { return 256; }
+    static const uint8_t* States() { return keys.data(); }
+};
+
+class DesktopEngine : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        ScriptedInput::x = ScriptedInput::y = ScriptedInput::buttons = 0;
+        ScriptedInput::keys.fill(0);
+        {
+            OutputCapture quiet;
+            ASSERT_EQ(InitLowLevelEvents(), 1);
+        }
+        started_ = g_inputEngine;
+        engine_.name = "scripted";
+        engine_.updateMouse = ScriptedInput::Update;
+        engine_.mousePosition = ScriptedInput::Position;
+        engine_.mouseButtons = ScriptedInput::Buttons;
+        engine_.updateKeyboard = ScriptedInput::UpdateKeys;
+        engine_.keyStates = ScriptedInput::States;
+        g_inputEngine = &engine_;
+    }
+    void TearDown() override {
+        if (started_) {
+            g_inputEngine = started_;
+            TerminateLowLevelEvents();
+        }
+        g_inputEngine = nullptr;
+        DesktopTest::TearDown();
+    }
+
+    // What the event thread does with one low-level event.
+    void PostEvent(const LowLevelEvent& e) {
+        if (e.type == LLE_TYPE_KEY) {
+            const int message = e.event == LLE_KEY_DOWN ? MSG_KEYDOWN
+                                : e.event == LLE_KEY_UP ? MSG_KEYUP
+                                : e.event == LLE_KEY_LONGPRESS ? MSG_KEYLONGPRESS
+                                                                : MSG_KEYALWAYSPRESS;
+            PostMessage(__gui_hwnd_desktop, message, e.x, e.y);
+            return;
+        }
+        static const std::pair<int, int> kMouse[] = {
+            {LLE_MOUSE_MOVED, MSG_MOUSEMOVE},         {LLE_MOUSE_LEFTDOWN, MSG_LBUTTONDOWN},
+            {LLE_MOUSE_LEFTUP, MSG_LBUTTONUP},        {LLE_MOUSE_LEFTDBLCLK, MSG_LBUTTONDBLCLK},
+            {LLE_MOUSE_RIGHTDOWN, MSG_RBUTTONDOWN},   {LLE_MOUSE_RIGHTUP, MSG_RBUTTONUP},
+            {LLE_MOUSE_RIGHTDBLCLK, MSG_RBUTTONDBLCLK}, {LLE_MOUSE_THIRDDOWN, MSG_MBUTTONDOWN},
+            {LLE_MOUSE_THIRDUP, MSG_MBUTTONUP},
+        };
+        const LPARAM pos = MAKELPARAM_XY(e.x, e.y);
+        for (auto [code, message] : kMouse) {
+            if (code != e.event) continue;
+            if (code != LLE_MOUSE_MOVED && pos != lastButtonPos_) {
+                PostMessage(__gui_hwnd_desktop, MSG_MOUSEMOVE, e.keyStatus, pos);
+                lastButtonPos_ = pos;
+            }
+            PostMessage(__gui_hwnd_desktop, message, e.keyStatus, pos);
+        }
+    }
+
+    // The engine's state changes and the event thread, woken, reads one
+    // event (a held key would repeat on further reads); it is posted,
+    // routed and delivered.
+    void Read(int which) {
+        g_tickCount += 100;  // far apart: no double clicks
+        LowLevelEvent e{};
+        if (ReadLowLevelEvent(which, &e)) PostEvent(e);
+        RunDesktop();
+        Pump();
+    }
+    void Key(int scancode, bool down) {
+        ScriptedInput::keys[scancode] = down ? 1 : 0;
+        Read(INPUT_KEYBOARD);
+    }
+    void Buttons(int bits) {
+        ScriptedInput::buttons = bits;
+        Read(INPUT_MOUSE);
+    }
+    void MoveTo(int x, int y) {
+        ScriptedInput::x = x;
+        ScriptedInput::y = y;
+        Read(INPUT_MOUSE);
+    }
+
+    InputEngine* started_ = nullptr;
+    InputEngine engine_{};
+    LPARAM lastButtonPos_ = 0;
+};
+
+TEST_F(DesktopEngine, AltTabCyclesTheActiveWindowAndTheAltReleaseIsSwallowed) {
+    HWND a = Create({0, 0, 200, 200});
+    HWND b = Create({100, 100, 300, 300});
+    ASSERT_EQ(GetCurrentActiveWindow(), b);
+    Settle();
+    Key(SCANCODE_LEFTALT, true);
+    Key(SC_TAB, true);
+    Key(SC_TAB, false);
+    EXPECT_EQ(GetCurrentActiveWindow(), a);
+    Key(SC_TAB, true);
+    Key(SC_TAB, false);
+    EXPECT_EQ(GetCurrentActiveWindow(), b);
+    Key(SCANCODE_LEFTALT, false);
+    EXPECT_FALSE(SawKeyInput(a));
+    EXPECT_FALSE(SawKeyInput(b));
+    Key(SC_A, true);
+    const WmSeen* key = LastPosted(b, MSG_KEYDOWN);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->wParam, static_cast<WPARAM>(SC_A));
+    EXPECT_EQ(key->lParam & KS_ALT, 0) << "the released Alt is out of the status";
+}
+
+TEST_F(DesktopEngine, ACaptureWindowGetsTheCaptureBit) {
+    HWND w = Create({0, 0, 100, 100});
+    ToDesktop(MSG_DT_SETCAPTURE, w);
+    Settle();
+    MoveTo(500, 400);
+    Buttons(ENGINE_BUTTON_LEFT);
+    Buttons(0);
+    const WmSeen* down = LastPosted(w, MSG_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->wParam, static_cast<WPARAM>(KS_LEFTBUTTON | 0x400));
+    EXPECT_EQ(down->lParam, MAKELPARAM_XY(500, 400));
+    const WmSeen* up = LastPosted(w, MSG_LBUTTONUP);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->wParam & 0x400, 0x400u);
+}
+
+TEST_F(DesktopEngine, ARightReleaseWhileOnlyTheLeftIsHeldIsDropped) {
+    HWND w = Create({0, 0, 200, 200});
+    Settle();
+    MoveTo(800, 700);
+    Buttons(ENGINE_BUTTON_RIGHT);  // on the empty desktop
+    MoveTo(50, 50);
+    Buttons(ENGINE_BUTTON_RIGHT | ENGINE_BUTTON_LEFT);  // the window takes the left
+    Buttons(ENGINE_BUTTON_LEFT);
+    EXPECT_EQ(CountPosted(w, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF), 1);
+    EXPECT_EQ(CountPosted(w, MSG_RBUTTONUP + MSG_DT_MOUSEOFF), 0);
+    Buttons(0);
+    EXPECT_EQ(CountPosted(w, MSG_LBUTTONUP + MSG_DT_MOUSEOFF), 1);
+    EXPECT_EQ(g_buttonWindow, nullptr);
+}
+
+TEST_F(DesktopEngine, ThePowerKeyIsIgnoredWhileAFormatRuns) {
+    HWND live = Create({0, 0, 1024, 768});
+    SetPreviewWindow(live);
+    static int formatting = 1;
+    EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
+    Settle();
+    Key(SC_POWER, true);
+    Key(SC_POWER, false);
+    EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
+    EXPECT_FALSE(SawKeyInput(live));
+    formatting = 0;
+    Key(SC_POWER, true);
+    Key(SC_POWER, false);
+    EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 1);
+    EXPECT_EQ(CountPosted(live, MSG_KEYUP), 0) << "the power key's release never reaches a window";
+}
+
 // ---- Mouse ----
 
 using DesktopMouse = DesktopTest;
@@ -421,7 +596,7 @@ TEST_F(DesktopSession, PaintRepaintsWhereEachWindowMeetsTheRectangle) {
     EXPECT_FALSE(Saw(b, MSG_NCPAINT, false));
     const auto inv = InvalidOf(a);
     ASSERT_EQ(inv.size(), 1u);
-    EXPECT_EQ(inv[0].left, 150);
+    EXPECT_EQ(inv[0].left, 144) << "invalidation follows the 8-pixel grid";
     EXPECT_EQ(inv[0].top, 100);
     EXPECT_EQ(inv[0].right, 200);
     EXPECT_EQ(inv[0].bottom, 180);

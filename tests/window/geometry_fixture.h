@@ -95,7 +95,7 @@ protected:
         SystemBitmap[0] = {};
         g_defCaptureChild = g_defCaptureMain = nullptr;
         g_ncButtonDown = g_ncButtonCurrent = 0;
-        g_autoRepeatMsg = {};
+        SetAutoRepeatMessage(nullptr, 0, 0, 0);
         std::memcpy(WinMainMetrics, savedMetrics_, sizeof savedMetrics_);
         std::memcpy(WinElementColors, savedColors_, sizeof savedColors_);
         WMTest::TearDown();

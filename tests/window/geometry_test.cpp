@@ -213,9 +213,13 @@ TEST_F(Geometry, AutoRepeatMessageIsKeptUntilClearedOrItsWindowGoes) {
     EXPECT_EQ(GetAutoRepeatWindow(), ctl);
     SetAutoRepeatMessage(HWND_INVALID, MSG_USER + 1, 0, 0);
     EXPECT_EQ(GetAutoRepeatWindow(), ctl);
-    EXPECT_EQ(g_autoRepeatMsg.message, MSG_USER);
+    AutoRepeatMessage stored;
+    ASSERT_EQ(GetAutoRepeatMessage(&stored), 1);
+    EXPECT_EQ(stored.message, MSG_USER);
+    EXPECT_EQ(stored.wParam, 1u);
     SetAutoRepeatMessage(nullptr, 0, 0, 0);
     EXPECT_EQ(GetAutoRepeatWindow(), nullptr);
+    EXPECT_EQ(GetAutoRepeatMessage(&stored), 0);
 
     SetAutoRepeatMessage(ctl, MSG_USER, 1, 2);
     Destroy(main);

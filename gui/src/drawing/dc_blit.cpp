@@ -13,10 +13,12 @@
 #include <cstring>
 
 #include "cursor_hook.h"
+#include "dc_box.h"
 #include "dc_internal.h"
 #include "dc_span.h"
 #include "gdi.h"
 #include "graphics.h"
+#include "gui_state.h"
 #include "scratch.h"
 
 namespace {
@@ -67,14 +69,43 @@ private:
     bool entered_ = false;
 };
 
-void BlitThrough(DeviceContext* src, DeviceContext* dst, const ClipRect* r, SurfaceRect from,
-                 SurfaceRect to) {
+void BlitThrough(Surface* from, Surface* to, const Rect& output, const ClipRect* r, SurfaceRect fromRect,
+                 SurfaceRect toRect) {
     Rect eff;
-    if (!IntersectRect(&eff, &dst->rcOutput, &r->rc)) return;
+    if (!IntersectRect(&eff, &output, &r->rc)) return;
     const SurfaceRect clip{eff.left, eff.top, eff.right - eff.left, eff.bottom - eff.top};
-    SetSurfaceClipRect(dst->surface, &clip);
-    GAL_UpperBlit(src->surface, &from, dst->surface, &to);
+    SetSurfaceClipRect(to, &clip);
+    GAL_UpperBlit(from, &fromRect, to, &toRect);
 }
+
+// What a blit reads from a DC: the surface's own pixels, or, while the
+// second output is current, the second output's frame over it (as the
+// destination's frame is latched), so that a copy on that output reads
+// what that output shows.
+class SourceFrame {
+public:
+    explicit SourceFrame(DeviceContext* src) : surface_(src->surface) {
+        const Surface* s = src->surface;
+        if (!s->secondFrame || GetCurDispDev() == GetMainDispDev()) return;
+        view_ = *s;
+        view_.flags &= ~(SURFACE_HARDWARE | SURFACE_HW_ACCELERATED | SURFACE_RLE_ACTIVE);
+        view_.pixels = s->secondFrame;
+        view_.secondFrame = nullptr;
+        view_.pixelOffset = 0;
+        view_.pitch = s->format->bytesPerPixel == 1 ? SECOND_FRAME_WIDTH : SECOND_FRAME_ROW_BYTES;
+        view_.w = SECOND_FRAME_WIDTH;
+        view_.h = SECOND_FRAME_HEIGHT;
+        view_.clipRect = {0, 0, view_.w, view_.h};
+        surface_ = &view_;
+    }
+    SourceFrame(const SourceFrame&) = delete;
+    SourceFrame& operator=(const SourceFrame&) = delete;
+    Surface* get() { return surface_; }
+
+private:
+    Surface view_{};
+    Surface* surface_;
+};
 
 // ---- StretchBlt ---------------------------------------------------------------
 
@@ -190,10 +221,16 @@ void BitBlt(HDC hsrc, int sx, int sy, int sw, int sh, HDC hdst, int dx, int dy, 
         BlitBracket bracket(src, dst, s, d);
         if (bracket.Enter()) {
             const SurfaceRect from{sx, sy, sw, sh}, to{dx, dy, sw, sh};
-            SavedSurfaceClip saved(dst->surface);  // narrowed rectangle by rectangle
+            // The destination's frame (the second output's while it is
+            // current), narrowed rectangle by rectangle, as every drawing
+            // path writes it; a move within one surface reads the same frame.
+            FrameSurface target(dst);
+            SourceFrame source(src);
             const bool same = bracket.SameSurface();
-            ForEachInMoveOrder(dst->effClip, same && sy < dy, same && sx < dx,
-                               [&](const ClipRect* r) { BlitThrough(src, dst, r, from, to); });
+            Surface* reads = same ? target.get() : source.get();
+            ForEachInMoveOrder(dst->effClip, same && sy < dy, same && sx < dx, [&](const ClipRect* r) {
+                BlitThrough(reads, target.get(), dst->rcOutput, r, from, to);
+            });
         }
     }
     UnlockDCOutput(dst);

@@ -318,7 +318,8 @@ LRESULT TextMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SystemMessage(HWND hwnd, int message) {
     if (message == MSG_IDLE) {
-        const AutoRepeatMessage stored = g_autoRepeatMsg;
+        AutoRepeatMessage stored;
+        GetAutoRepeatMessage(&stored);
         if (IsSet(stored.hwnd) && IsLiveWindowHandle(stored.hwnd) && GetMainWindowOf(stored.hwnd) == hwnd)
             SendNotifyMessage(stored.hwnd, stored.message, stored.wParam, stored.lParam);
     } else if (message == MSG_CARETBLINK && (hwnd->Style & STYLE_VISIBLE)) {

@@ -68,15 +68,6 @@ int HideCaret(HWND) { return 0; }
 int ShowCaret(HWND) { return 0; }
 void BlinkCaret(HWND) {}
 
-// ---- Caption text ----
-// Text output comes with the glyph rendering; until then captions are laid
-// out as an empty text and nothing is drawn.
-void DrawCaptionText(HDC, int, int, const char*) {}
-void MeasureCaptionText(HDC, const char*, int* width, int* height) {
-    *width = 0;
-    *height = 0;
-}
-
 // ---- Edits and input helpers ----
 void SetSleditSwitchIconVisible(int) {}
 void ResetInputHelperState() {}

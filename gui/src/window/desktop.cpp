@@ -27,13 +27,11 @@ uint32_t g_caretElapsed;
 
 namespace {
 
-enum : DWORD { KEY_ALT_BITS = 0xC, KEY_CTRL_BITS = 0x30, MOUSE_CAPTURED = 0x400 };
+enum : DWORD { MOUSE_CAPTURED = 0x400 };  // wParam bit of a message to the capture window
 enum {
     SCANCODE_ESC = 1,
     SCANCODE_BACKSPACE = 14,
     SCANCODE_TAB = 15,
-    SCANCODE_ALT_LEFT = 56,
-    SCANCODE_ALT_RIGHT = 100,
     SCANCODE_POWER = 120,
     SCANCODE_SWITCHOUTPUT = 157,
 };
@@ -44,7 +42,7 @@ bool IsUsable(HWND w) { return w && w != HWND_INVALID; }
 bool IsVisible(HWND w) { return IsUsable(w) && (w->Style & STYLE_VISIBLE); }
 bool IsDisabled(HWND w) { return w->Style & STYLE_DISABLED; }
 bool IsKeyMessage(int m) { return m >= MSG_FIRSTKEYMSG && m <= MSG_LASTKEYMSG; }
-bool IsAltScancode(int s) { return s == SCANCODE_ALT_LEFT || s == SCANCODE_ALT_RIGHT; }
+bool IsAltScancode(int s) { return s == SCANCODE_LEFTALT || s == SCANCODE_RIGHTALT; }
 HWND Desktop() { return __gui_hwnd_desktop; }
 
 void EndPopups() {
@@ -461,7 +459,7 @@ MSGHOOK RegisterMouseMsgHook(HWND hookWindow, MSGHOOK hook) {
 // ---- Routing ----
 
 void RouteKeyMessage(int message, int scancode, DWORD status) {
-    if (message == MSG_KEYDOWN && (status & KEY_ALT_BITS) && (status & KEY_CTRL_BITS)) {
+    if (message == MSG_KEYDOWN && (status & KS_ALT) && (status & KS_CTRL)) {
         if (scancode == SCANCODE_BACKSPACE) RequestGuiQuit();
         return;
     }

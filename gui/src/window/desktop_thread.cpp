@@ -348,7 +348,8 @@ int StartDesktopThread() {
 }
 
 void StopDesktopThread() {
-    if (!g_desktopRunning) return;
+    // The desktop thread cannot wait for its own end.
+    if (!g_desktopRunning || pthread_equal(g_desktopThread, pthread_self())) return;
     // A notify message is never dropped for lack of room and waits for
     // nobody: a thread that has already ended leaves it unread.
     if (SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_ENDSESSION, MSG_DT_QUITSTOP, 0) != 0 &&

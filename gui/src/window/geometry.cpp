@@ -5,10 +5,13 @@
 //
 // Main windows and layered controls are shown, hidden, enabled and moved by
 // the desktop (its thread serves the SendMessage calls made here); ordinary
-// controls change here, on the caller's thread. No lock of this module's own:
-// each invalid region is changed under its own mutex only, and the stored
-// auto-repeat message is one record written whole by its setters.
+// controls change here, on the caller's thread. Each invalid region is
+// changed under its own mutex only. The stored auto-repeat message is set by
+// the scroll bars' and the soft keyboard's threads and read by the idle
+// handling and the event thread: g_autoRepeatLock keeps its four fields
+// together (nothing else is taken while it is held).
 #include <cstring>
+#include <mutex>
 #include <strings.h>
 
 #include "gui_state.h"
@@ -16,9 +19,10 @@
 #include "window/message_queue.h"
 #include "window/window_internal.h"
 
-AutoRepeatMessage g_autoRepeatMsg;
-
 namespace {
+
+AutoRepeatMessage g_autoRepeatMsg;
+std::mutex g_autoRepeatLock;
 
 bool IsLayered(HWND w) { return w->WinType == WINDOW_TYPE_CONTROL && (w->ExStyle & EXSTYLE_CTRLLAYER); }
 bool IsVisibleBit(HWND w) { return w && w != HWND_INVALID && (w->Style & STYLE_VISIBLE); }
@@ -354,22 +358,28 @@ HWND GetWindowUnderCursor(void) {
 // ---- Auto-repeat ----
 
 void SetAutoRepeatMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (!hwnd) {
-        g_autoRepeatMsg = {};
-        return;
-    }
-    if (!IsLiveWindowHandle(hwnd)) return;
-    g_autoRepeatMsg = {hwnd, message, wParam, lParam};
+    if (hwnd && !IsLiveWindowHandle(hwnd)) return;
+    std::lock_guard<std::mutex> lock(g_autoRepeatLock);
+    g_autoRepeatMsg = hwnd ? AutoRepeatMessage{hwnd, message, wParam, lParam} : AutoRepeatMessage{};
 }
 
 HWND GetAutoRepeatWindow(void) {
+    std::lock_guard<std::mutex> lock(g_autoRepeatLock);
     HWND w = g_autoRepeatMsg.hwnd;
     return w == HWND_INVALID ? nullptr : w;
 }
 
+int GetAutoRepeatMessage(AutoRepeatMessage* out) {
+    std::lock_guard<std::mutex> lock(g_autoRepeatLock);
+    if (out) *out = g_autoRepeatMsg;
+    return g_autoRepeatMsg.hwnd ? 1 : 0;
+}
+
 void ForgetAutoRepeatWindow(HWND hwnd) {
+    if (!hwnd) return;
+    std::lock_guard<std::mutex> lock(g_autoRepeatLock);
     HWND stored = g_autoRepeatMsg.hwnd;
-    if (!stored || !hwnd) return;
+    if (!stored) return;
     // A destroyed main window takes its controls with it.
     if (stored == hwnd || (IsKnownWindowHandle(stored) && stored->MainWin == hwnd)) g_autoRepeatMsg = {};
 }

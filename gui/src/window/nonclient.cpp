@@ -6,6 +6,7 @@
 // metrics and the stock bitmaps without a lock (they change only while the
 // window system starts or switches language).
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics.h"
 #include "gui_state.h"
@@ -179,12 +180,15 @@ void DrawCaptionTextOf(HDC hdc, HWND hwnd, int w, int b, bool active) {
               GetWindowElementColorEx(hwnd, active ? WEC_BKC_CAPTION_ACTIVED : WEC_BKC_CAPTION_NORMAL));
     SetDCAttr(hdc, DC_ATTR_BK_MODE, 1);
     const char* text = hwnd->Caption ? hwnd->Caption : "";
-    int tw = 0, th = 0;
-    MeasureCaptionText(hdc, text, &tw, &th);
+    const int len = static_cast<int>(std::strlen(text));
+    // {cx, cy}: the text module's extent record.
+    int32_t extent[2] = {0, 0};
+    GetTextExtentEx(hdc, text, len, reinterpret_cast<SIZE*>(extent), GetCurDispDev());
+    const int tw = extent[0], th = extent[1];
     const Bitmap* l = GetStockBitmap("caption_l", -1, -1);
     const int dy = l ? std::abs(th - static_cast<int>(l->h)) / 2 : 0;
     const bool icon = hwnd->WinType == WINDOW_TYPE_MAIN && hwnd->Icon;
-    DrawCaptionText(hdc, (w - tw) / 2 + (icon ? Metric(WMM_ICONX) : 0), b + dy - 1, text);
+    TextOutLen(hdc, (w - tw) / 2 + (icon ? Metric(WMM_ICONX) : 0), b + dy - 1, text, len);
 }
 
 }  // namespace

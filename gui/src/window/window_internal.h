@@ -276,10 +276,12 @@ int TrackPopupMenu(HMENU menu, uint32_t flags, int x, int y, HWND owner);
 int HideCaret(HWND hwnd);
 int ShowCaret(HWND hwnd);
 void BlinkCaret(HWND hwnd);
-// Caption text: drawn with the DC's font and colours at (x, y); the
-// extent of a text in the DC's font.
-void DrawCaptionText(HDC hdc, int x, int y, const char* text);
-void MeasureCaptionText(HDC hdc, const char* text, int* width, int* height);
+// Text output (the glyph rendering module's, text.h once it lands): one line
+// at (x, y) with its width as the result; the extent of a text with the
+// widths of the given output. Stand-ins in text_out_seam.cpp until then.
+struct SIZE;
+int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
+void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
 // The edits' input-mode icons and the input helpers' state.
 void SetSleditSwitchIconVisible(int visible);
 void ResetInputHelperState();
