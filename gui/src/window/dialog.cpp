@@ -224,7 +224,10 @@ HWND CreateMainWindowIndirectParam(const DialogTemplate* dlgTemplate, HWND owner
     BuildCreateInfo(&dci, dlgTemplate, owner, proc ? proc : DefaultMainWinProc, false);
     HWND dialog = CreateMainWindow(&dci.info);
     if (dialog == HWND_INVALID) return HWND_INVALID;
-    for (int i = 0; i < dlgTemplate->controlCount; ++i) {
+    // A procedure that ends in DefaultDialogProc made the controls at
+    // MSG_CREATE already; a second set would duplicate every identifier.
+    const int count = dialog->FirstChild ? 0 : dlgTemplate->controlCount;
+    for (int i = 0; i < count; ++i) {
         if (CreateTemplateControl(dialog, dlgTemplate->controls[i]) == HWND_INVALID) {
             if (DestroyMainWindow(dialog)) MainWindowThreadCleanup(dialog);
             return HWND_INVALID;
