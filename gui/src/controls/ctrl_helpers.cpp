@@ -31,7 +31,7 @@ Pixel WinColour(HWND hwnd, int index) { return GetWindowElementColorEx(hwnd, ind
 
 // A line with both end points. Axis-parallel lines are filled as one-pixel
 // boxes, so that every pixel, ends included, is drawn once; others go
-// through the pen with their first point plotted too.
+// pixel by pixel.
 void Line(HDC hdc, Pixel pixel, int x0, int y0, int x1, int y1) {
     SetDCAttr(hdc, DC_ATTR_PEN_COLOR, pixel);
     if (x0 == x1 || y0 == y1) {
@@ -40,9 +40,10 @@ void Line(HDC hdc, Pixel pixel, int x0, int y0, int x1, int y1) {
         SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, brush);
         return;
     }
-    SetPixel(hdc, x0, y0, pixel);
-    MoveTo(hdc, x0, y0);
-    LineTo(hdc, x1, y1);
+    // The cut corners are diagonals: one pixel a step along the longer axis.
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= steps; ++i)
+        SetPixel(hdc, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, pixel);
 }
 
 // Two joined lines: a -> b -> c.
