@@ -1095,6 +1095,9 @@ void RedrawCaption(HWND hwnd, BOOL active);
 void EraseBackground(HWND hwnd, HDC hdc, const Rect* rc);
 
 // The default window procedures: [0] main windows, [1] dialogs, [2] controls.
+// Their MSG_GETTEXT takes the buffer's size in wParam and writes at most
+// size - 1 bytes of the caption and a terminating zero (nothing for size 0);
+// the result is the number of bytes copied.
 extern WNDPROC __gui_def_proc[3];
 LRESULT DefaultWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 LRESULT DefaultMainWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

@@ -189,6 +189,30 @@ TEST_F(DefaultProc, PressOnAScrollBarCapturesUntilTheButtonIsReleased) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(DefaultProc, TheDefaultCaptureEndsWithItsWindow) {
+    HWND c = Child(main_, {160, 10, 260, 110}, STYLE_VISIBLE | STYLE_VSCROLL);
+    MouseAt(MSG_LBUTTONDOWN, 250, 50);
+    ASSERT_EQ(g_defCaptureChild, c);
+    ReleaseDefaultCapture(b_);  // another window: nothing
+    EXPECT_EQ(g_defCaptureChild, c);
+    ReleaseDefaultCapture(main_);
+    EXPECT_EQ(g_defCaptureChild, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Message move;
+    EXPECT_EQ(PeekPostMessage(&move, __gui_hwnd_desktop, MSG_MOUSEMOVE, MSG_MOUSEMOVE, PM_REMOVE), 1)
+        << "the pointer's window is looked up again";
+
+    // A capture child that is gone no longer takes the input.
+    MouseAt(MSG_LBUTTONDOWN, 250, 50);
+    ASSERT_EQ(g_defCaptureChild, c);
+    UnregisterWindowHandle(c);
+    g_wmSeen.clear();
+    PostAndPump(main_, MSG_MOUSEMOVE, 0, Pt(20, 20));
+    EXPECT_EQ(g_defCaptureChild, nullptr);
+    EXPECT_EQ(main_->HoverChild, a_);
+    RegisterWindowHandle(c);
+}
+
 TEST_F(DefaultProc, CaptionBoxesActOnlyWhenReleasedOverThePressedBox) {
     struct Case {
         int down, up;
@@ -435,12 +459,20 @@ TEST_F(DefaultProc, PaintFlushFollowsTransparencyAndFullScreenDirt) {
         size_t flushes;
     } cases[] = {{7, box, 1}, {0, box, 0}, {7, main_, 0}};
     for (const Case& c : cases) {
+        ResetMenuSlots();  // no window covers a slot yet
         GetDeviceConfig()->display[GetCurDispDev()].menuTransparency = c.level;
         flushed.clear();
         CallWindowProcDirect(c.window, MSG_PAINT, 0, 0);
         EXPECT_EQ(flushed.size(), c.flushes) << int(c.level);
         EXPECT_EQ(MainWindowOf(c.window)->RefreshPending, 1u);
     }
+    // The box's paint gave it a menu slot; main_ lies over that slot, so with
+    // level 7 it goes to the engine at once.
+    CallWindowProcDirect(box, MSG_PAINT, 0, 0);
+    flushed.clear();
+    CallWindowProcDirect(main_, MSG_PAINT, 0, 0);
+    EXPECT_EQ(flushed.size(), 1u);
+    ResetMenuSlots();
     SetMsgBoxWindow(HWND_INVALID);
     GetDeviceConfig()->display[GetCurDispDev()].menuTransparency = 0;
 

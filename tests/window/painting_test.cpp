@@ -284,6 +284,26 @@ TEST_F(PaintTest, ASwitchRequestRunsOneQuietPassLater) {
     EXPECT_EQ(g_mouseCursor, (std::vector<std::pair<int, int>>{{vga, 0}, {GetCvbsDispDev(), 1}}));
 }
 
+// The input method's window is hidden and placed at the new output's lower
+// right; the windows of the old output stay in its list, out of the way.
+TEST_F(PaintTest, ASwitchMovesTheInputMethodAndLeavesEachOutputItsWindows) {
+    HWND menu = Main({100, 100, 300, 300});
+    HWND ime = Main({0, 0, 440, 60}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
+    Pump();
+    g_imeWindow = ime;
+    ASSERT_TRUE(IsInCurrentZOrder(menu));
+    ASSERT_EQ(SwitchDispDev(), 1);
+    int size[2] = {g_rcScr.right, g_rcScr.bottom};
+    GetScreenExtentEx(GetCvbsDispDev(), size);
+    const int boxH = 2 * GetSysFontHeight(6) + 14;
+    EXPECT_EQ(ime->Rect, (Rect{size[0] - 540, size[1] - 20 - boxH, size[0] - 100, size[1] - 20}));
+    EXPECT_FALSE(ime->Style & STYLE_VISIBLE);
+    EXPECT_FALSE(IsInCurrentZOrder(menu)) << "the main output's menu is not the second output's";
+    g_imeWindow = nullptr;
+    ASSERT_EQ(SwitchDispDev(), 1);
+    EXPECT_TRUE(IsInCurrentZOrder(menu)) << "and is there again on the way back";
+}
+
 TEST_F(PaintTest, ARequestWaitsWhileTheLastRefreshedWindowIsTopmost) {
     HWND top = Main({0, 0, 400, 300}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
     const int vga = GetCurDispDev();

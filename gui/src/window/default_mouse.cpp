@@ -208,6 +208,9 @@ void Move(Routing& r) {
 LRESULT ClientMouse(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     int x = LOSWORD(lParam), y = HISWORD(lParam);
     Routing r{hwnd, message, wParam, nullptr, 0, 0, 0};
+    // A capture child that went away without giving the capture back would
+    // swallow every later message.
+    if (g_defCaptureChild && !IsWindow(g_defCaptureChild)) ReleaseDefaultCapture(nullptr);
     if (g_defCaptureChild) {
         // While the desktop's capture is held the messages carry screen
         // coordinates.

@@ -213,8 +213,9 @@ bool FlushesAtOnce(HWND hwnd, int* output) {
     return CoversMenuSlot(&hwnd->Rect) != 0;
 }
 
-void QueueRefresh(const Rect& rc) {
-    SendRefreshMessage(__gui_hwnd_desktop, MSG_REFRESHRECT,
+// The refresh queue remembers the window the rectangle was drawn for.
+void QueueRefresh(HWND hwnd, const Rect& rc) {
+    SendRefreshMessage(hwnd, MSG_REFRESHRECT,
                        static_cast<WPARAM>(MAKELONG(static_cast<WORD>(rc.left), static_cast<WORD>(rc.top))),
                        static_cast<LPARAM>(MAKELONG(static_cast<WORD>(rc.right), static_cast<WORD>(rc.bottom))));
 }
@@ -231,7 +232,7 @@ void FlushMainWindow(HWND hwnd) {
         if (level == 7 && FlushesAtOnce(hwnd, &output))
             FlushRect(output, hwnd->Rect);
         else
-            QueueRefresh(hwnd->Rect);
+            QueueRefresh(hwnd, hwnd->Rect);
     } else if (full && m->Dirty && !topmost) {
         Rect rc = g_fullScreenDirtyRect;
         if (IsRectEmpty(&rc)) {
