@@ -158,9 +158,6 @@ int do_drag_drop_window(int message, int x, int y);
 // Input helpers.
 void HideInputHelpers();
 void SetIpeditSwitchIconVisible(int visible);
-// Controls, dialogs, menus, output switching, geometry.
-void DestroyAllControls(HWND hwnd);
-BOOL EndDialog(HWND hwnd, int code);
 void ForgetAutoRepeatWindow(HWND hwnd);
 // Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,
 // LoadMainWinMetrics) are the configuration's, declared in config.h.

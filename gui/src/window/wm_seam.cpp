@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "control.h"
 #include "window.h"
 #include "window/window_internal.h"
 
@@ -22,26 +21,3 @@ int g_buttonState;
 void HideInputHelpers() {}
 void SetIpeditSwitchIconVisible(int) {}
 
-// Controls are destroyed with their own module; until then a main window has
-// none of its own making.
-void DestroyAllControls(HWND) {}
-
-// Ending a modal dialog: the code goes to the result the dialog loop keeps
-// in AddData2 and the dialog is destroyed; the host's re-enabling comes with
-// the dialogs.
-BOOL EndDialog(HWND hwnd, int code) {
-    if (!IsMainWindow(hwnd)) return FALSE;
-    int* result = reinterpret_cast<int*>(hwnd->AddData2);
-    if (!result) return FALSE;
-    *result = code;
-    DestroyMainWindow(hwnd);
-    return TRUE;
-}
-
-
-
-// The control-class registry answers the class messages once it exists.
-int AddNewControlClass(const ControlClassDesc*) { return -1; }
-int DeleteControlClass(const char*) { return -1; }
-ControlClassInfo* FindControlClass(const char*) { return nullptr; }
-int CopyControlClassInfo(ControlClassDesc*, int) { return -1; }
