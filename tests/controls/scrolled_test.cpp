@@ -556,3 +556,35 @@ TEST_F(ScrollView, MovingToAnItemScrollsItIntoViewAndDrawsOnlyVisibleItems) {
     EXPECT_EQ(ContHeight(v), 40);
     EXPECT_EQ(SendMessage(v, SVM_GETCONTENTY, 0, 0), 0);
 }
+
+TEST_F(ScrollView, BaseProcedureScrollsByPagesAndFollowsTheClientSize) {
+    HWND v = View(50);  // visible 190 x 40
+    for (int i = 0; i < 10; ++i) Add(v, 20);
+    EXPECT_EQ(ContHeight(v), 201);
+    EXPECT_TRUE(BarShown(v->VScroll));
+    EXPECT_FALSE(BarShown(v->HScroll));
+    struct Step {
+        int key;
+        int contY;
+    } steps[] = {{109 /* page down */, 40}, {109, 80}, {104 /* page up */, 40}, {KEY_RIGHT, 40}};
+    for (const Step& s : steps) {
+        SendMessage(v, MSG_KEYDOWN, s.key, 0);
+        EXPECT_EQ(SendMessage(v, SVM_GETCONTENTY, 0, 0), s.contY) << "key " << s.key;
+    }
+
+    Rect margins{};
+    SendMessage(v, SVM_GETMARGINS, 0, reinterpret_cast<LPARAM>(&margins));
+    EXPECT_EQ(margins.left, 5);
+    EXPECT_EQ(margins.bottom, 5);
+    // The client grows: the view follows, minus the margins; margins wider
+    // than the new client leave an empty view.
+    Rect client = {0, 0, 200, 100};
+    EXPECT_EQ(SendMessage(v, MSG_CLIENTSIZECHANGING, 0, reinterpret_cast<LPARAM>(&client)), 0);
+    EXPECT_EQ(SendMessage(v, SVM_GETVISIBLEHEIGHT, 0, 0), 90);
+    EXPECT_EQ(SendMessage(v, SVM_GETVISIBLEWIDTH, 0, 0), 190);
+    EXPECT_EQ(ContHeight(v), 201);
+    client = {0, 0, 6, 8};
+    SendMessage(v, MSG_CLIENTSIZECHANGING, 0, reinterpret_cast<LPARAM>(&client));
+    EXPECT_EQ(SendMessage(v, SVM_GETVISIBLEWIDTH, 0, 0), 0);
+    EXPECT_EQ(SendMessage(v, SVM_GETVISIBLEHEIGHT, 0, 0), 0);
+}
