@@ -1296,6 +1296,28 @@ int UnregisterIMEWindow(HWND hwnd);
 int GetIMEStatus(int item);
 int SetIMEStatus(int item, int value);
 
+// ---- Window scroll bars -----------------------------------------------------
+// Bars: SB_HORZ 1, SB_VERT 2. The record of SetScrollInfo and GetScrollInfo;
+// mask chooses the fields.
+inline constexpr int SB_HORZ = 1;
+inline constexpr int SB_VERT = 2;
+inline constexpr uint32_t SIF_RANGE = 0x1;
+inline constexpr uint32_t SIF_PAGE = 0x2;
+inline constexpr uint32_t SIF_POS = 0x4;
+struct ScrollInfo {
+    uint32_t size;  // not read
+    uint32_t mask;
+    int32_t min;
+    int32_t max;
+    uint32_t page;
+    int32_t pos;
+};
+BOOL SetScrollPos(HWND hwnd, int bar, int pos);
+BOOL SetScrollInfo(HWND hwnd, int bar, const ScrollInfo* info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, ScrollInfo* info);
+// 1 when the bar's state changed.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
 // ---- Dialogs ------------------------------------------------------------------
 // A dialog is a main window built from a template; its controls come from an
 // array of control templates. Modal dialogs run their own loop on the

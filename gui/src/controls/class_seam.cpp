@@ -59,13 +59,6 @@ int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL
 int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
 int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
 int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
-int RegisterScrollViewControl() { return AddPlaceholder("scrollview", 0, WEC_CONTROL_DEF); }
-int RegisterContainerControl() { return AddPlaceholder("container", 0, WEC_CONTROL_DEF); }
-
-int RegisterScrollWndControl() {
-    if (!RegisterContainerControl()) return 0;
-    return AddPlaceholder("scrollwnd", 0, WEC_CONTROL_DEF);
-}
 
 int RegisterMonthCalendarClass() {
     ControlClassDesc desc = PlaceholderDesc("monthcalendar", 0, WEC_3DBOX_LIGHT);
