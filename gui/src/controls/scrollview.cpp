@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "config.h"
 #include "control.h"
 #include "controls/control_classes.h"
 #include "gdi.h"

@@ -6,6 +6,7 @@
 // GUI thread's.
 #include <cstdlib>
 
+#include "config.h"
 #include "control.h"
 #include "controls/control_classes.h"
 #include "gdi.h"
