@@ -67,11 +67,6 @@ int RegisterScrollWndControl() {
     return AddPlaceholder("scrollwnd", 0, WEC_CONTROL_DEF);
 }
 
-int RegisterMonthCalendarClass() {
-    ControlClassDesc desc = PlaceholderDesc("monthcalendar", 0, WEC_3DBOX_LIGHT);
-    return RegisterWindowClass(&desc);
-}
-
 int RegisterListViewControl() {
     ControlClassDesc desc = PlaceholderDesc("ListView", 0, WEC_CONTROL_DEF);
     return RegisterWindowClass(&desc);
