@@ -347,3 +347,43 @@ TEST_F(MonthCalendarTest, EnterTogglesTheDialogCode) {
     EXPECT_EQ(SendMessage(cal, MSG_GETDLGCODE, 0, 0), 0x13);
     EXPECT_EQ(Current(cal), (Date{2026, 3, 15})) << "Enter moves no day";
 }
+
+// The arrows in colour entry 3: 7, 5, 3 and 1 pixels towards the point; the
+// year's only while the range has more than one year.
+TEST_F(MonthCalendarTest, TitleArrowsAndAOneYearRange) {
+    HWND cal = Calendar();
+    ASSERT_NE(cal, HWND_INVALID);
+    MonthCalColors set{};
+    for (Pixel& p : set.entries) p = static_cast<Pixel>(-1);
+    set.entries[3] = Rgb(9, 200, 9);
+    SendMessage(cal, MCM_SETCOLOR, 0, reinterpret_cast<LPARAM>(&set));
+    const McLayoutRects l = Layout(cal);
+    // Lengths of the columns of an arrow box, from its left, in the arrow's
+    // colour.
+    auto columns = [&](const Rect& box) {
+        std::vector<int> out;
+        for (int x = box.left; x < box.right; ++x) {
+            int n = 0;
+            for (int y = box.top; y < box.bottom; ++y) {
+                int sx = x, sy = y;
+                ClientToScreen(cal, &sx, &sy);
+                n += ScreenPixel(sx, sy) == Rgb(9, 200, 9);
+            }
+            out.push_back(n);
+        }
+        return out;
+    };
+    Paint(cal);
+    EXPECT_EQ(columns(l.monthBack), (std::vector<int>{0, 0, 1, 3, 5, 7, 0, 0}));
+    EXPECT_EQ(columns(l.monthFwd), (std::vector<int>{0, 0, 7, 5, 3, 1, 0, 0}));
+    EXPECT_EQ(columns(l.yearFwd), (std::vector<int>{0, 0, 7, 5, 3, 1, 0, 0}));
+    SendMessage(cal, MCM_SETYEARRANGE, 2026, 2026);
+    Paint(cal);
+    EXPECT_EQ(columns(l.yearFwd), (std::vector<int>(8, 0)));
+    EXPECT_EQ(columns(l.yearBack), (std::vector<int>(8, 0)));
+    EXPECT_EQ(columns(l.monthBack), (std::vector<int>{0, 0, 1, 3, 5, 7, 0, 0}));
+    // Neither the year arrows nor the keys leave the one year.
+    SendMessage(cal, MCM_SETKEYMODE, 2, 0);
+    SendMessage(cal, MSG_KEYDOWN, SC_DOWN, 0);
+    EXPECT_EQ(Current(cal), (Date{2026, 3, 15}));
+}

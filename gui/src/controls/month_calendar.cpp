@@ -310,6 +310,7 @@ LRESULT DateMessage(HWND hwnd, MonthCalData* d, int message, WPARAM wParam, LPAR
     case MCM_SETTODAY:
         d->curYear = d->baseYear, d->curMonth = d->baseMonth, d->curDay = d->baseDay;
         MonthFacts(d);
+        SelectCurrent(d);
         Invalidate(hwnd, FALSE);
         return 0;
     case MCM_SETDAYCOLOR: {
