@@ -387,3 +387,27 @@ TEST_F(MonthCalendarTest, TitleArrowsAndAOneYearRange) {
     SendMessage(cal, MSG_KEYDOWN, SC_DOWN, 0);
     EXPECT_EQ(Current(cal), (Date{2026, 3, 15}));
 }
+
+// Without a skin the focus picture stays away; without a title the month and
+// year messages change nothing.
+TEST_F(MonthCalendarTest, NoSkinAndNoTitleStyles) {
+    HWND plain = Calendar(MCS_NOSKIN);
+    ASSERT_NE(plain, HWND_INVALID);
+    Paint(plain);
+    EXPECT_NE(CellPicture(plain, 15), Rgb(250, 250, 0));
+    SendMessage(plain, MSG_KEYDOWN, SC_RIGHT, 0);
+    EXPECT_NE(CellPicture(plain, 16), Rgb(250, 250, 0));
+    EXPECT_EQ(Current(plain), (Date{2026, 3, 16}));
+
+    HWND bare = Calendar(MCS_NOTITLE);
+    ASSERT_NE(bare, HWND_INVALID);
+    SendMessage(bare, MCM_SETCURMONTH, 7, 0);
+    SendMessage(bare, MCM_SETCURYEAR, 2030, 0);
+    EXPECT_EQ(Current(bare), (Date{2026, 3, 15}));
+    EXPECT_EQ(Layout(bare).title, 0);
+    HWND titled = Calendar();
+    ASSERT_NE(titled, HWND_INVALID);
+    SendMessage(titled, MCM_SETCURMONTH, 2, 0);
+    SendMessage(titled, MCM_SETCURYEAR, 2030, 0);
+    EXPECT_EQ(Current(titled), (Date{2030, 2, 15}));
+}
