@@ -1,6 +1,8 @@
 // Controls family: control classes and the controls themselves.
 #pragma once
 
+#include <ctime>
+
 #include "common.h"
 
 // The handle itself when it is a control (window type 18), else NULL.
@@ -395,3 +397,73 @@ int scrollview_reset_content(HWND hwnd, ScrollViewData* data);
 void scrollview_draw(HWND hwnd, HDC hdc, ScrollViewData* data);
 void scrollview_set_svlist(HWND hwnd, ScrolledData* sd, BOOL visibleChanged);
 LRESULT ScrollViewCtrlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Month calendar ---------------------------------------------------------
+// The extension class "monthcalendar": one month as a grid of days under a
+// title row (month, year, four arrows) and a row of week-day names. Dates
+// run from 1970 to 2037; day marks show for the 12 months that end with the
+// month of the day the control was created.
+
+// Style bits.
+inline constexpr uint32_t MCS_NOTIFY = 0x8;    // notifications other than MCN_DBLCLK
+inline constexpr uint32_t MCS_NOSKIN = 0x10;   // no background or focus picture
+inline constexpr uint32_t MCS_NOTITLE = 0x20;  // no title row
+inline constexpr uint32_t MCS_NONE = 0x40;     // a "none" label after the last day
+
+inline constexpr int MCM_SETDAYMARK = 0xF2FF;  // wParam month << 16 | day, lParam MC_MARK_
+inline constexpr int MCM_GETCURDAY = 0xF300;
+inline constexpr int MCM_GETCURMONTH = 0xF301;
+inline constexpr int MCM_GETCURYEAR = 0xF302;
+inline constexpr int MCM_GETCURWEEKDAY = 0xF303;
+inline constexpr int MCM_GETCURMONLEN = 0xF304;
+inline constexpr int MCM_SETCURDAY = 0xF305;
+inline constexpr int MCM_SETCURMONTH = 0xF306;
+inline constexpr int MCM_SETCURYEAR = 0xF307;
+inline constexpr int MCM_SETTODAY = 0xF308;
+inline constexpr int MCM_GETFIRSTWEEKDAY = 0xF309;
+inline constexpr int MCM_GETCURDATE = 0xF310;  // lParam int[4]: year, month, day, weekday
+inline constexpr int MCM_GETTODAY = 0xF311;    // lParam int[4]
+inline constexpr int MCM_GETMINWIDTH = 0xF312;
+inline constexpr int MCM_GETMINHEIGHT = 0xF313;
+inline constexpr int MCM_SETCURDATE = 0xF314;  // lParam int[3]: year, month, day
+inline constexpr int MCM_SETCOLOR = 0xF315;    // lParam MonthCalColors, negative entries kept
+inline constexpr int MCM_GETCOLOR = 0xF316;
+inline constexpr int MCM_SETDAYCOLOR = 0xF317;  // wParam day 1..31, lParam pixel
+inline constexpr int MCM_CLEARDAYCOLOR = 0xF318;
+inline constexpr int MCM_GETMONTHDAYS = 0xF319;  // wParam year, lParam month
+inline constexpr int MCM_SETYEARRANGE = 0xF31A;  // wParam minimum, lParam maximum
+inline constexpr int MCM_GETYEARRANGE = 0xF31B;  // wParam int*, lParam int*
+inline constexpr int MCM_GETKEYMODE = 0xF31C;
+inline constexpr int MCM_SETKEYMODE = 0xF31D;
+
+inline constexpr int MCN_DATECHANGE = 1;
+inline constexpr int MCN_DAYCLICK = 2;
+inline constexpr int MCN_SAMEDAYCLICK = 3;
+inline constexpr int MCN_DBLCLK = 4;  // sent whatever the style
+inline constexpr int MCN_KEYDAYCHANGE = 5;
+inline constexpr int MCN_MONTHCHANGE = 6;
+
+enum : int { MC_MARK_NONE = 0, MC_MARK_ALARM = 1, MC_MARK_PLAN = 2, MC_MARK_RECORD = 3 };
+
+inline constexpr int MC_COLOR_COUNT = 11;
+// Entry 1 marked days' text, 3 arrows, 4 week-day row background, 5 names
+// and day numbers, 6 day area background, 7 plain cells' background, 8 the
+// text colour before the days, 9 the month name.
+struct MonthCalColors {
+    Pixel entries[MC_COLOR_COUNT];
+};
+
+BOOL IsLeapYear(int year);
+// -1 for a month outside 1..12.
+int DaysInMonth(int year, int month);
+// 0 Sunday .. 6 Saturday at local midnight; -1 outside 1970..2037, for a
+// month outside 1..12 or a day outside 1..31.
+int WeekdayOfDate(int year, int month, int day);
+
+LRESULT MonthCalendarProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// Called by InitExtendedControls and TerminateExtendedControls.
+int RegisterMonthCalendarClass();
+int UnregisterMonthCalendarClass();
+// Where a new calendar reads today (GetTimeNow unless replaced; NULL
+// restores it).
+void SetMonthCalendarClock(time_t (*now)(time_t*));

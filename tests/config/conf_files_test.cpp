@@ -201,6 +201,13 @@ const Lookup kScreenLookups[] = {
     {"displayset", "resolution_restore"},
     {"displayset", "resolution_ok"},
     {"displayset", "resolution_cancel"},
+    // The month calendar: month and week-day names, the none label.
+    {"commons", "Jan"}, {"commons", "Feb"}, {"commons", "Mar"}, {"commons", "Apr"},
+    {"commons", "May"}, {"commons", "June"}, {"commons", "July"}, {"commons", "Aug"},
+    {"commons", "Sep"}, {"commons", "Oct"}, {"commons", "Nov"}, {"commons", "Dec"},
+    {"commons", "Sunday"}, {"commons", "Monday"}, {"commons", "Tuesday"}, {"commons", "Wednesday"},
+    {"commons", "Thursday"}, {"commons", "Friday"}, {"commons", "Saturday"},
+    {"preview", "mc_none_static"},
 };
 
 // The database built from the project's files as the start builds it, on the

@@ -60,11 +60,6 @@ int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF);
 int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
 int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
 
-int RegisterMonthCalendarClass() {
-    ControlClassDesc desc = PlaceholderDesc("monthcalendar", 0, WEC_3DBOX_LIGHT);
-    return RegisterWindowClass(&desc);
-}
-
 int RegisterListViewControl() {
     ControlClassDesc desc = PlaceholderDesc("ListView", 0, WEC_CONTROL_DEF);
     return RegisterWindowClass(&desc);
