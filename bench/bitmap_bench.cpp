@@ -2,8 +2,9 @@
 // FillBoxWithBitmap (plain, keyed, whole-bitmap alpha), a one-row BitBlt
 // scroll of the whole screen, a 2x StretchBlt to the full screen, and a
 // 1024 x 768 JPEG decoded and painted line by line against the same picture
-// decoded alone by libjpeg the way djpeg does ("paint_over_decode": 1.0 =
-// painting costs nothing beyond decoding). Items are pixels.
+// decoded alone by libjpeg the way djpeg does ("paint_time_over_decode": the
+// median painting time over the median decoding time, the two alternating;
+// 1.0 = painting costs nothing beyond decoding). Items are pixels.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include <jpeglib.h>
 
+#include "bench_ratio.h"
 #include "bench_screen.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -159,28 +161,39 @@ void DecodeAlone(const std::string& jpeg, std::vector<uint8_t>* row) {
     benchmark::DoNotOptimize(row->data());
 }
 
+double TimeDecode(const std::string& jpeg, std::vector<uint8_t>* row) {
+    const auto t0 = std::chrono::steady_clock::now();
+    DecodeAlone(jpeg, row);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_PaintJpeg(benchmark::State& state) {
     BenchScreen screen;
     const std::string jpeg = MakeJpeg();
     std::vector<uint8_t> row;
-    double decodeSeconds = 0, paintSeconds = 0;
+    std::vector<double> decodeSeconds, paintSeconds;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        DecodeAlone(jpeg, &row);
+        // Alternate which goes first, so that neither always finds the
+        // caches warm.
+        const bool decodeFirst = paintSeconds.size() % 2 == 0;
+        double decode = 0;
+        if (decodeFirst) decode = TimeDecode(jpeg, &row);
         const auto t1 = std::chrono::steady_clock::now();
         const int rc = PaintImageFromMem(HDC_SCREEN, 0, 0, jpeg.data(), static_cast<int>(jpeg.size()), "jpg");
         const auto t2 = std::chrono::steady_clock::now();
+        if (!decodeFirst) decode = TimeDecode(jpeg, &row);
         if (rc != 0) {
             state.SkipWithError("the picture did not paint");
             break;
         }
         const double paint = std::chrono::duration<double>(t2 - t1).count();
-        decodeSeconds += std::chrono::duration<double>(t1 - t0).count();
-        paintSeconds += paint;
+        decodeSeconds.push_back(decode);
+        paintSeconds.push_back(paint);
         state.SetIterationTime(paint);
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-    state.counters["paint_over_decode"] = decodeSeconds > 0 ? paintSeconds / decodeSeconds : 0;
+    const double decode = benchratio::Median(decodeSeconds);
+    state.counters["paint_time_over_decode"] = decode > 0 ? benchratio::Median(paintSeconds) / decode : 0;
     state.counters["jpeg_bytes"] = static_cast<double>(jpeg.size());
 }
 BENCHMARK(BM_PaintJpeg)->UseManualTime()->Unit(benchmark::kMillisecond);

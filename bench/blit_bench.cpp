@@ -1,10 +1,14 @@
-// Blits and fills of a 1024 x 768 surface, side by side with SDL2's software
-// blitter and with pixman doing the same operation on the same pixel
-// layouts. BM_Blit reports our pixels per second and, as counters, our
-// throughput over theirs ("vs_sdl", "vs_pixman": above 1 means faster); the
-// BM_SdlBlit and BM_PixmanBlit cases show their own rates. Rounding differs
-// between the three (ours is the system's rule), the work per pixel does
-// not. pixman has no colour key; that row has no pixman figure.
+// Blits, box puts and fills of a 1024 x 768 surface, side by side with
+// SDL2's software blitter and with pixman doing the same operation on the
+// same pixel layouts, with memcpy/memset over the same bytes for copies and
+// fills, and (box puts) with the blit doing the same arithmetic. BM_Blit
+// reports our pixels per second and, as counters, our time over each
+// anchor's ("time_over_sdl", "time_over_pixman", "time_over_memcpy",
+// "time_over_memset", "time_over_blit": below 1 ours is faster; see
+// bench_ratio.h); the BM_SdlBlit and BM_PixmanBlit cases show their own
+// rates. Rounding differs between the three (ours is the system's rule), the
+// work per pixel does not. pixman has no colour key; those rows have no
+// pixman figure.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,8 @@
 #include <pixman.h>
 #endif
 
+#include "bench_ratio.h"
+#include "gdi.h"
 #include "graphics.h"
 
 namespace {
@@ -29,11 +35,16 @@ constexpr int kHeight = 768;
 constexpr uint32_t kKey = 0x00FF00FF;
 constexpr uint8_t kSurfaceAlpha = 160;
 
+// The box rows put a bitmap of the source's pixels on the destination with
+// PutBoxToSurface (what FillBoxWithBitmap runs): whole-bitmap alpha,
+// per-pixel alpha, colour key.
 enum Op { kCopy32, kConvert32To565, kConvert565To32, kKeyedCopy32, kSurfaceAlpha32,
-          kPixelAlpha32, kFill32, kFill16, kOpCount };
-const char* const kOpNames[kOpCount] = {"copy_32_32",     "convert_32_565", "convert_565_32",
-                                        "keyed_copy_32",  "surface_alpha_32",
-                                        "pixel_alpha_32", "fill_32",        "fill_16"};
+          kPixelAlpha32, kFill32, kFill16, kBoxSurfaceAlpha32, kBoxPixelAlpha32, kBoxKeyed32,
+          kOpCount };
+const char* const kOpNames[kOpCount] = {
+    "copy_32_32",     "convert_32_565", "convert_565_32",       "keyed_copy_32",
+    "surface_alpha_32", "pixel_alpha_32", "fill_32",            "fill_16",
+    "box_surface_alpha_32", "box_pixel_alpha_32", "box_keyed_32"};
 
 struct OpFormats {
     int srcDepth, dstDepth;
@@ -44,7 +55,8 @@ OpFormats FormatsOf(Op op) {
     switch (op) {
     case kConvert32To565: return {32, 16, false};
     case kConvert565To32: return {16, 32, false};
-    case kPixelAlpha32: return {32, 32, true};
+    case kPixelAlpha32:
+    case kBoxPixelAlpha32: return {32, 32, true};
     case kFill16: return {16, 16, false};
     default: return {32, 32, false};
     }
@@ -57,8 +69,8 @@ void FillSource(uint8_t* pixels, int pitch, int bytes, Op op) {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             uint32_t v = rng();
-            if (op == kKeyedCopy32) v = ((x + y) & 1) ? kKey : (v & 0xFFFFFF);
-            else if (op != kPixelAlpha32 && bytes == 4) v &= 0xFFFFFF;
+            if (op == kKeyedCopy32 || op == kBoxKeyed32) v = ((x + y) & 1) ? kKey : (v & 0xFFFFFF);
+            else if (!FormatsOf(op).srcAlpha && bytes == 4) v &= 0xFFFFFF;
             std::memcpy(pixels + y * pitch + x * bytes, &v, bytes);
         }
     }
@@ -73,8 +85,24 @@ public:
         dst_ = CreateSurface(0, kWidth, kHeight, f.dstDepth, 0, 0, 0, 0);
         FillSource(src_->pixels, static_cast<int>(src_->pitch), src_->format->bytesPerPixel, op);
         if (!f.srcAlpha) SetSurfaceAlpha(src_, 0, 0);
-        if (op == kKeyedCopy32) SetSurfaceColorKey(src_, SURFACE_COLOR_KEY, kKey);
-        if (op == kSurfaceAlpha32) SetSurfaceAlpha(src_, SURFACE_ALPHA, kSurfaceAlpha);
+        if (op == kKeyedCopy32 || op == kBoxKeyed32)
+            SetSurfaceColorKey(src_, SURFACE_COLOR_KEY, kKey);
+        if (op == kSurfaceAlpha32 || op == kBoxSurfaceAlpha32)
+            SetSurfaceAlpha(src_, SURFACE_ALPHA, kSurfaceAlpha);
+        box_.bits = src_->pixels;
+        box_.pitch = src_->pitch;
+        box_.w = kWidth;
+        box_.h = kHeight;
+        box_.depth = static_cast<uint8_t>(f.srcDepth);
+        box_.bytesPerPixel = src_->format->bytesPerPixel;
+        box_.colorKey = kKey;
+        box_.alpha = kSurfaceAlpha;
+        if (op == kBoxSurfaceAlpha32) box_.type = BITMAP_ALPHA_VALUE;
+        if (op == kBoxKeyed32) box_.type = BITMAP_COLOR_KEY;
+        if (op == kBoxPixelAlpha32) {
+            box_.type = BITMAP_ALPHA_PIXELS;
+            box_.alphaPixelFormat = src_->format;
+        }
 
         const uint32_t sdlSrc = f.srcDepth == 16 ? SDL_PIXELFORMAT_RGB565
                                 : f.srcAlpha     ? SDL_PIXELFORMAT_ARGB8888
@@ -83,10 +111,11 @@ public:
         sdlSrc_ = SDL_CreateRGBSurfaceWithFormatFrom(src_->pixels, kWidth, kHeight, f.srcDepth,
                                                      static_cast<int>(src_->pitch), sdlSrc);
         sdlDst_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, f.dstDepth, sdlDst);
-        SDL_SetSurfaceBlendMode(sdlSrc_, f.srcAlpha || op == kSurfaceAlpha32 ? SDL_BLENDMODE_BLEND
-                                                                             : SDL_BLENDMODE_NONE);
-        if (op == kKeyedCopy32) SDL_SetColorKey(sdlSrc_, SDL_TRUE, kKey);
-        if (op == kSurfaceAlpha32) SDL_SetSurfaceAlphaMod(sdlSrc_, kSurfaceAlpha);
+        const bool surfaceAlpha = op == kSurfaceAlpha32 || op == kBoxSurfaceAlpha32;
+        SDL_SetSurfaceBlendMode(sdlSrc_, f.srcAlpha || surfaceAlpha ? SDL_BLENDMODE_BLEND
+                                                                    : SDL_BLENDMODE_NONE);
+        if (op == kKeyedCopy32 || op == kBoxKeyed32) SDL_SetColorKey(sdlSrc_, SDL_TRUE, kKey);
+        if (surfaceAlpha) SDL_SetSurfaceAlphaMod(sdlSrc_, kSurfaceAlpha);
 
 #if SVT_HAVE_PIXMAN
         const pixman_format_code_t pSrc = f.srcDepth == 16 ? PIXMAN_r5g6b5
@@ -97,7 +126,7 @@ public:
                                            reinterpret_cast<uint32_t*>(src_->pixels),
                                            static_cast<int>(src_->pitch));
         pixDst_ = pixman_image_create_bits(pDst, kWidth, kHeight, nullptr, 0);
-        if (op == kSurfaceAlpha32) {
+        if (surfaceAlpha) {
             const uint16_t a = kSurfaceAlpha * 257;
             const pixman_color_t c{0, 0, 0, a};
             pixMask_ = pixman_image_create_solid_fill(&c);
@@ -119,14 +148,34 @@ public:
     Bench& operator=(const Bench&) = delete;
 
     bool IsFill() const { return op_ == kFill32 || op_ == kFill16; }
+    bool IsBox() const { return op_ >= kBoxSurfaceAlpha32; }
+    bool IsCopy() const { return op_ == kCopy32 || op_ == kKeyedCopy32 || op_ == kBoxKeyed32; }
 
     void Ours() {
         if (IsFill()) {
             FillSurfaceRect(dst_, nullptr, ++fill_ & 0xFFFF);
             return;
         }
+        if (IsBox()) {
+            PutBoxToSurface(dst_, nullptr, &box_);
+            return;
+        }
+        Blit();
+    }
+
+    // The blit itself (for a box put: the blit of the same arithmetic).
+    void Blit() {
         SurfaceRect at{0, 0, 0, 0};
         GAL_UpperBlit(src_, nullptr, dst_, &at);
+    }
+
+    // memcpy of the frame's bytes for copies, memset for fills.
+    void Memory() {
+        const size_t bytes = size_t{dst_->pitch} * kHeight;
+        if (IsFill())
+            std::memset(dst_->pixels, static_cast<int>(++fill_), bytes);
+        else
+            std::memcpy(dst_->pixels, src_->pixels, bytes);
     }
 
     void Sdl() {
@@ -139,7 +188,7 @@ public:
 
     bool HasPixman() const {
 #if SVT_HAVE_PIXMAN
-        return op_ != kKeyedCopy32;
+        return op_ != kKeyedCopy32 && op_ != kBoxKeyed32;
 #else
         return false;
 #endif
@@ -153,8 +202,9 @@ public:
                         0, 0, kWidth, kHeight, ++fill_ & 0xFFFF);
             return;
         }
-        const pixman_op_t op = op_ == kSurfaceAlpha32 || op_ == kPixelAlpha32 ? PIXMAN_OP_OVER
-                                                                              : PIXMAN_OP_SRC;
+        const bool blend = op_ == kSurfaceAlpha32 || op_ == kPixelAlpha32 ||
+                           op_ == kBoxSurfaceAlpha32 || op_ == kBoxPixelAlpha32;
+        const pixman_op_t op = blend ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
         pixman_image_composite32(op, pixSrc_, pixMask_, pixDst_, 0, 0, 0, 0, 0, 0, kWidth,
                                  kHeight);
 #endif
@@ -166,6 +216,7 @@ private:
     Surface* dst_ = nullptr;
     SDL_Surface* sdlSrc_ = nullptr;
     SDL_Surface* sdlDst_ = nullptr;
+    Bitmap box_{};
 #if SVT_HAVE_PIXMAN
     pixman_image_t* pixSrc_ = nullptr;
     pixman_image_t* pixDst_ = nullptr;
@@ -173,33 +224,6 @@ private:
 #endif
     uint32_t fill_ = 0;
 };
-
-// Seconds per call over rounds of about 30 ms each: the best round.
-double RoundSeconds(const std::function<void()>& call) {
-    int reps = 0;
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> t{};
-    do {
-        call();
-        benchmark::ClobberMemory();
-        ++reps;
-        t = std::chrono::steady_clock::now() - start;
-    } while (t.count() < 0.03);
-    return t.count() / reps;
-}
-
-// Their time over ours, the two timed in alternating rounds so that a
-// machine that gets busier or quieter meanwhile affects both alike.
-double SpeedRatio(const std::function<void()>& ours, const std::function<void()>& theirs) {
-    ours();
-    theirs();
-    double bestOurs = 1e9, bestTheirs = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        bestOurs = std::min(bestOurs, RoundSeconds(ours));
-        bestTheirs = std::min(bestTheirs, RoundSeconds(theirs));
-    }
-    return bestTheirs / bestOurs;
-}
 
 void BM_Blit(benchmark::State& state) {
     const auto op = static_cast<Op>(state.range(0));
@@ -211,8 +235,11 @@ void BM_Blit(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t{kWidth} * kHeight * state.iterations());
     const auto ours = [&] { bench.Ours(); };
-    state.counters["vs_sdl"] = SpeedRatio(ours, [&] { bench.Sdl(); });
-    if (bench.HasPixman()) state.counters["vs_pixman"] = SpeedRatio(ours, [&] { bench.Pixman(); });
+    if (bench.IsFill()) benchratio::Report(state, "memset", ours, [&] { bench.Memory(); });
+    if (bench.IsCopy()) benchratio::Report(state, "memcpy", ours, [&] { bench.Memory(); });
+    if (bench.IsBox()) benchratio::Report(state, "blit", ours, [&] { bench.Blit(); });
+    benchratio::Report(state, "sdl", ours, [&] { bench.Sdl(); });
+    if (bench.HasPixman()) benchratio::Report(state, "pixman", ours, [&] { bench.Pixman(); });
 }
 
 void BM_SdlBlit(benchmark::State& state) {

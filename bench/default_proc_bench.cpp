@@ -32,7 +32,7 @@ public:
         WinMainMetrics[WMM_ICONX] = WinMainMetrics[WMM_ICONY] = 16;
         caption_.w = 10;
         caption_.h = 24;
-        g_stockBitmapSeam[0] = {"caption_l", &caption_};
+        PlaceStockBitmap("caption_l", &caption_);
         main_.DataType = WINDOW_DATA_LIVE;
         main_.WinType = WINDOW_TYPE_MAIN;
         main_.Style = STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER | STYLE_CAPBOX1 | STYLE_CAPBOX2;
@@ -64,7 +64,7 @@ public:
     ~HitWorld() {
         for (ControlRecord& c : controls_) UnregisterWindowHandle(&c);
         UnregisterWindowHandle(&main_);
-        g_stockBitmapSeam[0] = {};
+        PlaceStockBitmap("caption_l", nullptr);
     }
     HitWorld(const HitWorld&) = delete;
     HitWorld& operator=(const HitWorld&) = delete;

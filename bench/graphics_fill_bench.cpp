@@ -1,15 +1,17 @@
 // Fills and box puts on a 1024 x 768 screen-sized surface. Fills report
-// their share of memset bandwidth ("of_memset", 1.0 = as fast as memset over
-// the same bytes); box puts report pixels per second.
+// their time over memset's on the same rows ("time_over_memset": below 1
+// faster than memset; see bench_ratio.h); box puts report pixels per second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "gdi.h"
 #include "graphics.h"
 
@@ -18,34 +20,25 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// memset over a buffer of the given size, bytes per second (best of five
-// rounds), measured once per size.
-double MemsetBytesPerSecond(size_t bytes) {
-    std::vector<uint8_t> buffer(bytes);
-    benchmark::DoNotOptimize(buffer.data());
-    std::memset(buffer.data(), 1, bytes);  // fault the pages in
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        const int reps = 100;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < reps; ++i) {
-            std::memset(buffer.data(), i, bytes);
-            benchmark::ClobberMemory();
+// Our fill against memset over the same rows of a buffer shaped like the
+// surface: one run for a whole surface, row by row for an inset box.
+void ReportFill(benchmark::State& state, const Surface* s, const SurfaceRect* rect,
+                const std::function<void()>& fill) {
+    const int bpp = s->format->bytesPerPixel;
+    const SurfaceRect area = rect ? *rect : SurfaceRect{0, 0, s->w, s->h};
+    const size_t rowBytes = size_t(area.w) * bpp, pitch = s->pitch;
+    std::vector<uint8_t> buffer(pitch * s->h);
+    int value = 0;
+    benchratio::Report(state, "memset", fill, [&] {
+        ++value;
+        if (!rect) {
+            std::memset(buffer.data(), value, buffer.size());
+            return;
         }
-        const std::chrono::duration<double> t = std::chrono::steady_clock::now() - start;
-        best = std::max(best, static_cast<double>(bytes) * reps / t.count());
-    }
-    return best;
-}
-
-void ReportFill(benchmark::State& state, size_t bytesPerFill) {
-    static std::map<size_t, double> rates;
-    auto it = rates.find(bytesPerFill);
-    if (it == rates.end()) it = rates.emplace(bytesPerFill, MemsetBytesPerSecond(bytesPerFill)).first;
-    const double memsetRate = it->second;
-    const double bytes = static_cast<double>(bytesPerFill) * static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(bytes));
-    state.counters["of_memset"] = benchmark::Counter(bytes / memsetRate, benchmark::Counter::kIsRate);
+        uint8_t* row = buffer.data() + area.y * pitch + size_t(area.x) * bpp;
+        for (int y = 0; y < area.h; ++y, row += pitch) std::memset(row, value, rowBytes);
+    });
+    state.SetBytesProcessed(static_cast<int64_t>(rowBytes * area.h) * state.iterations());
 }
 
 void BM_Memset(benchmark::State& state) {
@@ -58,23 +51,32 @@ void BM_Memset(benchmark::State& state) {
 }
 BENCHMARK(BM_Memset);
 
-// Whole screen (one run of rows) and an inset box (row by row).
+// Whole screen (one run of rows) and an inset box (row by row); with 96
+// rows instead of 768 the surface stays in the cache between fills.
 void BM_Fill(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     const bool inset = state.range(1) != 0;
-    Surface* s = CreateSurface(0, kWidth, kHeight, depth, 0, 0, 0, 0);
+    const int rows = static_cast<int>(state.range(2));
+    Surface* s = CreateSurface(0, kWidth, rows, depth, 0, 0, 0, 0);
     const Pixel pixel = depth == 32 ? 0x00123456 : 0x1234;
-    SurfaceRect box{7, 5, kWidth - 13, kHeight - 10};
+    SurfaceRect box{7, 5, kWidth - 13, rows - 10};
     const SurfaceRect* rect = inset ? &box : nullptr;
     for (auto _ : state) {
         FillSurfaceRect(s, rect, pixel);
         benchmark::ClobberMemory();
     }
-    const size_t pixels = inset ? size_t(box.w) * box.h : size_t{kWidth} * kHeight;
-    ReportFill(state, pixels * s->format->bytesPerPixel);
+    ReportFill(state, s, rect, [&] { FillSurfaceRect(s, rect, pixel); });
     FreeSurface(s);
 }
-BENCHMARK(BM_Fill)->ArgNames({"depth", "inset"})->Args({32, 0})->Args({16, 0})->Args({32, 1})->Args({16, 1});
+BENCHMARK(BM_Fill)
+    ->ArgNames({"depth", "inset", "rows"})
+    ->Args({32, 0, kHeight})
+    ->Args({16, 0, kHeight})
+    ->Args({32, 1, kHeight})
+    ->Args({16, 1, kHeight})
+    ->Args({32, 0, 96})
+    ->Args({16, 0, 96})
+    ->Args({32, 1, 96});
 
 enum BoxKind { kCopy, kColorKey, kAlphaValue, kAlphaChannel, kAlphaValueKey };
 

@@ -4,10 +4,10 @@
 // drawn), keyed at 16 and 32 bits and with per-pixel alpha (soft edges)
 // over 16 and 32 bits, whole or cut by the screen's left and top edges.
 // BM_RleSprite reports the encoded blit's pixels per second and, as
-// counters, the plain blit's time over the encoded one's ("vs_plain") and
-// SDL2's run-length-encoded blit of the same sprite over ours ("vs_sdl");
-// above 1 means the encoded blit is faster. BM_PlainSprite shows the plain
-// blit's own rate.
+// counters, its time over the plain blit's of the same sprite
+// ("time_over_plain") and over SDL2's run-length-encoded blit
+// ("time_over_sdl"); below 1 the encoded blit is faster (see
+// bench_ratio.h). BM_PlainSprite shows the plain blit's own rate.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 
+#include "bench_ratio.h"
 #include "graphics.h"
 
 namespace {
@@ -141,30 +142,6 @@ private:
     SurfaceRect at_{};
 };
 
-// Seconds per call over rounds of about 20 ms each.
-double RoundSeconds(const std::function<void()>& call) {
-    int reps = 0;
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> t{};
-    do {
-        call();
-        benchmark::ClobberMemory();
-        ++reps;
-        t = std::chrono::steady_clock::now() - start;
-    } while (t.count() < 0.02);
-    return t.count() / reps;
-}
-
-// Their best round over ours, timed in alternating rounds.
-double SpeedRatio(const std::function<void()>& ours, const std::function<void()>& theirs) {
-    double bestOurs = 1e9, bestTheirs = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        bestOurs = std::min(bestOurs, RoundSeconds(ours));
-        bestTheirs = std::min(bestTheirs, RoundSeconds(theirs));
-    }
-    return bestTheirs / bestOurs;
-}
-
 void Label(benchmark::State& state) {
     state.SetLabel(std::string(kShapeNames[state.range(0)]) + " " + kModeNames[state.range(1)] +
                    (state.range(2) ? " cut" : ""));
@@ -186,8 +163,8 @@ void BM_RleSprite(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t{kSprite} * kSprite * state.iterations());
     SpriteBench plain(shape, mode, false, cut);
-    state.counters["vs_plain"] = SpeedRatio([&] { rle.Blit(); }, [&] { plain.Blit(); });
-    state.counters["vs_sdl"] = SpeedRatio([&] { rle.Blit(); }, [&] { rle.Sdl(); });
+    benchratio::Report(state, "plain", [&] { rle.Blit(); }, [&] { plain.Blit(); });
+    benchratio::Report(state, "sdl", [&] { rle.Blit(); }, [&] { rle.Sdl(); });
 }
 
 void BM_PlainSprite(benchmark::State& state) {

@@ -1,12 +1,13 @@
-// Writes our icon and mouse-cursor files (res/icon/*.ico, res/cursor/*.cur)
-// from the pictures drawn in icon_pictures.cpp. After changing a picture,
+// Writes our icon, mouse-cursor and bitmap files (res/icon/*.ico,
+// res/cursor/*.cur, res/bmp/*.bmp) from the pictures drawn in
+// icon_pictures.cpp and bitmap_pictures.cpp. After changing a picture,
 // regenerate from the project's root and commit the files with the change:
 //
 //   cmake -S . -B build -DSVT_TESTS=OFF -DSVT_BENCH=OFF && cmake --build build --target gen_icons && build/tools/gen_icons res
 //
 // tests/config/icon_resources_test.cpp fails while the committed files and
-// the generator disagree. [iconinfo] and [cursorinfo] of res/conf/*.cfg name
-// the files.
+// the generator disagree. [iconinfo], [cursorinfo] and [bitmapinfo] of
+// res/conf/*.cfg name the files.
 #include <cstdio>
 #include <exception>
 #include <filesystem>

@@ -87,10 +87,11 @@ struct ResourceFile {
 };
 
 // Every icon and cursor file, in the order of the configuration keys
-// (icon0..icon4, then cursor0..cursor10).
+// (icon0..icon4, then cursor0..cursor10), then the bitmaps of res/bmp/
+// (bitmap_files.h).
 std::vector<ResourceFile> BuildResourceFiles();
 
-// Writes every file below `resDir` (making the icon/ and cursor/ folders);
+// Writes every file below `resDir` (making the icon/, cursor/ and bmp/ folders);
 // each file is written beside its target and renamed over it. Throws
 // std::filesystem::filesystem_error or std::runtime_error on failure.
 void WriteResourceFiles(const std::filesystem::path& resDir);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 
+#include "bitmap_files.h"
 #include "icon_files.h"
 
 namespace iconart {
@@ -496,6 +497,7 @@ std::vector<ResourceFile> BuildResourceFiles() {
     files.push_back(CursorFile("column.cur", "cursor8: over a list's column border", ColumnCursor()));
     files.push_back(CursorFile("busy.cur", "cursor9: busy while a long operation runs", BusyCursor()));
     files.push_back(CursorFile("noentry.cur", "cursor10: refused here", NoEntryCursor()));
+    for (ResourceFile& f : BuildBitmapFiles()) files.push_back(std::move(f));
     return files;
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 svt_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth x11-apps
   libpixman-1-dev

@@ -297,9 +297,73 @@ int InitLangBoxStrings();
 int GetLangBoxString(int index, const char** text);
 
 // ---- System resources from the configuration ---------------------------------
-// The system icons of [iconinfo] and the cursors of [cursorinfo] of the main
-// configuration: a path (iconpath, cursorpath; at most 255 characters) joined
-// without a separator to a file name (at most 63 characters).
+// The look of windows, menus and controls, read from the main configuration
+// (the stock and system bitmaps from the second output's configuration while
+// the second output is drawn and the main output is the VGA output): the
+// window-element colours of [windowelementcolors] (0xBBGGRR, at most
+// 0xFFFFFF), the window metrics of [mainwinmetrics] (a number, or one of
+// "%", "*", "+", "-", "/" and a number applied to the size of system font 3
+// for metrics 0..7, of font 4 for the rest), the pictures of [bitmapinfo],
+// the icons of [iconinfo] and the cursors of [cursorinfo]. A path (at most
+// 255 characters) is joined without a separator to a file name (at most 63);
+// a joined path longer than 255 characters is refused with a line.
+
+enum {
+    WEC_COUNT = 43,
+    WMM_COUNT = 31,
+    STOCK_BITMAP_COUNT = 43,
+    SYSTEM_BITMAP_COUNT = 6,
+    SYSTEM_ICON_COUNT = 5,
+};
+
+// Window-element colours as screen pixels, by the index of their key
+// (0 bkc_caption_normal .. 42 bkc_tip).
+extern Pixel WinElementColors[WEC_COUNT];
+// Window metrics in pixels (0 minwidth .. 30 defbarlen).
+extern int32_t WinMainMetrics[WMM_COUNT];
+// bitmap0..bitmap5 of each output: 0 the caption boxes, 1 the scroll arrows.
+extern Bitmap SystemBitmap[SYSTEM_BITMAP_COUNT];
+extern Bitmap SystemCvbsBitmap[SYSTEM_BITMAP_COUNT];
+// icon0..icon4: image 0 of the icon file is the large one, image 1 the small.
+extern HICON LargeSystemIcon[SYSTEM_ICON_COUNT];
+extern HICON SmallSystemIcon[SYSTEM_ICON_COUNT];
+
+// The configuration key of entry `index`; NULL outside the table.
+const char* GetWindowElementColorKey(int index);
+const char* GetMainWinMetricKey(int index);
+const char* GetStockBitmapName(int index);
+
+// All 43 colours; 0 at the first key missing, not a number or above
+// 0xFFFFFF (the entries read before it are kept).
+int LoadWindowElementColors();
+// All 31 metrics; 0 at the first key missing, or with a line when it takes a
+// remainder or quotient by 0.
+int LoadMainWinMetrics();
+
+// The stock bitmap of that name for the output drawn, loaded on its first
+// use with the colour key at (x, y) when that lies inside it; NULL for no or
+// an unknown name, or a failed load. A picture configured as "none" is empty
+// and looked up again on every call. The record belongs to the table. Any
+// thread may ask; a picture loads once.
+const Bitmap* GetStockBitmap(const char* name, int x, int y);
+// Places a picture under a stock name: GetStockBitmap answers it on both
+// outputs in place of the configured one until it is taken back (bitmap
+// NULL; name NULL takes every placed picture back). Up to 16 names; the
+// caller keeps the picture alive while it is placed. 1, or 0 when full.
+int PlaceStockBitmap(const char* name, const Bitmap* bitmap);
+// Loads every picture of table 0 (the main output's, from the main
+// configuration) or 1 (the second output's, from its configuration) without
+// colour key; 0 at the first that fails.
+int PreloadStockBitmaps(int table);
+// Unloads both tables (the stop of the window system).
+void FreeStockBitmaps();
+// The picture of [bitmapinfo] `key` into bmp (emptied for "none"), with the
+// colour key at (x, y) when that lies inside it; 1, or 0 after a line.
+BOOL LoadSystemBitmapEx(Bitmap* bmp, const char* key, int x, int y);
+// The system bitmaps of the output drawn and, once, the system icons; 1, or
+// 0 when bitmapnumber is missing or below 1 or a picture does not load.
+int LoadSystemBitmapsAndIcons();
+void FreeSystemBitmapsAndIcons();
 
 // Image `index` of the icon file named by [iconinfo] `key` (e.g. "icon0"),
 // in the screen's format; NULL after a line on standard error.

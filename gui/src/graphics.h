@@ -629,3 +629,13 @@ const char* CheckBitmapType(ReadWriteStream* area);
 // for pictures started afterwards.
 uint64_t SetImageSizeLimit(uint64_t bytes);
 uint64_t GetImageSizeLimit(void);
+
+// ---- Line-by-line loading into four-byte rows ----
+// As InitMyBitmapSL with load flags: MYBMP_PREFER_4_BYTES asks a reader that
+// can decode colour straight into four bytes a pixel (blue, green, red, 255:
+// depth 32 with MYBMP_4_BYTES and MYBMP_ORDER_BGR, no per-pixel alpha) to do
+// so, which spares a caller that converts each row into screen pixels the
+// widening of three-byte rows. The JPEG reader does; others ignore it.
+#define MYBMP_PREFER_4_BYTES 0x40000
+ImageLoadHandle* InitMyBitmapSLEx(ReadWriteStream* area, const char* ext, MyBitmap* my_bmp,
+                                  RGBEntry* pal, uint32_t flags);

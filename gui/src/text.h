@@ -57,6 +57,48 @@ inline constexpr int SYS_LOGFONT_COUNT = 9;
 // 4 the main output's text, 6 the second output's text.
 extern LogFont* g_SysLogFont[SYS_LOGFONT_COUNT];
 
+// ---- System fonts -------------------------------------------------------------
+// Made from [systemfont] (font_number names "font0", "font1", ...) and
+// [extrafontsize] (extra_number sizes "extra_font0", "extra_font1") of the
+// main configuration for the current language: slot 0 font0 in a
+// single-byte charset, slots 1 to 8 the language font (the first configured
+// font in the language's charset), slot 6 that font at size 16, slots 7 and
+// 8 the extra sizes. A set is built whole before it replaces the slots.
+
+struct SysFontSet;
+
+// The fifteen fonts of the language list, one per caption index 0..14.
+extern LogFont* langbox_font[15];
+
+// Builds and installs the fonts of the configured language; 1, or 0 after
+// lines on standard error (the slots keep what they held).
+int CreateSysLogFonts();
+// The fonts of language `code` (below 1: the device configuration's), not
+// yet in the slots; NULL after lines on standard error.
+SysFontSet* BuildSysFontSet(int code);
+// Puts the set (NULL: none) in the slots; returns the set they held.
+SysFontSet* SwapSysFontSet(SysFontSet* set);
+void DestroySysFontSet(SysFontSet* set);
+// Destroys the installed set's fonts once each and empties their slots;
+// DestroySysLogFonts also destroys the language-list fonts.
+void DestroySysFontTable();
+void DestroySysLogFonts();
+// 1 when an earlier slot holds the same font.
+int IsSysLogFontRepeated(int slot);
+int InitLangBoxFont();
+
+// Slot queries; NULL or 0 for a slot outside 0..8 or an empty one.
+LogFont* GetSysLogFontByIndex(int slot);
+// The charset of slot 1's multi-byte device font (mbc) or of slot 0's
+// single-byte one; NULL when there is none.
+const char* GetSysCharset(BOOL mbc);
+int GetSysCharWidth();
+// Twice GetSysCharWidth when slot 1 has no multi-byte device font.
+int GetSysCCharWidth();
+int GetSysCharHeight();
+int GetSysFontMaxWidth(int slot);
+int GetSysFontAveWidth(int slot);
+
 // ---- Charsets ---------------------------------------------------------------
 // Text is a string of bytes in a charset. A charset record says how long a
 // character is, where its glyph lies in a font (its character offset), how

@@ -641,9 +641,8 @@ struct WindowElementAttr {
 enum : uint16_t { WE_ITEM_METRICS = 1, WE_ITEM_COLOR = 2 };
 inline constexpr int WE_METRICS_COUNT = 31;  // [mainwinmetrics] minwidth .. defbarlen
 inline constexpr int WE_COLORS_COUNT = 43;   // [windowelementcolors] bkc_caption_normal .. bkc_tip
-// The system's window metrics and element colours, by key position.
-extern int WinMainMetrics[WE_METRICS_COUNT];
-extern Pixel WinElementColors[WE_COLORS_COUNT];
+// The system's window metrics and element colours (WinMainMetrics,
+// WinElementColors) are the configuration's tables, declared in config.h.
 
 // A z-order list node: one per main window and per layered control.
 struct ZOrderNode {

@@ -14,6 +14,7 @@
 #include "engine_fixture.h"
 #include "etc_fixture.h"
 #include "iconv_text.h"
+#include "text.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ struct ConfFile {
     int screenWidth;   // the smallest screen the menu area must fit
     int screenHeight;
 };
+void PrintTo(const ConfFile& f, std::ostream* os) {
+    *os << f.path << " (" << f.screenWidth << " x " << f.screenHeight << ")";
+}
 
 const ConfFile kFiles[] = {
     {"../res/conf/1024x768.cfg", 1024, 768},
@@ -99,6 +103,30 @@ TEST_P(ConfFilesTest, StartUpValues) {
     EXPECT_GE(Int("menuinfo", "language_num"), 1);
     Int("menuinfo", "manufactor");
     Int("menuinfo", "firstin");
+}
+
+// The system fonts' names and sizes within what their reader takes: names of
+// at most 78 characters that split into their six fields, at most two extra
+// sizes, and a first font in a single-byte charset.
+TEST_P(ConfFilesTest, SystemFontNames) {
+    const int fonts = Int("systemfont", "font_number");
+    const int extras = Int("extrafontsize", "extra_number");
+    EXPECT_GE(fonts, 1);
+    EXPECT_LE(extras, 2);
+    EXPECT_LE(fonts + extras, 9);
+    for (int i = 0; i < fonts; ++i) {
+        const std::string name = Text("systemfont", ("font" + std::to_string(i)).c_str(), 79);
+        char field[32];
+        EXPECT_EQ(fontGetTypeNameFromName(name.c_str(), field), 1) << name;
+        EXPECT_EQ(fontGetStyleTextFromName(name.c_str(), field), 1) << name;
+        EXPECT_GT(fontGetHeightFromName(name.c_str()), 0) << name;
+        EXPECT_EQ(fontGetCharsetFromName(name.c_str(), field), 1) << name;
+        if (i == 0) {
+            ASSERT_NE(MatchCharsetOps(field), nullptr) << name;
+            EXPECT_EQ(MatchCharsetOps(field)->bytes_maxlen_char, 1) << name;
+        }
+    }
+    for (int k = 0; k < extras; ++k) EXPECT_GT(Int("extrafontsize", ("extra_font" + std::to_string(k)).c_str()), 0);
 }
 
 TEST_P(ConfFilesTest, AuthoringRules) {

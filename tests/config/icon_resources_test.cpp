@@ -123,7 +123,7 @@ TEST(IconResources, CommittedFilesAreWhatTheGeneratorWrites) {
         EXPECT_FALSE(fs::exists(dir.File(f.path + ".tmp")));
     }
     // No file in the folders that the generator does not write.
-    for (const char* folder : {"icon", "cursor"})
+    for (const char* folder : {"icon", "cursor", "bmp"})
         for (const auto& entry : fs::directory_iterator(fs::path("../res") / folder))
             EXPECT_TRUE(generated.count(std::string(folder) + "/" + entry.path().filename().string()))
                 << entry.path() << " is not generated";

@@ -1,10 +1,13 @@
 // Languages: the code table, charsets, the start-up language, the caption
 // files of the further languages with the reload of every caption, and the
 // language-list strings.
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "layout_fixture.h"
+#include "text.h"
 
 using namespace layoutfix;
 
@@ -134,26 +137,200 @@ TEST_F(LanguageTest, FurtherLanguageIsBuiltInEnglishThenReloaded) {
     EXPECT_STREQ(GetLayoutFilePath(path, 1), "../res/conf/720x576.cfg");
 }
 
-// The language change of the running system: the application hands the new
-// code to SetValueToGuiEtc, which renews every caption and control record.
-TEST_F(LanguageTest, ALanguageChangeReloadsTheCaptions) {
+// The language change of the running system: the application writes the new
+// code into the main file and hands it to SetValueToGuiEtc, which makes the
+// system fonts, the width caches and every caption and control record again,
+// under the busy cursor; a change that fails anywhere leaves the system
+// wholly in the language it had.
+std::string FontSections(const std::string& systemfont) {
+    const std::string src = SVT_SOURCE_DIR;
+    std::string s = "[rawbitmapfonts]\nfont_number=2\n"
+                    "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=" + src + "/res/font/fixed-8x16-iso8859-1.bin\n"
+                    "name1=rbf-song-rrncnn-16-16-GB2312-0\nfontfile1=" + src + "/res/font/song-16x16-gb2312.bin\n"
+                    "[truetypefonts]\nfont_number=1\n"
+                    "name0=ttf-dejavu-rrncnn-0-0-ISO8859-1,ISO8859-5\n"
+                    "fontfile0=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
+                    "[cursorinfo]\ncursorpath=" + src + "/res/cursor/\ncursornumber=11\n";
+    const char* cursors[] = {"arrow", "textbeam", "move", "size_nwse", "size_nesw", "size_we",
+                             "size_ns", "cross", "column", "busy", "noentry"};
+    for (int i = 0; i < 11; ++i) s += "cursor" + std::to_string(i) + "=" + cursors[i] + ".cur\n";
+    return s + systemfont;
+}
+
+const std::string kSystemFonts =
+    "[systemfont]\nfont_number=2\nfont0=ttf-dejavu-rrncnn-0-12-ISO8859-1\nfont1=rbf-song-rrncnn-16-16-GB2312-0\n"
+    "[extrafontsize]\nextra_number=1\nextra_font0=20\n";
+
+class LanguageChangeTest : public LanguageTest {
+protected:
+    void TearDown() override {
+        TerminateCursor();
+        g_screenSurface = savedScreen_;
+        TerminateGDIFonts();
+        SetLangSwitchState(0);
+        LanguageTest::TearDown();
+    }
+    // The start in a language, with the device fonts, the system fonts and
+    // the cursors, ending on the files on disk as the start does.
+    void StartWithFonts(int code, const std::string& systemfont = kSystemFonts) {
+        const std::string menuinfo = "language=" + std::to_string(code) + "\n";
+        Files(Head(2, menuinfo, 0, FontSections(systemfont)) + Body(), kCvbs);
+        std::string out;
+        ASSERT_EQ(Build(&out), 1);
+        OutputCapture quiet;
+        ASSERT_EQ(LoadRawBitmapFonts(), 1);
+        ASSERT_EQ(LoadTrueTypeFonts(), 1);
+        ASSERT_EQ(CreateSysLogFonts(), 1);
+        UnloadGuiEtcFiles();
+        // The cursors draw on the graphics layer's screen: the screen DC's
+        // surface stands for it here.
+        savedScreen_ = g_screenSurface;
+        g_screenSurface = screen_;
+        ASSERT_TRUE(InitCursor());
+        SetCursorIdxEx(0, TRUE);
+    }
+    static std::string Body() {
+        return Win("displayset", 3,
+                   Ctrl("lang_english", "hint") + Ctrl("lang_simp_cn", "hint") + Ctrl("label", "static", 1, 2, 3, 4)) +
+               Win("w", 2, Ctrl("a", "static") + Ctrl("b", "button"));
+    }
+    // As the application does: the code into the main file, then the change.
+    int Change(int code, std::string* err = nullptr) {
+        SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", std::to_string(code).c_str());
+        OutputCapture capture;
+        const int rc = SetValueToGuiEtc("menuinfo", "language", std::to_string(code).c_str());
+        capture.Take();
+        if (err != nullptr) *err = capture.Err();
+        return rc;
+    }
+    Surface* savedScreen_ = g_screenSurface;
+    static int FileLanguage() {
+        int code = 0;
+        GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", &code);
+        return code;
+    }
+    struct Slots {
+        LogFont* font[SYS_LOGFONT_COUNT];
+    };
+    static Slots SlotsNow() {
+        Slots s{};
+        for (int i = 0; i < SYS_LOGFONT_COUNT; ++i) s.font[i] = g_SysLogFont[i];
+        return s;
+    }
+    static void ExpectSlots(const Slots& s) {
+        for (int i = 0; i < SYS_LOGFONT_COUNT; ++i) EXPECT_EQ(g_SysLogFont[i], s.font[i]) << "slot " << i;
+    }
+};
+
+TEST_F(LanguageChangeTest, BothWaysUnderTheBusyCursor) {
     Res("string/gui_value2.cfg", kIndex2);
-    StartIn(1);
-    EXPECT_EQ(Caption("w", "a"), "a en");
-    {
-        OutputCapture quiet;
-        EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "20"), 0);
+    StartWithFonts(1);
+    EXPECT_STREQ(GetSysCharset(FALSE), "ISO8859-1");
+    // The cursor while the captions are read again.
+    static std::vector<int> seen;
+    seen.clear();
+    EngineOverride delay(&EngineOps::DelayUs, +[](int) { seen.push_back(GetCurrentCursorIdx()); });
+
+    struct Step {
+        int code;
+        const char* caption;    // of control a in window w
+        const char* window;     // caption of window w
+        const char* charset0;   // slot 0's single-byte charset
+        const char* charset1;   // slot 1's multi-byte charset, or NULL
+    } steps[] = {
+        {20, "A ru", "Okno", "ISO8859-5", nullptr},
+        {2, "a cn", "w biaoti", "ISO8859-1", "GB2312-0"},
+        {1, "a en", "w title", "ISO8859-1", nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code);
+        seen.clear();
+        EXPECT_EQ(Change(step.code), 0);
+        EXPECT_EQ(SystemInfo.language, step.code);
+        EXPECT_EQ(GetLangSwitchState(), 1);
+        EXPECT_EQ(Caption("w", "a"), step.caption);
+        EXPECT_EQ(WinCaption("w"), step.window);
+        EXPECT_STREQ(GetSysCharset(FALSE), step.charset0);
+        if (step.charset1) {
+            EXPECT_STREQ(GetSysCharset(TRUE), step.charset1);
+        } else {
+            EXPECT_EQ(GetSysCharset(TRUE), nullptr);
+        }
+        // The second output's font: a size-16 copy beside a TrueType
+        // language font (whose size is its line height), the raw 16-pixel
+        // font itself for Chinese.
+        EXPECT_EQ(g_SysLogFont[6] == g_SysLogFont[1], step.code == 2);
+        if (step.code == 2) {
+            EXPECT_EQ(GetSysFontHeight(6), 16);
+        }
+        ASSERT_FALSE(seen.empty());
+        for (int idx : seen) EXPECT_EQ(idx, 9) << "busy while the captions are read";
+        EXPECT_EQ(GetCurrentCursorIdx(), 0) << "the normal cursor last";
+        SetLangSwitchState(0);
     }
-    EXPECT_EQ(SystemInfo.language, 20);
-    EXPECT_EQ(GetLangSwitchState(), 1);
-    EXPECT_EQ(WinCaption("w"), "Okno");
-    EXPECT_EQ(Caption("w", "a"), "A ru");
-    {
-        OutputCapture quiet;
-        EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "1"), 0);
-    }
+}
+
+// The captions fail after the fonts were made (a window's caption is gone
+// from the file): the old fonts, captions, language and file value return.
+TEST_F(LanguageChangeTest, AFailedCaptionReloadLeavesTheOldLanguageWhole) {
+    StartWithFonts(1);
+    const Slots before = SlotsNow();
+    std::string main = Read(ETCFILEPATH);
+    const std::string gone = "caption_lang1=w biaoti\n";
+    main.replace(main.find(gone), gone.size(), "");
+    Write("res/conf/1024x768.cfg", main);
+
+    std::string err;
+    EXPECT_EQ(Change(2, &err), -1);
+    EXPECT_NE(err.find("Load Window w failed!\nCFGFILE: Can not reload window/dialog infos!\n"), std::string::npos) << err;
+    EXPECT_EQ(SystemInfo.language, 1);
+    EXPECT_EQ(GetLangSwitchState(), 0);
+    EXPECT_EQ(GetCurrentCursorIdx(), 0);
+    EXPECT_EQ(FileLanguage(), 1) << "the file's language value is put back";
+    ExpectSlots(before);
+    EXPECT_EQ(WinCaption("displayset"), "displayset title") << "read before the failing window";
+    EXPECT_EQ(Caption("displayset", "label"), "label en");
     EXPECT_EQ(Caption("w", "a"), "a en");
-    SetLangSwitchState(0);
+}
+
+// With the main file gone nothing can be read: -1, and the system goes on
+// in the language it had, with its normal cursor and switch state 0.
+TEST_F(LanguageChangeTest, AChangeWithoutTheMainFileChangesNothing) {
+    StartWithFonts(1);
+    const Slots before = SlotsNow();
+    ASSERT_EQ(std::remove(ETCFILEPATH), 0);
+    OutputCapture capture;
+    EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "2"), -1);
+    capture.Take();
+    EXPECT_EQ(SystemInfo.language, 1);
+    EXPECT_EQ(GetLangSwitchState(), 0);
+    EXPECT_EQ(GetCurrentCursorIdx(), 0);
+    ExpectSlots(before);
+    EXPECT_EQ(Caption("w", "a"), "a en");
+    EXPECT_FALSE(std::filesystem::exists(ETCFILEPATH)) << "a missing file is not made for the language";
+}
+
+// The fonts of the new language cannot be made (the size-16 font would need
+// a tenth place): the old fonts stay in their slots, whole.
+TEST_F(LanguageChangeTest, FontsThatCannotBeMadeKeepTheOldOnes) {
+    std::string fonts = "[systemfont]\nfont_number=7\nfont0=ttf-dejavu-rrncnn-0-12-ISO8859-1\n"
+                        "font1=rbf-song-rrncnn-16-16-GB2312-0\n";
+    for (int i = 2; i < 7; ++i) fonts += "font" + std::to_string(i) + "=ttf-dejavu-rrncnn-0-14-ISO8859-1\n";
+    fonts += "[extrafontsize]\nextra_number=2\nextra_font0=20\nextra_font1=24\n";
+    StartWithFonts(2, fonts);
+    const Slots before = SlotsNow();
+    EXPECT_EQ(GetSysFontHeight(1), 16) << "Chinese: the raw song font";
+
+    std::string err;
+    EXPECT_EQ(Change(1, &err), -1);
+    EXPECT_EQ(err, "GDI: No place left for the system font of size 16.\n"
+                   "GDI: Error in creating system logical fonts!\n");
+    EXPECT_EQ(SystemInfo.language, 2);
+    EXPECT_EQ(GetLangSwitchState(), 0);
+    EXPECT_EQ(FileLanguage(), 2);
+    ExpectSlots(before);
+    EXPECT_EQ(Caption("w", "a"), "a cn");
+    EXPECT_EQ(GetSysFontHeight(1), 16);
 }
 
 // A warm start builds the tables too: a further language then takes only

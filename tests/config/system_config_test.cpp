@@ -219,12 +219,16 @@ TEST_F(SystemConfigTest, LanguageHook) {
     EXPECT_EQ(SystemInfo.language, 1);
     EXPECT_EQ(GetLangSwitchState(), 0);
 
-    EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "2"), 0);
-    EXPECT_EQ(SystemInfo.language, 2);
-    EXPECT_EQ(GetLangSwitchState(), 1);
-    EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "54"), 0);
-    EXPECT_EQ(SystemInfo.language, 54);
-    EXPECT_EQ(Read(dir_.File("res/conf/1024x768.cfg")), kMain);  // never a file write
+    // A change this configuration cannot make fonts for fails whole: the
+    // language, the switch state and the file stay as they were (the change
+    // itself is tested with fonts in language_test.cpp).
+    {
+        OutputCapture quiet;
+        EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", "2"), -1);
+    }
+    EXPECT_EQ(SystemInfo.language, 1);
+    EXPECT_EQ(GetLangSwitchState(), 0);
+    EXPECT_EQ(Read(dir_.File("res/conf/1024x768.cfg")), kMain);
 
     EXPECT_EQ(SetLangSwitchState(0), 0);
     EXPECT_EQ(GetLangSwitchState(), 0);

@@ -383,6 +383,46 @@ TEST_F(Bitmaps, PaintingEqualsLoadingAndDrawing) {
     EXPECT_EQ(PaintImageFromFile(HDC_SCREEN, 0, 0, "nodot"), ERR_BMP_UNKNOWN_TYPE);
 }
 
+// Line-by-line loads take JPEG colour in four bytes a pixel; on every DC
+// format they must give the pixels that the three-byte rows of a whole
+// picture give.
+TEST_F(Bitmaps, FourByteJpegRowsEqualThreeByteRowsOnEveryFormat) {
+    struct Format {
+        const char* name;
+        int depth;
+        uint32_t r, g, b, a;
+    } formats[] = {{"screen", 0, 0, 0, 0, 0},
+                   {"argb8888", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                   {"xbgr8888", 32, 0xFF, 0xFF00, 0xFF0000, 0},
+                   {"rgb565", 16, 0xF800, 0x07E0, 0x001F, 0},
+                   {"bgr888", 24, 0xFF, 0xFF00, 0xFF0000, 0}};
+    fixtures::JpegLayout layout;
+    layout.width = 37;  // eight-pixel steps and a tail
+    layout.height = 11;
+    layout.quality = 85;
+    layout.fullChroma = false;
+    const std::string jpeg = fixtures::CompressJpeg(layout, fixtures::Textured(37, 11));
+    fixtures::Loaded whole;
+    fixtures::LoadFromMem(&whole, jpeg, "jpg");
+    ASSERT_EQ(whole.result, 0);
+    ASSERT_EQ(whole.bmp.depth, 24);
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        HDC dc = f.depth ? CreateMemDC(40, 12, f.depth, 0, f.r, f.g, f.b, f.a) : HDC_SCREEN;
+        if (f.depth) ASSERT_NE(dc, nullptr);
+        Loaded fromRows, fromWhole;
+        ASSERT_EQ(LoadBitmapFromMem(dc, &fromRows.bm, jpeg.data(), static_cast<int>(jpeg.size()), "jpg"), 0);
+        ASSERT_EQ(ExpandMyBitmap(dc, &fromWhole.bm, &whole.bmp, whole.pal, 0), 0);
+        ASSERT_EQ(fromRows.bm.pitch, fromWhole.bm.pitch);
+        const size_t rowBytes = size_t{37} * fromRows.bm.bytesPerPixel;
+        for (int y = 0; y < 11; ++y)
+            EXPECT_EQ(0, std::memcmp(fromRows.bm.bits + y * fromRows.bm.pitch,
+                                     fromWhole.bm.bits + y * fromWhole.bm.pitch, rowBytes))
+                << "row " << y;
+        if (f.depth) DeleteMemDC(dc);
+    }
+}
+
 TEST_F(Bitmaps, APaintingOutsideTheClipRegionDecodesNothing) {
     HWND main = MakeMain({0, 0, 100, 100}, {0, 0, 100, 100});
     HDC hdc = GetClientDC(main);

@@ -231,7 +231,8 @@ TEST_P(SixteenBitScreen, CountsColoursAndTellsFifteenFromSixteen) {
 
 INSTANTIATE_TEST_SUITE_P(Masks, SixteenBitScreen,
                          ::testing::Values(std::array<uint32_t, 4>{0xF800, 0x07E0, 0x001F, 16},
-                                           std::array<uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 15}));
+                                           std::array<uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 15}),
+                         [](const auto& info) { return info.param[3] == 16 ? "Rgb565" : "Rgb555"; });
 
 TEST_F(DeviceContexts, LogicalPointsMapThroughTheDeviceRectAndTheMappingMode) {
     HDC hdc = GetClientDC(MakeMain({100, 50, 400, 350}, {110, 80, 390, 340}));

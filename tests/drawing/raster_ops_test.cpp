@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "../graphics/gal_test_util.h"
@@ -55,6 +56,7 @@ struct Depth {
     int depth;
     uint32_t mask;  // all bits of a pixel
 };
+void PrintTo(const Depth& d, std::ostream* os) { *os << d.depth << "-bit"; }
 const Depth kDepths[] = {{8, 0xFF}, {16, 0xFFFF}, {24, 0xFFFFFF}, {32, 0xFFFFFFFF}};
 
 class EveryPixelSize : public ::testing::TestWithParam<Depth> {
@@ -150,7 +152,7 @@ TEST_P(EveryPixelSize, PlainCopiesFillWholeRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, EveryPixelSize, ::testing::ValuesIn(kDepths),
-                         [](const auto& info) { return std::to_string(info.param.depth); });
+                         [](const auto& info) { return "Bpp" + std::to_string(info.param.depth); });
 
 // Through a memory DC made as callers make one: the exported calls take no
 // record they did not hand out.

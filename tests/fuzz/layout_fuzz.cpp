@@ -21,14 +21,12 @@
 
 #include "config.h"
 #include "config/layout_internal.h"
+#include "layout_checks.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "layout_fuzz: %s\n", what);
-    std::abort();
-}
+using layoutfuzz::Check;
+using layoutfuzz::LookUpEverything;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -44,8 +42,10 @@ std::filesystem::path g_scratch;
 // relative). The tree is removed at a normal exit.
 void EnterScratchTree() {
     if (g_scratch.empty()) {
-        char pattern[] = "/tmp/svt-layout-fuzz-XXXXXX";
-        Check(mkdtemp(pattern) != nullptr, "mkdtemp");
+        // Every input is written out: a memory file system keeps that cheap.
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        pattern += "/svt-layout-fuzz-XXXXXX";
+        Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
         g_scratch = pattern;
         std::filesystem::create_directories(g_scratch / "res/conf");
         std::filesystem::create_directories(g_scratch / "res/string");
@@ -60,40 +60,6 @@ void EnterScratchTree() {
 }
 
 void LeaveScratchTree() { std::filesystem::current_path(g_origin); }
-
-void LookUpEverything() {
-    const layout::Database& db = layout::Db();
-    for (int w = 0; w < db.winCount; ++w) {
-        const char* window = db.winNames[w];
-        WinInfo info{};
-        Check(GetWinInfo(window, &info) == 1, "a listed window is not found");
-        const int first = layout::FindWindow(window);  // an earlier window may share the name
-        const CtrlInfo* begin = db.ctrlInfos.data() + db.ctrlFirst[first];
-        const CtrlInfo* end = begin + db.winInfos[first].controlnumber;
-        for (int r = 0; r < db.winInfos[w].controlnumber; ++r) {
-            const CtrlInfo& rec = db.ctrlInfos[db.ctrlFirst[w] + r];
-            CtrlInfo* found = nullptr;
-            if (GetCtrlInfo(window, rec.name, &found) == 1) {
-                Check(std::strcmp(found->name, rec.name) == 0, "found record has another name");
-                Check(found >= begin && found < end, "found record outside its window");
-            } else {
-                Check(found != nullptr, "failed lookup left no record");
-            }
-            CtrlInfo* cvbs = nullptr;
-            GetCvbsCtrlInfo(window, rec.name, &cvbs);
-        }
-        CtrlInfo* none = nullptr;
-        GetCtrlInfo(window, "no such control", &none);
-        Check(none != nullptr, "failed lookup left no record");
-        Bitmap bmp{};
-        GetBmpInfo(window, "bmp", &bmp);
-        GetCvbsBmpInfo(window, "bmp", &bmp);
-    }
-    Bitmap bmp{};
-    GetBmpInfo("popupmenu", "bmp", &bmp);
-    GetCvbsBmpInfo("startmenu", "bmp", &bmp);
-    for (int i = -1; i < 260; i += 37) GetGlobalDefine(i);
-}
 
 // Each window read from the file on disk into records of exactly its count,
 // with a guard record behind them that must stay untouched.
@@ -111,20 +77,8 @@ void ReadEveryWindowFromDisk() {
 
 }  // namespace
 
-// A crash happens inside the scratch tree, where its artifact would land:
-// unless the command line names a place, it goes to the directory the fuzzer
-// was started from.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::vector<std::string> owned;
-    static std::vector<char*> args;
-    for (int i = 0; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) return 0;
-    owned.push_back("-artifact_prefix=" + std::filesystem::current_path().string() + "/");
-    args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + 1, owned.back().data());
-    args.push_back(nullptr);
-    *argv = args.data();
-    *argc += 1;
+    layoutfuzz::KeepArtifactsWhereStarted(argc, argv);
     return 0;
 }
 

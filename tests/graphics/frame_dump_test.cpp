@@ -1,21 +1,20 @@
 // The test helper that writes surfaces to image files: the bytes of a PPM,
-// and a PNG whose stored rows are the surface's colours.
+// and a compressed PNG that reads back as the surface's colours.
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frame_dump.h"
 #include "gal_test_util.h"
+#include "graphics.h"
 #include "temp_dir.h"
 
 namespace {
-
-uint32_t Be32(const std::string& d, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 |
-           static_cast<uint8_t>(d[at + 3]);
-}
 
 // A 3 x 2 surface in 5-6-5: red, green, blue over white, black, grey.
 SurfacePtr Sample() {
@@ -38,27 +37,69 @@ TEST(FrameDump, PpmHoldsTheColoursAsTheFormatReadsThem) {
     EXPECT_EQ(TempDir::Read(dir.File("frame.ppm")), expected);
 }
 
-TEST(FrameDump, PngStoresEveryRowAfterItsFilterByte) {
+// The PNG read back by libpng: its size and every pixel.
+// The RGB bytes of a PNG file, row after row; empty when it does not read.
+std::string ReadPng(const std::string& path, unsigned* w, unsigned* h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return "";
+    image.format = PNG_FORMAT_RGB;
+    *w = image.width;
+    *h = image.height;
+    std::string rows(PNG_IMAGE_SIZE(image), '\0');
+    if (png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr) == 0) return "";
+    return rows;
+}
+
+const std::string kSampleRgb = std::string("\xF8\x00\x00\x00\xFC\x00\x00\x00\xF8", 9) +
+                               std::string("\xF8\xFC\xF8\x00\x00\x00\x80\x80\x80", 9);
+
+TEST(FrameDump, PngReadsBackAsTheColoursOfTheSurface) {
     TempDir dir;
     SurfacePtr s = Sample();
     ASSERT_TRUE(WriteSurfaceImage(s.get(), dir.File("frame.png")));
-    const std::string png = TempDir::Read(dir.File("frame.png"));
-    ASSERT_GT(png.size(), 8u + 25u + 12u);
-    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(Be32(png, 16), 3u);
-    EXPECT_EQ(Be32(png, 20), 2u);
-    const size_t idat = 8 + 25;
-    EXPECT_EQ(png.substr(idat + 4, 4), "IDAT");
-    // zlib header, then one final stored block of 2 x (1 + 9) bytes.
-    const std::string z = png.substr(idat + 8, Be32(png, idat));
-    ASSERT_GE(z.size(), 2u + 5u + 20u + 4u);
-    EXPECT_EQ(static_cast<uint8_t>(z[2]), 1);
-    EXPECT_EQ(static_cast<uint8_t>(z[3]), 20);
-    const std::string rows = z.substr(7, 20);
-    EXPECT_EQ(rows, std::string("\0\xF8\x00\x00\x00\xFC\x00\x00\x00\xF8", 10) +
-                        std::string("\0\xF8\xFC\xF8\x00\x00\x00\x80\x80\x80", 10));
-    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+    unsigned w = 0, h = 0;
+    EXPECT_EQ(ReadPng(dir.File("frame.png"), &w, &h), kSampleRgb);
+    EXPECT_EQ(w, 3u);
+    EXPECT_EQ(h, 2u);
+}
+
+// Run only by the next test, in a program of its own: it fails on purpose.
+TEST(FrameDump, DISABLED_FailsWithTheSampleOnTheScreen) {
+    SurfacePtr s = Sample();
+    Surface* screen = g_screenSurface;
+    g_screenSurface = s.get();
+    ADD_FAILURE() << "on purpose";
+    EXPECT_TRUE(false) << "a second failure writes no second frame";
+    g_screenSurface = screen;
+}
+
+// Every test program writes the screen of a failing test to SVT_FRAME_DIR.
+TEST(FrameDump, AFailingTestWritesTheScreenToTheFrameFolder) {
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    TempDir dir;
+    const std::string command = "SVT_FRAME_DIR='" + dir.Path() + "' '" + self +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=FrameDump.DISABLED_FailsWithTheSampleOnTheScreen"
+                                " > '" + dir.File("out.txt") + "' 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string out = TempDir::Read(dir.File("out.txt"));
+    const std::string frame = dir.File("FrameDump.DISABLED_FailsWithTheSampleOnTheScreen.png");
+    EXPECT_NE(out.find("frame written to " + frame), std::string::npos) << out;
+    unsigned w = 0, h = 0;
+    EXPECT_EQ(ReadPng(frame, &w, &h), kSampleRgb);
+    EXPECT_EQ(w, 3u);
+    EXPECT_EQ(h, 2u);
+}
+
+// A screen of few colours is compressed: far below its 2.3 MB of pixels.
+TEST(FrameDump, AFullScreenFrameIsCompressed) {
+    TempDir dir;
+    std::vector<uint32_t> rgb(1024 * 768, 0x102030);
+    for (size_t i = 0; i < rgb.size(); i += 1024 * 8) rgb[i] = 0xFFFFFF;
+    ASSERT_TRUE(WriteRgbImage(rgb, 1024, 768, dir.File("screen.png")));
+    EXPECT_LT(TempDir::Read(dir.File("screen.png")).size(), 100u * 1024);
 }
 
 TEST(FrameDump, RefusesWhatCannotBeWritten) {

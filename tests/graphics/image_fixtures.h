@@ -329,6 +329,21 @@ inline std::string CompressJpeg(const JpegLayout& layout, const std::vector<uint
 }
 
 // Four flat quadrants, each a whole number of 8 x 8 blocks: red, green, blue, white.
+// A picture with detail in every 8 x 8 block, so that decoders' rounding
+// shows wherever two paths differ.
+inline std::vector<uint8_t> Textured(int w, int h) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 9 + ((x * y) & 31));
+            p[1] = static_cast<uint8_t>(y * 13 + ((x ^ y) & 15) * 5);
+            p[2] = static_cast<uint8_t>((x + y) * 6);
+        }
+    }
+    return rgb;
+}
+
 inline std::vector<uint8_t> Quadrants(int w, int h) {
     static constexpr uint8_t kColours[4][3] = {
         {220, 30, 30}, {30, 200, 40}, {20, 40, 210}, {250, 250, 250}};
@@ -375,10 +390,13 @@ struct LineLoad {
     std::map<int, std::string> rows;
 };
 
-inline void LoadLines(LineLoad* out, const std::string& data, const char* ext) {
+// flags: the load flags of InitMyBitmapSLEx.
+inline void LoadLines(LineLoad* out, const std::string& data, const char* ext,
+                      uint32_t flags = 0) {
     ReadWriteStream stream;
     VURO_InitMemRW(&stream, const_cast<char*>(data.data()), static_cast<int>(data.size()));
-    ImageLoadHandle* handle = InitMyBitmapSL(&stream, ext, &out->bmp, out->pal);
+    ImageLoadHandle* handle = flags ? InitMyBitmapSLEx(&stream, ext, &out->bmp, out->pal, flags)
+                                    : InitMyBitmapSL(&stream, ext, &out->bmp, out->pal);
     out->started = handle != nullptr;
     if (!handle) return;
     out->result = LoadMyBitmapSL(

@@ -83,6 +83,56 @@ TEST(JpegReader, DecodesWithinASmallTolerance) {
     }
 }
 
+// A line-by-line caller that prefers four bytes a pixel gets blue, green,
+// red, 255 with the very colours of the three-byte decode, whatever the
+// layout; palettized screens keep their indices.
+TEST(JpegReader, FourByteRowsCarryTheColoursOfThreeByteRows) {
+    std::vector<uint8_t> grey(19 * 9);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i * 7);
+    const struct {
+        const char* name;
+        JpegLayout layout;
+    } cases[] = {
+        {"full chroma", JpegLayout{24, 16, 3, 90, false, true}},
+        {"subsampled, odd size", JpegLayout{37, 13, 3, 85, false, false}},
+        {"progressive", JpegLayout{40, 24, 3, 80, true, false}},
+        {"greyscale", JpegLayout{19, 9, 1, 90, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JpegLayout& l = c.layout;
+        const std::string file =
+            CompressJpeg(l, l.components == 1 ? grey : Textured(l.width, l.height));
+        LineLoad three, four;
+        LoadLines(&three, file, "jpg");
+        LoadLines(&four, file, "jpg", MYBMP_PREFER_4_BYTES);
+        ASSERT_EQ(three.result, 0);
+        ASSERT_EQ(four.result, 0);
+        EXPECT_EQ(four.bmp.depth, 32);
+        EXPECT_EQ(four.bmp.flags, static_cast<uint32_t>(MYBMP_ORDER_BGR | MYBMP_ROWS_DOWN |
+                                                        MYBMP_4_BYTES | MYBMP_LOAD_ONE_LINE));
+        ASSERT_EQ(four.rows.size(), static_cast<size_t>(l.height));
+        int wrong = 0;
+        for (int y = 0; y < l.height; ++y) {
+            const std::string& t = three.rows[y];
+            const std::string& f = four.rows[y];
+            for (int x = 0; x < l.width; ++x) {
+                const char want[4] = {t[3 * x + 2], t[3 * x + 1], t[3 * x], '\xFF'};
+                wrong += std::memcmp(&f[4 * x], want, 4) != 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    auto savedDepth = g_imageScreenDepth;
+    g_imageScreenDepth = [] { return 8; };
+    LineLoad indices;
+    LoadLines(&indices, CompressJpeg(JpegLayout{}, Quadrants(16, 16)), "jpg", MYBMP_PREFER_4_BYTES);
+    g_imageScreenDepth = savedDepth;
+    EXPECT_EQ(indices.result, 0);
+    EXPECT_EQ(indices.bmp.depth, 8);
+}
+
 TEST(JpegReader, SignatureTest) {
     struct Case {
         std::string head;

@@ -81,6 +81,37 @@ TEST(SurfaceFill, EveryWidthTouchesExactlyItsPixels) {
     }
 }
 
+// Runs of a few kilobytes and more take another store path, which starts
+// at an aligned address inside the run and ends with an overlapping word:
+// the pattern must keep its phase from any start and stop at the last pixel.
+TEST(SurfaceFill, LongRunsKeepThePatternFromAnyStartToTheLastPixel) {
+    const struct {
+        int depth;
+        Pixel value;
+    } cases[] = {{16, 0x1234}, {32, 0x11223344}};
+    for (const auto& c : cases) {
+        SurfacePtr s = MakeSurface(1100, 3, c.depth);
+        const int bpp = s->format->bytesPerPixel;
+        const size_t size = static_cast<size_t>(s->h) * s->pitch;
+        const SurfaceRect rects[] = {{0, 0, 1100, 3}, {1, 1, 1030, 1}, {3, 0, 1097, 2},
+                                     {5, 1, 1061, 2}, {7, 2, 1093, 1}, {13, 0, 1029, 3}};
+        for (const SurfaceRect& r : rects) {
+            std::memset(s->pixels, kGuard, size);
+            FillSurfaceRect(s.get(), &r, c.value);
+            int wrong = 0;
+            for (size_t i = 0; i < size; ++i) {
+                const int y = static_cast<int>(i / s->pitch);
+                const int col = static_cast<int>(i % s->pitch);
+                const bool inside =
+                    y >= r.y && y < r.y + r.h && col >= r.x * bpp && col < (r.x + r.w) * bpp;
+                wrong += s->pixels[i] != (inside ? ValueByte(c.value, col % bpp) : kGuard);
+            }
+            EXPECT_EQ(wrong, 0) << "depth " << c.depth << " rect " << r.x << "," << r.y << " "
+                                << r.w << "x" << r.h;
+        }
+    }
+}
+
 TEST(SurfaceFill, PackedDepthsFillOnlyTheirBits) {
     struct Case {
         int depth;

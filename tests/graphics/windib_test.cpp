@@ -13,7 +13,6 @@
 
 #include "capture.h"
 #include "config.h"
-#include "frame_dump.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
 #include "graphics/pixel_access.h"
@@ -35,11 +34,6 @@ protected:
         g_hostKeyEvent.store(key_);
     }
     void TearDown() override {
-        if (HasFailure()) {
-            const std::string dump =
-                DumpScreenForTest(::testing::UnitTest::GetInstance()->current_test_info()->name());
-            if (!dump.empty()) std::printf("frame written to %s\n", dump.c_str());
-        }
         QuitVideo();
         g_hostDepthOverride.store(0);
         g_hostMouseEvent.store(nullptr);

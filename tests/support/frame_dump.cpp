@@ -1,12 +1,12 @@
-// Image files of surfaces: PPM as it is, PNG with stored (uncompressed)
-// deflate blocks, so no compression library is needed.
+// Image files of surfaces: PPM as it is, PNG through libpng.
 #include "frame_dump.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <gtest/gtest.h>
+#include <png.h>
 
 #include "graphics.h"
 #include "graphics/pixel_access.h"
@@ -23,75 +23,46 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    PutBE32(png, static_cast<uint32_t>(data.size()));
-    const size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    PutBE32(png, Crc32(png.data() + start, png.size() - start));
-}
-
-std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& rgb, int w, int h) {
-    std::vector<uint8_t> raw;  // filter byte 0, then RGB, per row
-    raw.reserve(static_cast<size_t>(h) * (1 + 3 * static_cast<size_t>(w)));
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = rgb[static_cast<size_t>(y) * w + x];
-            raw.push_back(static_cast<uint8_t>(p >> 16));
-            raw.push_back(static_cast<uint8_t>(p >> 8));
-            raw.push_back(static_cast<uint8_t>(p));
-        }
+bool WritePng(const std::vector<uint32_t>& rgb, int w, int h, std::FILE* f) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(rgb.size() * 3);
+    for (uint32_t p : rgb) {
+        bytes.push_back(static_cast<uint8_t>(p >> 16));
+        bytes.push_back(static_cast<uint8_t>(p >> 8));
+        bytes.push_back(static_cast<uint8_t>(p));
     }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (uint8_t c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t pos = 0; pos < raw.size();) {
-        const size_t n = std::min<size_t>(raw.size() - pos, 65535);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(pos),
-                 raw.begin() + static_cast<long>(pos + n));
-        pos += n;
-    }
-    PutBE32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutBE32(ihdr, static_cast<uint32_t>(w));
-    PutBE32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    return png;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_stdio(&image, f, 0, bytes.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok && std::fflush(f) == 0;
 }
+
+// Writes the screen at the first failed assertion of a test, while the
+// test's windows are still on it.
+class FrameOnFailure : public ::testing::EmptyTestEventListener {
+    // The name is taken at the start: asking GoogleTest for the current test
+    // while it reports a result would wait on its own lock.
+    void OnTestStart(const ::testing::TestInfo& info) override {
+        name_ = std::string(info.test_suite_name()) + "." + info.name();
+        for (char& c : name_)
+            if (c == '/') c = '_';
+        written_ = false;
+    }
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (written_ || !result.failed() || name_.empty()) return;
+        written_ = true;
+        const std::string path = DumpScreenForTest(name_);
+        if (!path.empty()) std::printf("frame written to %s\n", path.c_str());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { name_.clear(); }
+
+    std::string name_;
+    bool written_ = false;
+};
 
 }  // namespace
 
@@ -114,8 +85,7 @@ bool WriteRgbImage(const std::vector<uint32_t>& rgb, int w, int h, const std::st
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) return false;
     if (EndsWith(path, ".png")) {
-        const std::vector<uint8_t> png = EncodePng(rgb, w, h);
-        return std::fwrite(png.data(), 1, png.size(), f.get()) == png.size();
+        return WritePng(rgb, w, h, f.get());
     }
     std::fprintf(f.get(), "P6\n%d %d\n255\n", w, h);
     for (uint32_t p : rgb) {
@@ -137,4 +107,8 @@ std::string DumpScreenForTest(const std::string& name) {
     if (!dir || !*dir || !g_screenSurface) return "";
     const std::string path = std::string(dir) + "/" + name + ".png";
     return WriteSurfaceImage(g_screenSurface, path) ? path : "";
+}
+
+void DumpFramesOfFailingTests() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FrameOnFailure);
 }

@@ -21,5 +21,10 @@ bool WriteSurfaceImage(const Surface* surface, const std::string& path);
 bool WriteRgbImage(const std::vector<uint32_t>& rgb, int w, int h, const std::string& path);
 
 // Writes the screen surface to $SVT_FRAME_DIR/<name>.png when that variable
-// names a directory (for a failing test), and returns the path, else "".
+// names a directory and there is a screen, and returns the path, else "".
 std::string DumpScreenForTest(const std::string& name);
+
+// Makes every test that fails while a screen exists write it with
+// DumpScreenForTest as "<suite>.<test>" at its first failed assertion. The
+// test programs' main calls it.
+void DumpFramesOfFailingTests();

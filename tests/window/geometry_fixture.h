@@ -70,6 +70,10 @@ protected:
                             {WMM_MINBARLEN, 8}};
         for (const auto& e : m) WinMainMetrics[e[0]] = e[1];
         for (int i = 0; i < WE_COLORS_COUNT; ++i) WinElementColors[i] = RGB2Pixel(HDC_SCREEN, 0, 0, 10 + i);
+        // The caption boxes are the tests' own pictures: none unless a test
+        // makes one.
+        UnloadBitmap(&SystemBitmap[0]);
+        SystemBitmap[0] = {};
         MakeSkin("caption_l", 10, 24, 200, 0, 0);
         MakeSkin("caption_m", 2, 24, 0, 200, 0);
         MakeSkin("caption_r", 10, 24, 0, 0, 200);
@@ -89,7 +93,7 @@ protected:
             pthread_mutex_destroy(&c->InvRgn.lock);
             std::free(c);
         }
-        for (auto& e : g_stockBitmapSeam) e = {};
+        PlaceStockBitmap(nullptr, nullptr);
         for (Bitmap& b : skins_) UnloadBitmap(&b);
         UnloadBitmap(&SystemBitmap[0]);
         SystemBitmap[0] = {};
@@ -107,11 +111,7 @@ protected:
         ASSERT_TRUE(InitBitmap(HDC_SCREEN, w, h, 0, nullptr, &bmp));
         ASSERT_EQ(bmp.bytesPerPixel, 4);
         FillBitmap(bmp, 0, w, RGB2Pixel(HDC_SCREEN, r, g, b));
-        for (auto& e : g_stockBitmapSeam)
-            if (!e.name || std::strcmp(e.name, name) == 0) {
-                e = {name, &bmp};
-                return;
-            }
+        ASSERT_EQ(PlaceStockBitmap(name, &bmp), 1);
     }
 
     static void FillBitmap(Bitmap& bmp, int x0, int x1, Pixel pixel) {

@@ -276,6 +276,49 @@ int ReloadWinCaptions() {
     return 1;
 }
 
+namespace layout {
+
+CaptionSnapshot::~CaptionSnapshot() { Drop(); }
+
+void CaptionSnapshot::Drop() {
+    FreeCtrlCaptions(ctrls_);
+    ctrls_.clear();
+    wins_.clear();
+    taken_ = false;
+}
+
+bool CaptionSnapshot::Take() {
+    Drop();
+    const Database& db = Db();
+    wins_ = db.winInfos;
+    ctrls_ = db.ctrlInfos;
+    for (CtrlInfo& rec : ctrls_) rec.caption = nullptr;  // the copies own theirs
+    for (size_t i = 0; i < ctrls_.size(); ++i) {
+        const char* caption = db.ctrlInfos[i].caption;
+        if (caption != nullptr && !SetCaption(ctrls_[i].caption, caption)) {
+            Drop();
+            return false;
+        }
+    }
+    taken_ = true;
+    return true;
+}
+
+void CaptionSnapshot::Restore() {
+    if (!taken_) return;
+    Database& db = Db();
+    FreeCtrlCaptions(db.ctrlInfos);
+    db.ctrlInfos = std::move(ctrls_);
+    db.winInfos = std::move(wins_);
+    ctrls_.clear();
+    wins_.clear();
+    taken_ = false;
+    HashNames(db);
+    CheckCaptionFormats();
+}
+
+}  // namespace layout
+
 int InitLangBoxStrings() {
     static constexpr const char* kOwnNames[] = {"lang_english", "lang_simp_cn"};
     for (int i = 0; i < LANG_BOX_STRINGS; ++i) {

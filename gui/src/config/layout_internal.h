@@ -94,6 +94,26 @@ void LoadWindowBitmaps(const char* path, const char* window, std::span<BmpInfo> 
 size_t LoadSectionBitmaps(const char* path, const char* section, std::span<BmpInfo> out);
 void FreeBitmaps(std::span<BmpInfo> records);
 
+// Every window caption and control record of the main output as they are,
+// to be put back when a language change fails after reading new ones.
+class CaptionSnapshot {
+public:
+    CaptionSnapshot() = default;
+    ~CaptionSnapshot();
+    CaptionSnapshot(const CaptionSnapshot&) = delete;
+    CaptionSnapshot& operator=(const CaptionSnapshot&) = delete;
+    // False when memory runs out (nothing is kept then).
+    bool Take();
+    // Puts the records back (once); the snapshot is empty afterwards.
+    void Restore();
+
+private:
+    void Drop();
+    bool taken_ = false;
+    std::vector<WinInfo> wins_;
+    std::vector<CtrlInfo> ctrls_;  // captions owned (malloc)
+};
+
 // A caption line of a language file: the text up to the first "=", ";" or
 // "#" without the blanks before it; leading blanks belong to the caption.
 std::string_view CaptionOfLine(std::string_view line);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "config.h"
+#include "config/layout_internal.h"
 #include "gdi.h"
 #include "gui_state.h"
 #include "text.h"
@@ -63,30 +64,96 @@ int DecimalValue(const char* text) {
     return static_cast<int>(v);
 }
 
-// The new interface language, under the busy cursor. The system fonts of
-// the language are made again here once the font subsystem lands; the text
-// buffers and width caches, the screen DC's font and every caption and
-// control record are renewed already. On a failure the busy cursor and the
-// switch state stay.
+// Everything a language change replaces, kept until the change is done: the
+// language code, the system fonts and the captions. A change that fails
+// anywhere goes back to all of them.
+class LanguageChange {
+public:
+    explicit LanguageChange(int code) : oldCode_(SystemInfo.language), newCode_(code) {}
+    ~LanguageChange() { DestroySysFontSet(oldFonts_); }
+    LanguageChange(const LanguageChange&) = delete;
+    LanguageChange& operator=(const LanguageChange&) = delete;
+
+    // The new fonts are built and the captions copied before anything is
+    // switched; the width caches and captions are then made for them.
+    bool Apply() {
+        SysFontSet* fonts = BuildSysFontSet(newCode_);
+        if (fonts == nullptr || !captions_.Take()) {
+            DestroySysFontSet(fonts);
+            return false;
+        }
+        SystemInfo.language = newCode_;
+        oldFonts_ = SwapSysFontSet(fonts);
+        swapped_ = true;
+        if (!RefreshTextState()) return false;
+        if (!ReloadWinCaptions()) {
+            std::fprintf(stderr, "CFGFILE: Can not reload window/dialog infos!\n");
+            return false;
+        }
+        return true;
+    }
+
+    // Back to the language the system had, with its fonts, widths and
+    // captions, and the main file's language value as it was.
+    void Revert() {
+        SystemInfo.language = oldCode_;
+        if (swapped_) {
+            DestroySysFontSet(SwapSysFontSet(oldFonts_));
+            oldFonts_ = nullptr;
+            InitTextBitmapBuffer();
+            InitTTFFontWidth(1);
+            ResetScreenDCFont();
+        }
+        captions_.Restore();
+        PutBackFileLanguage();
+    }
+
+private:
+    static bool RefreshTextState() {
+        if (!InitTextBitmapBuffer()) {
+            std::fprintf(stderr, "InitTextBitmapBuffer Failed!\n");
+            return false;
+        }
+        if (!InitTTFFontWidth(1)) {
+            std::fprintf(stderr, "InitTTFFontWidth Failed!\n");
+            return false;
+        }
+        ResetScreenDCFont();
+        return true;
+    }
+
+    // The application wrote the new code into the main file before the
+    // change; a file that is gone is not made again for it.
+    void PutBackFileLanguage() const {
+        int onDisk = 0;
+        if (GetValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", nullptr, 0) != ETC_OK) return;
+        if (GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", &onDisk) == ETC_OK &&
+            onDisk == oldCode_)
+            return;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", oldCode_);
+        SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", text);
+    }
+
+    int oldCode_;
+    int newCode_;
+    SysFontSet* oldFonts_ = nullptr;
+    bool swapped_ = false;
+    layout::CaptionSnapshot captions_;
+};
+
+// The new interface language, under the busy cursor; all or nothing.
 int ApplyLanguage(const char* value) {
-    SystemInfo.language = DecimalValue(value);
     SetLangSwitchState(1);
     SetCursorEx(GetSystemCursor(9), FALSE);
-    if (!InitTextBitmapBuffer()) {
-        std::fprintf(stderr, "InitTextBitmapBuffer Failed!\n");
-        return -1;
-    }
-    if (!InitTTFFontWidth(1)) {
-        std::fprintf(stderr, "InitTTFFontWidth Failed!\n");
-        return -1;
-    }
-    ResetScreenDCFont();
-    if (!ReloadWinCaptions()) {
-        std::fprintf(stderr, "CFGFILE: Can not reload window/dialog infos!\n");
-        return -1;
+    LanguageChange change(DecimalValue(value));
+    const bool ok = change.Apply();
+    if (!ok) {
+        change.Revert();
+        SetLangSwitchState(0);
     }
     SetCursorEx(GetSystemCursor(0), FALSE);
-    return 0;
+    return ok ? 0 : -1;
 }
 
 }  // namespace

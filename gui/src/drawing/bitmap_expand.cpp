@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bitmap_pixel.h"
+#include "graphics/pixel_vector.h"
 
 const RGBEntry g_defaultPalette16[16] = {
     {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},   {128, 128, 0, 0},
@@ -148,24 +149,54 @@ bool IsXrgb8888(const PixelFormat* f) {
            f->gMask == 0x0000FF00 && f->bMask == 0x000000FF;
 }
 
-// Each colour is read as one little-endian word: blue, green, red bytes are
-// the pixel's low three bytes already, red, green, blue ones reversed. A
-// 3-byte row's last pixel is read byte by byte, so no read passes the row.
-template <int SrcBytes, bool Bgr>
-void XrgbRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t w,
-              uint32_t h, uint32_t flags, uint32_t alphaBits) {
+// Four-byte colour to 0x00RRGGBB plus the alpha bits, eight pixels a step:
+// blue, green, red bytes are the pixel's low three bytes already, red,
+// green, blue ones swap red and blue.
+template <bool Bgr>
+GAL_INLINE void XrgbRowsOf4(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                            uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags,
+                            uint32_t alphaBits) {
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* s = SourceRow(src, srcPitch, y, h, flags);
         uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
-        const uint32_t wordReads = SrcBytes == 4 ? w : (w > 0 ? w - 1 : 0);
+        gal::MapBox<4, 4>(d, 0, s, 0, static_cast<int>(w), 1, [=](auto v) {
+            if constexpr (Bgr)
+                return (v & 0xFFFFFF) | alphaBits;
+            else
+                return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF) | alphaBits;
+        });
+    }
+}
+
+GAL_VECTOR_CLONES void XrgbRowsOfBgr4(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                                      uint32_t srcPitch, uint32_t w, uint32_t h,
+                                      uint32_t flags, uint32_t alphaBits) {
+    XrgbRowsOf4<true>(dst, dstPitch, src, srcPitch, w, h, flags, alphaBits);
+}
+
+GAL_VECTOR_CLONES void XrgbRowsOfRgb4(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                                      uint32_t srcPitch, uint32_t w, uint32_t h,
+                                      uint32_t flags, uint32_t alphaBits) {
+    XrgbRowsOf4<false>(dst, dstPitch, src, srcPitch, w, h, flags, alphaBits);
+}
+
+// Three-byte colour: each pixel is read as one little-endian word, and the
+// row's last pixel byte by byte, so no read passes the row.
+template <bool Bgr>
+void XrgbRowsOf3(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                 uint32_t w, uint32_t h, uint32_t flags, uint32_t alphaBits) {
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* s = SourceRow(src, srcPitch, y, h, flags);
+        uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
+        const uint32_t wordReads = w > 0 ? w - 1 : 0;
         uint32_t x = 0;
-        for (; x < wordReads; ++x, s += SrcBytes, d += 4) {
+        for (; x < wordReads; ++x, s += 3, d += 4) {
             uint32_t v;
             std::memcpy(&v, s, 4);
             v = (Bgr ? (v & 0xFFFFFF) : (__builtin_bswap32(v) >> 8)) | alphaBits;
             std::memcpy(d, &v, 4);
         }
-        for (; x < w; ++x, s += SrcBytes, d += 4) {
+        for (; x < w; ++x, s += 3, d += 4) {
             const uint32_t r = Bgr ? s[2] : s[0], g = s[1], b = Bgr ? s[0] : s[2];
             const uint32_t v = (r << 16) | (g << 8) | b | alphaBits;
             std::memcpy(d, &v, 4);
@@ -202,10 +233,10 @@ void ExpandColour(const PixelFormat* f, uint8_t* dst, uint32_t dstPitch, const u
     const bool alpha = four && (flags & MYBMP_ALPHA_PIXELS) && alphaFormat;
     if (!alpha && IsXrgb8888(f)) {
         const bool bgr = (flags & MYBMP_ORDER_MASK) == MYBMP_ORDER_BGR;
-        if (four && bgr) XrgbRows<4, true>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
-        else if (four) XrgbRows<4, false>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
-        else if (bgr) XrgbRows<3, true>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
-        else XrgbRows<3, false>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        if (four && bgr) XrgbRowsOfBgr4(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else if (four) XrgbRowsOfRgb4(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else if (bgr) XrgbRowsOf3<true>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else XrgbRowsOf3<false>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
         return;
     }
     const ColourPacker pack(f);

@@ -244,7 +244,8 @@ int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* e
     if (!dc) return ERR_BMP_OTHER;
     MyBitmap picture{};
     RGBEntry palette[256] = {};
-    ImageLoadHandle* handle = InitMyBitmapSL(stream, ext, &picture, palette);
+    ImageLoadHandle* handle =
+        InitMyBitmapSLEx(stream, ext, &picture, palette, MYBMP_PREFER_4_BYTES);
     if (!handle) return ERR_BMP_LOAD_SL;
     int result = InitBitmapFromMyBitmap(dc, bitmap, &picture, palette, true);
     if (result != 0) {

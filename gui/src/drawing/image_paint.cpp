@@ -27,11 +27,13 @@ struct FreeBytes {
 };
 
 // One line-by-line load: the handle and the picture, cleaned up on every
-// path.
+// path. Rows come in four bytes a pixel where the reader can decode them so,
+// which converts to 32-bit screens without widening each pixel.
 class LineLoad {
 public:
     LineLoad(ReadWriteStream* stream, const char* ext)
-        : stream_(stream), handle_(InitMyBitmapSL(stream, ext, &picture_, palette_)) {}
+        : stream_(stream),
+          handle_(InitMyBitmapSLEx(stream, ext, &picture_, palette_, MYBMP_PREFER_4_BYTES)) {}
     ~LineLoad() {
         if (handle_) CleanupMyBitmapSL(&picture_, handle_);
     }

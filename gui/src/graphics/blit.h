@@ -18,20 +18,8 @@
 
 #include "graphics.h"
 #include "graphics/pixel_access.h"
+#include "graphics/pixel_vector.h"
 
-// The hot row loops are compiled twice on x86-64, for the baseline and for
-// AVX2, and the loader picks the one the processor runs; both give the same
-// pixels. Only file-local functions are cloned: the address of a cloned
-// function differs from file to file, and blitters are told apart by their
-// addresses. ThreadSanitizer builds keep one copy: the loader runs the
-// clone resolver while relocating, before the sanitizer's runtime is up, and
-// the instrumented resolver crashes there.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_THREAD__)
-#define GAL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define GAL_VECTOR_CLONES
-#endif
 
 namespace gal {
 
@@ -47,19 +35,24 @@ inline uint32_t CubeIndex(uint32_t r, uint32_t g, uint32_t b) {
 // blitters and the run-length-encoded blits so that both give the same
 // pixels.
 //
+// Each takes one pixel (uint32_t) or eight (Lanes) with the same
+// arithmetic; an alpha or mask argument may be one value for all lanes.
+//
 // 32-bit: red and blue share one multiply. The wrapped difference borrows
 // from the red lane exactly as much as the floor of the blue term needs, so
 // both lanes come out as the per-channel blend; bits 24..31 come out 0.
-inline uint32_t BlendRgb32(uint32_t s, uint32_t d, uint32_t a) {
-    const uint32_t drb = d & 0xFF00FF;
-    const uint32_t dg = d & 0xFF00;
-    const uint32_t rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
-    const uint32_t g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
+template <typename T, typename A>
+GAL_INLINE T BlendRgb32(T s, T d, A a) {
+    const T drb = d & 0xFF00FF;
+    const T dg = d & 0xFF00;
+    const T rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
+    const T g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
     return rb | g;
 }
 
 // BlendRgb32 at alpha 128 without a multiply.
-inline uint32_t HalfRgb32(uint32_t s, uint32_t d) {
+template <typename T>
+GAL_INLINE T HalfRgb32(T s, T d) {
     return (((s & 0xFEFEFE) + (d & 0xFEFEFE)) >> 1) + (s & d & 0x010101);
 }
 
@@ -69,13 +62,15 @@ inline uint32_t HalfRgb32(uint32_t s, uint32_t d) {
 inline constexpr uint32_t kSpread565 = 0x07E0F81F;
 inline constexpr uint32_t kSpread555 = 0x03E07C1F;
 
-inline uint32_t Spread(uint32_t v, uint32_t mask) {
+template <typename T>
+GAL_INLINE T Spread(T v, uint32_t mask) {
     return (v | (v << 16)) & mask;
 }
 
 // Blends spread values and folds the result back to 16 bits.
-inline uint32_t BlendSpread(uint32_t s, uint32_t d, uint32_t a5, uint32_t mask) {
-    const uint32_t r = (d + (((s - d) * a5) >> 5)) & mask;
+template <typename T, typename A>
+GAL_INLINE T BlendSpread(T s, T d, A a5, uint32_t mask) {
+    const T r = (d + (((s - d) * a5) >> 5)) & mask;
     return (r | (r >> 16)) & 0xFFFF;
 }
 
@@ -85,7 +80,8 @@ inline uint32_t BlendSpread(uint32_t s, uint32_t d, uint32_t a5, uint32_t mask) 
 inline constexpr uint16_t kHalfMask565 = 0xF7DE;
 inline constexpr uint16_t kHalfMask555 = 0x7BDE;
 
-inline uint32_t Half16(uint32_t s, uint32_t d, uint32_t mask) {
+template <typename T>
+GAL_INLINE T Half16(T s, T d, uint32_t mask) {
     const uint32_t low = ~mask & 0xFFFF;
     return ((((s & mask) + (d & mask)) >> 1) + (s & d & low)) & 0xFFFF;
 }
@@ -109,59 +105,35 @@ inline void ForEachPixel(const BlitInfo* info, PixelOp op) {
     }
 }
 
-// op(p) gives the destination value of every source pixel; Src and Dst are
-// the pixel widths in bytes. Index loops over whole rows are what the
-// compiler turns into vector code.
+// The vector row walks over a BlitInfo (pixel sizes 1, 2 and 4): each
+// operation is a generic lambda taking one pixel or eight (see
+// pixel_vector.h); the blitters that run them are built for AVX2 as well.
+//
+// op(s, d) gives the new destination value from the source and destination
+// pixel values.
 template <int Src, int Dst, typename PixelOp>
-inline void MapRows(const BlitInfo* info, PixelOp op) {
+GAL_INLINE void BlendRows(const BlitInfo* info, PixelOp op) {
     const int w = info->dstWidth;
-    const int h = info->dstHeight;
-    if (w < 1 || h < 1) return;
-    const uint8_t* src = info->srcPixels;
-    uint8_t* dst = info->dstPixels;
-    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
-    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        for (int x = 0; x < w; ++x) Store<Dst>(dst + x * Dst, op(Load<Src>(src + x * Src)));
-    }
+    BlendBox<Src, Dst>(info->dstPixels, ptrdiff_t{w} * Dst + info->dstSkip, info->srcPixels,
+                       ptrdiff_t{w} * Src + info->srcSkip, w, info->dstHeight, op);
+}
+
+// op(p) gives the destination value of every source pixel.
+template <int Src, int Dst, typename PixelOp>
+GAL_INLINE void MapRows(const BlitInfo* info, PixelOp op) {
+    const int w = info->dstWidth;
+    MapBox<Src, Dst>(info->dstPixels, ptrdiff_t{w} * Dst + info->dstSkip, info->srcPixels,
+                     ptrdiff_t{w} * Src + info->srcSkip, w, info->dstHeight, op);
 }
 
 // As MapRows, but a pixel for which skip(p) holds keeps its destination
 // value. The destination is read and written back rather than branched
 // around, so the loop has no stores that depend on the data.
 template <int Src, int Dst, typename SkipOp, typename PixelOp>
-inline void MapRowsKeyed(const BlitInfo* info, SkipOp skip, PixelOp op) {
-    const int w = info->dstWidth;
-    const int h = info->dstHeight;
-    if (w < 1 || h < 1) return;
-    const uint8_t* src = info->srcPixels;
-    uint8_t* dst = info->dstPixels;
-    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
-    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = Load<Src>(src + x * Src);
-            const uint32_t old = Load<Dst>(dst + x * Dst);
-            Store<Dst>(dst + x * Dst, skip(p) ? old : op(p));
-        }
-    }
-}
-
-// op(s, d) gives the new destination value from the source and destination
-// pixel values; whole-row index loops vectorise.
-template <int Src, int Dst, typename PixelOp>
-inline void BlendRows(const BlitInfo* info, PixelOp op) {
-    const int w = info->dstWidth;
-    const int h = info->dstHeight;
-    if (w < 1 || h < 1) return;
-    const uint8_t* src = info->srcPixels;
-    uint8_t* dst = info->dstPixels;
-    const ptrdiff_t srcPitch = ptrdiff_t{w} * Src + info->srcSkip;
-    const ptrdiff_t dstPitch = ptrdiff_t{w} * Dst + info->dstSkip;
-    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
-        for (int x = 0; x < w; ++x)
-            Store<Dst>(dst + x * Dst, op(Load<Src>(src + x * Src), Load<Dst>(dst + x * Dst)));
-    }
+GAL_INLINE void MapRowsKeyed(const BlitInfo* info, SkipOp skip, PixelOp op) {
+    BlendRows<Src, Dst>(info, [=](auto p, auto old) __attribute__((always_inline)) {
+        return Select(skip(p), old, op(p));
+    });
 }
 
 // Runs body with a pixel size of 2, 3 or 4 bytes as a compile-time constant;

@@ -19,6 +19,7 @@ using gal::Spread;
 using gal::ForEachPixel;
 using gal::Load;
 using gal::PackedLayout;
+using gal::Select;
 using gal::Store;
 using gal::Unpack;
 
@@ -97,14 +98,14 @@ void BySizes(const BlitInfo* info, Body body) {
 }
 
 template <uint32_t SpreadMask>
-void Rgb16SurfaceAlpha(BlitInfo* info, uint16_t halfMask) {
+GAL_INLINE void Rgb16SurfaceAlpha(BlitInfo* info, uint16_t halfMask) {
     const uint32_t alpha = info->srcFormat->alpha;
     if (alpha == 128) {
         Blit16HalfAlpha(info, halfMask);
         return;
     }
     const uint32_t a5 = alpha >> 3;
-    BlendRows<2, 2>(info, [=](uint32_t s, uint32_t d) {
+    BlendRows<2, 2>(info, [=](auto s, auto d) {
         return BlendSpread(Spread(s, SpreadMask), Spread(d, SpreadMask), a5, SpreadMask);
     });
 }
@@ -127,7 +128,7 @@ bool IsArgbOn16(const PixelFormat* s, const PixelFormat* d) {
 // ---------------------------------------------------------------------------
 
 GAL_VECTOR_CLONES void BlitRgb32HalfAlphaRows(BlitInfo* info) {
-    BlendRows<4, 4>(info, [](uint32_t s, uint32_t d) { return HalfRgb32(s, d) | 0xFF000000; });
+    BlendRows<4, 4>(info, [](auto s, auto d) { return HalfRgb32(s, d) | 0xFF000000; });
 }
 
 GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
@@ -136,20 +137,20 @@ GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
         BlitRgb32HalfAlpha(info);
         return;
     }
-    BlendRows<4, 4>(info, [=](uint32_t s, uint32_t d) { return BlendRgb32(s, d, a) | 0xFF000000; });
+    BlendRows<4, 4>(info, [=](auto s, auto d) { return BlendRgb32(s, d, a) | 0xFF000000; });
 }
 
 GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 4>(info, [](uint32_t s, uint32_t d) {
-        const uint32_t a = s >> 24;
-        const uint32_t top = d & 0xFF000000;
-        return (a == 255 ? (s & 0xFFFFFF) : BlendRgb32(s, d, a)) | top;
+    BlendRows<4, 4>(info, [](auto s, auto d) {
+        const auto a = s >> 24;
+        const auto top = d & 0xFF000000;
+        return Select(a == 255, s & 0xFFFFFF, BlendRgb32(s, d, a)) | top;
     });
 }
 
 GAL_VECTOR_CLONES void Blit16HalfAlphaRows(BlitInfo* info, uint16_t mask) {
     const uint32_t m = mask;
-    BlendRows<2, 2>(info, [=](uint32_t s, uint32_t d) { return gal::Half16(s, d, m); });
+    BlendRows<2, 2>(info, [=](auto s, auto d) { return gal::Half16(s, d, m); });
 }
 
 GAL_VECTOR_CLONES void BlitRgb565SurfaceAlphaRows(BlitInfo* info) {
@@ -163,20 +164,20 @@ GAL_VECTOR_CLONES void BlitRgb555SurfaceAlphaRows(BlitInfo* info) {
 }
 
 GAL_VECTOR_CLONES void BlitArgb8888ToRgb565AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 2>(info, [](uint32_t s, uint32_t d) {
-        const uint32_t a5 = s >> 27;
-        if (a5 == 31) return ((s >> 8) & 0xF800) | ((s >> 5) & 0x7E0) | ((s >> 3) & 0x1F);
-        const uint32_t spread = ((s & 0xFC00) << 11) + ((s >> 8) & 0xF800) + ((s >> 3) & 0x1F);
-        return BlendSpread(spread, Spread(d, kSpread565), a5, kSpread565);
+    BlendRows<4, 2>(info, [](auto s, auto d) {
+        const auto a5 = s >> 27;
+        const auto opaque = ((s >> 8) & 0xF800) | ((s >> 5) & 0x7E0) | ((s >> 3) & 0x1F);
+        const auto spread = ((s & 0xFC00) << 11) + ((s >> 8) & 0xF800) + ((s >> 3) & 0x1F);
+        return Select(a5 == 31, opaque, BlendSpread(spread, Spread(d, kSpread565), a5, kSpread565));
     });
 }
 
 GAL_VECTOR_CLONES void BlitArgb8888ToRgb555AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 2>(info, [](uint32_t s, uint32_t d) {
-        const uint32_t a5 = s >> 27;
-        if (a5 == 31) return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x3E0) | ((s >> 3) & 0x1F);
-        const uint32_t spread = ((s & 0xF800) << 10) + ((s >> 9) & 0x7C00) + ((s >> 3) & 0x1F);
-        return BlendSpread(spread, Spread(d, kSpread555), a5, kSpread555);
+    BlendRows<4, 2>(info, [](auto s, auto d) {
+        const auto a5 = s >> 27;
+        const auto opaque = ((s >> 9) & 0x7C00) | ((s >> 6) & 0x3E0) | ((s >> 3) & 0x1F);
+        const auto spread = ((s & 0xF800) << 10) + ((s >> 9) & 0x7C00) + ((s >> 3) & 0x1F);
+        return Select(a5 == 31, opaque, BlendSpread(spread, Spread(d, kSpread555), a5, kSpread555));
     });
 }
 

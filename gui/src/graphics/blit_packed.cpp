@@ -70,14 +70,14 @@ bool SameColourBits(const PixelFormat* s, const PixelFormat* d) {
 }
 
 template <bool Keyed>
-void ConvertSameColourBits(const BlitInfo* info) {
+GAL_INLINE void ConvertSameColourBits(const BlitInfo* info) {
     const PixelFormat* sf = info->srcFormat;
     const PixelFormat* df = info->dstFormat;
     const uint32_t keep = sf->rMask | sf->gMask | sf->bMask;
     const uint32_t fill = gal::Pack(AlphaConstant(df), PackedLayout(df).a);
     const uint32_t key = sf->colorKey;
-    auto convert = [=](uint32_t p) { return (p & keep) | fill; };
-    auto skip = [=](uint32_t p) { return Keyed && p == key; };
+    auto convert = [=](auto p) { return (p & keep) | fill; };
+    auto skip = [=](auto p) { return p == key; };
     if (sf->bytesPerPixel == 4) {
         if constexpr (Keyed)
             MapRowsKeyed<4, 4>(info, skip, convert);
@@ -118,7 +118,8 @@ void ConvertToIndexedBySize(const BlitInfo* info) {
                       [&](auto s) { ConvertToIndexed<decltype(s)::value, Keyed>(info); });
 }
 
-inline uint32_t Xrgb8888Cube(uint32_t p) {
+template <typename T>
+GAL_INLINE T Xrgb8888Cube(T p) {
     return ((p & 0xE00000) >> 16) | ((p & 0xE000) >> 11) | ((p & 0xC0) >> 6);
 }
 
@@ -166,18 +167,18 @@ constexpr Rgb565Tables MakeRgb565Tables() {
 // floor(255 x v / 31) for v < 32 and (t x 259) >> 3 equals
 // floor(2040 x t / 63) for t < 8. The tests hold this against the tables for
 // every pixel value.
-template <int Order>
-inline uint32_t Rgb565To32(uint32_t v) {
+template <int Order, typename T>
+GAL_INLINE T Rgb565To32(T v) {
     constexpr ChannelOrder c = kOrders[Order];
-    const uint32_t r = ((v >> 11) * 1053) >> 7;
-    const uint32_t g = ((((v >> 8) & 7) * 259) >> 3) + ((v >> 3) & 0x1C);
-    const uint32_t b = ((v & 0x1F) * 1053) >> 7;
+    const T r = ((v >> 11) * 1053) >> 7;
+    const T g = ((((v >> 8) & 7) * 259) >> 3) + ((v >> 3) & 0x1C);
+    const T b = ((v & 0x1F) * 1053) >> 7;
     return (r << c.r) | (g << c.g) | (b << c.b) | (255u << c.a);
 }
 
 template <int Order>
-void BlitRgb565To32(const BlitInfo* info) {
-    MapRows<2, 4>(info, [](uint32_t v) { return Rgb565To32<Order>(v); });
+GAL_INLINE void BlitRgb565To32(const BlitInfo* info) {
+    MapRows<2, 4>(info, [](auto v) { return Rgb565To32<Order>(v); });
 }
 
 // ---------------------------------------------------------------------------
@@ -240,17 +241,17 @@ GAL_VECTOR_CLONES void Blit16To16KeyRows(BlitInfo* info) {
     const uint32_t keyBits = ~sf->aMask & 0xFFFF;
     const uint32_t key = sf->colorKey & keyBits;
     MapRowsKeyed<2, 2>(
-        info, [=](uint32_t p) { return (p & keyBits) == key; }, [](uint32_t p) { return p; });
+        info, [=](auto p) { return (p & keyBits) == key; }, [](auto p) { return p; });
 }
 
 GAL_VECTOR_CLONES void BlitXrgb8888ToRgb565Rows(BlitInfo* info) {
-    MapRows<4, 2>(info, [](uint32_t p) {
+    MapRows<4, 2>(info, [](auto p) {
         return ((p & 0xF80000) >> 8) | ((p & 0xFC00) >> 5) | ((p & 0xF8) >> 3);
     });
 }
 
 GAL_VECTOR_CLONES void BlitXrgb8888ToRgb555Rows(BlitInfo* info) {
-    MapRows<4, 2>(info, [](uint32_t p) {
+    MapRows<4, 2>(info, [](auto p) {
         return ((p & 0xF80000) >> 9) | ((p & 0xF800) >> 6) | ((p & 0xF8) >> 3);
     });
 }
@@ -273,10 +274,11 @@ GAL_VECTOR_CLONES void BlitRgb565ToBgra8888Rows(BlitInfo* info) {
 
 GAL_VECTOR_CLONES void BlitXrgb8888ToCubeRows(BlitInfo* info) {
     const uint8_t* table = info->table;
+    // A table look-up per pixel has no vector form; the walk goes one by one.
     if (table)
-        MapRows<4, 1>(info, [=](uint32_t p) { return uint32_t{table[Xrgb8888Cube(p)]}; });
+        ForEachPixel<4, 1>(info, [=](const uint8_t* s, uint8_t* d) { *d = table[Xrgb8888Cube(Load<4>(s))]; });
     else
-        MapRows<4, 1>(info, [](uint32_t p) { return Xrgb8888Cube(p); });
+        MapRows<4, 1>(info, [](auto p) { return Xrgb8888Cube(p); });
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The box transfer loops: one frame (rows, steps, pixel reading and
-// writing) with a different test and blend per pixel. Each row runs eight
-// pixels a step after a first step of w mod 8 (eight when w is a multiple of
-// 8), so exactly w pixels are touched. 32-bit formats with byte channels
-// blend red and blue in one multiply; the result is the same as channel by
-// channel. No state and no locks: the drawing bracket serialises the surface.
+// writing) with a different test and blend per pixel. 32-bit formats with
+// byte channels, and the colour key on 2 and 4-byte pixels, run eight pixels
+// a step in vector code (pixel_vector.h) built for AVX2 as well, with the
+// blitters' 32-bit blend (red and blue in one multiply, the same as channel
+// by channel).
+// Other formats go pixel by pixel. Exactly w pixels of each row are
+// touched; a keyed pixel is written back unchanged. No state and no locks:
+// the drawing bracket serialises the surface.
 #include <type_traits>
 
 #include "graphics/box_transfer.h"
+#include "graphics/blit.h"
 #include "graphics/pixel_access.h"
+#include "graphics/pixel_vector.h"
 
 namespace {
 
@@ -20,30 +25,82 @@ using Layout = gal::PackedLayout;
 
 inline int Widen(uint32_t p, const gal::ChannelCodec& c) { return static_cast<int>(Unpack(p, c)); }
 
-// The same blend for red and blue (bytes 0 and 2) and green (byte 1) of a
-// 32-bit pixel at once: d * (256 - a) + s * a never carries out of a lane.
-inline uint32_t BlendRB(uint32_t d, uint32_t s, uint32_t a) {
-    const uint32_t na = 256 - a;
-    const uint32_t rb = (((d & 0x00FF00FF) * na + (s & 0x00FF00FF) * a) >> 8) & 0x00FF00FF;
-    const uint32_t g = (((d & 0x0000FF00) * na + (s & 0x0000FF00) * a) >> 8) & 0x0000FF00;
-    return rb | g;
-}
+// The 32-bit blend of the blitters (red and blue in one multiply), so that
+// a box put and a blit of the same pixels give the same result.
+using gal::BlendRgb32;
 
 template <int Bpp, typename PixelOp>
 inline void ForEachPixel(uint8_t* dst, const uint8_t* src, int w, int h, size_t dstPitch,
                          size_t srcPitch, PixelOp op) {
     if (w < 1 || h < 1) return;
-    const int lead = (w & 7) ? (w & 7) : 8;
-    const int steps = (w - lead) >> 3;
     for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
         uint8_t* d = dst;
         const uint8_t* s = src;
-        for (int i = 0; i < lead; ++i, d += Bpp, s += Bpp) op(d, s);
-        for (int n = 0; n < steps; ++n) {
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k, d += Bpp, s += Bpp) op(d, s);
-        }
+        for (int i = 0; i < w; ++i, d += Bpp, s += Bpp) op(d, s);
     }
+}
+
+// A box of the vector loops: where it lies and what it blends with.
+struct Box32 {
+    uint8_t* dst;
+    const uint8_t* src;
+    ptrdiff_t dstPitch, srcPitch;
+    int w, h;
+    uint32_t key;        // keyed loops: the source value left out
+    uint32_t alphaBits;  // or'ed into every pixel written
+};
+
+template <typename PixelOp>
+GAL_INLINE void RunBox32(const Box32& b, PixelOp op) {
+    gal::BlendBox<4, 4>(b.dst, b.dstPitch, b.src, b.srcPitch, b.w, b.h, op);
+}
+
+// ---------------------------------------------------------------------------
+// The vector loops, built for AVX2 as well.
+// ---------------------------------------------------------------------------
+
+GAL_VECTOR_CLONES void AlphaValueRows32(Box32 b, uint32_t a) {
+    RunBox32(b, [=](auto p, auto d) { return BlendRgb32(p, d, a) | b.alphaBits; });
+}
+
+GAL_VECTOR_CLONES void AlphaValueKeyRows32(Box32 b, uint32_t a) {
+    RunBox32(b, [=](auto p, auto d) {
+        return gal::Select(p == b.key, d, BlendRgb32(p, d, a) | b.alphaBits);
+    });
+}
+
+// A source whose colour bytes sit where the surface's do: the colour is
+// the source's bits under colourMask, and the alpha its byte at aShift.
+GAL_VECTOR_CLONES void AlphaChannelRows32(Box32 b, uint32_t colourMask, unsigned aShift) {
+    RunBox32(b, [=](auto p, auto d) {
+        return BlendRgb32(p & colourMask, d, (p >> aShift) & 0xFF) | b.alphaBits;
+    });
+}
+
+GAL_VECTOR_CLONES void AlphaChannelKeyRows32(Box32 b, uint32_t colourMask, unsigned aShift,
+                                             uint32_t keyBits) {
+    RunBox32(b, [=](auto p, auto d) {
+        const auto blended = BlendRgb32(p & colourMask, d, (p >> aShift) & 0xFF) | b.alphaBits;
+        return gal::Select((p & keyBits) == b.key, d, blended);
+    });
+}
+
+GAL_VECTOR_CLONES void ColorKeyRows32(Box32 b, uint32_t colourBits) {
+    RunBox32(b, [=](auto p, auto d) {
+        return gal::Select(p == b.key, d, (p & colourBits) | b.alphaBits);
+    });
+}
+
+GAL_VECTOR_CLONES void ColorKeyRows16(Box32 b, uint32_t colourBits) {
+    gal::BlendBox<2, 2>(b.dst, b.dstPitch, b.src, b.srcPitch, b.w, b.h, [=](auto p, auto d) {
+        return gal::Select(p == b.key, d, (p & colourBits) | b.alphaBits);
+    });
+}
+
+Box32 MakeBox(uint8_t* dst, const uint8_t* src, int w, int h, const Surface* surface,
+              const Bitmap* bitmap, uint32_t alphaBits) {
+    return Box32{dst,  src, static_cast<ptrdiff_t>(surface->pitch),
+                 static_cast<ptrdiff_t>(bitmap->pitch), w, h, bitmap->colorKey, alphaBits};
 }
 
 // Runs body with the pixel size as a constant; -1 for sizes with no blend.
@@ -85,9 +142,18 @@ int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, i
     const size_t pitch = surface->pitch, srcPitch = bitmap->pitch;
 
     if (IsByteRB(sf) && HasByteChannels(af)) {
+        const uint32_t alphaBits = Pack(static_cast<uint32_t>(255), dl.a);
+        if (af->rShift == sf->rShift && af->gShift == 8 && af->bShift == sf->bShift) {
+            const Box32 box = MakeBox(dst, src, w, h, surface, bitmap, alphaBits);
+            const uint32_t colourMask = sf->rMask | sf->gMask | sf->bMask;
+            if constexpr (Keyed)
+                AlphaChannelKeyRows32(box, colourMask, af->aShift, colourBits);
+            else
+                AlphaChannelRows32(box, colourMask, af->aShift);
+            return 0;
+        }
         // Shifts in locals: stores through the byte pointers could alias the
         // format records and force a reload per pixel.
-        const uint32_t alphaBits = Pack(static_cast<uint32_t>(255), dl.a);
         const unsigned as = af->aShift, rs = af->rShift, gs = af->gShift, bs = af->bShift;
         const unsigned rd = sf->rShift, bd = sf->bShift;
         ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
@@ -98,7 +164,7 @@ int AlphaChannelBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, i
             const uint32_t a = (p >> as) & 0xFF;
             const uint32_t colour = (((p >> rs) & 0xFF) << rd) | (((p >> gs) & 0xFF) << 8) |
                                     (((p >> bs) & 0xFF) << bd);
-            gal::StorePixel(d, 4, BlendRB(Load<4>(d), colour, a) | alphaBits);
+            gal::StorePixel(d, 4, BlendRgb32(colour, Load<4>(d), a) | alphaBits);
         });
         return 0;
     }
@@ -130,13 +196,11 @@ int AlphaValueBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int
 
     if (IsByteRB(sf)) {
         const uint32_t alphaBits = Pack(static_cast<uint32_t>(a), fl.a);
-        ForEachPixel<4>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {
-            const uint32_t p = Load<4>(s);
-            if constexpr (Keyed) {
-                if (p == key) return;
-            }
-            gal::StorePixel(d, 4, BlendRB(Load<4>(d), p, static_cast<uint32_t>(a)) | alphaBits);
-        });
+        const Box32 box = MakeBox(dst, src, w, h, surface, bitmap, alphaBits);
+        if constexpr (Keyed)
+            AlphaValueKeyRows32(box, static_cast<uint32_t>(a));
+        else
+            AlphaValueRows32(box, static_cast<uint32_t>(a));
         return 0;
     }
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
@@ -194,6 +258,14 @@ int PutBoxColorKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, in
     // alpha term, which is what widening and narrowing each channel gives.
     const uint32_t colourBits = sf->rMask | sf->gMask | sf->bMask;
     const uint32_t alphaBits = Pack(static_cast<uint32_t>(255), fl.a);
+    if (sf->bytesPerPixel == 4 || sf->bytesPerPixel == 2) {
+        const Box32 box = MakeBox(dst, src, w, h, surface, bitmap, alphaBits);
+        if (sf->bytesPerPixel == 4)
+            ColorKeyRows32(box, colourBits);
+        else
+            ColorKeyRows16(box, colourBits);
+        return 0;
+    }
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {
         constexpr int Bpp = decltype(size)::value;
         ForEachPixel<Bpp>(dst, src, w, h, pitch, srcPitch, [=](uint8_t* d, const uint8_t* s) {

@@ -189,12 +189,19 @@ void UnloadMyBitmap(MyBitmap* my_bmp) {
 
 ImageLoadHandle* InitMyBitmapSL(ReadWriteStream* area, const char* ext, MyBitmap* my_bmp,
                                 RGBEntry* pal) {
+    return InitMyBitmapSLEx(area, ext, my_bmp, pal, 0);
+}
+
+ImageLoadHandle* InitMyBitmapSLEx(ReadWriteStream* area, const char* ext, MyBitmap* my_bmp,
+                                  RGBEntry* pal, uint32_t flags) {
     ImageFileType* type = FindImageType(ext);
     if (!type || !area || !my_bmp) return nullptr;
     auto handle = std::make_unique<ImageLoadHandle>();
     handle->type = type;
-    PrepareMyBitmap(my_bmp, pal, MYBMP_LOAD_ONE_LINE);
+    PrepareMyBitmap(my_bmp, pal, MYBMP_LOAD_ONE_LINE | (flags & MYBMP_PREFER_4_BYTES));
     handle->load_data = type->init(area, my_bmp, pal);
+    // The request was for the reader; the flags describe the picture.
+    my_bmp->flags &= ~static_cast<uint32_t>(MYBMP_PREFER_4_BYTES);
     if (!handle->load_data) return nullptr;
     if (BufferSizeAcceptable(my_bmp)) {
         my_bmp->size = my_bmp->pitch * my_bmp->h;

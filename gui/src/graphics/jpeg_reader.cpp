@@ -1,5 +1,6 @@
 // The JPEG reader: decodes JFIF and Exif data through libjpeg into 24-bit
-// red-green-blue rows (palette indices on screens of 8 bits or fewer), reading
+// red-green-blue rows (palette indices on screens of 8 bits or fewer; 32-bit
+// blue-green-red-255 rows for a line-by-line caller that prefers them), reading
 // the compressed data from a read/write stream through a data source of its
 // own. The library's fatal errors return here instead of ending the process:
 // a corrupt picture gives NULL or -7 with the library's message. No shared state.
@@ -7,6 +8,7 @@
 // The functions that call into the library after a setjmp hold only plain
 // values in their frames, so the library's longjmp skips no destructor.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,7 +20,7 @@
 
 namespace {
 
-constexpr size_t kSourceBufferSize = 4096;
+constexpr size_t kSourceBufferSize = 65536;
 
 // The largest working memory the library may take for a whole-image buffer
 // (progressive and multi-scan pictures), so that a small hostile file that
@@ -124,6 +126,21 @@ void UseScreenPalette(j_decompress_ptr cinfo, int depth, const RGBEntry* pal) {
     cinfo->actual_number_of_colors = colours;
 }
 
+// Colour pictures decode to red, green, blue; for a line-by-line caller that
+// prefers four bytes a pixel, and where the library has its extended colour
+// spaces, straight to blue, green, red, 255, which is the host frame's
+// layout. Palettized screens quantise three-byte colour as before.
+bool DecodesFourBytes(j_decompress_ptr cinfo, const MyBitmap* bmp) {
+#ifdef JCS_EXTENSIONS
+    const bool colour = cinfo->jpeg_color_space == JCS_YCbCr || cinfo->jpeg_color_space == JCS_RGB ||
+                        cinfo->jpeg_color_space == JCS_GRAYSCALE;
+    return colour && !cinfo->quantize_colors && (bmp->flags & MYBMP_PREFER_4_BYTES) &&
+           (bmp->flags & MYBMP_LOAD_ONE_LINE);
+#else
+    return false;
+#endif
+}
+
 // Creates the decompressor, reads the header and starts the decompression.
 bool StartDecompress(JpegLoad* load, ReadWriteStream* stream, MyBitmap* bmp, const RGBEntry* pal) {
     j_decompress_ptr cinfo = &load->cinfo;
@@ -139,10 +156,14 @@ bool StartDecompress(JpegLoad* load, ReadWriteStream* stream, MyBitmap* bmp, con
     cinfo->out_color_space = JCS_RGB;
     cinfo->quantize_colors = FALSE;
     if (bmp->depth >= 1 && bmp->depth <= 8 && pal) UseScreenPalette(cinfo, bmp->depth, pal);
+    const bool fourBytes = DecodesFourBytes(cinfo, bmp);
+#ifdef JCS_EXTENSIONS
+    if (fourBytes) cinfo->out_color_space = JCS_EXT_BGRA;
+#endif
     jpeg_calc_output_dimensions(cinfo);
 
     const int components = cinfo->output_components;
-    bmp->flags |= MYBMP_ORDER_RGB | MYBMP_ROWS_DOWN;
+    bmp->flags |= (fourBytes ? MYBMP_ORDER_BGR : MYBMP_ORDER_RGB) | MYBMP_ROWS_DOWN;
     if (components == 3) bmp->flags |= MYBMP_3_BYTES;
     if (components == 4) bmp->flags |= MYBMP_4_BYTES;
     bmp->depth = static_cast<uint8_t>(8 * components);
@@ -156,17 +177,38 @@ bool StartDecompress(JpegLoad* load, ReadWriteStream* stream, MyBitmap* bmp, con
     return true;
 }
 
+// The library writes a row that starts on a 16-byte boundary with stores
+// that bypass the cache. A row handed to the line callback is read at once,
+// so it is decoded into a row of the reader's own that starts 4 bytes past a
+// boundary, which the library writes through the cache; the callback sees it
+// as the picture's bits. Freed with the decompression.
+uint8_t* RowOffTheGrid(j_decompress_ptr cinfo, uint32_t pitch) {
+    auto* block = static_cast<uint8_t*>((*cinfo->mem->alloc_large)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, size_t{pitch} + 32));
+    // Zeroed like the caller's row: the padding past the pixels is read too.
+    std::memset(block, 0, size_t{pitch} + 32);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    return block + (((at + 15) & ~uintptr_t{15}) - at) + 4;
+}
+
 bool ReadRows(JpegLoad* load, MyBitmap* bmp, CB_ONE_SCANLINE cb, void* ctx) {
     j_decompress_ptr cinfo = &load->cinfo;
-    if (setjmp(load->err.jump)) return false;
+    uint8_t* const bits = bmp->bits;
+    if (setjmp(load->err.jump)) {
+        bmp->bits = bits;
+        return false;
+    }
     const bool oneLine = (bmp->flags & MYBMP_LOAD_ONE_LINE) != 0;
-    while (cinfo->output_scanline < cinfo->output_height) {
+    if (oneLine) bmp->bits = RowOffTheGrid(cinfo, bmp->pitch);
+    bool whole = true;
+    while (whole && cinfo->output_scanline < cinfo->output_height) {
         const JDIMENSION y = cinfo->output_scanline;
         JSAMPROW row = oneLine ? bmp->bits : bmp->bits + static_cast<uint64_t>(y) * bmp->pitch;
-        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
-        if (oneLine && cb) cb(ctx, bmp, static_cast<int>(y));
+        whole = jpeg_read_scanlines(cinfo, &row, 1) == 1;
+        if (whole && oneLine && cb) cb(ctx, bmp, static_cast<int>(y));
     }
-    return true;
+    bmp->bits = bits;
+    return whole;
 }
 
 // The library insists on every row being read before it finishes; a picture

@@ -1,40 +1,89 @@
 // Rectangle fills of surfaces. The hot path of clearing and filling boxes:
-// a repeating pattern is written with 64-bit stores (memset when every byte
+// a repeating pattern is written with vector stores (memset when every byte
 // of the pixel is equal); a rectangle that spans whole rows is filled as one
 // run, any other copies its first row on to the rest. No allocation, no state, no
 // locks.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics.h"
 #include "graphics/pixel_access.h"
+#include "graphics/pixel_vector.h"
 
 namespace {
 
-inline void Store8(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, 8);
+using Wide = uint64_t __attribute__((vector_size(32)));
+
+inline void StoreWide(uint8_t* p, Wide v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
-// Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte.
-void FillPattern8(uint8_t* p, size_t n, uint64_t pattern) {
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        Store8(p + i, pattern);
-        Store8(p + i + 8, pattern);
-        Store8(p + i + 16, pattern);
-        Store8(p + i + 24, pattern);
+// The 8 bytes of a pattern of period 1, 2, 4 or 8 that start `offset`
+// bytes into it (pixels are little-endian).
+inline uint64_t PatternAt(uint64_t pattern, size_t offset) {
+    return std::rotr(pattern, static_cast<int>(8 * (offset & 7)));
+}
+
+// Runs from this length on go through the string store instruction on
+// x86-64, as the C library's memset does: the processor then writes whole
+// cache lines without reading them first, which saves the reads of a frame
+// that is not in the cache. It runs at full speed from a 64-byte boundary,
+// so the run's head up to one is stored with vector stores first, and its
+// last few bytes with one overlapping word.
+#if defined(__x86_64__) && defined(__GNUC__)
+inline constexpr size_t kStringStoreBytes = 2048;
+
+inline void StoreStringRun(uint8_t* p, size_t n, uint64_t pattern, Wide v) {
+    const size_t head = (64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63;
+    StoreWide(p, v);
+    StoreWide(p + 32, v);
+    uint8_t* q = p + head;
+    size_t words = (n - head) / 8;
+    asm volatile("rep stosq" : "+D"(q), "+c"(words) : "a"(PatternAt(pattern, head)) : "memory");
+    const uint64_t last = PatternAt(pattern, n - 8);
+    std::memcpy(p + n - 8, &last, 8);
+}
+#else
+inline constexpr size_t kStringStoreBytes = SIZE_MAX;
+
+inline void StoreStringRun(uint8_t*, size_t, uint64_t, Wide) {}
+#endif
+
+// Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte:
+// long runs as above, others with the widest vector stores the processor
+// has (as memset does): 32 bytes a store on AVX2, two 16-byte stores on the
+// baseline.
+GAL_VECTOR_CLONES void FillPattern8(uint8_t* p, size_t n, uint64_t pattern) {
+    const Wide v = {pattern, pattern, pattern, pattern};
+    if (n >= kStringStoreBytes) {
+        StoreStringRun(p, n, pattern, v);
+        return;
     }
-    for (; i + 8 <= n; i += 8) Store8(p + i, pattern);
+    size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        StoreWide(p + i, v);
+        StoreWide(p + i + 32, v);
+        StoreWide(p + i + 64, v);
+        StoreWide(p + i + 96, v);
+    }
+    for (; i + 32 <= n; i += 32) StoreWide(p + i, v);
+    for (; i + 8 <= n; i += 8) std::memcpy(p + i, &pattern, 8);
     std::memcpy(p + i, &pattern, n - i);
 }
 
-// Three-byte pixels repeat every 24 bytes.
-void FillPattern24(uint8_t* p, size_t n, const uint64_t pattern[3]) {
+// Three-byte pixels repeat every 24 bytes, so three 32-byte stores cover
+// four periods.
+GAL_VECTOR_CLONES void FillPattern24(uint8_t* p, size_t n, const uint64_t pattern[3]) {
+    const uint64_t a = pattern[0], b = pattern[1], c = pattern[2];
+    const Wide v0 = {a, b, c, a}, v1 = {b, c, a, b}, v2 = {c, a, b, c};
     size_t i = 0;
-    for (; i + 24 <= n; i += 24) {
-        Store8(p + i, pattern[0]);
-        Store8(p + i + 8, pattern[1]);
-        Store8(p + i + 16, pattern[2]);
+    for (; i + 96 <= n; i += 96) {
+        StoreWide(p + i, v0);
+        StoreWide(p + i + 32, v1);
+        StoreWide(p + i + 64, v2);
     }
+    for (; i + 24 <= n; i += 24) std::memcpy(p + i, pattern, 24);
     std::memcpy(p + i, pattern, n - i);
 }
 
@@ -89,12 +138,17 @@ struct RowFiller {
             Pattern(p, n);
     }
 
-    // Rows of a rectangle: the first row is filled, the others copied from
-    // it while it sits in the cache, so the C library's wide stores do most
-    // of the work (a third faster than pattern stores on narrow pixels).
+    // Rows of a rectangle: long rows of a pattern of 8 bytes or less are
+    // stored row by row with the string stores; other rows are filled once
+    // and copied from the first while it sits in the cache, so the C
+    // library's wide stores do most of the work.
     void FillRows(uint8_t* row, size_t rowBytes, size_t pitch, int rows) const {
         if (useMemset) {
             for (int y = 0; y < rows; ++y, row += pitch) std::memset(row, byte, rowBytes);
+            return;
+        }
+        if (bytesPerPixel != 3 && rowBytes >= kStringStoreBytes) {
+            for (int y = 0; y < rows; ++y, row += pitch) Pattern(row, rowBytes);
             return;
         }
         Fill(row, rowBytes);

@@ -10,21 +10,6 @@
 #include "window.h"
 #include "window/window_internal.h"
 
-// ---- System resources ----
-// Stock bitmaps come from the resource module with the pictures of the
-// configuration; until then the table is empty unless something (the tests)
-// fills it, and a missing picture answers NULL as a failed load does.
-StockBitmapSeam g_stockBitmapSeam[STOCK_BITMAP_SEAM_COUNT];
-Bitmap SystemBitmap[6];
-Bitmap SystemCvbsBitmap[6];
-
-const Bitmap* GetStockBitmap(const char* name, int, int) {
-    if (!name) return nullptr;
-    for (const StockBitmapSeam& e : g_stockBitmapSeam)
-        if (e.name && e.bitmap && std::strcmp(e.name, name) == 0) return e.bitmap;
-    return nullptr;
-}
-
 // ---- Scroll bars ----
 // The bar rectangles are plain geometry; thumbs, drawing and tracking come
 // with the scroll-bar module (no bar is drawn or tracked until then).

@@ -4,6 +4,7 @@
 // so a negative index never reaches them.
 #include <cstdlib>
 
+#include "config.h"
 #include "window.h"
 #include "window/window_internal.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gdi.h"
+#include "config.h"
 #include "gui_engine_records.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -147,10 +148,8 @@ void ForgetAutoRepeatWindow(HWND hwnd);
 uint32_t GetCaretBlinkTime(HWND hwnd);
 // Popup tracking.
 int EndTrackPopupMenu();
-// Configuration services.
-int LoadSystemBitmapsAndIcons();
-void FreeSystemBitmapsAndIcons();
-int LoadMainWinMetrics(void* unused);
+// Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,
+// LoadMainWinMetrics) are the configuration's, declared in config.h.
 
 // ---- The desktop procedure and its thread (desktop.cpp, desktop_drag.cpp,
 // desktop_thread.cpp) ----
@@ -242,18 +241,6 @@ extern int g_ncButtonCurrent;
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 // ---- Neighbours of the default procedures not built yet (defproc_seam.cpp) ----
-struct Bitmap;
-// Stock and system bitmaps of the output drawn.
-const Bitmap* GetStockBitmap(const char* name, int x, int y);
-// What the stand-in answers: pictures placed by name.
-struct StockBitmapSeam {
-    const char* name;
-    const Bitmap* bitmap;
-};
-inline constexpr int STOCK_BITMAP_SEAM_COUNT = 8;
-extern StockBitmapSeam g_stockBitmapSeam[STOCK_BITMAP_SEAM_COUNT];
-extern Bitmap SystemBitmap[6];
-extern Bitmap SystemCvbsBitmap[6];
 // Scroll bars: their rectangles in the coordinates of Rect, the thumb
 // arithmetic, drawing and tracking (0 not handled, 1 handled, -1 ended).
 void HScrollBarRect(HWND hwnd, Rect* rc);

@@ -53,9 +53,6 @@ HWND __gui_hwnd_desktop = [] {
     return &g_desktopRecord;
 }();
 
-int WinMainMetrics[WE_METRICS_COUNT];
-Pixel WinElementColors[WE_COLORS_COUNT];
-
 int GetWindowDataType(HWND hwnd) {
     switch (GetWindowHandleState(hwnd)) {
     case WINDOW_HANDLE_LIVE: return WINDOW_DATA_LIVE;

@@ -39,8 +39,3 @@ int EndTrackPopupMenu() {
     return 1;
 }
 
-// System bitmaps, icons and window metrics come from the configuration's
-// resource module; their tables stay as they are until then.
-int LoadSystemBitmapsAndIcons() { return 1; }
-void FreeSystemBitmapsAndIcons() {}
-int LoadMainWinMetrics(void*) { return 1; }

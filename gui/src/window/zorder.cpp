@@ -257,7 +257,7 @@ HWND PaintTargetOf(HWND hwnd) {
 // ---- Start and stop ----
 
 int InitWndManagementInfo() {
-    if (!LoadMainWinMetrics(nullptr)) return 0;
+    if (!LoadMainWinMetrics()) return 0;
     g_captureWindow = nullptr;
     g_vgaTopMenuWindow = g_cvbsTopMenuWindow = nullptr;
     g_trackedPopupMenu = nullptr;

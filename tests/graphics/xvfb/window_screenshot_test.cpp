@@ -159,8 +159,8 @@ TEST(HostWindowOnX, AScreenshotOfTheWindowShowsTheFrameBuffer) {
     ASSERT_GE(shot.width, 1024) << "no screenshot of the window";
     ASSERT_GE(shot.height, 768);
     // What the window showed and what the frame held, for a look at a
-    // failure (or at any run, with SVT_FRAME_DIR set).
-    if (bad != 0 || std::getenv("SVT_FRAME_DIR")) {
+    // failure: in SVT_FRAME_DIR when set, else the temporary folder.
+    if (bad != 0) {
         const char* out = std::getenv("SVT_FRAME_DIR");
         const std::string base = out ? out : std::filesystem::temp_directory_path().string();
         WriteRgbImage(shot.rgb, shot.width, shot.height, base + "/xvfb_window.png");

@@ -1,0 +1,68 @@
+// Fuzz target of the layout database built from loaded configuration
+// objects, over memory: the input's main and second-output files are parsed
+// from the input and never written, so it runs thousands of inputs a second
+// (layout_fuzz covers the files on disk, the caption files and the language
+// changes). The input has the layout of layout_fuzz's, so the two share seeds
+// and findings. It checks what layout_fuzz checks of every lookup.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "config.h"
+#include "config/etc_file_internal.h"
+#include "config/layout_internal.h"
+#include "layout_checks.h"
+
+namespace {
+
+std::filesystem::path g_origin;
+std::filesystem::path g_scratch;
+
+// The builder still opens "../res/..." for pictures and caption files: each
+// input runs from an empty scratch folder, so those reads find nothing and
+// never depend on where the fuzzer was started.
+void EnterScratch() {
+    if (g_scratch.empty()) {
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        pattern += "/svt-layout-mem-fuzz-XXXXXX";
+        layoutfuzz::Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+        g_scratch = pattern;
+        std::filesystem::create_directories(g_scratch / "bin");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(g_scratch, ignored);
+        });
+    }
+    g_origin = std::filesystem::current_path();
+    std::filesystem::current_path(g_scratch / "bin");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    layoutfuzz::KeepArtifactsWhereStarted(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string cvbs = input.ConsumeRandomLengthString(4096);
+    input.ConsumeRandomLengthString(4096);  // layout_fuzz's caption file
+    const std::string main = input.ConsumeRemainingBytesAsString();
+
+    EnterScratch();
+    TermEtcFiles();
+    std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", "../res/conf/1024x768.cfg");
+    std::snprintf(CVBSETCFILEPATH, sizeof CVBSETCFILEPATH, "%s", "../res/conf/720x576.cfg");
+    hGuiEtc = etc::LoadFromBuffer(main);
+    hCvbsGuiEtc = etc::LoadFromBuffer(cvbs);
+    layoutfuzz::Check(hGuiEtc != nullptr && hCvbsGuiEtc != nullptr, "load failed");
+    if (InitWinInfo() == 1) layoutfuzz::LookUpEverything();
+    FreeWinInfo();
+    TermEtcFiles();
+    std::filesystem::current_path(g_origin);
+    return 0;
+}

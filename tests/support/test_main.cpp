@@ -1,0 +1,30 @@
+// The main of every test program: GoogleTest's own, run from tests/ wherever
+// the program is started (the library's "../res/..." paths then reach the
+// project's res/, as under CTest), plus the frame of a failing test written
+// to $SVT_FRAME_DIR.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "frame_dump.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::error_code error;
+    // A frame folder named relative to where the program was started stays
+    // that folder.
+    if (const char* frames = std::getenv("SVT_FRAME_DIR"); frames && *frames) {
+        const std::filesystem::path dir = std::filesystem::absolute(frames, error);
+        if (!error) setenv("SVT_FRAME_DIR", dir.c_str(), 1);
+    }
+    std::filesystem::current_path(SVT_SOURCE_DIR "/tests", error);
+    if (error) {
+        std::fprintf(stderr, "cannot enter %s/tests: %s\n", SVT_SOURCE_DIR, error.message().c_str());
+        return 1;
+    }
+    DumpFramesOfFailingTests();
+    return RUN_ALL_TESTS();
+}
