@@ -208,3 +208,29 @@ inline constexpr int STN_DBLCLK = 1;
 inline constexpr int STN_CLICKED = 4;
 
 LRESULT StaticControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Edit control ----------------------------------------------------------------
+inline constexpr uint32_t ES_UPPERCASE = 0x08;
+inline constexpr uint32_t ES_LOWERCASE = 0x10;
+inline constexpr uint32_t ES_PASSWORD = 0x20;
+inline constexpr uint32_t ES_READONLY = 0x800;
+
+inline constexpr int EM_GETCARETPOS = 0xF0B9;
+inline constexpr int EM_SETCARETPOS = 0xF0BA;
+inline constexpr int EM_LIMITTEXT = 0xF0C5;
+inline constexpr int EM_SETPASSWORDCHAR = 0xF0CC;
+inline constexpr int EM_SETREADONLY = 0xF0CF;
+inline constexpr int EM_GETPASSWORDCHAR = 0xF0D2;
+
+inline constexpr int EN_CLICKED = 1;
+inline constexpr int EN_DBLCLK = 2;
+inline constexpr int EN_SETFOCUS = 0x100;
+inline constexpr int EN_KILLFOCUS = 0x200;
+inline constexpr int EN_CHANGE = 0x300;
+inline constexpr int EN_MAXTEXT = 0x501;
+inline constexpr int EN_ENTER = 0x700;
+
+// The edit buffer's size in bytes.
+inline constexpr int EDIT_BUFFER_SIZE = 512;
+
+LRESULT EditControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

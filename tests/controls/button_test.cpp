@@ -5,7 +5,7 @@
 #include "capture.h"
 #include "frame_dump.h"
 #include "config.h"
-#include "text.h"
+#include "system_fonts.h"
 
 namespace {
 
@@ -324,12 +324,7 @@ TEST_F(ButtonTest, SkinnedPushButtonInTheFrameBuffer) {
 
 TEST_F(ButtonTest, DisabledPushButtonKeepsNormalPiecesAndGreysItsCaption) {
     PlaceAllSkins();
-    {
-        OutputCapture quiet;
-        ASSERT_EQ(LoadRawBitmapFonts(), 1);
-        ASSERT_EQ(LoadTrueTypeFonts(), 1);
-        ASSERT_EQ(CreateSysLogFonts(), 1);
-    }
+    ASSERT_TRUE(EnsureSystemFonts());
     WinElementColors[30] = Rgb(1, 250, 1);
     WinElementColors[23] = Rgb(250, 1, 1);
     HWND b = Button(BS_PUSHBUTTON, {10, 10, 110, 40}, "MMMM");
@@ -351,8 +346,5 @@ TEST_F(ButtonTest, DisabledPushButtonKeepsNormalPiecesAndGreysItsCaption) {
         }
     EXPECT_GT(disabled, 0) << DumpScreenForTest("button_disabled");
     EXPECT_EQ(normal, 0);
-    DestroyWindow(b);
-    DestroySysLogFonts();
-    UnloadTrueTypeFonts();
-    UnloadRawBitmapFonts();
+
 }
