@@ -222,3 +222,38 @@ TEST_F(EditTest, PasswordShowsOneMaskPerByte) {
     EXPECT_GT(differShown, 0) << "the text itself is not shown";
     EXPECT_EQ(SendMessage(masked, EM_GETPASSWORDCHAR, 0, 0), '*');
 }
+
+TEST_F(EditTest, TheViewFollowsTheCaretAndNeverLeavesIt) {
+    const int cw = GetSysFontMaxWidth(2);
+    ASSERT_GT(cw, 0);
+    // A text area three cells wide.
+    HWND e = Edit("", 0, {10, 10, 10 + 3 * cw + 3, 40});
+    SendMessage(e, MSG_SETFOCUS, 0, 0);
+    const EditCaretState* caret = GetEditCaretState(e);
+    ASSERT_NE(caret, nullptr);
+    auto inView = [&] { return (caret->x - 1) / cw; };
+    Type(e, "abcdef");
+    EXPECT_EQ(Caret(e), 6);
+    EXPECT_GE(inView(), 0);
+    EXPECT_LE(inView() * cw, 3 * cw) << "the caret stays inside the text area";
+    for (int i = 0; i < 6; ++i) {
+        Key(e, K_LEFT);
+        EXPECT_GE(inView(), 0) << "step " << i;
+        EXPECT_LE(inView(), Caret(e)) << "never more cells than bytes before the caret";
+    }
+    EXPECT_EQ(Caret(e), 0);
+    EXPECT_EQ(inView(), 0);
+    Key(e, K_END);
+    EXPECT_EQ(Caret(e), 6);
+    EXPECT_LE(inView() * cw, 3 * cw);
+    Key(e, K_HOME);
+    EXPECT_EQ(caret->x, 1);
+
+    // A caret set left of the view brings the view to it.
+    Key(e, K_END);
+    SendMessage(e, EM_SETCARETPOS, 0, 1);
+    EXPECT_EQ(caret->x, 1);
+    Key(e, K_RIGHT);
+    EXPECT_EQ(Caret(e), 2);
+    EXPECT_EQ(caret->x, 1 + cw);
+}
