@@ -467,3 +467,103 @@ int UnregisterMonthCalendarClass();
 // Where a new calendar reads today (GetTimeNow unless replaced; NULL
 // restores it).
 void SetMonthCalendarClock(time_t (*now)(time_t*));
+
+// ---- Button control ----------------------------------------------------------
+// Kinds (style & 0xF) and style bits of "button".
+inline constexpr uint32_t BS_PUSHBUTTON = 0;
+inline constexpr uint32_t BS_DEFPUSHBUTTON = 1;
+inline constexpr uint32_t BS_CHECKBOX = 2;
+inline constexpr uint32_t BS_AUTOCHECKBOX = 3;
+inline constexpr uint32_t BS_RADIOBUTTON = 4;
+inline constexpr uint32_t BS_3STATE = 5;
+inline constexpr uint32_t BS_AUTO3STATE = 6;
+inline constexpr uint32_t BS_AUTORADIOBUTTON = 9;
+inline constexpr uint32_t BS_CAPTIONBITMAP = 10;
+inline constexpr uint32_t BS_ONOFF = 12;
+inline constexpr uint32_t BS_ARROW = 13;
+inline constexpr uint32_t BS_TYPEMASK = 0xF;
+inline constexpr uint32_t BS_LEFTTEXT = 0x20;
+inline constexpr uint32_t BS_BITMAP = 0x80;
+inline constexpr uint32_t BS_ALIGNMASK = 0xF00;
+inline constexpr uint32_t BS_PUSHLIKE = 0x1000;
+inline constexpr uint32_t BS_MULTILINE = 0x2000;
+inline constexpr uint32_t BS_NOTIFY = 0x4000;
+inline constexpr uint32_t BS_REALSIZE = 0x20000;
+
+inline constexpr uint32_t BST_UNCHECKED = 0x00;
+inline constexpr uint32_t BST_CHECKED = 0x01;
+inline constexpr uint32_t BST_INDETERMINATE = 0x02;
+inline constexpr uint32_t BST_PUSHED = 0x04;
+inline constexpr uint32_t BST_FOCUS = 0x08;
+inline constexpr uint32_t BST_HOVER = 0x10;
+
+// BM_GETCHECK and BM_SETCHECK are the dialog manager's (window.h).
+inline constexpr int BM_GETSTATE = 0xF0F2;
+inline constexpr int BM_SETSTATE = 0xF0F3;
+inline constexpr int BM_SETSTYLE = 0xF0F4;
+inline constexpr int BM_CLICK = 0xF0F5;
+inline constexpr int BM_GETIMAGE = 0xF0F6;
+inline constexpr int BM_SETIMAGE = 0xF0F7;
+
+inline constexpr int BN_CLICKED = 0;
+inline constexpr int BN_PUSHED = 2;
+inline constexpr int BN_UNPUSHED = 3;
+inline constexpr int BN_DBLCLK = 5;
+inline constexpr int BN_SETFOCUS = 6;
+inline constexpr int BN_KILLFOCUS = 7;
+
+LRESULT ButtonControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Static control ------------------------------------------------------------
+inline constexpr uint32_t SS_LEFT = 0;
+inline constexpr uint32_t SS_CENTER = 1;
+inline constexpr uint32_t SS_RIGHT = 2;
+inline constexpr uint32_t SS_ICON = 3;
+inline constexpr uint32_t SS_BLACKRECT = 4;
+inline constexpr uint32_t SS_LIGHTFRAME = 5;
+inline constexpr uint32_t SS_WHITERECT = 6;
+inline constexpr uint32_t SS_BLACKFRAME = 7;
+inline constexpr uint32_t SS_GRAYFRAME = 8;
+inline constexpr uint32_t SS_WHITEFRAME = 9;
+inline constexpr uint32_t SS_GROUPBOX = 10;
+inline constexpr uint32_t SS_SIMPLE = 11;
+inline constexpr uint32_t SS_LEFTNOWORDWRAP = 12;
+inline constexpr uint32_t SS_BITMAP = 14;
+inline constexpr uint32_t SS_TYPEMASK = 0xF;
+inline constexpr uint32_t SS_NOPREFIX = 0x80;
+inline constexpr uint32_t SS_NOTIFY = 0x100;
+inline constexpr uint32_t SS_CENTERIMAGE = 0x200;
+inline constexpr uint32_t SS_REALSIZEIMAGE = 0x800;
+
+inline constexpr int STM_SETIMAGE = 0xF172;
+inline constexpr int STM_GETIMAGE = 0xF173;
+inline constexpr int STN_DBLCLK = 1;
+inline constexpr int STN_CLICKED = 4;
+
+LRESULT StaticControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Edit control ----------------------------------------------------------------
+inline constexpr uint32_t ES_UPPERCASE = 0x08;
+inline constexpr uint32_t ES_LOWERCASE = 0x10;
+inline constexpr uint32_t ES_PASSWORD = 0x20;
+inline constexpr uint32_t ES_READONLY = 0x800;
+
+inline constexpr int EM_GETCARETPOS = 0xF0B9;
+inline constexpr int EM_SETCARETPOS = 0xF0BA;
+inline constexpr int EM_LIMITTEXT = 0xF0C5;
+inline constexpr int EM_SETPASSWORDCHAR = 0xF0CC;
+inline constexpr int EM_SETREADONLY = 0xF0CF;
+inline constexpr int EM_GETPASSWORDCHAR = 0xF0D2;
+
+inline constexpr int EN_CLICKED = 1;
+inline constexpr int EN_DBLCLK = 2;
+inline constexpr int EN_SETFOCUS = 0x100;
+inline constexpr int EN_KILLFOCUS = 0x200;
+inline constexpr int EN_CHANGE = 0x300;
+inline constexpr int EN_MAXTEXT = 0x501;
+inline constexpr int EN_ENTER = 0x700;
+
+// The edit buffer's size in bytes.
+inline constexpr int EDIT_BUFFER_SIZE = 512;
+
+LRESULT EditControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

@@ -45,9 +45,6 @@ int AddPlaceholder(const char* name, int cursor, int colour) {
 
 }  // namespace
 
-int RegisterStaticControl() { return AddPlaceholder("static", 0, WEC_CONTROL_DEF); }
-int RegisterButtonControl() { return AddPlaceholder("button", 0, WEC_CONTROL_DEF); }
-int RegisterEditControl() { return AddPlaceholder("edit", 1, WEC_3DBOX_LIGHT); }
 int RegisterSleditClass() { return AddPlaceholder("sledit", 1, WEC_3DBOX_LIGHT); }
 int RegisterProgressBarControl() { return AddPlaceholder("progressbar", 0, WEC_CONTROL_DEF); }
 int RegisterListboxControl() { return AddPlaceholder("listbox", 0, WEC_CONTROL_DEF); }
