@@ -31,6 +31,7 @@ protected:
 
     void TearDown() override {
         g_listboxTextAlloc = FixStrAlloc;
+        for (LogFont*& f : g_langboxFontSeam) f = nullptr;
         ControlTest::TearDown();
     }
 
@@ -355,6 +356,24 @@ TEST_F(Listbox, TopIndexDeletionAndScrollBars) {
     EXPECT_TRUE(always->VScroll.status & SBS_DISABLED);
     Send(always, LB_SETTOPINDEX, 3);
     EXPECT_EQ(Send(always, LB_GETTOPINDEX), 0) << "shorter than the box";
+}
+
+TEST_F(Listbox, ReadingATextGivesTheParentThatLanguagesFont) {
+    LogFont chinese{};
+    g_langboxFontSeam[1] = &chinese;
+    LogFont* own = main_->Font;
+    HWND lb = Box(LBS_LANGFONT, 5);
+    Send(lb, LB_ADDSTRING, 2, Text("zh"));
+    Send(lb, LB_ADDSTRING, 16, Text("none"));
+    char buf[8];
+    Send(lb, LB_GETTEXT, 0, Text(buf));
+    EXPECT_EQ(main_->Font, &chinese);
+    Send(lb, LB_GETTEXT, 1, Text(buf));
+    EXPECT_EQ(main_->Font, nullptr) << "a tag outside 1..15 names no font";
+    main_->Font = own;
+    HWND plain = Box(0, 5, {"a"});
+    Send(plain, LB_GETTEXT, 0, Text(buf));
+    EXPECT_EQ(main_->Font, own);
 }
 
 // ---- Keys, characters and the pointer ----

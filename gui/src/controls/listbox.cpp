@@ -334,6 +334,9 @@ LRESULT GetText(HWND hwnd, const ListboxData* d, int index, char* buffer) {
     const ListboxItem* item = LbItemAt(d, index);
     if (!item || !buffer) return LB_ERR_ARG;
     std::memcpy(buffer, item->text, std::strlen(item->text) + 1);
+    // The language list's owner shows the chosen text in that language's
+    // font; set straight in the record, so no font-change message follows.
+    if ((hwnd->Style & LBS_LANGFONT) && hwnd->Parent) hwnd->Parent->Font = LbLangFont(item->tag);
     return 0;
 }
 

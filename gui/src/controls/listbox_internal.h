@@ -91,3 +91,9 @@ void LbScrollEnable(HWND hwnd, int bar, BOOL enable);
 void LbScrollShow(HWND hwnd, int bar, BOOL show);
 inline constexpr int LB_SB_HORZ = 1;
 inline constexpr int LB_SB_VERT = 2;
+
+// Seam: the language font of a tag (1..15), NULL when the tag is outside
+// that range or the configuration names no font for it.
+inline constexpr int LB_LANG_FONTS = 15;
+extern LogFont* g_langboxFontSeam[LB_LANG_FONTS];
+LogFont* LbLangFont(int tag);

@@ -10,6 +10,7 @@
 #include "config.h"
 #include "controls/listbox_internal.h"
 #include "gdi.h"
+#include "gui_state.h"
 #include "text.h"
 
 namespace {
@@ -299,6 +300,8 @@ int DrawImage(HWND hwnd, HDC hdc, const ListboxItem* item, int x, int y, int h) 
 
 void PaintListRow(HWND hwnd, HDC hdc, const ListboxData* d, const ListboxItem* item, int y, int w) {
     const int h = d->itemHeight;
+    if (hwnd->Style & LBS_LANGFONT)
+        if (LogFont* font = LbLangFont(item->tag)) SelectFont(hdc, font);
     ItemColours(hwnd, hdc, (item->flags & LBIF_SELECTED) != 0, y, w, h);
     int x = 2 - d->hOffset;
     if ((hwnd->Style & LBS_CHECKBOX) && g_listboxCheckmark) {
@@ -376,7 +379,7 @@ void PaintCell(HWND hwnd, HDC hdc, ListboxData* d, const ListboxItem* item, int 
         std::snprintf(label, sizeof label, "%d", n);
     }
     SIZE size{};
-    GetTextExtentEx(hdc, label, -1, &size, 0);
+    GetTextExtentEx(hdc, label, -1, &size, GetCurDispDev());
     TextOutLen(hdc, (cw + 1) * j + (cw - size.cx) / 2, y + (selected ? 2 : 1), label, -1);
 }
 
