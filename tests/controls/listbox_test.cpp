@@ -514,6 +514,11 @@ TEST_F(Listbox, FocusAndScrollMessages) {
         Send(lb, MSG_VSCROLL, static_cast<WPARAM>(c.code), c.lParam);
         EXPECT_EQ(Send(lb, LB_GETTOPINDEX), c.top) << c.code;
     }
+    HWND short3 = Box(0, 5, {"a", "b", "c"});
+    for (LPARAM thumb : {LPARAM{2}, LPARAM{-4}}) {
+        Send(short3, MSG_VSCROLL, 9, thumb);
+        EXPECT_EQ(Send(short3, LB_GETTOPINDEX), 0) << "a thumb never puts the top above the first item";
+    }
     Send(lb, MSG_MBUTTONUP);
     EXPECT_EQ(Send(lb, LB_GETTOPINDEX), 6) << "the third button scrolls up on release";
     Send(lb, MSG_MBUTTONDOWN);
@@ -530,6 +535,8 @@ TEST_F(Listbox, FocusAndScrollMessages) {
     Send(wide, MSG_HSCROLL, 7);
     EXPECT_EQ(LbData(wide)->hOffset, 100);
     Send(wide, MSG_HSCROLL, 7);
+    EXPECT_EQ(LbData(wide)->hOffset, 0);
+    Send(wide, MSG_HSCROLL, 9, -20);
     EXPECT_EQ(LbData(wide)->hOffset, 0);
 }
 

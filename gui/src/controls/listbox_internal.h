@@ -81,6 +81,9 @@ void LbToggleMark(HWND hwnd, ListboxData* d, ListboxItem* item);
 // The input and painting half: 0 when the message is not one of its own,
 // else 1 with *result set.
 int LbViewMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// Paints the visible rows of either layout into hdc (MSG_PAINT's work
+// between BeginPaint and EndPaint).
+void LbPaintRows(HWND hwnd, HDC hdc);
 
 // Seam: the window scroll bars. Until their module lands these keep the
 // window record's bar fields (range, page, position, enabled and shown) so

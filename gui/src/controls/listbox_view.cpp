@@ -233,7 +233,10 @@ bool VScroll(HWND hwnd, ListboxData* d, int code, LPARAM lParam, LRESULT* result
         }
         break;
     case 9:
-    case 10: t = std::min(static_cast<int>(lParam), d->count - d->visibleCount); break;
+    case 10:
+        // Never above the first item, whatever the thumb or a short list says.
+        t = std::max(std::min(static_cast<int>(lParam), d->count - d->visibleCount), 0);
+        break;
     default: break;
     }
     if (t == d->top) return false;
@@ -258,7 +261,7 @@ bool HScroll(HWND hwnd, ListboxData* d, int code, LPARAM lParam) {
                                                                : d->hOffset + d->visibleWidth;
         break;
     case 9:
-    case 10: o = std::min(static_cast<int>(lParam), d->maxItemWidth - d->visibleWidth); break;
+    case 10: o = std::max(std::min(static_cast<int>(lParam), d->maxItemWidth - d->visibleWidth), 0); break;
     default: break;
     }
     if (o == d->hOffset) return false;
@@ -393,12 +396,10 @@ void PaintGrid(HWND hwnd, HDC hdc, ListboxData* d, int w) {
     }
 }
 
-void Paint(HWND hwnd, ListboxData* d) {
+void Paint(HWND hwnd) {
     HDC hdc = BeginPaint(hwnd);
     if (!hdc) return;
-    const int w = ClientWidth(hwnd);
-    if (LbIsGrid(hwnd)) PaintGrid(hwnd, hdc, d, w);
-    else PaintList(hwnd, hdc, d, w);
+    LbPaintRows(hwnd, hdc);
     EndPaint(hwnd, hdc);
 }
 
@@ -419,6 +420,13 @@ void KillFocus(HWND hwnd, ListboxData* d) {
 }
 
 }  // namespace
+
+void LbPaintRows(HWND hwnd, HDC hdc) {
+    ListboxData* d = LbData(hwnd);
+    const int w = ClientWidth(hwnd);
+    if (LbIsGrid(hwnd)) PaintGrid(hwnd, hdc, d, w);
+    else PaintList(hwnd, hdc, d, w);
+}
 
 int LbViewMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     ListboxData* d = LbData(hwnd);
@@ -454,7 +462,7 @@ int LbViewMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, LRESULT*
         *result = 0;
         return 1;
     case MSG_PAINT:
-        Paint(hwnd, d);
+        Paint(hwnd);
         *result = 0;
         return 1;
     default: return 0;
