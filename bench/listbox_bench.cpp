@@ -20,6 +20,7 @@ namespace {
 class ListWorld {
 public:
     explicit ListWorld(uint32_t style) {
+        InitBlockDataHeap(&g_invalidRgnHeap, sizeof(ClipRect), 128);
         InitBitmap(HDC_SCREEN, 33, 11, 0, nullptr, &checkmark_);
         g_stockBitmapSeam[0] = {"checkmark", &checkmark_};
         RegisterListboxControl();
@@ -50,6 +51,7 @@ public:
         UnregisterWindowHandle(&main_);
         EmptyClipRgn(&box_.InvRgn.rgn);
         EmptyClipRgn(&main_.InvRgn.rgn);
+        DestroyBlockDataHeap(&g_invalidRgnHeap);
         TerminateControlClasses();
         g_stockBitmapSeam[0] = {};
         UnloadBitmap(&checkmark_);
