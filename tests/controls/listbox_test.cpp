@@ -622,3 +622,27 @@ TEST_F(Listbox, AnAllCellNumbersTheFollowingCellsFromOne) {
     EXPECT_EQ(LbData(lb)->flags & LBF_ALLCELL_SEEN, LBF_ALLCELL_SEEN) << "stays for the life of the control";
     EXPECT_EQ(ScreenPixel(10 + 1, 20 + 1), Rgb(85, 85, 85)) << "the all cell takes the added colours";
 }
+
+TEST_F(Listbox, GridCellLabelsCountFromOneOrAfterTheAllCell) {
+    HWND plain = Box(LBS_GRID, 4);
+    AddAll(plain, Numbers(16));
+    HWND all = Box(LBS_GRID, 4);
+    Send(all, LB_ADDALLITEM, 0, Text("all"));
+    AddAll(all, Numbers(15));
+    auto labels = [](HWND lb) {
+        std::vector<std::string> out;
+        ListboxData* d = LbData(lb);
+        for (int i = 0; i < d->count; ++i) {
+            char buf[16];
+            LbCellLabel(d, LbItemAt(d, i), i / 6, i % 6, buf, sizeof buf);
+            out.push_back(buf);
+        }
+        return out;
+    };
+    std::vector<std::string> from1 = Numbers(16), after(1, "");
+    for (int i = 1; i <= 15; ++i) after.push_back(std::to_string(i));
+    EXPECT_EQ(labels(plain), from1);
+    // No layout is loaded here, so it has no manualrecord / all_static: the
+    // all cell reads nothing, and the cells after it count from 1 all the same.
+    EXPECT_EQ(labels(all), after);
+}

@@ -84,6 +84,10 @@ int LbViewMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, LRESULT*
 // Paints the visible rows of either layout into hdc (MSG_PAINT's work
 // between BeginPaint and EndPaint).
 void LbPaintRows(HWND hwnd, HDC hdc);
+// The label of the grid cell in column j of painted row r: its number from
+// 1, from 0 once an all cell was drawn; the all cell itself reads "O" when
+// the layout has its label ("manualrecord" / "all_static"), else nothing.
+void LbCellLabel(ListboxData* d, const ListboxItem* item, int r, int j, char* out, size_t size);
 
 // Seam: the window scroll bars. Until their module lands these keep the
 // window record's bar fields (range, page, position, enabled and shown) so

@@ -353,7 +353,7 @@ void FillBand(HDC hdc, const uint8_t rgb[3], int x, int y, int w, int h) {
 
 bool AllCellHasLabel() {
     CtrlInfo* info = nullptr;
-    return GetCtrlInfo("manualrecord", "all_static", &info) == 0 && info;
+    return GetCtrlInfo("manualrecord", "all_static", &info) == 1;
 }
 
 void PaintCell(HWND hwnd, HDC hdc, ListboxData* d, const ListboxItem* item, int r, int j, int y, int cw) {
@@ -372,15 +372,7 @@ void PaintCell(HWND hwnd, HDC hdc, ListboxData* d, const ListboxItem* item, int 
     }
     if (selected) TextOutLen(hdc, 1, h * GridRows(d) + 2, item->text, -1);
     char label[16];
-    if (item->flags & LBIF_ALLCELL) {
-        // The flag is raised even when the layout has no label for the cell,
-        // so the numbering after an all cell never depends on the layout.
-        d->flags |= LBF_ALLCELL_SEEN;
-        std::snprintf(label, sizeof label, "%s", AllCellHasLabel() ? "O" : "");
-    } else {
-        const int n = r * LB_GRID_COLUMNS + j + ((d->flags & LBF_ALLCELL_SEEN) ? 0 : 1);
-        std::snprintf(label, sizeof label, "%d", n);
-    }
+    LbCellLabel(d, item, r, j, label, sizeof label);
     SIZE size{};
     GetTextExtentEx(hdc, label, -1, &size, GetCurDispDev());
     TextOutLen(hdc, (cw + 1) * j + (cw - size.cx) / 2, y + (selected ? 2 : 1), label, -1);
@@ -420,6 +412,18 @@ void KillFocus(HWND hwnd, ListboxData* d) {
 }
 
 }  // namespace
+
+void LbCellLabel(ListboxData* d, const ListboxItem* item, int r, int j, char* out, size_t size) {
+    if (item->flags & LBIF_ALLCELL) {
+        // The flag is raised even when the layout has no label for the cell,
+        // so the numbering after an all cell never depends on the layout.
+        d->flags |= LBF_ALLCELL_SEEN;
+        std::snprintf(out, size, "%s", AllCellHasLabel() ? "O" : "");
+        return;
+    }
+    const int n = r * LB_GRID_COLUMNS + j + ((d->flags & LBF_ALLCELL_SEEN) ? 0 : 1);
+    std::snprintf(out, size, "%d", n);
+}
 
 void LbPaintRows(HWND hwnd, HDC hdc) {
     ListboxData* d = LbData(hwnd);
