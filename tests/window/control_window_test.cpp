@@ -60,8 +60,9 @@ TEST_F(ControlWindow, AnImageButtonMovesLeftByHalfItsWiderCaption) {
     ClearCharWidthCaches();
 
     HWND main = Main({0, 0, 400, 300});
+    // A real picture: the button class draws it once it is built.
     Bitmap image{};
-    image.w = 10;
+    ASSERT_TRUE(InitBitmap(HDC_SCREEN, 10, 10, 0, nullptr, &image));
     const auto x = [&](const char* cls, uint32_t style, const char* caption, const Bitmap* bmp) {
         HWND b = CreateWindowEx(cls, caption, style, 0, 1, 100, 10, 40, 40, main, reinterpret_cast<DWORD_PTR>(bmp));
         return b == HWND_INVALID ? -1 : b->Rect.left;
@@ -73,6 +74,7 @@ TEST_F(ControlWindow, AnImageButtonMovesLeftByHalfItsWiderCaption) {
     EXPECT_EQ(x("BUTTON", 0xA, "@@@@@", &image), 100) << "the name is compared as given";
 
     Destroy(main);
+    UnloadBitmap(&image);
     g_SysLogFont[0] = g_SysLogFont[1] = nullptr;
     SelectFont(HDC_SCREEN, nullptr);
     DestroyLogFont(font);

@@ -253,6 +253,8 @@ TEST_F(Dialogs, TheDefaultPushButtonMovesByIdentifier) {
     EXPECT_FALSE(GetDlgItem(d, 1)->Style & 0x1);
     SendMessage(d, MSG_DLG_SETDEFID, 3, 0);
     EXPECT_EQ(SendMessage(d, MSG_DLG_GETDEFID, 0, 0), 2) << "a static cannot be the default";
+    EXPECT_EQ(SendMessage(d, MSG_DLG_SETDEFID, 99, 0), reinterpret_cast<LRESULT>(GetDlgItem(d, 2)));
+    EXPECT_EQ(SendMessage(d, MSG_DLG_GETDEFID, 0, 0), 0) << "an unknown id leaves no default";
     EXPECT_EQ(SendMessage(d, MSG_ISDIALOG, 0, 0), 1);
     EXPECT_TRUE(IsDialog(d));
 }
