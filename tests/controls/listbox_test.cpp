@@ -214,6 +214,9 @@ TEST_F(Listbox, MultipleSelectionCountsWithAndWithoutABuffer) {
     EXPECT_EQ(Send(lb, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(out)), 3);
     EXPECT_EQ(out[2], 3);
     EXPECT_EQ(Send(lb, LB_GETSELITEMS, 2, 0), 3) << "a NULL array counts them all";
+    out[0] = -1;
+    EXPECT_EQ(Send(lb, LB_GETSELITEMS, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(out)), 0);
+    EXPECT_EQ(out[0], -1) << "no room, nothing written";
     EXPECT_EQ(Send(lb, LB_GETSEL, 2), 1);
     EXPECT_EQ(Send(lb, LB_GETSEL, 1), 0);
     // The current index is a caret only.

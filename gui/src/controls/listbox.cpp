@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "controls/control_classes.h"
+#include "config.h"
 #include "controls/listbox_internal.h"
 #include "gdi.h"
 #include "text.h"
@@ -305,6 +306,7 @@ LRESULT SetSel(HWND hwnd, ListboxData* d, int how, int index) {
 }
 
 LRESULT GetSelItems(const ListboxData* d, int maximum, int* out) {
+    maximum = std::max(maximum, 0);  // a negative room holds nothing
     int stored = 0, i = 0;
     for (const ListboxItem* item = d->first; item; item = item->next, ++i) {
         if (!(item->flags & LBIF_SELECTED)) continue;
