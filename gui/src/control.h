@@ -567,3 +567,87 @@ inline constexpr int EN_ENTER = 0x700;
 inline constexpr int EDIT_BUFFER_SIZE = 512;
 
 LRESULT EditControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- List box ----------------------------------------------------------------
+// The "listbox" class: text items with an optional check mark, icon or
+// bitmap, single or multiple selection, sorted insertion and a grid layout
+// of numbered cells, six to a row. Results: LB_ERR_ARG for no such item or a
+// bad argument, LB_ERR_SPACE for lack of memory.
+
+inline constexpr uint32_t LBS_NOTIFY = 0x0001;
+inline constexpr uint32_t LBS_SORT = 0x0002;
+inline constexpr uint32_t LBS_MULTIPLESEL = 0x0008;
+inline constexpr uint32_t LBS_LANGFONT = 0x0100;
+inline constexpr uint32_t LBS_GRID = 0x0800;
+inline constexpr uint32_t LBS_CHECKBOX = 0x1000;
+inline constexpr uint32_t LBS_USEICON = 0x2000;
+inline constexpr uint32_t LBS_AUTOCHECK = 0x4000;
+inline constexpr uint32_t LBS_SBALWAYS = 0x8000;
+
+inline constexpr int LB_ERR_ARG = -3;
+inline constexpr int LB_ERR_SPACE = -2;
+
+inline constexpr int LB_ADDSTRING = 0xF180;
+inline constexpr int LB_INSERTSTRING = 0xF181;
+inline constexpr int LB_DELETESTRING = 0xF182;
+inline constexpr int LB_RESETCONTENT = 0xF184;
+inline constexpr int LB_SETSEL = 0xF185;
+inline constexpr int LB_SETCURSEL = 0xF186;
+inline constexpr int LB_GETSEL = 0xF187;
+inline constexpr int LB_GETCURSEL = 0xF188;
+inline constexpr int LB_GETTEXT = 0xF189;
+inline constexpr int LB_GETTEXTLEN = 0xF18A;
+inline constexpr int LB_GETCOUNT = 0xF18B;
+inline constexpr int LB_GETTOPINDEX = 0xF18E;
+inline constexpr int LB_FINDSTRING = 0xF18F;
+inline constexpr int LB_GETSELCOUNT = 0xF190;
+inline constexpr int LB_GETSELITEMS = 0xF191;
+inline constexpr int LB_SETTOPINDEX = 0xF197;
+inline constexpr int LB_GETITEMRECT = 0xF198;
+inline constexpr int LB_GETITEMDATA = 0xF199;
+inline constexpr int LB_SETITEMDATA = 0xF19A;
+inline constexpr int LB_SETCARETINDEX = 0xF19E;
+inline constexpr int LB_GETCARETINDEX = 0xF19F;
+inline constexpr int LB_SETITEMHEIGHT = 0xF1A0;
+inline constexpr int LB_GETITEMHEIGHT = 0xF1A1;
+inline constexpr int LB_FINDSTRINGEXACT = 0xF1A2;
+inline constexpr int LB_SETTEXT = 0xF1AA;
+inline constexpr int LB_GETCHECKMARK = 0xF1AB;
+inline constexpr int LB_SETCHECKMARK = 0xF1AC;
+inline constexpr int LB_GETITEMADDDATA = 0xF1AD;
+inline constexpr int LB_SETITEMADDDATA = 0xF1AE;
+inline constexpr int LB_SETSTRCMPFUNC = 0xF1AF;
+inline constexpr int LB_ADDALLITEM = 0xF1B1;
+inline constexpr int LB_ADDALTSTRING = 0xF1B2;
+inline constexpr int LB_GETSELTAG = 0xF1B3;
+inline constexpr int LB_SELECTTAG = 0xF1B4;
+
+inline constexpr int LBN_SELCHANGE = 1;
+inline constexpr int LBN_DBLCLK = 2;
+inline constexpr int LBN_SELCANCEL = 3;
+inline constexpr int LBN_SETFOCUS = 4;
+inline constexpr int LBN_KILLFOCUS = 5;
+inline constexpr int LBN_CLICKCHECKMARK = 6;
+inline constexpr int LBN_CLICKED = 7;
+inline constexpr int LBN_ENTER = 8;
+inline constexpr int LBN_ERRSPACE = 255;
+
+// ListboxItemInfo flags.
+inline constexpr int LBIF_CHECKED = 0x01;
+inline constexpr int LBIF_PARTCHECKED = 0x02;
+inline constexpr int LBIF_BITMAP = 0x10;
+
+// The caller's item with LBS_CHECKBOX or LBS_USEICON: lParam of the adding
+// messages, LB_GETITEMDATA and LB_SETITEMDATA. image is an Icon, or a Bitmap
+// with LBIF_BITMAP; it is not owned by the list.
+struct ListboxItemInfo {
+    const char* text;
+    int flags;
+    void* image;
+};
+
+// The text comparison of sorted lists: strncmp's shape.
+typedef int (*LbStrCmpFunc)(const char* a, const char* b, size_t n);
+
+// Registers "listbox"; 0 when the stock bitmap "checkmark" is missing.
+int RegisterListboxControl();

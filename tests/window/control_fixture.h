@@ -46,6 +46,11 @@ class ControlTest : public GeometryTest {
 protected:
     void SetUp() override {
         GeometryTest::SetUp();
+        // The list box's registration needs its stock check-mark picture:
+        // three 11 x 11 cells, checked (red), unchecked (green), partly (blue).
+        MakeSkin("checkmark", 33, 11, 0, 200, 0);
+        FillBitmap(skins_.back(), 0, 11, RGB2Pixel(HDC_SCREEN, 200, 0, 0));
+        FillBitmap(skins_.back(), 22, 33, RGB2Pixel(HDC_SCREEN, 0, 0, 200));
         ASSERT_EQ(InitControlClasses(), 1);
         ControlClassDesc desc{};
         desc.name = "testctl";

@@ -47,7 +47,6 @@ int AddPlaceholder(const char* name, int cursor, int colour) {
 
 int RegisterSleditClass() { return AddPlaceholder("sledit", 1, WEC_3DBOX_LIGHT); }
 int RegisterProgressBarControl() { return AddPlaceholder("progressbar", 0, WEC_CONTROL_DEF); }
-int RegisterListboxControl() { return AddPlaceholder("listbox", 0, WEC_CONTROL_DEF); }
 int RegisterToolbarControl() { return AddPlaceholder("toolbar", 0, WEC_CONTROL_DEF); }
 int RegisterNewToolbarControl() { return AddPlaceholder("newtoolbar", 0, WEC_CONTROL_DEF); }
 int RegisterMenuButtonControl() { return AddPlaceholder("menubutton", 0, WEC_3DBOX_NORMAL); }

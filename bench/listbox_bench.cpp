@@ -1,0 +1,112 @@
+// The list box: 10,000 items added to a sorted list (each insertion walks
+// the chain with the compare function and measures its item), and a full
+// repaint of a 300 x 600 list of 20-pixel rows over them into a screen-sized
+// memory DC. The control is a record of our own under a hidden main window
+// with no message queue, so invalidations find no one to tell.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_screen.h"
+#include "control.h"
+#include "controls/listbox_internal.h"
+#include "window.h"
+#include "window/window_internal.h"
+
+namespace {
+
+class ListWorld {
+public:
+    explicit ListWorld(uint32_t style) {
+        InitBlockDataHeap(&g_invalidRgnHeap, sizeof(ClipRect), 128);
+        InitBitmap(HDC_SCREEN, 33, 11, 0, nullptr, &checkmark_);
+        PlaceStockBitmap("checkmark", &checkmark_);
+        RegisterListboxControl();
+        main_.DataType = WINDOW_DATA_LIVE;
+        main_.WinType = WINDOW_TYPE_MAIN;
+        main_.MainWin = &main_;
+        InitInvalidRegionInfo(&main_);
+        RegisterWindowHandle(&main_);
+        const Rect mrc = {0, 0, 1024, 768};
+        RecalcClientArea(&main_, &mrc, nullptr);
+        box_.DataType = WINDOW_DATA_LIVE;
+        box_.WinType = WINDOW_TYPE_CONTROL;
+        box_.Style = STYLE_CHILD | style;
+        box_.MainWin = &main_;
+        box_.Parent = &main_;
+        box_.WinProc = FindControlClass("listbox")->proc;
+        main_.FirstChild = &box_;
+        InitInvalidRegionInfo(&box_);
+        RegisterWindowHandle(&box_);
+        const Rect crc = {10, 10, 310, 610};
+        RecalcClientArea(&box_, &crc, nullptr);
+        box_.WinProc(&box_, MSG_CREATE, 0, 0);
+        box_.WinProc(&box_, LB_SETITEMHEIGHT, 0, 20);
+    }
+    ~ListWorld() {
+        box_.WinProc(&box_, MSG_DESTROY, 0, 0);
+        UnregisterWindowHandle(&box_);
+        UnregisterWindowHandle(&main_);
+        EmptyClipRgn(&box_.InvRgn.rgn);
+        EmptyClipRgn(&main_.InvRgn.rgn);
+        DestroyBlockDataHeap(&g_invalidRgnHeap);
+        TerminateControlClasses();
+        PlaceStockBitmap("checkmark", nullptr);
+        UnloadBitmap(&checkmark_);
+    }
+    ListWorld(const ListWorld&) = delete;
+    ListWorld& operator=(const ListWorld&) = delete;
+
+    HWND box() { return &box_; }
+
+private:
+    Bitmap checkmark_{};
+    MainWindowRecord main_{};
+    ControlRecord box_{};
+};
+
+// 10,000 texts in a scrambled order.
+std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    for (int i = 0; i < 10000; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "Camera %05d", (i * 7919) % 10000);
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+void BM_ListboxAddSorted(benchmark::State& state) {
+    BenchScreen screen;
+    const std::vector<std::string> texts = Texts();
+    for (auto _ : state) {
+        ListWorld world(LBS_SORT);
+        for (const std::string& t : texts)
+            world.box()->WinProc(world.box(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+        benchmark::DoNotOptimize(world.box()->WinProc(world.box(), LB_GETCOUNT, 0, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+BENCHMARK(BM_ListboxAddSorted)->Unit(benchmark::kMillisecond);
+
+void BM_ListboxRepaint(benchmark::State& state) {
+    BenchMemoryDC mem(32);
+    const std::vector<std::string> texts = Texts();
+    ListWorld world(LBS_SORT | static_cast<uint32_t>(state.range(0)));
+    HWND box = world.box();
+    for (const std::string& t : texts) {
+        ListboxItemInfo info{t.c_str(), LBIF_CHECKED, nullptr};
+        const LPARAM param = (box->Style & LBS_CHECKBOX) ? reinterpret_cast<LPARAM>(&info)
+                                                          : reinterpret_cast<LPARAM>(t.c_str());
+        box->WinProc(box, LB_ADDSTRING, 0, param);
+    }
+    box->WinProc(box, LB_SETCURSEL, 5000, 0);
+    for (auto _ : state) LbPaintRows(box, mem.dc());
+    state.SetItemsProcessed(state.iterations() * (LbData(box)->visibleCount + 1));
+}
+// Plain, with check marks, and the grid.
+BENCHMARK(BM_ListboxRepaint)->Arg(0)->Arg(LBS_CHECKBOX)->Arg(LBS_GRID);
+
+}  // namespace
