@@ -1106,3 +1106,134 @@ void ShowImeForWindow(HWND hwnd, int show);
 void ShowSkbForWindow(HWND hwnd, int show, int dx);
 // Ends the default procedures' own capture when hwnd (NULL: any) holds it.
 void ReleaseDefaultCapture(HWND hwnd);
+
+// ---- Controls and window classes -------------------------------------------
+// A control is a child window of a registered class. Creation and
+// destruction run on the caller's thread; the class registry, the hooks and
+// the input-method registration are reached through the desktop.
+
+struct ControlClassDesc;
+
+// The control's handle; HWND_INVALID when the parent has no main window, the
+// class is not registered, memory runs out, or the control or the desktop
+// refuses it (nothing allocated is left behind). Coordinates are made even.
+HWND CreateWindowEx(const char* className, const char* caption, uint32_t style, uint32_t exStyle,
+                    int id, int x, int y, int w, int h, HWND parent, DWORD_PTR addData);
+// 1 destroyed and freed; 0 for a handle that is not a control, a refused
+// MSG_DESTROY or a desktop that could not unlink it. The parent's area is
+// not invalidated.
+BOOL DestroyWindow(HWND hwnd);
+// Destroys every child control of a window, children first.
+void DestroyAllControls(HWND hwnd);
+BOOL RegisterWindowClass(const ControlClassDesc* desc);
+BOOL UnregisterWindowClass(const char* name);
+// Fills the fields desc->mask chooses from the class named in desc.
+BOOL GetWindowClassInfo(ControlClassDesc* desc);
+BOOL SetWindowClassInfo(const ControlClassDesc* desc);
+// The previous callback; NULL for the desktop or a handle that is not live.
+NOTIFPROC SetNotificationCallback(HWND hwnd, NOTIFPROC callback);
+NOTIFPROC GetNotificationCallback(HWND hwnd);
+// The desktop's answers (negative when another input-method window is
+// registered, or none is).
+int RegisterIMEWindow(HWND hwnd);
+int UnregisterIMEWindow(HWND hwnd);
+int GetIMEStatus(int item);
+int SetIMEStatus(int item, int value);
+
+// ---- Dialogs ------------------------------------------------------------------
+// A dialog is a main window built from a template; its controls come from an
+// array of control templates. Modal dialogs run their own loop on the
+// caller's thread with their host disabled; modeless ones are served by the
+// caller's loop.
+
+// One control of a dialog template; a NULL class name ends the array early.
+struct ControlTemplate {
+    const char* className;
+    uint32_t style;  // STYLE_CHILD is added
+    int32_t x, y, w, h;  // the dialog's client coordinates
+    int32_t id;
+    const char* caption;
+    DWORD_PTR addData;
+    uint32_t exStyle;
+};
+
+struct DialogTemplate {
+    uint32_t style;  // STYLE_VISIBLE is ignored: the dialog shows after its initialisation
+    uint32_t exStyle;
+    int32_t x, y, w, h;  // screen position and size
+    const char* caption;
+    HICON icon;
+    HMENU menu;
+    int32_t controlCount;
+    ControlTemplate* controls;  // may be NULL only when controlCount < 1
+    DWORD_PTR addData;
+};
+
+// What a dialog function hands to CreateMainWindow: MSG_CREATE's lParam
+// points at it, so the dialog procedure finds the template.
+struct DialogCreateInfo {
+    MainWindowCreateInfo info;
+    const DialogTemplate* dlgTemplate;
+};
+
+// Control identifiers of the standard buttons.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// Dialog codes: a control's answer to MSG_GETDLGCODE.
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0100;
+inline constexpr LRESULT DLGC_PUSHBUTTON = 0x0200;
+inline constexpr LRESULT DLGC_CHECKBOX = 0x0800;
+inline constexpr LRESULT DLGC_STATIC = 0x1000;
+inline constexpr LRESULT DLGC_RADIO = 0x2000;
+inline constexpr LRESULT DLGC_WANTALLKEYS2 = 0x4000;
+
+// Scancodes the dialog navigation reads.
+inline constexpr int KEY_ESC = 1;
+inline constexpr int KEY_TAB = 15;
+inline constexpr int KEY_ENTER = 28;
+inline constexpr int KEY_UP = 103;
+inline constexpr int KEY_LEFT = 105;
+inline constexpr int KEY_RIGHT = 106;
+inline constexpr int KEY_DOWN = 108;
+
+// The code given to EndDialog (IDCANCEL when the dialog ended otherwise);
+// -1 for an inconsistent template or a window that could not be made.
+int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc, LPARAM param);
+// The dialog window, -1 on failure. A NULL procedure is DefaultMainWinProc.
+HWND CreateMainWindowIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc,
+                                   LPARAM param);
+BOOL DestroyMainWindowIndirect(HWND dialog);
+// 1 ended; 0 when the window is not a running modal dialog.
+BOOL EndDialog(HWND dialog, int code);
+LRESULT DefaultDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+int GetDlgCtrlID(HWND control);
+HWND GetDlgItem(HWND dialog, int id);
+HWND GetDlgDefPushButton(HWND dialog);
+HWND GetFirstPushButton(HWND dialog);
+// The next (previous) visible, enabled tab stop after control, wrapping;
+// control itself when there is none.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (previous) visible, enabled child that is not a static,
+// wrapping; NULL when every child is skipped.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+LRESULT SendDlgItemMessage(HWND dialog, int id, int message, WPARAM wParam, LPARAM lParam);
+int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
+// A heap copy of the item's text (the caller frees it with free); NULL for
+// an empty text or no memory. *length: the length, -1 without the item.
+char* GetDlgItemText2(HWND dialog, int id, int* length);
+BOOL SetDlgItemText(HWND dialog, int id, const char* text);
+// The text read as a number (0x hexadecimal, a leading 0 octal, else
+// decimal): signed for flag 0, unsigned otherwise. 0 with *ok 0 for a
+// missing item or a text that holds no number.
+long GetDlgItemInt(HWND dialog, int id, BOOL* ok, BOOL isUnsigned);
+// Formats signed for flag 0, unsigned otherwise, as GetDlgItemInt reads.
+BOOL SetDlgItemInt(HWND dialog, int id, long value, BOOL isUnsigned);
+LRESULT CheckDlgButton(HWND dialog, int id, int check);
+LRESULT CheckRadioButton(HWND dialog, int firstId, int lastId, int id);
+LRESULT IsDlgButtonChecked(HWND dialog, int id);
+int GetMsgBoxShowFlag();
+int SetMsgBoxShowFlag(int value);

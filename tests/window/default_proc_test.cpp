@@ -364,6 +364,34 @@ TEST_F(DefaultProc, SoftKeyboardFollowsAClickedEditAndAvoidsTheImeArea) {
     g_skbWindow = nullptr;
 }
 
+TEST_F(DefaultProc, ImeFollowsWindowsThatWantIt) {
+    HWND ime = Main({0, 0, 200, 60}, 0);
+    g_imeWindow = ime;
+    HWND quiet = Main({300, 300, 500, 400}, STYLE_VISIBLE, EXSTYLE_NOINPUTHELPERS);
+    HWND quietEdit = Child(quiet, {0, 0, 50, 20});
+    quietEdit->AddData = GT_WANT_HELPERS;
+    a_->AddData = GT_WANT_HELPERS;
+    Pump();
+    struct Case {
+        HWND window;
+        int show;
+        std::vector<int> imeGets;
+    } cases[] = {
+        {a_, 1, {MSG_IME_SHOW, MSG_IME_SETTARGET}},
+        {a_, 0, {MSG_IME_HIDE}},
+        {b_, 1, {MSG_IME_HIDE}},  // does not want it
+        {quietEdit, 1, {}},       // its main window keeps the helpers away
+        {ime, 1, {}},             // never for the IME itself
+    };
+    for (const Case& c : cases) {
+        g_wmSeen.clear();
+        ShowImeForWindow(c.window, c.show);
+        Pump();
+        EXPECT_EQ(SeenBy(ime), c.imeGets) << c.window;
+    }
+    g_imeWindow = nullptr;
+}
+
 TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
     SendMessage(main_, MSG_POWERKEY, 0, 0);  // the stand-in question answers no
     EXPECT_EQ(GetPowerKeyDownFlag(), 0);

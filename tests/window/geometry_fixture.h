@@ -5,6 +5,7 @@
 // set to known values for each test.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -83,11 +84,14 @@ protected:
     void TearDown() override {
         g_rectSeen.clear();
         for (ControlRecord* c : controls_) {
+            // Destroying its main window (or DestroyWindow) freed it already.
+            if (GetWindowHandleState(c) != WINDOW_HANDLE_LIVE) continue;
             // A parent destroyed by the test is gone already.
             if (GetWindowHandleState(c->Parent) != WINDOW_HANDLE_UNKNOWN) c->Parent->FirstChild = nullptr;
             UnregisterWindowHandle(c);
             EmptyClipRgn(&c->InvRgn.rgn);
             pthread_mutex_destroy(&c->InvRgn.lock);
+            std::free(c);
         }
         PlaceStockBitmap(nullptr, nullptr);
         for (Bitmap& b : skins_) UnloadBitmap(&b);
@@ -139,7 +143,8 @@ protected:
     // parent's child list; its client area comes from the default sizing.
     HWND Child(HWND parent, Rect rc, uint32_t style = STYLE_VISIBLE, ControlClassInfo* cls = nullptr,
                uint32_t exStyle = 0) {
-        ControlRecord* c = &records_.emplace_back();
+        // Allocated as CreateWindowEx does: destroying the parent frees it.
+        auto* c = static_cast<ControlRecord*>(std::calloc(1, sizeof(ControlRecord)));
         c->DataType = WINDOW_DATA_LIVE;
         c->WinType = WINDOW_TYPE_CONTROL;
         c->Style = style | STYLE_CHILD;
@@ -203,6 +208,5 @@ protected:
     int savedMetrics_[WE_METRICS_COUNT]{};
     Pixel savedColors_[WE_COLORS_COUNT]{};
     std::deque<Bitmap> skins_;
-    std::deque<ControlRecord> records_;
     std::vector<ControlRecord*> controls_;
 };

@@ -19,7 +19,7 @@
 #include "window/message_queue.h"
 #include "window/window_internal.h"
 
-WNDPROC __gui_def_proc[3] = {DefaultMainWinProc, nullptr, DefaultControlProc};
+WNDPROC __gui_def_proc[3] = {DefaultMainWinProc, DefaultDialogProc, DefaultControlProc};
 
 namespace {
 

@@ -142,9 +142,7 @@ int do_drag_drop_window(int message, int x, int y);
 // Input helpers.
 void HideInputHelpers();
 void SetIpeditSwitchIconVisible(int visible);
-// Controls, dialogs, menus, output switching, geometry.
-void DestroyAllControls(HWND hwnd);
-BOOL EndDialog(HWND hwnd, int code);
+// Menus, output switching, geometry.
 int DestroyMenu(HMENU menu);
 void ForgetAutoRepeatWindow(HWND hwnd);
 uint32_t GetCaretBlinkTime(HWND hwnd);

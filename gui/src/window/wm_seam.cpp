@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "control.h"
 #include "window.h"
 #include "window/window_internal.h"
 
@@ -21,22 +20,6 @@ int g_buttonState;
 // The IME and soft-keyboard windows show and hide themselves once they exist.
 void HideInputHelpers() {}
 void SetIpeditSwitchIconVisible(int) {}
-
-// Controls are destroyed with their own module; until then a main window has
-// none of its own making.
-void DestroyAllControls(HWND) {}
-
-// Ending a modal dialog: the code goes to the result the dialog loop keeps
-// in AddData2 and the dialog is destroyed; the host's re-enabling comes with
-// the dialogs.
-BOOL EndDialog(HWND hwnd, int code) {
-    if (!IsMainWindow(hwnd)) return FALSE;
-    int* result = reinterpret_cast<int*>(hwnd->AddData2);
-    if (!result) return FALSE;
-    *result = code;
-    DestroyMainWindow(hwnd);
-    return TRUE;
-}
 
 // Menus are not built: no window holds one yet.
 int DestroyMenu(HMENU) { return 0; }
@@ -56,9 +39,3 @@ int EndTrackPopupMenu() {
     return 1;
 }
 
-
-// The control-class registry answers the class messages once it exists.
-int AddNewControlClass(const ControlClassDesc*) { return -1; }
-int DeleteControlClass(const char*) { return -1; }
-ControlClassInfo* FindControlClass(const char*) { return nullptr; }
-int CopyControlClassInfo(ControlClassDesc*, int) { return -1; }

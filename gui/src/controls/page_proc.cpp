@@ -1,0 +1,120 @@
+// The default procedure of property-sheet pages and its twin for the
+// container control: key navigation among the page's controls, Esc as
+// ID_CANCEL, Enter to the default push button, the default push button's
+// id, and (pages only) the separator line along the top.
+//
+// Runs on the thread of the page's main window; no state of its own.
+#include "control.h"
+#include "gdi.h"
+#include "window.h"
+
+namespace {
+
+// The separator line's element colour.
+constexpr int kSeparatorColour = 35;
+constexpr uint32_t kDefPushStyle = 0x1;
+// With no focus child, every test of its code finds the bit.
+constexpr LRESULT kNoFocusCode = ~static_cast<LRESULT>(0);
+
+LRESULT Default(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    return __gui_def_proc[2] ? __gui_def_proc[2](hwnd, message, wParam, lParam) : 0;
+}
+
+HWND FocusOf(HWND hwnd) {
+    HWND f = GetFocusChild(hwnd);
+    return f == HWND_INVALID ? nullptr : f;
+}
+
+LRESULT CodeOf(HWND control) {
+    return control ? SendMessage(control, MSG_GETDLGCODE, 0, 0) : kNoFocusCode;
+}
+
+void PaintSeparator(HWND hwnd) {
+    HDC hdc = BeginPaint(hwnd);
+    Rect rc;
+    GetClientRect(hwnd, &rc);
+    SetDCAttr(hdc, DC_ATTR_PEN_COLOR, GetWindowElementColorEx(hwnd, kSeparatorColour));
+    for (int y = 0; y < 2; ++y) {
+        MoveTo(hdc, rc.left, y);
+        LineTo(hdc, rc.right, y);
+    }
+    EndPaint(hwnd, hdc);
+}
+
+LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
+    HWND focus = FocusOf(hwnd);
+    const LRESULT code = CodeOf(focus);
+    if (focus && (code & (DLGC_WANTALLKEYS | DLGC_WANTALLKEYS2)))
+        return Default(hwnd, MSG_KEYDOWN, wParam, lParam);
+    switch (static_cast<int>(wParam & 0xFFFF)) {
+    case KEY_ESC:
+        if (container && (code & DLGC_WANTALLKEYS)) break;
+        SendMessage(hwnd, MSG_COMMAND, IDCANCEL, 0);
+        return 0;
+    case KEY_TAB: {
+        if (focus && (code & DLGC_WANTTAB)) break;
+        HWND next = GetNextDlgTabItem(hwnd, focus, (lParam & KS_SHIFT) != 0);
+        if (next && next != focus) SetFocusChild(next);
+        return 0;
+    }
+    case KEY_ENTER: {
+        if (code & DLGC_PUSHBUTTON) break;
+        HWND def = GetDlgDefPushButton(hwnd);
+        if (!def) break;
+        SendMessage(hwnd, MSG_COMMAND, static_cast<WPARAM>(def->ID), 0);
+        return 0;
+    }
+    case KEY_UP:
+    case KEY_LEFT:
+    case KEY_DOWN:
+    case KEY_RIGHT: {
+        const bool previous = (wParam & 0xFFFF) == KEY_UP || (wParam & 0xFFFF) == KEY_LEFT;
+        HWND next = GetNextDlgGroupItem(hwnd, focus, previous);
+        if (next != focus && focus && next && !(code & DLGC_STATIC)) SetFocusChild(next);
+        return 0;
+    }
+    default: break;
+    }
+    return Default(hwnd, MSG_KEYDOWN, wParam, lParam);
+}
+
+LRESULT SetDefaultButton(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    HWND button = GetDlgItem(hwnd, static_cast<int>(wParam));
+    if (!button || !(CodeOf(button) & DLGC_PUSHBUTTON)) return Default(hwnd, MSG_DLG_SETDEFID, wParam, lParam);
+    HWND old = GetDlgDefPushButton(hwnd);
+    if (old) {
+        ExcludeWindowStyle(old, kDefPushStyle);
+        InvalidateRect(old, nullptr, TRUE);
+    }
+    IncludeWindowStyle(button, kDefPushStyle);
+    InvalidateRect(button, nullptr, TRUE);
+    return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT PageProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, bool container) {
+    switch (message) {
+    case MSG_PAINT:
+        if (container) break;
+        PaintSeparator(hwnd);
+        return 0;
+    case MSG_KEYDOWN: return PageKey(hwnd, wParam, lParam, container);
+    case MSG_DESTROY: DestroyAllControls(hwnd); break;
+    case MSG_DLG_GETDEFID: {
+        HWND def = GetDlgDefPushButton(hwnd);
+        return def ? def->ID : 0;
+    }
+    case MSG_DLG_SETDEFID: return SetDefaultButton(hwnd, wParam, lParam);
+    default: break;
+    }
+    return Default(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT DefaultPageProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    return PageProc(hwnd, message, wParam, lParam, false);
+}
+
+LRESULT DefaultContainerDlgProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    return PageProc(hwnd, message, wParam, lParam, true);
+}

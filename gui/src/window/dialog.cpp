@@ -1,0 +1,413 @@
+// Dialogs: main windows built from templates, the modal loop, modeless
+// dialogs, ending a modal dialog, the default dialog procedure with its
+// keyboard navigation and default push button, the dialog-item helpers and
+// the message-box flag.
+//
+// Everything runs on the thread that owns the dialog; the modal loop serves
+// every window of that thread while the dialog runs. The desktop's share
+// (showing, enabling, activating) goes through its messages.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui_state.h"
+#include "window.h"
+#include "window/window_internal.h"
+
+namespace {
+
+// The element colour of dialog backgrounds.
+constexpr int kDialogBkColor = 41;
+// The default push button's style bit (a button's own style).
+constexpr uint32_t kDefPushStyle = 0x1;
+// The text buffer of the number helpers.
+constexpr int kIntTextSize = 100;
+
+LRESULT DlgCode(HWND control) {
+    return control ? SendMessage(control, MSG_GETDLGCODE, 0, 0) : 0;
+}
+
+bool IsSet(HWND w) { return w && w != HWND_INVALID; }
+
+HWND NextSibling(HWND c) { return ControlOf(c)->Next; }
+HWND PrevSibling(HWND c) { return ControlOf(c)->Prev; }
+
+HWND LastChild(HWND dialog) {
+    HWND c = dialog->FirstChild;
+    while (c && NextSibling(c)) c = NextSibling(c);
+    return c;
+}
+
+HWND FindChild(HWND dialog, bool (*match)(HWND, LRESULT), LRESULT arg) {
+    if (!IsWindow(dialog)) return nullptr;
+    for (HWND c = dialog->FirstChild; c; c = NextSibling(c))
+        if (match(c, arg)) return c;
+    return nullptr;
+}
+
+// The owner's main window, or the second output's full-screen window in
+// place of the main output's while the second output is current.
+HWND ChooseHost(HWND owner) {
+    HWND host = GetMainWindowHandle(owner);
+    if (!IsSet(host)) return nullptr;
+    if (!IsCurrentOutputMain() && host != __gui_hwnd_desktop && (host->ExStyle & EXSTYLE_FULLSCREEN))
+        host = GetOtherFullScreenWindow(GetMainDispDev());
+    return host;
+}
+
+void BuildCreateInfo(DialogCreateInfo* dci, const DialogTemplate* t, HWND owner, WNDPROC proc,
+                     bool modal) {
+    MainWindowCreateInfo& info = dci->info;
+    info = {};
+    info.Style = (t->style & ~STYLE_VISIBLE) | (modal ? STYLE_NOFRAMEHIT : 0);
+    info.ExStyle = t->exStyle;
+    info.Caption = t->caption ? t->caption : "";
+    info.Menu = t->menu;
+    info.Icon = t->icon;
+    info.Cursor = GetSystemCursor(0);
+    info.Hosting = ChooseHost(owner);
+    info.WinProc = proc;
+    info.Left = t->x;
+    info.Top = t->y;
+    info.Right = t->x + t->w;
+    info.Bottom = t->y + t->h;
+    info.BkColor = WinElementColors[kDialogBkColor];
+    info.AddData = t->addData;
+    dci->dlgTemplate = t;
+}
+
+bool TemplateConsistent(const DialogTemplate* t) {
+    return t && !(t->controlCount >= 1 && !t->controls);
+}
+
+HWND CreateTemplateControl(HWND dialog, const ControlTemplate& c) {
+    return CreateWindowEx(c.className, c.caption, c.style | STYLE_CHILD, c.exStyle, c.id, c.x, c.y, c.w,
+                          c.h, dialog, c.addData);
+}
+
+// Disables the host for the dialog's time and drops the key messages that
+// wait at the head of its ring: they were meant for the host, not for the
+// dialog that now takes the keys.
+void DisableHost(HWND host) {
+    if (!host || host == __gui_hwnd_desktop || !IsMainWindow(host)) return;
+    if (IsWindowEnabled(host)) {
+        EnableWindow(host, FALSE);
+        IncludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
+    }
+    Message msg;
+    while (PeekPostMessage(&msg, host, MSG_KEYDOWN, MSG_KEYUP, PM_REMOVE)) {
+    }
+}
+
+void InitialiseAndShow(HWND dialog, LPARAM param) {
+    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (SendMessage(dialog, MSG_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first)
+        SetFocusChild(first);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+}
+
+void EndWithCancelControl(HWND dialog) {
+    HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    if (cancel && !(cancel->Style & STYLE_DISABLED) && (cancel->Style & STYLE_VISIBLE))
+        EndDialog(dialog, IDCANCEL);
+}
+
+bool SkippedInGroup(HWND c) {
+    if ((c->Style & STYLE_DISABLED) || !(c->Style & STYLE_VISIBLE)) return true;
+    return (DlgCode(c) & DLGC_STATIC) != 0;
+}
+
+bool IsTabStop(HWND c) {
+    return (c->Style & STYLE_TABSTOP) && (c->Style & STYLE_VISIBLE) && !(c->Style & STYLE_DISABLED);
+}
+
+// ---- The default dialog procedure's cases ----
+
+LRESULT CreateControls(HWND dialog, LPARAM lParam) {
+    const auto* dci = reinterpret_cast<const DialogCreateInfo*>(lParam);
+    const DialogTemplate* t = dci ? dci->dlgTemplate : nullptr;
+    if (!t || !t->controls) return 0;
+    for (int i = 0; i < t->controlCount; ++i) {
+        const ControlTemplate& c = t->controls[i];
+        if (!c.className) break;
+        if (CreateTemplateControl(dialog, c) == HWND_INVALID) {
+            DestroyAllControls(dialog);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    HWND focus = GetFocusChild(dialog);
+    if (!IsSet(focus)) focus = nullptr;
+    const LRESULT code = DlgCode(focus);
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTALLKEYS2))
+        return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
+    switch (static_cast<int>(wParam)) {
+    case KEY_ESC:
+        g_msgBoxShown = 0;
+        if (GetDlgItem(dialog, IDCANCEL))
+            SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0);
+        else
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        return 0;
+    case KEY_TAB: {
+        if (code & DLGC_WANTTAB) return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
+        HWND next = GetNextDlgTabItem(dialog, focus, (lParam & KS_SHIFT) != 0);
+        if (next && next != focus) SetFocusChild(next);
+        return 0;
+    }
+    case KEY_UP:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_DOWN: {
+        const bool previous = wParam == KEY_UP || wParam == KEY_LEFT;
+        HWND next = GetNextDlgGroupItem(dialog, focus, previous);
+        if (next && next != focus && !(code & DLGC_STATIC)) SetFocusChild(next);
+        return 0;
+    }
+    default: return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
+    }
+}
+
+LRESULT SetDefaultButton(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    HWND button = GetDlgItem(dialog, static_cast<int>(wParam));
+    if (button && !(DlgCode(button) & DLGC_PUSHBUTTON))
+        return __gui_def_proc[0](dialog, MSG_DLG_SETDEFID, wParam, lParam);
+    HWND old = GetDlgDefPushButton(dialog);
+    if (old) {
+        ExcludeWindowStyle(old, kDefPushStyle);
+        InvalidateRect(old, nullptr, TRUE);
+    }
+    if (button) {
+        IncludeWindowStyle(button, kDefPushStyle);
+        InvalidateRect(button, nullptr, TRUE);
+    }
+    return reinterpret_cast<LRESULT>(old);
+}
+
+}  // namespace
+
+// ---- Modal and modeless dialogs ----
+
+int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc, LPARAM param) {
+    if (!TemplateConsistent(dlgTemplate)) return -1;
+    int result = IDCANCEL;
+    DialogCreateInfo dci;
+    BuildCreateInfo(&dci, dlgTemplate, owner, proc, true);
+    HWND dialog = CreateMainWindow(&dci.info);
+    if (dialog == HWND_INVALID) return -1;
+    dialog->AddData2 = reinterpret_cast<DWORD_PTR>(&result);
+    DisableHost(MainWindowOf(dialog)->Hosting);
+    InitialiseAndShow(dialog, param);
+    Message msg;
+    while (GetMessage(&msg, dialog)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (IsMainWindow(dialog)) {
+        // A quit ended the loop while the dialog is still open: the quit
+        // belongs to the thread's main loop, and the dialog must not outlive
+        // the frame that holds its result.
+        if (msg.message == MSG_QUIT && IsGuiQuitRequested()) PostQuitMessage(dialog);
+        EndDialog(dialog, result);
+    }
+    MainWindowThreadCleanup(dialog);
+    return result;
+}
+
+HWND CreateMainWindowIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc,
+                                   LPARAM param) {
+    if (!TemplateConsistent(dlgTemplate)) return HWND_INVALID;
+    DialogCreateInfo dci;
+    BuildCreateInfo(&dci, dlgTemplate, owner, proc ? proc : DefaultMainWinProc, false);
+    HWND dialog = CreateMainWindow(&dci.info);
+    if (dialog == HWND_INVALID) return HWND_INVALID;
+    // A procedure that ends in DefaultDialogProc made the controls at
+    // MSG_CREATE already; a second set would duplicate every identifier.
+    const int count = dialog->FirstChild ? 0 : dlgTemplate->controlCount;
+    for (int i = 0; i < count; ++i) {
+        if (CreateTemplateControl(dialog, dlgTemplate->controls[i]) == HWND_INVALID) {
+            if (DestroyMainWindow(dialog)) MainWindowThreadCleanup(dialog);
+            return HWND_INVALID;
+        }
+    }
+    InitialiseAndShow(dialog, param);
+    return dialog;
+}
+
+BOOL DestroyMainWindowIndirect(HWND dialog) {
+    if (DestroyMainWindow(dialog)) MainWindowThreadCleanup(dialog);
+    return TRUE;
+}
+
+BOOL EndDialog(HWND dialog, int code) {
+    if (!IsMainWindow(dialog)) return FALSE;
+    int* result = reinterpret_cast<int*>(dialog->AddData2);
+    if (!result) return FALSE;
+    *result = code;
+    HWND host = GetHosting(dialog);
+    HWND active = GetActiveWindow();
+    DestroyMainWindow(dialog);
+    if (!IsSet(host) || host == __gui_hwnd_desktop || !IsMainWindow(host) ||
+        !(host->ExStyle & EXSTYLE_MODALDISABLED))
+        return TRUE;
+    EnableWindow(host, TRUE);
+    ExcludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
+    if (active == dialog && IsWindowVisible(host)) {
+        ShowWindow(host, SW_SHOWNORMAL);
+        SetActiveWindow(host);
+    }
+    return TRUE;
+}
+
+LRESULT DefaultDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_CREATE: return CreateControls(hwnd, lParam);
+    case MSG_KEYDOWN: return DialogKey(hwnd, wParam, lParam);
+    case MSG_CLOSE: EndWithCancelControl(hwnd); return 0;
+    case MSG_COMMAND:
+        if (wParam == IDCANCEL) EndWithCancelControl(hwnd);
+        break;
+    case MSG_DLG_GETDEFID: {
+        HWND def = GetDlgDefPushButton(hwnd);
+        return def ? def->ID : 0;
+    }
+    case MSG_DLG_SETDEFID: return SetDefaultButton(hwnd, wParam, lParam);
+    case MSG_ISDIALOG: return 1;
+    default: break;
+    }
+    return __gui_def_proc[0](hwnd, message, wParam, lParam);
+}
+
+// ---- Navigation ----
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    if (!IsWindow(dialog) || !dialog->FirstChild) return control;
+    if (control && !IsControl(control)) control = nullptr;
+    HWND start = previous ? (control ? PrevSibling(control) : LastChild(dialog))
+                          : (control ? NextSibling(control) : dialog->FirstChild);
+    auto step = previous ? PrevSibling : NextSibling;
+    for (HWND c = start; c; c = step(c))
+        if (IsTabStop(c)) return c;
+    for (HWND c = previous ? LastChild(dialog) : dialog->FirstChild; c; c = step(c))
+        if (IsTabStop(c)) return c;
+    return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+    if (!IsWindow(dialog)) return nullptr;
+    if (control && !IsControl(control)) control = nullptr;
+    if (!control) {
+        control = previous ? LastChild(dialog) : dialog->FirstChild;
+        if (!control) return nullptr;
+    }
+    auto step = previous ? PrevSibling : NextSibling;
+    for (HWND c = step(control); c; c = step(c))
+        if (!SkippedInGroup(c)) return c;
+    for (HWND c = previous ? LastChild(dialog) : dialog->FirstChild; c; c = step(c))
+        if (!SkippedInGroup(c)) return c;
+    return nullptr;
+}
+
+// ---- Items ----
+
+int GetDlgCtrlID(HWND control) {
+    if (!IsWindow(control)) return -1;
+    return control->ID;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    return FindChild(dialog, [](HWND c, LRESULT arg) { return c->ID == arg; }, id);
+}
+
+HWND GetDlgDefPushButton(HWND dialog) {
+    return FindChild(dialog, [](HWND c, LRESULT) { return (DlgCode(c) & DLGC_DEFPUSHBUTTON) != 0; }, 0);
+}
+
+HWND GetFirstPushButton(HWND dialog) {
+    return FindChild(dialog, [](HWND c, LRESULT) { return (DlgCode(c) & DLGC_PUSHBUTTON) != 0; }, 0);
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, int message, WPARAM wParam, LPARAM lParam) {
+    HWND c = GetDlgItem(dialog, id);
+    return c ? SendMessage(c, message, wParam, lParam) : -1;
+}
+
+int GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
+    HWND c = GetDlgItem(dialog, id);
+    if (!c || !buffer || size < 1) return 0;
+    return static_cast<int>(SendMessage(c, MSG_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+char* GetDlgItemText2(HWND dialog, int id, int* length) {
+    HWND c = GetDlgItem(dialog, id);
+    if (!c) {
+        if (length) *length = -1;
+        return nullptr;
+    }
+    const LRESULT n = SendMessage(c, MSG_GETTEXTLENGTH, 0, 0);
+    if (length) *length = static_cast<int>(n);
+    if (n < 1 || n > INT32_MAX - 1) return nullptr;
+    auto* text = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
+    if (!text) return nullptr;
+    text[0] = '\0';
+    // MSG_GETTEXT takes the buffer's size, terminator included.
+    SendMessage(c, MSG_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(text));
+    text[n] = '\0';
+    return text;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+    HWND c = GetDlgItem(dialog, id);
+    return c && SendMessage(c, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) == 0;
+}
+
+long GetDlgItemInt(HWND dialog, int id, BOOL* ok, BOOL isUnsigned) {
+    if (ok) *ok = FALSE;
+    char text[kIntTextSize] = {};
+    if (GetDlgItemText(dialog, id, text, kIntTextSize) < 1 || !text[0]) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long value = isUnsigned ? static_cast<long>(std::strtoul(text, &end, 0)) : std::strtol(text, &end, 0);
+    // A text without a number is no success, whatever it converts to.
+    if (end == text) return 0;
+    if (ok) *ok = TRUE;
+    return value;
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, long value, BOOL isUnsigned) {
+    char text[kIntTextSize];
+    if (isUnsigned)
+        std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(value));
+    else
+        std::snprintf(text, sizeof text, "%ld", value);
+    return SetDlgItemText(dialog, id, text);
+}
+
+LRESULT CheckDlgButton(HWND dialog, int id, int check) {
+    HWND c = GetDlgItem(dialog, id);
+    if (!c) return 0;
+    const LRESULT code = DlgCode(c);
+    if (code & DLGC_RADIO) return SendMessage(c, BM_SETCHECK, check ? 1 : 0, 0);
+    if (code & DLGC_CHECKBOX) return SendMessage(c, BM_SETCHECK, static_cast<WPARAM>(check), 0);
+    return 0;
+}
+
+LRESULT CheckRadioButton(HWND dialog, int, int, int id) {
+    HWND c = GetDlgItem(dialog, id);
+    return c ? SendMessage(c, BM_SETCHECK, 1, 0) : 0;
+}
+
+LRESULT IsDlgButtonChecked(HWND dialog, int id) {
+    HWND c = GetDlgItem(dialog, id);
+    return c ? SendMessage(c, BM_GETCHECK, 0, 0) : -1;
+}
+
+int GetMsgBoxShowFlag() { return g_msgBoxShown; }
+
+int SetMsgBoxShowFlag(int value) {
+    g_msgBoxShown = value;
+    return value;
+}
