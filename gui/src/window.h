@@ -1237,3 +1237,28 @@ LRESULT CheckRadioButton(HWND dialog, int firstId, int lastId, int id);
 LRESULT IsDlgButtonChecked(HWND dialog, int id);
 int GetMsgBoxShowFlag();
 int SetMsgBoxShowFlag(int value);
+
+// ---- Start and stop of the window system ---------------------------------
+// InitGUI runs on the application's first thread before any other window
+// system thread exists; TerminateGUI stops and joins every thread the start
+// made before it releases the modules.
+
+// 0 when the window system is up; the failed step's result otherwise (a
+// line on the standard error stream first). Both arguments are ignored.
+int InitGUI(int argc, const char** argv);
+// how >= 0 waits for the desktop thread to end (it is sent the end of its
+// session); called on the desktop thread, it does not wait for itself.
+void TerminateGUI(int how);
+// TerminateGUI (code below 1 as it is, else negated). On the desktop thread
+// the process then ends with its output flushed.
+void ExitGUISafely(int code);
+// 1 when the desktop answers MSG_DT_REINIT (wParam flag) with 0.
+int ReinitDesktopEx(BOOL flag);
+// The event thread's conversion: one low-level event into the desktop
+// queue's posted ring (a button at a new place is preceded by a move).
+void LowLevelEventToMessage(const LowLevelEvent* event);
+// Input devices under path; this system counts none.
+int CountInputDevices(const char* path);
+// Test seam: the start step (1..25, 100 the desktop's own start) that
+// InitGUI takes as failed; -1 none.
+extern int g_initGuiFailStep;

@@ -7,6 +7,7 @@
 //
 // Called by InitControlClasses before the desktop thread starts (and by
 // InitExtendedControls on the GUI thread, through the desktop).
+#include "config.h"
 #include "control.h"
 #include "gdi.h"
 #include "graphics.h"

@@ -354,3 +354,10 @@ void TakeCaretAwayForPaint(HWND hwnd);
 void PutCaretBackAfterPaint(HWND hwnd, HDC hdc);
 // 0 while the list views hold their flush back.
 int GetListViewFlushEnabled();
+
+// ---- Menu and accelerator modules' start and stop (menu_accel_seam.cpp
+// until those modules land) ----
+int InitMenuSystem();
+void TerminateMenuSystem();
+int InitAccel();
+void TerminateAccel();
