@@ -53,8 +53,8 @@ TEST_F(GuiStart, FullStartRunsEveryThreadShowsTheDesktopAndStopsCleanly) {
     EXPECT_STREQ(g_inputEngine->name, "Win");
     Point at{};
     GetCursorPos(&at);
-    EXPECT_EQ(at.x, g_rcScr.right / 2);
-    EXPECT_EQ(at.y, g_rcScr.bottom / 2);
+    EXPECT_EQ(at.x, 512);
+    EXPECT_EQ(at.y, 384);
     ASSERT_NE(g_desktopQueue, nullptr);
     ASSERT_NE(g_refreshQueue, nullptr);
     // The desktop's background (black in our configuration) away from the
