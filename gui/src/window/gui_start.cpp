@@ -51,7 +51,12 @@ bool g_locksMade = false;
 int g_lastButtonX = 0;
 int g_lastButtonY = 0;
 
+// The last start step that passed (the desktop's step also when it failed
+// halfway): a stop after a failed start releases only what started.
+int g_stepsPassed = 0;
+
 bool Injected(int step) { return g_initGuiFailStep == step; }
+bool Passed(int step) { return g_stepsPassed >= step; }
 
 void CreateStartLocks() {
     pthread_mutex_init(&g_flushLock, nullptr);
@@ -194,12 +199,40 @@ int StartDesktopThreads() {
     return ok ? 1 : 0;
 }
 
+// Every module that the start brought up, in the stop's order; the caller
+// has stopped every thread. The locks are left to the caller, for last.
+void ReleaseStartedModules() {
+    TerminateRefreshQueue();
+    if (Passed(6)) TerminateGDIFonts();
+    // The cursor erases itself under g_gdiLock, which the DCs' stop destroys.
+    if (Passed(12)) TerminateCursor();
+    if (Passed(7)) TerminateGDI();
+    if (Passed(11)) TerminateLowLevelEvents();
+    QuitVideo();
+    if (Passed(9)) FreeWinInfo();
+    if (Passed(16)) {
+        TerminateThreadTable();
+        TerminateTimer();
+        TerminateDesktop();
+        DestroyFreeQMSGList();
+    }
+    if (Passed(15)) TerminateAccel();
+    if (Passed(14)) TerminateControlClasses();
+    if (Passed(13)) TerminateMenuSystem();
+    TermEtcFiles();
+    if (Passed(1)) TermFixStr();
+    g_stepsPassed = 0;
+}
+
 // ---- InitGUI's failures ----
 
+// Besides the graphics layer, whatever started is released too, before the
+// locks it uses are destroyed: left running, it would hold freed locks.
 int FailB(int result) {
     StopAllThreads();
     QuitVideo();
     std::fprintf(stderr, "InitGUI failure when using %s as cfg file.\n", ETCFILEPATH);
+    ReleaseStartedModules();
     DestroyStartLocks();
     return result;
 }
@@ -250,12 +283,15 @@ int StartConfigurationAndGraphics() {
         std::fputs("DESKTOP: Init Fixed String module failure!\n", stderr);
         return 1;
     }
+    g_stepsPassed = 1;
     if (!InitEtcFiles() || Injected(2)) {
         std::fputs("DESKTOP: Initialization of misc things failure!\n", stderr);
         return 1;
     }
+    g_stepsPassed = 2;
     const int gal = Injected(3) ? -20 : InitGAL();
     if (GalFailure(gal)) return 2;
+    g_stepsPassed = 3;
     TermEtcFiles();
     std::setlocale(LC_ALL, "C");
     __gui_def_proc[0] = DefaultMainWinProc;
@@ -275,10 +311,12 @@ int StartDrawingAndResources() {
         std::fputs("DESKTOP: Initialization of GDI failure!\n", stderr);
         return 5;
     }
+    g_stepsPassed = 6;
     if (!InitGDI(g_screenSurface) || Injected(7)) {
         std::fputs("Can not initialize screen DC!\n", stderr);
         return 6;
     }
+    g_stepsPassed = 7;
     if (!LoadWindowElementColors() || Injected(8)) {
         std::fputs("DESKTOP: Can not initialize colors of window element!\n", stderr);
         return 7;
@@ -287,11 +325,13 @@ int StartDrawingAndResources() {
         std::fputs("CFGFILE: Can not initialize window/dialog infos!\n", stderr);
         return 8;
     }
+    g_stepsPassed = 9;
     PreloadBothOutputsStockBitmaps();
     if (!InitLowLevelEvents() || Injected(11)) {
         std::fputs("DESKTOP: Low level event initialization failure!\n", stderr);
         return 9;
     }
+    g_stepsPassed = 11;
     return 0;
 }
 
@@ -301,21 +341,30 @@ int StartWindowManager() {
         std::fputs("DESKTOP: Count not initialize mouse cursor support!\n", stderr);
         return 10;
     }
+    g_stepsPassed = 12;
     if (!InitMenuSystem() || Injected(13)) {
         std::fputs("DESKTOP: Init Menu module failure!\n", stderr);
         return 11;
     }
+    g_stepsPassed = 13;
     if (!InitControlClasses() || Injected(14)) {
         std::fputs("DESKTOP: Init Control Class failure!\n", stderr);
         return 12;
     }
+    g_stepsPassed = 14;
     if (!InitAccel() || Injected(15)) {
         std::fputs("DESKTOP: Init Accelerator failure!\n", stderr);
         return 13;
     }
+    g_stepsPassed = 15;
+    // The refresh queue is made before the timer thread that drains it
+    // starts, so its pointer is never written while that thread reads it;
+    // its failure still counts in its own place.
+    const bool refreshQueueMade = InitRefreshQueue() != 0;
+    g_stepsPassed = 16;
     if (!StartDesktopThreads() || Injected(16)) return 14;
     if (!InitTTFFontWidth(1) || Injected(17)) return 15;
-    if (!InitRefreshQueue() || Injected(18)) return 15;
+    if (!refreshQueueMade || Injected(18)) return 15;
     return 0;
 }
 
@@ -398,6 +447,7 @@ void LowLevelEventToMessage(const LowLevelEvent* event) {
 }
 
 int InitGUI(int, const char**) {
+    g_stepsPassed = 0;
     CreateStartLocks();
     if (int result = StartConfigurationAndGraphics()) return result;
     if (int result = StartDrawingAndResources()) return FailB(result);
@@ -413,22 +463,7 @@ void TerminateGUI(int) {
     // Threads first, so nothing runs over what is released below; the
     // desktop thread (unless it is the caller) ends on MSG_DT_ENDSESSION.
     StopAllThreads();
-    TerminateRefreshQueue();
-    TerminateGDIFonts();
-    TerminateGDI();
-    TerminateCursor();
-    TerminateLowLevelEvents();
-    QuitVideo();
-    FreeWinInfo();
-    TerminateThreadTable();
-    TerminateTimer();
-    TerminateDesktop();
-    DestroyFreeQMSGList();
-    TerminateAccel();
-    TerminateControlClasses();
-    TerminateMenuSystem();
-    TermEtcFiles();
-    TermFixStr();
+    ReleaseStartedModules();
     DestroyStartLocks();
 }
 
