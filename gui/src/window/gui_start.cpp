@@ -58,6 +58,13 @@ int g_stepsPassed = 0;
 bool Injected(int step) { return g_initGuiFailStep == step; }
 bool Passed(int step) { return g_stepsPassed >= step; }
 
+// A start step's outcome: a module that came up counts as started (the stop
+// releases it) even when a test makes its step fail.
+bool Step(int step, bool ok) {
+    if (ok) g_stepsPassed = step;
+    return ok && !Injected(step);
+}
+
 void CreateStartLocks() {
     pthread_mutex_init(&g_flushLock, nullptr);
     pthread_mutex_init(&g_dispSwitchLock, nullptr);
@@ -221,7 +228,6 @@ void ReleaseStartedModules() {
     if (Passed(13)) TerminateMenuSystem();
     TermEtcFiles();
     if (Passed(1)) TermFixStr();
-    g_stepsPassed = 0;
 }
 
 // ---- InitGUI's failures ----
@@ -279,16 +285,14 @@ void SettleScreen() {
 
 // Steps 1 to 4; 0 when all passed, else InitGUI's result.
 int StartConfigurationAndGraphics() {
-    if (!InitFixStr() || Injected(1)) {
+    if (!Step(1, InitFixStr())) {
         std::fputs("DESKTOP: Init Fixed String module failure!\n", stderr);
         return 1;
     }
-    g_stepsPassed = 1;
-    if (!InitEtcFiles() || Injected(2)) {
+    if (!Step(2, InitEtcFiles())) {
         std::fputs("DESKTOP: Initialization of misc things failure!\n", stderr);
         return 1;
     }
-    g_stepsPassed = 2;
     const int gal = Injected(3) ? -20 : InitGAL();
     if (GalFailure(gal)) return 2;
     g_stepsPassed = 3;
@@ -307,61 +311,53 @@ int StartConfigurationAndGraphics() {
 // Steps 5 to 11 (clean-up B); 0 when all passed.
 int StartDrawingAndResources() {
     LoadMouseParams();
-    if (!InitGDIFonts() || Injected(6)) {
+    if (!Step(6, InitGDIFonts())) {
         std::fputs("DESKTOP: Initialization of GDI failure!\n", stderr);
         return 5;
     }
-    g_stepsPassed = 6;
-    if (!InitGDI(g_screenSurface) || Injected(7)) {
+    if (!Step(7, InitGDI(g_screenSurface))) {
         std::fputs("Can not initialize screen DC!\n", stderr);
         return 6;
     }
-    g_stepsPassed = 7;
     if (!LoadWindowElementColors() || Injected(8)) {
         std::fputs("DESKTOP: Can not initialize colors of window element!\n", stderr);
         return 7;
     }
-    if (!InitWinInfo() || Injected(9)) {
+    if (!Step(9, InitWinInfo())) {
         std::fputs("CFGFILE: Can not initialize window/dialog infos!\n", stderr);
         return 8;
     }
-    g_stepsPassed = 9;
     PreloadBothOutputsStockBitmaps();
-    if (!InitLowLevelEvents() || Injected(11)) {
+    if (!Step(11, InitLowLevelEvents())) {
         std::fputs("DESKTOP: Low level event initialization failure!\n", stderr);
         return 9;
     }
-    g_stepsPassed = 11;
     return 0;
 }
 
 // Steps 12 to 18 (clean-up A); 0 when all passed.
 int StartWindowManager() {
-    if (!InitCursor() || Injected(12)) {
+    if (!Step(12, InitCursor())) {
         std::fputs("DESKTOP: Count not initialize mouse cursor support!\n", stderr);
         return 10;
     }
-    g_stepsPassed = 12;
-    if (!InitMenuSystem() || Injected(13)) {
+    if (!Step(13, InitMenuSystem())) {
         std::fputs("DESKTOP: Init Menu module failure!\n", stderr);
         return 11;
     }
-    g_stepsPassed = 13;
-    if (!InitControlClasses() || Injected(14)) {
+    if (!Step(14, InitControlClasses())) {
         std::fputs("DESKTOP: Init Control Class failure!\n", stderr);
         return 12;
     }
-    g_stepsPassed = 14;
-    if (!InitAccel() || Injected(15)) {
+    if (!Step(15, InitAccel())) {
         std::fputs("DESKTOP: Init Accelerator failure!\n", stderr);
         return 13;
     }
-    g_stepsPassed = 15;
     // The refresh queue is made before the timer thread that drains it
     // starts, so its pointer is never written while that thread reads it;
     // its failure still counts in its own place.
     const bool refreshQueueMade = InitRefreshQueue() != 0;
-    g_stepsPassed = 16;
+    g_stepsPassed = 16;  // whatever part of the desktop's start ran is released
     if (!StartDesktopThreads() || Injected(16)) return 14;
     if (!InitTTFFontWidth(1) || Injected(17)) return 15;
     if (!refreshQueueMade || Injected(18)) return 15;
@@ -447,7 +443,6 @@ void LowLevelEventToMessage(const LowLevelEvent* event) {
 }
 
 int InitGUI(int, const char**) {
-    g_stepsPassed = 0;
     CreateStartLocks();
     if (int result = StartConfigurationAndGraphics()) return result;
     if (int result = StartDrawingAndResources()) return FailB(result);
