@@ -66,17 +66,22 @@ bool Step(int step, bool ok) {
 }
 
 void CreateStartLocks() {
+    if (g_locksMade) return;  // a start that failed early keeps them
     pthread_mutex_init(&g_flushLock, nullptr);
     pthread_mutex_init(&g_dispSwitchLock, nullptr);
     pthread_mutex_init(&g_textOutLock, nullptr);
     g_locksMade = true;
 }
 
+// The locks are statics that modules also take outside a started window
+// system (tests drive them one by one): each is destroyed and made anew,
+// back in the state it had before the start.
 void DestroyStartLocks() {
     if (!g_locksMade) return;
-    pthread_mutex_destroy(&g_flushLock);
-    pthread_mutex_destroy(&g_dispSwitchLock);
-    pthread_mutex_destroy(&g_textOutLock);
+    for (pthread_mutex_t* lock : {&g_flushLock, &g_dispSwitchLock, &g_textOutLock}) {
+        pthread_mutex_destroy(lock);
+        pthread_mutex_init(lock, nullptr);
+    }
     g_locksMade = false;
 }
 
@@ -228,6 +233,7 @@ void ReleaseStartedModules() {
     if (Passed(13)) TerminateMenuSystem();
     TermEtcFiles();
     if (Passed(1)) TermFixStr();
+    g_stepsPassed = 0;
 }
 
 // ---- InitGUI's failures ----
@@ -443,6 +449,7 @@ void LowLevelEventToMessage(const LowLevelEvent* event) {
 }
 
 int InitGUI(int, const char**) {
+    g_stepsPassed = 0;
     CreateStartLocks();
     if (int result = StartConfigurationAndGraphics()) return result;
     if (int result = StartDrawingAndResources()) return FailB(result);
