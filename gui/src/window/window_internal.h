@@ -263,9 +263,8 @@ int TrackPopupMenu(HMENU menu, uint32_t flags, int x, int y, HWND owner);
 int HideCaret(HWND hwnd);
 int ShowCaret(HWND hwnd);
 void BlinkCaret(HWND hwnd);
-// Text output (the glyph rendering module's, text.h once it lands): one line
-// at (x, y) with its width as the result; the extent of a text with the
-// widths of the given output. Stand-ins in text_out_seam.cpp until then.
+// Text output (the font module's, text.h): one line at (x, y) with its
+// width as the result; the extent of a text with the widths of an output.
 struct SIZE;
 int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
 void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
