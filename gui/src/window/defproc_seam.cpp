@@ -11,31 +11,12 @@
 #include "window/window_internal.h"
 
 // ---- Scroll bars ----
-// The bar rectangles are plain geometry; thumbs, drawing and tracking come
-// with the scroll-bar module (no bar is drawn or tracked until then).
+// The bars' numbers and tracking are the scroll-bar module's; their drawing
+// comes with it later (no bar is drawn until then).
 int g_hsbState;
 int g_vsbState;
 
-void HScrollBarRect(HWND hwnd, Rect* rc) {
-    const int b = GetWindowFrameWidth(hwnd->Style);
-    int right = hwnd->Rect.right - b;
-    if ((hwnd->Style & STYLE_VSCROLL) && !(hwnd->VScroll.status & SBS_HIDDEN))
-        right -= WinMainMetrics[WMM_CXVSCROLL];
-    *rc = {hwnd->Client.left, hwnd->Rect.bottom - b - WinMainMetrics[WMM_CYHSCROLL], right, hwnd->Rect.bottom - b};
-}
-
-void VScrollBarRect(HWND hwnd, Rect* rc) {
-    const int b = GetWindowFrameWidth(hwnd->Style);
-    int bottom = hwnd->Rect.bottom - b;
-    if ((hwnd->Style & STYLE_HSCROLL) && !(hwnd->HScroll.status & SBS_HIDDEN))
-        bottom -= WinMainMetrics[WMM_CYHSCROLL];
-    *rc = {hwnd->Rect.right - b - WinMainMetrics[WMM_CXVSCROLL], hwnd->Client.top, hwnd->Rect.right - b, bottom};
-}
-
-void ThumbGeometry(HWND, int, const Rect*) {}
 void DrawScrollBars(HWND, HDC) {}
-int TrackHScrollBar(HWND, int, int, int) { return 0; }
-int TrackVScrollBar(HWND, int, int, int) { return 0; }
 
 // ---- Menu bars and popup menus ----
 // No window holds a menu yet: nothing to paint, hit or open.
