@@ -1,6 +1,7 @@
 // Controls: CreateWindowEx and DestroyWindow against the real registry and
 // the desktop's handlers, the class calls through the desktop and the
 // notification callback.
+#include "../font/text_fixture.h"
 #include "control_fixture.h"
 
 using ControlWindow = ControlTest;
@@ -39,6 +40,46 @@ TEST_F(ControlWindow, CreationMakesCoordinatesEvenAndFillsTheRecordFromTheClass)
     HWND second = Ctl(main, {0, 0, 10, 10});
     EXPECT_EQ(Children(main), (std::vector<HWND>{c, second})) << "appended";
     EXPECT_EQ(FindControlClass("testctl")->useCount, 2);
+}
+
+// A button showing an image above its caption keeps the caption centred
+// under the image: measured with system font 1, it moves left by half of
+// what the caption is wider.
+TEST_F(ControlWindow, AnImageButtonMovesLeftByHalfItsWiderCaption) {
+    CountingFont counting;
+    counting.base = 10;  // '@' measures 10
+    DevFont df{};
+    std::snprintf(df.name, sizeof df.name, "ttf-cntb-rrncnn-0-0-ISO8859-1");
+    df.font_ops = &counting_font::kOps;
+    df.charset_ops = GetCharsetOpsByName("ISO8859-1");
+    df.data = &counting;
+    AppendSingleByteDevFont(&df);
+    LogFont* font = BuildLogFont("ttf", "cntb", "ISO8859-1", fontStyleLettersToBits("rrncnn"), 16, 0);
+    ASSERT_NE(font, nullptr);
+    g_SysLogFont[0] = g_SysLogFont[1] = font;
+    ClearCharWidthCaches();
+
+    HWND main = Main({0, 0, 400, 300});
+    // A real picture: the button class draws it once it is built.
+    Bitmap image{};
+    ASSERT_TRUE(InitBitmap(HDC_SCREEN, 10, 10, 0, nullptr, &image));
+    const auto x = [&](const char* cls, uint32_t style, const char* caption, const Bitmap* bmp) {
+        HWND b = CreateWindowEx(cls, caption, style, 0, 1, 100, 10, 40, 40, main, reinterpret_cast<DWORD_PTR>(bmp));
+        return b == HWND_INVALID ? -1 : b->Rect.left;
+    };
+    EXPECT_EQ(x("button", 0xA, "@@@@@", &image), 80) << "50 pixels of caption over 10 of image";
+    EXPECT_EQ(x("button", 0xA, "@", &image), 100) << "narrower than the image";
+    EXPECT_EQ(x("button", 0xA, "@@@@@", nullptr), 100) << "no image";
+    EXPECT_EQ(x("button", 0x2, "@@@@@", &image), 100) << "another kind of button";
+    EXPECT_EQ(x("BUTTON", 0xA, "@@@@@", &image), 100) << "the name is compared as given";
+
+    Destroy(main);
+    UnloadBitmap(&image);
+    g_SysLogFont[0] = g_SysLogFont[1] = nullptr;
+    SelectFont(HDC_SCREEN, nullptr);
+    DestroyLogFont(font);
+    ResetDevFontLists();
+    ClearCharWidthCaches();
 }
 
 TEST_F(ControlWindow, RefusedCreationsLeaveNothingBehind) {

@@ -137,6 +137,30 @@ TEST_F(Dialogs, ADialogDestroyedWithoutEndDialogReturnsCancel) {
     EXPECT_EQ(DialogBoxIndirectParam(&t, nullptr, proc, 0), IDCANCEL);
 }
 
+// A quit that reaches the loop while the dialog is open ends the dialog as
+// a cancel: the host is given back and the record does not outlive the
+// loop.
+TEST_F(Dialogs, AQuitEndsTheLoopAndClosesTheDialog) {
+    HWND host = Main({0, 0, 600, 500});
+    std::vector<ControlTemplate> none;
+    DialogTemplate t = Template(none);
+    auto proc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == MSG_INITDIALOG) {
+            g_run.dialog = hwnd;
+            PostQuitMessage(hwnd);
+        }
+        return DefaultDialogProc(hwnd, message, wParam, lParam);
+    };
+    ASSERT_FALSE(IsGuiQuitRequested());
+    EXPECT_EQ(DialogBoxIndirectParam(&t, host, proc, 0), IDCANCEL);
+    EXPECT_EQ(GetWindowHandleState(g_run.dialog), WINDOW_HANDLE_UNKNOWN);
+    EXPECT_FALSE(host->Style & STYLE_DISABLED);
+    EXPECT_FALSE(host->ExStyle & EXSTYLE_MODALDISABLED);
+    Message msg{};
+    PeekMessage(&msg, host, 0, 0, PM_REMOVE);
+    EXPECT_NE(msg.message, MSG_QUIT) << "a quit nobody asked the program for is not passed on";
+}
+
 TEST_F(Dialogs, KeysWaitingAtTheHeadOfTheHostsRingAreDropped) {
     HWND host = Main({0, 0, 600, 500});
     PostMessage(host, MSG_KEYDOWN, 30, 0);
@@ -229,6 +253,8 @@ TEST_F(Dialogs, TheDefaultPushButtonMovesByIdentifier) {
     EXPECT_FALSE(GetDlgItem(d, 1)->Style & 0x1);
     SendMessage(d, MSG_DLG_SETDEFID, 3, 0);
     EXPECT_EQ(SendMessage(d, MSG_DLG_GETDEFID, 0, 0), 2) << "a static cannot be the default";
+    EXPECT_EQ(SendMessage(d, MSG_DLG_SETDEFID, 99, 0), reinterpret_cast<LRESULT>(GetDlgItem(d, 2)));
+    EXPECT_EQ(SendMessage(d, MSG_DLG_GETDEFID, 0, 0), 0) << "an unknown id leaves no default";
     EXPECT_EQ(SendMessage(d, MSG_ISDIALOG, 0, 0), 1);
     EXPECT_TRUE(IsDialog(d));
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "config.h"
 #include "control.h"
 #include "gdi.h"
 #include "graphics.h"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "config.h"
 #include "gui_state.h"
 #include "window.h"
 #include "window/window_internal.h"
