@@ -412,7 +412,10 @@ DeviceAbility* GetDeviceAbility() { return &Store().ability; }
 UserConfig* GetUserConfig() { return &Store().users; }
 
 DeviceConfig* GetDeviceConfig() {
-    if (Store().deviceConfig.language == 0) EngineGetDeviceConfig(&Store().deviceConfig);
+    // The language doubles as the "loaded" mark and the window system's
+    // start stores a new one while the desktop thread reads the record.
+    if (std::atomic_ref<uint32_t>(Store().deviceConfig.language).load(std::memory_order_relaxed) == 0)
+        EngineGetDeviceConfig(&Store().deviceConfig);
     return &Store().deviceConfig;
 }
 

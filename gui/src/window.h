@@ -1296,28 +1296,6 @@ int UnregisterIMEWindow(HWND hwnd);
 int GetIMEStatus(int item);
 int SetIMEStatus(int item, int value);
 
-// ---- Window scroll bars -----------------------------------------------------
-// Bars: SB_HORZ 1, SB_VERT 2. The record of SetScrollInfo and GetScrollInfo;
-// mask chooses the fields.
-inline constexpr int SB_HORZ = 1;
-inline constexpr int SB_VERT = 2;
-inline constexpr uint32_t SIF_RANGE = 0x1;
-inline constexpr uint32_t SIF_PAGE = 0x2;
-inline constexpr uint32_t SIF_POS = 0x4;
-struct ScrollInfo {
-    uint32_t size;  // not read
-    uint32_t mask;
-    int32_t min;
-    int32_t max;
-    uint32_t page;
-    int32_t pos;
-};
-BOOL SetScrollPos(HWND hwnd, int bar, int pos);
-BOOL SetScrollInfo(HWND hwnd, int bar, const ScrollInfo* info, BOOL redraw);
-BOOL GetScrollInfo(HWND hwnd, int bar, ScrollInfo* info);
-// 1 when the bar's state changed.
-BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
-
 // ---- Dialogs ------------------------------------------------------------------
 // A dialog is a main window built from a template; its controls come from an
 // array of control templates. Modal dialogs run their own loop on the
@@ -1415,3 +1393,85 @@ LRESULT CheckRadioButton(HWND dialog, int firstId, int lastId, int id);
 LRESULT IsDlgButtonChecked(HWND dialog, int id);
 int GetMsgBoxShowFlag();
 int SetMsgBoxShowFlag(int value);
+
+// ---- Start and stop of the window system ---------------------------------
+// InitGUI runs on the application's first thread before any other window
+// system thread exists; TerminateGUI stops and joins every thread the start
+// made before it releases the modules.
+
+// 0 when the window system is up; the failed step's result otherwise (a
+// line on the standard error stream first). Both arguments are ignored.
+int InitGUI(int argc, const char** argv);
+// how >= 0 waits for the desktop thread to end (it is sent the end of its
+// session); called on the desktop thread, it does not wait for itself.
+void TerminateGUI(int how);
+// TerminateGUI (code below 1 as it is, else negated). On the desktop thread
+// the process then ends with its output flushed.
+void ExitGUISafely(int code);
+// 1 when the desktop answers MSG_DT_REINIT (wParam flag) with 0.
+int ReinitDesktopEx(BOOL flag);
+// The event thread's conversion: one low-level event into the desktop
+// queue's posted ring (a button at a new place is preceded by a move).
+void LowLevelEventToMessage(const LowLevelEvent* event);
+// Input devices under path; this system counts none.
+int CountInputDevices(const char* path);
+// Test seam: the start step (1..25, 100 the desktop's own start) that
+// InitGUI takes as failed; -1 none.
+extern int g_initGuiFailStep;
+
+// ---- Window scroll bars ------------------------------------------------------
+// A window with STYLE_HSCROLL or STYLE_VSCROLL carries a bar of its own; the
+// calls fail for the desktop, a dead handle or a bar whose style bit is not
+// set. The window's thread only.
+
+inline constexpr int SB_HORZ = 1;
+inline constexpr int SB_VERT = 2;
+
+inline constexpr int SB_LINEUP = 1;
+inline constexpr int SB_LINEDOWN = 2;
+inline constexpr int SB_LINELEFT = 3;
+inline constexpr int SB_LINERIGHT = 4;
+inline constexpr int SB_PAGEUP = 5;
+inline constexpr int SB_PAGEDOWN = 6;
+inline constexpr int SB_PAGELEFT = 7;
+inline constexpr int SB_PAGERIGHT = 8;
+inline constexpr int SB_THUMBPOSITION = 9;
+inline constexpr int SB_ENDSCROLL = 11;
+
+inline constexpr int HT_SB_NONE = 128;
+inline constexpr int HT_SB_LEFTARROW = 129;
+inline constexpr int HT_SB_RIGHTARROW = 130;
+inline constexpr int HT_SB_LEFTSPACE = 131;
+inline constexpr int HT_SB_RIGHTSPACE = 132;
+inline constexpr int HT_SB_UPARROW = 133;
+inline constexpr int HT_SB_DOWNARROW = 134;
+inline constexpr int HT_SB_UPSPACE = 135;
+inline constexpr int HT_SB_DOWNSPACE = 136;
+inline constexpr int HT_SB_THUMB = 137;
+
+inline constexpr uint32_t SIF_RANGE = 1;
+inline constexpr uint32_t SIF_PAGE = 2;
+inline constexpr uint32_t SIF_POS = 4;
+
+struct ScrollInfo {
+    uint32_t cbSize;  // not read
+    uint32_t fMask;   // SIF_
+    int32_t nMin;
+    int32_t nMax;
+    uint32_t nPage;
+    int32_t nPos;
+};
+
+BOOL GetScrollPos(HWND hwnd, int bar, int* pos);
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+// The position is kept within min .. max - (page - 1) (page 2 or more).
+BOOL SetScrollPos(HWND hwnd, int bar, int pos);
+BOOL SetScrollRange(HWND hwnd, int bar, int a, int b);
+BOOL SetScrollInfo(HWND hwnd, int bar, const ScrollInfo* info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, ScrollInfo* info);
+// 1 when the state changed; 0 when it already was so, or on failure.
+BOOL EnableScrollBar(HWND hwnd, int bar, BOOL enable);
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// The part of the bar under a point (Rect's coordinates); HT_SB_NONE.
+int HScrollPartAt(HWND hwnd, int x, int y);
+int VScrollPartAt(HWND hwnd, int x, int y);

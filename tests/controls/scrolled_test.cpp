@@ -35,14 +35,32 @@ bool BarShown(const ScrollBarInfo& bar) { return !(bar.status & SBS_HIDDEN); }
 
 class Scrolled : public ControlTest {
 protected:
+    // The bars here take no room, so an area's geometry is its window's own
+    // whether they show or not: these tests are about the areas, not the
+    // bars' thickness.
     void SetUp() override {
         ControlTest::SetUp();
+        for (int m : {WMM_CXVSCROLL, WMM_CYVSCROLL, WMM_CXHSCROLL, WMM_CYHSCROLL}) {
+            savedBars_.push_back(WinMainMetrics[m]);
+            WinMainMetrics[m] = 0;
+        }
         g_notified.clear();
         g_moves.clear();
         g_scrollWndDlgCode = 0x11;
         main_ = Main({0, 0, 600, 500});
         ASSERT_NE(main_, HWND_INVALID);
     }
+
+    void TearDown() override {
+        ControlTest::TearDown();
+        int i = 0;
+        for (int m : {WMM_CXVSCROLL, WMM_CYVSCROLL, WMM_CXHSCROLL, WMM_CYHSCROLL}) WinMainMetrics[m] = savedBars_[i++];
+    }
+
+    std::vector<int> savedBars_;
+
+    // Bars show only on windows made with them, as the screens make them.
+    static constexpr uint32_t kBars = STYLE_VISIBLE | STYLE_HSCROLL | STYLE_VSCROLL;
 
     HWND Make(const char* cls, Rect rc, uint32_t style = STYLE_VISIBLE, DWORD_PTR data = 0, int id = 7) {
         HWND h = CreateWindowEx(cls, "", style, 0, id, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
@@ -52,8 +70,8 @@ protected:
     }
 
     // A plain control of the given client size owning an area of its size.
-    HWND Owner(ScrolledData* sd, int w, int h) {
-        HWND c = Ctl(main_, {0, 0, w, h});
+    HWND Owner(ScrolledData* sd, int w, int h, uint32_t style = STYLE_VISIBLE) {
+        HWND c = Ctl(main_, {0, 0, w, h}, 0, style);
         EXPECT_NE(c, HWND_INVALID);
         *sd = ScrolledData{};
         scrolled_init(c, sd, 0, 0);
@@ -146,7 +164,7 @@ TEST_F(Scrolled, ScrollCodesMoveByLinesAndPagesAndStopAtTheEnds) {
 
 TEST_F(Scrolled, BarsFollowTheModeAndCarryRangePageAndPosition) {
     ScrolledData sd;
-    HWND c = Owner(&sd, 100, 80);
+    HWND c = Owner(&sd, 100, 80, kBars);
     struct Case {
         int mode, contW;
         bool hShown;
@@ -161,13 +179,13 @@ TEST_F(Scrolled, BarsFollowTheModeAndCarryRangePageAndPosition) {
     scrolled_set_cont_height(c, &sd, 300);
     scrolled_set_cont_pos(c, &sd, -1, 60);
     ScrollInfo info{};
-    info.mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     ASSERT_TRUE(GetScrollInfo(c, SB_VERT, &info));
     EXPECT_TRUE(BarShown(c->VScroll));
-    EXPECT_EQ(info.min, 0);
-    EXPECT_EQ(info.max, 299);
-    EXPECT_EQ(info.page, 80u);
-    EXPECT_EQ(info.pos, 60);
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 299);
+    EXPECT_EQ(info.nPage, 80u);
+    EXPECT_EQ(info.nPos, 60);
 }
 
 TEST_F(Scrolled, MarginsWiderThanTheClientLeaveAnEmptyViewNotAWrappedOne) {
@@ -200,7 +218,7 @@ TEST_F(Scrolled, ClientSizeChangeKeepsFittedContentFitted) {
 // ---- Scrolled window and container ----
 
 TEST_F(Scrolled, ScrolledWindowFillsItsContainerAndScrollsItToTheEnd) {
-    HWND sw = Make("scrollwnd", {10, 10, 210, 110});
+    HWND sw = Make("scrollwnd", {10, 10, 210, 110}, kBars);
     ASSERT_NE(sw, HWND_INVALID);
     HWND container = reinterpret_cast<HWND>(SendMessage(sw, SVM_GETFOCUSCHILD, 0, 0));
     EXPECT_EQ(container, nullptr);
@@ -558,7 +576,7 @@ TEST_F(ScrollView, MovingToAnItemScrollsItIntoViewAndDrawsOnlyVisibleItems) {
 }
 
 TEST_F(ScrollView, BaseProcedureScrollsByPagesAndFollowsTheClientSize) {
-    HWND v = View(50);  // visible 190 x 40
+    HWND v = View(50, kBars);  // visible 190 x 40
     for (int i = 0; i < 10; ++i) Add(v, 20);
     EXPECT_EQ(ContHeight(v), 201);
     EXPECT_TRUE(BarShown(v->VScroll));

@@ -155,8 +155,11 @@ protected:
         c->WinProc = RecordingControlProc;
         c->ClassInfo = cls;
         c->BkColor = RGB2Pixel(HDC_SCREEN, 4, 5, 6);
-        c->VScroll.status = (style & STYLE_VSCROLL) ? 0 : SBS_HIDDEN | SBS_DISABLED;
-        c->HScroll.status = (style & STYLE_HSCROLL) ? 0 : SBS_HIDDEN | SBS_DISABLED;
+        // The bars a new control gets: range 0..100, thumb 10 pixels.
+        const ScrollBarInfo shown = {0, 100, 0, 0, 0, 10, 0};
+        const ScrollBarInfo none = {0, 0, 0, 0, 0, 0, SBS_HIDDEN | SBS_DISABLED};
+        c->VScroll = (style & STYLE_VSCROLL) ? shown : none;
+        c->HScroll = (style & STYLE_HSCROLL) ? shown : none;
         pthread_mutex_init(&c->InvRgn.lock, nullptr);
         InitClipRgn(&c->InvRgn.rgn, &g_clipRectHeap);
         HWND last = parent->FirstChild;

@@ -62,11 +62,22 @@ TEST_F(WinEngine, TheSlotsItFills) {
     EXPECT_NE(e.updateKeyboard, nullptr);
     EXPECT_NE(e.keyStates, nullptr);
     EXPECT_NE(e.waitEvent, nullptr);
-    EXPECT_EQ(e.setMousePosition, nullptr);
     EXPECT_EQ(e.setMouseRange, nullptr);
     EXPECT_EQ(e.setLeds, nullptr);
     EXPECT_NE(g_hostMouseEvent.load(), nullptr);
     EXPECT_NE(g_hostKeyEvent.load(), nullptr);
+}
+
+// The host pointer cannot be moved, but the engine's copy of it can: the
+// start places the cursor at the screen centre through it.
+TEST_F(WinEngine, PlacingThePointerSetsTheCopyTheCursorReads) {
+    const InputEngine& e = *g_inputEngine;
+    ASSERT_NE(e.setMousePosition, nullptr);
+    e.setMousePosition(512, 384);
+    int x = 0, y = 0;
+    e.mousePosition(&x, &y);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
 }
 
 TEST_F(WinEngine, HostButtonsBecomeEngineBits) {

@@ -5,6 +5,7 @@
 //
 // Everything here runs on the GUI thread, during the start or a language
 // change while no screen is open; no lock.
+#include <atomic>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -200,7 +201,9 @@ int LoadConfiguredLanguage() {
         code = static_cast<int>(GetDeviceConfig()->language);
     SystemInfo.language = code;
     DeviceConfig* config = GetDeviceConfig();
-    config->language = static_cast<uint32_t>(code);
+    // Atomic: the desktop thread may be reading the record (GetDeviceConfig).
+    std::atomic_ref<uint32_t>(config->language).store(static_cast<uint32_t>(code),
+                                                      std::memory_order_relaxed);
     EngineSetDeviceConfig(GetCurLoginId(), config);
     EngineSaveParams();
     return code;

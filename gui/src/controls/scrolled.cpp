@@ -15,12 +15,6 @@ namespace {
 constexpr int kKeyPageUp = 104;
 constexpr int kKeyPageDown = 109;
 
-// Scroll-bar codes of MSG_HSCROLL and MSG_VSCROLL.
-enum : int {
-    SB_LINEUP = 1, SB_LINEDOWN = 2, SB_LINELEFT = 3, SB_LINERIGHT = 4,
-    SB_PAGEUP = 5, SB_PAGEDOWN = 6, SB_PAGELEFT = 7, SB_PAGERIGHT = 8, SB_THUMBTRACK = 9,
-};
-
 // The 16-bit size left when margins come off a client size: margins wider
 // than the client leave nothing, never a wrapped size.
 uint16_t Clamp16(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); }
@@ -35,11 +29,11 @@ void UpdateBar(HWND hwnd, int bar, int mode, int cont, int vis, int pos) {
         return;
     }
     ScrollInfo info{};
-    info.mask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.min = 0;
-    info.max = cont - 1;
-    info.page = static_cast<uint32_t>(vis);
-    info.pos = pos;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = cont - 1;
+    info.nPage = static_cast<uint32_t>(vis);
+    info.nPos = pos;
     SetScrollInfo(hwnd, bar, &info, TRUE);
     ShowScrollBar(hwnd, bar, TRUE);
 }
@@ -195,7 +189,7 @@ void scrolled_hscroll(HWND hwnd, ScrolledData* sd, int code, int pos) {
     case SB_LINERIGHT: delta = sd->hLine; break;
     case SB_PAGELEFT: delta = -sd->hPage; break;
     case SB_PAGERIGHT: delta = sd->hPage; break;
-    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
         if (pos < 0) return;
         delta = pos - sd->contX;
         break;
@@ -212,7 +206,7 @@ void scrolled_vscroll(HWND hwnd, ScrolledData* sd, int code, int pos) {
     case SB_LINEDOWN: delta = sd->vLine; break;
     case SB_PAGEUP: delta = -sd->vPage; break;
     case SB_PAGEDOWN: delta = sd->vPage; break;
-    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
         if (pos < 0) return;
         delta = pos - sd->contY;
         break;

@@ -416,7 +416,8 @@ BOOL InitCursor(void) {
 void TerminateCursor(void) {
     DrawingLocks locks;
     if (!g_cursorSaveBits) return;
-    if (Shown()) EraseCursorBox();
+    // After the graphics layer has gone there is no screen to erase from.
+    if (Shown() && CursorScreen()) EraseCursorBox();
     g_cursorSaveBits.reset();
     g_cursorComposeBits.reset();
     g_currentCursor = nullptr;

@@ -6,8 +6,10 @@
 // one queued entry a read, signalling its event again while more wait, so
 // nothing typed or clicked between two wake-ups is lost. The codes of the key
 // records come from the host layer's key table as they are. The pointer copy,
-// button state and key states are the event thread's alone.
+// button state and key states are the event thread's alone; the pointer copy
+// is also placed by the cursor (SetCursorPos, any thread), so it is atomic.
 #include <array>
+#include <atomic>
 #include <cstdio>
 
 #include "graphics/host_window.h"
@@ -17,8 +19,8 @@
 namespace {
 
 struct WinInput {
-    int x = 0;
-    int y = 0;
+    std::atomic<int> x{0};
+    std::atomic<int> y{0};
     int32_t buttons = 0;  // host state: 1 left, 2 right, 4 middle, 0 none
     std::array<uint8_t, 256> keys{};
     uint8_t lastKey = 0;  // the key whose record came last while down
@@ -39,6 +41,14 @@ int UpdateMouse() {
         g_win.buttons = g_hostMouseButtons.load();  // a move: the buttons as they stand
     }
     return 1;
+}
+
+// The pointer moves only with the host's mouse; the engine's copy of it is
+// what the cursor reads, so placing the cursor (the start puts it at the
+// screen centre) sets the copy until the host pointer moves.
+void SetMousePosition(int x, int y) {
+    g_win.x = x;
+    g_win.y = y;
 }
 
 void MousePosition(int* x, int* y) {
@@ -98,7 +108,11 @@ int StartHostInputEngine(void) {
         HostCloseEvent(mouse);
         return -1;
     }
-    g_win = WinInput{};
+    g_win.x = 0;
+    g_win.y = 0;
+    g_win.buttons = 0;
+    g_win.keys.fill(0);
+    g_win.lastKey = 0;
     g_hostMouseButtons.store(0);
     ClearHostInputQueues();
     g_hostMouseEvent.store(mouse);
@@ -121,7 +135,7 @@ int InitWinInputEngine(InputEngine* engine, const char*, const char*) {
     engine->term = Term;
     engine->updateMouse = UpdateMouse;
     engine->mousePosition = MousePosition;
-    engine->setMousePosition = nullptr;
+    engine->setMousePosition = SetMousePosition;
     engine->mouseButtons = MouseButtons;
     engine->setMouseRange = nullptr;
     engine->updateKeyboard = UpdateKeyboard;
