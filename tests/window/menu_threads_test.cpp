@@ -25,24 +25,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         if (HasFatalFailure()) return;
-        std::atomic<bool> ready{false};
-        desktop_ = std::thread([&] {
-            ThreadInfo* info = NewThreadInfo();
-            MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
-            desk->MsgQueue = info->queue;
-            desk->OwnerThread = pthread_self();
-            desk->WinProc = MenuDesktopProc;
-            info->firstMainWin = desk;
-            g_desktopThreadInfo = info;
-            g_desktopQueue = info->queue;
-            ready = true;
-            Message msg;
-            while (GetMessage(&msg, __gui_hwnd_desktop)) DispatchMessage(&msg);
-            g_desktopThreadInfo = nullptr;
-            g_desktopQueue = nullptr;
-            FreeThreadInfo(info);
-        });
-        while (!ready) std::this_thread::yield();
+        desktop_ = StartTestDesktopThread(MenuDesktopProc);
     }
 
     void TearDown() override {

@@ -34,24 +34,7 @@ protected:
         ASSERT_EQ(InitRefreshQueue(), 1);
         g_boxes.clear();
         SetGuiReady(1);
-        std::atomic<bool> ready{false};
-        desktop_ = std::thread([&] {
-            ThreadInfo* info = NewThreadInfo();
-            MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
-            desk->MsgQueue = info->queue;
-            desk->OwnerThread = pthread_self();
-            desk->WinProc = SwitchingDesktopProc;
-            info->firstMainWin = desk;
-            g_desktopThreadInfo = info;
-            g_desktopQueue = info->queue;
-            ready = true;
-            Message msg;
-            while (GetMessage(&msg, __gui_hwnd_desktop)) DispatchMessage(&msg);
-            g_desktopThreadInfo = nullptr;
-            g_desktopQueue = nullptr;
-            FreeThreadInfo(info);
-        });
-        while (!ready) std::this_thread::yield();
+        desktop_ = StartTestDesktopThread(SwitchingDesktopProc);
     }
 
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../drawing/dc_fixture.h"
@@ -73,6 +74,32 @@ inline LRESULT TestDesktopProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPa
     LRESULT result = 0;
     HandleDesktopManagementMessage(message, wParam, lParam, &result);
     return result;
+}
+
+// A minimal desktop loop on a thread of its own (the desktop thread's
+// stand-in in threaded tests): the desktop record takes the thread's queue
+// and, when given, the procedure; the loop ends on a quit posted to the
+// desktop. Returns once the queue takes messages.
+inline std::thread StartTestDesktopThread(WNDPROC proc = nullptr) {
+    std::atomic<bool> ready{false};
+    std::thread desktop([&ready, proc] {
+        ThreadInfo* info = NewThreadInfo();
+        MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
+        desk->MsgQueue = info->queue;
+        desk->OwnerThread = pthread_self();
+        if (proc) desk->WinProc = proc;
+        info->firstMainWin = desk;
+        g_desktopThreadInfo = info;
+        g_desktopQueue = info->queue;
+        ready = true;
+        Message msg;
+        while (GetMessage(&msg, __gui_hwnd_desktop)) DispatchMessage(&msg);
+        g_desktopThreadInfo = nullptr;
+        g_desktopQueue = nullptr;
+        FreeThreadInfo(info);
+    });
+    while (!ready) std::this_thread::yield();
+    return desktop;
 }
 
 class WMTest : public DCTest {
