@@ -14,6 +14,7 @@
 
 #include "drawing/dc_box.h"
 #include "graphics.h"
+#include "graphics/pixel_access.h"
 #include "text_render.h"
 
 namespace {
@@ -38,22 +39,7 @@ bool Grow(std::vector<uint8_t>& v, size_t size) {
     return true;
 }
 
-inline void PutPixel(uint8_t* p, int bpp, Pixel v) {
-    switch (bpp) {
-    case 1: p[0] = static_cast<uint8_t>(v); break;
-    case 2: {
-        const uint16_t w = static_cast<uint16_t>(v);
-        std::memcpy(p, &w, 2);
-        break;
-    }
-    case 3:
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        p[2] = static_cast<uint8_t>(v >> 16);
-        break;
-    default: std::memcpy(p, &v, 4); break;
-    }
-}
+using gal::StorePixel;
 
 inline void FillRow(uint8_t* row, int bpp, int n, Pixel v) {
     if (bpp == 4) {
@@ -65,7 +51,7 @@ inline void FillRow(uint8_t* row, int bpp, int n, Pixel v) {
         std::memset(row, static_cast<int>(v & 0xFF), static_cast<size_t>(n));
         return;
     }
-    for (int i = 0; i < n; ++i) PutPixel(row + static_cast<size_t>(i) * bpp, bpp, v);
+    for (int i = 0; i < n; ++i) StorePixel(row + static_cast<size_t>(i) * bpp, bpp, v);
 }
 
 // The shape of a glyph as drawn: the box without synthetic columns, whole
@@ -102,7 +88,7 @@ void ExpandMonoGlyph(const uint8_t* src, const GlyphShape& s, uint8_t* out, size
             if (!(bits[i >> 3] & (0x80 >> (i & 7)))) continue;
             const int x0 = shift + i * n;
             const int x1 = std::min(x0 + n + s.bold, width);
-            for (int x = x0; x < x1; ++x) PutPixel(row + static_cast<size_t>(x) * bpp, bpp, on);
+            for (int x = x0; x < x1; ++x) StorePixel(row + static_cast<size_t>(x) * bpp, bpp, on);
         }
     }
 }
@@ -124,10 +110,10 @@ void ExpandGreyGlyph(const uint8_t* src, int srcPitch, const GlyphShape& s, cons
             const int v = grey[i];
             last = levels[v == 255 ? 16 : v / 16];
             for (int k = 0; k < n && x < width; ++k, ++x)
-                PutPixel(row + static_cast<size_t>(x) * bpp, bpp, last);
+                StorePixel(row + static_cast<size_t>(x) * bpp, bpp, last);
         }
         // The bold column repeats the pixel before it.
-        if (s.bold && x < width) PutPixel(row + static_cast<size_t>(x) * bpp, bpp, last);
+        if (s.bold && x < width) StorePixel(row + static_cast<size_t>(x) * bpp, bpp, last);
     }
 }
 
@@ -149,7 +135,7 @@ void SmoothMask(const uint8_t* mask, int w, int h, const Pixel* table, uint8_t* 
                         MaskAt(mask, w, h, x - 1, y - 1) + MaskAt(mask, w, h, x + 1, y - 1) +
                         MaskAt(mask, w, h, x - 1, y + 1) + MaskAt(mask, w, h, x + 1, y + 1);
             }
-            PutPixel(row + static_cast<size_t>(x) * bpp, bpp, table[level]);
+            StorePixel(row + static_cast<size_t>(x) * bpp, bpp, table[level]);
         }
     }
 }
@@ -168,7 +154,7 @@ void BorderMask(const uint8_t* mask, int w, int h, const Pixel* table, uint8_t* 
                                   MaskAt(mask, w, h, x, y - 1) || MaskAt(mask, w, h, x, y + 1);
                 entry = edge ? 1 : 0;
             }
-            PutPixel(row + static_cast<size_t>(x) * bpp, bpp, table[entry]);
+            StorePixel(row + static_cast<size_t>(x) * bpp, bpp, table[entry]);
         }
     }
 }
