@@ -490,6 +490,27 @@ TEST_F(NewToolbar, AChangedTextBesideMovesTheFollowingItems) {
     EXPECT_GT(Item(tb, 2)->rc_item.left, before);
 }
 
+// A new font lays the texts out again and sizes the bar anew.
+TEST_F(NewToolbar, AFontChangeLaysTheBarOutAgain) {
+    ASSERT_TRUE(EnsureSystemFonts());
+    font_ = CreateLogFontByName("rbf-song-rrncnn-16-16-GB2312-0");
+    ASSERT_NE(font_, nullptr);
+    HWND tb = Make(NTBS_TEXT);
+    Append(tb, NTBK_PUSH, 1, "one");
+    Append(tb, NTBK_PUSH, 2, "two");
+    ASSERT_NE(GetWindowFont(tb)->size, 16) << "the test needs another size";
+    SetWindowFont(tb, font_);
+    Pump();
+    HDC hdc = GetClientDC(tb);
+    const int fh = GetFontHeight(hdc);
+    ReleaseDC(hdc);
+    EXPECT_EQ(Item(tb, 2)->rc_text, (Rect{28, 21, 45, 21 + fh}));
+    EXPECT_EQ(Item(tb, 2)->rc_item.bottom, 21 + fh + 1);
+    Rect rc;
+    GetWindowRect(tb, &rc);
+    EXPECT_EQ(rc.bottom - rc.top, 16 + 6 + 16 + 2);
+}
+
 // ---- Painting ----
 
 // Which column of its row a button shows, by its state and the image's
