@@ -364,6 +364,24 @@ TEST_F(MenuButtonPopup, DestroyingTheButtonWhileItsPopupIsOpenEndsThePopup) {
     Pump();  // the close notice finds the button gone
 }
 
+// While its popup is open a button opens no second one (the first would be
+// left to a close notice that then destroys the popup being tracked).
+TEST_F(MenuButtonPopup, OnePopupAtATime) {
+    HWND mb = Make(0, {"a", "b"});
+    TrackingMenu* t = Open(mb);
+    ASSERT_NE(t, nullptr);
+    HMENU popup = Data(mb)->popup;
+    EXPECT_EQ(Open(mb), t);
+    Pump();
+    EXPECT_EQ(Data(mb)->popup, popup);
+    EXPECT_EQ(g_codes, (std::vector<int>{MBN_MENUOPEN}));
+    Key(kDown);
+    Key(kEnter);
+    Pump();
+    EXPECT_EQ(g_codes, (std::vector<int>{MBN_MENUOPEN, MBN_MENUCLOSE, MBN_SELCHANGE, MBN_CHOSEN}));
+    EXPECT_EQ(IsMenu(popup), 0);
+}
+
 // The arrow opens the popup; the rest of the frame reports a body click;
 // a release outside, or without the press, does nothing.
 TEST_F(MenuButtonPopup, ThePointerOpensThePopupOnTheArrow) {

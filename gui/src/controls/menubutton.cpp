@@ -243,7 +243,9 @@ HMENU BuildPopup(HWND hwnd, const MenuButtonData* d) {
 }
 
 void OpenMenuButtonMenu(HWND hwnd, MenuButtonData* d) {
-    if (d->popup) return;  // one popup at a time
+    // One popup at a time: a second one would close the first, and the
+    // close notice of the first would then destroy the popup being tracked.
+    if (d->popup) return;
     HMENU menu = BuildPopup(hwnd, d);
     if (!menu) return;
     int x = 0, y = 0;
