@@ -271,22 +271,23 @@ struct Layout {
     Rect frame, text, arrow;
 };
 
+// Halves round toward minus infinity, also for negative sums.
+int Half(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+
 Layout LayOut(HWND hwnd) {
     Rect rc;
     GetClientRect(hwnd, &rc);
     const int L = rc.left, T = rc.top, R = rc.right - 1, B = rc.bottom - 1;
     const int aw = g_downArrow ? static_cast<int>(g_downArrow->w) : 0;
     const int ah = g_downArrow ? static_cast<int>(g_downArrow->h) : 0;
-    // Halves round toward minus infinity, also for negative sums.
-    auto half = [](int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); };
     Layout l;
     l.frame = {L, T, R, B};
     if (hwnd->Style & MBS_ARROWLEFT) {
-        l.arrow = {L + 4, half(T + B - ah), L + aw + 4, half(T + B + ah)};
+        l.arrow = {L + 4, Half(T + B - ah), L + aw + 4, Half(T + B + ah)};
         l.text = {l.arrow.right + 4, T + 4, R - 4, B - 4};
     } else {
         l.text = {L + 4, T + 4, R - aw - 8, B - 4};
-        l.arrow = {l.text.right + 4, half(T + B - ah), R - 4, half(T + B + ah)};
+        l.arrow = {l.text.right + 4, Half(T + B - ah), R - 4, Half(T + B + ah)};
     }
     return l;
 }
@@ -302,7 +303,7 @@ uint32_t TextFormat(uint32_t style) {
 void PaintBitmap(HDC hdc, HWND hwnd, const Bitmap* bmp, Layout* l) {
     const int bw = static_cast<int>(bmp->w), bh = static_cast<int>(bmp->h);
     Rect& t = l->text;
-    int y = (t.top + t.bottom - bh) / 2, h = bh;
+    int y = Half(t.top + t.bottom - bh), h = bh;
     if (t.bottom - t.top < bh) {
         y = t.top;
         h = t.bottom - t.top;
