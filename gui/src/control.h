@@ -651,3 +651,74 @@ typedef int (*LbStrCmpFunc)(const char* a, const char* b, size_t n);
 
 // Registers "listbox"; 0 when the stock bitmap "checkmark" is missing.
 int RegisterListboxControl();
+
+// ---- Progress bar -------------------------------------------------------------
+// "progressbar": a position within a range (0 .. 100 at creation, step 10)
+// as blocks in a sunken frame, or a continuous bar with its percentage when
+// blocks would be under 4 pixels. The ends of a range are ordered as signed
+// numbers.
+inline constexpr uint32_t PBS_NOTIFY = 0x1;
+inline constexpr uint32_t PBS_VERTICAL = 0x2;
+
+inline constexpr int PBM_SETRANGE = 0xF0A0;  // wParam, lParam: the two ends
+inline constexpr int PBM_SETSTEP = 0xF0A1;
+inline constexpr int PBM_SETPOS = 0xF0A2;
+inline constexpr int PBM_DELTAPOS = 0xF0A3;
+inline constexpr int PBM_STEPIT = 0xF0A4;
+
+inline constexpr int PBN_REACHMAX = 1;
+inline constexpr int PBN_REACHMIN = 2;
+
+// The bar's record in its second additional-data word; pos stays within
+// min .. max, step never above max - min.
+struct ProgressData {
+    int32_t min;
+    int32_t max;
+    int32_t pos;
+    int32_t step;
+};
+
+LRESULT ProgressBarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Track bar ------------------------------------------------------------------
+// "trackbar": a slider over a range (0 .. 10 at creation) in three looks: a
+// skinned horizontal thumb over a groove (optionally with the current label
+// over it), a vertical thumb, and segmented green cells. Enter toggles every
+// track bar between idle (dialog code 0x11) and editing (0x4015); Esc
+// returns to idle.
+inline constexpr uint32_t TBS_NOTIFY = 0x1;
+inline constexpr uint32_t TBS_VERTICAL = 0x2;
+inline constexpr uint32_t TBS_TIP = 0x8;
+inline constexpr uint32_t TBS_HOVER = 0x20;  // state: the mouse is over it
+inline constexpr uint32_t TBS_SEGMENTED = 0x40;
+inline constexpr uint32_t TBS_THINFILL = 0x100;
+inline constexpr uint32_t TBS_FOCUS = 0x1000;  // state: it has the focus
+
+inline constexpr int TBM_SETRANGE = 0xF090;
+inline constexpr int TBM_GETMIN = 0xF091;
+inline constexpr int TBM_SETPOS = 0xF092;
+inline constexpr int TBM_GETPOS = 0xF093;
+inline constexpr int TBM_SETLINESIZE = 0xF094;
+inline constexpr int TBM_GETLINESIZE = 0xF095;
+inline constexpr int TBM_SETPAGESIZE = 0xF096;
+inline constexpr int TBM_GETPAGESIZE = 0xF097;
+inline constexpr int TBM_SETTIP = 0xF098;     // wParam start label, lParam end label (NULL keeps)
+inline constexpr int TBM_SETCURTIP = 0xF099;  // wParam the current label
+inline constexpr int TBM_GETTIP = 0xF09A;     // wParam, lParam: buffers of TB_LABEL_SIZE bytes
+inline constexpr int TBM_SETTICKFREQ = 0xF09B;
+inline constexpr int TBM_GETTICKFREQ = 0xF09C;
+inline constexpr int TBM_SETMIN = 0xF09D;
+inline constexpr int TBM_SETMAX = 0xF09E;
+inline constexpr int TBM_GETMAX = 0xF09F;
+
+inline constexpr int TB_LABEL_SIZE = 32;  // 31 characters and the terminator
+
+inline constexpr int TBN_REACHMIN = 1;
+inline constexpr int TBN_REACHMAX = 2;
+inline constexpr int TBN_CHANGE = 3;
+inline constexpr int TBN_STARTDRAG = 4;
+inline constexpr int TBN_STOPDRAG = 5;
+inline constexpr int TBN_DRAG = 6;
+inline constexpr int TBN_KEYCHANGE = 7;
+
+LRESULT TrackBarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
