@@ -52,7 +52,6 @@ int RegisterMenuButtonControl() { return AddPlaceholder("menubutton", 0, WEC_3DB
 int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL_DEF); }
 int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
 int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
-int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
 
 int RegisterListViewControl() {
     ControlClassDesc desc = PlaceholderDesc("ListView", 0, WEC_CONTROL_DEF);
