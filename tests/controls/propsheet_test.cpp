@@ -433,3 +433,20 @@ TEST_F(PropSheetTest, TabIconsComeFromTheTableOfTheDisplayDrawn) {
     SetCurDispDev(DISP_DEV_VGA);
     EXPECT_EQ(At(s, 5, 5), Rgb(0, 0, 200)) << DumpScreenForTest("sheet_icons_cvbs");
 }
+
+TEST_F(PropSheetTest, PagesAndTabsFollowAResize) {
+    HWND s = Sheet(0);  // 300 x 200
+    for (int i = 0; i < 2; ++i) Add(s, "p");
+    ASSERT_TRUE(MoveWindow(s, 10, 10, 400, 300, TRUE));
+    Pump();
+    const int hb = HeadBottom();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Page(s, i)->Rect.right, 398) << i;
+        EXPECT_EQ(Page(s, i)->Rect.bottom, (hb & ~1) + ((298 - hb) & ~1)) << i;
+    }
+    // Two tabs of 8 x 400 / 20 = 160: the second begins at 160.
+    SendMessage(s, MSG_LBUTTONDOWN, 0, Point(150, 5));
+    EXPECT_EQ(ActiveIndex(s), 0);
+    SendMessage(s, MSG_LBUTTONDOWN, 0, Point(165, 5));
+    EXPECT_EQ(ActiveIndex(s), 1);
+}
