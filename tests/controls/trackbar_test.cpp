@@ -475,3 +475,28 @@ TEST_F(TrackBarTest, MissingThumbPrintsItsLineAndTheControlGoesOn) {
     std::memcpy(ETCFILEPATH, saved, sizeof saved);
     FreeStockBitmaps();
 }
+
+// The configured knobs keep the pixels the class keys them by in the key
+// colour, so the background shows around them.
+TEST_F(TrackBarTest, ConfiguredKnobsAreKeyedWhereTheClassReadsTheirKey) {
+    for (const char* name : {"trackbar_hslider", "trackbar_vbg", "trackbar_vslider"}) PlaceStockBitmap(name, nullptr);
+    FreeStockBitmaps();
+    const Pixel face = Rgb(150, 172, 200), lower = Rgb(59, 59, 59), upper = Rgb(75, 80, 76);
+    HWND t = Track(0, {10, 10, 120, 30});
+    SendMessage(t, TBM_SETPOS, 5, 0);
+    PaintNow(t);
+    // Knob 10 x 20 at (50, 0): its (0, 15) is key, its body is not.
+    EXPECT_EQ(At(t, 55, 2), face) << DumpScreenForTest("track_configured");
+    EXPECT_EQ(At(t, 50, 15), lower);
+    EXPECT_EQ(At(t, 50, 19), lower);
+    EXPECT_EQ(At(t, 54, 17), face) << "the point of the knob";
+
+    HWND v = Track(TBS_VERTICAL, {200, 10, 220, 120});
+    SendMessage(v, TBM_SETPOS, 5, 0);
+    PaintNow(v);
+    // Knob 20 x 10 at (0, 50) with key corners.
+    EXPECT_EQ(At(v, 5, 52), face) << DumpScreenForTest("track_configured_upright");
+    EXPECT_EQ(At(v, 0, 50), upper);
+    EXPECT_EQ(At(v, 19, 59), lower);
+    FreeStockBitmaps();
+}
