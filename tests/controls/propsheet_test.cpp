@@ -370,6 +370,19 @@ TEST_F(PropSheetTest, TabsScrollWhenTitlesDoNotFit) {
     EXPECT_EQ(At(s, sb - 4, top + 7), grey) << DumpScreenForTest("sheet_scroll_first");
     EXPECT_EQ(At(s, 200 - sb + 4, top + 7), white);
 
+    // A tab cut by the right button moves the row on to it.
+    HDC hdc = GetClientDC(s);
+    SelectFont(hdc, s->Font);
+    SIZE size{};
+    GetTextExtentEx(hdc, "Recording schedule", -1, &size, GetCurDispDev());
+    ReleaseDC(hdc);
+    const int tab = std::min(static_cast<int>(size.cx) + 8, 200 - 2 * sb);
+    ASSERT_GT(sb + 2 * tab, 200 - 2 * sb) << "the second tab is cut";
+    g_sheetNotes.clear();
+    SendMessage(s, MSG_LBUTTONDOWN, 0, Point(sb + tab + 2, 5));
+    EXPECT_EQ(ActiveIndex(s), 1);
+    EXPECT_EQ(g_sheetNotes, std::vector<int>{PSN_PAGECHANGED});
+
     // Titles that fit: no buttons, and a click on a tab chooses it.
     HWND fits = Sheet(PSS_SCROLLTABS, {10, 200, 410, 300});
     Add(fits, "a");
