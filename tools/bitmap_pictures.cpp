@@ -490,13 +490,35 @@ Picture FocusFrame(int w, int h) {
     return p;
 }
 
-Picture Knob(int w, int h) {
+// The track bar's knobs. The class keys the across knob by its pixel at
+// (0, 15) and the upright one by (0, 0), so both keep those pixels in the
+// key colour: the across knob points down at the groove (its lower
+// corners are key) and the upright one has key corners.
+Picture AcrossKnob(int w, int h) {
+    Picture p(w, h);
+    Fill(p, 0, 0, w, h, kKeyColour);
+    const int body = h - 6;
+    Fill(p, 0, 0, w, body, kFaceLight);
+    Fill(p, 0, 0, w, 1, kWhite);
+    Fill(p, 0, 0, 1, body, kWhite);
+    Fill(p, w - 1, 0, 1, body, kFaceDark);
+    Fill(p, w / 2 - 1, 3, 2, body - 6, kFaceDark);
+    for (int j = 0; j < 6; ++j) {
+        const int inset = (j + 1) * w / 12;
+        const int width = w - 2 * inset;
+        if (width < 1) break;
+        Fill(p, inset, body + j, width, 1, kFaceLight);
+        p.Set(inset, body + j, kWhite);
+        p.Set(w - 1 - inset, body + j, kFaceDark);
+    }
+    return p;
+}
+
+Picture UprightKnob(int w, int h) {
     Picture p(w, h);
     Bevel(p, 0, 0, w, h, kFaceLight);
-    if (w < h)
-        Fill(p, w / 2 - 1, 3, 2, h - 6, kFaceDark);
-    else
-        Fill(p, 3, h / 2 - 1, w - 6, 2, kFaceDark);
+    Fill(p, 3, h / 2 - 1, w - 6, 2, kFaceDark);
+    KeyCorners(p);
     return p;
 }
 
@@ -658,9 +680,9 @@ std::vector<ResourceFile> BuildBitmapFiles() {
     Add(out, "updownarrow.bmp", "spin buttons: up hot, up, down hot, down", UpDown(16, 8));
     Add(out, "leftrightarrow.bmp", "spin buttons: left, right", LeftRight(16, 16));
     Add(out, "checkmark.bmp", "list marks: checked, unchecked, partly checked", CheckMarks(11));
-    Add(out, "trackbar_hslider.bmp", "horizontal track bar's knob", Knob(10, 20));
+    Add(out, "trackbar_hslider.bmp", "horizontal track bar's knob", AcrossKnob(10, 20));
     Add(out, "trackbar_vbg.bmp", "vertical track bar's track", Track(20, 100));
-    Add(out, "trackbar_vslider.bmp", "vertical track bar's knob", Knob(20, 10));
+    Add(out, "trackbar_vslider.bmp", "vertical track bar's knob", UprightKnob(20, 10));
     Add(out, "lvfold.bmp", "list view: a folded row", Fold(9, true));
     Add(out, "lvunfold.bmp", "list view: an unfolded row", Fold(9, false));
     Add(out, "imectrl.bmp", "input method's control button", ModeMark(20, 16, "CN"));

@@ -881,3 +881,111 @@ struct ToolbarData {
 };
 
 LRESULT ToolbarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// ---- Progress bar -------------------------------------------------------------
+// "progressbar": a position within a range (0 .. 100 at creation, step 10)
+// as blocks in a sunken frame, or a continuous bar with its percentage when
+// blocks would be under 4 pixels. The ends of a range are ordered as signed
+// numbers.
+inline constexpr uint32_t PBS_NOTIFY = 0x1;
+inline constexpr uint32_t PBS_VERTICAL = 0x2;
+
+inline constexpr int PBM_SETRANGE = 0xF0A0;  // wParam, lParam: the two ends
+inline constexpr int PBM_SETSTEP = 0xF0A1;
+inline constexpr int PBM_SETPOS = 0xF0A2;
+inline constexpr int PBM_DELTAPOS = 0xF0A3;
+inline constexpr int PBM_STEPIT = 0xF0A4;
+
+inline constexpr int PBN_REACHMAX = 1;
+inline constexpr int PBN_REACHMIN = 2;
+
+// The bar's record in its second additional-data word; pos stays within
+// min .. max, step never above max - min.
+struct ProgressData {
+    int32_t min;
+    int32_t max;
+    int32_t pos;
+    int32_t step;
+};
+
+LRESULT ProgressBarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Track bar ------------------------------------------------------------------
+// "trackbar": a slider over a range (0 .. 10 at creation) in three looks: a
+// skinned horizontal thumb over a groove (optionally with the current label
+// over it), a vertical thumb, and segmented green cells. Enter toggles every
+// track bar between idle (dialog code 0x11) and editing (0x4015); Esc
+// returns to idle.
+inline constexpr uint32_t TBS_NOTIFY = 0x1;
+inline constexpr uint32_t TBS_VERTICAL = 0x2;
+inline constexpr uint32_t TBS_TIP = 0x8;
+inline constexpr uint32_t TBS_HOVER = 0x20;  // state: the mouse is over it
+inline constexpr uint32_t TBS_SEGMENTED = 0x40;
+inline constexpr uint32_t TBS_THINFILL = 0x100;
+inline constexpr uint32_t TBS_FOCUS = 0x1000;  // state: it has the focus
+
+inline constexpr int TBM_SETRANGE = 0xF090;
+inline constexpr int TBM_GETMIN = 0xF091;
+inline constexpr int TBM_SETPOS = 0xF092;
+inline constexpr int TBM_GETPOS = 0xF093;
+inline constexpr int TBM_SETLINESIZE = 0xF094;
+inline constexpr int TBM_GETLINESIZE = 0xF095;
+inline constexpr int TBM_SETPAGESIZE = 0xF096;
+inline constexpr int TBM_GETPAGESIZE = 0xF097;
+inline constexpr int TBM_SETTIP = 0xF098;     // wParam start label, lParam end label (NULL keeps)
+inline constexpr int TBM_SETCURTIP = 0xF099;  // wParam the current label
+inline constexpr int TBM_GETTIP = 0xF09A;     // wParam, lParam: buffers of TB_LABEL_SIZE bytes
+inline constexpr int TBM_SETTICKFREQ = 0xF09B;
+inline constexpr int TBM_GETTICKFREQ = 0xF09C;
+inline constexpr int TBM_SETMIN = 0xF09D;
+inline constexpr int TBM_SETMAX = 0xF09E;
+inline constexpr int TBM_GETMAX = 0xF09F;
+
+inline constexpr int TB_LABEL_SIZE = 32;  // 31 characters and the terminator
+
+inline constexpr int TBN_REACHMIN = 1;
+inline constexpr int TBN_REACHMAX = 2;
+inline constexpr int TBN_CHANGE = 3;
+inline constexpr int TBN_STARTDRAG = 4;
+inline constexpr int TBN_STOPDRAG = 5;
+inline constexpr int TBN_DRAG = 6;
+inline constexpr int TBN_KEYCHANGE = 7;
+
+LRESULT TrackBarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Property sheet -----------------------------------------------------------
+// "propsheet": a row of tabs (top or bottom; equal, fitted or scrolling)
+// over one page per tab. A page is a "static" child running the page
+// procedure the screen supplies (DefaultPageProc when it gives none),
+// filled from a DialogTemplate: caption the tab title, icon the tab icon's
+// index in the system bitmap table (0 none), additional data to the page.
+// A sheet takes pages while the head width / (page count + 1) is 10 or
+// more in the equal and fitted layouts, so a 100-pixel sheet holds 10.
+inline constexpr uint32_t PSS_EQUALTABS = 0x0;
+inline constexpr uint32_t PSS_FITTABS = 0x1;
+inline constexpr uint32_t PSS_SCROLLTABS = 0x2;
+inline constexpr uint32_t PSS_BOTTOMTABS = 0x10;
+
+inline constexpr int PSM_GETACTIVEPAGE = 0xF1C0;
+inline constexpr int PSM_SETACTIVEINDEX = 0xF1C2;
+inline constexpr int PSM_GETPAGE = 0xF1C3;
+inline constexpr int PSM_GETACTIVEINDEX = 0xF1C4;
+inline constexpr int PSM_GETPAGEINDEX = 0xF1C5;
+inline constexpr int PSM_GETPAGECOUNT = 0xF1C6;
+inline constexpr int PSM_GETTITLELENGTH = 0xF1C7;
+inline constexpr int PSM_GETTITLE = 0xF1C8;
+inline constexpr int PSM_SETTITLE = 0xF1C9;
+inline constexpr int PSM_SHOWPAGE = 0xF1CA;  // lParam 0 disables the page, 1 enables it
+inline constexpr int PSM_ADDPAGE = 0xF1D0;   // wParam the DialogTemplate, lParam the page procedure
+inline constexpr int PSM_REMOVEPAGE = 0xF1D1;
+inline constexpr int PSM_SHEETCMD = 0xF1D2;
+
+inline constexpr int PSN_PAGECHANGED = 1;
+
+// Messages to the pages.
+inline constexpr int MSG_INITPAGE = 297;  // once, after its controls exist; lParam the additional data
+inline constexpr int MSG_SHEETCMD = 299;  // relayed by PSM_SHEETCMD
+
+// The key that moves a sheet to its next page.
+inline constexpr int PS_NEXTPAGE_KEY = 156;
+
+LRESULT PropSheetControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

@@ -45,12 +45,9 @@ int AddPlaceholder(const char* name, int cursor, int colour) {
 }  // namespace
 
 int RegisterSleditClass() { return AddPlaceholder("sledit", 1, WEC_3DBOX_LIGHT); }
-int RegisterProgressBarControl() { return AddPlaceholder("progressbar", 0, WEC_CONTROL_DEF); }
-int RegisterTrackBarControl() { return AddPlaceholder("trackbar", 0, WEC_CONTROL_DEF); }
 int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL_DEF); }
 int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
 int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
-int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
 
 int RegisterListViewControl() {
     ControlClassDesc desc = PlaceholderDesc("ListView", 0, WEC_CONTROL_DEF);
