@@ -369,6 +369,16 @@ TEST_F(MessageBoxTest, TheIconTypesShowTheSystemIconsInTheBoxAndTheCaption) {
     }
 }
 
+TEST_F(MessageBoxTest, ABoxThatCannotBeMadeSaysSo) {
+    // Without the static class the text control cannot be made.
+    ASSERT_EQ(DeleteControlClass("static"), 0);
+    EXPECT_EQ(MessageBox(nullptr, "Hi", nullptr, MB_OK), -1);
+    EXPECT_EQ(MyMessageBox(nullptr, "Hi", nullptr, MB_OK), HWND_INVALID);
+    EXPECT_EQ(g_msgBoxShown, 0);
+    EXPECT_EQ(g_modelessBoxOpen, 0);
+    Pump();
+}
+
 // ---- The modal box's answers ----
 
 TEST_F(MessageBoxTest, LetterKeysAnswerWithTheirButtonWhenTheBoxHasIt) {
