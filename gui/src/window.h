@@ -1394,6 +1394,60 @@ LRESULT IsDlgButtonChecked(HWND dialog, int id);
 int GetMsgBoxShowFlag();
 int SetMsgBoxShowFlag(int value);
 
+// ---- Message boxes ------------------------------------------------------------
+// A message box is a dialog laid out from its text, caption and type word:
+// up to three buttons, an optional icon and the text wrapped to a computed
+// width. MessageBox runs it modally on the caller's thread; MyMessageBox
+// opens it modelessly, served by the caller's loop.
+
+// The type word: button set (type & MB_TYPEMASK), icon, position.
+inline constexpr DWORD MB_OK = 0;
+inline constexpr DWORD MB_OKCANCEL = 1;
+inline constexpr DWORD MB_YESNO = 2;
+inline constexpr DWORD MB_RETRYCANCEL = 3;
+inline constexpr DWORD MB_ABORTRETRYIGNORE = 4;
+inline constexpr DWORD MB_YESNOCANCEL = 5;
+inline constexpr DWORD MB_TYPEMASK = 0x7;
+// The Cancel button (id 2) captioned with the text for "Previous".
+inline constexpr DWORD MB_CANCELASPREVIOUS = 0x8;
+// 0x10..0x40: system icon 1..4; any other non-zero value keeps the icon's
+// place without an icon.
+inline constexpr DWORD MB_ICONMASK = 0xF0;
+inline constexpr DWORD MB_ALIGNCENTER = 0x00000;
+inline constexpr DWORD MB_ALIGNTOPLEFT = 0x10000;
+inline constexpr DWORD MB_ALIGNBTMLEFT = 0x20000;
+inline constexpr DWORD MB_ALIGNTOPRIGHT = 0x30000;
+inline constexpr DWORD MB_ALIGNBTMRIGHT = 0x40000;
+inline constexpr DWORD MB_ALIGNMASK = 0x70000;
+// Placed within the owner's window rectangle instead of the screen.
+inline constexpr DWORD MB_BASEDONPARENT = 0x80000;
+
+// Button ids beyond IDOK and IDCANCEL.
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// The built-in system texts, NULL-ended: "Close", "OK", "Next", "Cancel",
+// "Previous", "Yes", "No", "Abort", "Retry", "Ignore".
+extern const char* const SysText[];
+// The current system-text table, in SysText's order (SysText itself unless a
+// translation is installed); the desktop points it back at SysText when its
+// session starts.
+extern const char* const* local_SysText;
+
+// The chosen button's id; 2 when the box ended otherwise; -1 when it could
+// not be made. A NULL caption is "SvtGUI".
+int MessageBox(HWND owner, const char* text, const char* caption, DWORD type);
+// The open box; HWND_INVALID when it could not be made.
+HWND MyMessageBox(HWND owner, const char* text, const char* caption, DWORD type);
+// Sounds nothing in this system.
+void MessageBeep();
+// The current table's text at text's place in SysText; text itself when no
+// translation is installed or SysText does not hold it.
+const char* GetSysText(const char* text);
+
 // ---- Start and stop of the window system ---------------------------------
 // InitGUI runs on the application's first thread before any other window
 // system thread exists; TerminateGUI stops and joins every thread the start
@@ -1475,3 +1529,8 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 // The part of the bar under a point (Rect's coordinates); HT_SB_NONE.
 int HScrollPartAt(HWND hwnd, int x, int y);
 int VScrollPartAt(HWND hwnd, int x, int y);
+// Moves the children inside clip (all without one) by (dx, dy) and has the
+// desktop move the client pixels inside scroll (the client area without
+// one), invalidating what is uncovered. Nothing for dx = dy = 0 or for the
+// desktop or a dead handle. Blocks while the desktop moves the pixels.
+void ScrollWindow(HWND hwnd, int dx, int dy, const Rect* scroll, const Rect* clip);

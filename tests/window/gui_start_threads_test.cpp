@@ -4,11 +4,15 @@
 // running; the event thread's conversion of low-level events.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture.h"
 #include "config.h"
+#include "engine_fixture.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
@@ -94,6 +98,46 @@ TEST_F(GuiStart, StopWithNegativeHowStillJoinsTheDesktopThread) {
     ExitGUISafely(5);  // TerminateGUI (-5): no wait asked, yet nothing left running
     EXPECT_EQ(g_desktopQueue, nullptr);
     EXPECT_FALSE(HostWindowRunning());
+}
+
+// The engine's event channel: each wake of the engine-event thread fetches
+// one record and has exactly that record handled; the stop's wake fetches
+// nothing.
+std::atomic<int> g_fetches{0};
+std::atomic<int> g_processed{0};
+std::atomic<int> g_processedTag{0};
+
+TEST_F(GuiStart, TheEngineEventThreadHandsEachFetchedRecordToTheEngine) {
+    g_fetches = g_processed = g_processedTag = 0;
+    // Installed before the threads start, so the thread reads them safely.
+    EngineOverride<decltype(EngineOps::FetchEvent)> fetch(&EngineOps::FetchEvent, [](EngineEvent* e) {
+        const int n = ++g_fetches;
+        e->bytes[0] = static_cast<uint8_t>(0x40 + n);
+        e->bytes[31] = 0x5A;
+        return n == 1 ? 1 : 0;  // a record the first time, none the second
+    });
+    EngineOverride<decltype(EngineOps::ProcessEvent)> process(&EngineOps::ProcessEvent,
+                                                              [](const EngineEvent* e) {
+        g_processedTag = e->bytes[0] | (e->bytes[31] << 8);
+        ++g_processed;
+        return 0;
+    });
+    OutputCapture capture;
+    ASSERT_EQ(InitGUI(0, nullptr), 0);
+    EXPECT_EQ(g_fetches.load(), 0) << "nothing posts the semaphore by itself";
+    auto waitFor = [](int fetches) {
+        for (int i = 0; i < 2000 && g_fetches.load() < fetches; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    WakeEngineEventThread();
+    waitFor(1);
+    WakeEngineEventThread();
+    waitFor(2);
+    TerminateGUI(0);
+    EXPECT_EQ(g_fetches.load(), 2) << "one fetch a wake, none for the stop";
+    EXPECT_EQ(g_processed.load(), 1) << "only what was fetched is handled";
+    EXPECT_EQ(g_processedTag.load(), 0x41 | (0x5A << 8));
+    WakeEngineEventThread();  // after the stop: nothing to wake, no crash
 }
 
 struct FailCase {

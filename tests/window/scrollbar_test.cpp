@@ -1,6 +1,7 @@
 // Window scroll bars: the thumb arithmetic (with ranges wide enough to pass
-// 32 bits), the Get/Set calls and their clamping, and the mouse tracking
-// with what it tells the window and when.
+// 32 bits), the Get/Set calls and their clamping, the mouse tracking with
+// what it tells the window and when, the bars drawn (read back from the
+// frame buffer) and ScrollWindow.
 #include <climits>
 #include <vector>
 
@@ -205,6 +206,192 @@ TEST_F(ScrollBars, AThumbDraggedOnABarWithNoTroughKeepsItsPosition) {
     TrackVScrollBar(w, MSG_NCLBUTTONUP, 390, 131);
     for (const Message& m : ScrollMessages(w))
         if (m.wParam == static_cast<WPARAM>(SB_THUMBPOSITION)) EXPECT_EQ(m.lParam, 40);
+}
+
+// ---- Drawing ----
+
+// The arrow cells of the test picture: column c, row r has blue 100 + 10 c +
+// 5 r (columns up, down, left, right; rows enabled, disabled).
+uint32_t ArrowCell(int column, int row) { return 100u + 10u * column + 5u * row; }
+
+// Bars drawn on a window of the default procedures, at (100, 100) .. (400,
+// 332) with both bars: the vertical one at x 384..400, y 100..316, the
+// horizontal one at x 100..384, y 316..332, the corner box at 384.., 316..;
+// arrows of 16 pixels.
+class DrawnScrollBars : public ScrollBars {
+protected:
+    void SetUp() override {
+        ScrollBars::SetUp();
+        saved_ = SystemBitmap[1];
+        ASSERT_TRUE(InitBitmap(HDC_SCREEN, 64, 32, 0, nullptr, &arrows_));
+        for (uint32_t y = 0; y < arrows_.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(arrows_.bits + y * arrows_.pitch);
+            for (uint32_t x = 0; x < arrows_.w; ++x)
+                row[x] = RGB2Pixel(HDC_SCREEN, 0, 0, static_cast<uint8_t>(ArrowCell(x / 16, y / 16)));
+        }
+        SystemBitmap[1] = arrows_;
+        FillScreen(0);
+        w_ = Main({100, 100, 400, 332}, STYLE_VISIBLE | STYLE_VSCROLL | STYLE_HSCROLL);
+        ASSERT_NE(w_, HWND_INVALID);
+        // Vertical: 0..100, page 10 over a 184-pixel track: an 18-pixel
+        // thumb. Horizontal: 0..100, page 50 over 252 pixels: 125.
+        ScrollInfo v{sizeof v, SIF_RANGE | SIF_PAGE, 0, 100, 10, 0};
+        ScrollInfo h{sizeof h, SIF_RANGE | SIF_PAGE, 0, 100, 50, 0};
+        SetScrollInfo(w_, SB_VERT, &v, TRUE);
+        SetScrollInfo(w_, SB_HORZ, &h, TRUE);
+    }
+
+    void TearDown() override {
+        SystemBitmap[1] = saved_;
+        UnloadBitmap(&arrows_);
+        ScrollBars::TearDown();
+    }
+
+    void DrawAll() {
+        HDC hdc = GetDC(w_);
+        DrawScrollBars(w_, hdc);
+        ReleaseDC(hdc);
+    }
+
+    static uint32_t At(int x, int y) { return ScreenPixel(x, y) & 0xFFFFFF; }
+    static uint32_t Blue(uint32_t b) { return RGB2Pixel(HDC_SCREEN, 0, 0, static_cast<uint8_t>(b)) & 0xFFFFFF; }
+    static uint32_t Trough() { return WinElementColors[36] & 0xFFFFFF; }
+    static uint32_t Dark() { return Rgb(16, 16, 16) & 0xFFFFFF; }
+    static uint32_t Outline() { return Rgb(108, 108, 108) & 0xFFFFFF; }
+
+    HWND w_ = nullptr;
+    Bitmap arrows_{};
+    Bitmap saved_{};
+};
+
+TEST_F(DrawnScrollBars, ArrowsTroughAndThumbStandWhereTheNumbersPutThem) {
+    ASSERT_EQ(w_->VScroll.barLen, 18);
+    ASSERT_EQ(w_->HScroll.barLen, 125);
+    DrawAll();
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    } probes[] = {
+        {390, 105, Blue(ArrowCell(0, 0)), "up arrow"},
+        {390, 310, Blue(ArrowCell(1, 0)), "down arrow"},
+        {105, 320, Blue(ArrowCell(2, 0)), "left arrow"},
+        {380, 320, Blue(ArrowCell(3, 0)), "right arrow"},
+        {390, 320, Trough(), "corner box"},
+        // The vertical thumb at y 116..134: dark edge, outline inside it.
+        {384, 116, Dark(), "vertical thumb's top-left pixel"},
+        {385, 117, Outline(), "vertical thumb's outline"},
+        {399, 133, Outline(), "vertical thumb's last pixel"},
+        {390, 134, Trough(), "just below the vertical thumb"},
+        {390, 200, Trough(), "vertical trough"},
+        // The horizontal thumb at x 116..241.
+        {116, 316, Dark(), "horizontal thumb's top-left pixel"},
+        {117, 317, Outline(), "horizontal thumb's outline"},
+        {240, 331, Outline(), "horizontal thumb's last pixel"},
+        {241, 320, Trough(), "just right of the horizontal thumb"},
+        {300, 320, Trough(), "horizontal trough"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
+    // The grip lines cross the middle half at a third of the length.
+    EXPECT_EQ(At(384 + 16 / 4 + 2, 116 + 18 / 3), Outline()) << "grip line";
+    EXPECT_EQ(At(384 + 16 / 4 + 3, 116 + 18 / 3 + 1), SysPixelIndex[8] & 0xFFFFFF) << "its shadow";
+
+    // A disabled bar draws its arrows from the second row.
+    EXPECT_TRUE(EnableScrollBar(w_, SB_VERT, FALSE));
+    EXPECT_EQ(At(390, 105), Blue(ArrowCell(0, 1)));
+    EXPECT_EQ(At(390, 310), Blue(ArrowCell(1, 1)));
+    EXPECT_EQ(At(105, 320), Blue(ArrowCell(2, 0))) << "the other bar stays enabled";
+}
+
+TEST_F(DrawnScrollBars, AMovedThumbRedrawsOnlyTheSpanItLeftAndEntered) {
+    DrawAll();
+    // Black over the whole bar shows what the move draws again.
+    HDC hdc = GetDC(w_);
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, 0);
+    FillBox(hdc, 284, 0, 16, 216);
+    ReleaseDC(hdc);
+    ASSERT_TRUE(SetScrollPos(w_, SB_VERT, 20));  // start round(184 x 20 / 101) = 36
+    EXPECT_EQ(w_->VScroll.barStart, 36);
+    EXPECT_EQ(At(390, 120), Trough()) << "where the thumb was";
+    EXPECT_EQ(At(384, 152), Dark()) << "the thumb at its new place";
+    EXPECT_EQ(At(390, 200), 0u) << "the trough beyond the span is not drawn";
+    EXPECT_EQ(At(390, 105), 0u) << "nor the arrow";
+    // The same position again draws nothing.
+    hdc = GetDC(w_);
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, 0);
+    FillBox(hdc, 284, 0, 16, 216);
+    ReleaseDC(hdc);
+    EXPECT_TRUE(SetScrollPos(w_, SB_VERT, 20));
+    EXPECT_EQ(At(384, 152), 0u);
+}
+
+TEST_F(DrawnScrollBars, ANewRangeRedrawsTheBarBetweenItsArrows) {
+    DrawAll();
+    HDC hdc = GetDC(w_);
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, 0);
+    FillBox(hdc, 284, 0, 16, 216);
+    ReleaseDC(hdc);
+    ASSERT_TRUE(SetScrollRange(w_, SB_VERT, 0, 1000));  // page 10: the minimum length 8
+    EXPECT_EQ(w_->VScroll.barLen, 8);
+    EXPECT_EQ(At(384, 116), Dark());
+    EXPECT_EQ(At(390, 130), Trough());
+    EXPECT_EQ(At(390, 105), 0u) << "the arrows are left alone";
+    EXPECT_EQ(At(390, 310), 0u);
+}
+
+TEST_F(DrawnScrollBars, HiddenBarsAreNotDrawnAndLeaveNoCorner) {
+    w_->VScroll.status |= SBS_HIDDEN;
+    w_->HScroll.status |= SBS_HIDDEN;
+    FillScreen(0);
+    DrawAll();
+    EXPECT_EQ(At(390, 320), 0u);
+    EXPECT_EQ(At(390, 105), 0u);
+    EXPECT_EQ(At(105, 320), 0u);
+    // Without the arrow picture the trough and the thumb are still drawn.
+    w_->VScroll.status &= ~SBS_HIDDEN;
+    SystemBitmap[1] = Bitmap{};
+    DrawAll();
+    EXPECT_EQ(At(390, 105), 0u);
+    EXPECT_EQ(At(390, 200), Trough());
+}
+
+// ---- ScrollWindow ----
+
+TEST_F(ScrollBars, ScrollWindowMovesTheChildrenInsideTheClipAndThePixels) {
+    HWND w = Main({100, 100, 300, 200});
+    ASSERT_NE(w, HWND_INVALID);
+    HWND inside = Child(w, {10, 10, 30, 30});
+    HWND outside = Child(w, {150, 60, 190, 90});
+    Pump();
+    EmptyClipRgn(&w->InvRgn.rgn);
+    FillScreen(0);
+    SetPixel(HDC_SCREEN, 150, 150, 0xFFFFFF);
+
+    g_wmSeen.clear();
+    ScrollWindow(w, 0, 0, nullptr, nullptr);
+    EXPECT_TRUE(SeenOf(__gui_hwnd_desktop, MSG_DT_SCROLLWINDOW).empty()) << "nothing at all";
+    EXPECT_EQ(inside->Rect, (Rect{10, 10, 30, 30}));
+
+    const Rect clip = {0, 0, 100, 100};
+    ScrollWindow(w, 0, -10, nullptr, &clip);
+    EXPECT_EQ(inside->Rect, (Rect{10, 0, 30, 20}));
+    EXPECT_EQ(inside->Client, (Rect{10, 0, 30, 20}));
+    EXPECT_EQ(outside->Rect, (Rect{150, 60, 190, 90})) << "not inside the clip rectangle";
+    EXPECT_EQ(SeenOf(__gui_hwnd_desktop, MSG_DT_SCROLLWINDOW).size(), 1u);
+    EXPECT_EQ(ScreenPixel(150, 140), 0xFFFFFFu) << "the pixels moved up";
+    EXPECT_FALSE(InvalidOf(w).empty()) << "the strip uncovered";
+
+    // Every child without a clip rectangle; the scroll rectangle is cut to
+    // the client area.
+    const Rect wide = {-50, -50, 500, 500};
+    ScrollWindow(w, 4, 0, &wide, nullptr);
+    EXPECT_EQ(inside->Rect, (Rect{14, 0, 34, 20}));
+    EXPECT_EQ(outside->Rect, (Rect{154, 60, 194, 90}));
+
+    g_wmSeen.clear();
+    for (HWND bad : {__gui_hwnd_desktop, static_cast<HWND>(nullptr), HWND_INVALID})
+        ScrollWindow(bad, 0, 5, nullptr, nullptr);
+    EXPECT_TRUE(SeenOf(__gui_hwnd_desktop, MSG_DT_SCROLLWINDOW).empty());
 }
 
 }  // namespace

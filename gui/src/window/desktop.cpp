@@ -366,7 +366,7 @@ LRESULT PaintAll(WPARAM wParam, LPARAM lParam) {
 // ---- Session ----
 
 LRESULT StartSession() {
-    ResetSystemTexts();
+    ResetSysTextTable();
     g_desktopDC = CreatePrivateDC(Desktop());
     if (GetBgPicturePosition() >= 0 && LoadBgPicture())
         ComputeBgPictureOrigin(GetBgPicturePosition(), static_cast<int>(g_bgPicture.w),
@@ -414,7 +414,7 @@ LRESULT OtherMessage(int message, WPARAM wParam, LPARAM lParam) {
     case MSG_DT_STARTSESSION: return StartSession();
     case MSG_DT_ENDSESSION: return EndSession(wParam);
     case MSG_DT_REINIT:
-        if (wParam) ResetSystemTexts();
+        if (wParam) ResetSysTextTable();
         return 0;
     case MSG_EVENTIDLE: BroadcastMessage(MSG_IDLE, wParam, 0); return 0;
     case MSG_TIMER: return TimerBeat();

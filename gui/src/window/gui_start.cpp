@@ -122,14 +122,16 @@ void* FourthThread(void* arg) {
     return nullptr;
 }
 
+// Each wake asks the engine for one event record and has it handled. The
+// stop's wake fetches nothing: the record could reach a stopped system.
 void* EngineEventThread(void* arg) {
     sem_post(static_cast<ThreadStart*>(arg)->started);
     for (;;) {
         while (sem_wait(&g_engineEventSem) != 0) {
         }
         if (g_stopThreads.load(std::memory_order_acquire)) break;
-        // The simulated engine queues no events of its own: a wake without
-        // the stop flag has nothing to fetch.
+        EngineEvent event{};
+        if (EngineFetchEvent(&event) != 0) EngineProcessEvent(&event);
     }
     return nullptr;
 }
@@ -388,6 +390,12 @@ int StartLanguage() {
 }
 
 }  // namespace
+
+void WakeEngineEventThread() {
+    // Only while the thread runs: the semaphore exists from the threads'
+    // start to their stop, both on the application's first thread.
+    if (g_engineEventThread.running && g_engineEventSemMade) sem_post(&g_engineEventSem);
+}
 
 int CountInputDevices(const char*) { return 0; }
 

@@ -1,7 +1,8 @@
 // Window scroll bars: the bar rectangles, the thumb arithmetic, the parts
-// under a point, the mouse tracking and the Get/Set calls. The bar numbers
-// live in the window record and are touched on the window's thread only;
-// the tracking state is process-wide because mouse input is serial.
+// under a point, the mouse tracking, the drawing, the Get/Set calls and
+// ScrollWindow. The bar numbers live in the window record and are touched on
+// the window's thread only; the tracking state is process-wide because mouse
+// input is serial.
 //
 // The thumb arithmetic runs in 64 bits: the track length times a page or an
 // offset, and a start times the range, pass 32 bits with large ranges, and
@@ -12,6 +13,7 @@
 
 #include "config.h"
 #include "gdi.h"
+#include "graphics.h"
 #include "window.h"
 #include "window/window_internal.h"
 
@@ -19,6 +21,11 @@ namespace {
 
 inline constexpr int WMM_DEFBARLEN_INDEX = 30;
 inline constexpr int SB_THUMBTRACK_CODE = 10;
+// The element colour of the trough and the corner box.
+inline constexpr int kTroughColor = 36;
+// The system bitmap of the arrows: 4 columns (up, down, left, right) by 2
+// rows (enabled, disabled).
+inline constexpr int kArrowBitmap = 1;
 
 struct TrackState {
     int pressed = HT_SB_NONE;
@@ -30,8 +37,8 @@ struct TrackState {
     int lastPos = 0;
 };
 
-TrackState g_hTrack;
-TrackState g_vTrack;
+TrackState g_hsbState;
+TrackState g_vsbState;
 
 // The bar record a call may use: NULL for the desktop, a handle that is not
 // live, or a bar whose style bit is not set.
@@ -78,10 +85,40 @@ Rect BarRectInWindow(HWND hwnd, int bar) {
             rc.bottom - hwnd->Rect.top};
 }
 
-void Redraw(HWND hwnd) {
+// The bars drawn through a window DC clipped to `span` (window coordinates).
+void RedrawWithin(HWND hwnd, const Rect& span) {
     const HDC hdc = GetDC(hwnd);
+    if (!hdc) return;
+    ClipRectIntersect(hdc, &span);
     DrawScrollBars(hwnd, hdc);
     ReleaseDC(hdc);
+}
+
+int ArrowLength(int bar) {
+    return WinMainMetrics[bar == SB_HORZ ? WMM_CXHSCROLL : WMM_CYVSCROLL];
+}
+
+// The first thumb pixel along a bar of rectangle rc (any coordinates).
+int ThumbStart(const ScrollBarInfo& sb, const Rect& rc, int bar) {
+    const int arrow = ArrowLength(bar);
+    const int lo = bar == SB_HORZ ? rc.left : rc.top;
+    const int hi = bar == SB_HORZ ? rc.right : rc.bottom;
+    const int start = lo + arrow + sb.barStart;
+    return start + sb.barLen > hi - arrow ? hi - arrow - sb.barLen : start;
+}
+
+// The bar between its arrows, redrawn.
+void RedrawTrough(HWND hwnd, int bar) {
+    Rect rc = BarRectInWindow(hwnd, bar);
+    const int arrow = ArrowLength(bar);
+    if (bar == SB_HORZ) {
+        rc.left += arrow;
+        rc.right -= arrow;
+    } else {
+        rc.top += arrow;
+        rc.bottom -= arrow;
+    }
+    RedrawWithin(hwnd, rc);
 }
 
 // The new position of a thumb dragged by `moved` pixels along a trough of
@@ -102,10 +139,10 @@ struct Axis {
     int lineLow, lineHigh, pageLow, pageHigh;
 };
 
-const Axis kHorz = {SB_HORZ, MSG_HSCROLL, &g_hTrack, WMM_CXHSCROLL, HT_SB_LEFTARROW,
+const Axis kHorz = {SB_HORZ, MSG_HSCROLL, &g_hsbState, WMM_CXHSCROLL, HT_SB_LEFTARROW,
                     HT_SB_RIGHTARROW, HT_SB_LEFTSPACE, HT_SB_RIGHTSPACE, SB_LINELEFT,
                     SB_LINERIGHT, SB_PAGELEFT, SB_PAGERIGHT};
-const Axis kVert = {SB_VERT, MSG_VSCROLL, &g_vTrack, WMM_CYVSCROLL, HT_SB_UPARROW,
+const Axis kVert = {SB_VERT, MSG_VSCROLL, &g_vsbState, WMM_CYVSCROLL, HT_SB_UPARROW,
                     HT_SB_DOWNARROW, HT_SB_UPSPACE, HT_SB_DOWNSPACE, SB_LINEUP,
                     SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN};
 
@@ -266,9 +303,21 @@ BOOL SetScrollPos(HWND hwnd, int bar, int pos) {
     sb->curPos = pos;
     ClampPos(sb);
     const Rect rc = BarRectInWindow(hwnd, bar);
-    const int oldStart = sb->barStart;
+    const int oldStart = ThumbStart(*sb, rc, bar);
     ThumbGeometry(hwnd, bar, &rc);
-    if (sb->barStart != oldStart) Redraw(hwnd);
+    const int newStart = ThumbStart(*sb, rc, bar);
+    if (newStart == oldStart) return TRUE;
+    // Only the span the thumb left and entered is drawn again.
+    Rect span = rc;
+    const int lo = std::min(oldStart, newStart), hi = std::max(oldStart, newStart) + sb->barLen;
+    if (bar == SB_HORZ) {
+        span.left = lo;
+        span.right = hi;
+    } else {
+        span.top = lo;
+        span.bottom = hi;
+    }
+    RedrawWithin(hwnd, span);
     return TRUE;
 }
 
@@ -282,7 +331,7 @@ BOOL SetScrollRange(HWND hwnd, int bar, int a, int b) {
     ClampPos(sb);
     const Rect rc = BarRectInWindow(hwnd, bar);
     ThumbGeometry(hwnd, bar, &rc);
-    Redraw(hwnd);
+    RedrawTrough(hwnd, bar);
     return TRUE;
 }
 
@@ -306,7 +355,7 @@ BOOL SetScrollInfo(HWND hwnd, int bar, const ScrollInfo* info, BOOL redraw) {
     if (redraw) {
         const Rect rc = BarRectInWindow(hwnd, bar);
         ThumbGeometry(hwnd, bar, &rc);
-        Redraw(hwnd);
+        RedrawTrough(hwnd, bar);
     }
     return TRUE;
 }
@@ -360,4 +409,155 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
         InvalidateRect(hwnd, &rc, TRUE);
     }
     return TRUE;
+}
+
+// ---- Drawing ----
+
+namespace {
+
+// The thumb pictures: a dark box with a lighter outline one pixel inside at
+// the top and left, and three grip lines with their light shadows across the
+// middle half of the thickness. x runs along the bar, y across it; `place`
+// maps (along, across) to the DC.
+struct ThumbFrame {
+    int along0, len;     // first pixel and length along the bar
+    int across0, thick;  // first pixel and thickness across it
+    bool vertical;
+};
+
+void ThumbBox(HDC hdc, const ThumbFrame& f, int a, int c, int alen, int clen) {
+    if (f.vertical)
+        FillBox(hdc, f.across0 + c, f.along0 + a, clen, alen);
+    else
+        FillBox(hdc, f.along0 + a, f.across0 + c, alen, clen);
+}
+
+void DrawThumb(HDC hdc, const ThumbFrame& f) {
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, MapRGBForDC(hdc, 16, 16, 16));
+    ThumbBox(hdc, f, 0, 0, f.len, f.thick);
+    const Pixel light = MapRGBForDC(hdc, 108, 108, 108);
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, light);
+    // The outline from the second pixel to the last, both ways.
+    ThumbBox(hdc, f, 1, 1, f.len - 1, 1);
+    ThumbBox(hdc, f, 1, f.thick - 1, f.len - 1, 1);
+    ThumbBox(hdc, f, 1, 1, 1, f.thick - 1);
+    ThumbBox(hdc, f, f.len - 1, 1, 1, f.thick - 1);
+    const int grips[3] = {f.len / 3, f.len * 4 / 9, f.len * 5 / 9};
+    const int c0 = f.thick / 4, c1 = f.thick * 3 / 4;
+    for (int g : grips) ThumbBox(hdc, f, g, c0, 1, c1 - c0);
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, SysPixelIndex[8]);
+    for (int g : grips) ThumbBox(hdc, f, g + 1, c0 + 1, 1, c1 - c0);
+}
+
+}  // namespace
+
+void DrawHThumb(HDC hdc, int left, int top, int right, int bottom) {
+    if (right - left < 1 || bottom - top < 0) return;
+    DrawThumb(hdc, {left, right - left, top, bottom - top + 1, false});
+}
+
+void DrawVThumb(HDC hdc, int left, int top, int right, int bottom) {
+    if (bottom - top < 1 || right - left < 0) return;
+    DrawThumb(hdc, {top, bottom - top, left, right - left + 1, true});
+}
+
+namespace {
+
+const Bitmap* ArrowBitmap() {
+    const Bitmap& b = IsCurrentOutputMain() ? SystemBitmap[kArrowBitmap] : SystemCvbsBitmap[kArrowBitmap];
+    return b.bits && b.w >= 4 && b.h >= 2 ? &b : nullptr;
+}
+
+// One arrow: column of the bitmap's grid, row 1 when the bar is disabled.
+void DrawArrow(HDC hdc, const Bitmap* arrows, int x, int y, int column, bool disabled) {
+    const int pw = static_cast<int>(arrows->w / 4), ph = static_cast<int>(arrows->h / 2);
+    FillBoxWithBitmapPart(hdc, x, y, pw, ph, 0, 0, arrows, column * pw, disabled ? ph : 0);
+}
+
+void FillTrough(HDC hdc, HWND hwnd, int x, int y, int w, int h) {
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, GetWindowElementColorEx(hwnd, kTroughColor));
+    FillBox(hdc, x, y, w, h);
+}
+
+void DrawHBar(HWND hwnd, HDC hdc, const Rect& r) {
+    const ScrollBarInfo& sb = hwnd->HScroll;
+    const int arrow = WinMainMetrics[WMM_CXHSCROLL];
+    const Bitmap* arrows = ArrowBitmap();
+    const bool disabled = (sb.status & SBS_DISABLED) != 0;
+    if (arrow != 0 && arrows) {
+        DrawArrow(hdc, arrows, r.left, r.top, 2, disabled);
+        DrawArrow(hdc, arrows, r.right - arrow, r.top, 3, disabled);
+    }
+    const int thumb = ThumbStart(sb, r, SB_HORZ);
+    const int h = r.bottom - r.top;
+    FillTrough(hdc, hwnd, r.left + arrow, r.top, thumb - (r.left + arrow), h);
+    FillTrough(hdc, hwnd, thumb + sb.barLen, r.top, r.right - arrow - (thumb + sb.barLen), h);
+    DrawHThumb(hdc, thumb, r.top, thumb + sb.barLen, r.bottom - 1);
+}
+
+void DrawVBar(HWND hwnd, HDC hdc, const Rect& r) {
+    const ScrollBarInfo& sb = hwnd->VScroll;
+    const int arrow = WinMainMetrics[WMM_CYVSCROLL];
+    const Bitmap* arrows = ArrowBitmap();
+    const bool disabled = (sb.status & SBS_DISABLED) != 0;
+    if (arrow != 0 && arrows) {
+        DrawArrow(hdc, arrows, r.left, r.top, 0, disabled);
+        DrawArrow(hdc, arrows, r.left, r.bottom - arrow, 1, disabled);
+    }
+    const int thumb = ThumbStart(sb, r, SB_VERT);
+    const int w = r.right - r.left;
+    FillTrough(hdc, hwnd, r.left, r.top + arrow, w, thumb - (r.top + arrow));
+    FillTrough(hdc, hwnd, r.left, thumb + sb.barLen, w, r.bottom - arrow - (thumb + sb.barLen));
+    DrawVThumb(hdc, r.left, thumb, r.right - 1, thumb + sb.barLen);
+}
+
+bool BarShown(HWND hwnd, uint32_t styleBit, const ScrollBarInfo& sb) {
+    return (hwnd->Style & styleBit) && !(sb.status & SBS_HIDDEN);
+}
+
+}  // namespace
+
+void DrawScrollBars(HWND hwnd, HDC hdc) {
+    if (!IsWindow(hwnd) || !hdc) return;
+    const bool both = (hwnd->Style & STYLE_HSCROLL) && (hwnd->Style & STYLE_VSCROLL);
+    const bool hShown = BarShown(hwnd, STYLE_HSCROLL, hwnd->HScroll);
+    const bool vShown = BarShown(hwnd, STYLE_VSCROLL, hwnd->VScroll);
+    if (!hShown && !vShown) return;
+    Rect h{}, v{};
+    HScrollBarRect(hwnd, &h);
+    VScrollBarRect(hwnd, &v);
+    const int dx = hwnd->Rect.left, dy = hwnd->Rect.top;
+    h = {h.left - dx, h.top - dy, h.right - dx, h.bottom - dy};
+    v = {v.left - dx, v.top - dy, v.right - dx, v.bottom - dy};
+    if (h.bottom & 1) ++h.bottom;
+    if (both) FillTrough(hdc, hwnd, v.left, h.top, v.right - v.left, h.bottom - h.top);
+    if (hShown && RectVisible(hdc, &h)) DrawHBar(hwnd, hdc, h);
+    if (vShown && RectVisible(hdc, &v)) DrawVBar(hwnd, hdc, v);
+}
+
+// ---- Scrolling a client area ----
+
+void ScrollWindow(HWND hwnd, int dx, int dy, const Rect* scroll, const Rect* clip) {
+    if (dx == 0 && dy == 0) return;
+    if (!hwnd || hwnd == HWND_INVALID || hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return;
+    Rect area = {0, 0, hwnd->Client.right - hwnd->Client.left, hwnd->Client.bottom - hwnd->Client.top};
+    if (scroll && !IntersectRect(&area, scroll, &area)) area = {0, 0, 0, 0};
+    // A caret the window had hidden itself stays hidden afterwards.
+    const bool caretShown = HideCaret(hwnd) != 0;
+    for (HWND c = hwnd->FirstChild; c; c = ControlOf(c)->Next) {
+        const Rect& rc = c->Rect;
+        if (clip && !(rc.left >= clip->left && rc.top >= clip->top && rc.right <= clip->right &&
+                      rc.bottom <= clip->bottom))
+            continue;
+        c->Rect = {rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy};
+        c->Client = {c->Client.left + dx, c->Client.top + dy, c->Client.right + dx, c->Client.bottom + dy};
+    }
+    // The desktop's record: dx, dy, the scroll rectangle, the clip rectangle
+    // (the scroll rectangle when none was given).
+    const Rect& cr = clip ? *clip : area;
+    const int record[10] = {dx, dy, area.left, area.top, area.right, area.bottom,
+                            cr.left, cr.top, cr.right, cr.bottom};
+    SendMessage(__gui_hwnd_desktop, MSG_DT_SCROLLWINDOW, reinterpret_cast<WPARAM>(hwnd),
+                reinterpret_cast<LPARAM>(record));
+    if (caretShown) ShowCaret(hwnd);
 }

@@ -227,7 +227,6 @@ int GetDesktopConfigValue(const char* section, const char* key, char* buffer, in
 // ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
 extern int g_sbButtonHeld;       // a scroll-bar part is pressed
 int GetInputMode();
-void ResetSystemTexts();
 // Hides or moves an input helper's window as ShowWindow and MoveWindow will.
 void HideHelperWindow(HWND hwnd);
 void MoveHelperWindow(HWND hwnd, const Rect* rc);
@@ -250,16 +249,19 @@ extern int g_ncButtonCurrent;
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 // ---- Neighbours of the default procedures not built yet (defproc_seam.cpp) ----
-// Scroll bars: their rectangles in the coordinates of Rect, the thumb
-// arithmetic, drawing and tracking (0 not handled, 1 handled, -1 ended).
+// Scroll bars (scrollbar.cpp): their rectangles in the coordinates of Rect,
+// the thumb arithmetic, drawing (window coordinates) and tracking (0 not
+// handled, 1 handled, -1 ended).
 void HScrollBarRect(HWND hwnd, Rect* rc);
 void VScrollBarRect(HWND hwnd, Rect* rc);
 void ThumbGeometry(HWND hwnd, int bar, const Rect* rc);
 void DrawScrollBars(HWND hwnd, HDC hdc);
+// The thumb pictures in the box (left, top) .. (right, bottom): the end
+// along the bar exclusive, the end across it inclusive.
+void DrawHThumb(HDC hdc, int left, int top, int right, int bottom);
+void DrawVThumb(HDC hdc, int left, int top, int right, int bottom);
 int TrackHScrollBar(HWND hwnd, int message, int x, int y);
 int TrackVScrollBar(HWND hwnd, int message, int x, int y);
-extern int g_hsbState;
-extern int g_vsbState;
 // Text output (the glyph rendering module's, text.h once it lands): one line
 // at (x, y) with its width as the result; the extent of a text with the
 // widths of the given output. Stand-ins in text_out_seam.cpp until then.
@@ -269,9 +271,24 @@ void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId)
 // The edits' input-mode icons and the input helpers' state.
 void SetSleditSwitchIconVisible(int visible);
 void ResetInputHelperState();
-// Painting: the flush lock, the output switch request, the pending
-// full-screen rectangle, the refresh queue and the menu slots.
+
+// ---- Start and stop (gui_start.cpp) ----
+// Posts the engine-event semaphore: the engine-event thread then fetches one
+// event record from the engine and has it handled. Nothing in the system
+// posts it; this is the engine's door (and the tests'), for the thread that
+// started the window system, while it runs.
+void WakeEngineEventThread();
+
+// ---- Message boxes (message_box.cpp) ----
+// 1 while a modeless box is open (the power key leaves its flag to the box).
 extern int g_modelessBoxOpen;
+// A modeless box answered Yes while the output-switch question was pending:
+// the box asks for the switch when it closes.
+extern int g_switchAfterBoxClose;
+// Points local_SysText at SysText.
+void ResetSysTextTable();
+// Sets the template's x and y from the type's position bits, its w and h.
+void PlaceMessageBox(HWND owner, DWORD type, DialogTemplate* dlgTemplate);
 
 // ---- Painting, the refresh queue, menu slots and output switching
 // (painting.cpp, refresh_queue.cpp, menu_slots.cpp, output_switch.cpp) ----
