@@ -45,14 +45,12 @@ int AddPlaceholder(const char* name, int cursor, int colour) {
 
 }  // namespace
 
-int RegisterSleditClass() { return AddPlaceholder("sledit", 1, WEC_3DBOX_LIGHT); }
 int RegisterProgressBarControl() { return AddPlaceholder("progressbar", 0, WEC_CONTROL_DEF); }
 int RegisterToolbarControl() { return AddPlaceholder("toolbar", 0, WEC_CONTROL_DEF); }
 int RegisterNewToolbarControl() { return AddPlaceholder("newtoolbar", 0, WEC_CONTROL_DEF); }
 int RegisterMenuButtonControl() { return AddPlaceholder("menubutton", 0, WEC_3DBOX_NORMAL); }
 int RegisterTrackBarControl() { return AddPlaceholder("trackbar", 0, WEC_CONTROL_DEF); }
 int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL_DEF); }
-int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
 int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
 int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
 
