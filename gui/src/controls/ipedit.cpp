@@ -242,7 +242,7 @@ LRESULT SetText(HWND hwnd, const char* text) {
         const size_t at = rest.find(sep);
         std::string_view piece = at == std::string_view::npos ? rest.substr(0, tail) : rest.substr(0, at);
         piece = piece.substr(0, 4);
-        std::memcpy(segment, piece.data(), piece.size());
+        if (!piece.empty()) std::memcpy(segment, piece.data(), piece.size());
         rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + 1);
         if (d->children[2 * k]) SendMessage(d->children[2 * k], MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(segment));
     }
@@ -381,10 +381,17 @@ void ButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // ---- Keys ----
 
-int ScreenWidth(const char* text, int len) {
+// Widths in the font the part draws with (its caret stands in those), with
+// the current display's widths.
+int PartTextWidth(HWND part, const char* text, int len) {
     if (len <= 0) return 0;
+    HDC hdc = GetClientDC(part);
+    const bool main = GetCurDispDev() == GetMainDispDev();
+    LogFont* font = (part->Style & ES_READONLY) ? part->Font : GetSysLogFontByIndex(main ? 3 : 6);
+    if (font) SelectFont(hdc, font);
     SIZE size{};
-    GetTextExtentEx(HDC_SCREEN, text, len, &size, GetCurDispDev());
+    GetTextExtentEx(hdc, text, len, &size, GetCurDispDev());
+    ReleaseDC(hdc);
     return size.cx;
 }
 
@@ -413,12 +420,12 @@ LRESULT PartKeyDown(HWND hwnd, int scancode, LPARAM status) {
         GetCaretPos(part, &caret);
         const int len = PartText(part, text);
         if (scancode == SC_LEFT && g_focusedPart > 0 &&
-            (len == 0 || (caret.x >= 1 && caret.x < 1 + ScreenWidth(text, 1)))) {
+            (len == 0 || (caret.x >= 1 && caret.x < 1 + PartTextWidth(part, text, 1)))) {
             StepFocus(hwnd, -2);
             return 0;
         }
         if (scancode == SC_RIGHT) {
-            const int width = ScreenWidth(text, len);
+            const int width = PartTextWidth(part, text, len);
             if (caret.x >= (g_focusedPart == 0 ? width : width - 1)) {
                 if (g_focusedPart < LastPart(hwnd)) StepFocus(hwnd, 2);
                 return 0;
