@@ -370,6 +370,28 @@ TEST_F(SleditTest, ClicksPlaceTheCaretAndDoubleClicksSelectAll) {
     EXPECT_NE(GetCapture(), inner);
 }
 
+TEST_F(SleditTest, DraggingPastTheRightEdgeExtendsOneCharacterAMove) {
+    const std::string text(80, 'w');
+    HWND e = Edit(text.c_str());
+    // A text wider than the field starts 2 pixels after the left margin.
+    SendMessage(e, MSG_LBUTTONDOWN, 0, (10 << 16) | (1 + 3 + Width("w") + 1));
+    ASSERT_EQ(Caret(e), 1);
+    ASSERT_EQ(GetCapture(), e);
+    // Mouse moves of a captured edit come in screen coordinates.
+    const LPARAM outside = (20 << 16) | (10 + 200 + 15);
+    std::vector<size_t> lengths;
+    for (int i = 0; i < 4; ++i) {
+        SendMessage(e, MSG_MOUSEMOVE, 0, outside);
+        lengths.push_back(SelText(e).size());
+    }
+    EXPECT_GT(lengths[0], 10u) << "the first move selects to the edge";
+    for (size_t i = 1; i < lengths.size(); ++i) EXPECT_EQ(lengths[i], lengths[i - 1] + 1) << i;
+    EXPECT_EQ(Caret(e), 1) << "the caret stays where the drag began";
+    SendMessage(e, MSG_LBUTTONUP, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Notes(e), (std::vector<int>{EN_CLICKED, EN_SELCHANGED}));
+}
+
 TEST_F(SleditTest, ADateComboBoxKeepsItsSeparators) {
     HWND date = CreateWindowEx("combobox", "", STYLE_VISIBLE | 0x4, 0, 9, 10, 100, 200, 30, main_, 0);
     ASSERT_NE(date, HWND_INVALID);
