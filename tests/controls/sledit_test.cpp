@@ -71,6 +71,26 @@ TEST_F(SleditTest, LimitTextCutsAtACharacterAndSaysSo) {
     EXPECT_EQ(Text(e), "1234");
     EXPECT_TRUE(Notes(e).empty());
 
+    // A right-aligned edit takes what fits, beeps and says so.
+    UseGb2312Font();
+    HWND right = Edit("123", ES_RIGHT);
+    SendMessage(right, EM_LIMITTEXT, 4, 0);
+    Key(right, K_END);
+    g_slNotes.clear();
+    SendMessage(right, MSG_CHAR, 0xA1B0, 0);
+    EXPECT_EQ(Text(right), "123") << "half a pair is not taken";
+    EXPECT_EQ(Notes(right), std::vector<int>{EN_MAXTEXT});
+    Type(right, "4");
+    EXPECT_EQ(Text(right), "1234");
+
+    // A cut leaves the caret inside the text.
+    HWND cut = Edit("abcdef");
+    Key(cut, K_END);
+    SendMessage(cut, EM_LIMITTEXT, 2, 0);
+    EXPECT_EQ(Caret(cut), 2);
+    Type(cut, "\b");
+    EXPECT_EQ(Text(cut), "a");
+
     // A replaced selection stays replaced even when the new text is refused.
     SendMessage(e, EM_SETCARETPOS, 0, 1);
     SendMessage(e, EM_SETSEL, 0, 2);
