@@ -210,12 +210,18 @@ TEST_F(SleditTest, KeysMoveTheCaretAndExtendTheSelection) {
         int caret;
         const char* selected;
     } const cases[] = {
-        {K_LEFT, 0, 2, ""},         {K_RIGHT, 0, 4, ""},
-        {K_HOME, 0, 0, ""},         {K_END, 0, 6, ""},
-        {K_LEFT, KS_LEFTSHIFT, 3, "c"},   {K_RIGHT, KS_RIGHTSHIFT, 3, "d"},
-        {K_HOME, KS_LEFTSHIFT, 3, "abc"}, {K_END, KS_LEFTSHIFT, 3, "def"},
-        {K_A, KS_LEFTCTRL, 3, "abcdef"},  {K_A, 0, 3, ""},
-        {K_UP, 0, 3, ""},           {K_DOWN, 0, 3, ""},
+        {K_LEFT, 0, 2, ""},
+        {K_RIGHT, 0, 4, ""},
+        {K_HOME, 0, 0, ""},
+        {K_END, 0, 6, ""},
+        {K_LEFT, KS_LEFTSHIFT, 3, "c"},
+        {K_RIGHT, KS_RIGHTSHIFT, 3, "d"},
+        {K_HOME, KS_LEFTSHIFT, 3, "abc"},
+        {K_END, KS_LEFTSHIFT, 3, "def"},
+        {K_A, KS_LEFTCTRL, 3, "abcdef"},
+        {K_A, 0, 3, ""},  // the letter itself comes as MSG_CHAR
+        {K_UP, 0, 3, ""},
+        {K_DOWN, 0, 3, ""},
     };
     for (const Case& c : cases) {
         HWND e = Edit("abcdef");
@@ -314,8 +320,13 @@ TEST_F(SleditTest, EnterAndEscDriveTheDialogCode) {
     EXPECT_EQ(code(), 0x9D);
     Key(e, K_PANEL);
     EXPECT_EQ(code(), 0x9D) << "the panel key never ends editing";
+    SendMessage(e, MSG_SETINPUTMODE, SLEDIT_MODE_UPPER, 0);
+    SendMessage(e, EM_SETCARETPOS, 0, 0);
+    SendMessage(e, EM_SETSEL, 0, 2);
     Key(e, K_ESC);
     EXPECT_EQ(code(), 0x99);
+    EXPECT_EQ(SelText(e), "") << "Esc drops the selection";
+    EXPECT_EQ(SendMessage(e, MSG_GETINPUTMODE, 0, 0), 0) << "and the input mode";
     Key(e, K_ENTER);
     Edit("new");
     EXPECT_EQ(code(), 0x99) << "every new edit ends editing";
