@@ -652,3 +652,38 @@ TEST_F(SleditTest, TheSelectionIsDrawnOverItsCharactersOnly) {
     for (int y = 0; y < 26; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_NE(ScreenPixel(10 + x, 10 + y), hilight) << "no selection, no box";
 }
+
+// The soft keyboard follows the input mode: its face (item 2) is letters 0,
+// digits 1, Chinese 2. A test control stands for its window.
+TEST_F(SleditTest, TheSoftKeyboardFollowsTheModeSteps) {
+    HWND skb = Ctl(main_, {300, 200, 400, 260});
+    ASSERT_NE(skb, HWND_INVALID);
+    g_skbWindow = skb;
+    SystemInfo.language = 2;
+    auto faces = [skb] {
+        std::vector<LPARAM> out;
+        for (const WmSeen& s : g_wmSeen)
+            if (s.hwnd == skb && s.message == MSG_SKB_SETSTATE && s.wParam == 2) out.push_back(s.lParam);
+        g_wmSeen.clear();
+        return out;
+    };
+    auto click = [](HWND e, int x) {
+        SendMessage(e, MSG_LBUTTONDOWN, 0, (10 << 16) | x);
+        SendMessage(e, MSG_LBUTTONUP, 0, 0);
+    };
+    HWND e = Edit("abc");
+    g_wmSeen.clear();
+    click(e, 5);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{0}) << "letters first";
+    click(e, 195);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{2}) << "Chinese";
+    click(e, 195);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{1}) << "digits";
+    SendMessage(e, MSG_KILLFOCUS, 0, 0);
+
+    SetSleditSwitchIconVisible(0);
+    HWND password = Edit("", ES_PASSWORD, {10, 60, 210, 86});
+    g_wmSeen.clear();
+    click(password, 5);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{1}) << "a password starts with digits";
+}
