@@ -211,6 +211,9 @@ const Lookup kScreenLookups[] = {
     // The message boxes' buttons.
     {"commons", "OK"}, {"commons", "Cancel"}, {"commons", "Previous"}, {"commons", "Yes"},
     {"commons", "No"}, {"commons", "Abort"}, {"commons", "Retry"}, {"commons", "Ignore"},
+    // The range message of numeric edits.
+    {"preview", "error"},
+    {"preview", "errorip"},
 };
 
 // The database built from the project's files as the start builds it, on the

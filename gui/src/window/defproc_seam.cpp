@@ -10,5 +10,4 @@
 #include "window/window_internal.h"
 
 // ---- Edits and input helpers ----
-void SetSleditSwitchIconVisible(int) {}
 void ResetInputHelperState() {}
