@@ -25,7 +25,6 @@ enum : int {
     WEC_3DBOX_LIGHT = 24,
     WEC_3DBOX_NORMAL = 22,
     WEC_CONTROL_DEF = 28,
-    WEC_HILIGHT_LOSTFOCUS = 36,
     WEC_NONE = -1,  // the white system pixel
 };
 
@@ -51,9 +50,7 @@ int RegisterToolbarControl() { return AddPlaceholder("toolbar", 0, WEC_CONTROL_D
 int RegisterNewToolbarControl() { return AddPlaceholder("newtoolbar", 0, WEC_CONTROL_DEF); }
 int RegisterMenuButtonControl() { return AddPlaceholder("menubutton", 0, WEC_3DBOX_NORMAL); }
 int RegisterTrackBarControl() { return AddPlaceholder("trackbar", 0, WEC_CONTROL_DEF); }
-int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL_DEF); }
 int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
-int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
 int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
 
 int RegisterListViewControl() {
