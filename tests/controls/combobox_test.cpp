@@ -608,14 +608,24 @@ TEST_F(ComboTest, TheDropDownCalendarChoosesADate) {
     EXPECT_EQ(Send(cal, MCM_GETCURMONTH), 7);
     EXPECT_EQ(Codes(), (std::vector<int>{CBN_DROPDOWN}));
 
-    Send(cal, MCM_SETCURDAY, 9);
-    Send(cb, MSG_COMMAND, (MCN_DATECHANGE << 16) | 102);
-    EXPECT_EQ(Field(cb), "2020-07-09");
-    EXPECT_TRUE(Shown(cal)) << "a date change keeps it open";
-    Send(cb, MSG_COMMAND, (MCN_DAYCLICK << 16) | 102);
+    // A step of the month keeps it open; a click on a day chooses it.
+    Send(cal, MSG_KEYDOWN, 105);  // left: the day before
+    Pump();
+    EXPECT_EQ(Field(cb), "2020-07-03");
+    EXPECT_TRUE(Shown(cal)) << "a key step keeps it open";
+    EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELCHANGE}));
+    McLayoutRects l;
+    McLayout(cal, reinterpret_cast<MonthCalData*>(cal->AddData2), &l);
+    const int slot = static_cast<int>(Send(cal, MCM_GETFIRSTWEEKDAY)) + 9 - 1;
+    Send(cal, MSG_LBUTTONDOWN, 0,
+         At(l.grid.left + (slot % 7) * l.cellW + l.cellW / 2, l.grid.top + (slot / 7) * l.cellH + l.cellH / 2));
+    Pump();
     EXPECT_FALSE(Shown(cal));
+    EXPECT_EQ(Field(cb), "2020-07-09");
     EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
     EXPECT_EQ(Send(cb, CB_GETDAY), 9);
+    Send(cb, MSG_COMMAND, (MCN_DBLCLK << 16) | 102);
+    EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELCHANGE})) << "other codes only report";
 
     SetField(cb, "nonsense");
     Send(cb, MSG_LBUTTONDOWN, 0, At(a.left + 1, a.top + 1));
