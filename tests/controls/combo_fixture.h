@@ -143,8 +143,9 @@ protected:
     static ComboBoxData* D(HWND cb) { return CbData(cb); }
 
     static std::string Field(HWND cb) {
-        const char* c = D(cb)->edit ? D(cb)->edit->Caption : nullptr;
-        return c ? c : "";
+        char text[256] = {};
+        if (D(cb)->edit) Send(D(cb)->edit, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        return text;
     }
 
     static void SetField(HWND cb, const char* text) { Send(D(cb)->edit, MSG_SETTEXT, 0, Text(text)); }
