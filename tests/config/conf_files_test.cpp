@@ -208,6 +208,9 @@ const Lookup kScreenLookups[] = {
     {"commons", "Sunday"}, {"commons", "Monday"}, {"commons", "Tuesday"}, {"commons", "Wednesday"},
     {"commons", "Thursday"}, {"commons", "Friday"}, {"commons", "Saturday"},
     {"preview", "mc_none_static"},
+    // The range message of numeric edits.
+    {"preview", "error"},
+    {"preview", "errorip"},
 };
 
 // The database built from the project's files as the start builds it, on the

@@ -17,6 +17,7 @@ namespace {
 // pass ('i' int, 's' string, 'f' double).
 constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"displayset", "resolution_restore", "i"},  // seconds left before the old resolution returns
+    {"preview", "errorip", "iii"},              // a numeric field's value out of its range: value, minimum, maximum
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

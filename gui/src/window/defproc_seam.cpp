@@ -18,7 +18,6 @@ int g_vsbState;
 void DrawScrollBars(HWND, HDC) {}
 
 // ---- Edits and input helpers ----
-void SetSleditSwitchIconVisible(int) {}
 void ResetInputHelperState() {}
 
 // ---- Message boxes ----

@@ -157,6 +157,8 @@ extern int g_buttonState;
 int do_drag_drop_window(int message, int x, int y);
 // Input helpers.
 void HideInputHelpers();
+// The input mode the soft keyboard and the input method follow (SLEDIT_MODE_).
+void SetInputMode(int mode);
 void SetIpeditSwitchIconVisible(int visible);
 void ForgetAutoRepeatWindow(HWND hwnd);
 // Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,

@@ -17,7 +17,8 @@ HWND g_mouseOverWindow;
 HWND g_buttonWindow;
 int g_buttonState;
 
-// The IME and soft-keyboard windows show and hide themselves once they exist.
+// The IME and soft-keyboard windows show and hide themselves once they exist;
+// the input mode they follow is theirs too.
 void HideInputHelpers() {}
-void SetIpeditSwitchIconVisible(int) {}
+void SetInputMode(int) {}
 
