@@ -1,7 +1,7 @@
 // The combo box tests' fixture, shared with the combine control's: the
 // combo box's stock pictures, the month calendar with today fixed at Sunday
-// 15 March 2026 (TZ at UTC), the system fonts, and a small stand-in
-// "sledit" field that keeps its text and records what it is sent.
+// 15 March 2026 (TZ at UTC) and the system fonts; the field is the real
+// "sledit".
 #pragma once
 
 #include <cstdlib>
@@ -27,31 +27,6 @@ inline time_t FixedNow(time_t* out) {
 
 inline std::vector<int> g_codes;
 inline void RecordCode(HWND, int, int code, DWORD_PTR) { g_codes.push_back(code); }
-
-// What the stand-in field was sent besides its text.
-struct FieldSeen {
-    int message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-inline std::vector<FieldSeen> g_field;
-
-inline LRESULT FieldStandIn(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case MSG_SETTEXT: {
-        char* copy = FixStrDup(reinterpret_cast<const char*>(lParam));
-        if (!copy) return -1;
-        FreeFixStr(hwnd->Caption);
-        hwnd->Caption = copy;
-        return 0;
-    }
-    case MSG_CHAR:
-    case MSG_KEYDOWN:
-    case EM_LIMITTEXT:
-    case EM_SETCARETPOS: g_field.push_back({message, wParam, lParam}); return 0;
-    default: return DefaultControlProc(hwnd, message, wParam, lParam);
-    }
-}
 
 inline const char* g_noDate = nullptr;
 inline const char* NoDateSource() { return g_noDate; }
@@ -86,15 +61,8 @@ protected:
         MakeArrows();
         MakeSkin("leftrightarrow", 24, 12, 90, 90, 90);
         ASSERT_EQ(RegisterMonthCalendarClass(), 1);
-        // The stand-in field in place of the registered "sledit".
-        ASSERT_EQ(DeleteControlClass("sledit"), 0);
-        ControlClassDesc field{};
-        field.name = "sledit";
-        field.proc = FieldStandIn;
-        ASSERT_EQ(AddNewControlClass(&field), 0);
         main_ = Main({0, 0, 600, 400});
         g_codes.clear();
-        g_field.clear();
     }
 
     void TearDown() override {
@@ -132,7 +100,6 @@ protected:
         EXPECT_NE(cb, HWND_INVALID);
         if (cb != HWND_INVALID) SetNotificationCallback(cb, RecordCode);
         g_codes.clear();
-        g_field.clear();
         return cb;
     }
 

@@ -5,6 +5,10 @@
 // calendar.
 #include "combo_fixture.h"
 
+namespace {
+std::vector<int> g_passed;
+}  // namespace
+
 // ---- Registration and creation ----
 
 TEST_F(ComboTest, RegistrationGoesOnWithoutItsPictures) {
@@ -390,10 +394,18 @@ TEST_F(ComboTest, SpinFormatsMustTakeOneNumber) {
 TEST_F(ComboTest, TheSpinFieldTakesOnlyDigits) {
     HWND cb = Combo(CBS_SPINNUMBER);
     HWND field = D(cb)->edit;
-    for (int ch : {int('a'), int('-'), int(' '), int('5'), int('0'), 127}) Send(field, MSG_CHAR, static_cast<WPARAM>(ch));
-    ASSERT_EQ(g_field.size(), 3u);
-    EXPECT_EQ(g_field[0].wParam, static_cast<WPARAM>('5'));
-    EXPECT_EQ(g_field[2].wParam, 127u);
+    // The filter passes on to the field's own procedure, kept in its first
+    // additional-data word: a recorder around it sees what gets through.
+    ASSERT_EQ(field->AddData, reinterpret_cast<DWORD_PTR>(SleditProc));
+    field->AddData = reinterpret_cast<DWORD_PTR>(+[](HWND h, int m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == MSG_CHAR) g_passed.push_back(static_cast<int>(w));
+        return SleditProc(h, m, w, l);
+    });
+    g_passed.clear();
+    for (int ch : {int('a'), int('-'), int(' '), int('5'), int('Z'), int('0'), 127})
+        Send(field, MSG_CHAR, static_cast<WPARAM>(ch));
+    EXPECT_EQ(g_passed, (std::vector<int>{'5', '0', 127}));
+    field->AddData = reinterpret_cast<DWORD_PTR>(SleditProc);
 }
 
 TEST_F(ComboTest, HeldArrowsRepeatTheFastStepUntilReleased) {
@@ -570,10 +582,7 @@ TEST_F(ComboTest, TypedBadDatesAreReplacedOnEnter) {
     EXPECT_NE(field->Style & CB_EDIT_TYPING, 0u);
     EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x4015);
     EXPECT_STREQ(CbSavedDateText(), "2026-03-15");
-    ASSERT_GE(g_field.size(), 2u);
-    EXPECT_EQ(g_field[0].message, EM_LIMITTEXT);
-    EXPECT_EQ(g_field[0].wParam, 10u);
-    EXPECT_EQ(g_field[1].message, MSG_KEYDOWN);
+    EXPECT_EQ(Send(field, EM_GETLIMITTEXT), 10);
 
     for (const char* bad : {"2038-01-01", "2012-02-30", "garbage"}) {
         if (field->Style & CB_EDIT_READONLY) Send(cb, MSG_KEYDOWN, K_ENTER);
@@ -584,7 +593,10 @@ TEST_F(ComboTest, TypedBadDatesAreReplacedOnEnter) {
         EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x11);
     }
     Send(cb, MSG_KEYDOWN, K_ENTER);
-    SetField(cb, "2012-02-29");
+    SetField(cb, "");
+    SetFocusChild(field);
+    for (const char* p = "2012-02-29"; *p; ++p) Send(field, MSG_CHAR, static_cast<WPARAM>(*p));
+    ASSERT_EQ(Field(cb), "2012-02-29") << "typed";
     Send(cb, MSG_KEYDOWN, K_ESC);
     EXPECT_EQ(Field(cb), "2012-02-29") << "a leap day stays";
     EXPECT_EQ(Send(cb, CB_GETYEAR), 2012);
