@@ -383,7 +383,7 @@ TEST_F(ComboTest, SpinFormatsMustTakeOneNumber) {
     Send(cb, CB_SETSPINVALUE, 7);
     EXPECT_EQ(Field(cb), "007 h");
     EXPECT_EQ(Send(cb, CB_GETSPINVALUE), 7);
-    for (const char* bad : {"%s", "%d %d", "no number", "%n", "%100d", "%5.2f"})
+    for (const char* bad : {"%s", "%d %d", "no number", "%n", "%100d", "%5.2f", "%#d", "%ld"})
         EXPECT_EQ(Send(cb, CB_SETSPINFORMAT, 0, Text(bad)), LB_ERR_ARG) << bad;
     EXPECT_EQ(Send(cb, CB_SETSPINFORMAT, 0, 0), LB_ERR_ARG);
     EXPECT_EQ(Send(cb, CB_SETSPINFORMAT, 0, Text("%%%+d")), 0);
@@ -527,7 +527,10 @@ TEST_F(ComboTest, OneDateInTheThreeFormats) {
         const char* full;
         const char* shortForm;
     } cases[] = {
-        {0, "2012-02-29", "02-29"}, {1, "02-29-2012", "02-29"}, {2, "29-02-2012", "29-02"}, {7, "2012-02-29", "2012-02-29"},
+        {0, "2012-02-29", "02-29"},
+        {1, "02-29-2012", "02-29"},
+        {2, "29-02-2012", "29-02"},
+        {7, "2012-02-29", "2012-02-29"},  // any other format: the first, always with the year
     };
     for (const Case& c : cases) {
         SetDateFormat(c.format);

@@ -86,7 +86,7 @@ bool CbSpinFormatOk(const char* format) {
         if (*p != '%') continue;
         ++p;
         if (*p == '%') continue;
-        while (*p && std::strchr("-+ 0#", *p)) ++p;
+        while (*p && std::strchr("-+ 0", *p)) ++p;
         int width = 0;
         while (*p >= '0' && *p <= '9') width = width * 10 + (*p++ - '0');
         if (width > CB_SPIN_TEXT || (*p != 'd' && *p != 'i')) return false;
