@@ -216,3 +216,19 @@ TEST_F(IpeditTest, PartNotificationsReachTheParent) {
     EXPECT_EQ(SendMessage(loud, MSG_WANTSKB, 0, 0), 1);
     EXPECT_EQ(SendMessage(loud, MSG_WANTIME, 0, 0), 0);
 }
+
+// A selection in the last part of a MAC-like editor repaints the strip at
+// the editor's right end, where its input-mode icon is drawn.
+TEST_F(IpeditTest, TheLastMacPartRepaintsTheIconStrip) {
+    HWND mac = Ip("aa:bb:cc:dd:ee:ff", IPS_MAC, 300);
+    EmptyClipRgn(&mac->InvRgn.rgn);
+    SendMessage(Part(mac, 5), EM_SETCARETPOS, 0, 2);
+    EmptyClipRgn(&mac->InvRgn.rgn);
+    EXPECT_EQ(SendMessage(Part(mac, 5), EM_SETSEL, 0, 0), 2);
+    const int w = mac->Client.right - mac->Client.left;
+    const Rect strip{w - 12, 0, w, mac->Client.bottom - mac->Client.top};
+    EXPECT_TRUE(RectInRegion(&mac->InvRgn.rgn, &strip));
+    EmptyClipRgn(&mac->InvRgn.rgn);
+    SendMessage(Part(mac, 4), EM_SETSEL, 0, 0);
+    EXPECT_FALSE(RectInRegion(&mac->InvRgn.rgn, &strip)) << "other parts leave it";
+}

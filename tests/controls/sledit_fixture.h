@@ -85,6 +85,7 @@ protected:
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) ForceDestroy(*it);
         created_.clear();
         SetSleditMessageBoxHook(nullptr);
+        g_skbWindow = g_imeWindow = nullptr;
         SetSleditSwitchIconVisible(0);
         SystemInfo.language = savedLanguage_;
         if (layoutLoaded_) {

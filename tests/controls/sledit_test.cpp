@@ -71,6 +71,26 @@ TEST_F(SleditTest, LimitTextCutsAtACharacterAndSaysSo) {
     EXPECT_EQ(Text(e), "1234");
     EXPECT_TRUE(Notes(e).empty());
 
+    // A right-aligned edit takes what fits, beeps and says so.
+    UseGb2312Font();
+    HWND right = Edit("123", ES_RIGHT);
+    SendMessage(right, EM_LIMITTEXT, 4, 0);
+    Key(right, K_END);
+    g_slNotes.clear();
+    SendMessage(right, MSG_CHAR, 0xA1B0, 0);
+    EXPECT_EQ(Text(right), "123") << "half a pair is not taken";
+    EXPECT_EQ(Notes(right), std::vector<int>{EN_MAXTEXT});
+    Type(right, "4");
+    EXPECT_EQ(Text(right), "1234");
+
+    // A cut leaves the caret inside the text.
+    HWND cut = Edit("abcdef");
+    Key(cut, K_END);
+    SendMessage(cut, EM_LIMITTEXT, 2, 0);
+    EXPECT_EQ(Caret(cut), 2);
+    Type(cut, "\b");
+    EXPECT_EQ(Text(cut), "a");
+
     // A replaced selection stays replaced even when the new text is refused.
     SendMessage(e, EM_SETCARETPOS, 0, 1);
     SendMessage(e, EM_SETSEL, 0, 2);
@@ -190,12 +210,18 @@ TEST_F(SleditTest, KeysMoveTheCaretAndExtendTheSelection) {
         int caret;
         const char* selected;
     } const cases[] = {
-        {K_LEFT, 0, 2, ""},         {K_RIGHT, 0, 4, ""},
-        {K_HOME, 0, 0, ""},         {K_END, 0, 6, ""},
-        {K_LEFT, KS_LEFTSHIFT, 3, "c"},   {K_RIGHT, KS_RIGHTSHIFT, 3, "d"},
-        {K_HOME, KS_LEFTSHIFT, 3, "abc"}, {K_END, KS_LEFTSHIFT, 3, "def"},
-        {K_A, KS_LEFTCTRL, 3, "abcdef"},  {K_A, 0, 3, ""},
-        {K_UP, 0, 3, ""},           {K_DOWN, 0, 3, ""},
+        {K_LEFT, 0, 2, ""},
+        {K_RIGHT, 0, 4, ""},
+        {K_HOME, 0, 0, ""},
+        {K_END, 0, 6, ""},
+        {K_LEFT, KS_LEFTSHIFT, 3, "c"},
+        {K_RIGHT, KS_RIGHTSHIFT, 3, "d"},
+        {K_HOME, KS_LEFTSHIFT, 3, "abc"},
+        {K_END, KS_LEFTSHIFT, 3, "def"},
+        {K_A, KS_LEFTCTRL, 3, "abcdef"},
+        {K_A, 0, 3, ""},  // the letter itself comes as MSG_CHAR
+        {K_UP, 0, 3, ""},
+        {K_DOWN, 0, 3, ""},
     };
     for (const Case& c : cases) {
         HWND e = Edit("abcdef");
@@ -294,8 +320,13 @@ TEST_F(SleditTest, EnterAndEscDriveTheDialogCode) {
     EXPECT_EQ(code(), 0x9D);
     Key(e, K_PANEL);
     EXPECT_EQ(code(), 0x9D) << "the panel key never ends editing";
+    SendMessage(e, MSG_SETINPUTMODE, SLEDIT_MODE_UPPER, 0);
+    SendMessage(e, EM_SETCARETPOS, 0, 0);
+    SendMessage(e, EM_SETSEL, 0, 2);
     Key(e, K_ESC);
     EXPECT_EQ(code(), 0x99);
+    EXPECT_EQ(SelText(e), "") << "Esc drops the selection";
+    EXPECT_EQ(SendMessage(e, MSG_GETINPUTMODE, 0, 0), 0) << "and the input mode";
     Key(e, K_ENTER);
     Edit("new");
     EXPECT_EQ(code(), 0x99) << "every new edit ends editing";
@@ -368,6 +399,28 @@ TEST_F(SleditTest, ClicksPlaceTheCaretAndDoubleClicksSelectAll) {
     SendMessage(inner, MSG_LBUTTONDOWN, 0, (10 << 16) | x);
     EXPECT_EQ(Caret(inner), 2);
     EXPECT_NE(GetCapture(), inner);
+}
+
+TEST_F(SleditTest, DraggingPastTheRightEdgeExtendsOneCharacterAMove) {
+    const std::string text(80, 'w');
+    HWND e = Edit(text.c_str());
+    // A text wider than the field starts 2 pixels after the left margin.
+    SendMessage(e, MSG_LBUTTONDOWN, 0, (10 << 16) | (1 + 3 + Width("w") + 1));
+    ASSERT_EQ(Caret(e), 1);
+    ASSERT_EQ(GetCapture(), e);
+    // Mouse moves of a captured edit come in screen coordinates.
+    const LPARAM outside = (20 << 16) | (10 + 200 + 15);
+    std::vector<size_t> lengths;
+    for (int i = 0; i < 4; ++i) {
+        SendMessage(e, MSG_MOUSEMOVE, 0, outside);
+        lengths.push_back(SelText(e).size());
+    }
+    EXPECT_GT(lengths[0], 10u) << "the first move selects to the edge";
+    for (size_t i = 1; i < lengths.size(); ++i) EXPECT_EQ(lengths[i], lengths[i - 1] + 1) << i;
+    EXPECT_EQ(Caret(e), 1) << "the caret stays where the drag began";
+    SendMessage(e, MSG_LBUTTONUP, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Notes(e), (std::vector<int>{EN_CLICKED, EN_SELCHANGED}));
 }
 
 TEST_F(SleditTest, ADateComboBoxKeepsItsSeparators) {
@@ -598,4 +651,39 @@ TEST_F(SleditTest, TheSelectionIsDrawnOverItsCharactersOnly) {
     Repaint(e);
     for (int y = 0; y < 26; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_NE(ScreenPixel(10 + x, 10 + y), hilight) << "no selection, no box";
+}
+
+// The soft keyboard follows the input mode: its face (item 2) is letters 0,
+// digits 1, Chinese 2. A test control stands for its window.
+TEST_F(SleditTest, TheSoftKeyboardFollowsTheModeSteps) {
+    HWND skb = Ctl(main_, {300, 200, 400, 260});
+    ASSERT_NE(skb, HWND_INVALID);
+    g_skbWindow = skb;
+    SystemInfo.language = 2;
+    auto faces = [skb] {
+        std::vector<LPARAM> out;
+        for (const WmSeen& s : g_wmSeen)
+            if (s.hwnd == skb && s.message == MSG_SKB_SETSTATE && s.wParam == 2) out.push_back(s.lParam);
+        g_wmSeen.clear();
+        return out;
+    };
+    auto click = [](HWND e, int x) {
+        SendMessage(e, MSG_LBUTTONDOWN, 0, (10 << 16) | x);
+        SendMessage(e, MSG_LBUTTONUP, 0, 0);
+    };
+    HWND e = Edit("abc");
+    g_wmSeen.clear();
+    click(e, 5);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{0}) << "letters first";
+    click(e, 195);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{2}) << "Chinese";
+    click(e, 195);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{1}) << "digits";
+    SendMessage(e, MSG_KILLFOCUS, 0, 0);
+
+    SetSleditSwitchIconVisible(0);
+    HWND password = Edit("", ES_PASSWORD, {10, 60, 210, 86});
+    g_wmSeen.clear();
+    click(password, 5);
+    EXPECT_EQ(faces(), std::vector<LPARAM>{1}) << "a password starts with digits";
 }

@@ -574,15 +574,14 @@ void DrawSelected(HWND hwnd, HDC hdc, const SleditData* d, const char* text, int
     TextOutLen(hdc, x + before + sel.cx, y, text + e, d->buf.length - e);
 }
 
-void Paint(HWND hwnd, SleditData* d) {
-    if ((hwnd->Style & ES_NUMBER) && !HasSel(d)) CheckRange(hwnd, d);
-    HDC hdc = BeginPaint(hwnd);
+}  // namespace
+
+void DrawField(HWND hwnd, SleditData* d, HDC hdc) {
     if (ReadOnly(hwnd) && hwnd->Parent) hwnd->Font = hwnd->Parent->Font;
     if (const LogFont* f = WindowFont(hwnd)) SelectFont(hdc, const_cast<LogFont*>(f));
     if ((hwnd->Style & ES_TIP) && d->tip && d->buf.length == 0 && GetFocusChild(hwnd->Parent) != hwnd) {
         SetColors(hwnd, hdc);
         TextOutLen(hdc, d->leftMargin, d->caretY, d->tip, -1);
-        EndPaint(hwnd, hdc);
         return;
     }
     char* masked = nullptr;
@@ -605,6 +604,16 @@ void Paint(HWND hwnd, SleditData* d) {
         TextOutLen(hdc, x, d->caretY, text, d->buf.length);
     }
     FreeFixStr(masked);
+}
+
+namespace {
+
+// The range check runs before the paint opens: its modal box must not find
+// a pooled DC taken by this paint.
+void Paint(HWND hwnd, SleditData* d) {
+    if ((hwnd->Style & ES_NUMBER) && !HasSel(d)) CheckRange(hwnd, d);
+    HDC hdc = BeginPaint(hwnd);
+    DrawField(hwnd, d, hdc);
     EndPaint(hwnd, hdc);
 }
 

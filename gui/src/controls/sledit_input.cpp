@@ -237,7 +237,9 @@ bool PutBytes(SleditData* d, const char* bytes, int n) {
 bool RemoveBefore(HWND hwnd, SleditData* d, int k) {
     TextBuffer& b = d->buf;
     k = std::min(k, d->caret);
-    if (GetEditParentKind(hwnd) == 1 && d->caret > 0 && b.text[d->caret - 1] == '-') return false;
+    // A date combo box's separators stay (right-aligned fields have no such rule).
+    const bool dateField = GetEditParentKind(hwnd) == 1 && !(hwnd->Style & ES_RIGHT);
+    if (dateField && d->caret > 0 && b.text[d->caret - 1] == '-') return false;
     std::memmove(b.text + d->caret - k, b.text + d->caret, static_cast<size_t>(b.length - d->caret + 1));
     b.length -= k;
     EnsureCapacity(&b, b.length);

@@ -88,6 +88,8 @@ bool UpdateCaret(HWND hwnd, SleditData* d);
 int SetSel(HWND hwnd, SleditData* d, int start, int end);
 void HitTest(HWND hwnd, SleditData* d, int clientX, bool extend);
 void InvalidateText(HWND hwnd, const SleditData* d);
+// Draws the field (icon, text, selection) on an open paint DC.
+void DrawField(HWND hwnd, SleditData* d, HDC hdc);
 
 // Editing (sledit_input.cpp).
 void Insert(HWND hwnd, SleditData* d, const char* bytes, int n);
