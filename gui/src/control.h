@@ -1072,3 +1072,111 @@ inline constexpr int MSG_SHEETCMD = 299;  // relayed by PSM_SHEETCMD
 inline constexpr int PS_NEXTPAGE_KEY = 156;
 
 LRESULT PropSheetControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// ---- Combo box ---------------------------------------------------------------
+// The "combobox" class: an "sledit" field (id 100) with, by kind, a list
+// box (id 101) always shown, dropped down or hidden behind spin arrows, a
+// spin pair stepping a number, or a drop-down "MonthCalendar" (id 102).
+// Results: LB_ERR_ARG (-3) for a bad index or argument, as the list box.
+
+// Kinds (style & CBS_TYPEMASK).
+inline constexpr uint32_t CBS_SIMPLE = 0;
+inline constexpr uint32_t CBS_SPINNUMBER = 1;
+inline constexpr uint32_t CBS_SPINLIST = 2;
+inline constexpr uint32_t CBS_DROPDOWNLIST = 3;
+inline constexpr uint32_t CBS_DATE = 4;
+inline constexpr uint32_t CBS_TYPEMASK = 0x7;
+// Style bits.
+inline constexpr uint32_t CBS_NOTIFY = 0x0008;
+inline constexpr uint32_t CBS_SPINVERT = 0x0010;
+inline constexpr uint32_t CBS_SPINHORZ = 0x0020;
+inline constexpr uint32_t CBS_GRIDLIST = 0x0040;
+inline constexpr uint32_t CBS_SORT = 0x0100;
+inline constexpr uint32_t CBS_AUTOWRAP = 0x0200;
+inline constexpr uint32_t CBS_LANGFONT = 0x0800;
+inline constexpr uint32_t CBS_EDITREADONLY = 0x1000;   // field style 0x0800
+inline constexpr uint32_t CBS_EDITUPPERCASE = 0x2000;  // field style 0x0008
+inline constexpr uint32_t CBS_EDITLOWERCASE = 0x4000;  // field style 0x0010
+inline constexpr uint32_t CBS_CALENDARNONE = 0x8000;   // calendar style MCS_NONE
+
+inline constexpr int CB_GETEDITSEL = 0xF140;
+inline constexpr int CB_LIMITTEXT = 0xF141;
+inline constexpr int CB_SETEDITSEL = 0xF142;
+inline constexpr int CB_ADDSTRING = 0xF143;
+inline constexpr int CB_DELETESTRING = 0xF144;
+inline constexpr int CB_DIR = 0xF145;
+inline constexpr int CB_GETCOUNT = 0xF146;
+inline constexpr int CB_GETCURSEL = 0xF147;
+inline constexpr int CB_GETLBTEXT = 0xF148;
+inline constexpr int CB_GETLBTEXTLEN = 0xF149;
+inline constexpr int CB_INSERTSTRING = 0xF14A;
+inline constexpr int CB_RESETCONTENT = 0xF14B;
+inline constexpr int CB_FINDSTRING = 0xF14C;
+inline constexpr int CB_SELECTSTRING = 0xF14D;
+inline constexpr int CB_SETCURSEL = 0xF14E;
+inline constexpr int CB_GETITEMDATA = 0xF150;
+inline constexpr int CB_SETITEMDATA = 0xF151;
+inline constexpr int CB_GETDROPPEDCONTROLRECT = 0xF152;
+inline constexpr int CB_SETITEMHEIGHT = 0xF153;
+inline constexpr int CB_GETITEMHEIGHT = 0xF154;
+inline constexpr int CB_GETDROPPEDSTATE = 0xF157;
+inline constexpr int CB_FINDSTRINGEXACT = 0xF158;
+inline constexpr int CB_SETSPINFORMAT = 0xF162;
+inline constexpr int CB_SETSPINRANGE = 0xF163;
+inline constexpr int CB_GETSPINRANGE = 0xF164;
+inline constexpr int CB_SETSPINVALUE = 0xF165;
+inline constexpr int CB_GETSPINVALUE = 0xF166;
+inline constexpr int CB_SETSPINPACE = 0xF167;
+inline constexpr int CB_GETSPINPACE = 0xF168;
+inline constexpr int CB_ADDALLITEM = 0xF169;  // the list kinds
+inline constexpr int CB_SPIN = 0xF169;        // the spin kinds: wParam 0 up, else down
+inline constexpr int CB_ADDALTSTRING = 0xF16A;
+inline constexpr int CB_FASTSPIN = 0xF170;
+inline constexpr int CB_SETSTRCMPFUNC = 0xF171;
+// CB_GETCHILDREN (0xF172) is the window manager's (window.h).
+inline constexpr int CB_GETYEAR = 0xF173;
+inline constexpr int CB_GETMONTH = 0xF174;
+inline constexpr int CB_GETDAY = 0xF175;
+inline constexpr int CB_SETYEAR = 0xF176;  // -1: no date
+inline constexpr int CB_SETMONTH = 0xF177;
+inline constexpr int CB_SETDAY = 0xF178;
+inline constexpr int CB_SETDAYMARK = 0xF179;
+inline constexpr int CB_CLEARTEXT = 0xF17A;
+inline constexpr int CB_SETYEARRANGE = 0xF180;
+inline constexpr int CB_GETCURINDEX = 0xF181;  // the selected item's tag (its index when 0)
+inline constexpr int CB_SETCURINDEX = 0xF182;  // selects by tag
+
+inline constexpr int CBN_SELCHANGE = 1;
+inline constexpr int CBN_DBLCLK = 2;
+inline constexpr int CBN_SETFOCUS = 3;
+inline constexpr int CBN_KILLFOCUS = 4;
+inline constexpr int CBN_EDITCHANGE = 5;
+inline constexpr int CBN_DROPDOWN = 7;
+inline constexpr int CBN_CLOSEUP = 8;
+inline constexpr int CBN_SELENDOK = 9;
+inline constexpr int CBN_SELENDCANCEL = 10;
+inline constexpr int CBN_CLICKED = 11;
+
+LRESULT ComboBoxControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// The date text of the date kind in the current date format (GetDateFormat):
+// at most 11 characters and the terminator in text[12].
+void FormatComboDate(char* text, int year, int month, int day, BOOL withYear);
+
+// ---- Combine control ---------------------------------------------------------
+// The "combine" class: a framed box, its caption centred at the top, around
+// one spin-list combo box (id 200).
+
+inline constexpr uint32_t CMBS_NOTIFY = 0x0008;
+
+inline constexpr int CMBM_GETCOMBOBOX = 0xF250;  // lParam HWND*
+inline constexpr int CMBM_ADDSTRING = 0xF251;
+inline constexpr int CMBM_SETCURSEL = 0xF252;
+inline constexpr int CMBM_SETCAPTION = 0xF253;
+inline constexpr int CMBM_GETCURSEL = 0xF254;
+inline constexpr int CMBM_GETCAPTION = 0xF255;  // wParam buffer size, terminator included
+inline constexpr int CMBM_GETCURINDEX = 0xF256;
+
+inline constexpr int CMBN_CHANGED = 2;  // the value was stepped
+inline constexpr int CMBN_SETFOCUS = 3;
+inline constexpr int CMBN_KILLFOCUS = 4;
+
+LRESULT CombineControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

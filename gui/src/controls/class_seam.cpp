@@ -22,9 +22,7 @@ LRESULT PlaceholderControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPa
 }
 
 enum : int {
-    WEC_3DBOX_LIGHT = 24,
     WEC_CONTROL_DEF = 28,
-    WEC_HILIGHT_LOSTFOCUS = 36,
     WEC_NONE = -1,  // the white system pixel
 };
 
@@ -44,8 +42,6 @@ int AddPlaceholder(const char* name, int cursor, int colour) {
 
 }  // namespace
 
-int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL_DEF); }
-int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
 
 int RegisterListViewControl() {
     ControlClassDesc desc = PlaceholderDesc("ListView", 0, WEC_CONTROL_DEF);

@@ -1,0 +1,778 @@
+// The combo box: its registration, record, creation, layout, painting and
+// focus common to every kind, and the simple and drop-down list kinds with
+// their messages, keys and notifications. The spin kinds live in
+// combobox_spin.cpp, the date kind in combobox_date.cpp.
+//
+// GUI thread only; the dialog code is shared by every combo box and only
+// the one that has the focus changes it.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "config.h"
+#include "control.h"
+#include "controls/combobox_internal.h"
+#include "controls/control_classes.h"
+#include "gdi.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+#include "text.h"
+#include "window.h"
+#include "window/window_internal.h"
+
+int g_comboDlgCode = CB_DLGC_NORMAL;
+
+namespace {
+
+// Longest item text the selection lookups compare, terminator included.
+constexpr int kMatchText = 128;
+constexpr int kFindText = 50;
+
+LPARAM L(const void* p) { return reinterpret_cast<LPARAM>(p); }
+
+LRESULT ToList(ComboBoxData* d, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return d->list ? SendMessage(d->list, message, wParam, lParam) : LB_ERR_ARG;
+}
+
+bool FetchPictures() {
+    bool all = true;
+    for (const char* name : {"date", "downarrow", "updownarrow", "leftrightarrow"})
+        if (!CbPicture(name)) all = false;
+    if (!all) std::fputs("Load stock bitmap of Combobox Error!!\n", stdout);
+    return all;
+}
+
+int PictureHeight(const char* name) {
+    const Bitmap* b = CbPicture(name);
+    return b ? static_cast<int>(b->h) : 0;
+}
+int PictureWidth(const char* name) {
+    const Bitmap* b = CbPicture(name);
+    return b ? static_cast<int>(b->w) : 0;
+}
+
+// ---- Creation ----
+
+struct ChildStyles {
+    uint32_t list;
+    uint32_t edit;
+    uint32_t calendar;
+};
+
+ChildStyles StylesFor(HWND hwnd) {
+    const uint32_t s = hwnd->Style;
+    ChildStyles c{};
+    c.list = (s & CBS_GRIDLIST) ? 0x100001u : 0x180001u;
+    if (s & CBS_SORT) c.list |= LBS_SORT;
+    if (s & CBS_GRIDLIST) c.list |= LBS_GRID;
+    if (s & CBS_LANGFONT) c.list |= LBS_LANGFONT;
+    c.edit = (s & STYLE_DISABLED) ? 0x4C000800u : 0x48000800u;
+    if (s & CBS_EDITUPPERCASE) c.edit |= 0x0008;
+    if (s & CBS_EDITLOWERCASE) c.edit |= 0x0010;
+    if (s & CBS_EDITREADONLY) c.edit |= 0x0800;
+    c.calendar = (s & CBS_CALENDARNONE) ? 0x40000058u : 0x40000018u;
+    c.calendar += SystemInfo.language == 2 ? 1 : 3;
+    return c;
+}
+
+HWND Child(HWND w) { return w != HWND_INVALID ? w : nullptr; }
+
+// Today's date in the field once the calendar knows it (it reads the same
+// clock), else from the system time.
+void TodayIntoField(ComboBoxData* d) {
+    int today[4] = {};
+    if (d->calendar) {
+        SendMessage(d->calendar, MCM_GETTODAY, 0, L(today));
+    } else {
+        time_t now = 0;
+        GetTimeNow(&now);
+        const struct tm* t = ConvertToLocalTime(&now);
+        if (t) today[0] = t->tm_year + 1900, today[1] = t->tm_mon + 1, today[2] = t->tm_mday;
+    }
+    char text[CB_DATE_TEXT];
+    FormatComboDate(text, today[0], today[1], today[2], TRUE);
+    CbSetFieldText(d, text);
+}
+
+LRESULT Create(HWND hwnd) {
+    const char* caption = GetWindowCaption(hwnd);
+    std::unique_ptr<ComboBoxData> owned(new (std::nothrow) ComboBoxData{});
+    if (!owned) {
+        std::fputs("Create ComboBox control failure!\n", stderr);
+        return -1;
+    }
+    ComboBoxData* d = owned.release();
+    hwnd->AddData2 = reinterpret_cast<DWORD_PTR>(d);
+    g_comboDlgCode = CB_DLGC_NORMAL;
+    FetchPictures();
+    const int kind = CbKind(hwnd);
+    if (kind == 1 || kind == 2) hwnd->Style |= CBS_AUTOWRAP;
+    ChildStyles styles = StylesFor(hwnd);
+    const int addData = static_cast<int>(hwnd->AddData);
+    switch (kind) {
+    case 0:
+        styles.list |= STYLE_VISIBLE | STYLE_BORDER;
+        d->listHeight = addData;
+        break;
+    case 1:
+        d->spinMin = 0, d->spinMax = 100, d->spinStep = 1, d->spinFastStep = 5;
+        d->listHeight = -1;
+        break;
+    case 2:
+        d->listHeight = 0, d->spinStep = 1, d->spinFastStep = 5;
+        styles.list |= 0x20;
+        break;
+    case 4:
+        d->listHeight = -1;
+        d->buttonBitmap = CbPicture("date");
+        break;
+    default:
+        d->buttonBitmap = CbPicture("downarrow");
+        d->listHeight = addData;
+        break;
+    }
+    d->edit = Child(CreateWindowEx("sledit", kind == 4 ? "" : caption, styles.edit, 0, CB_ID_EDIT, 0, 0, 10, 10,
+                                   hwnd, 0));
+    if (kind == 1) {
+        CbSpinInstallFilter(d);
+        d->spinFormat = FixStrDup("%d");
+    }
+    if (d->listHeight >= 0)
+        d->list = Child(CreateWindowEx("listbox", "listbox", styles.list, kind == 0 ? 0 : EXSTYLE_CTRLLAYER,
+                                       CB_ID_LIST, 0, 0, 10, 10, hwnd, 0));
+    if (kind == 4) {
+        d->calendar = Child(CreateWindowEx("MonthCalendar", "", styles.calendar, EXSTYLE_CTRLLAYER, CB_ID_CALENDAR,
+                                           0, 0, 10, 10, hwnd, 0));
+        if (d->calendar) SendMessage(d->calendar, MCM_SETTODAY, 0, 0);
+        TodayIntoField(d);
+    }
+    return 0;
+}
+
+void Destroy(HWND hwnd, ComboBoxData* d) {
+    for (HWND* child : {&d->calendar, &d->list, &d->edit}) {
+        if (*child) DestroyWindow(*child);
+        *child = nullptr;
+    }
+    FreeFixStr(d->spinFormat);
+    hwnd->AddData2 = 0;
+    std::unique_ptr<ComboBoxData> gone(d);
+}
+
+// ---- Layout ----
+
+void ListKindLayout(HWND hwnd, ComboBoxData* d, int w, int h) {
+    const int bw = PictureWidth("downarrow"), bh = PictureHeight("downarrow");
+    const Rect field = {0, 0, w - bw, bh};
+    if (d->edit) MoveWindow(d->edit, field.left, field.top, field.right - field.left, field.bottom, TRUE);
+    const int top = (h - bh) / 2;
+    d->buttonB = {w - bw, top, w, top + bh};
+    d->buttonA = {w - bw, 0, w, bh};
+    d->listRect = {0, bh + 2, w, bh + 2 + d->listHeight};
+    int x = d->listRect.right, y = d->listRect.bottom;
+    ClientToScreen(hwnd, &x, &y);
+    if (y > g_rcScr.bottom) d->listRect = {0, -d->listHeight, w, 0};
+}
+
+void SimpleLayout(HWND hwnd, ComboBoxData* d, int w) {
+    (void)hwnd;
+    const int fieldH = GetSysFontHeight(5) + 6;
+    const int iconx = WinMainMetrics[WMM_ICONX];
+    if (d->edit) MoveWindow(d->edit, 0, 0, w, fieldH, TRUE);
+    d->listRect = {iconx, fieldH + 2, w - 2, fieldH + 2 + d->listHeight};
+}
+
+void CalendarLayout(HWND hwnd, ComboBoxData* d, int w) {
+    if (!d->calendar) return;
+    const int cw = std::max(w, (2 * GetSysCharWidth() + 6) * 7);
+    const int ch = 8 * GetSysCharHeight() - 16;
+    int top = d->listRect.top;
+    Rect parent{};
+    GetClientRect(hwnd->Parent, &parent);
+    if (hwnd->Rect.bottom + ch + 2 > parent.bottom) top = -2 - ch;  // the field's top is 0
+    MoveWindow(d->calendar, d->listRect.left, top, cw, ch, TRUE);
+}
+
+void Layout(HWND hwnd, ComboBoxData* d, const Rect* client) {
+    if (!client) return;
+    const int w = client->right - client->left, h = client->bottom - client->top;
+    const int kind = CbKind(hwnd);
+    if (kind == 0)
+        SimpleLayout(hwnd, d, w);
+    else if (kind == 1 || kind == 2)
+        CbSpinLayout(hwnd, d, w, h);
+    else
+        ListKindLayout(hwnd, d, w, h);
+    if (d->list) {
+        const int lw = kind == 0 ? w - WinMainMetrics[WMM_ICONX] : w;
+        MoveWindow(d->list, d->listRect.left, d->listRect.top, lw, std::max(d->listHeight, 0), TRUE);
+    }
+    if (kind == 4) CalendarLayout(hwnd, d, w);
+}
+
+// ---- Sizing the drop-down ----
+
+int TextWidth(const char* text) {
+    if (!text) return 0;
+    SIZE size{};
+    GetTextExtentEx(HDC_SCREEN, text, static_cast<int>(std::strlen(text)), &size, GetCurDispDev());
+    return size.cx;
+}
+
+void WidenForText(HWND hwnd, ComboBoxData* d, const Rect& parent, int t) {
+    Rect& r = d->listRect;
+    if (t <= r.right - r.left) return;
+    const int cw = hwnd->Rect.right - hwnd->Rect.left;
+    r.left = 0;
+    r.right = cw;
+    if (hwnd->Rect.left + t > parent.right) {
+        r.left = cw - t;
+        if (hwnd->Rect.right - t <= 0) r.left = -hwnd->Rect.left;
+    }
+    r.right = r.left + t;
+}
+
+LRESULT AddWithSizing(HWND hwnd, ComboBoxData* d, int listMessage, WPARAM wParam, LPARAM lParam) {
+    Rect parent{};
+    GetClientRect(hwnd->Parent, &parent);
+    if (d->itemCount == 0) {
+        // The first item starts from a one-pixel list under the control's
+        // own field, as wide as the control (as the layout places it).
+        Rect own{};
+        GetClientRect(hwnd, &own);
+        d->listHeight = 1;
+        const int top = own.top + PictureHeight("downarrow") + 2;
+        d->listRect = {0, top, own.right - own.left, top + 1};
+    }
+    const LRESULT r = ToList(d, listMessage, wParam, lParam);
+    if (r >= 0) ++d->itemCount;
+    if (CbKind(hwnd) != 3) return r;
+    const int t = TextWidth(reinterpret_cast<const char*>(lParam)) + 8 + WinMainMetrics[WMM_CXVSCROLL];
+    const Rect& c = hwnd->Rect;
+    const int room = std::max(parent.bottom - c.bottom - 2, c.top - parent.top - 2);
+    const LogFont* font = GetWindowFont(hwnd);
+    const int f = font ? font->size : 0;
+    Rect& lr = d->listRect;
+    if (d->listHeight + f + 2 <= room) {
+        if (hwnd->Style & CBS_GRIDLIST) {
+            const int rows = d->itemCount % 6 ? d->itemCount / 6 + 2 : d->itemCount / 6 + 1;
+            d->listHeight = (f + 2) * rows;
+            lr.bottom = lr.top + d->listHeight + 2;
+            const int least = GetCurDispDev() == GetMainDispDev() ? 180 : 140;
+            lr.right = std::max(lr.right, lr.left + least);
+        } else {
+            d->listHeight = (f + 2) * d->itemCount;
+            lr.bottom = lr.top + d->listHeight + 4;
+        }
+    }
+    if (c.bottom + d->listHeight + 2 > parent.bottom) {
+        const int height = lr.bottom - lr.top;
+        lr.bottom = parent.top - 2;
+        lr.top = lr.bottom - height;
+    }
+    WidenForText(hwnd, d, parent, t);
+    if (d->list) MoveWindow(d->list, lr.left, lr.top, lr.right - lr.left, lr.bottom - lr.top, FALSE);
+    return r;
+}
+
+// ---- The list's selection and the field ----
+
+// The field shows the text of the list's selected item; -3 (and an empty
+// field) when none is selected or it has no text.
+LRESULT ShowSelected(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT sel = ToList(d, LB_GETCURSEL);
+    const LRESULT len = sel >= 0 ? ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(sel)) : -1;
+    if (len < 1) {
+        CbSetFieldText(d, "");
+        return LB_ERR_ARG;
+    }
+    char* copy = FixStrAlloc(static_cast<int>(len));
+    if (!copy) return LB_ERR_SPACE;
+    copy[0] = '\0';
+    ToList(d, LB_GETTEXT, static_cast<WPARAM>(sel), L(copy));
+    copy[len] = '\0';
+    CbSetFieldText(d, copy);
+    FreeFixStr(copy);
+    return DefaultControlProc(hwnd, message, wParam, lParam);
+}
+
+// Selects the first item whose text equals the field's; its index, or -1.
+// Texts of kMatchText bytes or more never match: they cannot be read whole.
+LRESULT SelectFieldMatch(ComboBoxData* d) {
+    char field[kMatchText] = {};
+    CbFieldText(d, field, kMatchText);
+    const LRESULT n = ToList(d, LB_GETCOUNT);
+    for (LRESULT i = 0; i < n; ++i) {
+        const LRESULT len = ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(i));
+        if (len < 0 || len >= kMatchText) continue;
+        char item[kMatchText] = {};
+        if (ToList(d, LB_GETTEXT, static_cast<WPARAM>(i), L(item)) < 0) continue;
+        item[kMatchText - 1] = '\0';
+        if (std::strcmp(field, item) != 0) continue;
+        ToList(d, LB_SETCURSEL, static_cast<WPARAM>(i));
+        return i;
+    }
+    return -1;
+}
+
+// The list item that starts with the field's text, selected; nothing for an
+// empty field or no match.
+void SelectFieldPrefix(ComboBoxData* d) {
+    char text[kFindText] = {};
+    CbFieldText(d, text, kFindText);
+    if (!text[0]) return;
+    const LRESULT i = ToList(d, LB_FINDSTRING, 0, L(text));
+    if (i >= 0) ToList(d, LB_SETCURSEL, static_cast<WPARAM>(i));
+}
+
+LRESULT ListMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case CB_GETEDITSEL: return d->edit ? SendMessage(d->edit, 0xF0B0, wParam, lParam) : -1;
+    case CB_LIMITTEXT: return d->edit ? SendMessage(d->edit, EM_LIMITTEXT, wParam, lParam) : -1;
+    case CB_SETEDITSEL: return d->edit ? SendMessage(d->edit, 0xF0B1, wParam, lParam) : -1;
+    case CB_ADDSTRING: return AddWithSizing(hwnd, d, LB_ADDSTRING, wParam, lParam);
+    case CB_ADDALLITEM: return AddWithSizing(hwnd, d, LB_ADDALLITEM, wParam, lParam);
+    case CB_ADDALTSTRING: return AddWithSizing(hwnd, d, LB_ADDALTSTRING, wParam, lParam);
+    case CB_DELETESTRING: {
+        const LRESULT r = ToList(d, LB_DELETESTRING, wParam);
+        if (r == 0) {
+            --d->itemCount;
+            SendMessage(hwnd, CB_SETCURSEL, static_cast<WPARAM>(std::min(static_cast<int>(wParam), d->itemCount - 1)),
+                        0);
+        }
+        return r;
+    }
+    case CB_DIR: return ToList(d, 0xF18D, wParam, lParam);
+    case CB_GETCOUNT: return ToList(d, LB_GETCOUNT);
+    case CB_GETCURSEL: return SelectFieldMatch(d);
+    case CB_GETLBTEXT: return ToList(d, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return ToList(d, LB_GETTEXTLEN, wParam);
+    case CB_INSERTSTRING: {
+        const LRESULT r = ToList(d, LB_INSERTSTRING, wParam, lParam);
+        if (r >= 0) ++d->itemCount;
+        return r;
+    }
+    case CB_RESETCONTENT:
+        ToList(d, LB_RESETCONTENT);
+        CbSetFieldText(d, "");
+        d->itemCount = 0;  // the drop-down's height starts again from no items
+        return 0;
+    case CB_FINDSTRING: return ToList(d, LB_FINDSTRING, wParam, lParam);
+    case CB_SELECTSTRING: {
+        ToList(d, 0xF18C, wParam, lParam);
+        const LRESULT len = ToList(d, LB_GETTEXTLEN, 0);
+        if (len < 1) return LB_ERR_ARG;
+        char* copy = FixStrAlloc(static_cast<int>(len));
+        if (!copy) return LB_ERR_SPACE;
+        copy[0] = '\0';
+        ToList(d, LB_GETTEXT, 0, L(copy));
+        copy[len] = '\0';
+        CbSetFieldText(d, copy);
+        FreeFixStr(copy);
+        return DefaultControlProc(hwnd, message, wParam, lParam);
+    }
+    case CB_SETCURSEL:
+        if (ToList(d, LB_SETCURSEL, wParam) == LB_ERR_ARG) {
+            CbSetFieldText(d, "");
+            return LB_ERR_ARG;
+        }
+        return ShowSelected(hwnd, d, message, wParam, lParam);
+    case CB_GETITEMDATA: return ToList(d, LB_GETITEMADDDATA, wParam, lParam);
+    case CB_SETITEMDATA: return ToList(d, LB_SETITEMADDDATA, wParam, lParam);
+    case CB_GETDROPPEDCONTROLRECT:
+        if (!d->list) return LB_ERR_ARG;
+        if (lParam) *reinterpret_cast<Rect*>(lParam) = d->listRect;
+        return 0;
+    case CB_SETITEMHEIGHT: return ToList(d, LB_SETITEMHEIGHT, wParam, lParam);
+    case CB_GETITEMHEIGHT: return ToList(d, LB_GETITEMHEIGHT, wParam, lParam);
+    case CB_GETDROPPEDSTATE: return (d->state & CB_STATE_DROPPED) ? 1 : 0;
+    case CB_FINDSTRINGEXACT: return ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SETSTRCMPFUNC: return ToList(d, LB_SETSTRCMPFUNC, wParam, lParam);
+    case CB_GETCURINDEX:
+        SelectFieldMatch(d);
+        return ToList(d, LB_GETSELTAG);
+    case CB_SETCURINDEX:
+        ToList(d, LB_SELECTTAG, wParam);
+        return ShowSelected(hwnd, d, message, wParam, lParam);
+    case MSG_GETTEXTLENGTH:
+    case MSG_GETTEXT:
+    case MSG_SETTEXT: return d->edit ? SendMessage(d->edit, message, wParam, lParam) : -1;
+    default: return DefaultControlProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT KindHandler(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPARAM lParam) {
+    switch (CbKind(hwnd)) {
+    case 1: return CbSpinNumberMessage(hwnd, d, message, wParam, lParam);
+    case 4: return CbDateMessage(hwnd, d, message, wParam, lParam);
+    default: return ListMessage(hwnd, d, message, wParam, lParam);
+    }
+}
+
+// ---- Drop-down list ----
+
+void ShowList(ComboBoxData* d, bool show) {
+    if (d->list) ShowWindow(d->list, show ? SW_SHOW : SW_HIDE);
+}
+
+void CloseList(HWND hwnd, ComboBoxData* d, int endCode) {
+    ShowList(d, false);
+    d->state &= ~CB_STATE_DROPPED;
+    CbNotify(hwnd, endCode);
+    CbNotify(hwnd, CBN_CLOSEUP);
+}
+
+void ToggleList(HWND hwnd, ComboBoxData* d) {
+    if (d->state & CB_STATE_DROPPED) {
+        d->state &= ~CB_STATE_DROPPED;  // the desktop has hidden it already
+        return;
+    }
+    ShowList(d, true);
+    SelectFieldPrefix(d);
+    d->state |= CB_STATE_DROPPED;
+    CbNotify(hwnd, CBN_DROPDOWN);
+}
+
+void Toggle(HWND hwnd, ComboBoxData* d) {
+    if (CbKind(hwnd) == 4)
+        CbDateToggle(hwnd, d);
+    else
+        ToggleList(hwnd, d);
+}
+
+// ---- Focus ----
+
+LRESULT KillFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    g_comboDlgCode = CB_DLGC_NORMAL;
+    const int kind = CbKind(hwnd);
+    if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) {
+        HWND shown = kind == 3 ? d->list : d->calendar;
+        if (shown) ShowWindow(shown, SW_HIDE);
+        d->state &= ~CB_STATE_DROPPED;
+        CbNotify(hwnd, CBN_SELENDCANCEL);
+        CbNotify(hwnd, CBN_CLOSEUP);
+    }
+    ResetInputHelperState();
+    if (d->edit) d->edit->Style |= CB_EDIT_READONLY;
+    CbNotify(hwnd, CBN_KILLFOCUS);
+    return KindHandler(hwnd, d, MSG_KILLFOCUS, wParam, lParam);
+}
+
+LRESULT LayerHidden(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    if (d->state & CB_STATE_DROPPED) {
+        d->state &= ~CB_STATE_DROPPED;
+        CbNotifyAlways(hwnd, CBN_SELENDCANCEL);
+        CbNotifyAlways(hwnd, CBN_CLOSEUP);
+    }
+    int x = LOSWORD(lParam), y = HISWORD(lParam);
+    if (wParam == 1) ScreenToClient(hwnd, &x, &y);
+    const int kind = CbKind(hwnd);
+    const bool onButton = kind >= 2 && CbInRect(d->buttonA, x, y);
+    const bool onField = (kind == 3 || kind == 4) && d->edit && CbInRect(d->edit->Rect, x, y);
+    // The click arriving next then closes instead of opening again.
+    if (onButton || onField) d->state |= CB_STATE_DROPPED;
+    return KindHandler(hwnd, d, MSG_LAYERHIDDEN, wParam, lParam);
+}
+
+// ---- Pointer ----
+
+LRESULT ButtonDown(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    const int x = LOSWORD(lParam), y = HISWORD(lParam);
+    ResetInputHelperState();
+    if (d->edit) d->edit->Style |= CB_EDIT_READONLY;
+    const bool onA = CbInRect(d->buttonA, x, y);
+    const bool onB = !onA && CbInRect(d->buttonB, x, y);
+    const bool onField = !onA && !onB && d->edit && CbInRect(d->edit->Rect, x, y);
+    if (onField) {
+        SetFocusChild(d->edit);
+        CbNotify(hwnd, CBN_SETFOCUS);
+    }
+    const int kind = CbKind(hwnd);
+    if (kind == 1 || kind == 2) {
+        if (onA || onB) CbSpinButtonDown(hwnd, d, x, y);
+        return 0;
+    }
+    if (kind != 3 && kind != 4) return 0;
+    if (onA || onB || onField) {
+        Toggle(hwnd, d);
+        return 0;
+    }
+    return KindHandler(hwnd, d, MSG_LBUTTONDOWN, wParam, lParam);
+}
+
+void ListThirdButton(HWND hwnd, ComboBoxData* d, int message, int x, int y) {
+    const bool forward = message == MSG_MBUTTONDOWN;
+    if (d->edit && CbInRect(d->edit->Rect, x, y) && GetFocusChild(hwnd) == d->edit) {
+        HideInputHelpers();
+        const LRESULT i = SendMessage(hwnd, CB_GETCURSEL, 0, 0);
+        const LRESULT n = ToList(d, LB_GETCOUNT);
+        LRESULT next = -1;
+        if (forward)
+            next = (i >= 0 && i < n - 1) ? i + 1 : (i == n - 1 && i >= 0 ? 0 : -1);
+        else
+            next = i >= 1 ? i - 1 : (i == 0 ? n - 1 : -1);
+        if (next >= 0) {
+            SendMessage(hwnd, CB_SETCURSEL, static_cast<WPARAM>(next), 0);
+            CbNotifyAlways(hwnd, CBN_SELENDOK);
+            CbNotifyAlways(hwnd, CBN_SELCHANGE);
+        }
+    } else if ((d->state & CB_STATE_DROPPED) && CbInRect(d->listRect, x, y)) {
+        ToList(d, MSG_VSCROLL, forward ? 2 : 1, 0);
+    }
+    EngineDelayUs(40000);
+}
+
+// ---- Keys ----
+
+LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) {
+    const bool dropped = d->state & CB_STATE_DROPPED;
+    switch (scancode) {
+    case CB_KEY_ESC:
+        if (dropped) {
+            ShowList(d, false);
+            d->state &= ~CB_STATE_DROPPED;
+            g_comboDlgCode = CB_DLGC_NORMAL;
+            CbNotify(hwnd, CBN_SELENDCANCEL);
+            CbNotify(hwnd, CBN_CLOSEUP);
+            if (d->edit) SetFocusChild(d->edit);
+        }
+        break;
+    case CB_KEY_ENTER:
+        if (!dropped) {
+            ShowList(d, true);
+            SelectFieldMatch(d);
+            g_comboDlgCode = CB_DLGC_LIST;
+            if (d->list) SetFocusChild(d->list);
+            d->state |= CB_STATE_DROPPED;
+            CbNotify(hwnd, CBN_DROPDOWN);
+        } else {
+            ShowList(d, false);
+            d->state &= ~CB_STATE_DROPPED;
+            g_comboDlgCode = CB_DLGC_NORMAL;
+            CbNotify(hwnd, CBN_SELENDOK);
+            CbNotify(hwnd, CBN_CLOSEUP);
+            if (d->edit) SetFocusChild(d->edit);
+        }
+        return 0;
+    case CB_KEY_UP:
+    case CB_KEY_PAGEUP:
+    case CB_KEY_DOWN:
+    case CB_KEY_PAGEDOWN:
+        if (!dropped) {
+            ShowList(d, true);
+            if (d->list) SetFocusChild(d->list);
+            d->state |= CB_STATE_DROPPED;
+            CbNotify(hwnd, CBN_DROPDOWN);
+        }
+        break;
+    default: break;
+    }
+    return KindHandler(hwnd, d, MSG_KEYDOWN, scancode, lParam);
+}
+
+LRESULT KeyDown(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) {
+    switch (CbKind(hwnd)) {
+    case 1:
+    case 2:
+        if (CbSpinKey(hwnd, d, static_cast<int>(scancode))) return 0;
+        return KindHandler(hwnd, d, MSG_KEYDOWN, scancode, lParam);
+    case 3: return DropDownKey(hwnd, d, scancode, lParam);
+    case 4: return CbDateKey(hwnd, d, scancode, lParam);
+    default:
+        CbChildNotify(hwnd, d, static_cast<int>(scancode), 0);
+        return KindHandler(hwnd, d, MSG_KEYDOWN, scancode, lParam);
+    }
+}
+
+// ---- Child notifications ----
+
+void FieldNotify(HWND hwnd, ComboBoxData* d, int code) {
+    if (code == EN_DBLCLK) {
+        CbNotify(hwnd, CBN_DBLCLK);
+    } else if (code == EN_CLICKED) {
+        CbNotifyAlways(hwnd, CBN_CLICKED);
+    } else if (code == EN_CHANGE || code == 3) {
+        if (GetFocusChild(hwnd) == d->edit && d->list) SelectFieldPrefix(d);
+        if (code == 3) CbNotify(hwnd, CBN_EDITCHANGE);
+    }
+}
+
+void ListNotify(HWND hwnd, ComboBoxData* d, int code) {
+    if (CbKind(hwnd) == 3 && (code == LBN_CLICKED || code == LBN_KILLFOCUS)) {
+        if (d->state & CB_STATE_DROPPED) CloseList(hwnd, d, CBN_SELENDOK);
+        return;
+    }
+    if (code == LBN_DBLCLK) {
+        CbNotify(hwnd, CBN_DBLCLK);
+    } else if (code == LBN_SELCHANGE) {
+        if (ToList(d, LB_GETCURSEL) >= 0) ShowSelected(hwnd, d, 0, 0, 0);
+        CbNotify(hwnd, CBN_SELCHANGE);
+    }
+}
+
+// ---- Painting ----
+
+void Paint(HWND hwnd, ComboBoxData* d) {
+    FetchPictures();
+    const int kind = CbKind(hwnd);
+    if (kind == 3 || kind >= 5) d->buttonBitmap = CbPicture("downarrow");
+    if (kind == 4) d->buttonBitmap = CbPicture("date");
+    HDC hdc = BeginPaint(hwnd);
+    if (kind == 1 || kind == 2) {
+        CbSpinPaint(hwnd, d, hdc);
+    } else if (d->buttonBitmap) {
+        const Bitmap* b = d->buttonBitmap;
+        FillBoxWithBitmap(hdc, d->buttonA.left, d->buttonA.top, static_cast<int>(b->w), static_cast<int>(b->h), b);
+    }
+    EndPaint(hwnd, hdc);
+}
+
+LRESULT SetFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    if (d->edit) SetFocusChild(d->edit);
+    CbNotify(hwnd, CBN_SETFOCUS);
+    return KindHandler(hwnd, d, MSG_SETFOCUS, wParam, lParam);
+}
+
+LRESULT MouseInOut(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    if (CbIsSpin(hwnd)) {
+        CbSpinMouseInOut(hwnd, d, wParam);
+    } else {
+        SendMessage(hwnd, wParam ? MSG_SETFOCUS : MSG_KILLFOCUS, 0, 0);
+    }
+    return KindHandler(hwnd, d, MSG_MOUSEMOVEIN, wParam, lParam);
+}
+
+LRESULT WindowMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
+    const int kind = CbKind(hwnd);
+    *handled = true;
+    switch (message) {
+    case MSG_SIZECHANGING: {
+        if (kind != 0) return KindHandler(hwnd, d, message, wParam, lParam);
+        const Rect* proposed = reinterpret_cast<const Rect*>(wParam);
+        Rect* result = reinterpret_cast<Rect*>(lParam);
+        if (proposed && result) {
+            *result = *proposed;
+            result->bottom = result->top + GetSysFontHeight(5) + 6 + d->listHeight + 4;
+        }
+        return 0;
+    }
+    case MSG_CLIENTSIZECHANGING: Layout(hwnd, d, reinterpret_cast<const Rect*>(lParam)); return 0;
+    case MSG_PAINT: Paint(hwnd, d); return 0;
+    case MSG_SETFOCUS: return SetFocus(hwnd, d, wParam, lParam);
+    case MSG_KILLFOCUS: return KillFocus(hwnd, d, wParam, lParam);
+    case MSG_ENABLE:
+        if (d->edit) SendMessage(d->edit, MSG_ENABLE, wParam, lParam);
+        return KindHandler(hwnd, d, message, wParam, lParam);
+    case MSG_FONTCHANGED:
+        for (HWND child : {d->edit, d->list, d->calendar})
+            if (child) SetWindowFont(child, GetWindowFont(hwnd));
+        return 0;
+    case MSG_GETDLGCODE: return g_comboDlgCode;
+    case MSG_MOUSEMOVEIN: return MouseInOut(hwnd, d, wParam, lParam);
+    case MSG_LAYERHIDDEN: return LayerHidden(hwnd, d, wParam, lParam);
+    default: *handled = false; return 0;
+    }
+}
+
+LRESULT InputMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
+    const int kind = CbKind(hwnd);
+    const bool spin = kind == 1 || kind == 2;
+    *handled = true;
+    switch (message) {
+    case MSG_LBUTTONDOWN: return ButtonDown(hwnd, d, wParam, lParam);
+    case MSG_LBUTTONUP:
+        if (spin) CbSpinButtonUp(hwnd, d);
+        CbNotifyAlways(hwnd, CBN_CLICKED);
+        return KindHandler(hwnd, d, message, wParam, lParam);
+    case MSG_MOUSEMOVE:
+        if (spin) CbSpinMouseMove(hwnd, d, LOWORD(lParam), HIWORD(lParam));
+        return KindHandler(hwnd, d, message, wParam, lParam);
+    case MSG_MBUTTONDOWN:
+    case MSG_MBUTTONUP:
+        if (kind == 3) ListThirdButton(hwnd, d, message, LOSWORD(lParam), HISWORD(lParam));
+        if (spin) CbSpinThirdButton(hwnd, d, message, LOSWORD(lParam), HISWORD(lParam));
+        return KindHandler(hwnd, d, message, wParam, lParam);
+    case MSG_KEYDOWN: return KeyDown(hwnd, d, wParam, lParam);
+    case MSG_COMMAND:
+        CbChildNotify(hwnd, d, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
+        return KindHandler(hwnd, d, message, wParam, lParam);
+    case CB_GETCHILDREN:
+        if (wParam) *reinterpret_cast<HWND*>(wParam) = d->edit;
+        if (lParam) *reinterpret_cast<HWND*>(lParam) = d->list;
+        return 0;
+    case CB_SPIN:
+    case CB_FASTSPIN:
+        if (spin) return CbSpinStep(hwnd, d, message, wParam);
+        return KindHandler(hwnd, d, message, wParam, lParam);
+    default: *handled = false; return 0;
+    }
+}
+
+}  // namespace
+
+// ---- Shared with the kind modules ----
+
+const Bitmap* CbPicture(const char* name) {
+    const Bitmap* b = GetStockBitmap(name, -1, -1);
+    return b && b->w > 0 && b->h > 0 ? b : nullptr;
+}
+
+bool CbInRect(const Rect& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
+
+void CbNotifyAlways(HWND hwnd, int code) { NotifyParentEx(hwnd, hwnd->ID, code, 0); }
+
+void CbNotify(HWND hwnd, int code) {
+    if (hwnd->Style & CBS_NOTIFY) CbNotifyAlways(hwnd, code);
+}
+
+int CbFieldText(ComboBoxData* d, char* buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = '\0';
+    if (!d->edit) return 0;
+    const LRESULT n = SendMessage(d->edit, MSG_GETTEXT, static_cast<WPARAM>(size), L(buffer));
+    buffer[size - 1] = '\0';
+    return n > 0 ? static_cast<int>(std::min<LRESULT>(n, size - 1)) : 0;
+}
+
+void CbSetFieldText(ComboBoxData* d, const char* text) {
+    if (d->edit) SendMessage(d->edit, MSG_SETTEXT, 0, L(text ? text : ""));
+}
+
+void CbChildNotify(HWND hwnd, ComboBoxData* d, int id, int code) {
+    switch (id) {
+    case CB_ID_EDIT: FieldNotify(hwnd, d, code); break;
+    case CB_ID_LIST: ListNotify(hwnd, d, code); break;
+    case CB_ID_CALENDAR: CbDateCalendarNotify(hwnd, d, code); break;
+    default: break;
+    }
+}
+
+// ---- The procedure and the registration ----
+
+LRESULT ComboBoxControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_CREATE) return Create(hwnd);
+    ComboBoxData* d = CbData(hwnd);
+    if (!d) return DefaultControlProc(hwnd, message, wParam, lParam);
+    if (message == MSG_DESTROY) {
+        Destroy(hwnd, d);
+        return 0;
+    }
+    bool handled = false;
+    LRESULT r = WindowMessage(hwnd, d, message, wParam, lParam, &handled);
+    if (handled) return r;
+    r = InputMessage(hwnd, d, message, wParam, lParam, &handled);
+    if (handled) return r;
+    return KindHandler(hwnd, d, message, wParam, lParam);
+}
+
+int RegisterComboboxControl() {
+    FetchPictures();
+    ControlClassDesc desc{};
+    desc.name = "combobox";
+    desc.cursor = GetSystemCursor(0);
+    desc.bkColor = WinElementColors[28];  // bkc_control_def
+    desc.proc = ComboBoxControlProc;
+    return AddNewControlClass(&desc) == 0 ? 1 : 0;
+}
