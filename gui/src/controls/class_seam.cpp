@@ -55,8 +55,3 @@ int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL
 int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
 int RegisterCombineControl() { return AddPlaceholder("combine", 0, WEC_HILIGHT_LOSTFOCUS); }
 int RegisterPropSheetControl() { return AddPlaceholder("propsheet", 0, WEC_NONE); }
-
-int RegisterListViewControl() {
-    ControlClassDesc desc = PlaceholderDesc("ListView", 0, WEC_CONTROL_DEF);
-    return RegisterWindowClass(&desc);
-}
