@@ -910,3 +910,94 @@ TEST_F(ListViewTest, UpNotifyReportsOneClickOnRelease) {
     ASSERT_EQ(Codes(), (std::vector<int>{LVN_ITEMCLICK}));
     EXPECT_EQ(g_notified[0].data, 1u) << "the caret column";
 }
+
+// ---- Indents, application headers, caret ----
+
+namespace {
+
+std::vector<std::pair<int, Rect>> g_headerCalls;
+void RecordHeader(HWND, int column, HDC, const Rect* rc) { g_headerCalls.emplace_back(column, *rc); }
+
+}  // namespace
+
+TEST_F(ListViewTest, ContentIndentsByDepthWithAndWithoutFoldPictures) {
+    // A 4 x 4 magenta picture in the first cell shows where the content starts.
+    MakeSkin("lvtest_image", 4, 4, 250, 0, 250);
+    const Bitmap* image = &skins_.back();
+    struct Case {
+        bool pictures;
+        int depth0, depth1;  // content x of a childless row at depth 0 and 1
+    } cases[] = {{true, 3 + 2 * kFoldW, 3 + 4 * kFoldW}, {false, 3 + 10, 3 + 20}};
+    for (const Case& k : cases) {
+        const Bitmap* fold = g_lvFoldBitmap;
+        if (!k.pictures) g_lvFoldBitmap = nullptr;
+        HWND lv = List();
+        ListViewItem* top = Row(lv, 0, 1);
+        ListViewItem* child = Row(lv, 0, 2, top);
+        ListViewItem* leaf = Row(lv, 1, 3);
+        for (ListViewItem* r : {child, leaf}) {
+            ListViewSubItemInfo s{};
+            s.flags = LVFLAG_BITMAP;
+            s.image = const_cast<Bitmap*>(image);
+            s.text = const_cast<char*>("");
+            Send(lv, LVM_SETSUBITEM, reinterpret_cast<WPARAM>(r), P(&s));
+        }
+        Paint(lv);
+        const Pixel magenta = Rgb(250, 0, 250);
+        EXPECT_EQ(ScreenAt(lv, k.depth1, RowY(1)), magenta) << k.pictures;
+        EXPECT_NE(ScreenAt(lv, k.depth1 - 1, RowY(1)), magenta) << k.pictures;
+        EXPECT_EQ(ScreenAt(lv, k.depth0, RowY(2)), magenta) << k.pictures;
+        EXPECT_NE(ScreenAt(lv, k.depth0 - 1, RowY(2)), magenta) << k.pictures;
+        g_lvFoldBitmap = fold;
+        DestroyWindow(lv);
+    }
+}
+
+TEST_F(ListViewTest, TheApplicationDrawsTheHeaderOnlyWithBothOperations) {
+    HWND lv = List(0, {80, 60});
+    ListViewHeaderDraw ops{RecordHeader, nullptr};
+    Send(lv, LVM_SETHEADERDRAW, 0, P(&ops));
+    g_headerCalls.clear();
+    Paint(lv);
+    EXPECT_TRUE(g_headerCalls.empty());
+    EXPECT_EQ(ScreenAt(lv, 1, 10), SysPixelIndex[16]) << "drawn the standard way";
+
+    ops.column = RecordHeader;
+    Send(lv, LVM_SETHEADERDRAW, 0, P(&ops));
+    Paint(lv);
+    ASSERT_EQ(g_headerCalls.size(), 3u);
+    EXPECT_EQ(g_headerCalls[0].first, 0);
+    EXPECT_EQ(g_headerCalls[0].second, (Rect{0, 0, 300, kHeadH}));
+    EXPECT_EQ(g_headerCalls[1].second, (Rect{-1, 0, 80, kHeadH}));
+    EXPECT_EQ(g_headerCalls[2].first, 1);
+    EXPECT_EQ(g_headerCalls[2].second, (Rect{79, 0, 140, kHeadH}));
+    EXPECT_NE(ScreenAt(lv, 1, 10), SysPixelIndex[16]) << "nothing else is drawn";
+
+    // Without a header the rows start at the top margin.
+    Send(lv, LVM_SETHEADERHEIGHT, 0);
+    Row(lv, 0, 1);
+    g_headerCalls.clear();
+    Paint(lv);
+    EXPECT_TRUE(g_headerCalls.empty());
+    EXPECT_EQ(ScreenAt(lv, 40, 2), SysPixelIndex[16]) << "row 0 from y 1";
+}
+
+TEST_F(ListViewTest, TheCaretMarksTheColumnOffsetOrScrolls) {
+    HWND lv = List(LVS_WITHCARET, {80, 60});
+    Point pt{};
+    ASSERT_EQ(GetCaretPos(lv, &pt), 1);
+    EXPECT_EQ(pt.x, 0);
+    g_lvCaretShown = 0;
+    EXPECT_EQ(Send(lv, LVM_SETCARETPOS, 1, 5), 0);
+    EXPECT_EQ(g_lvCaretShown, 1);
+    ASSERT_EQ(GetCaretPos(lv, &pt), 1);
+    EXPECT_EQ(pt.x, 85);
+    EXPECT_EQ(pt.y, LvFontSize(lv) + 7);
+
+    // Past the client width the control asks itself to scroll (code 10).
+    g_wmSeen.clear();
+    Send(lv, LVM_SETCARETPOS, 1, 400);
+    EXPECT_EQ(Data(lv)->caretOffset, 400);
+    ASSERT_EQ(GetCaretPos(lv, &pt), 1);
+    EXPECT_EQ(pt.x, 85) << "not moved";
+}

@@ -306,9 +306,9 @@ void ReportRight(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM 
         Notify(hwnd, down ? LVN_ITEMRDOWN : LVN_ITEMRUP, reinterpret_cast<DWORD_PTR>(params));
 }
 
-bool OverBorder(HWND hwnd, ListViewData* d, LPARAM lParam) {
+bool OverBorder(ListViewData* d, LPARAM lParam) {
     if (d->state & LVST_RESIZING) return true;
-    return d->headerHeight > 0 && BorderAt(d, ClientPoint(hwnd, lParam)) >= 0;
+    return d->headerHeight > 0 && BorderAt(d, PointOf(lParam)) >= 0;
 }
 
 }  // namespace
@@ -321,7 +321,7 @@ LRESULT LvInput(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM l
     case MSG_SETFOCUS: Focus(hwnd, d, true); break;
     case MSG_KILLFOCUS: Focus(hwnd, d, false); break;
     case MSG_SETCURSOR:
-        if (OverBorder(hwnd, d, lParam)) {
+        if (OverBorder(d, lParam)) {
             SetCursorEx(GetSystemCursor(kSizeCursor), FALSE);
             *handled = true;
             return 0;
