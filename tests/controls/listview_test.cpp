@@ -560,6 +560,16 @@ TEST_F(ListViewTest, FindByDataAndByLeadingTexts) {
         ++i;
     }
     EXPECT_EQ(Send(lv, LVM_FINDITEM, 0, 0), 0);
+
+    // The root record, as LVM_GETRELATEDITEM hands it out, stands for the
+    // whole list and has no row to fold.
+    auto* root = reinterpret_cast<ListViewItem*>(Send(lv, LVM_GETRELATEDITEM, LVIR_PARENT, P(a)));
+    ListViewFindInfo f{};
+    f.flags = LVFF_ADDDATA;
+    f.itemData = 30;
+    EXPECT_EQ(reinterpret_cast<ListViewItem*>(Send(lv, LVM_FINDITEM, reinterpret_cast<WPARAM>(root), P(&f))), b1);
+    EXPECT_EQ(Send(lv, LVM_FOLDITEM, 1, P(root)), 0);
+    EXPECT_EQ(Data(lv)->svdata.ilist.totalHeight, 3 * kRowH);
 }
 
 // ---- Sorting ----

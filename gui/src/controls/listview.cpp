@@ -521,6 +521,7 @@ bool Matches(ListViewData* d, ListViewItem* item, const ListViewFindInfo* info) 
 // With a parent, its subtree below it; else every row, folded ones too.
 LRESULT FindItem(ListViewData* d, ListViewItem* parent, const ListViewFindInfo* info) {
     if (!info) return 0;
+    if (parent == &d->root) parent = nullptr;  // the root record stands for the whole list
     ItemList* rows = Rows(d);
     ItemListItem* r = parent ? itemlist_get_next_item(rows, &parent->row->base) : itemlist_get_next_item(rows, nullptr);
     int left = parent ? parent->descendants : rows->count;
@@ -652,7 +653,8 @@ int LvSort(HWND hwnd, ListViewData* d, LVSORTCOMPARE compare, int order) {
 }
 
 int LvFold(HWND hwnd, ListViewData* d, ListViewItem* item, bool fold) {
-    if (fold == ((item->flags & LVIF_FOLD) != 0)) return 0;
+    // The root record has no row to fold under.
+    if (!item->row || fold == ((item->flags & LVIF_FOLD) != 0)) return 0;
     item->flags = fold ? item->flags | LVIF_FOLD : item->flags & ~LVIF_FOLD;
     ItemList* rows = Rows(d);
     itemlist_freeze(hwnd, rows, 1);
