@@ -1011,3 +1011,38 @@ TEST_F(ListViewTest, TheCaretMarksTheColumnOffsetOrScrolls) {
     ASSERT_EQ(GetCaretPos(lv, &pt), 1);
     EXPECT_EQ(pt.x, 85) << "not moved";
 }
+
+TEST_F(ListViewTest, ACellChangeInvalidatesItsRowOnlyWhereItShows) {
+    HWND lv = List();
+    for (int i = 0; i < 40; ++i) Row(lv, i, i);
+    auto fresh = [&] {
+        Pump();
+        EmptyClipRgn(&lv->InvRgn.rgn);
+    };
+    ListViewSubItemInfo s{};
+    s.text = const_cast<char*>("new");
+    fresh();
+    s.row = 2;
+    ASSERT_EQ(Send(lv, LVM_SETSUBITEMTEXT, 0, P(&s)), 0);
+    const std::vector<Rect> invalid = InvalidOf(lv);
+    ASSERT_FALSE(invalid.empty());
+    // The row, widened to the invalidation grid.
+    EXPECT_GE(invalid.front().bottom - invalid.front().top, kRowH);
+    EXPECT_LE(invalid.front().bottom - invalid.front().top, kRowH + 4);
+
+    fresh();
+    s.row = 35;  // below the visible rows
+    ASSERT_EQ(Send(lv, LVM_SETSUBITEMTEXT, 0, P(&s)), 0);
+    EXPECT_TRUE(InvalidOf(lv).empty());
+    Send(lv, SVM_SETCONTPOS, static_cast<WPARAM>(-1), 30 * kRowH);
+    fresh();
+    ASSERT_EQ(Send(lv, LVM_SETSUBITEMTEXT, 0, P(&s)), 0);
+    EXPECT_FALSE(InvalidOf(lv).empty()) << "scrolled into view";
+
+    fresh();
+    Send(lv, MSG_FREEZECTRL, 1);
+    Send(lv, LVM_SETSUBITEMTEXT, 0, P(&s));
+    EXPECT_TRUE(InvalidOf(lv).empty()) << "frozen";
+    Send(lv, MSG_FREEZECTRL, 0);
+    EXPECT_FALSE(InvalidOf(lv).empty()) << "the thaw repaints";
+}

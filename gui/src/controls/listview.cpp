@@ -445,7 +445,7 @@ LRESULT SetSubItem(HWND hwnd, ListViewData* d, WPARAM wParam, const ListViewSubI
     // One box per cell: setting the cell again keeps the box it has.
     if ((info->flags & LVFLAG_COMBOBOX) && !hadCombo) CreateComboCell(hwnd, d, item, info, cell->text);
     ItemList* rows = Rows(d);
-    itemlist_refresh_item(rows, &item->row->base);
+    LvInvalidateRow(d, item, TRUE);
     if (ListViewItem* cur = LvItemOf(rows->current); cur && cur->index == item->index)
         itemlist_hilight_item(rows, &item->row->base);
     return 0;
@@ -456,7 +456,7 @@ LRESULT SetSubItemColor(ListViewData* d, WPARAM wParam, const ListViewSubItemInf
     ListViewSubItem* cell = item ? LvCellAt(item, info->column) : nullptr;
     if (!cell) return -1;
     cell->textPixel = info->textPixel;
-    itemlist_refresh_item(Rows(d), &item->row->base);
+    LvInvalidateRow(d, item, TRUE);
     return 0;
 }
 
@@ -468,7 +468,7 @@ LRESULT SetSubItemText(ListViewData* d, WPARAM wParam, const ListViewSubItemInfo
     if (!copy) return -1;
     std::free(cell->text);
     cell->text = copy;
-    itemlist_refresh_item(Rows(d), &item->row->base);
+    LvInvalidateRow(d, item, TRUE);
     return 0;
 }
 
@@ -679,11 +679,26 @@ void LvCheckAllRows(ListViewData* d, bool checked, bool enabledOnly) {
     }
 }
 
+// The walk that finds the row's place stops below the visible area: a row
+// there has nothing on the screen to invalidate, and a list being filled
+// row by row stays linear.
 void LvInvalidateRow(ListViewData* d, ListViewItem* item, BOOL erase) {
     ItemList* rows = Rows(d);
-    Rect rc{};
-    if (!item || !item->row || !rows->getRect || rows->getRect(rows->owner, &item->row->base, &rc, TRUE) < 0) return;
-    InvalidateRect(rows->owner, &rc, erase);
+    if (!item || !item->row || (rows->flags & ITEMLIST_FROZEN)) return;
+    const ScrolledData& sd = *Area(d);
+    const int bottom = sd.contY + sd.visHeight;
+    int y = 0;
+    for (ItemListItem* r = itemlist_get_next_item(rows, nullptr); r; r = itemlist_get_next_item(rows, r)) {
+        const int h = std::max(reinterpret_cast<ScrollViewItem*>(r)->height, 0);
+        if (r == &item->row->base) {
+            const int top = y - sd.contY + sd.topMargin, left = sd.leftMargin - sd.contX;
+            const Rect rc = {left, top, left + sd.contWidth, top + h};
+            InvalidateRect(rows->owner, &rc, erase);
+            return;
+        }
+        y += h;
+        if (y > bottom) return;
+    }
 }
 
 void LvUpdateHilightPixel(HWND hwnd, ListViewData* d) {
