@@ -310,7 +310,7 @@ TEST_F(ListViewTest, GetColumnCopiesWithinTheBufferSize) {
     struct Case {
         int textMax;
         const char* expected;
-    } cases[] = {{64, "Channel name"}, {13, "Channel name"}, {8, "Channel"}, {1, ""}};
+    } cases[] = {{16, "Channel name"}, {13, "Channel name"}, {12, "Channel nam"}, {8, "Channel"}, {1, ""}};
     for (const Case& k : cases) {
         char buf[16];
         std::memset(buf, '#', sizeof buf);
@@ -828,13 +828,13 @@ TEST_F(ListViewTest, RowClicksCheckFoldAndReportCells) {
     HWND lv = List();
     ListViewItem* a = Row(lv, 0, 1, nullptr, LVIF_CHECKCLICK);
     Row(lv, 0, 11, a);
-    ListViewItem* b = Row(lv, 1, 2, nullptr, LVIF_CHECKCLICK | LVIF_DISABLE);
-    (void)b;
+    Row(lv, 1, 2, nullptr, LVIF_CHECKCLICK | LVIF_DISABLE);  // position 2
 
     // A click on the fold sign (content x 0..2w+4) folds, then the check
     // toggles and the cell reports.
     Click(lv, 1 + 5, RowY(0));
-    EXPECT_EQ(Codes(), (std::vector<int>{LVN_FOLDED, LVN_CHECKED, LVN_CELLCLICK + 0, SVN_ITEMCLICK, SVN_HILIGHTCHANGE}));
+    EXPECT_EQ(Codes(),
+              (std::vector<int>{LVN_FOLDED, LVN_CHECKED, LVN_CELLCLICK + 0, SVN_ITEMCLICK, SVN_HILIGHTCHANGE}));
     EXPECT_EQ(g_notified[0].data, reinterpret_cast<DWORD_PTR>(a));
     EXPECT_EQ(g_notified[1].data, 0u) << "the row's position";
     EXPECT_EQ(a->checked, 1);

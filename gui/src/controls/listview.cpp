@@ -641,7 +641,8 @@ int LvSort(HWND hwnd, ListViewData* d, LVSORTCOMPARE compare, int order) {
     ItemList* rows = Rows(d);
     std::vector<ItemListItem*> v;
     v.reserve(static_cast<size_t>(rows->count));
-    for (ItemListItem* r = itemlist_get_next_item(rows, nullptr); r; r = itemlist_get_next_item(rows, r)) v.push_back(r);
+    for (ItemListItem* r = itemlist_get_next_item(rows, nullptr); r; r = itemlist_get_next_item(rows, r))
+        v.push_back(r);
     SortContext s{d, compare, order, {0, 0, hwnd}};
     d->sortCompare = compare;
     d->sortOrder = order;

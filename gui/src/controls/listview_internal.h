@@ -14,7 +14,9 @@ extern int g_lvCaretShown;
 extern int g_lvFlushEnabled;
 
 // A picture that exists and holds pixels; an empty one counts as missing.
-inline const Bitmap* LvUsable(const Bitmap* bmp) { return bmp && bmp->w > 0 && bmp->h > 0 && bmp->bits ? bmp : nullptr; }
+inline const Bitmap* LvUsable(const Bitmap* bmp) {
+    return bmp && bmp->w > 0 && bmp->h > 0 && bmp->bits ? bmp : nullptr;
+}
 
 ListViewData* LvData(HWND hwnd);
 int LvFontSize(HWND hwnd);
