@@ -14,6 +14,7 @@
 #include "controls/listview_internal.h"
 #include "engine_fixture.h"
 #include "gui_engine.h"
+#include "system_fonts.h"
 
 namespace {
 
@@ -1045,4 +1046,52 @@ TEST_F(ListViewTest, ACellChangeInvalidatesItsRowOnlyWhereItShows) {
     EXPECT_TRUE(InvalidOf(lv).empty()) << "frozen";
     Send(lv, MSG_FREEZECTRL, 0);
     EXPECT_FALSE(InvalidOf(lv).empty()) << "the thaw repaints";
+}
+
+TEST_F(ListViewTest, WithoutFoldPicturesTheSignsAreTexts) {
+    ASSERT_TRUE(EnsureSystemFonts());
+    const Bitmap* fold = g_lvFoldBitmap;
+    g_lvFoldBitmap = nullptr;
+    HWND lv = List();
+    Row(lv, 0, 1);
+    ListViewItem* parent = Row(lv, 1, 2);  // position 1: background stripe, black text
+    Row(lv, 0, 21, parent);
+    // The text box's height square at the content start of the row.
+    auto inkInSign = [&] {
+        int ink = 0;
+        const int top = kHeadH + 1 + kRowH + 2;
+        for (int y = top; y < top + kRowH - 4; ++y)
+            for (int x = 3; x < 3 + kRowH - 4; ++x) ink += ScreenAt(lv, x, y) == SysPixelIndex[16];
+        return ink;
+    };
+    Paint(lv);
+    const int unfolded = inkInSign();
+    EXPECT_GT(unfolded, 0) << "\"--\"";
+    Send(lv, LVM_FOLDITEM, 1, P(parent));
+    Paint(lv);
+    const int folded = inkInSign();
+    EXPECT_GT(folded, 0) << "\"+\"";
+    EXPECT_NE(folded, unfolded);
+    g_lvFoldBitmap = fold;
+}
+
+TEST_F(ListViewTest, PressedHeaderCellFollowsThePointerAndTheMiddleButtonScrolls) {
+    HWND lv = List(0, {80, 60});
+    Mouse(lv, MSG_LBUTTONDOWN, 30, 10);
+    EXPECT_TRUE(Data(lv)->state & LVST_INHEAD);
+    Mouse(lv, MSG_MOUSEMOVE, 100, 10);
+    EXPECT_FALSE(Data(lv)->state & LVST_INHEAD) << "left the pressed cell";
+    Mouse(lv, MSG_MOUSEMOVE, 40, 10);
+    EXPECT_TRUE(Data(lv)->state & LVST_INHEAD) << "back in";
+    Mouse(lv, MSG_LBUTTONUP, 40, 10);
+    EXPECT_FALSE(Data(lv)->state & (LVST_HEADPRESSED | LVST_INHEAD | LVST_CAPTURED));
+
+    for (int i = 0; i < 30; ++i) Row(lv, i, i);
+    const LRESULT line = Send(lv, SVM_GETVSCROLLVAL);
+    Send(lv, MSG_MBUTTONDOWN, 0, At(40, RowY(0)));
+    EXPECT_EQ(Send(lv, SVM_GETCONTENTY), line);
+    Send(lv, MSG_MBUTTONUP, 0, At(40, RowY(0)));
+    EXPECT_EQ(Send(lv, SVM_GETCONTENTY), 0);
+    Send(lv, LVM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(Send(lv, SVM_GETCONTENTY), Send(lv, SVM_GETVSCROLLPAGEVAL));
 }
