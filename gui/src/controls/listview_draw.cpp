@@ -3,8 +3,8 @@
 // signs, images, check boxes, bars and texts; and the flush flag that keeps
 // list-view paints off the screen while an application fills a list.
 //
-// No locks: painting runs on the control's thread; the flag is the GUI
-// thread's.
+// No locks: painting runs on the control's thread; the flush flag is
+// atomic, as EndPaint reads it on whichever GUI thread paints.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,9 +20,9 @@
 #include "window.h"
 #include "window/window_internal.h"
 
-int g_lvFlushEnabled = 1;
+std::atomic<int> g_lvFlushEnabled{1};
 
-int GetListViewFlushEnabled() { return g_lvFlushEnabled; }
+int GetListViewFlushEnabled() { return g_lvFlushEnabled.load(); }
 
 namespace {
 

@@ -2,6 +2,8 @@
 // drawing (listview_draw.cpp) and the input (listview_input.cpp).
 #pragma once
 
+#include <atomic>
+
 #include "control.h"
 #include "gdi.h"
 
@@ -11,7 +13,8 @@ extern const Bitmap* g_lvFoldBitmap;
 extern const Bitmap* g_lvUnfoldBitmap;
 extern const Bitmap* g_lvCheckBitmap;
 extern int g_lvCaretShown;
-extern int g_lvFlushEnabled;
+// Read by EndPaint on whichever GUI thread paints a list view.
+extern std::atomic<int> g_lvFlushEnabled;
 
 // A picture that exists and holds pixels; an empty one counts as missing.
 inline const Bitmap* LvUsable(const Bitmap* bmp) {
