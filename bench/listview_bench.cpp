@@ -3,22 +3,50 @@
 // view (header and 29 rows) in the middle of the list, and paging through
 // the list a page at a time, each page painted. The control is a record of
 // our own under a hidden main window with no message queue, so
-// invalidations find no one to tell; paints go to a screen-sized memory DC.
+// invalidations find no one to tell; paints go to a screen-sized memory DC
+// with the raw 8 x 16 Latin font, so the cells' texts are drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench_screen.h"
+#include "config.h"
 #include "control.h"
 #include "controls/listview_internal.h"
+#include "text.h"
 #include "window.h"
 #include "window/window_internal.h"
 
 namespace {
 
 constexpr int kRows = 10000;
+constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1.bin";
+
+// The raw Latin font, loaded once for the program (the device-font list
+// keeps pointing at a loaded font).
+LogFont* CellFont() {
+    static LogFont* font = [] {
+        auto dir = std::filesystem::temp_directory_path() / "svt_listview_bench";
+        std::filesystem::create_directories(dir);
+        auto cfg = dir / "main.cfg";
+        std::ofstream(cfg) << "[rawbitmapfonts]\nfont_number=1\n"
+                              "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0="
+                           << kRawLatin << "\n";
+        EtcFile* etc = LoadEtcFile(cfg.c_str());
+        std::filesystem::remove_all(dir);
+        EtcFile* saved = hGuiEtc;
+        hGuiEtc = etc;
+        const bool loaded = etc && LoadRawBitmapFonts();
+        hGuiEtc = saved;
+        if (etc) UnloadEtcFile(etc);
+        return loaded ? CreateLogFontByName("rbf-fixed-rrncnn-8-16-ISO8859-1") : nullptr;
+    }();
+    return font;
+}
 
 int ByData(ListViewItem* a, ListViewItem* b, ListViewSortInfo*) {
     return static_cast<int>(a->itemData) - static_cast<int>(b->itemData);
@@ -104,6 +132,7 @@ public:
     }
 
     void Paint(HDC hdc) {
+        SelectFont(hdc, CellFont());
         ListViewData* d = LvData(&lv_);
         LvDrawHeader(&lv_, d, hdc);
         d->drawnRow = nullptr;
@@ -147,6 +176,7 @@ BENCHMARK(BM_ListViewSort)->Unit(benchmark::kMillisecond);
 
 void BM_ListViewPaint(benchmark::State& state) {
     BenchMemoryDC mem(32);
+    if (!CellFont()) return state.SkipWithError("the font did not load");
     ListViewWorld world;
     world.Fill(true);
     world.Send(LVM_SELECTANDSHOWITEM, kRows / 2);
@@ -157,6 +187,7 @@ BENCHMARK(BM_ListViewPaint);
 
 void BM_ListViewPage(benchmark::State& state) {
     BenchMemoryDC mem(32);
+    if (!CellFont()) return state.SkipWithError("the font did not load");
     ListViewWorld world;
     world.Fill(true);
     const LRESULT last = world.Send(SVM_GETCONTHEIGHT) - world.Send(SVM_GETVISIBLEHEIGHT);
