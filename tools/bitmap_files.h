@@ -50,4 +50,11 @@ KeyboardFace NumericKeyboard(bool cvbs);
 // one image.
 std::vector<ResourceFile> BuildBitmapFiles();
 
+// The pictures of the tool bar tests, path "toolbar/...": 24 x 24 buttons
+// "<play|stop|record>_<normal|hot|pressed>.bmp" and "strip.bmp", 16 x 16
+// cells of the same three marks (rows) in four looks (columns: normal, hot,
+// pressed, disabled). The tests write them where they load them from; they
+// are not resources of the program.
+std::vector<ResourceFile> BuildToolbarPictures();
+
 }  // namespace iconart

@@ -447,6 +447,41 @@ Picture Mark(int w, int h, Rgb c) {
     return p;
 }
 
+// ---- Tool bar buttons (the tool bar tests' pictures) ----
+
+enum class ToolMark { Play, Stop, Record };
+
+void DrawToolMark(Picture& p, int x, int y, int size, ToolMark mark, Rgb ink) {
+    switch (mark) {
+    case ToolMark::Play: Arrow(p, x, y, size, size, Dir::Right, ink); break;
+    case ToolMark::Stop: Fill(p, x + size / 3, y + size / 3, size - 2 * (size / 3), size - 2 * (size / 3), ink); break;
+    case ToolMark::Record: Disc(p, x, y, size, size / 2, kRed); break;
+    }
+}
+
+// One look of a tool bar button: 0 normal, 1 highlighted, 2 pressed.
+Picture ToolButton(int size, ToolMark mark, int look) {
+    Picture p(size, size);
+    Bevel(p, 0, 0, size, size, look == 1 ? kHot : kFace, look == 2);
+    if (look == 2) Fill(p, 1, 1, size - 2, size - 2, kFaceDark);
+    DrawToolMark(p, 0, 0, size, mark, kInk);
+    return p;
+}
+
+// The cells of a new tool bar: a row a button, the columns normal, hot,
+// pressed and disabled, each look with a face colour of its own.
+Picture ToolStrip(int cell, std::span<const ToolMark> marks) {
+    const Rgb faces[4] = {kFace, kHot, kFaceDark, kDimFace};
+    Picture p(4 * cell, static_cast<int>(marks.size()) * cell);
+    for (int row = 0; row < static_cast<int>(marks.size()); ++row) {
+        for (int col = 0; col < 4; ++col) {
+            Bevel(p, col * cell, row * cell, cell, cell, faces[col], col == 2);
+            DrawToolMark(p, col * cell, row * cell, cell, marks[static_cast<size_t>(row)], col == 3 ? kDimInk : kInk);
+        }
+    }
+    return p;
+}
+
 Picture FocusFrame(int w, int h) {
     Picture p(w, h);
     Fill(p, 0, 0, w, h, kPanel);
@@ -629,6 +664,25 @@ std::vector<ResourceFile> BuildBitmapFiles() {
     Add(out, "lvfold.bmp", "list view: a folded row", Fold(9, true));
     Add(out, "lvunfold.bmp", "list view: an unfolded row", Fold(9, false));
     Add(out, "imectrl.bmp", "input method's control button", ModeMark(20, 16, "CN"));
+    return out;
+}
+
+std::vector<ResourceFile> BuildToolbarPictures() {
+    std::vector<ResourceFile> out;
+    auto add = [&](std::string name, const char* role, Picture p) {
+        Add(out, name, role, std::move(p));
+        out.back().path = "toolbar/" + name;
+    };
+    const struct {
+        const char* name;
+        ToolMark mark;
+    } marks[] = {{"play", ToolMark::Play}, {"stop", ToolMark::Stop}, {"record", ToolMark::Record}};
+    const char* looks[] = {"normal", "hot", "pressed"};
+    for (const auto& m : marks)
+        for (int look = 0; look < 3; ++look)
+            add(std::string(m.name) + "_" + looks[look] + ".bmp", "tool bar button", ToolButton(24, m.mark, look));
+    const ToolMark strip[] = {ToolMark::Play, ToolMark::Stop, ToolMark::Record};
+    add("strip.bmp", "new tool bar cells: play, stop, record; normal, hot, pressed, disabled", ToolStrip(16, strip));
     return out;
 }
 

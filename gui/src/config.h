@@ -348,7 +348,7 @@ int LoadMainWinMetrics();
 const Bitmap* GetStockBitmap(const char* name, int x, int y);
 // Places a picture under a stock name: GetStockBitmap answers it on both
 // outputs in place of the configured one until it is taken back (bitmap
-// NULL; name NULL takes every placed picture back). Up to 16 names; the
+// NULL; name NULL takes every placed picture back). Up to 32 names; the
 // caller keeps the picture alive while it is placed. 1, or 0 when full.
 int PlaceStockBitmap(const char* name, const Bitmap* bitmap);
 // Loads every picture of table 0 (the main output's, from the main

@@ -1,6 +1,7 @@
 // Controls family: control classes and the controls themselves.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 
 #include "common.h"
@@ -651,6 +652,235 @@ typedef int (*LbStrCmpFunc)(const char* a, const char* b, size_t n);
 
 // Registers "listbox"; 0 when the stock bitmap "checkmark" is missing.
 int RegisterListboxControl();
+
+// ---- Menu button ----------------------------------------------------------------
+// The "menubutton" class: one current item out of a list (text, bitmap or
+// both) beside a down arrow; the arrow, or the space bar, opens a popup of
+// every item, and the choice becomes current. The registration needs the
+// stock bitmap "downarrow".
+
+inline constexpr uint32_t MBS_SORTED = 0x1;
+inline constexpr uint32_t MBS_ARROWLEFT = 0x2;
+inline constexpr uint32_t MBS_FLAT = 0x4;
+inline constexpr uint32_t MBS_TEXTRIGHT = 0x10;
+inline constexpr uint32_t MBS_TEXTCENTER = 0x20;
+inline constexpr uint32_t MBS_ALIGNMASK = 0xF0;
+
+// Fields of MenuButtonItem that MBM_SETENTRY and MBM_GETENTRY read or write.
+inline constexpr int MBIF_TEXT = 0x1;
+inline constexpr int MBIF_BITMAP = 0x2;
+inline constexpr int MBIF_DATA = 0x4;
+
+inline constexpr int MBM_INSERTENTRY = 0xF200;  // wParam position (negative appends)
+inline constexpr int MBM_DELETEENTRY = 0xF201;
+inline constexpr int MBM_CLEARENTRIES = 0xF202;
+inline constexpr int MBM_SETENTRY = 0xF203;
+inline constexpr int MBM_GETENTRY = 0xF204;
+inline constexpr int MBM_GETSELECTION = 0xF206;
+inline constexpr int MBM_SETSELECTION = 0xF207;  // the previous current index
+inline constexpr int MBM_SETCOMPARE = 0xF208;    // only while the list is empty
+
+// Results.
+inline constexpr int MB_OKAY = 0;
+inline constexpr int MB_ERR_COMPARE = -1;
+inline constexpr int MB_INV_ENTRY = -2;  // no such item
+inline constexpr int MB_ERR_SPACE = -3;
+inline constexpr int MB_NO_SELECTION = -2;
+
+inline constexpr int MBN_SELCHANGE = 1;
+inline constexpr int MBN_CHOSEN = 2;
+inline constexpr int MBN_MENUOPEN = 4;
+inline constexpr int MBN_MENUCLOSE = 5;
+inline constexpr int MBN_BODYCLICK = 6;
+inline constexpr int MBN_NOMEMORY = 255;
+
+// The popup's item ids are this base plus the item's index.
+inline constexpr int MB_ITEM_ID_BASE = 100;
+
+// The caller's item. MBM_GETENTRY returns the item's own text, not a copy.
+struct MenuButtonItem {
+    int which;  // MBIF_ bits
+    const char* text;
+    Bitmap* bmp;  // not owned
+    DWORD_PTR data;
+};
+
+// strncmp's shape; sorted lists call it with the length SIZE_MAX.
+typedef int (*MbStrCmpFunc)(const char* a, const char* b, size_t n);
+
+struct MenuButtonEntry {
+    char* text;  // a fixed string, or the shared empty one
+    Bitmap* bmp;
+    DWORD_PTR data;
+    MenuButtonEntry* next;
+};
+
+inline constexpr int MB_POOL_SIZE = 5;
+
+struct MenuRecord;
+
+// The control's record, in its second additional-data word.
+struct MenuButtonData {
+    MbStrCmpFunc compare;
+    int count;
+    int current;  // MB_NO_SELECTION when none
+    MenuButtonEntry* first;
+    MenuRecord* popup;  // the popup menu (an HMENU) while it is open
+    int poolSize;
+    MenuButtonEntry* poolStart;
+    MenuButtonEntry* poolEnd;
+    MenuButtonEntry* freeList;
+};
+
+LRESULT MenuButtonControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- New tool bar ---------------------------------------------------------------
+// The "newtoolbar" class: buttons whose looks are the cells of one image (a
+// row of cells a button: normal, hot, pressed, disabled), with texts below
+// or beside, check buttons, menu areas handled by a callback, separators and
+// breaks into a new row or column. A click notifies the parent with the
+// button's id (right button: the id with NTB_RIGHT_CLICK).
+
+inline constexpr uint32_t NTBS_TEXT = 0x1;
+inline constexpr uint32_t NTBS_TEXTBESIDE = 0x2;
+inline constexpr uint32_t NTBS_HOTFRAME = 0x4;
+inline constexpr uint32_t NTBS_THINSEPARATOR = 0x8;
+inline constexpr uint32_t NTBS_VERTICAL = 0x10;
+inline constexpr uint32_t NTBS_WRAP = 0x20;
+
+// Kinds (the low four bits of an item's flags) and state bits. Any other
+// kind is sized like a separator and drawn like a button.
+inline constexpr int NTBK_PUSH = 1;
+inline constexpr int NTBK_MENU = 2;  // a button with a menu area
+inline constexpr int NTBK_SEPARATOR = 3;
+inline constexpr int NTBK_CHECK = 5;
+inline constexpr int NTBK_BREAK = 8;  // a new row (or column)
+inline constexpr int NTBK_MASK = 0xF;
+inline constexpr int NTBIS_DISABLED = 0x10;
+inline constexpr int NTBIS_CHECKED = 0x20;
+
+// Mask bits of NewToolbarItemInfo (read by query and change).
+inline constexpr int NTBIF_FLAGS = 0x1;
+inline constexpr int NTBIF_ID = 0x2;
+inline constexpr int NTBIF_TEXT = 0x4;
+inline constexpr int NTBIF_TIP = 0x8;
+inline constexpr int NTBIF_CELL = 0x10;
+inline constexpr int NTBIF_CALLBACK = 0x20;
+inline constexpr int NTBIF_ADDDATA = 0x40;
+
+inline constexpr int NTBM_APPENDITEM = 0xFE00;
+inline constexpr int NTBM_QUERYITEM = 0xFE01;   // wParam the item's id
+inline constexpr int NTBM_CHANGEITEM = 0xFE02;  // wParam the item's id
+inline constexpr int NTBM_ENABLEITEM = 0xFE03;  // wParam the id, lParam non-zero enables
+inline constexpr int NTBM_SETIMAGE = 0xFE04;
+
+inline constexpr int NTB_RIGHT_CLICK = 0x8000;  // or-ed into the id of a right-button click
+
+inline constexpr int NTB_TEXT_LEN = 15;  // bytes of a button's text
+inline constexpr int NTB_TIP_LEN = 255;
+
+// The image and its grid; 0 columns means 4, a cell size of 0 the image's
+// size divided by the columns or rows.
+struct NewToolbarImageInfo {
+    Bitmap* image;  // not owned
+    int nr_rows;
+    int nr_cols;
+    int w_cell;
+    int h_cell;
+};
+
+// Called on a release in a button's menu area: the item rectangle in screen
+// coordinates and the release point as the control received it.
+typedef void (*NTB_CALLBACK)(HWND hwnd, int id, const Rect* rc, int x, int y);
+
+// The caller's item. Query copies the text (NTB_TEXT_LEN bytes and the
+// terminator) and the tip (NTB_TIP_LEN and the terminator) into the
+// caller's buffers.
+struct NewToolbarItemInfo {
+    int which;  // NTBIF_ mask bits; not read when appending
+    int flags;  // kind and state
+    int id;
+    char* text;
+    char* tip;
+    int bmp_cell;  // the button's row of cells
+    NTB_CALLBACK hotspot_proc;
+    Rect rc_hotspot;  // the menu area, relative to the item's top-left corner
+    DWORD_PTR add_data;
+};
+
+struct NewToolbarItem {
+    NewToolbarItem* next;
+    NewToolbarItem* prev;
+    int flags;
+    int id;
+    int bmp_cell;
+    char text[NTB_TEXT_LEN + 1];
+    char tip[NTB_TIP_LEN + 1];
+    Rect rc_item;
+    Rect rc_text;
+    Rect rc_hotspot;
+    NTB_CALLBACK hotspot_proc;
+    DWORD_PTR add_data;
+};
+
+// The control's record, in its second additional-data word.
+struct NewToolbarData {
+    NewToolbarItem* head;
+    NewToolbarItem* tail;
+    uint32_t style;
+    Bitmap* image;
+    int nr_rows, nr_cols, w_cell, h_cell;
+    int nr_items;
+    NewToolbarItem* hot;
+    int pressed;
+};
+
+LRESULT NewToolbarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// ---- Tool bar -------------------------------------------------------------------
+// The "toolbar" class: one row of picture buttons of one size (the high and
+// low 16 bits of the creation's additional data are the width and height),
+// each with a normal, a highlighted and a pressed picture loaded from files.
+// The highlighted and pressed pictures are drawn at once on mouse events; a
+// press and release on one button notifies the parent with its id.
+
+inline constexpr int TLBM_APPENDITEM = 0xFE00;
+
+inline constexpr int TOOLBAR_PATH_LEN = 266;
+
+// The caller's button; an empty highlighted or pressed name uses the normal
+// picture.
+struct ToolbarItemInfo {
+    int insPos;  // not used
+    int id;
+    char NBmpPath[TOOLBAR_PATH_LEN];
+    char HBmpPath[TOOLBAR_PATH_LEN];
+    char DBmpPath[TOOLBAR_PATH_LEN];
+    DWORD_PTR dwAddData;  // not used
+};
+
+struct ToolbarItem {
+    int id;
+    int index;
+    Rect rc;
+    Bitmap* normal;  // owned; highlighted and pressed may be the same one
+    Bitmap* highlighted;
+    Bitmap* pressed;
+    ToolbarItem* next;
+};
+
+// The control's record, in its second additional-data word.
+struct ToolbarData {
+    int count;
+    int itemWidth, itemHeight;
+    ToolbarItem* first;
+    ToolbarItem* last;
+    int pressed;  // index of the button the left button went down on
+    int down;     // 1 while the left button is held after such a press
+    int hover;    // index of the button under the mouse
+};
+
+LRESULT ToolbarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 // ---- List view ----------------------------------------------------------------
 // The extension class "ListView": a list of rows of cells under a header row

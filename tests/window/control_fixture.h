@@ -51,6 +51,8 @@ protected:
         MakeSkin("checkmark", 33, 11, 0, 200, 0);
         FillBitmap(skins_.back(), 0, 11, RGB2Pixel(HDC_SCREEN, 200, 0, 0));
         FillBitmap(skins_.back(), 22, 33, RGB2Pixel(HDC_SCREEN, 0, 0, 200));
+        // The menu button's arrow: 16 x 12 of magenta.
+        MakeSkin("downarrow", 16, 12, 200, 0, 200);
         ASSERT_EQ(InitControlClasses(), 1);
         ControlClassDesc desc{};
         desc.name = "testctl";

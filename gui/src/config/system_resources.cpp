@@ -276,7 +276,7 @@ struct PlacedStock {
     const char* name;
     const Bitmap* bitmap;
 };
-PlacedStock g_placedStock[16];  // guarded by g_stockLock
+PlacedStock g_placedStock[32];  // guarded by g_stockLock
 
 const Bitmap* FindPlacedStock(const char* name) {
     std::lock_guard<std::mutex> hold(g_stockLock);

@@ -23,7 +23,6 @@ LRESULT PlaceholderControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPa
 
 enum : int {
     WEC_3DBOX_LIGHT = 24,
-    WEC_3DBOX_NORMAL = 22,
     WEC_CONTROL_DEF = 28,
     WEC_HILIGHT_LOSTFOCUS = 36,
     WEC_NONE = -1,  // the white system pixel
@@ -47,9 +46,6 @@ int AddPlaceholder(const char* name, int cursor, int colour) {
 
 int RegisterSleditClass() { return AddPlaceholder("sledit", 1, WEC_3DBOX_LIGHT); }
 int RegisterProgressBarControl() { return AddPlaceholder("progressbar", 0, WEC_CONTROL_DEF); }
-int RegisterToolbarControl() { return AddPlaceholder("toolbar", 0, WEC_CONTROL_DEF); }
-int RegisterNewToolbarControl() { return AddPlaceholder("newtoolbar", 0, WEC_CONTROL_DEF); }
-int RegisterMenuButtonControl() { return AddPlaceholder("menubutton", 0, WEC_3DBOX_NORMAL); }
 int RegisterTrackBarControl() { return AddPlaceholder("trackbar", 0, WEC_CONTROL_DEF); }
 int RegisterComboboxControl() { return AddPlaceholder("combobox", 0, WEC_CONTROL_DEF); }
 int RegisterIpeditClass() { return AddPlaceholder("ipedit", 1, WEC_CONTROL_DEF); }
