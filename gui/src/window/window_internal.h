@@ -364,11 +364,11 @@ inline constexpr int MSG_DT_SWITCHOUTPUT = 334;
 // What the desktop thread does of SwitchDispDev; 1 when switched.
 int CarryOutSwitchDispDev();
 
-// ---- Neighbours of painting not built yet (paint_seam.cpp) ----
+// ---- Neighbours of painting (the caret, the list view) ----
 // The caret taken off the screen for a paint and put back after it.
 void TakeCaretAwayForPaint(HWND hwnd);
 void PutCaretBackAfterPaint(HWND hwnd, HDC hdc);
-// 0 while the list views hold their flush back.
+// 0 while the list views hold their flush back (controls/listview_draw.cpp).
 int GetListViewFlushEnabled();
 int PrevInvalidateRect(HWND hwnd, const Rect* rc, BOOL erase);
 // ---- Caret (caret.cpp) ----
