@@ -34,6 +34,7 @@ protected:
 
     void TearDown() override {
         ResetRouting();
+        ClearGuiQuitRequest();
         SetCursorEx(nullptr, TRUE);
         TerminateCursor();
         g_desktopQueue = nullptr;

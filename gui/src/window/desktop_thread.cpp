@@ -328,6 +328,8 @@ void RequestGuiQuit() {
 
 int IsGuiQuitRequested() { return g_quitRequested; }
 
+void ClearGuiQuitRequest() { g_quitRequested = 0; }
+
 int StartDesktopThread() {
     if (g_desktopRunning) return 1;
     DesktopStart start{};
@@ -364,5 +366,5 @@ void StopDesktopThread() {
     g_desktopQueue = nullptr;
     g_desktopThreadInfo = nullptr;
     FreeThreadInfo(info);
-    g_quitRequested = 0;
+    ClearGuiQuitRequest();
 }

@@ -172,6 +172,9 @@ extern int g_altKeyUsed;
 // Raised and lowered by the application's threads too.
 extern std::atomic<int> g_powerKeyDown;
 extern std::atomic<int> g_switchKeyClose;
+// Forgets a quit request once the session that saw it has ended (the
+// desktop's stop; test fixtures that play the desktop by hand).
+void ClearGuiQuitRequest();
 extern uint32_t g_caretElapsed;  // ms since the caret last blinked
 
 // Sets the current output's active window without the activation
