@@ -19,7 +19,6 @@ void DrawScrollBars(HWND, HDC) {}
 
 // ---- Edits and input helpers ----
 void SetSleditSwitchIconVisible(int) {}
-void ResetInputHelperState() {}
 
 // ---- Message boxes ----
 // Set while the modeless message box is open; the message boxes keep it.

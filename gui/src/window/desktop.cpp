@@ -19,6 +19,11 @@
 #include "window.h"
 #include "window/window_internal.h"
 
+// The window under the pointer at the last move, the window holding the
+// buttons since the last button-down and the buttons held.
+HWND g_mouseOverWindow;
+HWND g_buttonWindow;
+int g_buttonState;
 int g_altKeyDown;
 int g_altKeyUsed;
 std::atomic<int> g_powerKeyDown;

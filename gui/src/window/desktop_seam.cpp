@@ -1,5 +1,5 @@
 // Seam: what the desktop procedure and its thread call in modules that are
-// not built yet (the soft keyboard's input modes, popup tracking, the system texts, window geometry). Each stand-in
+// not built yet (popup tracking, the system texts, window geometry). Each stand-in
 // does the least the desktop needs and says what the real module adds.
 // Desktop thread only, like their callers.
 #include "window.h"
@@ -7,9 +7,6 @@
 
 // Set by the scroll bars while a part is pressed.
 int g_sbButtonHeld;
-
-// The input modes come with the soft keyboard: none is set yet.
-int GetInputMode() { return 0; }
 
 
 // The system-text table comes with the message boxes.

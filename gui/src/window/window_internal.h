@@ -149,14 +149,13 @@ extern void* g_keyHook;
 extern HWND g_mouseHookWindow;
 extern void* g_mouseHook;
 
-// ---- Neighbours not built yet (wm_seam.cpp) ----
-// Desktop input routing state.
+// Desktop input routing state (desktop.cpp).
 extern HWND g_mouseOverWindow;
 extern HWND g_buttonWindow;
 extern int g_buttonState;
+
+// ---- Neighbours not built yet (wm_seam.cpp) ----
 int do_drag_drop_window(int message, int x, int y);
-// Input helpers.
-void HideInputHelpers();
 void SetIpeditSwitchIconVisible(int visible);
 void ForgetAutoRepeatWindow(HWND hwnd);
 // Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,
@@ -226,7 +225,6 @@ int GetDesktopConfigValue(const char* section, const char* key, char* buffer, in
 
 // ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
 extern int g_sbButtonHeld;       // a scroll-bar part is pressed
-int GetInputMode();
 void ResetSystemTexts();
 // Hides or moves an input helper's window as ShowWindow and MoveWindow will.
 void HideHelperWindow(HWND hwnd);
@@ -268,7 +266,6 @@ int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
 void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
 // The edits' input-mode icons and the input helpers' state.
 void SetSleditSwitchIconVisible(int visible);
-void ResetInputHelperState();
 // Painting: the flush lock, the output switch request, the pending
 // full-screen rectangle, the refresh queue and the menu slots.
 extern int g_modelessBoxOpen;

@@ -11,13 +11,5 @@
 #include "window.h"
 #include "window/window_internal.h"
 
-// Desktop input routing: the window under the pointer, the window holding
-// the buttons and their state. The routing fills them.
-HWND g_mouseOverWindow;
-HWND g_buttonWindow;
-int g_buttonState;
-
-// The IME and soft-keyboard windows show and hide themselves once they exist.
-void HideInputHelpers() {}
 void SetIpeditSwitchIconVisible(int) {}
 
