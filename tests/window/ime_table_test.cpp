@@ -308,3 +308,25 @@ TEST(ImeShippedTable, OurPinyinTableLoadsAndFindsCommonWords) {
 }
 
 }  // namespace
+
+// The fuzz target's seed: the small table and its companions in the
+// target's input layout.
+#include "fuzz_corpus.h"
+
+namespace {
+
+TEST(ImeFuzzSeeds, TheCommittedSeedIsTheFixturesTable) {
+    const MiniTable m;
+    const std::string tab = m.TabBytes(), phr = m.PhrBytes();
+    std::string seed;
+    MiniTable::PutInt(seed, static_cast<int32_t>(tab.size()));
+    MiniTable::PutInt(seed, static_cast<int32_t>(phr.size()));
+    seed += tab + phr + m.LxBytes();
+    if (fuzzcorpus::WriteRequested()) {
+        fuzzcorpus::ClearFolders({"imetable"});
+        fuzzcorpus::Write("imetable", "mini", seed);
+    }
+    EXPECT_EQ(TempDir::Read((fuzzcorpus::CorpusDir("imetable") / "mini").string()), seed);
+}
+
+}  // namespace
