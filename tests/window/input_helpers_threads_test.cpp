@@ -36,7 +36,7 @@ protected:
     }
 
     void TearDown() override {
-        for (HWND w : {g_skbWindow, g_imeWindow})
+        for (HWND w : {g_skbWindow.load(), g_imeWindow.load()})
             if (w) PostMessage(w, MSG_CLOSE, 0, 0);
         WaitFor([] { return g_skbThreadRunning == 0 && g_imeThreadRunning == 0; });
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) ForceDestroy(*it);

@@ -61,7 +61,10 @@ struct SkbState {
 SkbState g_skb;
 
 bool IsWindowHandle(HWND w) { return w && w != HWND_INVALID && IsLiveWindowHandle(w); }
-HWND Ime() { return IsWindowHandle(g_imeWindow) ? g_imeWindow : nullptr; }
+HWND Ime() {
+    HWND ime = g_imeWindow;
+    return IsWindowHandle(ime) ? ime : nullptr;
+}
 WPARAM W(HWND w) { return reinterpret_cast<WPARAM>(w); }
 bool IsMainOutput() { return GetCurDispDev() == GetMainDispDev(); }
 
@@ -459,10 +462,9 @@ HWND SKBWindow(HWND) {
 // ---- Input modes ----
 
 void HideInputHelpers() {
-    if (IsWindowHandle(g_skbWindow) && IsWindowVisible(g_skbWindow))
-        SendNotifyMessage(g_skbWindow, MSG_SKB_HIDE, 0, 0);
-    if (IsWindowHandle(g_imeWindow) && IsWindowVisible(g_imeWindow))
-        SendNotifyMessage(g_imeWindow, MSG_IME_HIDE, 0, 0);
+    HWND skb = g_skbWindow, ime = g_imeWindow;
+    if (IsWindowHandle(skb) && IsWindowVisible(skb)) SendNotifyMessage(skb, MSG_SKB_HIDE, 0, 0);
+    if (IsWindowHandle(ime) && IsWindowVisible(ime)) SendNotifyMessage(ime, MSG_IME_HIDE, 0, 0);
 }
 
 void HideInputHelpersEx() {
@@ -476,7 +478,8 @@ void ResetInputHelperState() {}
 int GetInputMode() { return g_inputMode; }
 
 void SetInputMode(int mode) {
-    HWND skb = IsWindowHandle(g_skbWindow) ? g_skbWindow : nullptr;
+    HWND skb = g_skbWindow;
+    if (!IsWindowHandle(skb)) skb = nullptr;
     HWND ime = Ime();
     auto face = [skb](int f) {
         if (skb) SendNotifyMessage(skb, MSG_SKB_SETSTATE, 2, f);

@@ -30,8 +30,10 @@ extern BlockDataHeap g_invalidRgnHeap;
 extern HWND g_vgaTopMenuWindow;
 extern HWND g_cvbsTopMenuWindow;
 extern HWND g_captureWindow;
-extern HWND g_imeWindow;
-extern HWND g_skbWindow;
+// Set and cleared by the desktop as the helpers register; read by every
+// thread without a lock.
+extern std::atomic<HWND> g_imeWindow;
+extern std::atomic<HWND> g_skbWindow;
 extern int g_msgBoxShown;
 
 // One open popup of the tracked chain; desktop thread only once handed to
@@ -226,9 +228,6 @@ int GetDesktopConfigValue(const char* section, const char* key, char* buffer, in
 // ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
 extern int g_sbButtonHeld;       // a scroll-bar part is pressed
 void ResetSystemTexts();
-// Hides or moves an input helper's window as ShowWindow and MoveWindow will.
-void HideHelperWindow(HWND hwnd);
-void MoveHelperWindow(HWND hwnd, const Rect* rc);
 
 // ---- Geometry and the default procedures (geometry.cpp, nonclient.cpp,
 // default_proc.cpp, default_mouse.cpp) ----
