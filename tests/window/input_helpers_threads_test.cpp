@@ -124,9 +124,11 @@ TEST_F(InputHelperThreads, AKeyboardClickReachesTheTargetThroughTheHiddenInputMe
 }
 
 TEST_F(InputHelperThreads, AFailedStartReturnsInvalidAndEndsTheThread) {
+    // No placed pictures, none loaded before and none configured.
     PlaceStockBitmap(nullptr, nullptr);
+    FreeStockBitmaps();
     const std::string saved = ETCFILEPATH;
-    ETCFILEPATH[0] = '\0';  // no configured pictures either
+    ETCFILEPATH[0] = '\0';
     OutputCapture out;
     EXPECT_EQ(SKBWindow(nullptr), HWND_INVALID);
     EXPECT_EQ(GBIMEWindow(nullptr), HWND_INVALID);

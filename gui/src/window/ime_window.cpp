@@ -593,7 +593,7 @@ LRESULT ImeWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_IME_SETTARGET: g_imeTarget = reinterpret_cast<HWND>(wParam); break;
     case MSG_IME_GETTARGET: return reinterpret_cast<LRESULT>(g_imeTarget);
     case MSG_IME_RESET: ResetComposition(); break;
-    case MSG_PAINT: Paint(hwnd); return 0;
+    case MSG_PAINT: Paint(hwnd); break;
     case MSG_KEYDOWN: KeyDown(hwnd, static_cast<int>(wParam), lParam); return 0;
     case MSG_KEYUP: KeyUp(hwnd, static_cast<int>(wParam), lParam); return 0;
     case MSG_CHAR: {

@@ -378,7 +378,7 @@ LRESULT SkbWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_SKB_GETSTATE: return GetState(wParam);
     case MSG_SKB_SETTARGET: SetTarget(wParam); break;
     case MSG_SKB_GETTARGET: return W(g_skb.target);
-    case MSG_PAINT: Paint(hwnd); return 0;
+    case MSG_PAINT: Paint(hwnd); break;
     case MSG_LBUTTONDOWN:
         if (g_skb.face == FACE_DIGITS) DigitsButtonDown(hwnd, x, y);
         else LettersButtonDown(hwnd, x, y);
