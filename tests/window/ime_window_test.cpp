@@ -296,6 +296,30 @@ TEST_F(ImeWindowTest, ClicksPageAndChoose) {
     EXPECT_EQ(Got(MSG_CHAR), (W{0xDFD7})) << "走, the second of the page";
 }
 
+TEST_F(ImeWindowTest, PaintDrawsTheRuleTheHighlightAndTheArrows) {
+    WinElementColors[35] = 0x00A05020;  // bkc_hilight_normal
+    WinElementColors[28] = 0x00102030;  // bkc_control_def
+    ime_->BkColor = 0x00102030;
+    Type("z");
+    Char(20);  // the second candidate is highlighted
+    UpdateWindow(ime_, TRUE);
+    const int cx = ime_->Client.left, cy = ime_->Client.top;
+    const int cw = ime_->Client.right - ime_->Client.left;
+    const Pixel white = SysPixelIndex[15];
+    const int ruleY = GetSysFontHeight(1) + 2;
+    for (int x : {0, cw / 2, cw - 1}) EXPECT_EQ(ScreenPixel(cx + x, cy + ruleY), white) << x;
+    const Rect& hi = g_imeState.candRects[1];
+    ASSERT_LT(hi.left, hi.right);
+    EXPECT_EQ(ScreenPixel(cx + hi.right - 1, cy + hi.bottom - 1), 0x00A05020u);
+    const Rect& plain = g_imeState.candRects[2];
+    EXPECT_EQ(ScreenPixel(cx + plain.right - 1, cy + plain.bottom - 1), 0x00102030u);
+    // Inside the triangles: the next arrow is filled, the previous one only
+    // outlined.
+    EXPECT_EQ(ScreenPixel(cx + cw - 20 + 7, cy + 2 + 7), white);
+    EXPECT_EQ(ScreenPixel(cx + cw - 38 + 10, cy + 2 + 7), 0x00102030u);
+    EXPECT_EQ(ScreenPixel(cx + cw - 38 + 16, cy + 2 + 9), white) << "the outline's tip row";
+}
+
 TEST_F(ImeWindowTest, InputModesReachTheWindowAndTheKeyboardFace) {
     SendMessage(ime_, MSG_IME_HIDE, 0, 0);
     Pump();

@@ -203,6 +203,43 @@ TEST_F(SoftKeyboardTest, PaintDrawsTheFaceAndTheLitCapsKey) {
     const SkbKeyPos& caps = g_chSkb_Pos[KEY_CAPS];
     EXPECT_EQ(ScreenPixel(rc.left + 2, rc.top + 2), 0x00303030u);
     EXPECT_EQ(ScreenPixel(rc.left + caps.x + 3, rc.top + caps.y + 3), 0x0000FF00u);
+
+    // The hovered key gets an outline in light grey.
+    const SkbKeyPos& a = g_chSkb_Pos[KEY_A];
+    SendMessage(skb_, MSG_MOUSEMOVE, 0, MAKELPARAM_XY(a.x + 4, a.y + 4));
+    UpdateWindow(skb_, FALSE);
+    EXPECT_EQ(ScreenPixel(rc.left + a.x, rc.top + a.y), SysPixelIndex[8]);
+    EXPECT_EQ(ScreenPixel(rc.left + a.x + 4, rc.top + a.y + 4), 0x00303030u);
+    // Leaving the keyboard takes the outline away.
+    SendMessage(skb_, MSG_MOUSEMOVEIN, 0, 0);
+    UpdateWindow(skb_, FALSE);
+    EXPECT_EQ(ScreenPixel(rc.left + a.x, rc.top + a.y), 0x00303030u);
+}
+
+LRESULT WantsSkbProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_WANTSKB) return 1;
+    return TestWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(SoftKeyboardTest, ThePointerEnteringTellsTheTargetTheFacesMode) {
+    target_->WinProc = WantsSkbProc;
+    const struct {
+        int face, caps;
+        WPARAM mode;
+    } cases[] = {{0, 0, 0x10}, {0, 1, 0x80}, {1, 0, 0x20}, {2, 0, 0x40}};
+    for (const auto& c : cases) {
+        SendMessage(skb_, MSG_SKB_SETSTATE, 2, c.face);
+        SendMessage(skb_, MSG_SKB_SETSTATE, 3, c.caps);
+        g_wmSeen.clear();
+        SendMessage(skb_, MSG_MOUSEMOVEIN, 1, 0);
+        Pump();
+        EXPECT_EQ(Modes(), (std::vector<WPARAM>{c.mode})) << c.face << "/" << c.caps;
+    }
+    target_->WinProc = TestWindowProc;
+    g_wmSeen.clear();
+    SendMessage(skb_, MSG_MOUSEMOVEIN, 1, 0);
+    Pump();
+    EXPECT_TRUE(Modes().empty()) << "a target that wants no keyboard is told nothing";
 }
 
 TEST(InputModes, SetInputModeWithoutHelpersOnlyKeepsTheMode) {
