@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/layout_internal.h"
+#include "gui_state.h"
 #include "ime_fixture.h"
 #include "wm_fixture.h"
 
@@ -108,6 +109,32 @@ TEST_F(SoftKeyboardTest, EveryKeyBoxCentreSendsItsScancodeOnBothFaces) {
     }
     EXPECT_EQ(Keys(), expected);
     EXPECT_EQ(SendMessage(skb_, MSG_SKB_GETSTATE, 1, 0), 1) << "still shown";
+}
+
+TEST_F(SoftKeyboardTest, OnTheSecondOutputTheKeysAreItsBoxes) {
+    const int mainId = GetCurDispDev();
+    SetCurDispDev(GetCvbsDispDev());
+    g_cvbsTopMenuWindow = target_;
+    std::vector<std::pair<int, LPARAM>> expected;
+    for (int k = 0; k < 42; ++k) {
+        if (k == KEY_ESC || k == KEY_SYMBOL || k == KEY_CAPS || k == KEY_ENTER) continue;
+        const SkbKeyPos& b = g_cvbs_chSkb_Pos[k];
+        ClickAt(b.x + b.w / 2, b.y + g_cvbs_chSkb_charh / 2);
+        expected.emplace_back(kFull[k], 0);
+    }
+    SendMessage(skb_, MSG_SKB_SETSTATE, 2, 1);
+    for (int k = 0; k < 15; ++k) {
+        if (kDigits[k] == 1 || kDigits[k] == 28) continue;
+        const SkbKeyPos& b = g_cvbs_nuSkb_Pos[k];
+        ClickAt(b.x + b.w / 2, b.y + g_cvbs_nuSkb_charh / 2);
+        expected.emplace_back(kDigits[k], 0);
+    }
+    SetCurDispDev(mainId);
+    g_cvbsTopMenuWindow = nullptr;
+    EXPECT_EQ(Keys(), expected);
+    // The keyboard took the size of the second output's picture on the way.
+    EXPECT_EQ(skb_->Rect.left, 0);
+    EXPECT_EQ(skb_->Rect.top, 0);
 }
 
 TEST_F(SoftKeyboardTest, CapsLockSendsTheCapsFlagAndSwitchesTheTargetsMode) {
