@@ -112,6 +112,9 @@ HWND CreateImeWindow();
 extern std::atomic<int> g_skbThreadRunning;
 extern std::atomic<int> g_imeThreadRunning;
 extern std::atomic<int> g_inputMode;
+// MSG_SIZECHANGING of both helpers: the proposed rectangle (wParam) moved
+// into the screen (lParam).
+void KeepHelperOnScreen(WPARAM wParam, LPARAM lParam);
 // One message of the input method's loop: keys are first translated for it
 // or handed to the target, then every message is dispatched.
 void ImeThreadStep(const Message& msg);

@@ -500,7 +500,6 @@ void PaintCandidates(HWND hwnd, HDC hdc) {
     const ImeComposition& cp = g_imeComp;
     for (Rect& rc : st.candRects) rc = {};
     if (!st.chinese && !st.symbolPage) return;
-    const bool main = GetCurDispDev() == GetMainDispDev();
     SelectFont(hdc, GetSysLogFontByIndex(4));
     const int y = GetFontHeight(hdc) + 4;
     const int space = TextWidth(hdc, " ");
@@ -525,7 +524,6 @@ void PaintCandidates(HWND hwnd, HDC hdc) {
         const int gap = st.symbolPage ? (st.punct ? 2 : 3) : 1;
         x += w + gap * space;
     }
-    (void)main;
 }
 
 void PaintArrows(HWND hwnd, HDC hdc) {
@@ -554,17 +552,6 @@ void Paint(HWND hwnd) {
     PaintCandidates(hwnd, hdc);
     PaintArrows(hwnd, hdc);
     EndPaint(hwnd, hdc);
-}
-
-void KeepOnScreen(WPARAM wParam, LPARAM lParam) {
-    Rect rc = *reinterpret_cast<const Rect*>(wParam);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    const int sw = g_rcScr.right - g_rcScr.left, sh = g_rcScr.bottom - g_rcScr.top;
-    if (rc.left < 0) rc = {0, rc.top, w, rc.bottom};
-    if (rc.top < 0) rc = {rc.left, 0, rc.right, h};
-    if (rc.right > sw) rc = {sw - w, rc.top, sw, rc.bottom};
-    if (rc.bottom > sh) rc = {rc.left, sh - h, rc.right, sh};
-    *reinterpret_cast<Rect*>(lParam) = rc;
 }
 
 void Show(HWND hwnd) {
@@ -613,7 +600,7 @@ LRESULT ImeWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
             g_captured = false;
         }
         break;
-    case MSG_SIZECHANGING: KeepOnScreen(wParam, lParam); return 0;
+    case MSG_SIZECHANGING: KeepHelperOnScreen(wParam, lParam); return 0;
     case MSG_SETFOCUS:
     case MSG_KILLFOCUS: return 0;
     case MSG_NCCREATE:

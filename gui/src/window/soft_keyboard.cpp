@@ -150,7 +150,7 @@ void RepaintCapsKey(HWND hwnd) {
     }
 }
 
-void CapsKey(HWND hwnd) {
+void CapsKey() {
     if (g_skbCapsLock) {
         g_skbCapsLock = 0;
         PostToTarget(MSG_SETINPUTMODE, 0x10);
@@ -167,7 +167,6 @@ void CapsKey(HWND hwnd) {
         g_skb.face = FACE_LETTERS;
         if (AskIme(IME_ITEM_SHOWN)) SendMessage(Ime(), MSG_IME_HIDE, 0, 0);
     }
-    (void)hwnd;
 }
 
 void PostKey(int code, LPARAM status) {
@@ -228,7 +227,7 @@ void LettersButtonDown(HWND hwnd, int x, int y) {
     const int key = HitTest(t, x, y);
     if (key < 0) return;
     const int code = t.codes[key];
-    if (key == KEY_CAPS) CapsKey(hwnd);
+    if (key == KEY_CAPS) CapsKey();
     if (DisplayActive()) {
         if (code == SC_CAPSLOCK) RepaintCapsKey(hwnd);
         if (g_skbCapsLock && code != IME_SYMBOL_KEY) PostKey(code, KS_CAPSLOCK);
@@ -354,17 +353,6 @@ void SetTarget(WPARAM wParam) {
     else if (t != HWND_INVALID) g_skb.keyTarget = t;
 }
 
-void KeepOnScreen(WPARAM wParam, LPARAM lParam) {
-    Rect rc = *reinterpret_cast<const Rect*>(wParam);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    const int sw = g_rcScr.right - g_rcScr.left, sh = g_rcScr.bottom - g_rcScr.top;
-    if (rc.left < 0) rc = {0, rc.top, w, rc.bottom};
-    if (rc.top < 0) rc = {rc.left, 0, rc.right, h};
-    if (rc.right > sw) rc = {sw - w, rc.top, sw, rc.bottom};
-    if (rc.bottom > sh) rc = {rc.left, sh - h, rc.right, sh};
-    *reinterpret_cast<Rect*>(lParam) = rc;
-}
-
 LRESULT SkbWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (!BitmapsForCurrentOutput(hwnd)) return 0;
     const int x = LOSWORD(static_cast<uintptr_t>(lParam)), y = HISWORD(static_cast<uintptr_t>(lParam));
@@ -385,7 +373,7 @@ LRESULT SkbWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         break;
     case MSG_LBUTTONUP: ButtonUp(x, y); break;
     case MSG_MOUSEMOVE: MouseMove(hwnd, x, y); break;
-    case MSG_SIZECHANGING: KeepOnScreen(wParam, lParam); return 0;
+    case MSG_SIZECHANGING: KeepHelperOnScreen(wParam, lParam); return 0;
     case MSG_MOUSEMOVEIN: PointerInOut(hwnd, wParam); break;
     case MSG_NCCREATE:
         g_skb.shown = 0;
@@ -422,6 +410,19 @@ void* SkbThread(void* arg) {
 }
 
 }  // namespace
+
+// A proposed rectangle (wParam) moved into the screen (lParam), its size
+// kept.
+void KeepHelperOnScreen(WPARAM wParam, LPARAM lParam) {
+    Rect rc = *reinterpret_cast<const Rect*>(wParam);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const int sw = g_rcScr.right - g_rcScr.left, sh = g_rcScr.bottom - g_rcScr.top;
+    if (rc.left < 0) rc = {0, rc.top, w, rc.bottom};
+    if (rc.top < 0) rc = {rc.left, 0, rc.right, h};
+    if (rc.right > sw) rc = {sw - w, rc.top, sw, rc.bottom};
+    if (rc.bottom > sh) rc = {rc.left, sh - h, rc.right, sh};
+    *reinterpret_cast<Rect*>(lParam) = rc;
+}
 
 HWND CreateSoftKeyboardWindow() {
     g_skb = SkbState{};
