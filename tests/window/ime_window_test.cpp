@@ -414,3 +414,26 @@ TEST_F(HelpersTogether, TheSymbolKeyOpensTheSymbolPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpersTogether, TheSymbolModeOpensThePageAndTheLettersModeClosesIt) {
+    SetInputMode(0x100);
+    Pump();
+    EXPECT_EQ(GetInputMode(), 3);
+    EXPECT_EQ(SendMessage(skb_, MSG_SKB_GETSTATE, 2, 0), 2) << "the Chinese face";
+    EXPECT_EQ(State(5), 1);
+    EXPECT_EQ(State(6), 1);
+    EXPECT_EQ(g_imeComp.candCount, 5);
+    SetInputMode(0x40);
+    Pump();
+    EXPECT_EQ(GetInputMode(), 4);
+    EXPECT_EQ(State(1), 1);
+    EXPECT_EQ(State(5), 1);
+    EXPECT_EQ(State(6), 0) << "hiding on the way closed the page";
+    SetInputMode(0x20);
+    Pump();
+    EXPECT_EQ(SendMessage(skb_, MSG_SKB_GETSTATE, 2, 0), 1);
+}
+
+}  // namespace
