@@ -12,6 +12,7 @@ svt_packages=(
   libpixman-1-dev
   libsdl2-ttf-dev
   fonts-dejavu-core fonts-wqy-zenhei
+  unicode-data bzip2
 )
 
 svt_missing=()

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -1534,3 +1535,67 @@ int VScrollPartAt(HWND hwnd, int x, int y);
 // one), invalidating what is uncovered. Nothing for dx = dy = 0 or for the
 // desktop or a dead handle. Blocks while the desktop moves the pixels.
 void ScrollWindow(HWND hwnd, int dx, int dy, const Rect* scroll, const Rect* clip);
+
+// ---- Soft keyboard and input method -----------------------------------------
+// The soft keyboard ("The Softkey Window") and the input method ("The IME
+// Window") each run a hidden topmost main window on a thread of their own;
+// other threads reach them by messages only. The input-mode functions run
+// on the caller's thread and only notify.
+
+// Starts the soft keyboard once: its window, or 0 when it runs already, or
+// HWND_INVALID when its thread could not make it. The argument is ignored.
+HWND SKBWindow(HWND hosting);
+// Starts the input method once, the same way (HWND_INVALID also when its
+// tables cannot be loaded).
+HWND GBIMEWindow(HWND hosting);
+// Soft-keyboard caps lock (0/1), written by the soft keyboard's thread.
+extern std::atomic<int> g_skbCapsLock;
+
+// Hides a visible soft keyboard and a visible input-method window.
+void HideInputHelpers();
+// The same, then input mode 0.
+void HideInputHelpersEx();
+void ResetInputHelperState();
+// mode: 0x10 lower, 0x20 digits, 0x40 Chinese, 0x80 upper, 0x100 symbols.
+void SetInputMode(int mode);
+// 0 digits, 1 letters, 2 capital letters, 3 symbols, 4 Chinese.
+int GetInputMode();
+
+// One key record of an input-method table file (little-endian).
+struct ImeKeyRecord {
+    uint32_t key1;       // keys 1..5, 6 bits each, key 1 in bits 24..29
+    uint32_t key2;       // keys 6..10
+    uint16_t word;       // >= 0xA1A1: a GB2312 character (bytes in file order); else a phrase
+    uint16_t frequency;
+};
+static_assert(sizeof(ImeKeyRecord) == 12);
+
+// The 416-byte header of a ".tab" file.
+struct ImeTableHeader {
+    char magic[6];        // "CCEGB"
+    char name[24];
+    char label[16];       // GB2312, shown in the window
+    char selectKeys[16];  // the first five become '1'..'5' at load
+    uint8_t autoCommit;
+    uint8_t pad;
+    int32_t totalKeys;
+    int32_t maxCodeLength;
+    int32_t perPage;      // 5 after loading
+    int32_t recordCount;
+    uint8_t keyMap[128];  // ASCII -> key number 1..62, 0 none
+    char keyNames[64];    // key number -> the character shown
+    uint16_t keyIndex[64];
+    int32_t phraseCount;  // 0: no phrase and association files
+    uint32_t reserved[3];
+};
+static_assert(sizeof(ImeTableHeader) == 416);
+static_assert(offsetof(ImeTableHeader, autoCommit) == 62);
+static_assert(offsetof(ImeTableHeader, keyMap) == 80);
+static_assert(offsetof(ImeTableHeader, keyIndex) == 272);
+static_assert(offsetof(ImeTableHeader, phraseCount) == 400);
+
+struct ImeTable;
+// The table of a ".tab" path with its ".phr" and ".lx" companions; NULL with
+// a line when it cannot be read or does not hold together.
+ImeTable* LoadImeTable(const char* path);
+void FreeImeTable(ImeTable* table);

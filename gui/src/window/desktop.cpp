@@ -19,6 +19,11 @@
 #include "window.h"
 #include "window/window_internal.h"
 
+// The window under the pointer at the last move, the window holding the
+// buttons since the last button-down and the buttons held.
+HWND g_mouseOverWindow;
+HWND g_buttonWindow;
+int g_buttonState;
 int g_altKeyDown;
 int g_altKeyUsed;
 std::atomic<int> g_powerKeyDown;
@@ -62,13 +67,13 @@ void DefaultCursor() {
 void HideHelpersForKey() {
     if (IsLiveWindowHandle(g_skbWindow) && IsVisible(g_skbWindow)) {
         PostMessage(g_skbWindow, MSG_SKB_SETSTATE, 1, 0);
-        HideHelperWindow(g_skbWindow);
+        ShowWindow(g_skbWindow, SW_HIDE);
     }
     if (IsLiveWindowHandle(g_imeWindow) && IsVisible(g_imeWindow)) {
         const int mode = GetInputMode();
         if (mode != 3 && mode != 4) {
             PostMessage(g_imeWindow, MSG_IME_SETSTATE, 5, 0);
-            HideHelperWindow(g_imeWindow);
+            ShowWindow(g_imeWindow, SW_HIDE);
         } else if (mode == 4) {
             PostMessage(g_imeWindow, MSG_IME_RESET, 0, 0);
         }
@@ -85,7 +90,7 @@ void PlaceImeWindow() {
     const int h = 2 * fontHeight + 14;
     const int left = size[0] - 540, top = size[1] - 20 - h;
     const Rect rc = {left, top, left + 440, top + h};
-    MoveHelperWindow(g_imeWindow, &rc);
+    MoveWindow(g_imeWindow, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
 }
 
 bool LayoutRowEmpty(const PreviewConfig& config) {

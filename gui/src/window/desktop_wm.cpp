@@ -95,7 +95,7 @@ LRESULT NextMainWindow(HWND hwnd) {
 // Registration of the IME and soft-keyboard windows: the same steps with
 // their own codes and messages.
 struct HelperKind {
-    HWND* slot;
+    std::atomic<HWND>* slot;
     int alreadyRegistered, notRegistered, none;
     int hideMsg, targetMsg, setStateMsg, getStateMsg;
 };

@@ -57,7 +57,7 @@ void CloseImeForSwitch() {
     HWND ime = g_imeWindow;
     if (!ime || ime == HWND_INVALID || !(ime->Style & STYLE_VISIBLE)) return;
     PostMessage(ime, MSG_IME_SETSTATE, 5, 0);
-    HideHelperWindow(ime);
+    ShowWindow(ime, SW_HIDE);
 }
 
 // The engine's own cursor follows the interface to the new output.
@@ -103,7 +103,7 @@ void SettleOnNewOutput() {
     if (ime && ime != HWND_INVALID) {
         const int boxH = 2 * GetSysFontHeight(onMain ? 1 : 6) + 14;
         const Rect rc = {size[0] - 540, size[1] - 20 - boxH, size[0] - 100, size[1] - 20};
-        MoveHelperWindow(ime, &rc);
+        MoveWindow(ime, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
     }
 }
 

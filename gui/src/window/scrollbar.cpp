@@ -17,6 +17,9 @@
 #include "window.h"
 #include "window/window_internal.h"
 
+// Set while a bar's part is pressed; the desktop clears it at the release.
+int g_sbButtonHeld;
+
 namespace {
 
 inline constexpr int WMM_DEFBARLEN_INDEX = 30;

@@ -30,8 +30,10 @@ extern BlockDataHeap g_invalidRgnHeap;
 extern HWND g_vgaTopMenuWindow;
 extern HWND g_cvbsTopMenuWindow;
 extern HWND g_captureWindow;
-extern HWND g_imeWindow;
-extern HWND g_skbWindow;
+// Set and cleared by the desktop as the helpers register; read by every
+// thread without a lock.
+extern std::atomic<HWND> g_imeWindow;
+extern std::atomic<HWND> g_skbWindow;
 extern int g_msgBoxShown;
 
 // One open popup of the tracked chain; desktop thread only once handed to
@@ -149,16 +151,13 @@ extern void* g_keyHook;
 extern HWND g_mouseHookWindow;
 extern void* g_mouseHook;
 
-// ---- Neighbours not built yet (wm_seam.cpp) ----
-// Desktop input routing state.
+// Desktop input routing state (desktop.cpp).
 extern HWND g_mouseOverWindow;
 extern HWND g_buttonWindow;
 extern int g_buttonState;
+
+// ---- Neighbours of the window records (desktop_drag.cpp, ipedit.cpp, geometry.cpp) ----
 int do_drag_drop_window(int message, int x, int y);
-// Input helpers.
-void HideInputHelpers();
-// The input mode the soft keyboard and the input method follow (SLEDIT_MODE_).
-void SetInputMode(int mode);
 void SetIpeditSwitchIconVisible(int visible);
 void ForgetAutoRepeatWindow(HWND hwnd);
 // Configuration services (LoadSystemBitmapsAndIcons, FreeSystemBitmapsAndIcons,
@@ -229,12 +228,8 @@ int LoadBgPicture();
 void UnloadBgPicture();
 int GetDesktopConfigValue(const char* section, const char* key, char* buffer, int size);
 
-// ---- Neighbours of the desktop not built yet (desktop_seam.cpp) ----
+// ---- Neighbours of the desktop (scrollbar.cpp) ----
 extern int g_sbButtonHeld;       // a scroll-bar part is pressed
-int GetInputMode();
-// Hides or moves an input helper's window as ShowWindow and MoveWindow will.
-void HideHelperWindow(HWND hwnd);
-void MoveHelperWindow(HWND hwnd, const Rect* rc);
 
 // ---- Geometry and the default procedures (geometry.cpp, nonclient.cpp,
 // default_proc.cpp, default_mouse.cpp) ----
@@ -253,7 +248,7 @@ extern int g_ncButtonCurrent;
 // The mouse messages of the default main-window procedure (1..17, 225..233).
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
-// ---- Neighbours of the default procedures not built yet (defproc_seam.cpp) ----
+// ---- Neighbours of the default procedures (scrollbar.cpp, the text output, sledit.cpp) ----
 // Scroll bars (scrollbar.cpp): their rectangles in the coordinates of Rect,
 // the thumb arithmetic, drawing (window coordinates) and tracking (0 not
 // handled, 1 handled, -1 ended).
@@ -267,15 +262,14 @@ void DrawHThumb(HDC hdc, int left, int top, int right, int bottom);
 void DrawVThumb(HDC hdc, int left, int top, int right, int bottom);
 int TrackHScrollBar(HWND hwnd, int message, int x, int y);
 int TrackVScrollBar(HWND hwnd, int message, int x, int y);
-// Text output (the glyph rendering module's, text.h once it lands): one line
-// at (x, y) with its width as the result; the extent of a text with the
-// widths of the given output. Stand-ins in text_out_seam.cpp until then.
+// Text output (the glyph rendering module's): one line at (x, y) with its
+// width as the result; the extent of a text with the widths of the given
+// output.
 struct SIZE;
 int TextOutLen(HDC hdc, int x, int y, const char* text, int len);
 void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId);
 // The edits' input-mode icons and the input helpers' state.
 void SetSleditSwitchIconVisible(int visible);
-void ResetInputHelperState();
 
 // ---- Start and stop (gui_start.cpp) ----
 // Posts the engine-event semaphore: the engine-event thread then fetches one

@@ -28,8 +28,8 @@ BlockDataHeap g_invalidRgnHeap;
 HWND g_vgaTopMenuWindow;
 HWND g_cvbsTopMenuWindow;
 HWND g_captureWindow;
-HWND g_imeWindow;
-HWND g_skbWindow;
+std::atomic<HWND> g_imeWindow;
+std::atomic<HWND> g_skbWindow;
 int g_msgBoxShown;
 TrackingMenu* g_trackedPopupMenu;
 
