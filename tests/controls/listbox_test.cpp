@@ -8,6 +8,7 @@
 #include "controls/control_classes.h"
 #include "controls/listbox_internal.h"
 #include "frame_dump.h"
+#include "system_fonts.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ protected:
 
     void TearDown() override {
         g_listboxTextAlloc = FixStrAlloc;
-        for (LogFont*& f : g_langboxFontSeam) f = nullptr;
         ControlTest::TearDown();
     }
 
@@ -362,16 +362,59 @@ TEST_F(Listbox, TopIndexDeletionAndScrollBars) {
     EXPECT_EQ(Send(always, LB_GETTOPINDEX), 0) << "shorter than the box";
 }
 
+TEST_F(Listbox, ShownBarsTakeTheirRoomFromTheClientArea) {
+    // Items 2 + (186 + 2) + 2 = 192 pixels wide (no font here, so the texts
+    // measure nothing): wider than the 184 left beside a vertical bar, not
+    // than the whole 200.
+    Bitmap wide{};
+    ASSERT_TRUE(InitBitmap(HDC_SCREEN, 186, 4, 0, nullptr, &wide));
+    const ListboxItemInfo info{"w", LBIF_BITMAP, &wide};
+    HWND lb = Box(STYLE_VSCROLL | STYLE_HSCROLL | LBS_USEICON, 5);
+    const ListboxData* d = LbData(lb);
+    for (int i = 0; i < 2; ++i) Send(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(d->maxItemWidth, 192);
+    EXPECT_TRUE(lb->VScroll.status & SBS_HIDDEN);
+    EXPECT_TRUE(lb->HScroll.status & SBS_HIDDEN) << "fits the whole width";
+    EXPECT_EQ(d->visibleWidth, 200);
+
+    for (int i = 0; i < 10; ++i) Send(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(lb->VScroll.status & SBS_HIDDEN);
+    EXPECT_EQ(d->visibleWidth, 200 - 16) << "the vertical bar's width comes off the client";
+    EXPECT_FALSE(lb->HScroll.status & SBS_HIDDEN) << "judged against the narrowed client";
+    EXPECT_EQ(d->visibleCount, (100 - 16) / 20) << "and the horizontal bar's height";
+    int minPos = -1, maxPos = -1;
+    EXPECT_TRUE(GetScrollRange(lb, SB_HORZ, &minPos, &maxPos));
+    EXPECT_EQ(maxPos, 192);
+    Rect rc;
+    GetClientRect(lb, &rc);
+    EXPECT_EQ(rc.right - rc.left, 184);
+    EXPECT_EQ(rc.bottom - rc.top, 84);
+
+    Send(lb, LB_RESETCONTENT);
+    EXPECT_TRUE(lb->VScroll.status & SBS_HIDDEN);
+    EXPECT_TRUE(lb->HScroll.status & SBS_HIDDEN);
+    GetClientRect(lb, &rc);
+    EXPECT_EQ(rc.right - rc.left, 200) << "hidden bars give their room back";
+    EXPECT_EQ(rc.bottom - rc.top, 100);
+    UnloadBitmap(&wide);
+}
+
 TEST_F(Listbox, ReadingATextGivesTheParentThatLanguagesFont) {
-    LogFont chinese{};
-    g_langboxFontSeam[1] = &chinese;
+    ASSERT_TRUE(EnsureSystemFonts());
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitLangBoxFont(), 1);
+    }
     LogFont* own = main_->Font;
     HWND lb = Box(LBS_LANGFONT, 5);
     Send(lb, LB_ADDSTRING, 2, Text("zh"));
     Send(lb, LB_ADDSTRING, 16, Text("none"));
     char buf[8];
     Send(lb, LB_GETTEXT, 0, Text(buf));
-    EXPECT_EQ(main_->Font, &chinese);
+    ASSERT_NE(langbox_font[1], nullptr);
+    EXPECT_EQ(main_->Font, langbox_font[1]);
+    EXPECT_STREQ(main_->Font->mbc_devfont ? main_->Font->mbc_devfont->charset_ops->name : "", "GB2312-0")
+        << "the second language's charset";
     Send(lb, LB_GETTEXT, 1, Text(buf));
     EXPECT_EQ(main_->Font, nullptr) << "a tag outside 1..15 names no font";
     main_->Font = own;
@@ -650,3 +693,4 @@ TEST_F(Listbox, GridCellLabelsCountFromOneOrAfterTheAllCell) {
     // all cell reads nothing, and the cells after it count from 1 all the same.
     EXPECT_EQ(labels(all), after);
 }
+
