@@ -2,6 +2,7 @@
 // keys, characters and the pointer as the desktop delivers them, the
 // notifications in order, the scroll-bar bookkeeping and the painted rows.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -882,4 +883,39 @@ TEST_F(ListboxText, GridNumbersSitCentredInTheirCellsAndTheSelectionIsWrittenBel
         EXPECT_GE(ink.bounds[b].right, bands[b].right - 3);
     }
     if (HasFailure()) DumpScreenForTest("listbox_grid_text");
+}
+
+TEST_F(ListboxText, LanguageFontRowsAreDrawnInTheirTagsFont) {
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitLangBoxFont(), 1);
+    }
+    ASSERT_NE(langbox_font[1], nullptr);
+    const char zh[] = "\xD6\xD0\xCE\xC4";  // two GB2312 characters
+    HWND lb = Box(LBS_LANGFONT, 5);
+    Send(lb, LB_SETITEMHEIGHT, 0, 24);
+    Send(lb, LB_ADDSTRING, 2, Text(zh));  // tag 2: the second language's font
+    Paint(lb);
+    const Frame with = Grab(lb);
+    Send(lb, LB_SETTEXT, 0, Text(""));
+    Paint(lb);
+    const Frame without = Grab(lb);
+
+    HDC hdc = GetClientDC(lb);
+    SIZE plain{}, own{};
+    GetTextExtentEx(hdc, zh, -1, &plain, GetCurDispDev());
+    SelectFont(hdc, langbox_font[1]);
+    GetTextExtentEx(hdc, zh, -1, &own, GetCurDispDev());
+    const int fh = GetFontHeight(hdc);
+    ReleaseDC(hdc);
+    ASSERT_GT(std::abs(static_cast<int>(own.cx - plain.cx)), 4) << "the two fonts measure the text apart";
+
+    const int y = 1 + (24 - langbox_font[1]->size) / 2;
+    const std::vector<Rect> band = {{4, y, 4 + static_cast<int>(own.cx), y + fh}};
+    const InkReport ink = Ink(with, band, [&](int x, int yy) { return with.At(x, yy) != without.At(x, yy); });
+    EXPECT_EQ(ink.stray, 0);
+    ASSERT_GT(ink.counts[0], 0);
+    EXPECT_LE(ink.bounds[0].left, band[0].left + 2);
+    EXPECT_GE(ink.bounds[0].right, band[0].right - 3) << "as wide as the language font makes it";
+    if (HasFailure()) DumpScreenForTest("listbox_langfont");
 }
