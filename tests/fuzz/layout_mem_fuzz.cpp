@@ -2,9 +2,8 @@
 // objects, over memory: the input's main and second-output files are parsed
 // from the input and never written, so it runs thousands of inputs a second
 // (layout_fuzz covers the files on disk, the caption files and the language
-// changes). The input has the layout of layout_fuzz's, so the two share seeds
-// and findings. It checks what layout_fuzz checks of every lookup.
-#include <fuzzer/FuzzedDataProvider.h>
+// changes). The input has the layout of layout_fuzz's (its strings taken as
+// FuzzedDataProvider takes them), so the two share seeds and findings. It checks what layout_fuzz checks of every lookup.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "config.h"
 #include "config/etc_file_internal.h"
 #include "config/layout_internal.h"
+#include "input_strings.h"
 #include "layout_checks.h"
 
 namespace {
@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider input(data, size);
-    const std::string cvbs = input.ConsumeRandomLengthString(4096);
-    input.ConsumeRandomLengthString(4096);  // layout_fuzz's caption file
-    const std::string main = input.ConsumeRemainingBytesAsString();
+    fuzzinput::InputStrings input(data, size);
+    const std::string cvbs = input.Take(4096);
+    input.Take(4096);  // layout_fuzz's caption file
+    const std::string main = input.Rest();
 
     EnterScratch();
     TermEtcFiles();
