@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -40,9 +42,21 @@ void EnterScratch() {
     std::filesystem::current_path(g_scratch / "bin");
 }
 
+// With -close_fd_mask covering standard error the builder's diagnostic lines
+// (dozens for a broken input) go nowhere: buffered, they cost no write each.
+// libFuzzer writes its own lines elsewhere by then, and sanitizer reports do
+// not go through the stream.
+void BufferDiscardedErrors(int argc, char** argv) {
+    constexpr char kFlag[] = "-close_fd_mask=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0 && (std::atoi(argv[i] + sizeof kFlag - 1) & 2))
+            std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    BufferDiscardedErrors(*argc, *argv);  // before anything is written to it
     layoutfuzz::KeepArtifactsWhereStarted(argc, argv);
     return 0;
 }
