@@ -1,21 +1,50 @@
 // The list box: 10,000 items added to a sorted list (each insertion walks
-// the chain with the compare function and measures its item), and a full
+// the chain with the compare function and measures its text), and a full
 // repaint of a 300 x 600 list of 20-pixel rows over them into a screen-sized
-// memory DC. The control is a record of our own under a hidden main window
-// with no message queue, so invalidations find no one to tell.
+// memory DC, texts and cell numbers drawn. The control is a record of our own
+// under a hidden main window with no message queue, so invalidations find no
+// one to tell. Its font is the program's for English: DejaVu Sans at 16
+// pixels through our TrueType driver.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench_screen.h"
+#include "config.h"
 #include "control.h"
 #include "controls/listbox_internal.h"
+#include "text.h"
 #include "window.h"
 #include "window/window_internal.h"
 
 namespace {
+
+constexpr const char* kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The TrueType device font, loaded once for the program (device fonts are
+// never unloaded while logical fonts may use them); NULL when it cannot be.
+LogFont* ListFont() {
+    static LogFont* font = [] () -> LogFont* {
+        auto dir = std::filesystem::temp_directory_path() / "svt_listbox_bench";
+        std::filesystem::create_directories(dir);
+        auto cfg = dir / "main.cfg";
+        std::ofstream(cfg) << "[truetypefonts]\nfont_number=1\nname0=ttf-dejavu-rrncnn-0-0-ISO8859-1\nfontfile0="
+                           << kFace << "\n";
+        EtcFile* etc = LoadEtcFile(cfg.c_str());
+        std::filesystem::remove_all(dir);
+        EtcFile* saved = hGuiEtc;
+        hGuiEtc = etc;
+        const bool loaded = etc && LoadTrueTypeFonts();
+        hGuiEtc = saved;
+        if (etc) UnloadEtcFile(etc);
+        return loaded ? CreateLogFontByName("ttf-dejavu-rrncnn-0-16-ISO8859-1") : nullptr;
+    }();
+    return font;
+}
 
 class ListWorld {
 public:
@@ -31,18 +60,32 @@ public:
         RegisterWindowHandle(&main_);
         const Rect mrc = {0, 0, 1024, 768};
         RecalcClientArea(&main_, &mrc, nullptr);
+        // A visible region, so that the control gets the DCs it measures
+        // its texts with.
+        main_.GlobalClip = &main_.ClipInfo;
+        pthread_mutex_init(&main_.ClipInfo.lock, nullptr);
+        InitClipRgn(&main_.ClipInfo.crgn, &g_clipRectHeap);
+        SetClipRgn(&main_.ClipInfo.crgn, &mrc);
         box_.DataType = WINDOW_DATA_LIVE;
         box_.WinType = WINDOW_TYPE_CONTROL;
         box_.Style = STYLE_CHILD | style;
         box_.MainWin = &main_;
         box_.Parent = &main_;
+        box_.GlobalClip = main_.GlobalClip;
         box_.WinProc = FindControlClass("listbox")->proc;
+        // The program's window DCs take system font 1, and its controls the
+        // same language font.
+        savedFont_ = g_SysLogFont[1];
+        g_SysLogFont[1] = ListFont();
+        box_.Font = ListFont();
         main_.FirstChild = &box_;
         InitInvalidRegionInfo(&box_);
         RegisterWindowHandle(&box_);
         const Rect crc = {10, 10, 310, 610};
         RecalcClientArea(&box_, &crc, nullptr);
         box_.WinProc(&box_, MSG_CREATE, 0, 0);
+        // What CreateWindowEx sends next: the rows that fit come from here.
+        box_.WinProc(&box_, MSG_SIZECHANGED, reinterpret_cast<WPARAM>(&crc), 0);
         box_.WinProc(&box_, LB_SETITEMHEIGHT, 0, 20);
     }
     ~ListWorld() {
@@ -51,10 +94,13 @@ public:
         UnregisterWindowHandle(&main_);
         EmptyClipRgn(&box_.InvRgn.rgn);
         EmptyClipRgn(&main_.InvRgn.rgn);
+        EmptyClipRgn(&main_.ClipInfo.crgn);
+        pthread_mutex_destroy(&main_.ClipInfo.lock);
         DestroyBlockDataHeap(&g_invalidRgnHeap);
         TerminateControlClasses();
         PlaceStockBitmap("checkmark", nullptr);
         UnloadBitmap(&checkmark_);
+        g_SysLogFont[1] = savedFont_;
     }
     ListWorld(const ListWorld&) = delete;
     ListWorld& operator=(const ListWorld&) = delete;
@@ -62,6 +108,7 @@ public:
     HWND box() { return &box_; }
 
 private:
+    LogFont* savedFont_ = nullptr;
     Bitmap checkmark_{};
     MainWindowRecord main_{};
     ControlRecord box_{};
@@ -80,6 +127,10 @@ std::vector<std::string> Texts() {
 
 void BM_ListboxAddSorted(benchmark::State& state) {
     BenchScreen screen;
+    if (!ListFont()) {
+        state.SkipWithError("no DejaVu Sans face");
+        return;
+    }
     const std::vector<std::string> texts = Texts();
     for (auto _ : state) {
         ListWorld world(LBS_SORT);
@@ -93,6 +144,12 @@ BENCHMARK(BM_ListboxAddSorted)->Unit(benchmark::kMillisecond);
 
 void BM_ListboxRepaint(benchmark::State& state) {
     BenchMemoryDC mem(32);
+    if (!ListFont()) {
+        state.SkipWithError("no DejaVu Sans face");
+        return;
+    }
+    // What BeginPaint gives the control: a DC with the window's font.
+    SelectFont(mem.dc(), ListFont());
     const std::vector<std::string> texts = Texts();
     ListWorld world(LBS_SORT | static_cast<uint32_t>(state.range(0)));
     HWND box = world.box();
@@ -104,6 +161,7 @@ void BM_ListboxRepaint(benchmark::State& state) {
     }
     box->WinProc(box, LB_SETCURSEL, 5000, 0);
     for (auto _ : state) LbPaintRows(box, mem.dc());
+    state.counters["max_item_width"] = LbData(box)->maxItemWidth;
     state.SetItemsProcessed(state.iterations() * (LbData(box)->visibleCount + 1));
 }
 // Plain, with check marks, and the grid.

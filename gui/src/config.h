@@ -41,6 +41,12 @@ enum {
     ETC_READ_ONLY = -8,
 };
 
+// The reader's lookup index of a section's keys or of a file's section
+// names (config/etc_index.h): made at the first lookup, owned by the record
+// and released with it. Keys and names change through the operations below
+// only, which keep it true.
+struct EtcNameIndex;
+
 // One section of a loaded file. A removed slot has no name and no keys.
 // A key limit of 0 makes the section read-only.
 struct EtcSection {
@@ -49,6 +55,7 @@ struct EtcSection {
     char* name;
     char** keys;
     char** values;
+    EtcNameIndex* index;  // of the keys
 };
 
 // A loaded file: its sections in file order. A section limit of 0 makes the
@@ -57,6 +64,7 @@ struct EtcFile {
     int32_t section_limit;
     int32_t section_count;
     EtcSection* sections;
+    EtcNameIndex* index;  // of the section names
 };
 
 // The whole file as an object; with no path an empty object. NULL when the

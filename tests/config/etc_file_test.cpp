@@ -2,6 +2,7 @@
 // grammar, integers, truncation, the section and key tables, and the result
 // codes of the in-memory operations.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -314,6 +315,87 @@ TEST_F(EtcFileTest, RemovedSlotIsReused) {
     const std::string out = dir_.File("saved.cfg");
     EXPECT_EQ(SaveEtcToFile(etc.get(), out.c_str()), 0);
     EXPECT_EQ(Read(out), "[a]\nk=1\n\n[e]\nk=5\n\n[d]\nk=4\n\n");
+}
+
+// ---- Indexed lookups ----
+
+TEST_F(EtcFileTest, LookupsTakeTheFirstOfEqualNamesCaseIncluded) {
+    // Enough keys that the index grows past its first tables.
+    std::string text = "[s]\n";
+    for (int i = 0; i < 300; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "k5=second\nK5=upper\n=empty key\n[S]\nk0=upper section\n[s]\nk0=later section\nonly=later\n";
+    const std::string path = Write("dups.cfg", text);
+    struct Case {
+        const char* section;
+        const char* key;
+        int rc;
+        const char* value;
+    } cases[] = {
+        {"s", "k0", 0, "0"},           {"s", "k299", 0, "299"},       {"s", "k5", 0, "5"},
+        {"s", "K5", 0, "upper"},       {"s", "", 0, "empty key"},     {"S", "k0", 0, "upper section"},
+        {"s", "only", -3, ""},         {"s", "k300", -3, ""},          {"s", "k", -3, ""},
+        {"s", "k2990", -3, ""},        {"s ", "k0", -2, ""},          {"", "k0", -2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        std::string value;
+        EXPECT_EQ(Lookup(path, c.section, c.key, &value), c.rc);
+        if (c.rc == 0) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
+TEST_F(EtcFileTest, KeysAndSectionsChangedInMemoryAreFoundAfterwards) {
+    LoadedEtc etc(LoadEtcFile(nullptr));
+    ASSERT_NE(etc.get(), nullptr);
+    char value[16];
+    // Keys set one by one: the arrays move and the index grows under them.
+    for (int i = 0; i < 500; ++i) {
+        std::snprintf(value, sizeof value, "%d", i);
+        ASSERT_EQ(GetValueFromEtc(etc.get(), "a", ("k" + std::to_string(i)).c_str(), value, 0), 0);
+        int n = -1;
+        ASSERT_EQ(GetIntValueFromEtc(etc.get(), "a", ("k" + std::to_string(i)).c_str(), &n), 0) << i;
+        ASSERT_EQ(n, i);
+    }
+    for (int i = 0; i < 500; i += 7) {
+        int n = -1;
+        EXPECT_EQ(GetIntValueFromEtc(etc.get(), "a", ("k" + std::to_string(i)).c_str(), &n), 0);
+        EXPECT_EQ(n, i);
+    }
+    EXPECT_EQ(GetValueFromEtc(etc.get(), "a", "k500", value, sizeof value), -3);
+
+    // Sections made past the array's growth, removed, and made again in a
+    // removed slot; a removed section uncovers a later one of its name.
+    for (int i = 0; i < 40; ++i) {
+        std::snprintf(value, sizeof value, "%d", i);
+        ASSERT_EQ(GetValueFromEtc(etc.get(), ("s" + std::to_string(i)).c_str(), "k", value, 0), 0);
+    }
+    EtcSection* twin = FindSectionInEtc(etc.get(), "s3", FALSE);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(RemoveSectionInEtc(etc.get(), "s3"), 0);
+    EXPECT_EQ(GetValueFromEtc(etc.get(), "s3", "k", value, sizeof value), -2);
+    std::strcpy(value, "again");
+    EXPECT_EQ(GetValueFromEtc(etc.get(), "s3", "k", value, 0), 0);
+    EXPECT_EQ(FindSectionInEtc(etc.get(), "s3", FALSE), twin) << "in its old slot";
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(GetValueFromEtc(etc.get(), ("s" + std::to_string(i)).c_str(), "k", value, sizeof value), 0);
+        EXPECT_STREQ(value, i == 3 ? "again" : std::to_string(i).c_str());
+    }
+
+    // A holder that shortens a section by hand is answered from what is left.
+    EtcSection* a = FindSectionInEtc(etc.get(), "a", FALSE);
+    ASSERT_NE(a, nullptr);
+    a->key_count = 10;
+    EXPECT_EQ(GetValueFromEtcSec(a, "k20", value, sizeof value), -3);
+    EXPECT_EQ(GetValueFromEtcSec(a, "k9", value, sizeof value), 0);
+    a->key_count = 500;
+    EXPECT_EQ(GetValueFromEtcSec(a, "k20", value, sizeof value), 0);
+
+    LoadedEtc twins(Write("twins.cfg", "[x]\nk=1\n[y]\nk=y\n[x]\nk=2\n"));
+    EXPECT_EQ(RemoveSectionInEtc(twins.get(), "x"), 0);
+    EXPECT_EQ(GetValueFromEtc(twins.get(), "x", "k", value, sizeof value), 0);
+    EXPECT_STREQ(value, "2") << "the removed section uncovers the later one of its name";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The list box: its registration, the list-box messages on small lists,
 // keys, characters and the pointer as the desktop delivers them, the
 // notifications in order, the scroll-bar bookkeeping and the painted rows.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "controls/control_classes.h"
 #include "controls/listbox_internal.h"
 #include "frame_dump.h"
+#include "system_fonts.h"
 
 namespace {
 
@@ -31,7 +34,6 @@ protected:
 
     void TearDown() override {
         g_listboxTextAlloc = FixStrAlloc;
-        for (LogFont*& f : g_langboxFontSeam) f = nullptr;
         ControlTest::TearDown();
     }
 
@@ -362,16 +364,59 @@ TEST_F(Listbox, TopIndexDeletionAndScrollBars) {
     EXPECT_EQ(Send(always, LB_GETTOPINDEX), 0) << "shorter than the box";
 }
 
+TEST_F(Listbox, ShownBarsTakeTheirRoomFromTheClientArea) {
+    // Items 2 + (186 + 2) + 2 = 192 pixels wide (no font here, so the texts
+    // measure nothing): wider than the 184 left beside a vertical bar, not
+    // than the whole 200.
+    Bitmap wide{};
+    ASSERT_TRUE(InitBitmap(HDC_SCREEN, 186, 4, 0, nullptr, &wide));
+    const ListboxItemInfo info{"w", LBIF_BITMAP, &wide};
+    HWND lb = Box(STYLE_VSCROLL | STYLE_HSCROLL | LBS_USEICON, 5);
+    const ListboxData* d = LbData(lb);
+    for (int i = 0; i < 2; ++i) Send(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(d->maxItemWidth, 192);
+    EXPECT_TRUE(lb->VScroll.status & SBS_HIDDEN);
+    EXPECT_TRUE(lb->HScroll.status & SBS_HIDDEN) << "fits the whole width";
+    EXPECT_EQ(d->visibleWidth, 200);
+
+    for (int i = 0; i < 10; ++i) Send(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(lb->VScroll.status & SBS_HIDDEN);
+    EXPECT_EQ(d->visibleWidth, 200 - 16) << "the vertical bar's width comes off the client";
+    EXPECT_FALSE(lb->HScroll.status & SBS_HIDDEN) << "judged against the narrowed client";
+    EXPECT_EQ(d->visibleCount, (100 - 16) / 20) << "and the horizontal bar's height";
+    int minPos = -1, maxPos = -1;
+    EXPECT_TRUE(GetScrollRange(lb, SB_HORZ, &minPos, &maxPos));
+    EXPECT_EQ(maxPos, 192);
+    Rect rc;
+    GetClientRect(lb, &rc);
+    EXPECT_EQ(rc.right - rc.left, 184);
+    EXPECT_EQ(rc.bottom - rc.top, 84);
+
+    Send(lb, LB_RESETCONTENT);
+    EXPECT_TRUE(lb->VScroll.status & SBS_HIDDEN);
+    EXPECT_TRUE(lb->HScroll.status & SBS_HIDDEN);
+    GetClientRect(lb, &rc);
+    EXPECT_EQ(rc.right - rc.left, 200) << "hidden bars give their room back";
+    EXPECT_EQ(rc.bottom - rc.top, 100);
+    UnloadBitmap(&wide);
+}
+
 TEST_F(Listbox, ReadingATextGivesTheParentThatLanguagesFont) {
-    LogFont chinese{};
-    g_langboxFontSeam[1] = &chinese;
+    ASSERT_TRUE(EnsureSystemFonts());
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitLangBoxFont(), 1);
+    }
     LogFont* own = main_->Font;
     HWND lb = Box(LBS_LANGFONT, 5);
     Send(lb, LB_ADDSTRING, 2, Text("zh"));
     Send(lb, LB_ADDSTRING, 16, Text("none"));
     char buf[8];
     Send(lb, LB_GETTEXT, 0, Text(buf));
-    EXPECT_EQ(main_->Font, &chinese);
+    ASSERT_NE(langbox_font[1], nullptr);
+    EXPECT_EQ(main_->Font, langbox_font[1]);
+    EXPECT_STREQ(main_->Font->mbc_devfont ? main_->Font->mbc_devfont->charset_ops->name : "", "GB2312-0")
+        << "the second language's charset";
     Send(lb, LB_GETTEXT, 1, Text(buf));
     EXPECT_EQ(main_->Font, nullptr) << "a tag outside 1..15 names no font";
     main_->Font = own;
@@ -649,4 +694,228 @@ TEST_F(Listbox, GridCellLabelsCountFromOneOrAfterTheAllCell) {
     // No layout is loaded here, so it has no manualrecord / all_static: the
     // all cell reads nothing, and the cells after it count from 1 all the same.
     EXPECT_EQ(labels(all), after);
+}
+
+// ---- Drawn text ----
+
+// Texts and cell numbers drawn with the system fonts. What is checked is
+// where the ink falls against the measured extent at the painted place, not
+// the shapes of the glyphs.
+class ListboxText : public Listbox {
+protected:
+    void SetUp() override {
+        Listbox::SetUp();
+        ASSERT_TRUE(EnsureSystemFonts());  // before any box takes its font
+    }
+
+    struct Frame {
+        Rect client;  // screen coordinates
+        std::vector<Pixel> pixels;
+        Pixel At(int x, int y) const {
+            return pixels[static_cast<size_t>(y * (client.right - client.left) + x)];
+        }
+    };
+
+    // The box's client area as it is on the screen now (client coordinates).
+    static Frame Grab(HWND lb) {
+        Frame f;
+        Rect rc;
+        GetClientRect(lb, &rc);
+        int x = 0, y = 0;
+        ClientToScreen(lb, &x, &y);
+        f.client = {x, y, x + rc.right - rc.left, y + rc.bottom - rc.top};
+        for (int j = y; j < f.client.bottom; ++j)
+            for (int i = x; i < f.client.right; ++i) f.pixels.push_back(ScreenPixel(i, j));
+        return f;
+    }
+
+    static SIZE Extent(HWND lb, const char* text) {
+        HDC hdc = GetClientDC(lb);
+        SIZE size{};
+        GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
+        ReleaseDC(hdc);
+        return size;
+    }
+
+    static int FontHeight(HWND lb) {
+        HDC hdc = GetClientDC(lb);
+        const int h = GetFontHeight(hdc);
+        ReleaseDC(hdc);
+        return h;
+    }
+
+    // The ink of each expected band (client coordinates, cut to the client
+    // area): its bounding box and pixel count, and the ink found in no band.
+    struct InkReport {
+        std::vector<Rect> bounds;
+        std::vector<int> counts;
+        int stray = 0;
+    };
+
+    template <class IsInk>
+    static InkReport Ink(const Frame& f, const std::vector<Rect>& bands, IsInk isInk) {
+        InkReport out;
+        out.bounds.assign(bands.size(), Rect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+        out.counts.assign(bands.size(), 0);
+        const int w = f.client.right - f.client.left, h = f.client.bottom - f.client.top;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!isInk(x, y)) continue;
+                size_t b = 0;
+                while (b < bands.size() && !(x >= bands[b].left && x < bands[b].right && y >= bands[b].top &&
+                                             y < bands[b].bottom))
+                    ++b;
+                if (b == bands.size()) {
+                    ++out.stray;
+                    continue;
+                }
+                Rect& r = out.bounds[b];
+                r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+                ++out.counts[b];
+            }
+        return out;
+    }
+};
+
+TEST_F(ListboxText, ListRowsDrawTheirTextsInsideTheirBands) {
+    struct Case {
+        const char* name;
+        uint32_t style;
+        int selected;  // -1: none
+        int hOffset;
+    } cases[] = {
+        {"plain", 0, -1, 0},
+        {"selected row over its bar", 0, 1, 0},
+        {"after the check mark", LBS_CHECKBOX, -1, 0},
+        {"scrolled sideways", STYLE_HSCROLL, -1, 9},
+    };
+    const char* texts[] = {"Mango", "Kiwi", "Watermelon, lime and pear salad bowls"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND lb = Box(c.style, 5);
+        Send(lb, LB_SETITEMHEIGHT, 0, 24);
+        for (const char* t : texts) {
+            const ListboxItemInfo info{t, 0, nullptr};
+            Send(lb, LB_ADDSTRING, 0, (c.style & LBS_CHECKBOX) ? reinterpret_cast<LPARAM>(&info) : Text(t));
+        }
+        if (c.selected >= 0) Send(lb, LB_SETCURSEL, c.selected);
+        if (c.hOffset) {
+            ASSERT_EQ(Send(lb, MSG_HSCROLL, 10, c.hOffset), 0);
+            ASSERT_EQ(LbData(lb)->hOffset, c.hOffset);
+        }
+        Paint(lb);
+        const Frame with = Grab(lb);
+        // The same rows with empty texts: what differs is the texts' ink.
+        for (int i = 0; i < 3; ++i) Send(lb, LB_SETTEXT, i, Text(""));
+        Paint(lb);
+        const Frame without = Grab(lb);
+
+        const LogFont* font = GetWindowFont(lb);
+        ASSERT_NE(font, nullptr);
+        const int cw = with.client.right - with.client.left, ch = with.client.bottom - with.client.top;
+        const int fh = FontHeight(lb);
+        std::vector<Rect> bands;
+        for (int r = 0; r < 3; ++r) {
+            // x: 2, the 13 of a mark, + 2; y: the row's top + (24 - size) / 2.
+            const int x = 2 - c.hOffset + ((c.style & LBS_CHECKBOX) ? 13 : 0) + 2;
+            const int y = 1 + 24 * r + (24 - font->size) / 2;
+            const SIZE ext = Extent(lb, texts[r]);
+            bands.push_back({std::max(x, 0), y, std::min<int>(x + ext.cx, cw), std::min(y + fh, ch)});
+        }
+        const InkReport ink = Ink(with, bands, [&](int x, int y) { return with.At(x, y) != without.At(x, y); });
+        EXPECT_EQ(ink.stray, 0) << "ink outside every text's extent";
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(texts[r]);
+            ASSERT_GT(ink.counts[r], 0) << "the row's text is drawn";
+            // The ink spans the measured extent: no narrower than it by more
+            // than a glyph's side bearing.
+            EXPECT_LE(ink.bounds[r].left, bands[r].left + 2);
+            // A text cut by the client's edge ends within a glyph of it.
+            EXPECT_GE(ink.bounds[r].right, bands[r].right - (bands[r].right == cw ? font->size : 3));
+            EXPECT_GE(ink.bounds[r].bottom - ink.bounds[r].top, font->size / 2);
+        }
+        EXPECT_EQ(bands[2].right, cw) << "the long text runs to the client's edge";
+        if (HasFailure()) DumpScreenForTest(std::string("listbox_text_") + c.name);
+    }
+}
+
+TEST_F(ListboxText, GridNumbersSitCentredInTheirCellsAndTheSelectionIsWrittenBelow) {
+    HWND lb = Box(LBS_GRID, 5);
+    Send(lb, LB_SETITEMHEIGHT, 0, 24);
+    for (int i = 0; i < 6; ++i) Send(lb, LB_ADDSTRING, 0, Text("cam"));
+    Send(lb, LB_ADDALTSTRING, 0, Text("cam"));
+    Send(lb, LB_INSERTSTRING, 7, Text("cam"));  // a plain cell: no bands
+    Send(lb, LB_ADDSTRING, 0, Text("Camera 9"));
+    Send(lb, LB_SETCURSEL, 8);
+    Paint(lb);
+    const Frame f = Grab(lb);
+    const ListboxData* d = LbData(lb);
+    ASSERT_EQ(d->count, 9);
+
+    // Cells of cw = (w - 5) / 6 at (cw + 1) j; a number at y + 1 (y + 2
+    // selected), centred; the selected item's text at (1, 24 rows + 2).
+    const int w = f.client.right - f.client.left, cw = (w - 5) / 6, fh = FontHeight(lb);
+    std::vector<Rect> bands;
+    for (int i = 0; i < d->count; ++i) {
+        const std::string label = std::to_string(i + 1);
+        const SIZE ext = Extent(lb, label.c_str());
+        const int j = i % 6, x = (cw + 1) * j + (cw - ext.cx) / 2, y = 24 * (i / 6) + (i == 8 ? 2 : 1);
+        bands.push_back({x, y, x + ext.cx, y + fh});
+    }
+    const SIZE below = Extent(lb, "Camera 9");
+    bands.push_back({1, 24 * 2 + 2, 1 + below.cx, 24 * 2 + 2 + fh});
+
+    // Ink: whatever is not the cleared screen or a cell's band colour.
+    std::vector<Pixel> fills = {0};
+    for (int i : {0, 6, 8})
+        for (int y : {1, 22}) {
+            const int row = 24 * (i / 6), x = (cw + 1) * (i % 6) + 1;
+            fills.push_back(f.At(x, row + y));
+        }
+    const InkReport ink = Ink(f, bands, [&](int x, int y) {
+        return std::find(fills.begin(), fills.end(), f.At(x, y)) == fills.end();
+    });
+    EXPECT_EQ(ink.stray, 0) << "ink outside every number's extent";
+    for (size_t b = 0; b < bands.size(); ++b) {
+        SCOPED_TRACE(b < 9 ? std::to_string(b + 1) : std::string("the selection below"));
+        ASSERT_GT(ink.counts[b], 0);
+        EXPECT_LE(ink.bounds[b].left, bands[b].left + 2);
+        EXPECT_GE(ink.bounds[b].right, bands[b].right - 3);
+    }
+    if (HasFailure()) DumpScreenForTest("listbox_grid_text");
+}
+
+TEST_F(ListboxText, LanguageFontRowsAreDrawnInTheirTagsFont) {
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitLangBoxFont(), 1);
+    }
+    ASSERT_NE(langbox_font[1], nullptr);
+    const char zh[] = "\xD6\xD0\xCE\xC4";  // two GB2312 characters
+    HWND lb = Box(LBS_LANGFONT, 5);
+    Send(lb, LB_SETITEMHEIGHT, 0, 24);
+    Send(lb, LB_ADDSTRING, 2, Text(zh));  // tag 2: the second language's font
+    Paint(lb);
+    const Frame with = Grab(lb);
+    Send(lb, LB_SETTEXT, 0, Text(""));
+    Paint(lb);
+    const Frame without = Grab(lb);
+
+    HDC hdc = GetClientDC(lb);
+    SIZE plain{}, own{};
+    GetTextExtentEx(hdc, zh, -1, &plain, GetCurDispDev());
+    SelectFont(hdc, langbox_font[1]);
+    GetTextExtentEx(hdc, zh, -1, &own, GetCurDispDev());
+    const int fh = GetFontHeight(hdc);
+    ReleaseDC(hdc);
+    ASSERT_GT(std::abs(static_cast<int>(own.cx - plain.cx)), 4) << "the two fonts measure the text apart";
+
+    const int y = 1 + (24 - langbox_font[1]->size) / 2;
+    const std::vector<Rect> band = {{4, y, 4 + static_cast<int>(own.cx), y + fh}};
+    const InkReport ink = Ink(with, band, [&](int x, int yy) { return with.At(x, yy) != without.At(x, yy); });
+    EXPECT_EQ(ink.stray, 0);
+    ASSERT_GT(ink.counts[0], 0);
+    EXPECT_LE(ink.bounds[0].left, band[0].left + 2);
+    EXPECT_GE(ink.bounds[0].right, band[0].right - 3) << "as wide as the language font makes it";
+    if (HasFailure()) DumpScreenForTest("listbox_langfont");
 }

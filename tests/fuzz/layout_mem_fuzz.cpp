@@ -2,18 +2,20 @@
 // objects, over memory: the input's main and second-output files are parsed
 // from the input and never written, so it runs thousands of inputs a second
 // (layout_fuzz covers the files on disk, the caption files and the language
-// changes). The input has the layout of layout_fuzz's, so the two share seeds
-// and findings. It checks what layout_fuzz checks of every lookup.
-#include <fuzzer/FuzzedDataProvider.h>
+// changes). The input has the layout of layout_fuzz's (its strings taken as
+// FuzzedDataProvider takes them), so the two share seeds and findings. It checks what layout_fuzz checks of every lookup.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "config.h"
 #include "config/etc_file_internal.h"
 #include "config/layout_internal.h"
+#include "input_strings.h"
 #include "layout_checks.h"
 
 namespace {
@@ -40,18 +42,30 @@ void EnterScratch() {
     std::filesystem::current_path(g_scratch / "bin");
 }
 
+// With -close_fd_mask covering standard error the builder's diagnostic lines
+// (dozens for a broken input) go nowhere: buffered, they cost no write each.
+// libFuzzer writes its own lines elsewhere by then, and sanitizer reports do
+// not go through the stream.
+void BufferDiscardedErrors(int argc, char** argv) {
+    constexpr char kFlag[] = "-close_fd_mask=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0 && (std::atoi(argv[i] + sizeof kFlag - 1) & 2))
+            std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    BufferDiscardedErrors(*argc, *argv);  // before anything is written to it
     layoutfuzz::KeepArtifactsWhereStarted(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider input(data, size);
-    const std::string cvbs = input.ConsumeRandomLengthString(4096);
-    input.ConsumeRandomLengthString(4096);  // layout_fuzz's caption file
-    const std::string main = input.ConsumeRemainingBytesAsString();
+    fuzzinput::InputStrings input(data, size);
+    const std::string cvbs = input.Take(4096);
+    input.Take(4096);  // layout_fuzz's caption file
+    const std::string main = input.Rest();
 
     EnterScratch();
     TermEtcFiles();

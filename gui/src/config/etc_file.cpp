@@ -16,6 +16,7 @@
 #include "config.h"
 #include "config/etc_file_internal.h"
 #include "config/etc_grammar.h"
+#include "config/etc_index.h"
 #include "window.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool InitSlot(EtcSection* sec, std::string_view name) {
         std::free(values);
         return false;
     }
-    *sec = EtcSection{kInitialKeys, 0, dup, keys, values};
+    *sec = EtcSection{kInitialKeys, 0, dup, keys, values, nullptr};
     return true;
 }
 
@@ -80,7 +81,8 @@ void ClearSlot(EtcSection* sec) {
     std::free(sec->keys);
     std::free(sec->values);
     FreeFixStr(sec->name);
-    *sec = EtcSection{0, 0, nullptr, nullptr, nullptr};
+    etc::DropIndex(&sec->index);
+    *sec = EtcSection{0, 0, nullptr, nullptr, nullptr, nullptr};
 }
 
 // Grows the section array to `limit` slots.
@@ -88,8 +90,9 @@ bool GrowSections(EtcFile* etc, int32_t limit) {
     void* grown = std::realloc(etc->sections, sizeof(EtcSection) * static_cast<size_t>(limit));
     if (grown == nullptr) return false;
     etc->sections = static_cast<EtcSection*>(grown);
+    etc::MoveIndex(etc->index, grown);
     for (int32_t i = etc->section_count; i < limit; ++i)
-        etc->sections[i] = EtcSection{0, 0, nullptr, nullptr, nullptr};
+        etc->sections[i] = EtcSection{0, 0, nullptr, nullptr, nullptr, nullptr};
     etc->section_limit = limit;
     return true;
 }
@@ -98,7 +101,10 @@ bool GrowKeys(EtcSection* sec) {
     const int32_t limit = std::max(sec->key_limit, sec->key_count) + kKeyGrowth;
     const size_t bytes = sizeof(char*) * static_cast<size_t>(limit);
     void* keys = std::realloc(sec->keys, bytes);
-    if (keys != nullptr) sec->keys = static_cast<char**>(keys);
+    if (keys != nullptr) {
+        sec->keys = static_cast<char**>(keys);
+        etc::MoveIndex(sec->index, keys);
+    }
     void* values = keys ? std::realloc(sec->values, bytes) : nullptr;
     if (values != nullptr) sec->values = static_cast<char**>(values);
     if (keys == nullptr || values == nullptr) {
@@ -126,11 +132,20 @@ bool AppendKey(EtcSection* sec, std::string_view key, std::string_view value) {
     return true;
 }
 
+const char* KeyAt(const void* base, int32_t i) { return static_cast<char* const*>(base)[i]; }
+
+const char* SectionNameAt(const void* base, int32_t i) { return static_cast<const EtcSection*>(base)[i].name; }
+
+// Files what the section's writers appended; a section whose index cannot
+// be had is scanned instead.
+void IndexKeys(EtcSection* sec) { etc::IndexNames(&sec->index, sec->keys, sec->key_count, KeyAt); }
+
+void IndexSections(EtcFile* etc) {
+    etc::IndexNames(&etc->index, etc->sections, etc->section_count, SectionNameAt);
+}
+
 int FindKey(const EtcSection* sec, const char* key) {
-    if (key == nullptr) return -1;
-    for (int32_t i = 0; i < sec->key_count; ++i)
-        if (std::strcmp(sec->keys[i], key) == 0) return i;
-    return -1;
+    return etc::FindName(sec->index, sec->keys, sec->key_count, KeyAt, key);
 }
 
 int ReadKey(const EtcSection* sec, const char* key, char* value, int len) {
@@ -144,7 +159,11 @@ int SetKey(EtcSection* sec, const char* key, const char* value) {
     if (key == nullptr || value == nullptr) return ETC_NO_FILE;
     if (sec->key_limit == 0) return ETC_READ_ONLY;
     const int i = FindKey(sec, key);
-    if (i < 0) return AppendKey(sec, key, value) ? ETC_OK : ETC_NO_FILE;
+    if (i < 0) {
+        if (!AppendKey(sec, key, value)) return ETC_NO_FILE;
+        IndexKeys(sec);
+        return ETC_OK;
+    }
     char* v = FixStrDup(value);
     if (v == nullptr) return ETC_NO_FILE;
     FreeFixStr(sec->values[i]);
@@ -152,16 +171,16 @@ int SetKey(EtcSection* sec, const char* key, const char* value) {
     return ETC_OK;
 }
 
-EtcSection* FindLoaded(EtcFile* etc, const char* name, int32_t* lastRemoved) {
-    for (int32_t i = 0; i < etc->section_count; ++i) {
-        EtcSection* sec = &etc->sections[i];
-        if (sec->name == nullptr) {
-            if (lastRemoved != nullptr) *lastRemoved = i;
-        } else if (std::strcmp(sec->name, name) == 0) {
-            return sec;
-        }
-    }
-    return nullptr;
+EtcSection* FindLoaded(EtcFile* etc, const char* name) {
+    const int32_t i = etc::FindName(etc->index, etc->sections, etc->section_count, SectionNameAt, name);
+    return i < 0 ? nullptr : &etc->sections[i];
+}
+
+// The last removed slot in array order, or -1.
+int32_t LastRemoved(const EtcFile* etc) {
+    for (int32_t i = etc->section_count - 1; i >= 0; --i)
+        if (etc->sections[i].name == nullptr) return i;
+    return -1;
 }
 
 // A section of the loader: slots fill in order and the limit grows as soon
@@ -190,6 +209,9 @@ bool ParseInto(EtcFile* etc, std::string_view text) {
             if (!AppendKey(sec, parsed.name, parsed.value)) return false;
         }
     }
+    // The indexes are built once the file is whole.
+    for (int32_t i = 0; i < etc->section_count; ++i) IndexKeys(&etc->sections[i]);
+    IndexSections(etc);
     return true;
 }
 
@@ -248,6 +270,7 @@ EtcFile* LoadEtcFile(const char* path) {
 int UnloadEtcFile(EtcFile* etc) {
     if (etc == nullptr) return ETC_NO_FILE;
     for (int32_t i = 0; i < etc->section_count; ++i) ClearSlot(&etc->sections[i]);
+    etc::DropIndex(&etc->index);
     std::free(etc->sections);
     std::free(etc);
     return ETC_OK;
@@ -255,14 +278,13 @@ int UnloadEtcFile(EtcFile* etc) {
 
 EtcSection* FindSectionInEtc(EtcFile* etc, const char* section, BOOL create) {
     if (etc == nullptr || section == nullptr) return nullptr;
-    int32_t removed = -1;
-    EtcSection* found = FindLoaded(etc, section, &removed);
+    EtcSection* found = FindLoaded(etc, section);
     if (found != nullptr || !create) return found;
     // A read-only object gets no new section (NULL, never a code in place of
     // a pointer).
     if (etc->section_limit == 0) return nullptr;
 
-    int32_t index = removed;
+    int32_t index = LastRemoved(etc);
     if (index < 0) {
         if (etc->section_count >= etc->section_limit &&
             !GrowSections(etc, std::max(etc->section_limit, etc->section_count) + kSectionGrowth)) {
@@ -272,6 +294,8 @@ EtcSection* FindSectionInEtc(EtcFile* etc, const char* section, BOOL create) {
     }
     if (!InitSlot(&etc->sections[index], section)) return nullptr;
     if (index == etc->section_count) ++etc->section_count;
+    else etc::DropIndex(&etc->index);  // a name changed in place
+    IndexSections(etc);
     return &etc->sections[index];
 }
 
@@ -279,10 +303,10 @@ int GetValueFromEtc(EtcFile* etc, const char* section, const char* key, char* va
     if (etc == nullptr || value == nullptr) return ETC_NO_FILE;
     if (section == nullptr) return ETC_NO_SECTION;
     if (len > 0) {
-        EtcSection* sec = FindLoaded(etc, section, nullptr);
+        EtcSection* sec = FindLoaded(etc, section);
         return sec == nullptr ? ETC_NO_SECTION : ReadKey(sec, key, value, len);
     }
-    EtcSection* sec = FindLoaded(etc, section, nullptr);
+    EtcSection* sec = FindLoaded(etc, section);
     if (sec == nullptr) {
         if (etc->section_limit == 0) return ETC_READ_ONLY;
         sec = FindSectionInEtc(etc, section, TRUE);
@@ -321,9 +345,11 @@ int RemoveSectionInEtc(EtcFile* etc, const char* section) {
     if (etc == nullptr) return ETC_NO_OBJECT;
     if (etc->section_limit == 0) return ETC_READ_ONLY;
     if (section == nullptr) return ETC_NO_SECTION;
-    EtcSection* sec = FindLoaded(etc, section, nullptr);
+    EtcSection* sec = FindLoaded(etc, section);
     if (sec == nullptr) return ETC_NO_SECTION;
     ClearSlot(sec);
+    etc::DropIndex(&etc->index);  // a name gone from its place
+    IndexSections(etc);
     return ETC_OK;
 }
 

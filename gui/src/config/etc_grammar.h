@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,17 @@ struct Line {
     std::string_view value;
 };
 
+// The position of the first of three bytes in text, or npos. Each search
+// stops where an earlier one found its byte; memchr keeps the byte-by-byte
+// work out of the loops of the callers, which run over every line of a file.
+inline size_t FirstOf(std::string_view text, char a, char b, char c) {
+    if (text.empty()) return std::string_view::npos;
+    size_t end = text.size();
+    for (const char x : {a, b, c})
+        if (const void* hit = std::memchr(text.data(), x, end)) end = static_cast<const char*>(hit) - text.data();
+    return end == text.size() ? std::string_view::npos : end;
+}
+
 inline std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -46,10 +58,10 @@ inline Line ParseLine(std::string_view text) {
     if (text.front() == '[') {
         text.remove_prefix(1);
         line.kind = LineKind::Header;
-        line.name = TrimBlanks(text.substr(0, text.find_first_of("];#")));
+        line.name = TrimBlanks(text.substr(0, FirstOf(text, ']', ';', '#')));
         return line;
     }
-    const size_t end = text.find_first_of("=;#");
+    const size_t end = FirstOf(text, '=', ';', '#');
     std::string_view key = text.substr(0, end);
     while (!key.empty() && IsBlank(key.back())) key.remove_suffix(1);
     line.kind = LineKind::Key;
@@ -66,8 +78,9 @@ public:
 
     bool Next(std::string_view& text, std::string_view& raw) {
         if (pos_ >= buffer_.size()) return false;
-        size_t end = pos_;
-        while (end < buffer_.size() && !IsLineEnd(buffer_[end])) ++end;
+        const std::string_view rest = buffer_.substr(pos_);
+        const size_t length = FirstOf(rest, '\n', '\r', '\0');
+        const size_t end = length == std::string_view::npos ? buffer_.size() : pos_ + length;
         text = buffer_.substr(pos_, end - pos_);
         size_t next = end;
         if (end < buffer_.size()) {

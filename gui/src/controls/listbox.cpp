@@ -637,27 +637,40 @@ void LbInvalidateFrom(HWND hwnd, const ListboxData* d, int row) {
 
 void LbInvalidateAll(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
+namespace {
+
+// One bar by the count it shows against the room it has: a bar that is
+// needed gets range, page and position; one that is not goes back to 0 and
+// is disabled (bars always kept) or hidden.
+void UpdateBar(HWND hwnd, int bar, bool needed, int maxPos, int page, int pos, int policy, BOOL redraw) {
+    if (needed) {
+        ScrollInfo info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = maxPos;
+        info.nPage = static_cast<uint32_t>(std::max(page, 0));
+        info.nPos = pos;
+        SetScrollInfo(hwnd, bar, &info, redraw);
+        EnableScrollBar(hwnd, bar, TRUE);
+        if (policy == 0) EnableScrollBar(hwnd, bar, TRUE);
+        else ShowScrollBar(hwnd, bar, TRUE);
+    } else {
+        SetScrollPos(hwnd, bar, 0);
+        if (policy == 0) EnableScrollBar(hwnd, bar, FALSE);
+        else ShowScrollBar(hwnd, bar, FALSE);
+    }
+}
+
+}  // namespace
+
 void LbUpdateScrollBars(HWND hwnd, const ListboxData* d, BOOL redraw) {
-    if (d->count > d->visibleCount) {
-        LbScrollSetInfo(hwnd, LB_SB_VERT, 0, d->count - 1, d->visibleCount, d->top, redraw);
-        LbScrollEnable(hwnd, LB_SB_VERT, TRUE);
-        if (d->scrollPolicy == 0) LbScrollEnable(hwnd, LB_SB_VERT, TRUE);
-        else LbScrollShow(hwnd, LB_SB_VERT, TRUE);
-    } else {
-        LbScrollSetPos(hwnd, LB_SB_VERT, 0, redraw);
-        if (d->scrollPolicy == 0) LbScrollEnable(hwnd, LB_SB_VERT, FALSE);
-        else LbScrollShow(hwnd, LB_SB_VERT, FALSE);
-    }
-    if (d->visibleWidth < d->maxItemWidth) {
-        LbScrollSetInfo(hwnd, LB_SB_HORZ, 0, d->maxItemWidth, d->visibleWidth, d->hOffset, redraw);
-        LbScrollEnable(hwnd, LB_SB_HORZ, TRUE);
-        if (d->scrollPolicy == 0) LbScrollEnable(hwnd, LB_SB_HORZ, TRUE);
-        else LbScrollShow(hwnd, LB_SB_HORZ, TRUE);
-    } else {
-        LbScrollSetPos(hwnd, LB_SB_HORZ, 0, redraw);
-        if (d->scrollPolicy == 0) LbScrollEnable(hwnd, LB_SB_HORZ, FALSE);
-        else LbScrollShow(hwnd, LB_SB_HORZ, FALSE);
-    }
+    // The vertical bar first: showing it narrows the client area, and the
+    // horizontal bar is judged against the width that is left.
+    UpdateBar(hwnd, SB_VERT, d->count > d->visibleCount, d->count - 1, d->visibleCount, d->top,
+              d->scrollPolicy, redraw);
+    UpdateBar(hwnd, SB_HORZ, d->visibleWidth < d->maxItemWidth, d->maxItemWidth, d->visibleWidth, d->hOffset,
+              d->scrollPolicy, redraw);
 }
 
 void LbToggleMark(HWND hwnd, ListboxData* d, ListboxItem* item) {

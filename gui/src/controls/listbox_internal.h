@@ -3,7 +3,9 @@
 // (listbox_view.cpp).
 #pragma once
 
+#include "config.h"
 #include "control.h"
+#include "text.h"
 #include "window.h"
 
 struct Bitmap;
@@ -89,18 +91,8 @@ void LbPaintRows(HWND hwnd, HDC hdc);
 // the layout has its label ("manualrecord" / "all_static"), else nothing.
 void LbCellLabel(ListboxData* d, const ListboxItem* item, int r, int j, char* out, size_t size);
 
-// Seam: the window scroll bars. Until their module lands these keep the
-// window record's bar fields (range, page, position, enabled and shown) so
-// that the bookkeeping shows; nothing is drawn and the client area stays.
-void LbScrollSetInfo(HWND hwnd, int bar, int minPos, int maxPos, int page, int pos, BOOL redraw);
-void LbScrollSetPos(HWND hwnd, int bar, int pos, BOOL redraw);
-void LbScrollEnable(HWND hwnd, int bar, BOOL enable);
-void LbScrollShow(HWND hwnd, int bar, BOOL show);
-inline constexpr int LB_SB_HORZ = 1;
-inline constexpr int LB_SB_VERT = 2;
-
-// Seam: the language font of a tag (1..15), NULL when the tag is outside
-// that range or the configuration names no font for it.
-inline constexpr int LB_LANG_FONTS = 15;
-extern LogFont* g_langboxFontSeam[LB_LANG_FONTS];
-LogFont* LbLangFont(int tag);
+// The language font of a tag (1..15): entry tag - 1 of the language-list
+// fonts; NULL for a tag outside that range or an entry not made.
+inline LogFont* LbLangFont(int tag) {
+    return tag >= 1 && tag <= LANG_BOX_STRINGS ? langbox_font[tag - 1] : nullptr;
+}
