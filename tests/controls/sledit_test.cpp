@@ -767,3 +767,37 @@ TEST_F(SleditTest, RightAlignedEditsMoveTheUnchangedPixels) {
         DestroyWindow(e);
     }
 }
+
+// A password field measures its text in '*' widths; with another password
+// character the drawn text does not follow those widths, so the field is
+// repainted whole and still ends as a full paint does.
+TEST_F(SleditTest, RightAlignedPasswordFieldsWithAnotherCharacterRepaintWhole) {
+    for (int ch : {'*', 'W'}) {
+        HWND e = Edit("abcdef", ES_RIGHT | ES_PASSWORD);
+        SendMessage(e, EM_SETPASSWORDCHAR, ch, 0);
+        SendMessage(e, EM_SETCARETPOS, 0, 3);
+        Repaint(e);
+        Pump();
+        auto shot = [&] {
+            std::vector<Pixel> px;
+            const Rect& t = sledit::Data(e)->textRect;
+            for (int y = t.top; y < t.bottom; ++y)
+                for (int x = t.left; x < t.right; ++x) {
+                    int sx = x, sy = y;
+                    ClientToScreen(e, &sx, &sy);
+                    px.push_back(ScreenPixel(sx, sy));
+                }
+            return px;
+        };
+        for (int k : {int{'x'}, 8, int{'y'}}) {
+            SendMessage(e, MSG_CHAR, k, 0);
+            Pump();
+            SendMessage(e, MSG_PAINT, 0, 0);
+        }
+        const std::vector<Pixel> edited = shot();
+        Repaint(e);
+        Pump();
+        EXPECT_TRUE(edited == shot()) << static_cast<char>(ch);
+        DestroyWindow(e);
+    }
+}

@@ -3,8 +3,8 @@
 // deleting shifts one side of the removed bytes towards the other. What the
 // move uncovers is painted at once. Whenever the text does not land where a
 // plain shift puts it (the text starts or stops fitting, the scroll offset
-// is clamped, overwriting changes the bytes after the caret), the whole
-// field is repainted instead.
+// is clamped, overwriting changes the bytes after the caret, a password
+// character other than '*'), the whole field is repainted instead.
 #include <algorithm>
 
 #include "controls/sledit_internal.h"
@@ -21,6 +21,9 @@ int Origin(const SleditData* d) { return d->textStartX - d->scrollX + d->leftMar
 RightMove BeginRightMove(HWND hwnd, const SleditData* d, const char* bytes, int n) {
     RightMove m{};
     if (!(hwnd->Style & ES_RIGHT)) return m;
+    // Widths of a password are those of '*'; another password character is
+    // drawn at other places than they give.
+    if ((hwnd->Style & ES_PASSWORD) && d->passwordChar != '*') return m;
     int a = d->caret, b = d->caret;
     if (bytes) {
         if (HasSel(d) || n <= 0) return m;
