@@ -1239,6 +1239,7 @@ struct ListViewSubItem {
     int32_t barStart, barEnd;  // x offsets in the cell
     Pixel textPixel;
     void* image;  // a Bitmap or an Icon (LVFLAG_BITMAP / LVFLAG_ICON); not owned
+    HWND combo;   // LVFLAG_COMBOBOX: the box made for the cell, a child of the list view
 };
 
 // A row, or the root above the top-level rows.

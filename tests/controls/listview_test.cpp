@@ -720,6 +720,184 @@ TEST_F(ListViewTest, BarsFillTheirSpanAndComboCellsDrawNoText) {
     EXPECT_EQ(boxes[0]->Rect.bottom - boxes[0]->Rect.top, kRowH);
 }
 
+// ---- Combo-box cells ----
+
+// The box of a combo-box cell: a real drop-down combo box, made once, at the
+// cell's place in content coordinates (the sum of the earlier column widths,
+// the row height times the row position), sized to the cell, with the cell
+// text in its field. The list view asks nothing more of it, so scrolling and
+// resizing columns leave it where it was made.
+TEST_F(ListViewTest, ComboCellIsADropDownBoxHoldingTheCellText) {
+    HWND lv = List(0, {80, 60, 200});
+    for (int i = 0; i < 20; ++i) Row(lv, i, i);
+    ListViewSubItemInfo s{};
+    s.row = 2;
+    s.column = 1;
+    s.flags = LVFLAG_COMBOBOX;
+    s.text = const_cast<char*>("Weekly");
+    ASSERT_EQ(Send(lv, LVM_SETSUBITEM, 0, P(&s)), 0);
+    s.text = const_cast<char*>("Daily");
+    ASSERT_EQ(Send(lv, LVM_SETSUBITEM, 0, P(&s)), 0) << "setting it again keeps the one box";
+    std::vector<HWND> boxes = Children(lv);
+    ASSERT_EQ(boxes.size(), 1u);
+    HWND box = boxes[0];
+    EXPECT_STREQ(GetClassName(box), "COMBOBOX");
+    EXPECT_EQ(box->Style & 7u, 3u) << "drop-down kind";
+    EXPECT_EQ(box->Style & (STYLE_VISIBLE | 0x40000000u), STYLE_VISIBLE | 0x40000000u);
+    EXPECT_EQ(box->ExStyle, 0u);
+    EXPECT_EQ(GetDlgCtrlID(box), 2);
+    char text[32] = {};
+    GetWindowText(box, text, sizeof text);
+    EXPECT_STREQ(text, "Weekly") << "the text it was made with";
+    HWND edit = nullptr, list = nullptr;
+    ASSERT_EQ(Send(box, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&edit), P(&list)), 0);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(GetClassName(edit), "SLEDIT");
+    EXPECT_FALSE(list->Style & STYLE_VISIBLE) << "closed until opened";
+    EXPECT_EQ(Text(lv, reinterpret_cast<ListViewItem*>(Send(lv, LVM_GETITEMBYINDEX, 2)), 1), "Daily") << "the cell keeps its own text";
+    const Rect made = {80, 2 * kRowH, 80 + 60, 3 * kRowH};
+    EXPECT_EQ(box->Rect.left, made.left);
+    EXPECT_EQ(box->Rect.top, made.top);
+    EXPECT_EQ(box->Rect.right, made.right);
+    EXPECT_EQ(box->Rect.bottom, made.bottom);
+
+    // Named by its handle, the row's own position places the box; the row
+    // field of the record is left over then.
+    s.row = 7;
+    s.column = 0;
+    ASSERT_EQ(Send(lv, LVM_SETSUBITEM, Send(lv, LVM_GETITEMBYINDEX, 4), P(&s)), 0);
+    ASSERT_EQ(Children(lv).size(), 2u);
+    HWND byHandle = Children(lv)[1];
+    EXPECT_EQ(GetDlgCtrlID(byHandle), 4);
+    EXPECT_EQ(byHandle->Rect.left, 0);
+    EXPECT_EQ(byHandle->Rect.top, 4 * kRowH);
+
+    struct Step {
+        const char* what;
+        void (*run)(HWND);
+    } steps[] = {
+        {"scrolled down", [](HWND w) { Send(w, LVM_VSCROLL, SB_PAGEDOWN); }},
+        {"scrolled right", [](HWND w) { Send(w, MSG_HSCROLL, SB_PAGERIGHT); }},
+        {"first column widened",
+         [](HWND w) {
+             ListViewColumnInfo c{};
+             c.index = 0;
+             c.width = 120;
+             Send(w, LVM_SETCOLUMN, 0, P(&c));
+         }},
+    };
+    for (const Step& step : steps) {
+        step.run(lv);
+        Pump();
+        EXPECT_EQ(box->Rect.left, made.left) << step.what;
+        EXPECT_EQ(box->Rect.top, made.top) << step.what;
+    }
+    EXPECT_GT(Send(lv, SVM_GETCONTENTY), 0) << "the list did scroll";
+}
+
+// The cell under a box draws its stripe but never its text; the same text in
+// a plain cell of the row does show. Row 0's cell lies below its box (which
+// the row position puts at the top of the client area), so the list view's
+// own pixels are seen.
+TEST_F(ListViewTest, ComboCellDrawsItsBackgroundButNoText) {
+    ASSERT_TRUE(EnsureSystemFonts());
+    HWND lv = List();
+    ListViewItem* r = Row(lv, 0, 1);
+    SetText(lv, r, 0, "MMMM");
+    SetText(lv, r, 1, "MMMM", LVFLAG_COMBOBOX);
+    ASSERT_EQ(Children(lv).size(), 1u);
+    Paint(lv);
+    const Pixel ink = Rgb(250, 250, 250);
+    auto inked = [&](int left, int right) {
+        int n = 0;
+        for (int y = kHeadH + 1 + 2; y < kHeadH + 1 + kRowH - 2; ++y)
+            for (int x = left; x < right; ++x) n += ScreenAt(lv, x, y) == ink;
+        return n;
+    };
+    EXPECT_GT(inked(1 + 2, 1 + 78), 0) << "plain cell";
+    EXPECT_EQ(inked(1 + 80 + 2, 1 + 80 + 58), 0) << "combo-box cell";
+    EXPECT_EQ(ScreenAt(lv, 1 + 80 + 30, RowY(0)), SysPixelIndex[16]) << "its stripe";
+}
+
+// A box lives as long as its cell: deleting the row, every row, the column or
+// the list view takes it away; a box the application destroyed first is not
+// touched again.
+TEST_F(ListViewTest, ComboCellBoxGoesWithItsCell) {
+    struct Case {
+        const char* what;
+        void (*remove)(HWND lv, ListViewItem* row);
+        bool listViewGoes;
+    } cases[] = {
+        {"row deleted", [](HWND lv, ListViewItem* row) { Send(lv, LVM_DELETEITEM, 0, P(row)); }, false},
+        {"all rows deleted", [](HWND lv, ListViewItem*) { Send(lv, LVM_DELETEALLITEMS); }, false},
+        {"column deleted", [](HWND lv, ListViewItem*) { Send(lv, LVM_DELETECOLUMN, 1); }, false},
+        {"list view destroyed", [](HWND lv, ListViewItem*) { DestroyWindow(lv); }, true},
+    };
+    for (const Case& c : cases) {
+        HWND lv = List();
+        ListViewItem* keep = Row(lv, 0, 1);
+        ListViewItem* row = Row(lv, 1, 2);
+        SetText(lv, keep, 0, "stays", LVFLAG_COMBOBOX);
+        SetText(lv, row, 1, "goes", LVFLAG_COMBOBOX);
+        std::vector<HWND> boxes = Children(lv);
+        ASSERT_EQ(boxes.size(), 2u) << c.what;
+        c.remove(lv, row);
+        Pump();
+        EXPECT_FALSE(IsWindow(boxes[1])) << c.what;
+        if (c.listViewGoes) {
+            EXPECT_FALSE(IsWindow(boxes[0])) << c.what;
+            EXPECT_FALSE(IsWindow(lv)) << c.what;
+            continue;
+        }
+        const bool allGone = std::strcmp(c.what, "all rows deleted") == 0;
+        EXPECT_EQ(IsWindow(boxes[0]) != FALSE, !allGone) << c.what;
+        Paint(lv);
+        created_.push_back(lv);
+    }
+
+    // Destroyed by the application before its row goes.
+    HWND lv = List();
+    ListViewItem* row = Row(lv, 0, 1);
+    SetText(lv, row, 0, "x", LVFLAG_COMBOBOX);
+    HWND box = Children(lv).at(0);
+    ASSERT_TRUE(DestroyWindow(box));
+    HWND other = CreateWindowEx("combobox", "", STYLE_VISIBLE | 3, 0, 9, 0, 100, 60, 20, main_, 0);
+    ASSERT_NE(other, HWND_INVALID);
+    EXPECT_EQ(Send(lv, LVM_DELETEITEM, 1), 0);
+    EXPECT_TRUE(IsWindow(other)) << "no window of another parent is touched";
+    EXPECT_TRUE(DestroyWindow(lv));
+    DestroyWindow(other);
+}
+
+// A press over the box, as the window manager delivers it from the screen:
+// the list view answers it first (the row under that point becomes current,
+// as its own handling does for every press), then the routing of the
+// default procedure gives it to the box, which opens its list.
+TEST_F(ListViewTest, APressOnTheBoxOpensItsList) {
+    HWND lv = List();
+    Row(lv, 0, 1);
+    ListViewItem* r1 = Row(lv, 1, 2);
+    ListViewItem* r2 = Row(lv, 2, 3);
+    SetText(lv, r2, 0, "one", LVFLAG_COMBOBOX);
+    HWND box = Children(lv).at(0);
+    HWND edit = nullptr, list = nullptr;
+    Send(box, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&edit), P(&list));
+    ASSERT_NE(list, nullptr);
+    Pump();
+    g_notified.clear();
+    int x = box->Rect.left + 10, y = box->Rect.top + 5;
+    ClientToScreen(lv, &x, &y);
+    PostMessage(main_, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF, 0, At(x, y));
+    Pump();
+    EXPECT_TRUE(list->Style & STYLE_VISIBLE) << "the box got the press";
+    // Row 2's box covers the upper part of row 1 on the screen.
+    EXPECT_EQ(Send(lv, LVM_GETCURRENTITEM), reinterpret_cast<LRESULT>(r1));
+    EXPECT_EQ(Codes(), (std::vector<int>{20, 1, 2})) << "cell, click and selection of row 1";
+    PostMessage(main_, MSG_LBUTTONUP + MSG_DT_MOUSEOFF, 0, At(x, y));
+    Pump();
+}
+
 TEST_F(ListViewTest, LongTextsPauseTheEngineEvery51Characters) {
     HWND lv = List();
     ListViewItem* r = Row(lv, 0, 1);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "config/layout_internal.h"
+#include "controls/sledit_internal.h"
 #include "sledit_fixture.h"
 
 namespace {
@@ -686,4 +687,117 @@ TEST_F(SleditTest, TheSoftKeyboardFollowsTheModeSteps) {
     g_wmSeen.clear();
     click(password, 5);
     EXPECT_EQ(faces(), std::vector<LPARAM>{1}) << "a password starts with digits";
+}
+
+// ---- Right-aligned fields move their pixels ----
+
+// A right-aligned field keeps the pixels a typed or deleted character leaves
+// in place and paints only what the move uncovers; the result equals a paint
+// of the whole field in the same state. A marker in the field's margin shows
+// whether the field was repainted whole (the erase takes it away).
+TEST_F(SleditTest, RightAlignedEditsMoveTheUnchangedPixels) {
+    const std::string longText = "The quick brown fox jumps over the lazy dog 0123";
+    struct Case {
+        const char* what;
+        std::string text;
+        int caret;   // character index; -1 leaves the caret where creation put it
+        int selFrom, selTo;  // a selection made before the edit when selTo > 0
+        bool home;   // Home first: a long text scrolled back to its start
+        bool overwrite;
+        std::string keys;  // characters typed; '\b' backspace, '\x7f' Delete key
+        const char* after;
+        bool moves;  // false: the field is repainted whole
+    } cases[] = {
+        {"typed at the end of a short text", "abc", 3, 0, 0, false, false, "W", "abcW", true},
+        {"typed inside a short text", "abcdef", 2, 0, 0, false, false, "xy", "abxycdef", true},
+        {"backspace inside a short text", "abcdef", 4, 0, 0, false, false, "\b", "abcef", true},
+        {"Delete inside a short text", "abcdef", 1, 0, 0, false, false, "\x7f", "acdef", true},
+        {"a selection deleted", "abcdef", 1, 1, 4, false, false, "\b", "aef", true},
+        {"typed into a scrolled long text", longText, 40, 0, 0, false, false, "Mm", "", true},
+        {"backspace in a scrolled long text", longText, 45, 0, 0, false, false, "\b\b", "", true},
+        {"Delete in a long text shown from its start", longText, 3, 0, 0, true, false, "\x7f", "", true},
+        {"backspace in a long text shown from its start", longText, 5, 0, 0, true, false, "\b", "", true},
+        {"a short text growing past the field", "abc", 1, 0, 0, false, false, std::string(40, 'W'), "", false},
+        {"a long text shrinking into the field", longText.substr(0, 34), 34, 0, 0, false, false,
+         std::string(12, '\b'), "", false},
+        {"overwriting inside a text", "abcdef", 2, 0, 0, false, true, "W", "abWdef", false},
+    };
+    for (const Case& c : cases) {
+        HWND e = Edit(c.text.c_str(), ES_RIGHT);
+        const sledit::SleditData* d = sledit::Data(e);
+        if (c.home) Key(e, K_HOME);
+        if (c.caret >= 0) SendMessage(e, EM_SETCARETPOS, 0, c.caret);
+        if (c.selTo > 0) SendMessage(e, EM_SETSEL, c.selFrom, c.selTo);
+        if (c.overwrite) Key(e, K_INSERT);
+        Repaint(e);
+        Pump();
+        if (c.text == longText) EXPECT_EQ(d->scrollX > 0, !c.home) << c.what << ": scrolled as meant";
+        // The marker: the right margin, outside the text rectangle.
+        const int mx = d->textRect.right + 2, my = d->textRect.top + 2;
+        const Pixel marker = Rgb(1, 2, 3);
+        HDC hdc = GetClientDC(e);
+        SetPixel(hdc, mx, my, marker);
+        ReleaseDC(hdc);
+        for (char k : c.keys) {
+            if (k == '\x7f') Key(e, K_DELETE);
+            else SendMessage(e, MSG_CHAR, static_cast<unsigned char>(k), 0);
+            Pump();
+            // What the message loop does next with an invalid field.
+            SendMessage(e, MSG_PAINT, 0, 0);
+        }
+        if (*c.after) EXPECT_EQ(Text(e), c.after) << c.what;
+        auto shot = [&] {
+            std::vector<Pixel> px;
+            for (int y = d->textRect.top; y < d->textRect.bottom; ++y)
+                for (int x = d->textRect.left; x < d->textRect.right; ++x) {
+                    int sx = x, sy = y;
+                    ClientToScreen(e, &sx, &sy);
+                    px.push_back(ScreenPixel(sx, sy));
+                }
+            return px;
+        };
+        const std::vector<Pixel> moved = shot();
+        int sx = mx, sy = my;
+        ClientToScreen(e, &sx, &sy);
+        EXPECT_EQ(ScreenPixel(sx, sy) == marker, c.moves) << c.what << ": repainted whole?";
+        Repaint(e);
+        Pump();
+        const std::vector<Pixel> full = shot();
+        EXPECT_TRUE(moved == full) << c.what << ": differs from a full paint";
+        DestroyWindow(e);
+    }
+}
+
+// A password field measures its text in '*' widths; with another password
+// character the drawn text does not follow those widths, so the field is
+// repainted whole and still ends as a full paint does.
+TEST_F(SleditTest, RightAlignedPasswordFieldsWithAnotherCharacterRepaintWhole) {
+    for (int ch : {'*', 'W'}) {
+        HWND e = Edit("abcdef", ES_RIGHT | ES_PASSWORD);
+        SendMessage(e, EM_SETPASSWORDCHAR, ch, 0);
+        SendMessage(e, EM_SETCARETPOS, 0, 3);
+        Repaint(e);
+        Pump();
+        auto shot = [&] {
+            std::vector<Pixel> px;
+            const Rect& t = sledit::Data(e)->textRect;
+            for (int y = t.top; y < t.bottom; ++y)
+                for (int x = t.left; x < t.right; ++x) {
+                    int sx = x, sy = y;
+                    ClientToScreen(e, &sx, &sy);
+                    px.push_back(ScreenPixel(sx, sy));
+                }
+            return px;
+        };
+        for (int k : {int{'x'}, 8, int{'y'}}) {
+            SendMessage(e, MSG_CHAR, k, 0);
+            Pump();
+            SendMessage(e, MSG_PAINT, 0, 0);
+        }
+        const std::vector<Pixel> edited = shot();
+        Repaint(e);
+        Pump();
+        EXPECT_TRUE(edited == shot()) << static_cast<char>(ch);
+        DestroyWindow(e);
+    }
 }

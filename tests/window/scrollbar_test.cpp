@@ -394,4 +394,20 @@ TEST_F(ScrollBars, ScrollWindowMovesTheChildrenInsideTheClipAndThePixels) {
     EXPECT_TRUE(SeenOf(__gui_hwnd_desktop, MSG_DT_SCROLLWINDOW).empty());
 }
 
+// What the move uncovers is invalidated with erase, so that a paint there
+// starts from the background and not from the pixels moved away.
+TEST_F(ScrollBars, ScrollWindowErasesTheStripsItUncovers) {
+    HWND w = Main({100, 100, 300, 200});
+    ASSERT_NE(w, HWND_INVALID);
+    HWND c = Child(w, {10, 10, 110, 40});
+    Pump();
+    EmptyClipRgn(&c->InvRgn.rgn);
+    g_rectSeen.clear();
+    const Rect area = {0, 0, 60, 30};
+    ScrollWindow(c, -8, 0, &area, &area);
+    ScrollWindow(c, 5, 0, &area, &area);
+    EXPECT_EQ(RectsOf(c, MSG_ERASEBKGND), (std::vector<Rect>{{52, 0, 60, 30}, {0, 0, 5, 30}}));
+    EXPECT_FALSE(InvalidOf(c).empty());
+}
+
 }  // namespace

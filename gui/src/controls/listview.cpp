@@ -77,17 +77,19 @@ ListViewSubItem* NewCell(int column) {
     return cell;
 }
 
-void FreeCell(ListViewSubItem* cell) {
+// The cell's box goes with it, unless the application destroyed it already.
+void FreeCell(HWND owner, ListViewSubItem* cell) {
+    if (cell->combo && IsControl(cell->combo) && cell->combo->Parent == owner) DestroyWindow(cell->combo);
     std::free(cell->text);
     std::free(cell);
 }
 
-void FreeItem(ListViewItem* item) {
+void FreeItem(HWND owner, ListViewItem* item) {
     ListViewLink* head = &item->cells;
     while (head->next != head) {
         ListViewLink* l = head->next;
         RingUnlink(l);
-        FreeCell(AsCell(l));
+        FreeCell(owner, AsCell(l));
     }
     std::free(item);
 }
@@ -99,7 +101,7 @@ ListViewItem* NewItem(int cells) {
     for (int i = 0; i < cells; ++i) {
         ListViewSubItem* cell = NewCell(i);
         if (!cell) {
-            FreeItem(item);
+            FreeItem(nullptr, item);
             return nullptr;
         }
         RingLinkBefore(&cell->link, &item->cells);
@@ -108,8 +110,8 @@ ListViewItem* NewItem(int cells) {
 }
 
 // The scroll view's destroy operation: a row takes its item with it.
-void DestroyRow(HWND, ItemListItem* row) {
-    if (ListViewItem* item = LvItemOf(row)) FreeItem(item);
+void DestroyRow(HWND hwnd, ItemListItem* row) {
+    if (ListViewItem* item = LvItemOf(row)) FreeItem(hwnd, item);
     row->addData = 0;
 }
 
@@ -172,7 +174,7 @@ void InsertCellInEveryRow(ListViewData* d, int position, bool* failed) {
 }
 
 // The cell at position in every row, stopping at the first row without one.
-void RemoveCellInEveryRow(ListViewData* d, int position) {
+void RemoveCellInEveryRow(HWND hwnd, ListViewData* d, int position) {
     ItemList* rows = Rows(d);
     for (ItemListItem* r = itemlist_get_next_item(rows, nullptr); r; r = itemlist_get_next_item(rows, r)) {
         ListViewItem* item = LvItemOf(r);
@@ -180,7 +182,7 @@ void RemoveCellInEveryRow(ListViewData* d, int position) {
         if (l == &item->cells) break;
         ListViewLink* next = l->next;
         RingUnlink(l);
-        FreeCell(AsCell(l));
+        FreeCell(hwnd, AsCell(l));
         for (; next != &item->cells; next = next->next) --AsCell(next)->column;
     }
 }
@@ -203,7 +205,7 @@ LRESULT AddColumn(HWND hwnd, ListViewData* d, const ListViewColumnInfo* info) {
     bool failed = false;
     InsertCellInEveryRow(d, pos, &failed);
     if (failed) {
-        RemoveCellInEveryRow(d, pos);
+        RemoveCellInEveryRow(hwnd, d, pos);
         std::free(col->text);
         std::free(col);
         return -1;
@@ -233,7 +235,7 @@ LRESULT DeleteColumn(HWND hwnd, ListViewData* d, int index) {
     RingUnlink(&col->link);
     std::free(col->text);
     std::free(col);
-    RemoveCellInEveryRow(d, index);
+    RemoveCellInEveryRow(hwnd, d, index);
     d->resizeColumn = -1;
     d->state &= ~LVST_RESIZING;
     SetContentWidth(hwnd, d);
@@ -346,7 +348,7 @@ LRESULT AddItem(HWND hwnd, ListViewData* d, ListViewItem* parentArg, const ListV
     }
     ScrollViewItem* row = scrollview_add_item_ex(hwnd, &d->svdata, afterRow, beforeRow, &rowInfo, nullptr);
     if (!row) {
-        FreeItem(item);
+        FreeItem(hwnd, item);
         return -1;
     }
     item->row = row;
@@ -416,14 +418,17 @@ void DeleteAllItems(HWND hwnd, ListViewData* d) {
 
 // ---- Cells ----
 
-void CreateComboCell(HWND hwnd, ListViewData* d, ListViewItem* item, const ListViewSubItemInfo* info,
+HWND CreateComboCell(HWND hwnd, ListViewData* d, ListViewItem* item, const ListViewSubItemInfo* info,
                      const char* text) {
     int x = 0;
     for (int i = 0; i < info->column; ++i) x += LvColumnAt(d, i)->width;
     const ListViewColumn* col = LvColumnAt(d, info->column);
     const int h = item->row ? item->row->height : item->height;
-    CreateWindowEx("combobox", text, kComboStyle, 0,
-                   info->row, x, h * info->row, col->width, h, hwnd, 0);
+    // The row's own position: info->row names the row only when no item
+    // handle is given, and is left over otherwise.
+    const int position = LvPosition(d, item);
+    HWND box = CreateWindowEx("combobox", text, kComboStyle, 0, position, x, h * position, col->width, h, hwnd, 0);
+    return box == HWND_INVALID ? nullptr : box;
 }
 
 LRESULT SetSubItem(HWND hwnd, ListViewData* d, WPARAM wParam, const ListViewSubItemInfo* info) {
@@ -443,7 +448,7 @@ LRESULT SetSubItem(HWND hwnd, ListViewData* d, WPARAM wParam, const ListViewSubI
     const bool hadCombo = (cell->flags & LVFLAG_COMBOBOX) != 0;
     cell->flags |= info->flags & (LVFLAG_BITMAP | LVFLAG_CHECKBOX | LVFLAG_BAR | LVFLAG_COMBOBOX | LVFLAG_ICON);
     // One box per cell: setting the cell again keeps the box it has.
-    if ((info->flags & LVFLAG_COMBOBOX) && !hadCombo) CreateComboCell(hwnd, d, item, info, cell->text);
+    if ((info->flags & LVFLAG_COMBOBOX) && !hadCombo) cell->combo = CreateComboCell(hwnd, d, item, info, cell->text);
     ItemList* rows = Rows(d);
     LvInvalidateRow(d, item, TRUE);
     if (ListViewItem* cur = LvItemOf(rows->current); cur && cur->index == item->index)

@@ -63,8 +63,8 @@ void SetMode(SleditData* d, uint32_t mode) { d->status = (d->status & ~ST_MODES)
 
 // ---- Keys ----
 
-void Changed(HWND hwnd, SleditData* d) {
-    InvalidateRect(hwnd, nullptr, TRUE);
+void Changed(HWND hwnd, SleditData* d, bool repaint = true) {
+    if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
     d->changed = 1;
     Notify(hwnd, EN_CHANGED);
     Notify(hwnd, EN_EDITED);
@@ -254,6 +254,7 @@ void Insert(HWND hwnd, SleditData* d, const char* bytes, int n) {
         for (int i = 0; i < n && i < 3; ++i) masked[i] = (bytes[i] < 0x20 || bytes[i] > 0x7E) ? '*' : bytes[i];
         bytes = masked;
     }
+    const RightMove move = BeginRightMove(hwnd, d, bytes, n);
     const bool removed = HasSel(d);
     if (removed) {
         DeleteSelection(hwnd, d);
@@ -275,8 +276,9 @@ void Insert(HWND hwnd, SleditData* d, const char* bytes, int n) {
     d->caret += n;
     d->selStart = d->selEnd = d->caret;
     Measure(hwnd, d);
+    if (move.active) EndRightMove(hwnd, d, move);
     UpdateCaret(hwnd, d);
-    Changed(hwnd, d);
+    Changed(hwnd, d, !move.active);
 }
 
 LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {

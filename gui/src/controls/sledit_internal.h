@@ -91,6 +91,19 @@ void InvalidateText(HWND hwnd, const SleditData* d);
 // Draws the field (icon, text, selection) on an open paint DC.
 void DrawField(HWND hwnd, SleditData* d, HDC hdc);
 
+// Right-aligned edits (sledit_right.cpp): what an edit about to happen
+// moves, taken before it; afterwards the unchanged pixels are moved (or the
+// field is repainted when they cannot be).
+struct RightMove {
+    bool active;     // false: the edit repaints the field
+    bool inserting;
+    int origin;      // client x of the text start
+    int left, right; // client x of the edit's ends (equal for typing)
+    int width;       // the text's width
+};
+RightMove BeginRightMove(HWND hwnd, const SleditData* d, const char* bytes, int n);
+void EndRightMove(HWND hwnd, SleditData* d, const RightMove& m);
+
 // Editing (sledit_input.cpp).
 void Insert(HWND hwnd, SleditData* d, const char* bytes, int n);
 LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status);

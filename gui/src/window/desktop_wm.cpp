@@ -357,22 +357,25 @@ void MoveLayerWindow(HWND hwnd, const Rect* rc) {
 
 namespace {
 
-// Copies one visible part of the scroll area (client coordinates) and adds
-// the strips left behind to the invalid region; true when a strip was added.
-bool ScrollPart(HWND hwnd, HDC hdc, ClipRegion* clip, const Rect& part, int dx, int dy) {
+// Copies one visible part of the scroll area (client coordinates).
+void ScrollPart(HDC hdc, ClipRegion* clip, const Rect& part, int dx, int dy) {
     SetClipRgn(clip, &part);
     SelectClipRegion(hdc, clip);
     BitBlt(hdc, part.left, part.top, part.right - part.left, part.bottom - part.top, hdc,
            part.left + dx, part.top + dy, 0);
+}
+
+// Invalidates, with erase, the strips a copied part left behind: what is
+// painted there must not be drawn over the pixels that were moved away.
+// True when a strip was added.
+bool UncoverPart(HWND hwnd, const Rect& part, int dx, int dy) {
     Rect strips[2];
     int n = 0;
     if (dx < 0) strips[n++] = {part.right + dx, part.top, part.right, part.bottom};
     if (dx > 0) strips[n++] = {part.left, part.top, part.left + dx, part.bottom};
     if (dy < 0) strips[n++] = {part.left, part.bottom + dy, part.right, part.bottom};
     if (dy > 0) strips[n++] = {part.left, part.top, part.right, part.top + dy};
-    pthread_mutex_lock(&hwnd->InvRgn.lock);
-    for (int i = 0; i < n; ++i) AddClipRect(&hwnd->InvRgn.rgn, &strips[i]);
-    pthread_mutex_unlock(&hwnd->InvRgn.lock);
+    for (int i = 0; i < n; ++i) InvalidateWindowRect(hwnd, &strips[i], TRUE);
     return n > 0;
 }
 
@@ -394,19 +397,25 @@ int ScrollWindowPixels(HWND hwnd, const int* scroll) {
     pthread_mutex_lock(&hwnd->GlobalClip->lock);
     ClipRgnCopy(&visible, &hwnd->GlobalClip->crgn);
     pthread_mutex_unlock(&hwnd->GlobalClip->lock);
+    auto partOf = [&](const ClipRect* cr, Rect* part) {
+        if (!IntersectRect(part, &cr->rc, &screenArea)) return false;
+        *part = {part->left - client.left, part->top - client.top, part->right - client.left,
+                 part->bottom - client.top};
+        return true;
+    };
     HDC hdc = GetClientDC(hwnd);
     ClipRegion* clip = CreateClipRgn();
-    bool added = false;
-    for (ClipRect* cr = visible.head; cr && hdc && clip; cr = cr->next) {
-        Rect part;
-        if (!IntersectRect(&part, &cr->rc, &screenArea)) continue;
-        part = {part.left - client.left, part.top - client.top, part.right - client.left,
-                part.bottom - client.top};
-        added |= ScrollPart(hwnd, hdc, clip, part, dx, dy);
-    }
-    EmptyClipRgn(&visible);
+    const bool copied = hdc && clip;
+    Rect part;
+    for (ClipRect* cr = visible.head; cr && copied; cr = cr->next)
+        if (partOf(cr, &part)) ScrollPart(hdc, clip, part, dx, dy);
     if (clip) DestroyClipRgn(clip);
     if (hdc) ReleaseDC(hdc);
+    // The erase draws through a DC of its own, so it waits for this one.
+    bool added = false;
+    for (ClipRect* cr = visible.head; cr && copied; cr = cr->next)
+        if (partOf(cr, &part)) added |= UncoverPart(hwnd, part, dx, dy);
+    EmptyClipRgn(&visible);
     if (added) PostMessage(hwnd, MSG_PAINT, 0, 0);
     return 0;
 }
