@@ -29,7 +29,7 @@
 namespace sledit {
 
 int g_dlgCode = DLGCODE_IDLE;
-int g_switchIconShown;
+std::atomic<int> g_switchIconShown;
 
 namespace {
 

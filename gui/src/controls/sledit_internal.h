@@ -4,6 +4,7 @@
 // check). GUI thread of the edit's main window only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "common.h"
@@ -54,7 +55,7 @@ struct SleditData {
 
 // Module state (sledit.cpp).
 extern int g_dlgCode;
-extern int g_switchIconShown;
+extern std::atomic<int> g_switchIconShown;  // any GUI thread may hide it
 // The five switch icons; NULL where a stock picture is missing.
 enum { ICON_LOWER, ICON_UPPER, ICON_DIGIT, ICON_CHINESE, ICON_PUNCT, ICON_COUNT };
 const Bitmap* Icon(int slot);
