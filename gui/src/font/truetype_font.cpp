@@ -48,7 +48,7 @@ constexpr auto kGreyOfCoverage = [] {
     for (int c = 0; c < 256; ++c) table[c] = kGreyLevels[(c * 4 + 127) / 255];
     return table;
 }();
-static_assert(kGreyOfCoverage[31] == 0x00 && kGreyOfCoverage[32] == 0x20 && kGreyOfCoverage[223] == 0x80 &&
+static_assert(kGreyOfCoverage[0] == 0x00 && kGreyOfCoverage[31] == 0x00 && kGreyOfCoverage[32] == 0x20 && kGreyOfCoverage[223] == 0x80 &&
               kGreyOfCoverage[224] == 0xFF);
 
 // A loop over every pixel of glyphs up to 2048 x 2048 with no branch of its
@@ -59,9 +59,18 @@ static_assert(kGreyOfCoverage[31] == 0x00 && kGreyOfCoverage[32] == 0x20 && kGre
 #else
 #define SVT_NO_COVERAGE
 #endif
+// Most of a glyph box is background, which keeps level 0: eight bytes of it
+// are passed over at once.
 SVT_NO_COVERAGE void MapGreyLevels(unsigned char* p, size_t n) {
     const unsigned char* grey = kGreyOfCoverage.data();  // a plain index: no checked operator in the loop
-    for (size_t i = 0; i < n; ++i) p[i] = grey[p[i]];
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word == 0) continue;
+        for (size_t k = i; k < i + 8; ++k) p[k] = grey[p[k]];
+    }
+    for (; i < n; ++i) p[i] = grey[p[i]];
 }
 
 enum class Kind : uint32_t { kFace = 0x54544646, kInstance = 0x54544649 };
