@@ -1,25 +1,38 @@
 // What the font fuzz targets share: a scratch folder for the font file and
-// the configuration naming it, loaded as the main configuration in memory.
+// the configuration naming it, parsed as the main configuration in memory.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "config.h"
+#include "config/etc_file_internal.h"
 #include "text.h"
 
 namespace fuzz {
 
+// The font loaders open a file by name, so each input is written once; in a
+// tmpfs when there is one, where that costs no disk wait (on a disk the
+// targets spent most of their time waiting for it). Removed at exit.
 inline const std::string& ScratchDir() {
     static const std::string dir = [] {
-        char templ[] = "/tmp/svt_font_fuzz_XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (!made) std::abort();
-        return std::string(made);
+        std::string templ = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        templ += "/svt_font_fuzz_XXXXXX";
+        if (!mkdtemp(templ.data())) std::abort();
+        return templ;
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return dir;
 }
 
@@ -35,8 +48,7 @@ inline std::string WriteScratch(const char* name, const void* data, size_t size)
 // Makes `text` the main configuration in memory, as the font start reads it.
 inline void UseConfig(const std::string& text) {
     if (hGuiEtc) UnloadEtcFile(hGuiEtc);
-    std::string path = WriteScratch("main.cfg", text.data(), text.size());
-    hGuiEtc = LoadEtcFile(path.c_str());
+    hGuiEtc = etc::LoadFromBuffer(text);
     if (!hGuiEtc) std::abort();
 }
 

@@ -228,6 +228,12 @@ TEST(JpegReader, CorruptDataGivesANegativeResult) {
         {"twelve-bit samples", jfif + sof(12, 8, 8), "Unsupported JPEG data precision 12\n"},
         {"zero width", jfif + sof(8, 0, 8), "Empty JPEG image (DNL not supported)\n"},
         {"no scan", sosLess, "Invalid JPEG file structure: missing SOS marker\n"},
+        // A comment whose length runs some 64 KB past the data: the skip ends
+        // at the end of the data, an odd or an even number of bytes short.
+        {"marker past the end, odd", jfif + Bytes({0xFF, 0xFE, 0xFF, 0xFF}) + "abc",
+         "JPEG datastream contains no image\n"},
+        {"marker past the end, even", jfif + Bytes({0xFF, 0xFE, 0xFF, 0xFF}) + "abcd",
+         "JPEG datastream contains no image\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

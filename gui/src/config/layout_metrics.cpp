@@ -2,7 +2,9 @@
 // database: [global_defines] and the [chskb_metrics] / [nuskb_metrics] key
 // boxes of both outputs. Written by InitWinInfo on the thread that starts the
 // window system, read afterwards without a lock.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "config/layout_internal.h"
 
@@ -82,20 +84,57 @@ bool ReadInt(IntReader read, const char* section, const char* key, int* out) {
     return true;
 }
 
+// The key boxes are some 350 lookups in two sections: with a loaded copy the
+// section is found once and its keys looked up in it, which answers as a
+// lookup by section and key would (a missing section fails every key).
+class SectionReader {
+public:
+    SectionReader(const layout::Source& src, const char* section)
+        : src_(src), section_(section),
+          sec_(src.loaded != nullptr ? FindSectionInEtc(src.loaded, section, FALSE) : nullptr) {}
+
+    bool Read(const char* key, int* out) const {
+        int v = 0;
+        const int rc = src_.loaded != nullptr ? GetIntValueFromEtcSec(sec_, key, &v)
+                                              : GetIntValueFromEtcFile(src_.path, section_, key, &v);
+        if (rc != ETC_OK) return false;
+        *out = v;
+        return true;
+    }
+
+private:
+    layout::Source src_;
+    const char* section_;
+    EtcSection* sec_;
+};
+
+// name followed by suffix in out (room for kKeyNameLen bytes); the names
+// are this file's own, all far shorter.
+constexpr size_t kKeyNameLen = 48;
+void JoinKeyName(const char* name, const char* suffix, char (&out)[kKeyNameLen]) {
+    const size_t n = std::min(std::strlen(name), kKeyNameLen - 3);
+    std::memcpy(out, name, n);
+    std::memcpy(out + n, suffix, 3);  // two letters and the terminator
+}
+
 // x, y and w of every key in table order; errorLine names the key line that
 // could not be read.
-void ReadKeyBoxes(IntReader read, const char* section, const char* const* names, int count,
+void ReadKeyBoxes(const layout::Source& src, const char* section, const char* const* names, int count,
                   SkbKeyPos* boxes, const char* errorLine) {
     static constexpr const char* kSuffixes[] = {"_x", "_y", "_w"};
+    const SectionReader reader(src, section);
     for (int k = 0; k < count; ++k) {
         int32_t* fields[] = {&boxes[k].x, &boxes[k].y, &boxes[k].w};
         for (int f = 0; f < 3; ++f) {
-            char key[48];
-            std::snprintf(key, sizeof key, "%s%s", names[k], kSuffixes[f]);
-            if (!ReadInt(read, section, key, fields[f])) std::fprintf(stderr, errorLine, key);
+            char key[kKeyNameLen];
+            JoinKeyName(names[k], kSuffixes[f], key);
+            if (!reader.Read(key, fields[f])) std::fprintf(stderr, errorLine, key);
         }
     }
 }
+
+layout::Source MainSource() { return {hGuiEtc, ETCFILEPATH}; }
+layout::Source CvbsSource() { return {hCvbsGuiEtc, CVBSETCFILEPATH}; }
 
 void ClearBoxes(SkbKeyPos* boxes) {
     for (int k = 0; k < SKB_MAX_KEYS; ++k) boxes[k] = {-1, -1, -1};
@@ -110,7 +149,7 @@ void LoadSkbMetrics() {
     ReadInt(GetGuiEtcIntValue, "chskb_metrics", "char_h", &g_chSkb_charh);
     ClearBoxes(g_chSkb_Pos);
     if (g_chSkb_num == kChSkbKeys)
-        ReadKeyBoxes(GetGuiEtcIntValue, "chskb_metrics", kChSkbNames, kChSkbKeys, g_chSkb_Pos,
+        ReadKeyBoxes(MainSource(), "chskb_metrics", kChSkbNames, kChSkbKeys, g_chSkb_Pos,
                      "Get chskb char \"%s\" 's position is error!\n");
     else
         std::fprintf(stderr, "Error number of chskb chars!\n");
@@ -119,7 +158,7 @@ void LoadSkbMetrics() {
     ReadInt(GetCvbsGuiEtcIntValue, "chskb_metrics", "char_h", &g_cvbs_chSkb_charh);
     ClearBoxes(g_cvbs_chSkb_Pos);
     if (g_chSkb_num == kChSkbKeys)
-        ReadKeyBoxes(GetCvbsGuiEtcIntValue, "chskb_metrics", kChSkbNames, kChSkbKeys,
+        ReadKeyBoxes(CvbsSource(), "chskb_metrics", kChSkbNames, kChSkbKeys,
                      g_cvbs_chSkb_Pos, "Get CVBS chskb char \"%s\" 's position is error!\n");
     else
         std::fprintf(stderr, "Error number of chskb chars!\n");
@@ -128,7 +167,7 @@ void LoadSkbMetrics() {
     ReadInt(GetGuiEtcIntValue, "nuskb_metrics", "char_h", &g_nuSkb_charh);
     ClearBoxes(g_nuSkb_Pos);
     if (g_nuSkb_num == kNuSkbKeys)
-        ReadKeyBoxes(GetGuiEtcIntValue, "nuskb_metrics", kNuSkbNames, kNuSkbKeys, g_nuSkb_Pos,
+        ReadKeyBoxes(MainSource(), "nuskb_metrics", kNuSkbNames, kNuSkbKeys, g_nuSkb_Pos,
                      "Get nuskb char \"%s\" 's position is error!\n");
     else
         std::fprintf(stderr, "Error number of nuskb chars!\n");
@@ -136,14 +175,14 @@ void LoadSkbMetrics() {
     ReadInt(GetCvbsGuiEtcIntValue, "nuskb_metrics", "char_h", &g_cvbs_nuSkb_charh);
     ClearBoxes(g_cvbs_nuSkb_Pos);
     if (g_nuSkb_num == kNuSkbKeys)
-        ReadKeyBoxes(GetCvbsGuiEtcIntValue, "nuskb_metrics", kNuSkbNames, kNuSkbKeys,
+        ReadKeyBoxes(CvbsSource(), "nuskb_metrics", kNuSkbNames, kNuSkbKeys,
                      g_cvbs_nuSkb_Pos, "Get CVBS nuskb char \"%s\" 's position is error!\n");
 }
 
 void LoadGlobalDefines() {
+    const SectionReader reader(MainSource(), "global_defines");
     for (int i = 0; i < kGlobalDefineKeys; ++i) {
-        if (!ReadInt(GetGuiEtcIntValue, "global_defines", kGlobalDefineNames[i],
-                     &g_globalDefines[i])) {
+        if (!reader.Read(kGlobalDefineNames[i], &g_globalDefines[i])) {
             std::fprintf(stderr, "Load global defines \"%s\" failed! Set it to be 0!\n",
                          kGlobalDefineNames[i]);
             g_globalDefines[i] = 0;

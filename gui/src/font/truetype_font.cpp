@@ -16,6 +16,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,38 @@ constexpr int kMaxGlyphSide = 2048;
 // scaled only, never reshaped by the auto-hinter.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT;
 constexpr unsigned char kGreyLevels[5] = {0x00, 0x20, 0x40, 0x80, 0xFF};
+
+// The five levels of the grey palette by coverage byte, the nearest quarter
+// of coverage choosing.
+constexpr auto kGreyOfCoverage = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = kGreyLevels[(c * 4 + 127) / 255];
+    return table;
+}();
+static_assert(kGreyOfCoverage[0] == 0x00 && kGreyOfCoverage[31] == 0x00 && kGreyOfCoverage[32] == 0x20 && kGreyOfCoverage[223] == 0x80 &&
+              kGreyOfCoverage[224] == 0xFF);
+
+// A loop over every pixel of glyphs up to 2048 x 2048 with no branch of its
+// own: coverage tracing of its bound would cost the fuzz targets more than
+// the whole rest of the driver.
+#if defined(__clang__)
+#define SVT_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define SVT_NO_COVERAGE
+#endif
+// Most of a glyph box is background, which keeps level 0: eight bytes of it
+// are passed over at once.
+SVT_NO_COVERAGE void MapGreyLevels(unsigned char* p, size_t n) {
+    const unsigned char* grey = kGreyOfCoverage.data();  // a plain index: no checked operator in the loop
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word == 0) continue;
+        for (size_t k = i; k < i + 8; ++k) p[k] = grey[p[k]];
+    }
+    for (; i < n; ++i) p[i] = grey[p[i]];
+}
 
 enum class Kind : uint32_t { kFace = 0x54544646, kInstance = 0x54544649 };
 
@@ -265,10 +298,7 @@ const unsigned char* Pixmap(LogFont*, DevFont* df, const unsigned char* mchar, i
     int row = (inst->w + 3) & ~3;
     const unsigned char* bits = Rasterise(inst, FT_PIXEL_MODE_GRAY, row);
     if (!bits) return nullptr;
-    // The five levels of the grey palette, by the nearest quarter of coverage.
-    unsigned char* p = g_glyphBuffer.data();
-    for (size_t i = 0, n = static_cast<size_t>(row) * inst->h; i < n; ++i)
-        p[i] = kGreyLevels[(p[i] * 4 + 127) / 255];
+    MapGreyLevels(g_glyphBuffer.data(), static_cast<size_t>(row) * inst->h);
     if (pitch) *pitch = row;
     if (scale) *scale = 1;
     return bits;

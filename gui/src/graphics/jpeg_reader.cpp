@@ -37,6 +37,7 @@ struct JpegSource {
     ReadWriteStream* stream;
     JOCTET* buffer;
     boolean startOfFile;
+    bool atEnd;  // the buffer holds the end-of-image marker put in at the end
 };
 
 // The load data: the library's decompression record and its error manager.
@@ -58,7 +59,10 @@ void ReturnFromFatalError(j_common_ptr cinfo) {
 
 JpegSource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<JpegSource*>(cinfo->src); }
 
-void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo)->startOfFile = TRUE; }
+void InitSource(j_decompress_ptr cinfo) {
+    SourceOf(cinfo)->startOfFile = TRUE;
+    SourceOf(cinfo)->atEnd = false;
+}
 
 // An early end of the data is not fatal: the library gets an end-of-image
 // marker and finishes the picture as best it can, after its warning.
@@ -72,6 +76,9 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
         n = 2;
+        src->atEnd = true;
+    } else {
+        src->atEnd = false;
     }
     src->pub.next_input_byte = src->buffer;
     src->pub.bytes_in_buffer = static_cast<size_t>(n);
@@ -85,6 +92,14 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
     while (count > static_cast<long>(src->pub.bytes_in_buffer)) {
         count -= static_cast<long>(src->pub.bytes_in_buffer);
         FillInputBuffer(cinfo);
+        if (src->atEnd && count > 2) {
+            // Past the end every fill gives the same two bytes and a warning:
+            // land where two bytes a round would, without tens of thousands
+            // of rounds for a marker length that runs off the data.
+            const long rounds = (count - 1) / 2;
+            cinfo->err->num_warnings += rounds;
+            count -= 2 * rounds;
+        }
     }
     src->pub.next_input_byte += count;
     src->pub.bytes_in_buffer -= static_cast<size_t>(count);
