@@ -123,6 +123,25 @@ TEST_F(InputHelperThreads, AKeyboardClickReachesTheTargetThroughTheHiddenInputMe
     EXPECT_NE(again, nullptr);
 }
 
+// With nothing on screen to type into, Escape on the letters closes the
+// input method from the keyboard's thread and waits for it: the input
+// method, no longer registered while it destroys its window, must not turn
+// round and wait on the keyboard to hide.
+TEST_F(InputHelperThreads, EscapeWithNothingToTypeIntoClosesBothHelpers) {
+    HWND ime = GBIMEWindow(nullptr);
+    ASSERT_NE(ime, HWND_INVALID);
+    HWND skb = SKBWindow(nullptr);
+    ASSERT_NE(skb, HWND_INVALID);
+    SendMessage(skb, MSG_SKB_SETTARGET, reinterpret_cast<WPARAM>(target_), 0);
+    g_vgaTopMenuWindow = nullptr;
+
+    const SkbKeyPos& escape = g_chSkb_Pos[0];
+    PostMessage(skb, MSG_LBUTTONDOWN, 0, MAKELPARAM_XY(escape.x + 5, escape.y + 5));
+    ASSERT_TRUE(WaitFor([] { return g_skbThreadRunning == 0 && g_imeThreadRunning == 0; }));
+    EXPECT_EQ(g_skbWindow, nullptr);
+    EXPECT_EQ(g_imeWindow, nullptr);
+}
+
 TEST_F(InputHelperThreads, AFailedStartReturnsInvalidAndEndsTheThread) {
     // No placed pictures, none loaded before and none configured.
     PlaceStockBitmap(nullptr, nullptr);

@@ -108,6 +108,11 @@ int JoinImeTablePath(const char* folder, const char* name, char* out, size_t siz
 // first step; tests call them on theirs); HWND_INVALID when it fails.
 HWND CreateSoftKeyboardWindow();
 HWND CreateImeWindow();
+// Whether a window is one of the two helpers' own, told by its procedure so
+// that the answer holds while the helper closes, after it has left the
+// desktop's registry.
+bool IsInputHelperWindow(HWND hwnd);
+bool IsImeWindowRecord(HWND hwnd);
 // 1 from the start of a helper's thread until it has cleaned up.
 extern std::atomic<int> g_skbThreadRunning;
 extern std::atomic<int> g_imeThreadRunning;

@@ -639,6 +639,8 @@ void* ImeThread(void* arg) {
 
 }  // namespace
 
+bool IsImeWindowRecord(HWND hwnd) { return hwnd && hwnd != HWND_INVALID && hwnd->WinProc == ImeWinProc; }
+
 void SendImeText(const char* text) {
     if (!HasTarget() || !text) return;
     for (size_t i = 0; text[i];) {

@@ -412,6 +412,10 @@ void* SkbThread(void* arg) {
 
 }  // namespace
 
+bool IsInputHelperWindow(HWND hwnd) {
+    return hwnd && hwnd != HWND_INVALID && (hwnd->WinProc == SkbWinProc || IsImeWindowRecord(hwnd));
+}
+
 // A proposed rectangle (wParam) moved into the screen (lParam), its size
 // kept.
 void KeepHelperOnScreen(WPARAM wParam, LPARAM lParam) {
