@@ -246,8 +246,10 @@ void ButtonUp(int x, int y) {
     if (key >= 0 && t.codes[key] == IME_SYMBOL_KEY) return;
     HWND ime = Ime();
     if (!ime || AskIme(IME_ITEM_SHOWN) != 1) return;
-    if (key != KEY_CAPS && IsWindowHandle(g_skb.target))
-        SendMessage(g_skb.target, MSG_SETINPUTMODE, SLEDIT_MODE_LOWER, 0);
+    // Posted, not sent: the edit's thread may at this moment be waiting on
+    // this thread to hide the keyboard, and waiting on it back would hang
+    // both.
+    if (key != KEY_CAPS) PostToTarget(MSG_SETINPUTMODE, SLEDIT_MODE_LOWER);
     PostMessage(ime, MSG_IME_HIDE, 0, 0);
 }
 
