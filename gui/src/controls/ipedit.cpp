@@ -9,6 +9,7 @@
 // icon and message-box flags) belongs to the editor that has the focus; the
 // part last clicked is each editor's own.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +50,9 @@ struct IpeditData {
 
 int g_focusedPart;  // child index (0, 2, 4, ...)
 int g_dlgCode = 0x11;
-int g_switchIconShown;
+// Every main window's destruction clears it, on whichever thread that
+// window lives (the input helpers' included).
+std::atomic<int> g_switchIconShown;
 int g_msgBoxFlag;
 
 IpeditData* Data(HWND hwnd) { return reinterpret_cast<IpeditData*>(hwnd->AddData2); }
