@@ -152,12 +152,17 @@ TEST_F(InputHelperThreads, AReleaseFinishesWhileTheEditsThreadIsBusy) {
     ASSERT_NE(ime, HWND_INVALID);
     HWND skb = SKBWindow(nullptr);
     ASSERT_NE(skb, HWND_INVALID);
-    SendMessage(skb, MSG_SKB_SETTARGET, reinterpret_cast<WPARAM>(target_), 0);
+    // Notified, so that they land after the hide and target the desktop
+    // notifies each helper of when it registers.
+    SendNotifyMessage(skb, MSG_SKB_SETTARGET, reinterpret_cast<WPARAM>(target_), 0);
     {
         OutputCapture quiet;  // the mini setup has no pictures for the shown input method
-        SendMessage(ime, MSG_IME_SHOW, 0, 0);
+        SendNotifyMessage(ime, MSG_IME_SHOW, 0, 0);
+        ASSERT_TRUE(WaitFor([ime] { return SendMessage(ime, MSG_IME_GETSTATE, 5, 0) == 1; }));
     }
-    ASSERT_EQ(SendMessage(ime, MSG_IME_GETSTATE, 5, 0), 1);
+    ASSERT_TRUE(WaitFor([this, skb] {
+        return SendMessage(skb, MSG_SKB_GETTARGET, 0, 0) == reinterpret_cast<LRESULT>(target_);
+    }));
 
     const SkbKeyPos& a = g_chSkb_Pos[22];
     PostMessage(skb, MSG_LBUTTONUP, 0, MAKELPARAM_XY(a.x + 5, a.y + 5));
