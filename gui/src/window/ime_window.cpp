@@ -631,7 +631,7 @@ void* ImeThread(void* arg) {
     if (hwnd != HWND_INVALID) {
         Message msg;
         while (GetMessage(&msg, hwnd)) ImeThreadStep(msg);
-        MainWindowThreadCleanup(hwnd);
+        EndHelperWindow(hwnd);
     }
     g_imeThreadRunning = 0;
     return nullptr;
