@@ -381,6 +381,7 @@ LRESULT DefaultWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) 
 // ---- The IME and the soft keyboard following a window ----
 
 void ShowImeForWindow(HWND hwnd, int show) {
+    HelperUse use;
     if (!HelpersMayFollow(g_imeWindow, hwnd)) return;
     if (!CallWindowProcDirect(hwnd, MSG_WANTIME, 0, 0) || !show) {
         SendMessage(g_imeWindow, MSG_IME_HIDE, 0, 0);
@@ -391,6 +392,7 @@ void ShowImeForWindow(HWND hwnd, int show) {
 }
 
 void ShowSkbForWindow(HWND hwnd, int show, int dx) {
+    HelperUse use;
     HWND skb = g_skbWindow;
     if (!HelpersMayFollow(skb, hwnd)) return;
     if (!CallWindowProcDirect(hwnd, MSG_WANTSKB, 0, 0) || !show) {
