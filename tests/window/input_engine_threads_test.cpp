@@ -55,8 +55,11 @@ TEST_F(WinEngineThreads, KeysReachTheEventThread) {
         }
     });
     std::atomic<int> read{0};
+    // A wake can find the queue empty (a signal that arrives after the
+    // record it announces was already taken on an earlier wake), so the
+    // thread reads until it has every key rather than a count of wakes.
     std::thread eventThread([&] {
-        for (int i = 0; i < 2 * kKeys; ++i) {
+        while (read.load() < 2 * kKeys) {
             if (Wait() != INPUT_KEYBOARD) break;
             LowLevelEvent e{};
             if (ReadLowLevelEvent(INPUT_KEYBOARD, &e) && e.x == 0x1E) read.fetch_add(1);
@@ -65,15 +68,22 @@ TEST_F(WinEngineThreads, KeysReachTheEventThread) {
     // Bursts of key messages, each written and signalled while the event
     // thread may be reading the one before.
     constexpr int kBurst = 10;
-    for (int i = 0; i < kKeys; i += kBurst / 2) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool lost = false;
+    for (int i = 0; i < kKeys && !lost; i += kBurst / 2) {
         for (int j = 0; j < kBurst; ++j) {
             const bool down = j % 2 == 0;
             SetHostKeyRecord(0, down ? 0x1E : 0xC01E, 0, down ? 1 : 0, 0);
             HostSignalEvent(g_hostKeyEvent.load());
         }
         const int target = 2 * i + kBurst;
-        while (read.load() < target) std::this_thread::yield();
+        while (read.load() < target && !lost) {
+            lost = std::chrono::steady_clock::now() > deadline;
+            std::this_thread::yield();
+        }
     }
+    // Closing the events ends a wait that no record will answer.
+    if (lost) StopHostInputEngine();
     eventThread.join();
     done.store(true);
     reader.join();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "config/layout_internal.h"
 #include "ime_fixture.h"
@@ -121,6 +122,59 @@ TEST_F(InputHelperThreads, AKeyboardClickReachesTheTargetThroughTheHiddenInputMe
     HWND again = SKBWindow(nullptr);
     EXPECT_NE(again, HWND_INVALID);
     EXPECT_NE(again, nullptr);
+}
+
+// With nothing on screen to type into, Escape on the letters closes the
+// input method from the keyboard's thread and waits for it: the input
+// method, no longer registered while it destroys its window, must not turn
+// round and wait on the keyboard to hide.
+TEST_F(InputHelperThreads, EscapeWithNothingToTypeIntoClosesBothHelpers) {
+    HWND ime = GBIMEWindow(nullptr);
+    ASSERT_NE(ime, HWND_INVALID);
+    HWND skb = SKBWindow(nullptr);
+    ASSERT_NE(skb, HWND_INVALID);
+    SendMessage(skb, MSG_SKB_SETTARGET, reinterpret_cast<WPARAM>(target_), 0);
+    g_vgaTopMenuWindow = nullptr;
+
+    const SkbKeyPos& escape = g_chSkb_Pos[0];
+    PostMessage(skb, MSG_LBUTTONDOWN, 0, MAKELPARAM_XY(escape.x + 5, escape.y + 5));
+    ASSERT_TRUE(WaitFor([] { return g_skbThreadRunning == 0 && g_imeThreadRunning == 0; }));
+    EXPECT_EQ(g_skbWindow, nullptr);
+    EXPECT_EQ(g_imeWindow, nullptr);
+}
+
+// A release while the input method shows hands the edit the lower-case
+// mode and hides the input method. The edit's thread may be busy waiting on
+// the keyboard (hiding it for a focus change), so the keyboard must finish
+// the release without the edit's thread answering it.
+TEST_F(InputHelperThreads, AReleaseFinishesWhileTheEditsThreadIsBusy) {
+    HWND ime = GBIMEWindow(nullptr);
+    ASSERT_NE(ime, HWND_INVALID);
+    HWND skb = SKBWindow(nullptr);
+    ASSERT_NE(skb, HWND_INVALID);
+    // Notified, so that they land after the hide and target the desktop
+    // notifies each helper of when it registers.
+    SendNotifyMessage(skb, MSG_SKB_SETTARGET, reinterpret_cast<WPARAM>(target_), 0);
+    {
+        OutputCapture quiet;  // the mini setup has no pictures for the shown input method
+        SendNotifyMessage(ime, MSG_IME_SHOW, 0, 0);
+        ASSERT_TRUE(WaitFor([ime] { return SendMessage(ime, MSG_IME_GETSTATE, 5, 0) == 1; }));
+    }
+    ASSERT_TRUE(WaitFor([this, skb] {
+        return SendMessage(skb, MSG_SKB_GETTARGET, 0, 0) == reinterpret_cast<LRESULT>(target_);
+    }));
+
+    const SkbKeyPos& a = g_chSkb_Pos[22];
+    PostMessage(skb, MSG_LBUTTONUP, 0, MAKELPARAM_XY(a.x + 5, a.y + 5));
+    // This thread answers nothing until the input method has gone.
+    EXPECT_TRUE(WaitFor([ime] { return SendMessage(ime, MSG_IME_GETSTATE, 5, 0) == 0; }));
+    Message msg;
+    std::vector<WPARAM> modes;
+    while (PeekMessage(&msg, target_, MSG_PAINT + 1, 0x7FFF, PM_REMOVE)) {
+        if (msg.message == MSG_SETINPUTMODE) modes.push_back(msg.wParam);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(modes, std::vector<WPARAM>{SLEDIT_MODE_LOWER});
 }
 
 TEST_F(InputHelperThreads, AFailedStartReturnsInvalidAndEndsTheThread) {

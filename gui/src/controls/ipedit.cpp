@@ -50,7 +50,8 @@ struct IpeditData {
 
 int g_focusedPart;  // child index (0, 2, 4, ...)
 int g_dlgCode = 0x11;
-// Written by whichever GUI thread destroys a main window (it hides the icon).
+// Every main window's destruction clears it, on whichever thread that
+// window lives (the input helpers' included).
 std::atomic<int> g_switchIconShown;
 int g_msgBoxFlag;
 

@@ -16,6 +16,7 @@
 #include "gui_state.h"
 #include "text.h"
 #include "window.h"
+#include "window/ime_internal.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
 
@@ -44,12 +45,16 @@ bool Touches(const Rect& a, const Rect& b) {
 }
 
 // The IME and the soft keyboard never follow a window of their own or one
-// whose main window asked to be left alone.
+// whose main window asked to be left alone. A closing helper has already
+// left the registry when it destroys its window: were it taken for an
+// ordinary window then, the input method would ask the keyboard to hide
+// and wait for it while the keyboard may be waiting on the input method.
 bool HelpersMayFollow(HWND helper, HWND w) {
     if (!helper || !IsWindow(w)) return false;
     HWND main = GetMainWindowOf(w);
     if (!main) return false;
-    return !(main->ExStyle & EXSTYLE_NOINPUTHELPERS) && main != g_imeWindow && main != g_skbWindow;
+    return !(main->ExStyle & EXSTYLE_NOINPUTHELPERS) && main != g_imeWindow && main != g_skbWindow &&
+           !IsInputHelperWindow(main);
 }
 
 // ---- Keys ----
@@ -376,6 +381,7 @@ LRESULT DefaultWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) 
 // ---- The IME and the soft keyboard following a window ----
 
 void ShowImeForWindow(HWND hwnd, int show) {
+    HelperUse use;
     if (!HelpersMayFollow(g_imeWindow, hwnd)) return;
     if (!CallWindowProcDirect(hwnd, MSG_WANTIME, 0, 0) || !show) {
         SendMessage(g_imeWindow, MSG_IME_HIDE, 0, 0);
@@ -386,6 +392,7 @@ void ShowImeForWindow(HWND hwnd, int show) {
 }
 
 void ShowSkbForWindow(HWND hwnd, int show, int dx) {
+    HelperUse use;
     HWND skb = g_skbWindow;
     if (!HelpersMayFollow(skb, hwnd)) return;
     if (!CallWindowProcDirect(hwnd, MSG_WANTSKB, 0, 0) || !show) {

@@ -178,6 +178,9 @@ bool OnDesktopThread() {
 // Every thread the start made, stopped and joined (the desktop thread only
 // when the caller is not the desktop thread itself).
 void StopAllThreads() {
+    // The beat marks the desktop's queue, which the desktop thread's end
+    // frees: the beat stops first.
+    StopTimerThread();
     if (!OnDesktopThread()) StopDesktopThread();
     StopInputThreads();
     TerminateTimer();

@@ -108,6 +108,24 @@ int JoinImeTablePath(const char* folder, const char* name, char* out, size_t siz
 // first step; tests call them on theirs); HWND_INVALID when it fails.
 HWND CreateSoftKeyboardWindow();
 HWND CreateImeWindow();
+// Whether a window is one of the two helpers' own, told by its procedure so
+// that the answer holds while the helper closes, after it has left the
+// desktop's registry.
+bool IsInputHelperWindow(HWND hwnd);
+bool IsImeWindowRecord(HWND hwnd);
+// Work that may touch a helper's window from another thread (the
+// keyboard's messages, hiding the helpers) holds a HelperUse while it runs.
+extern std::atomic<int> g_helperUsers;
+class HelperUse {
+public:
+    HelperUse() { g_helperUsers.fetch_add(1); }
+    ~HelperUse() { g_helperUsers.fetch_sub(1); }
+    HelperUse(const HelperUse&) = delete;
+    HelperUse& operator=(const HelperUse&) = delete;
+};
+// A helper thread's last step once its loop ended: answers what such work
+// still sends its destroyed window until none is held, then frees it.
+void EndHelperWindow(HWND hwnd);
 // 1 from the start of a helper's thread until it has cleaned up.
 extern std::atomic<int> g_skbThreadRunning;
 extern std::atomic<int> g_imeThreadRunning;

@@ -631,13 +631,15 @@ void* ImeThread(void* arg) {
     if (hwnd != HWND_INVALID) {
         Message msg;
         while (GetMessage(&msg, hwnd)) ImeThreadStep(msg);
-        MainWindowThreadCleanup(hwnd);
+        EndHelperWindow(hwnd);
     }
     g_imeThreadRunning = 0;
     return nullptr;
 }
 
 }  // namespace
+
+bool IsImeWindowRecord(HWND hwnd) { return hwnd && hwnd != HWND_INVALID && hwnd->WinProc == ImeWinProc; }
 
 void SendImeText(const char* text) {
     if (!HasTarget() || !text) return;

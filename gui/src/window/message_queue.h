@@ -182,8 +182,9 @@ void DispatchTimers(uint32_t units);
 void TimerTick();
 // Starts the timer thread; returns once it runs. 0 when it cannot start.
 int StartTimerThread();
-// Stops the thread (flag and join, so no lock is left held), then frees
-// every slot.
+// Stops the thread (flag and join, so no lock is left held); the slots stay.
+void StopTimerThread();
+// Stops the thread, then frees every slot.
 void TerminateTimer();
 
 // The refresh queue's step, run on the timer thread every 60 ms (window.h).

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "config.h"
 #include "control.h"
@@ -27,6 +28,7 @@
 std::atomic<int> g_skbCapsLock;
 std::atomic<int> g_skbThreadRunning;
 std::atomic<int> g_inputMode;
+std::atomic<int> g_helperUsers;
 
 namespace {
 
@@ -246,8 +248,10 @@ void ButtonUp(int x, int y) {
     if (key >= 0 && t.codes[key] == IME_SYMBOL_KEY) return;
     HWND ime = Ime();
     if (!ime || AskIme(IME_ITEM_SHOWN) != 1) return;
-    if (key != KEY_CAPS && IsWindowHandle(g_skb.target))
-        SendMessage(g_skb.target, MSG_SETINPUTMODE, SLEDIT_MODE_LOWER, 0);
+    // Posted, not sent: the edit's thread may at this moment be waiting on
+    // this thread to hide the keyboard, and waiting on it back would hang
+    // both.
+    if (key != KEY_CAPS) PostToTarget(MSG_SETINPUTMODE, SLEDIT_MODE_LOWER);
     PostMessage(ime, MSG_IME_HIDE, 0, 0);
 }
 
@@ -403,14 +407,33 @@ void* SkbThread(void* arg) {
     sem_post(&start->started);
     if (hwnd != HWND_INVALID) {
         Message msg;
-        while (GetMessage(&msg, hwnd)) DispatchMessage(&msg);
-        MainWindowThreadCleanup(hwnd);
+        while (GetMessage(&msg, hwnd)) {
+            HelperUse use;
+            DispatchMessage(&msg);
+        }
+        EndHelperWindow(hwnd);
     }
     g_skbThreadRunning = 0;
     return nullptr;
 }
 
 }  // namespace
+
+// Work that took the window before the close may still be on its way in:
+// its sends are answered until it lets go, so that none lands in a freed
+// queue, reads a freed record or waits on an answer that never comes.
+void EndHelperWindow(HWND hwnd) {
+    while (g_helperUsers.load() != 0) {
+        ThrowAwayMessages(hwnd);
+        std::this_thread::yield();
+    }
+    ThrowAwayMessages(hwnd);
+    MainWindowThreadCleanup(hwnd);
+}
+
+bool IsInputHelperWindow(HWND hwnd) {
+    return hwnd && hwnd != HWND_INVALID && (hwnd->WinProc == SkbWinProc || IsImeWindowRecord(hwnd));
+}
 
 // A proposed rectangle (wParam) moved into the screen (lParam), its size
 // kept.
@@ -464,6 +487,7 @@ HWND SKBWindow(HWND) {
 // ---- Input modes ----
 
 void HideInputHelpers() {
+    HelperUse use;
     HWND skb = g_skbWindow, ime = g_imeWindow;
     if (IsWindowHandle(skb) && IsWindowVisible(skb)) SendNotifyMessage(skb, MSG_SKB_HIDE, 0, 0);
     if (IsWindowHandle(ime) && IsWindowVisible(ime)) SendNotifyMessage(ime, MSG_IME_HIDE, 0, 0);

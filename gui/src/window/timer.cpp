@@ -122,13 +122,17 @@ int StartTimerThread() {
     return 1;
 }
 
-void TerminateTimer() {
+void StopTimerThread() {
     // A flag and a join: the thread ends between two ticks, never inside a
     // lock or halfway through marking a queue.
     if (g_timerThread.joinable()) {
         g_timerStop.store(true, std::memory_order_release);
         g_timerThread.join();
     }
+}
+
+void TerminateTimer() {
+    StopTimerThread();
     TimerLock lock;
     for (int i = 0; i < MAX_TIMERS; ++i) {
         if (g_timerSlots[i]) FreeSlot(i);
