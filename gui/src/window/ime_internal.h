@@ -4,8 +4,10 @@
 // the input-method thread; no other thread touches it.
 #pragma once
 
-#include <cstdio>
+#include <semaphore.h>
+
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -126,6 +128,17 @@ public:
 // A helper thread's last step once its loop ended: answers what such work
 // still sends its destroyed window until none is held, then frees it.
 void EndHelperWindow(HWND hwnd);
+// What a helper's thread tells its starter: it posts started once its
+// window exists (HWND_INVALID when the window could not be made).
+struct HelperStart {
+    sem_t started;
+    HWND window;
+};
+// Starts a helper's thread (given a HelperStart) unless the helper runs
+// already, and waits for its window: 0 when it runs already, HWND_INVALID
+// when the thread or its window could not be made.
+HWND StartHelperThread(const std::atomic<HWND>& window, std::atomic<int>& running,
+                       void* (*thread)(void*));
 // 1 from the start of a helper's thread until it has cleaned up.
 extern std::atomic<int> g_skbThreadRunning;
 extern std::atomic<int> g_imeThreadRunning;

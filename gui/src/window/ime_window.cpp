@@ -618,13 +618,8 @@ LRESULT ImeWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultMainWinProc(hwnd, message, wParam, lParam);
 }
 
-struct StartRecord {
-    sem_t started;
-    HWND window;
-};
-
 void* ImeThread(void* arg) {
-    auto* start = static_cast<StartRecord*>(arg);
+    auto* start = static_cast<HelperStart*>(arg);
     HWND hwnd = CreateImeWindow();
     start->window = hwnd;
     sem_post(&start->started);
@@ -693,21 +688,4 @@ HWND CreateImeWindow() {
     return hwnd;
 }
 
-HWND GBIMEWindow(HWND) {
-    if (g_imeWindow) return nullptr;
-    StartRecord start{};
-    start.window = HWND_INVALID;
-    sem_init(&start.started, 0, 0);
-    pthread_t thread;
-    g_imeThreadRunning = 1;
-    if (CreateThreadForMainWindow(&thread, nullptr, ImeThread, &start) != 0) {
-        g_imeThreadRunning = 0;
-        sem_destroy(&start.started);
-        return HWND_INVALID;
-    }
-    pthread_detach(thread);
-    while (sem_wait(&start.started) != 0) {
-    }
-    sem_destroy(&start.started);
-    return start.window;
-}
+HWND GBIMEWindow(HWND) { return StartHelperThread(g_imeWindow, g_imeThreadRunning, ImeThread); }

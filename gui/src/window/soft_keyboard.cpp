@@ -395,13 +395,8 @@ LRESULT SkbWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultMainWinProc(hwnd, message, wParam, lParam);
 }
 
-struct StartRecord {
-    sem_t started;
-    HWND window;
-};
-
 void* SkbThread(void* arg) {
-    auto* start = static_cast<StartRecord*>(arg);
+    auto* start = static_cast<HelperStart*>(arg);
     HWND hwnd = CreateSoftKeyboardWindow();
     start->window = hwnd;
     sem_post(&start->started);
@@ -465,24 +460,27 @@ HWND CreateSoftKeyboardWindow() {
     return hwnd;
 }
 
-HWND SKBWindow(HWND) {
-    if (g_skbWindow) return nullptr;
-    StartRecord start{};
+HWND StartHelperThread(const std::atomic<HWND>& window, std::atomic<int>& running,
+                       void* (*thread)(void*)) {
+    if (window) return nullptr;
+    HelperStart start{};
     start.window = HWND_INVALID;
     sem_init(&start.started, 0, 0);
-    pthread_t thread;
-    g_skbThreadRunning = 1;
-    if (CreateThreadForMainWindow(&thread, nullptr, SkbThread, &start) != 0) {
-        g_skbThreadRunning = 0;
+    pthread_t id;
+    running = 1;
+    if (CreateThreadForMainWindow(&id, nullptr, thread, &start) != 0) {
+        running = 0;
         sem_destroy(&start.started);
         return HWND_INVALID;
     }
-    pthread_detach(thread);
+    pthread_detach(id);
     while (sem_wait(&start.started) != 0) {
     }
     sem_destroy(&start.started);
     return start.window;
 }
+
+HWND SKBWindow(HWND) { return StartHelperThread(g_skbWindow, g_skbThreadRunning, SkbThread); }
 
 // ---- Input modes ----
 
