@@ -8,11 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bench_screen.h"
 #include "config.h"
 #include "control.h"
@@ -29,18 +28,10 @@ constexpr const char* kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // never unloaded while logical fonts may use them); NULL when it cannot be.
 LogFont* ListFont() {
     static LogFont* font = [] () -> LogFont* {
-        auto dir = std::filesystem::temp_directory_path() / "svt_listbox_bench";
-        std::filesystem::create_directories(dir);
-        auto cfg = dir / "main.cfg";
-        std::ofstream(cfg) << "[truetypefonts]\nfont_number=1\nname0=ttf-dejavu-rrncnn-0-0-ISO8859-1\nfontfile0="
-                           << kFace << "\n";
-        EtcFile* etc = LoadEtcFile(cfg.c_str());
-        std::filesystem::remove_all(dir);
-        EtcFile* saved = hGuiEtc;
-        hGuiEtc = etc;
-        const bool loaded = etc && LoadTrueTypeFonts();
-        hGuiEtc = saved;
-        if (etc) UnloadEtcFile(etc);
+        const bool loaded = LoadBenchFonts(
+            std::string("[truetypefonts]\nfont_number=1\nname0=ttf-dejavu-rrncnn-0-0-ISO8859-1\nfontfile0=") +
+                kFace + "\n",
+            [] { return LoadTrueTypeFonts() != 0; });
         return loaded ? CreateLogFontByName("ttf-dejavu-rrncnn-0-16-ISO8859-1") : nullptr;
     }();
     return font;

@@ -8,11 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bench_screen.h"
 #include "config.h"
 #include "control.h"
@@ -30,19 +29,10 @@ constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1
 // keeps pointing at a loaded font).
 LogFont* CellFont() {
     static LogFont* font = [] {
-        auto dir = std::filesystem::temp_directory_path() / "svt_listview_bench";
-        std::filesystem::create_directories(dir);
-        auto cfg = dir / "main.cfg";
-        std::ofstream(cfg) << "[rawbitmapfonts]\nfont_number=1\n"
-                              "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0="
-                           << kRawLatin << "\n";
-        EtcFile* etc = LoadEtcFile(cfg.c_str());
-        std::filesystem::remove_all(dir);
-        EtcFile* saved = hGuiEtc;
-        hGuiEtc = etc;
-        const bool loaded = etc && LoadRawBitmapFonts();
-        hGuiEtc = saved;
-        if (etc) UnloadEtcFile(etc);
+        const bool loaded = LoadBenchFonts(std::string("[rawbitmapfonts]\nfont_number=1\n"
+                                                       "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=") +
+                                               kRawLatin + "\n",
+                                           [] { return LoadRawBitmapFonts() != 0; });
         return loaded ? CreateLogFontByName("rbf-fixed-rrncnn-8-16-ISO8859-1") : nullptr;
     }();
     return font;

@@ -3,11 +3,10 @@
 // Latin raw font as the menu font.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bench_screen.h"
 #include "config.h"
 #include "text.h"
@@ -26,19 +25,10 @@ struct MenuBench {
     TrackingMenu* track = nullptr;
 
     MenuBench() {
-        auto dir = std::filesystem::temp_directory_path() / "svt_menu_bench";
-        std::filesystem::create_directories(dir);
-        auto cfg = dir / "main.cfg";
-        std::ofstream(cfg) << "[rawbitmapfonts]\nfont_number=1\n"
-                              "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0="
-                           << kRawLatin << "\n";
-        EtcFile* etc = LoadEtcFile(cfg.c_str());
-        std::filesystem::remove_all(dir);
-        EtcFile* saved = hGuiEtc;
-        hGuiEtc = etc;
-        const bool loaded = etc && LoadRawBitmapFonts();
-        hGuiEtc = saved;
-        if (etc) UnloadEtcFile(etc);
+        const bool loaded = LoadBenchFonts(std::string("[rawbitmapfonts]\nfont_number=1\n"
+                                                       "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=") +
+                                               kRawLatin + "\n",
+                                           [] { return LoadRawBitmapFonts() != 0; });
         if (!loaded || !InitMenuSystem()) return;
         font = CreateLogFontByName("rbf-fixed-rrncnn-8-16-ISO8859-1");
         g_SysLogFont[4] = g_SysLogFont[6] = font;

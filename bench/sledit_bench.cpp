@@ -8,10 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench_fonts.h"
 #include "bench_screen.h"
 #include "config.h"
 #include "control.h"
@@ -29,20 +28,11 @@ constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1
 // loaded once for the program.
 bool LoadFonts() {
     static const bool loaded = [] {
-        auto dir = std::filesystem::temp_directory_path() / "svt_sledit_bench";
-        std::filesystem::create_directories(dir);
-        auto cfg = dir / "main.cfg";
-        std::ofstream(cfg) << "[rawbitmapfonts]\nfont_number=2\n"
-                              "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0="
-                           << kRawLatin << "\nname1=rbf-song-rrncnn-16-16-GB2312-0\nfontfile1=" << kRawChinese
-                           << "\n[truetypefonts]\nfont_number=0\n";
-        EtcFile* etc = LoadEtcFile(cfg.c_str());
-        std::filesystem::remove_all(dir);
-        EtcFile* saved = hGuiEtc;
-        hGuiEtc = etc;
-        const bool ok = etc && LoadRawBitmapFonts() && LoadTrueTypeFonts();
-        hGuiEtc = saved;
-        if (etc) UnloadEtcFile(etc);
+        const bool ok = LoadBenchFonts(std::string("[rawbitmapfonts]\nfont_number=2\n"
+                                                   "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=") +
+                                           kRawLatin + "\nname1=rbf-song-rrncnn-16-16-GB2312-0\nfontfile1=" +
+                                           kRawChinese + "\n[truetypefonts]\nfont_number=0\n",
+                                       [] { return LoadRawBitmapFonts() && LoadTrueTypeFonts(); });
         return ok;
     }();
     return loaded;
