@@ -237,7 +237,7 @@ TEST_F(DesktopKeys, TheOutputSwitchKey) {
         void (*set)(int);
     };
     const Blocker blockers[] = {{"not ready", SetGuiReady},
-                                {"application forbids", SetDispSwitchEnabled},
+                                {"application forbids", [](int v) { EnableDispSwitch(v); }},
                                 {"window system forbids", [](int v) { g_switchDispEnabled = v; }}};
     for (const Blocker& b : blockers) {
         SCOPED_TRACE(b.name);
