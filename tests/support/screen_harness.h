@@ -1,0 +1,146 @@
+// The harness of every screen test: the real window system, started headless
+// once per test program, with the application on top of it as the program
+// runs it, driven the way a user drives it.
+//
+// What a test gets (derive the fixture from ScreenTest):
+//   - a clean start for each test: the state store, the engine's store, the
+//     engine overrides and call log, the shared screen state and the hint
+//     state are reset, the application start-up has run again (device
+//     records, login), the current output is the main one, and a full-screen
+//     stand-in of the live-view window (Host(), also GetPreviewWindow()) is
+//     open on the GUI thread, which is the test's own thread;
+//   - input through the input engine, as the host window records it: keys
+//     by the window system's scancode (PressKey (28) is Enter, 120 the power
+//     key, 131.. the channel keys), mouse moves and clicks in screen
+//     coordinates. Each call returns when the desktop has routed the input
+//     and everything it caused on the GUI thread has been handled;
+//   - Pump () handles whatever is pending until the GUI thread is idle;
+//   - scripted answers for message boxes: AnswerNextBox (IDYES) answers the
+//     next modal box (optionally after looking at it); a modal box nobody
+//     scripted fails the test and is closed, so a test never hangs on one;
+//     Boxes () lists every modal box answered, with its caption and text;
+//   - modal screens: RunModal (open, steps) calls open (which runs the
+//     screen's modal loop) and runs steps (dialog) inside that loop, on the
+//     open dialog; OnNextDialog (steps) does the same for a dialog that input
+//     opens later. A dialog the steps leave open is closed with MSG_CLOSE;
+//   - the frame buffer: Pixel (x, y); a failing test writes the frame to
+//     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
+//   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
+//     is answered, with a non-empty caption and no diagnostic line, by both
+//     configuration files, in English, simplified Chinese and the further
+//     languages' caption files. Call it from a plain TEST (it builds the
+//     layout itself; a running window system is stopped first).
+//
+// Example:
+//
+//     class RecordSearchTest : public ScreenTest {};
+//
+//     TEST_F(RecordSearchTest, ApplyWithoutTheRightShowsThePermissionHint) {
+//         SetCurUserLogin(1, 7);  // a user without rights
+//         AnswerNextBox(IDOK);
+//         RunModal([&] { return OpenRecordSearchDialog(Host()); }, [&](HWND dlg) {
+//             ClickControl(dlg, IDC_SEARCH);
+//             PressKey(KEY_ESC);
+//         });
+//         ASSERT_EQ(Boxes().size(), 1u);
+//         EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
+//         EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
+//     }
+//
+// Timers run on the window system's real clock; a screen's countdown is
+// stepped with FireTimer (window, id) instead of waiting for it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "config.h"
+#include "window.h"
+
+// One modal message box the harness answered (or closed).
+struct HarnessBox {
+    std::string caption;
+    std::string text;
+    int answer;  // the button id it was answered with
+};
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The stand-in of the live-view window on the current output.
+    HWND Host() const;
+
+    // ---- Input ----
+    void KeyDown(int scancode);
+    void KeyUp(int scancode);
+    void PressKey(int scancode);  // down, then up
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);       // left button, at a screen position
+    void RightClick(int x, int y);
+    // The centre of a window or control, in screen coordinates.
+    static Point CentreOf(HWND hwnd);
+    void ClickControl(HWND dialog, int id);
+    // Handles what is pending on the GUI thread until it is idle.
+    void Pump();
+    // Sends MSG_TIMER for (window, id) as the timer would, and pumps.
+    void FireTimer(HWND hwnd, int id);
+
+    // ---- Message boxes ----
+    // The next modal message box is answered with id (IDOK, IDYES, IDNO);
+    // look, when given, sees the box first (drawn, on the frame buffer).
+    void AnswerNextBox(int id, std::function<void(HWND box)> look = {});
+    // The modal boxes answered so far in this test.
+    const std::vector<HarnessBox>& Boxes() const;
+    // The text of the box window (a non-blocking one, say): its static text.
+    static std::string BoxText(HWND box);
+    // The message boxes open now on the GUI thread, topmost first.
+    static std::vector<HWND> OpenBoxes();
+
+    // ---- Modal screens ----
+    // Calls open, runs steps on the dialog it opens (inside its modal loop)
+    // and returns what open returned.
+    int RunModal(const std::function<int()>& open, std::function<void(HWND dialog)> steps);
+    void OnNextDialog(std::function<void(HWND dialog)> steps);
+
+    // ---- Outputs and pixels ----
+    // Makes dispId the current output and puts the host on it.
+    void UseOutput(int dispId);
+    static uint32_t Pixel(int x, int y);  // 0xRRGGBB of the frame buffer
+    // The caption of a layout control, "" when it is missing.
+    static std::string Caption(const char* section, const char* key);
+};
+
+// Gives a layout control another caption for the life of the object (a
+// very long caption, a broken format), checked again as a loaded caption is;
+// the old caption comes back at the end. The control must exist.
+class CaptionOverride {
+public:
+    CaptionOverride(const char* section, const char* key, std::string caption);
+    ~CaptionOverride();
+    CaptionOverride(const CaptionOverride&) = delete;
+    CaptionOverride& operator=(const CaptionOverride&) = delete;
+
+private:
+    CtrlInfo* info_ = nullptr;
+    char* saved_ = nullptr;
+    std::string caption_;
+};
+
+// Stops the window system the harness started (nothing when none runs);
+// the next ScreenTest starts it again.
+void StopScreenHarness();
+
+struct LayoutLookup {
+    const char* section;
+    const char* key;
+};
+// Adds a failure for every lookup a configuration file or a language cannot
+// answer with a non-empty caption, or answers with a diagnostic line.
+void ExpectLayoutLookups(const std::vector<LayoutLookup>& lookups);
