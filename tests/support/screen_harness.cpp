@@ -76,6 +76,7 @@ struct Harness {
     int markersSent = 0;
     uint32_t lastClickTick = 0;
     bool clicked = false;
+    bool pointerParked = false;
     std::atomic<bool> watcherQueued{false};
     std::atomic<HWND> watchHost{HWND_INVALID};  // hosts[0], for the watchdog
     std::deque<BoxScript> boxScripts;
@@ -95,6 +96,7 @@ void ForgetHarness() {
     h.markersSent = h.markersSeen.load();
     h.lastClickTick = 0;
     h.clicked = false;
+    h.pointerParked = false;
     h.watcherQueued = false;
     h.watchHost = HWND_INVALID;
     h.boxScripts.clear();
@@ -482,6 +484,12 @@ void ScreenTest::SetUp() {
     SetPreviewWindow(host);
     SetActiveWindow(host);
     Pump();
+    // The pointer starts at the screen's centre, over every box: it waits
+    // in a corner until a test moves it.
+    if (!g_harness.pointerParked) {
+        MoveMouse(1016, 760);
+        g_harness.pointerParked = true;
+    }
 }
 
 void ScreenTest::TearDown() {
@@ -565,6 +573,35 @@ std::vector<HWND> ScreenTest::OpenBoxes() {
     return boxes;
 }
 
+HWND ScreenTest::OpenWindow(Rect rc, WNDPROC proc, const char* caption) {
+    MainWindowCreateInfo info{};
+    info.Style = STYLE_VISIBLE;
+    info.Caption = caption;
+    info.Hosting = Host();
+    info.WinProc = proc;
+    info.Left = rc.left;
+    info.Top = rc.top;
+    info.Right = rc.right;
+    info.Bottom = rc.bottom;
+    HWND w = CreateMainWindow(&info);
+    EXPECT_NE(w, HWND_INVALID) << "no window " << caption;
+    if (w != HWND_INVALID) ShowWindow(w, SW_SHOWNORMAL);
+    PumpQueue();
+    return w;
+}
+
+int ScreenTest::OpenDialog(WNDPROC proc, Rect rc) {
+    DialogTemplate t{};
+    t.style = 0x28400000;
+    t.exStyle = 0x20000000;
+    t.x = rc.left;
+    t.y = rc.top;
+    t.w = rc.right - rc.left;
+    t.h = rc.bottom - rc.top;
+    t.caption = "dialog";
+    return DialogBoxIndirectParam(&t, Host(), proc, 0);
+}
+
 int ScreenTest::RunModal(const std::function<int()>& open, std::function<void(HWND)> steps) {
     OnNextDialog(std::move(steps));
     const size_t pending = g_harness.dialogScripts.size();
@@ -602,6 +639,9 @@ std::string ScreenTest::Caption(const char* section, const char* key) {
     if (GetCtrlInfo(section, key, &info) != 1 || !info || !info->caption) return "";
     return info->caption;
 }
+
+LanguageScope::LanguageScope(int code) : saved_(SystemInfo.language) { SystemInfo.language = code; }
+LanguageScope::~LanguageScope() { SystemInfo.language = saved_; }
 
 CaptionOverride::CaptionOverride(const char* section, const char* key, std::string caption)
     : caption_(std::move(caption)) {

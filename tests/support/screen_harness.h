@@ -103,6 +103,15 @@ protected:
     // The message boxes open now on the GUI thread, topmost first.
     static std::vector<HWND> OpenBoxes();
 
+    // A plain main window over the host, shown (probes, stand-ins of screens
+    // not built yet, fields to check).
+    HWND OpenWindow(Rect rc, WNDPROC proc = DefaultMainWinProc, const char* caption = "window");
+    // A modal dialog built as the screens build theirs (style 0x28400000,
+    // ex-style 0x20000000, no controls in the template, additional data 0)
+    // with proc, at rc, hosted by the host; what DialogBoxIndirectParam
+    // returns. Run it through RunModal.
+    int OpenDialog(WNDPROC proc, Rect rc);
+
     // ---- Modal screens ----
     // Calls open, runs steps on the dialog it opens (inside its modal loop)
     // and returns what open returned.
@@ -131,6 +140,19 @@ private:
     CtrlInfo* info_ = nullptr;
     char* saved_ = nullptr;
     std::string caption_;
+};
+
+// The configured language for the life of the object (the charset of the
+// captions; the captions themselves are not reloaded).
+class LanguageScope {
+public:
+    explicit LanguageScope(int code);
+    ~LanguageScope();
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+
+private:
+    int saved_;
 };
 
 // Stops the window system the harness started (nothing when none runs);

@@ -12,30 +12,32 @@
 
 namespace {
 
+// The caption filled and the text of (section, key) looked up; NULL when the
+// text is missing.
+const char* Prepare(const char* section, const char* key) {
+    hints::FillCaption();
+    return hints::LookUp(section, key);
+}
+
 // A Yes/No question of (section, key), always modal: the answer, or 0 when
 // the text is missing.
 int AskModal(HWND parent, const char* section, const char* key) {
-    hints::FillCaption();
-    const char* text = hints::LookUp(section, key);
-    if (!text) return 0;
-    return MessageBox(parent, text, HintCaptionBuffer, MB_YESNO);
-}
-
-// An OK box of (section, key) under the playback rule.
-LRESULT ShowOkUnderRule(HWND parent, const char* section, const char* key) {
-    hints::FillCaption();
-    const char* text = hints::LookUp(section, key);
-    if (!text) return 0;
-    return hints::ShowUnderPlaybackRule(parent, text, HintCaptionBuffer, MB_OK);
+    const char* text = Prepare(section, key);
+    return text ? MessageBox(parent, text, HintCaptionBuffer, MB_YESNO) : 0;
 }
 
 // Always non-blocking, replacing the open box, and brought to the front.
 int ShowFailureOverPlayback(HWND parent, const char* key) {
-    hints::FillCaption();
-    const char* text = hints::LookUp("playback", key);
+    const char* text = Prepare("playback", key);
     if (!text) return 0;
     const HWND box = hints::ReplaceNonBlockingBox(parent, text, HintCaptionBuffer, MB_OK);
     if (box != HWND_INVALID) SetActiveWindow(box);
+    return 0;
+}
+
+// A modal OK box that reports nothing.
+int OkHint(HWND parent, const char* section, const char* key) {
+    hints::ShowModalOk(parent, section, key);
     return 0;
 }
 
@@ -46,8 +48,7 @@ int OkOrMinusOne(HWND parent, const char* section, const char* key) {
 }  // namespace
 
 int AskDisplayReboot(HWND parent) {
-    hints::FillCaption();
-    const char* text = hints::LookUp("displayset", "reboothint");
+    const char* text = Prepare("displayset", "reboothint");
     if (!text) return 0;
     SetPowerKeyDownFlag(1);
     if (MessageBox(parent, text, HintCaptionBuffer, MB_YESNO) == IDYES)
@@ -61,35 +62,19 @@ int ShowIpcRebootHint(HWND parent) {
     return hints::ShowModalOk(parent, "alarmset", "ipcreboot") == IDOK ? 1 : 0;
 }
 
-int ShowAlarmLayHint(HWND parent) {
-    hints::ShowModalOk(parent, "alarmset", "lay");
-    return 0;
-}
+int ShowAlarmLayHint(HWND parent) { return OkHint(parent, "alarmset", "lay"); }
 
-int ShowIpcRecordHint(HWND parent) {
-    hints::ShowModalOk(parent, "recordset", "ipcamerahint");
-    return 0;
-}
+int ShowIpcRecordHint(HWND parent) { return OkHint(parent, "recordset", "ipcamerahint"); }
 
-int ShowSetParamErrorHint(HWND parent) {
-    hints::ShowModalOk(parent, "recordset", "setparamerror");
-    return 0;
-}
+int ShowSetParamErrorHint(HWND parent) { return OkHint(parent, "recordset", "setparamerror"); }
 
-int ShowSetTimeErrHint(HWND parent) {
-    hints::ShowModalOk(parent, "recordset", "settimeerr2");
-    return 0;
-}
+int ShowSetTimeErrHint(HWND parent) { return OkHint(parent, "recordset", "settimeerr2"); }
 
 int AskGuideExit(HWND parent) { return AskModal(parent, "startguide", "guideexit") == IDYES ? 1 : 0; }
 
 int AskShutdown(HWND parent) {
-    hints::FillCaption();
-    const char* text = hints::LookUp("shutdown", "shutdownhint");
-    if (!text) return -1;
-    if (GetScreenMode() != SCREEN_MODE_PLAYBACK) return MessageBox(parent, text, HintCaptionBuffer, MB_YESNO);
-    hints::ReplaceNonBlockingBox(parent, text, HintCaptionBuffer, MB_YESNO);
-    return -1;
+    const int answer = AskHint(parent, "shutdown", "shutdownhint");
+    return answer == 0 ? -1 : answer;  // a missing text is no confirmation either
 }
 
 int RunShutdown(HWND parent) {
@@ -98,8 +83,7 @@ int RunShutdown(HWND parent) {
 }
 
 int ShowPermissionHint(HWND parent) {
-    hints::FillCaption();
-    const char* text = hints::LookUp("userset", "permission");
+    const char* text = Prepare("userset", "permission");
     if (!text) return 0;
     if (GetScreenMode() == SCREEN_MODE_PLAYBACK) {
         hints::ReplaceNonBlockingBox(parent, text, HintCaptionBuffer, MB_OK);
@@ -109,13 +93,10 @@ int ShowPermissionHint(HWND parent) {
     return 0;
 }
 
-int ShowSwitchChannelHint(HWND parent) {
-    hints::ShowModalOk(parent, "preview", "switchchannel");
-    return 0;
-}
+int ShowSwitchChannelHint(HWND parent) { return OkHint(parent, "preview", "switchchannel"); }
 
 int Show720pRecHint(HWND parent) {
-    ShowOkUnderRule(parent, "playback", "720prechint");
+    ShowHint(parent, "playback", "720prechint");
     return 0;
 }
 
@@ -133,33 +114,18 @@ int ShowPtzErrorHint(HWND parent) {
 int ShowPreviewPbFailedHint(HWND parent) { return ShowFailureOverPlayback(parent, "previewpbfailed"); }
 int ShowPlaybackFailedHint(HWND parent) { return ShowFailureOverPlayback(parent, "playbackfailed"); }
 
-int ShowNoChanHint(HWND parent) {
-    hints::ShowModalOk(parent, "searchrecord", "nochan_hint");
-    return 0;
-}
+int ShowNoChanHint(HWND parent) { return OkHint(parent, "searchrecord", "nochan_hint"); }
 
-int ShowNoRecordHint(HWND parent) {
-    hints::ShowModalOk(parent, "playback", "norecordhint");
-    return 0;
-}
+int ShowNoRecordHint(HWND parent) { return OkHint(parent, "playback", "norecordhint"); }
 
-int ShowNoDeviceHint(HWND parent) {
-    hints::ShowModalOk(parent, "searchresult", "nodeviceerrorhint");
-    return 0;
-}
+int ShowNoDeviceHint(HWND parent) { return OkHint(parent, "searchresult", "nodeviceerrorhint"); }
 
-int ShowErrInvalidArgHint(HWND parent) {
-    hints::ShowModalOk(parent, "searchresult", "errinvalidarg");
-    return 0;
-}
+int ShowErrInvalidArgHint(HWND parent) { return OkHint(parent, "searchresult", "errinvalidarg"); }
 
 int ShowHddReadOnlyHint(HWND parent) { return OkOrMinusOne(parent, "manualrecord", "hddreadonly"); }
 int ShowHddEmptyHint(HWND parent) { return OkOrMinusOne(parent, "manualrecord", "hddempty"); }
 
-int ShowSelectDiskHint(HWND parent) {
-    hints::ShowModalOk(parent, "diskmanager", "selectdisk");
-    return 0;
-}
+int ShowSelectDiskHint(HWND parent) { return OkHint(parent, "diskmanager", "selectdisk"); }
 
 int ShowNoAvailableChanHint(HWND parent) {
     ShowHint(parent, "mainmenu", EngineHasIpChannels() != 0 ? "addipc_hint" : "noavailablechan");

@@ -77,16 +77,7 @@ class AddressFields : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        MainWindowCreateInfo info{};
-        info.Style = STYLE_VISIBLE;
-        info.Caption = "net";
-        info.Hosting = Host();
-        info.WinProc = DefaultMainWinProc;
-        info.Left = 100;
-        info.Top = 100;
-        info.Right = 600;
-        info.Bottom = 400;
-        window_ = CreateMainWindow(&info);
+        window_ = OpenWindow({100, 100, 600, 400}, DefaultMainWinProc, "net");
         ASSERT_NE(window_, HWND_INVALID);
         for (int id : {10, 11})
             ASSERT_NE(CreateWindowEx("ipedit", "", STYLE_VISIBLE | IPS_IPV4, 0, id, 20, 20 + 40 * (id - 10),

@@ -289,14 +289,7 @@ LRESULT PtzProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(HintsTest, ThePtzErrorBoxIsAnnouncedToThePtzWindow) {
-    MainWindowCreateInfo info{};
-    info.Style = STYLE_VISIBLE;
-    info.Caption = "ptz";
-    info.Hosting = Host();
-    info.WinProc = PtzProc;
-    info.Right = 200;
-    info.Bottom = 100;
-    HWND ptz = CreateMainWindow(&info);
+    HWND ptz = OpenWindow({0, 0, 200, 100}, PtzProc, "ptz");
     ASSERT_NE(ptz, HWND_INVALID);
     SetPtzCtrlWindow(ptz);
     g_ptzEvents.clear();
@@ -317,15 +310,6 @@ TEST_F(HintsTest, ThePtzErrorBoxIsAnnouncedToThePtzWindow) {
 }
 
 // ---- Captions of any length, formats ----
-
-class LanguageScope {
-public:
-    explicit LanguageScope(int code) : saved_(SystemInfo.language) { SystemInfo.language = code; }
-    ~LanguageScope() { SystemInfo.language = saved_; }
-
-private:
-    int saved_;
-};
 
 TEST_F(HintsTest, ALongCaptionIsCutToTheBufferOnAWholeCharacter) {
     struct Case {

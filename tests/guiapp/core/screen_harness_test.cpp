@@ -34,20 +34,9 @@ protected:
         ScreenTest::SetUp();
         g_seen.clear();
     }
-    // A plain window over the host, made active.
+    // A recording window over the host, made active.
     HWND Window(Rect rc) {
-        MainWindowCreateInfo info{};
-        info.Style = STYLE_VISIBLE;
-        info.Caption = "probe";
-        info.Hosting = Host();
-        info.WinProc = RecordingProc;
-        info.Left = rc.left;
-        info.Top = rc.top;
-        info.Right = rc.right;
-        info.Bottom = rc.bottom;
-        HWND w = CreateMainWindow(&info);
-        EXPECT_NE(w, HWND_INVALID);
-        ShowWindow(w, SW_SHOWNORMAL);
+        HWND w = OpenWindow(rc, RecordingProc, "probe");
         SetActiveWindow(w);
         Pump();
         return w;
@@ -137,21 +126,9 @@ LRESULT ModalProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultDialogProc(hwnd, message, wParam, lParam);
 }
 
-int OpenModal(HWND host) {
-    DialogTemplate t{};
-    t.style = 0x28400000;
-    t.exStyle = 0x20000000;
-    t.x = 200;
-    t.y = 200;
-    t.w = 300;
-    t.h = 200;
-    t.caption = "modal";
-    return DialogBoxIndirectParam(&t, host, ModalProc, 0);
-}
-
 TEST_F(HarnessTest, AModalScreenRunsItsStepsInsideItsLoop) {
     HWND seen = HWND_INVALID;
-    const int result = RunModal([&] { return OpenModal(Host()); }, [&](HWND dialog) {
+    const int result = RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [&](HWND dialog) {
         seen = dialog;
         EXPECT_EQ(GetRecordSearchWindow(), dialog);
         AnswerNextBox(IDOK);
@@ -162,7 +139,7 @@ TEST_F(HarnessTest, AModalScreenRunsItsStepsInsideItsLoop) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "saved");
     // Steps that leave the dialog open: the harness closes it.
-    EXPECT_EQ(RunModal([&] { return OpenModal(Host()); }, [](HWND) {}), IDCANCEL);
+    EXPECT_EQ(RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [](HWND) {}), IDCANCEL);
     EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
 }
 

@@ -59,18 +59,6 @@ LRESULT ScreenProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultDialogProc(hwnd, message, wParam, lParam);
 }
 
-int OpenScreen(HWND host) {
-    DialogTemplate t{};
-    t.style = 0x28400000;
-    t.exStyle = 0x20000000;
-    t.x = 100;
-    t.y = 100;
-    t.w = 400;
-    t.h = 300;
-    t.caption = "screen";
-    return DialogBoxIndirectParam(&t, host, ScreenProc, 0);
-}
-
 class SharedStateTest : public ScreenTest {};
 
 TEST_F(SharedStateTest, RegistryEntriesAreEmptyBeforeAndAfterEveryClose) {
@@ -80,7 +68,7 @@ TEST_F(SharedStateTest, RegistryEntriesAreEmptyBeforeAndAfterEveryClose) {
             SCOPED_TRACE(std::string(e.name) + " road " + std::to_string(road));
             g_entry = &e;
             EXPECT_EQ(e.get(), HWND_INVALID) << "before it opens";
-            const int result = RunModal([&] { return OpenScreen(Host()); }, [&](HWND dialog) {
+            const int result = RunModal([&] { return OpenDialog(ScreenProc, {100, 100, 500, 400}); }, [&](HWND dialog) {
                 EXPECT_EQ(e.get(), dialog);
                 switch (road) {
                 case OWN_CLOSE: SendMessage(dialog, MSG_CLOSE, 0, 0); break;
@@ -96,16 +84,7 @@ TEST_F(SharedStateTest, RegistryEntriesAreEmptyBeforeAndAfterEveryClose) {
 }
 
 TEST_F(SharedStateTest, AnEntryNeverNamesAnotherWindowAtTheSameAddress) {
-    auto window = [&] {
-        MainWindowCreateInfo info{};
-        info.Style = STYLE_VISIBLE;
-        info.Caption = "w";
-        info.Hosting = Host();
-        info.WinProc = DefaultMainWinProc;
-        info.Right = 100;
-        info.Bottom = 100;
-        return CreateMainWindow(&info);
-    };
+    auto window = [&] { return OpenWindow({0, 0, 100, 100}); };
     HWND first = window();
     SetEventSearchWindow(first);
     EXPECT_EQ(GetEventSearchWindow(), first);

@@ -9,19 +9,10 @@
 
 #include "config.h"
 #include "engine_fixture.h"
+#include "screen_harness.h"
 #include "text_helpers.h"
 
 namespace {
-
-// The configured language for the scope (its captions' charset).
-class LanguageScope {
-public:
-    explicit LanguageScope(int code) : saved_(SystemInfo.language) { SystemInfo.language = code; }
-    ~LanguageScope() { SystemInfo.language = saved_; }
-
-private:
-    int saved_;
-};
 
 constexpr int kEnglish = 1, kChinese = 2;
 

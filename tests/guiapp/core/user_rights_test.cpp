@@ -170,14 +170,7 @@ LRESULT PtzWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(UserRightsTest, ARefusalOverThePtzScreenTellsThePtzWindowAroundTheBox) {
-    MainWindowCreateInfo info{};
-    info.Style = STYLE_VISIBLE;
-    info.Caption = "ptz";
-    info.Hosting = Host();
-    info.WinProc = PtzWindowProc;
-    info.Right = 200;
-    info.Bottom = 100;
-    HWND ptz = CreateMainWindow(&info);
+    HWND ptz = OpenWindow({0, 0, 200, 100}, PtzWindowProc, "ptz");
     ASSERT_NE(ptz, HWND_INVALID);
     SetPtzCtrlWindow(ptz);
     SetScreenMode(SCREEN_MODE_PTZ);
