@@ -19,10 +19,19 @@
 //     next modal box (optionally after looking at it); a modal box nobody
 //     scripted fails the test and is closed, so a test never hangs on one;
 //     Boxes () lists every modal box answered, with its caption and text;
+//     a non-blocking box (MyMessageBox) stays open: OpenBoxes () finds it,
+//     and the test closes or answers it itself;
 //   - modal screens: RunModal (open, steps) calls open (which runs the
 //     screen's modal loop) and runs steps (dialog) inside that loop, on the
 //     open dialog; OnNextDialog (steps) does the same for a dialog that input
-//     opens later. A dialog the steps leave open is closed with MSG_CLOSE;
+//     opens later. A dialog the steps leave open is closed with MSG_CLOSE.
+//     A modal dialog nobody scripted waits for input for ever: script every
+//     one a test opens;
+//   - stand-ins: OpenWindow (a plain window over the host), OpenDialog (a
+//     modal dialog built as the screens build theirs), CaptionOverride (a
+//     layout caption changed for a scope: very long texts, broken formats),
+//     LanguageScope (the configured language's charset for a scope),
+//     UseOutput (the second output current, with a host of its own);
 //   - the frame buffer: Pixel (x, y); a failing test writes the frame to
 //     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
 //   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
@@ -48,7 +57,10 @@
 //     }
 //
 // Timers run on the window system's real clock; a screen's countdown is
-// stepped with FireTimer (window, id) instead of waiting for it.
+// stepped with FireTimer (window, id) instead of waiting for it. Scancode 86
+// is the harness's own (it marks the end of an input). A test that starts
+// the window system itself shares a program with screen tests only after
+// StopScreenHarness ().
 #pragma once
 
 #include <gtest/gtest.h>
