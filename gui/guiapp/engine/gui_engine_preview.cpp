@@ -69,16 +69,18 @@ int SimRemoveChannelFromOutput(int /*ipChannel*/, int /*outputId*/) { return 0; 
 
 int SimApplyLayoutPages(int /*outputId*/, const PreviewConfig* /*config*/) { return 0; }
 
-// The row of a layout is its layout code less one (1 tile row 0, 4 row 1,
-// 6 row 2, 8 row 3, 9 row 4, 16 row 5). Any other count, such as an analog
-// channel count, takes the row of the smallest layout that holds it, and
-// counts above 16 the 16-tile row, so the result always indexes one of the
-// eight rows.
+// The row of a layout is numbered by its stored layout code (1 tile row 1,
+// 4 row 2, 6 row 3, 8 row 4, 9 row 5, 16 row 6; row 0 serves no layout), the
+// rows the live view's restarts and its first channel read for that code.
+// Any other count, such as an analog channel count, takes the row of the
+// smallest layout that holds it, and counts above 16 the 16-tile row, so the
+// result always indexes one of the eight rows.
 int SimGetLayoutType(int tileCount) {
     static constexpr int kLayoutTiles[] = {1, 4, 6, 8, 9, 16};
-    for (int row = 0; row < static_cast<int>(std::size(kLayoutTiles)); ++row)
-        if (tileCount <= kLayoutTiles[row]) return row;
-    return static_cast<int>(std::size(kLayoutTiles)) - 1;
+    constexpr int kLayouts = static_cast<int>(std::size(kLayoutTiles));
+    for (int code = 1; code <= kLayouts; ++code)
+        if (tileCount <= kLayoutTiles[code - 1]) return code;
+    return kLayouts;
 }
 
 int SimPreviewMoveZoom(int /*zoom*/, int /*x*/, int /*y*/, int /*start*/) { return 0; }

@@ -78,8 +78,9 @@ struct PreviewConfig {
     uint8_t layout;     // PREVIEW_LAYOUT_*
     uint8_t audio;      // audio preview on
     uint16_t dwellTime;  // 0 no sequence, 1..6 for 5, 10, 20, 60, 120, 300 s
-    // One row per layout page in tile order: channel number - 1, or
-    // PREVIEW_TILE_EMPTY. EngineGetLayoutType names the row of a layout.
+    // Tile order of the layouts: row r serves layout code r (row 0 no
+    // layout); a byte is the channel number - 1, or PREVIEW_TILE_EMPTY.
+    // EngineGetLayoutType names the row of a layout by its tile count.
     uint8_t rows[PREVIEW_ROW_COUNT][PREVIEW_ROW_TILES];
 };
 static_assert(sizeof(PreviewConfig) == 260);

@@ -424,20 +424,25 @@ TEST_F(EngineOperations, ResultsOfCommandsAndQuestions) {
     RunCases(cases);
 }
 
-// A layout's tile count names a row of PreviewConfig; every count, even one
-// no layout has, gives a row inside the record.
+// A layout's tile count names the row of PreviewConfig numbered by the
+// layout's stored code (row 0 serves no layout); every count, even one no
+// layout has, gives a row inside the record.
 TEST_F(EngineOperations, LayoutTypeNamesARowOfTheRecord) {
     struct Case {
         int tiles;
         int row;
-    } cases[] = {{1, 0}, {4, 1},  {6, 2}, {8, 3}, {9, 4},  {16, 5},  // 16: also the analog count
-                 {0, 0}, {-3, 0}, {2, 1}, {5, 2}, {12, 5}, {17, 5}, {64, 5}};
+    } cases[] = {{1, 1}, {4, 2},  {6, 3}, {8, 4}, {9, 5},  {16, 6},  // 16: also the analog count
+                 {0, 1}, {-3, 1}, {2, 2}, {5, 3}, {7, 4},  {12, 6}, {17, 6}, {64, 6}};
     for (const Case& c : cases) {
         int row = EngineGetLayoutType(c.tiles);
         EXPECT_EQ(row, c.row) << c.tiles << " tiles";
         EXPECT_GE(row, 0);
         EXPECT_LT(row, PREVIEW_ROW_COUNT);
     }
+    // The six layouts in code order read their own rows.
+    static constexpr int kTilesOfCode[] = {1, 4, 6, 8, 9, 16};
+    for (int code = PREVIEW_LAYOUT_1; code <= PREVIEW_LAYOUT_16; ++code)
+        EXPECT_EQ(EngineGetLayoutType(kTilesOfCode[code - 1]), code);
 }
 
 TEST_F(EngineOperations, PtzDragDirection) {
