@@ -477,7 +477,7 @@ void ScreenTest::SetUp() {
     g_harness.boxScripts.clear();
     g_harness.dialogScripts.clear();
     g_harness.boxes.clear();
-    ASSERT_EQ(AppStartup(), 0);
+    ASSERT_EQ(AppStartup(), 1);
     SetGuiReady(1);
     HWND host = HostOf(GetMainDispDev());
     ASSERT_NE(host, HWND_INVALID);

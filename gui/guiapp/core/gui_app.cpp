@@ -1,77 +1,114 @@
-// The application entry and start-up.
+// The application entry (see gui_app.h).
 #include "gui_app.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
+#include "app_startup.h"
+#include "control.h"
+#include "gdi.h"
+#include "graphics.h"
 #include "graphics/host_window.h"
-#include "window.h"
-
-#include "gui_engine.h"
 #include "gui_state.h"
+#include "preview_window.h"
+#include "temp_channel.h"
 
-int AppStartup() {
-    EngineGetAbility(GetDeviceAbility());
-    UserConfig* users = GetUserConfig();
-    EngineGetUserConfig(users);
-    int loginId = 0;
-    const UserRow& admin = users->rows[0];
-    if (EngineLogin(admin.name, admin.password, 0, 0, 0, &loginId, 0) != 0) {
-        std::fprintf(stderr, "MISC: Login of the administrator failed!\n");
-        return -1;
-    }
-    SetCurUserLogin(0, loginId);
-    DeviceConfig* config = GetDeviceConfig();
-    EngineGetDeviceConfig(config);
-    SetDateFormat(config->dateFormat);
-    return 0;
-}
+AppEntryOps g_appEntryOps = {InitGUI, InitExtendedControls, AppStartup, CreateMainWindow};
 
 namespace {
 
-// Closing the host window asks the first thread to stop the window system;
-// the host-window thread itself only raises the flag (the stop joins it).
-std::mutex g_closeLock;
-std::condition_variable g_closeAsked;
-bool g_closeRequested = false;
+// A start-up thread still running when the window system stops would touch
+// what the stop frees.
+constexpr int kStartupWaitMs = 10000;
 
-void RequestClose() {
-    std::lock_guard lock(g_closeLock);
-    g_closeRequested = true;
-    g_closeAsked.notify_all();
-}
-
-void WaitForClose() {
-    std::unique_lock lock(g_closeLock);
-    g_closeAsked.wait(lock, [] { return g_closeRequested; });
-}
-
-// SVTGUI_EXIT_AFTER_FIRST_FRAME=1: stop once the desktop's first frame is on
-// the window (headless runs, start-up timing).
+// SVTGUI_EXIT_AFTER_FIRST_FRAME=1: stop once the live view's first frame is
+// on the window (headless runs, start-up timing).
 bool ExitAfterFirstFrame() {
     const char* value = std::getenv("SVTGUI_EXIT_AFTER_FIRST_FRAME");
     return value && value[0] == '1';
 }
 
+// Closing the host window ends the main loop, as the desktop's quit key
+// does; the stop then runs on this thread. What closing did before comes
+// back when AppMain returns.
+void QuitOnHostClose() { RequestGuiQuit(); }
+
+class HostCloseHookScope {
+public:
+    HostCloseHookScope() : saved_(g_hostCloseHook) { g_hostCloseHook = QuitOnHostClose; }
+    ~HostCloseHookScope() { g_hostCloseHook = saved_; }
+    HostCloseHookScope(const HostCloseHookScope&) = delete;
+    HostCloseHookScope& operator=(const HostCloseHookScope&) = delete;
+
+private:
+    void (*saved_)();
+};
+
+// What a failed start had brought up goes down again, so the process never
+// ends under the window system's threads.
+int StopAfterFailure(int code, bool extendedControls) {
+    if (extendedControls) TerminateExtendedControls();
+    TerminateGUI(0);
+    return code;
+}
+
+void RunMessageLoop(HWND preview) {
+    const bool exitAfterFirstFrame = ExitAfterFirstFrame();
+    bool closing = false;
+    Message msg;
+    while (GetMessage(&msg, preview)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        if (exitAfterFirstFrame && !closing && GetLiveViewPaintCount() > 0) {
+            HostFlush();
+            closing = true;
+            PostMessage(preview, MSG_CLOSE, 0, 0);
+        }
+    }
+}
+
 }  // namespace
+
+MainWindowCreateInfo* FillPreviewCreateInfo(MainWindowCreateInfo* info) {
+    *info = MainWindowCreateInfo{};
+    info->Style = STYLE_VISIBLE;
+    info->ExStyle = EXSTYLE_FULLSCREEN;
+    info->Caption = "";
+    info->Menu = 0;
+    info->Cursor = GetSystemCursor(0);
+    info->Icon = 0;
+    info->Hosting = __gui_hwnd_desktop;
+    info->WinProc = PreviewWindowProc;
+    info->Left = 0;
+    info->Top = 0;
+    info->Right = GetCurScreenWidth();
+    info->Bottom = GetCurScreenHeight();
+    info->BkColor = SysPixelIndex[0];
+    info->AddData = 0;
+    return info;
+}
+
+void ResetAppEntryOps() { g_appEntryOps = {InitGUI, InitExtendedControls, AppStartup, CreateMainWindow}; }
 
 int AppMain() {
     SetCurDispDev(DISP_DEV_VGA);
     SetMainDispDev(DISP_DEV_VGA);
     SetCvbsDispDev(DISP_DEV_CVBS);
-    g_hostCloseHook = RequestClose;
-    if (InitGUI(0, nullptr) != 0) return 1;
-    if (AppStartup() != 0) {
-        TerminateGUI(0);
-        return 2;
+    InitAppMutex();
+    HostCloseHookScope closeHook;
+    if (g_appEntryOps.initGui(0, nullptr) != 0) return 1;
+    if (g_appEntryOps.initExtendedControls() == 0) return StopAfterFailure(2, false);
+    if (g_appEntryOps.startup() == 0) return StopAfterFailure(3, true);
+    MainWindowCreateInfo info;
+    const HWND preview = g_appEntryOps.createMainWindow(FillPreviewCreateInfo(&info));
+    if (preview == HWND_INVALID) {
+        std::fputs("Create Preview Window Failure!\n", stderr);
+        return StopAfterFailure(3, true);
     }
-    // The desktop handles its messages in order: once it has answered this
-    // one, its first full repaint is drawn; the flush puts it on the window.
-    ReinitDesktopEx(FALSE);
-    HostFlush();
-    if (!ExitAfterFirstFrame()) WaitForClose();
+    RunMessageLoop(preview);
+    MainWindowThreadCleanup(preview);
+    if (!WaitPreviewStartupEnd(kStartupWaitMs)) std::fputs("The start-up thread did not end!\n", stderr);
+    TerminateExtendedControls();
     TerminateGUI(0);
     return 0;
 }

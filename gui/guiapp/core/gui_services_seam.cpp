@@ -1,22 +1,25 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback, backup, format, area-editor,
-// resolution and upgrade screens replace these with their own state; the
-// questions, the message-box state and the output-switch permission are the
-// shared screen helpers' (core/).
+// and the notices do nothing. The playback, backup, format, area-editor and
+// upgrade screens replace these with their own state; the questions, the
+// message-box state and the output-switch permission are the shared screen
+// helpers' (core/), the resolution-pending flag and the playback zoom tile
+// the live view's (liveview/), the start-up notice's close a stand-in in
+// screen_seams.cpp.
 #include <atomic>
 
+#include "area_edit_state.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "live_layout_state.h"
+#include "live_restart.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> resolutionPending{0};
-    std::atomic<int> playbackZoomTile{0};
     std::atomic<int> playbackPanelShown{0};
     std::atomic<int> playbackZoomed{0};
     std::atomic<int> backupBusy{0};
@@ -29,14 +32,6 @@ struct ServiceFlags {
 ServiceFlags g_services;
 
 }  // namespace
-
-void ClosePanelOpenDialog(HWND) {}
-
-int GetResolutionPending() { return g_services.resolutionPending; }
-void SetResolutionPending(int pending) { g_services.resolutionPending = pending; }
-
-int GetPlaybackZoomTile() { return g_services.playbackZoomTile; }
-void SetPlaybackZoomTile(int tile) { g_services.playbackZoomTile = tile; }
 
 int IsPlaybackPanelShown() { return g_services.playbackPanelShown; }
 void SetPlaybackPanelShown(int shown) { g_services.playbackPanelShown = shown; }
@@ -63,8 +58,9 @@ void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
-    g_services.resolutionPending = 0;
-    g_services.playbackZoomTile = 0;
+    ResetLiveLayoutState();
+    ResetAreaEditState();
+    ResetLiveRestartState();
     g_services.playbackPanelShown = 0;
     g_services.playbackZoomed = 0;
     g_services.backupBusy = 0;

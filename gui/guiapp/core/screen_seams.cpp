@@ -1,23 +1,45 @@
-// Stand-ins for the playback bar, the playback state, the record search, the
-// shutdown notice and the login dialog until those screens land (see
-// screen_seams.h). GUI thread only.
+// Stand-ins for the screens that are not built yet (see screen_seams.h).
+// GUI thread only, but for the call list and ClosePanelOpenDialog, which the
+// desktop thread may call.
 #include "screen_seams.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <mutex>
+
+#include "app_messages.h"
+#include "gui_services.h"
 #include "gui_state.h"
+#include "live_layout_state.h"
+#include "preview_window.h"
+#include "shared_screen_state.h"
+#include "window.h"
 
 int g_shutdownNoticeKind = -1;
 
 namespace {
 
+struct SelectedChannels {
+    int channels[SELECTED_PLAYBACK_CHANNELS] = {};
+    int count = 0;
+};
+
 struct SeamValues {
     int playbackState[2] = {PLAYBACK_STOPPED, PLAYBACK_STOPPED};  // main, other output
     int recordSearchChannels = 0;
+    SelectedChannels selected[2];  // main, other output
 };
 SeamValues g_seams;
 
-int& CurrentPlaybackState() {
-    return g_seams.playbackState[GetCurDispDev() == GetMainDispDev() ? 0 : 1];
-}
+std::mutex g_callsLock;
+std::vector<std::string> g_calls;
+
+int CurrentIndex() { return GetCurDispDev() == GetMainDispDev() ? 0 : 1; }
+int& CurrentPlaybackState() { return g_seams.playbackState[CurrentIndex()]; }
+SelectedChannels& CurrentSelected() { return g_seams.selected[CurrentIndex()]; }
+
+void Record(const char* name) { RecordSeamCall(name); }
 
 }  // namespace
 
@@ -36,7 +58,93 @@ int ShowShutdownNotice(HWND /*owner*/, int kind) {
 
 int OpenLoginDialog(HWND /*owner*/) { return 0; }
 
+int OpenLangSelectDialog(HWND /*owner*/) {
+    Record("OpenLangSelectDialog");
+    return 0;
+}
+
+int OpenStartGuideDialog(HWND /*owner*/) {
+    Record("OpenStartGuideDialog");
+    // What the wizard's pages leave behind when it ends.
+    if (GBIMEWindow(__gui_hwnd_desktop) == HWND_INVALID) std::fputs("initMenuMain::GBIMEWindow error\n", stdout);
+    if (SKBWindow(__gui_hwnd_desktop) == HWND_INVALID) std::fputs("initMenuMain::SKBWindow error\n", stdout);
+    SetGuiReady(1);
+    SetScreenMode(SCREEN_MODE_LIVE);
+    return 0;
+}
+
+int OpenVideoAdjustDialog(HWND /*owner*/) {
+    Record("OpenVideoAdjustDialog");
+    return 0;
+}
+
+HWND CreatePlaybackSelectPanel(HWND /*owner*/) {
+    Record("CreatePlaybackSelectPanel");
+    return HWND_INVALID;
+}
+
+int OpenResolutionConfirmDialog(HWND /*owner*/) {
+    Record("OpenResolutionConfirmDialog");
+    return 0;
+}
+
+int RestoreResolution(HWND /*dialog*/) {
+    Record("RestoreResolution");
+    const HWND preview = GetPreviewWindow();
+    if (preview != HWND_INVALID) KillTimer(preview, TIMER_RESOLUTION_RESTORE);
+    ResetResolutionCountdown();
+    return 0;
+}
+
+void ClosePanelOpenDialog(HWND hwnd) {
+    Record("ClosePanelOpenDialog");
+    for (int dispId : {GetMainDispDev(), GetCvbsDispDev()})
+        if (hwnd != HWND_INVALID && GetPanelOpenWindowEx(dispId) == hwnd) SetPanelOpenWindowEx(dispId, HWND_INVALID);
+}
+
+int GetOsdEditChannel() {
+    int channel = 0;
+    GetPicEditTarget(&channel);
+    return channel;
+}
+
+int GetAreaSetupChannel() { return GetOsdEditChannel(); }
+
+int* GetSelectedPlaybackChannels() { return CurrentSelected().channels; }
+int GetSelectedPlaybackChannelCount() { return CurrentSelected().count; }
+
+void SetSelectedPlaybackChannelCount(int count) {
+    CurrentSelected().count = std::clamp(count, 0, static_cast<int>(SELECTED_PLAYBACK_CHANNELS));
+    SetPlaybackTileCount(count);
+}
+
+void ClearSelectedPlaybackChannels() {
+    std::fill(std::begin(CurrentSelected().channels), std::end(CurrentSelected().channels), 0);
+}
+
+int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
+    Record("RunPlaybackRequest");
+    EnableDispSwitch(0);
+    const int result = EnginePlaybackSetChannels(request, output, exceeded);
+    if (result >= 0) SetFoundFileCount(result);
+    EnableDispSwitch(1);
+    return result;
+}
+
+void RecordSeamCall(const char* name) {
+    std::lock_guard lock(g_callsLock);
+    g_calls.emplace_back(name);
+}
+
+std::vector<std::string> TakeSeamCalls() {
+    std::lock_guard lock(g_callsLock);
+    std::vector<std::string> calls;
+    calls.swap(g_calls);
+    return calls;
+}
+
 void ResetScreenSeams() {
     g_seams = SeamValues{};
     g_shutdownNoticeKind = -1;
+    TakeSeamCalls();
 }

@@ -7,10 +7,32 @@
 //   - the shutdown notice: ShowShutdownNotice (records the kind it was asked
 //     for in g_shutdownNoticeKind and opens nothing);
 //   - the login dialog: OpenLoginDialog (leaves the login state as it is, so
-//     a test decides the outcome with SetLoginState).
+//     a test decides the outcome with SetLoginState);
+//   - the language page and the start-up wizard: OpenLangSelectDialog,
+//     OpenStartGuideDialog (the wizard's stand-in does what the wizard does
+//     by its end: the input-method and soft-keyboard windows started, the
+//     GUI-ready flag raised, the current output back in live view);
+//   - the image adjust panel: OpenVideoAdjustDialog; the playback selection
+//     panel: CreatePlaybackSelectPanel;
+//   - the resolution-change confirmation: OpenResolutionConfirmDialog,
+//     RestoreResolution (kills the countdown timer on the live-view window
+//     and sets the countdown to 0, as the dialog does; the resolution itself
+//     is the display settings');
+//   - the start-up attention notice: ClosePanelOpenDialog (forgets the
+//     notice window of the current output);
+//   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
+//     (the channel of the edit target, SetPicEditTarget);
+//   - the playback state's selected channels and its request:
+//     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
+//     playback state will run it).
+// Each stand-in records its call (TakeSeamCalls).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common.h"
+#include "gui_engine.h"
 
 // Clears the playback bar's button hints (nothing to clear without a bar).
 void ClearPlaybackBarHints(HWND bar);
@@ -36,6 +58,40 @@ int ShowShutdownNotice(HWND owner, int kind);
 
 // Runs the login dialog; the login state (GetLoginState) tells the outcome.
 int OpenLoginDialog(HWND owner);
+
+// The language page and the start-up wizard, modal; 0.
+int OpenLangSelectDialog(HWND owner);
+int OpenStartGuideDialog(HWND owner);
+// The image adjust panel, modal; 0.
+int OpenVideoAdjustDialog(HWND owner);
+// The playback channel and date panel; its window (HWND_INVALID: none).
+HWND CreatePlaybackSelectPanel(HWND owner);
+// The confirmation of a changed main-output resolution, and its undo.
+int OpenResolutionConfirmDialog(HWND owner);
+int RestoreResolution(HWND dialog);
+
+// The channel whose OSD boxes are edited and the channel of the mask, tamper
+// and motion editors.
+int GetOsdEditChannel();
+int GetAreaSetupChannel();
+
+// The current output's selected playback channels: 48 entries (channel
+// numbers from 1), the first `count` used. Setting the count also sets the
+// output's playback tile count.
+enum { SELECTED_PLAYBACK_CHANNELS = 48 };
+int* GetSelectedPlaybackChannels();
+int GetSelectedPlaybackChannelCount();
+void SetSelectedPlaybackChannelCount(int count);
+void ClearSelectedPlaybackChannels();
+// Hands a playback request to the engine with output switching forbidden
+// meanwhile; the engine's result (>= 0: the files found, also stored with
+// SetFoundFileCount).
+int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
+
+// A stand-in's call, by its name (any thread).
+void RecordSeamCall(const char* name);
+// The stand-ins called so far, by name, oldest first; clears the list.
+std::vector<std::string> TakeSeamCalls();
 
 // Back to the start values (tests).
 void ResetScreenSeams();

@@ -40,7 +40,8 @@ struct DispState {
 };
 
 struct AppState {
-    HWND preview = HWND_INVALID;
+    // The desktop and host-window threads read it to quit the main loop.
+    std::atomic<HWND> preview{HWND_INVALID};
     HWND mainMenu = HWND_INVALID;
     HWND sysMenu = HWND_INVALID;
     HWND maintainMenu = HWND_INVALID;
@@ -249,6 +250,13 @@ void SetCurUserLogin(int userIndex, int loginId) {
         return;
     }
     for (DispState* state : {&Store().main, &Store().cvbs}) {
+        state->userIndex = userIndex;
+        state->loginId = loginId;
+    }
+}
+
+void SetUserLoginEx(int dispId, int userIndex, int loginId) {
+    if (DispState* state = ById(dispId)) {
         state->userIndex = userIndex;
         state->loginId = loginId;
     }

@@ -86,6 +86,9 @@ void GetPlaybackOrigin(int* kind, HWND* hidden1, HWND* hidden2);
 void SetPlaybackTimeRange(int start, int stop);
 void GetPlaybackTimeRange(int* start, int* stop);
 void SetCurUserLogin(int userIndex, int loginId);
+// One output's user and login id (the main or the second id; another id
+// changes nothing).
+void SetUserLoginEx(int dispId, int userIndex, int loginId);
 int GetCurUserIndex();
 int GetCurLoginId();
 void SetPlaybackErrDetail(int number);

@@ -195,7 +195,7 @@ TEST_F(EngineDevice, OverrideAndCallLog) {
 
 TEST_F(EngineDevice, StartUpLogsTheAdministratorIn) {
     EngineCallLog log;
-    EXPECT_EQ(AppStartup(), 0);
+    EXPECT_EQ(AppStartup(), 1);
     EXPECT_EQ(GetDeviceAbility()->analogChanCount, 16);
     EXPECT_STREQ(GetUserConfig()->rows[0].name, "admin");
     EXPECT_NE(GetCurLoginId(), 0);

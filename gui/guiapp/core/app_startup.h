@@ -1,0 +1,46 @@
+// The application's start-up: AppStartup reads the recorder's records
+// through the engine before the live-view window exists, and
+// PreviewStartupThread, started once by the live-view window's creation,
+// decides between the start-up wizard and ordinary operation.
+#pragma once
+
+#include "common.h"
+
+// The device records (capabilities, users, device configuration), the
+// administrator's login on both outputs, the date format and mouse speed,
+// each output's stored live-view layout, the shared result-list pictures and
+// the time zone of the device clock. 1; 0 when the engine refuses the
+// administrator's login (nothing can be stored without a login id).
+int AppStartup();
+
+// Thread function (the argument is ignored; returns 0): when the engine asks
+// for the wizard, sends MSG_START_GUIDE to the live-view window and waits
+// until the wizard is over; otherwise tells the engine the live view
+// resumes, starts the input-method and soft-keyboard windows (a failure
+// prints its line on standard output and start-up goes on) and raises the
+// GUI-ready flag.
+void* PreviewStartupThread(void* argument);
+
+// How the thread starts the two input helpers; tests put failing ones here.
+struct PreviewStartupOps {
+    HWND (*startIme)(HWND hosting);
+    HWND (*startSkb)(HWND hosting);
+};
+extern PreviewStartupOps g_previewStartupOps;
+
+// Starts PreviewStartupThread detached (the live-view window's creation).
+void StartPreviewStartupThread();
+// Start-up threads that have not ended yet. The entry waits for them before
+// it stops the window system; tests wait for them too, handling their own
+// messages meanwhile (in the wizard's case the thread waits for the GUI
+// thread).
+int GetPreviewStartupRunning();
+// Waits until no start-up thread runs; false when one still runs after
+// timeoutMs. Only for a GUI thread whose live-view window is gone (a thread
+// waiting on it is answered then).
+bool WaitPreviewStartupEnd(int timeoutMs);
+
+// Reads one value of the main configuration into buffer (at most length
+// bytes, terminator included): from the loaded copy while there is one, else
+// from the file. 0 found, negative not found.
+int GetAppEtcValue(const char* section, const char* key, char* buffer, int length);

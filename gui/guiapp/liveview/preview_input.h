@@ -1,0 +1,24 @@
+// The live-view window's input: what a right-button press (the popup menu
+// of the current screen mode), a key-down (the key handler of the screen
+// mode), the desktop's power-key message, a popup command and a mouse move
+// do. PreviewWindowProc calls one handler per message.
+//
+// GUI thread only.
+#pragma once
+
+#include "common.h"
+
+// lParam: y << 16 | x on the screen. true when the message goes on to the
+// default procedure (not while a message box over playback keeps the focus).
+bool HandlePreviewRButtonDown(HWND hwnd, LPARAM lParam);
+// wParam: the scancode. true when the key goes on to the default procedure
+// (keys before the GUI is ready do not).
+bool HandlePreviewKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
+// The power key: login, the shutdown right and the shutdown question. The
+// desktop has raised the power-key flag; every way out of here that does not
+// shut down lowers it.
+void HandlePreviewPowerKey(HWND hwnd);
+// A command of the popup menus (the id).
+void HandlePreviewCommand(HWND hwnd, int id);
+// Every mouse move over the window; flag 1.
+int HandlePreviewMouseMove(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, int flag);

@@ -1,0 +1,199 @@
+// The live-view window's paint: the placeholder picture where the engine
+// draws the video, then the overlay of the current output's screen mode (the
+// area editors' boxes and grid, the PTZ drag rectangle, the zoom locator).
+// Coordinates called even have their lowest bit cleared, as the engine's
+// overlay plane takes them.
+#include <algorithm>
+#include <atomic>
+
+#include "area_edit_state.h"
+#include "config.h"
+#include "graphics.h"
+#include "gui_engine.h"
+#include "gui_services.h"
+#include "gui_state.h"
+#include "preview_window.h"
+#include "screen_seams.h"
+
+namespace {
+
+std::atomic<int> g_paintCount{0};
+
+constexpr int kRed = 12;
+constexpr int kWhite = 15;
+constexpr int kBlue = 9;
+constexpr int kGreen = 10;
+
+int Even(int v) { return v & ~1; }
+
+Pixel SysPixel(int index) { return SysPixelIndex[index]; }
+Pixel MenuBackground() { return static_cast<Pixel>(SystemInfo.background); }
+
+void SetPen(HDC hdc, Pixel pixel) { SetDCAttr(hdc, DC_ATTR_PEN_COLOR, pixel); }
+void SetBrush(HDC hdc, Pixel pixel) { SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, pixel); }
+
+Rect Normalized(Rect rc) {
+    NormalizeRect(&rc);
+    return rc;
+}
+
+void FillRect(HDC hdc, const Rect& rc) { FillBox(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top); }
+
+void OutlineEven(HDC hdc, const Rect& rc) {
+    Rectangle2(hdc, Even(rc.left), Even(rc.top), Even(rc.right), Even(rc.bottom));
+}
+
+int RegionSlotsInUse() { return std::min<int>(g_areaRegionCount, AREA_REGION_SLOTS); }
+
+int GridRows() { return std::clamp(g_gridRowCount, 0, static_cast<int>(MOTION_GRID_ROWS)); }
+int GridColumns() { return std::clamp(g_gridColumnCount, 0, 32); }  // the bits of a row's first word
+
+// ---- OSD boxes ----
+
+void PaintOsdEdit(HDC hdc) {
+    const int box = GetOsdEditBox();
+    if (box != 0 && box != 1) return;
+    int w = 0, h = 0;
+    GetOsdBoxSize(box, GetOsdEditChannel(), &w, &h);
+    const Rect& at = box == 0 ? g_osdNameBox : g_osdTimeBox;
+    SetBrush(hdc, SysPixel(kRed));
+    FillBox(hdc, at.left, at.top, w, h);
+}
+
+// ---- Mask and tamper regions ----
+
+void PaintRegionBoxes(HDC hdc) {
+    SetBrush(hdc, MenuBackground());
+    SetPen(hdc, SysPixel(kRed));
+    for (int slot = 0; slot < RegionSlotsInUse(); ++slot) {
+        const AreaRegion& r = g_areaRegions[slot];
+        if (!r.used) continue;
+        FillBox(hdc, Even(r.left), Even(r.top), Even(r.right - r.left + 1), Even(r.bottom - r.top + 1));
+        Rectangle2(hdc, Even(r.left), Even(r.top), Even(r.right), r.bottom);
+    }
+    if (g_areaRubberBand) {
+        const Rect band = Normalized(g_areaEditRect);
+        SetBrush(hdc, MenuBackground());
+        FillRect(hdc, band);
+        OutlineEven(hdc, band);
+    } else if (g_areaKeyCursor) {
+        SetBrush(hdc, SysPixel(kRed));
+        FillRect(hdc, Normalized(g_areaEditRect));
+    }
+}
+
+// ---- Motion rectangles (IP cameras of kinds 1 to 6) ----
+
+bool UsesMotionRectangles() {
+    const int channel = GetAreaSetupChannel();
+    const int analog = GetDeviceAbility()->analogChanCount;
+    if (channel <= analog) return false;
+    const int kind = EngineGetIpCameraType(channel - analog);
+    return kind >= 1 && kind <= 6;
+}
+
+void PaintMotionRectangles(HDC hdc) {
+    static constexpr int kSlotColours[] = {kWhite, kBlue, kGreen, kRed};
+    SetBrush(hdc, MenuBackground());
+    for (int slot = 0; slot < RegionSlotsInUse(); ++slot) {
+        const AreaRegion& r = g_areaRegions[slot];
+        if (!r.used) continue;
+        SetPen(hdc, SysPixel(kSlotColours[slot % 4]));
+        Rectangle2(hdc, r.left, r.top, r.right, r.bottom);
+    }
+    SetPen(hdc, SysPixel(kRed));
+    if (g_areaRubberBand) OutlineEven(hdc, Normalized(g_areaEditRect));
+    else if (g_areaKeyCursor) FillRect(hdc, Normalized(g_areaEditRect));
+}
+
+// ---- Motion grid ----
+
+bool CellSet(const uint32_t* words, int column) { return (words[0] >> column) & 1; }
+
+// Outlines the set cells and fills those the motion test reported; true
+// when a cell was filled.
+bool PaintGridCells(HDC hdc, int w, int h) {
+    const bool showHits = g_motionTestOn && g_motionTestHit;
+    bool filled = false;
+    SetBrush(hdc, SysPixel(kRed));
+    for (int r = 0; r < GridRows(); ++r) {
+        for (int k = 0; k < GridColumns(); ++k) {
+            if (!CellSet(g_motionGrid[r], k)) continue;
+            Rectangle(hdc, w * k, h * r, w * k + w, h * r + h);
+            if (showHits && ((g_motionTestRows[r] >> k) & 1)) {
+                FillBox(hdc, Even(w * k), Even(h * r), Even(w + 2), Even(h + 1));
+                filled = true;
+            }
+        }
+    }
+    return filled;
+}
+
+void PaintMotionGrid(HDC hdc) {
+    int w = 0, h = 0;
+    GetGridCellSize(&w, &h);
+    SetPen(hdc, SysPixel(kRed));
+    const bool filled = PaintGridCells(hdc, w, h);
+    // Reported rows are drawn once: the next paint waits for new ones.
+    if (g_motionTestHit) {
+        std::fill(std::begin(g_motionTestRows), std::end(g_motionTestRows), 0u);
+        if (!filled) g_motionTestHit = 0;
+    }
+    const Rect cursor = Normalized(g_areaEditRect);
+    if (g_areaRubberBand) {
+        SetBrush(hdc, SysPixel(kRed));
+        if (cursor.right - cursor.left >= 32 && cursor.bottom - cursor.top >= 32) FillRect(hdc, cursor);
+    } else if (g_areaKeyCursor) {
+        // The keyboard cursor is filled red.
+        SetBrush(hdc, SysPixel(kRed));
+        FillRect(hdc, cursor);
+    }
+}
+
+// ---- PTZ drag and zoom locator ----
+
+bool Empty(const Rect& rc) { return IsRectEmpty(&rc); }
+
+void PaintPtzDrag(HDC hdc) {
+    if (GetPtzDragState() != 1 || Empty(Normalized(g_ptzDragRect))) return;
+    const Rect rc = Normalized(g_ptzDragRect);
+    SetPen(hdc, SysPixel(kRed));
+    Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+}
+
+void PaintZoomWindow(HDC hdc) {
+    if (Empty(g_zoomWindow)) return;
+    SetPen(hdc, SysPixel(kRed));
+    OutlineEven(hdc, g_zoomWindow);
+}
+
+void PaintOverlay(HDC hdc) {
+    switch (GetScreenMode()) {
+    case SCREEN_MODE_OSD_EDIT: PaintOsdEdit(hdc); break;
+    case SCREEN_MODE_MASK_EDIT:
+    case SCREEN_MODE_TAMPER_EDIT: PaintRegionBoxes(hdc); break;
+    case SCREEN_MODE_MOTION_EDIT:
+        if (UsesMotionRectangles()) PaintMotionRectangles(hdc);
+        else PaintMotionGrid(hdc);
+        break;
+    case SCREEN_MODE_PTZ: PaintPtzDrag(hdc); break;
+    case SCREEN_MODE_ZOOM: PaintZoomWindow(hdc); break;
+    case SCREEN_MODE_PLAYBACK:
+        if (IsPlaybackZoomed()) PaintZoomWindow(hdc);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void OnPreviewPaint(HWND hwnd) {
+    HDC hdc = BeginPaint(hwnd);
+    FillBoxWithBitmap(hdc, 0, 0, static_cast<int>(g_liveViewPicture.w), static_cast<int>(g_liveViewPicture.h),
+                      &g_liveViewPicture);
+    PaintOverlay(hdc);
+    EndPaint(hwnd, hdc);
+    g_paintCount.fetch_add(1);
+}
+
+int GetLiveViewPaintCount() { return g_paintCount.load(); }
