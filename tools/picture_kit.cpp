@@ -2,6 +2,7 @@
 #include "picture_kit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace iconart {
 
@@ -34,6 +35,7 @@ constexpr Glyph kFont[] = {
     {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}}, {'b', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x1E}},
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
     {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
 };
 
 const Glyph* FindGlyph(char ch) {
@@ -112,6 +114,42 @@ void CheckTick(Picture& p, int x, int y, int size, Rgb c) {
     const int m = size / 3, base = size - size / 4;
     for (int i = 0; i <= m; ++i) Fill(p, x + size / 5 + i, y + base - m + i - 1, 1, 2, c);
     for (int i = 0; i + m < size - size / 5; ++i) Fill(p, x + size / 5 + m + i, y + base - i - 1, 1, 2, c);
+}
+
+void Triangle(Picture& p, int x, int y, int w, int h, Dir d, Rgb c) {
+    const bool vertical = d == Dir::Up || d == Dir::Down;
+    const int length = vertical ? h : w, across = vertical ? w : h;
+    for (int i = 0; i < length; ++i) {
+        // i counts from the tip; the row widens to the full base.
+        const int half = (across * (i + 1) / length) / 2;
+        const int centre = across / 2;
+        for (int s = centre - half; s < centre + half + (across & 1); ++s) {
+            switch (d) {
+            case Dir::Up: p.Set(x + s, y + i, c); break;
+            case Dir::Down: p.Set(x + s, y + h - 1 - i, c); break;
+            case Dir::Left: p.Set(x + i, y + s, c); break;
+            case Dir::Right: p.Set(x + w - 1 - i, y + s, c); break;
+            }
+        }
+    }
+}
+
+void Ring(Picture& p, int x, int y, int size, int outer2x, int inner2x, Rgb c) {
+    for (int j = 0; j < size; ++j) {
+        for (int i = 0; i < size; ++i) {
+            const int dx = 2 * i + 1 - size, dy = 2 * j + 1 - size;
+            const int d = dx * dx + dy * dy;
+            if (d <= outer2x * outer2x && d > inner2x * inner2x) p.Set(x + i, y + j, c);
+        }
+    }
+}
+
+void Line(Picture& p, int x0, int y0, int x1, int y1, int width, Rgb c) {
+    const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
+    for (int s = 0; s <= steps; ++s) {
+        const int x = x0 + (x1 - x0) * s / steps, y = y0 + (y1 - y0) * s / steps;
+        Fill(p, x - (width - 1) / 2, y - (width - 1) / 2, width, width, c);
+    }
 }
 
 int TextWidth(std::string_view text, int scale) { return static_cast<int>(text.size()) * 6 * scale - scale; }

@@ -49,8 +49,16 @@ void Arrow(Picture& p, int x, int y, int w, int h, Dir d, Rgb c);
 // A disc of radius r2x half pixels centred in the size x size box.
 void Disc(Picture& p, int x, int y, int size, int r2x, Rgb c);
 void CheckTick(Picture& p, int x, int y, int size, Rgb c);
+// A filled triangle in the box, its tip towards d and its base the box's
+// opposite side.
+void Triangle(Picture& p, int x, int y, int w, int h, Dir d, Rgb c);
+// A ring: the disc of radius outer2x without the disc of radius inner2x
+// (half pixels), centred in the size x size box.
+void Ring(Picture& p, int x, int y, int size, int outer2x, int inner2x, Rgb c);
+// A straight line from (x0, y0) to (x1, y1), `width` pixels thick.
+void Line(Picture& p, int x0, int y0, int x1, int y1, int width, Rgb c);
 
-// Labels in the 5 x 7 letter font (digits, capitals, a, b and . , + -),
+// Labels in the 5 x 7 letter font (digits, capitals, a, b and . , + - ? !),
 // scaled by an integer; letters it lacks leave a gap.
 int TextWidth(std::string_view text, int scale);
 void Text(Picture& p, int x, int y, std::string_view text, int scale, Rgb c);

@@ -5,8 +5,10 @@
 
 namespace iconart {
 
+void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_pictures.cpp
+
 void AddScreenPictures(std::vector<ResourceFile>& out) {
-    (void)out;
+    AddLiveViewPictures(out);
 }
 
 }  // namespace iconart
