@@ -1,6 +1,7 @@
 // The application entry (see gui_app.h).
 #include "gui_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,6 +68,20 @@ void RunMessageLoop(HWND preview) {
     }
 }
 
+// A start-up thread may still wait in SendMessage on the live view when the
+// loop has ended (the host window closed before the wizard ran): it gets its
+// answer here instead of the wizard, so it ends before the window system
+// stops. False when one still runs after the wait.
+bool EndStartupThreads(HWND preview) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupWaitMs);
+    while (GetPreviewStartupRunning() > 0) {
+        ThrowAwayMessages(preview);
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        WaitPreviewStartupEnd(1);
+    }
+    return true;
+}
+
 }  // namespace
 
 MainWindowCreateInfo* FillPreviewCreateInfo(MainWindowCreateInfo* info) {
@@ -106,8 +121,8 @@ int AppMain() {
         return StopAfterFailure(3, true);
     }
     RunMessageLoop(preview);
+    if (!EndStartupThreads(preview)) std::fputs("The start-up thread did not end!\n", stderr);
     MainWindowThreadCleanup(preview);
-    if (!WaitPreviewStartupEnd(kStartupWaitMs)) std::fputs("The start-up thread did not end!\n", stderr);
     TerminateExtendedControls();
     TerminateGUI(0);
     return 0;
