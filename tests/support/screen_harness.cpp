@@ -37,6 +37,7 @@
 #include "control.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
+#include "app_startup.h"
 #include "gui_app.h"
 #include "gui_engine_seam.h"
 #include "gui_services.h"
@@ -83,6 +84,7 @@ struct Harness {
     std::deque<DialogScript> dialogScripts;
     std::vector<HarnessBox> boxes;
     std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
+    std::vector<SeenWindow> kept;      // windows that stay like the hosts
 };
 
 Harness g_harness;
@@ -103,6 +105,7 @@ void ForgetHarness() {
     h.dialogScripts.clear();
     h.boxes.clear();
     h.dialogsRunning.clear();
+    h.kept.clear();
 }
 
 // ---- Windows of the test thread ----
@@ -112,7 +115,11 @@ bool OwnedHere(HWND w) {
            pthread_equal(MainWindowOf(w)->OwnerThread, pthread_self());
 }
 
-bool IsHost(HWND w) { return w == g_harness.hosts[0] || w == g_harness.hosts[1]; }
+bool WasSeen(const std::vector<SeenWindow>& seen, HWND w);
+
+bool IsHost(HWND w) {
+    return w == g_harness.hosts[0] || w == g_harness.hosts[1] || WasSeen(g_harness.kept, w);
+}
 
 // The test thread's main windows, the current output's topmost first.
 std::vector<HWND> OwnMainWindows() {
@@ -571,6 +578,10 @@ std::vector<HWND> ScreenTest::OpenBoxes() {
     for (HWND w : OwnMainWindows())
         if (IsMessageBox(w)) boxes.push_back(w);
     return boxes;
+}
+
+void ScreenTest::KeepWindow(HWND hwnd) {
+    if (!WasSeen(g_harness.kept, hwnd)) g_harness.kept.push_back({hwnd, GetWindowGeneration(hwnd)});
 }
 
 HWND ScreenTest::OpenWindow(Rect rc, WNDPROC proc, const char* caption) {

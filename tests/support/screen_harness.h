@@ -130,6 +130,10 @@ protected:
     int RunModal(const std::function<int()>& open, std::function<void(HWND dialog)> steps);
     void OnNextDialog(std::function<void(HWND dialog)> steps);
 
+    // A window of the program that stays open for the whole program like the
+    // host (the real live-view window): never closed as a test's leftover.
+    static void KeepWindow(HWND hwnd);
+
     // ---- Outputs and pixels ----
     // Makes dispId the current output and puts the host on it.
     void UseOutput(int dispId);

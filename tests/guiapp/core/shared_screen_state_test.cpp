@@ -99,6 +99,8 @@ TEST_F(SharedStateTest, AnEntryNeverNamesAnotherWindowAtTheSameAddress) {
 }
 
 TEST_F(SharedStateTest, HandOverValuesStartValuesAndRefusals) {
+    // The harness's start has already picked the device clock's time zone.
+    ResetSharedScreenState();
     EXPECT_EQ(GetRecordSetOrigin(), RECORD_SET_FROM_SYSTEM_MENU);
     EXPECT_EQ(GetCamSourceEditable(), 1);
     EXPECT_EQ(GetDispSwitchEnabled(), 1);

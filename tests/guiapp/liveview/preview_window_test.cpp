@@ -1,0 +1,545 @@
+// The live-view window in the harness: what its creation sets and asks of
+// the engine, what it paints in every screen mode (read back from the frame
+// buffer), the timers other screens run on it, its closing and the
+// application messages it answers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app_messages.h"
+#include "area_edit_state.h"
+#include "capture.h"
+#include "config.h"
+#include "gdi.h"
+#include "graphics.h"
+#include "gui_services.h"
+#include "gui_state.h"
+#include "live_layout_state.h"
+#include "live_layouts.h"
+#include "live_view_fixture.h"
+#include "preview_bitmaps.h"
+#include "preview_popups.h"
+#include "preview_window.h"
+#include "screen_seams.h"
+#include "shared_screen_state.h"
+
+namespace {
+
+uint32_t Rgb(Pixel pixel) { return pixel & 0xFFFFFF; }
+uint32_t Red() { return Rgb(SysPixelIndex[12]); }
+uint32_t MenuBack() { return Rgb(static_cast<Pixel>(SystemInfo.background)); }
+
+// ---- Creation ----
+
+using PreviewCreation = LiveViewTest;
+
+TEST_F(PreviewCreation, CreationClearsAndRefillsTheWindowsState) {
+    SetSavedLiveLayoutEx(3, 99);
+    SetSelectedTileChannel(1, 99);
+    SetLiveZoomChannel(5);
+    SetPlaybackZoomTile(3);
+    SetPlaybackTileCount(4);
+    SetPlaybackChannelMask(1, 2);
+    g_resolutionCountdown = 7;
+    g_motionGrid[3][0] = 0xFF;
+    SetPanelOpenCountEx(3, 9);
+    SetScreenModeEx(SCREEN_MODE_PTZ, 1);
+    Recreate();
+    EXPECT_EQ(GetPreviewWindow(), View());
+    EXPECT_EQ(GetSavedLiveLayoutEx(3), LIVE_LAYOUT_16);  // the engine stores code 6
+    EXPECT_EQ(GetSavedLiveLayoutEx(1), LIVE_LAYOUT_16);
+    EXPECT_EQ(GetSelectedTileChannel(3), 1);  // the engine's rows start with channel 1
+    EXPECT_EQ(GetSelectedTileChannel(1), 1);
+    EXPECT_EQ(GetLiveZoomChannel(), 0);
+    EXPECT_EQ(GetPlaybackZoomTile(), 0);
+    EXPECT_EQ(GetPlaybackTileCount(), 0);
+    EXPECT_EQ(GetPlaybackChannelMask(), 0u);
+    EXPECT_EQ(g_resolutionCountdown, 0);
+    EXPECT_EQ(g_motionGrid[3][0], 0u);
+    EXPECT_EQ(GetPanelOpenCountEx(3), -1);
+    EXPECT_EQ(GetPanelOpenCountEx(1), -1);
+    EXPECT_EQ(GetScreenModeEx(1), SCREEN_MODE_LIVE);
+    EXPECT_EQ(GetScreenModeEx(3), SCREEN_MODE_LIVE);
+    // PAL: a 704 x 576 frame of 22 x 18 cells.
+    EXPECT_EQ(g_areaRefWidth, 704);
+    EXPECT_EQ(g_areaRefHeight, 576);
+    EXPECT_EQ(g_gridRowCount, 18);
+    EXPECT_EQ(g_gridColumnCount, 22);
+    const int c = GetCurCharSize();
+    EXPECT_EQ(g_osdNameBox.left, 40);
+    EXPECT_EQ(g_osdNameBox.right, 6 * c + 60);
+    EXPECT_EQ(g_osdTimeBox.left, 6 * c + 70);
+    EXPECT_EQ(g_osdTimeBox.right, 12 * c + 90);
+    EXPECT_EQ(g_osdTimeBox.bottom, 50);
+}
+
+TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
+    EngineCallLog log;
+    TakeSeamCalls();
+    Recreate();
+    const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
+    std::vector<std::string> configs(calls.begin(), calls.end() - 1);
+    for (std::string& call : configs) call = call.substr(0, call.find(','));
+    // The stored layouts of the main and the second output, then the first
+    // channels of outputs 1, 2 and 3; the start-up thread asks last.
+    EXPECT_EQ(configs, (std::vector<std::string>{"EngineGetPreviewConfig(3", "EngineGetPreviewConfig(1",
+                                                 "EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
+                                                 "EngineGetPreviewConfig(3"}));
+    EXPECT_EQ(calls.back().substr(0, 22), "EngineGetWizardConfig(");
+    EXPECT_EQ(TakeSeamCalls(),
+              (std::vector<std::string>{"LoadPopupCaptions", "BuildLivePopupVga", "BuildPtzPopupVga",
+                                        "BuildOsdPopup", "BuildMaskPopup", "BuildTamperPopup", "BuildMotionPopup",
+                                        "BuildPlaybackPopupVga", "BuildZoomPopup", "BuildLivePopupCvbs",
+                                        "BuildPlaybackPopupCvbs", "BuildPtzPopupCvbs", "OpenLangSelectDialog",
+                                        "OpenStartGuideDialog"}));
+    // The wizard's end leaves the live view taking keys.
+    EXPECT_EQ(GetGuiReady(), 1);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+}
+
+TEST_F(PreviewCreation, AnNtscDeviceGetsA480LineFrame) {
+    DeviceConfig config{};
+    EngineGetDeviceConfig(&config);
+    config.display[1].videoStandard = VIDEO_STANDARD_NTSC;
+    EngineSetDeviceConfig(0, &config);
+    *GetDeviceConfig() = config;
+    Recreate();
+    EXPECT_EQ(g_areaRefHeight, 480);
+    EXPECT_EQ(g_gridRowCount, 15);
+}
+
+TEST_F(PreviewCreation, AnEmptyRowLeavesThatOutputsChannelAsItWas) {
+    static PreviewConfig empty;
+    std::memset(&empty, PREVIEW_TILE_EMPTY, sizeof empty);
+    empty.layout = PREVIEW_LAYOUT_16;
+    static decltype(EngineOps::GetPreviewConfig) engine;
+    engine = g_engineOps.GetPreviewConfig;
+    EngineOverride rows(&EngineOps::GetPreviewConfig, +[](int output, PreviewConfig* config) {
+        if (output != 1) return engine(output, config);
+        *config = empty;
+        return 0;
+    });
+    Recreate();
+    EXPECT_EQ(GetSelectedTileChannel(1), 0);  // cleared, then skipped
+    EXPECT_EQ(GetSelectedTileChannel(3), 1);
+}
+
+TEST_F(PreviewCreation, ThePicturesAreHandedToTheScreensThatShowThem) {
+    EXPECT_EQ(GetResultPlayBitmap(), static_cast<void*>(g_previewBitmaps.resultPlay));
+    EXPECT_EQ(GetMainMenuBitmaps(), static_cast<void*>(g_previewBitmaps.mainMenu));
+    EXPECT_EQ(GetSystemMenuBitmaps(), static_cast<void*>(g_previewBitmaps.systemMenu));
+    EXPECT_EQ(GetShutdownBitmaps(), static_cast<void*>(g_previewBitmaps.shutdown));
+    EXPECT_GT(g_previewBitmaps.menuHead.w, 0u);
+    EXPECT_GT(g_previewBitmaps.livePopupCvbs[LIVE_ICON_CVBS_OUTPUT].w, 0u);
+    EXPECT_EQ(g_liveViewPicture.w, 1024u);  // "./video.jpg", the main output's size
+    EXPECT_EQ(g_liveViewPicture.h, 768u);
+}
+
+// Every picture the window loads is named in both configuration files.
+TEST_F(PreviewCreation, EveryPictureItLoadsIsInTheLayout) {
+    const PreviewBitmapName* names = nullptr;
+    const int count = GetPreviewBitmapNames(&names);
+    ASSERT_GT(count, 100);
+    for (int i = 0; i < count; ++i) {
+        OutputCapture quiet;
+        Bitmap bmp{};
+        const int found = names[i].cvbs ? GetCvbsBmpInfo(names[i].section, names[i].key, &bmp)
+                                        : GetBmpInfo(names[i].section, names[i].key, &bmp);
+        quiet.Take();
+        EXPECT_EQ(found, 1) << names[i].section << " / " << names[i].key << (names[i].cvbs ? " (second)" : "")
+                            << quiet.Err();
+        EXPECT_GT(bmp.w, 0u) << names[i].key;
+    }
+}
+
+// ---- Paint ----
+
+class PreviewPaint : public LiveViewTest {
+protected:
+    void SetUp() override {
+        LiveViewTest::SetUp();
+        ResetAreaEditState();
+        SetAreaReferenceFrame();
+    }
+    void TearDown() override {
+        ResetAreaEditState();
+        LiveViewTest::TearDown();
+    }
+    void PaintIn(int mode) {
+        SetScreenMode(mode);
+        Repaint();
+    }
+    bool PictureAt(int x, int y) { return Pixel(x, y) == PicturePixel(x, y); }
+};
+
+TEST_F(PreviewPaint, TheLiveViewShowsThePictureInItsOwnSize) {
+    PaintIn(SCREEN_MODE_LIVE);
+    ASSERT_GT(g_liveViewPicture.w, 0u);
+    for (Point p : {Point{0, 0}, Point{512, 300}, Point{100, 700}, Point{1000, 700}})  // the pointer waits at the bottom right
+        EXPECT_TRUE(PictureAt(p.x, p.y)) << p.x << "," << p.y << ": " << std::hex << Pixel(p.x, p.y);
+    // Not a blank: the middle differs from the corner.
+    EXPECT_NE(PicturePixel(0, 0), PicturePixel(512, 300));
+}
+
+TEST_F(PreviewPaint, WithoutThePictureOnlyTheOverlayIsDrawn) {
+    UnloadBitmap(&g_liveViewPicture);
+    g_liveViewPicture = Bitmap{};
+    g_zoomWindow = {768, 576, 896, 672};
+    PaintIn(SCREEN_MODE_ZOOM);
+    EXPECT_EQ(Pixel(512, 300), 0u);
+    EXPECT_EQ(Pixel(768, 576), Red());
+}
+
+TEST_F(PreviewPaint, TheEditedOsdBoxIsFilledRed) {
+    Recreate();  // the boxes where creation puts them
+    SetPicEditTarget(2, nullptr);
+    const int c = GetCurCharSize();
+    // The channel name box: 64 characters of 16 reference pixels run past
+    // the screen; one reference row (32 of 576 lines) high.
+    SetOsdEditBox(0);
+    PaintIn(SCREEN_MODE_OSD_EDIT);
+    EXPECT_EQ(Pixel(40, 20), Red());
+    EXPECT_EQ(Pixel(1023, 20), Red());
+    EXPECT_EQ(Pixel(40, 20 + 42 - 1), Red());
+    EXPECT_NE(Pixel(40, 20 + 42), Red());
+    EXPECT_NE(Pixel(39, 30), Red());
+    // The date and time box: 36 characters, 837 pixels.
+    SetOsdEditBox(1);
+    Repaint();
+    const int left = 6 * c + 70;
+    EXPECT_EQ(Pixel(left, 20), Red());
+    EXPECT_EQ(Pixel(left + 836, 61), Red());
+    EXPECT_NE(Pixel(left + 837, 30), Red());
+    EXPECT_NE(Pixel(left - 1, 30), Red());
+    EXPECT_TRUE(PictureAt(40, 30));  // the name box is not drawn now
+    SetOsdEditBox(2);
+    Repaint();
+    EXPECT_TRUE(PictureAt(left + 10, 30));
+}
+
+TEST_F(PreviewPaint, MaskAndTamperRegionsAreMenuBoxesWithARedOutline) {
+    for (int mode : {SCREEN_MODE_MASK_EDIT, SCREEN_MODE_TAMPER_EDIT}) {
+        SCOPED_TRACE(mode);
+        g_areaRegionCount = 4;
+        g_areaRegions[0] = {1, 0, 101, 51, 201, 151};
+        g_areaRegions[1] = {0, 0, 301, 51, 401, 151};  // a free slot is not drawn
+        g_areaRegions[5] = {1, 0, 501, 51, 601, 151};  // past the count
+        g_areaKeyCursor = 1;
+        g_areaEditRect = {640, 400, 600, 360};  // drawn normalized
+        PaintIn(mode);
+        // Even left and top: the outline starts at (100, 50), two pixels.
+        EXPECT_EQ(Pixel(100, 50), Red());
+        EXPECT_EQ(Pixel(101, 51), Red());
+        EXPECT_EQ(Pixel(150, 100), MenuBack());
+        EXPECT_EQ(Pixel(201, 100), Red());  // even right 200, two pixels
+        EXPECT_EQ(Pixel(150, 152), Red());  // the bottom as it is: 151, 152
+        EXPECT_TRUE(PictureAt(99, 100));
+        EXPECT_TRUE(PictureAt(350, 100));
+        EXPECT_TRUE(PictureAt(550, 100));
+        EXPECT_EQ(Pixel(620, 380), Red());  // the keyboard cursor
+        // A rubber band: a menu box outlined red.
+        g_areaRubberBand = 1;
+        g_areaEditRect = {700, 400, 801, 501};
+        Repaint();
+        EXPECT_EQ(Pixel(750, 450), MenuBack());
+        EXPECT_EQ(Pixel(700, 450), Red());
+        EXPECT_EQ(Pixel(800, 450), Red());
+        EXPECT_TRUE(PictureAt(620, 380));
+        ResetAreaEditState();
+    }
+}
+
+TEST_F(PreviewPaint, TheMotionGridOutlinesItsCellsAndFillsTheDetectedOnes) {
+    // Cells 1024 / 22 = 46 wide, 768 / 18 = 42 high.
+    g_motionGrid[0][0] = 1u << 0;
+    g_motionGrid[2][0] = 1u << 3;
+    g_motionTestOn = 1;
+    g_motionTestHit = 1;
+    g_motionTestRows[2] = 1u << 3;
+    PaintIn(SCREEN_MODE_MOTION_EDIT);
+    EXPECT_EQ(Pixel(0, 0), Red());
+    EXPECT_TRUE(PictureAt(20, 20));           // an outlined cell
+    EXPECT_EQ(Pixel(3 * 46 + 20, 2 * 42 + 20), Red());  // a detected cell
+    EXPECT_TRUE(PictureAt(5 * 46 + 20, 2 * 42 + 20));
+    EXPECT_EQ(g_motionTestRows[2], 0u);  // drawn once
+    EXPECT_EQ(g_motionTestHit, 1);       // a cell was filled
+    Repaint();
+    EXPECT_EQ(g_motionTestHit, 0);
+    EXPECT_TRUE(PictureAt(3 * 46 + 20, 2 * 42 + 20));
+    EXPECT_EQ(Pixel(3 * 46, 2 * 42), Red());
+
+    // Detection display off: nothing filled, the rows still cleared.
+    g_motionTestOn = 0;
+    g_motionTestHit = 1;
+    g_motionTestRows[2] = 1u << 3;
+    Repaint();
+    EXPECT_TRUE(PictureAt(3 * 46 + 20, 2 * 42 + 20));
+    EXPECT_EQ(g_motionTestRows[2], 0u);
+}
+
+TEST_F(PreviewPaint, TheMotionGridsKeyboardCursorIsRedAndASmallRubberBandIsNotFilled) {
+    g_areaKeyCursor = 1;
+    g_areaEditRect = {400, 300, 446, 342};
+    PaintIn(SCREEN_MODE_MOTION_EDIT);
+    EXPECT_EQ(Pixel(420, 320), Red());
+    g_areaRubberBand = 1;
+    g_areaEditRect = {400, 300, 431, 400};  // 31 wide
+    Repaint();
+    EXPECT_TRUE(PictureAt(420, 320));
+    g_areaEditRect = {400, 300, 432, 332};
+    Repaint();
+    EXPECT_EQ(Pixel(420, 320), Red());
+}
+
+TEST_F(PreviewPaint, MotionRectanglesOfIpCamerasHaveAColourEach) {
+    EngineOverride kind(&EngineOps::GetIpCameraType, +[](int) { return 3; });
+    SetPicEditTarget(GetDeviceAbility()->analogChanCount + 2, nullptr);  // IP channel 2
+    g_areaRegionCount = 4;
+    for (int slot = 0; slot < 4; ++slot) g_areaRegions[slot] = {1, 1, 100 + 200 * slot, 100, 200 + 200 * slot, 300};
+    PaintIn(SCREEN_MODE_MOTION_EDIT);
+    const int colours[] = {15, 9, 10, 12};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(Pixel(100 + 200 * slot, 200), Rgb(SysPixelIndex[colours[slot]])) << slot;
+        EXPECT_TRUE(PictureAt(150 + 200 * slot, 200)) << slot;
+    }
+    // The keyboard cursor here is a menu box.
+    g_areaKeyCursor = 1;
+    g_areaEditRect = {900, 500, 960, 560};
+    Repaint();
+    EXPECT_EQ(Pixel(930, 530), MenuBack());
+}
+
+TEST_F(PreviewPaint, PtzDragAndZoomLocatorAreRedOutlines) {
+    g_ptzDragRect = {400, 300, 300, 200};
+    PaintIn(SCREEN_MODE_PTZ);
+    EXPECT_TRUE(PictureAt(300, 200));  // no drag in progress
+    SetPtzDragState(1);
+    Repaint();
+    EXPECT_EQ(Pixel(300, 200), Red());
+    EXPECT_EQ(Pixel(400, 300), Red());
+    EXPECT_TRUE(PictureAt(350, 250));
+    SetPtzDragState(0);
+
+    g_zoomWindow = {768, 576, 896, 672};
+    PaintIn(SCREEN_MODE_ZOOM);
+    EXPECT_EQ(Pixel(769, 600), Red());
+    EXPECT_EQ(Pixel(897, 600), Red());
+    EXPECT_TRUE(PictureAt(800, 600));
+    // In playback only while playback zoom is on.
+    PaintIn(SCREEN_MODE_PLAYBACK);
+    EXPECT_TRUE(PictureAt(769, 600));
+    SetPlaybackZoomed(1);
+    Repaint();
+    EXPECT_EQ(Pixel(769, 600), Red());
+    SetPlaybackZoomed(0);
+}
+
+// ---- Timers ----
+
+class PreviewTimers : public LiveViewTest {
+protected:
+    // A stand-in of the resolution confirmation with its countdown control.
+    HWND OpenConfirmation() {
+        HWND dialog = OpenWindow({200, 200, 700, 400});
+        HWND text = CreateWindowEx("static", "", STYLE_CHILD, 0, IDC_RESOLUTION_COUNTDOWN, 10, 10, 400, 30, dialog, 0);
+        EXPECT_NE(text, HWND_INVALID);
+        SetResolutionConfirmWindow(dialog);
+        return dialog;
+    }
+    static std::string TextOf(HWND dialog) {
+        char text[128] = {};
+        GetWindowText(GetDlgItem(dialog, IDC_RESOLUTION_COUNTDOWN), text, sizeof text);
+        return text;
+    }
+    static std::string Expected(int seconds) {
+        char text[128];
+        std::snprintf(text, sizeof text, GetCtrlFormat("displayset", "resolution_restore"), seconds);
+        return text;
+    }
+};
+
+TEST_F(PreviewTimers, TheResolutionCountdownShowsFifteenToOneAndRestoresOnTheSixteenthTick) {
+    HWND dialog = OpenConfirmation();
+    TakeSeamCalls();
+    for (int tick = 1; tick <= 15; ++tick) {
+        FireTimer(View(), TIMER_RESOLUTION_RESTORE);
+        EXPECT_EQ(TextOf(dialog), Expected(16 - tick)) << tick;
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_RESOLUTION_COUNTDOWN)));
+    }
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    FireTimer(View(), TIMER_RESOLUTION_RESTORE);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RestoreResolution"}));
+    EXPECT_EQ(g_resolutionCountdown, 0);
+}
+
+TEST_F(PreviewTimers, WithoutItsCaptionTheCountdownStillRestores) {
+    HWND dialog = OpenConfirmation();
+    CaptionOverride plain("displayset", "resolution_restore", "no number");
+    TakeSeamCalls();
+    for (int tick = 1; tick <= 15; ++tick) FireTimer(View(), TIMER_RESOLUTION_RESTORE);
+    EXPECT_EQ(TextOf(dialog), "");
+    EXPECT_EQ(g_resolutionCountdown, 15);
+    FireTimer(View(), TIMER_RESOLUTION_RESTORE);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RestoreResolution"}));
+}
+
+TEST_F(PreviewTimers, TheStartupNoticeCountsToFifteenThenCloses) {
+    HWND notice = OpenWindow({300, 300, 600, 400});
+    SetPanelOpenWindowEx(3, notice);
+    TakeSeamCalls();
+    ASSERT_EQ(GetPanelOpenCountEx(3), -1);
+    for (int tick = 0; tick < 16; ++tick) FireTimer(View(), GetPanelOpenTimerId(3));
+    EXPECT_EQ(GetPanelOpenCountEx(3), 15);
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    // The other output's timer while the main output is current: ignored.
+    FireTimer(View(), GetPanelOpenTimerId(1));
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    EXPECT_EQ(GetPanelOpenCountEx(1), -1);
+    FireTimer(View(), GetPanelOpenTimerId(3));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ClosePanelOpenDialog"}));
+    EXPECT_EQ(GetPanelOpenWindowEx(3), HWND_INVALID);
+}
+
+TEST_F(PreviewTimers, ForeignTimersChangeNothing) {
+    HWND dialog = OpenConfirmation();
+    SetPanelOpenCountEx(3, 4);
+    TakeSeamCalls();
+    const int paints = GetLiveViewPaintCount();
+    for (int id : {int{TIMER_PTZ_REPEAT}, int{TIMER_PTZ_MOVE}, int{TIMER_NOTICE_CLOSE}, 9475, 9478, 1, 0x7FFF})
+        FireTimer(View(), id);
+    EXPECT_EQ(GetPanelOpenCountEx(3), 4);
+    EXPECT_EQ(g_resolutionCountdown, 0);
+    EXPECT_EQ(TextOf(dialog), "");
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    EXPECT_EQ(GetLiveViewPaintCount(), paints);
+}
+
+TEST_F(PreviewTimers, TheMotionRefreshRepaintsOnlyWhenMotionWasReported) {
+    SetScreenMode(SCREEN_MODE_MOTION_EDIT);
+    ResetAreaEditState();
+    g_motionGrid[4][0] = 1u << 6;
+    Pump();
+    int paints = GetLiveViewPaintCount();
+    FireTimer(View(), TIMER_REFRESH);
+    EXPECT_EQ(GetLiveViewPaintCount(), paints);
+    g_motionTestOn = 1;
+    g_motionTestHit = 1;
+    g_motionTestRows[4] = 1u << 6;
+    FireTimer(View(), TIMER_REFRESH);
+    EXPECT_GT(GetLiveViewPaintCount(), paints);
+    EXPECT_EQ(Pixel(6 * 46 + 20, 4 * 42 + 20), Red());
+    ResetAreaEditState();
+}
+
+// ---- Messages ----
+
+using PreviewMessages = LiveViewTest;
+
+TEST_F(PreviewMessages, TheEditorMessagesLoadTheirEditorAndTheMotionOneItsTimer) {
+    struct Case {
+        int message;
+        const char* load;
+        bool timer;
+    } cases[] = {{MSG_EDIT_OSD, "LoadOsdEditor", false},
+                 {MSG_EDIT_MASK, "LoadMaskEditor", false},
+                 {MSG_EDIT_TAMPER, "LoadTamperEditor", false},
+                 {MSG_EDIT_MOTION, "LoadMotionEditor", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load);
+        TakeSeamCalls();
+        const int paints = GetLiveViewPaintCount();
+        EXPECT_EQ(SendMessage(View(), c.message, 0, 0), 0);
+        Pump();
+        EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{c.load}));
+        EXPECT_GT(GetLiveViewPaintCount(), paints);  // the whole window again
+        EXPECT_EQ(IsTimerInstalled(View(), TIMER_REFRESH) != 0, c.timer);
+        KillTimer(View(), TIMER_REFRESH);
+    }
+}
+
+TEST_F(PreviewMessages, TheImageAdjustAndThePlaybackPanelOpenOverTheLiveView) {
+    TakeSeamCalls();
+    SendMessage(View(), MSG_OPEN_VIDEO_ADJUST, 0, 0);
+    SendMessage(View(), MSG_SHOW_PLAYBACK_PANEL, 0, 0);
+    SendMessage(View(), MSG_ATM_CLOSED, 0, 0);
+    SendMessage(View(), MSG_CLOSE_MENU, 0, 0);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenVideoAdjustDialog", "CreatePlaybackSelectPanel"}));
+}
+
+TEST_F(PreviewMessages, TheGuideRunsTheLanguagePageThenTheWizardUnlessThePowerKeyIsDown) {
+    struct Case {
+        int modeBefore;
+        int powerKey;
+        std::vector<std::string> calls;
+        int modeAfter;
+    } cases[] = {
+        {SCREEN_MODE_LIVE, 0, {"OpenLangSelectDialog", "OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_GUIDE, 0, {"OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_LIVE, 1, {"OpenLangSelectDialog"}, SCREEN_MODE_LIVE},
+    };
+    for (const Case& c : cases) {
+        SetScreenMode(c.modeBefore);
+        SetPowerKeyDownFlag(c.powerKey);
+        TakeSeamCalls();
+        SendMessage(View(), MSG_START_GUIDE, 0, 0);
+        SetPowerKeyDownFlag(0);
+        EXPECT_EQ(TakeSeamCalls(), c.calls);
+        EXPECT_EQ(GetScreenMode(), c.modeAfter);
+    }
+}
+
+TEST_F(PreviewMessages, ClosingEndsTheLoopAndForgetsTheWindow) {
+    SetPtzDragState(2);
+    EXPECT_EQ(SendMessage(View(), MSG_CLOSE, 0, 0), 0);
+    EXPECT_EQ(GetPreviewWindow(), HWND_INVALID);
+    EXPECT_EQ(GetPtzDragState(), 0);
+    EXPECT_EQ(g_liveViewPicture.bits, nullptr);
+    Message msg{};
+    EXPECT_EQ(PeekMessage(&msg, View(), 0, 0, PM_REMOVE), 0);
+    EXPECT_EQ(msg.message, MSG_QUIT);
+}
+
+TEST_F(PreviewMessages, KeysReachTheLiveViewOnceTheGuiIsReady) {
+    TakeSeamCalls();
+    SetGuiReady(0);
+    PressKey(2);
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    SetGuiReady(1);
+    PressKey(2);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"HandlePreviewKeyDown"}));
+}
+
+TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
+    EXPECT_EQ(SetSequenceMenuText(1), -1);  // no menu built
+    MenuItemInfo head{};
+    head.type = MENU_TYPE_TEXT;
+    head.typeData = const_cast<char*>("");
+    HMENU menu = CreatePopupMenu(&head);
+    MenuItemInfo item{};
+    item.type = MENU_TYPE_BMPTEXT;
+    item.id = LIVE_MENU_SEQUENCE;
+    item.uncheckedBmp = &g_previewBitmaps.livePopupMain[LIVE_ICON_STOP_SEQUENCE];
+    item.typeData = const_cast<char*>("x");
+    ASSERT_EQ(InsertMenuItem(menu, 0, TRUE, &item), 0);
+    g_previewMenus.liveMain = menu;
+    for (int flag : {1, 0}) {
+        EXPECT_EQ(SetSequenceMenuText(flag), 0);
+        MenuItemInfo got{};
+        got.mask = MENU_INFO_TYPE | MENU_INFO_BITMAPS;
+        ASSERT_EQ(GetMenuItemInfo(menu, LIVE_MENU_SEQUENCE, FALSE, &got), 0);
+        EXPECT_EQ(got.type & MENU_TYPE_BMPTEXT, MENU_TYPE_BMPTEXT);
+        ASSERT_NE(got.typeData, nullptr);
+        EXPECT_EQ(std::string(static_cast<const char*>(got.typeData)),
+                  Caption("preview", flag ? "startturn" : "stopturn"));
+        EXPECT_EQ(got.uncheckedBmp,
+                  &g_previewBitmaps.livePopupMain[flag ? LIVE_ICON_START_SEQUENCE : LIVE_ICON_STOP_SEQUENCE]);
+    }
+    g_previewMenus.liveMain = 0;
+    DestroyMenu(menu);
+}
+
+TEST(PreviewLayout, EveryCaptionTheWindowLooksUpIsThere) {
+    ExpectLayoutLookups({{"preview", "startturn"}, {"preview", "stopturn"}, {"displayset", "resolution_restore"}});
+}
+
+}  // namespace

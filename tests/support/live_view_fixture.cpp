@@ -1,0 +1,103 @@
+// The real live-view window inside the harness (see live_view_fixture.h).
+#include "live_view_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app_startup.h"
+#include "gdi.h"
+#include "gui_app.h"
+#include "gui_state.h"
+#include "preview_window.h"
+#include "window/window_internal.h"
+
+namespace {
+
+HWND g_view = nullptr;
+uint32_t g_viewGeneration = 0;
+
+bool ViewAlive() {
+    return g_view && IsLiveWindowHandle(g_view) && GetWindowGeneration(g_view) == g_viewGeneration &&
+           g_view->WinProc == PreviewWindowProc;
+}
+
+}  // namespace
+
+void LiveViewTest::SetUp() {
+    ScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!ViewAlive()) {
+        MainWindowCreateInfo info;
+        g_view = CreateMainWindow(FillPreviewCreateInfo(&info));
+        ASSERT_NE(g_view, HWND_INVALID) << "no live-view window";
+        g_viewGeneration = GetWindowGeneration(g_view);
+        KeepWindow(g_view);
+        view_ = g_view;
+        WaitForStartup();
+    } else {
+        view_ = g_view;
+        Recreate();
+    }
+    SetActiveWindow(view_);
+    ShowWindow(view_, SW_SHOWNORMAL);
+    Pump();
+}
+
+void LiveViewTest::TearDown() {
+    WaitForStartup();
+    ScreenTest::TearDown();
+}
+
+void LiveViewTest::Recreate() {
+    OnPreviewCreate(view_, 0);
+    WaitForStartup();
+}
+
+void LiveViewTest::WaitForStartup() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GetPreviewStartupRunning() > 0) {
+        Pump();
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the start-up thread did not end";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Pump();
+}
+
+void LiveViewTest::Repaint() {
+    // One paint: the motion editor's paint consumes what it shows.
+    InvalidateRect(view_, nullptr, TRUE);
+    UpdateWindow(view_, TRUE);
+    Pump();
+}
+
+uint32_t LiveViewTest::PicturePixel(int x, int y) {
+    const Bitmap& b = g_liveViewPicture;
+    if (!b.bits || x < 0 || y < 0 || x >= static_cast<int>(b.w) || y >= static_cast<int>(b.h) || b.bytesPerPixel != 4)
+        return 0;
+    const uint8_t* row = b.bits + static_cast<size_t>(y) * b.pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+std::vector<EngineCallRecord> CallsOf(const std::vector<EngineCallRecord>& calls,
+                                      const std::vector<std::string>& ops) {
+    std::vector<EngineCallRecord> out;
+    for (const EngineCallRecord& c : calls)
+        if (std::find(ops.begin(), ops.end(), c.op) != ops.end()) out.push_back(c);
+    return out;
+}
+
+std::string CallText(const EngineCallRecord& call) {
+    std::string text = call.op + "(";
+    for (size_t i = 0; i < call.args.size(); ++i) text += (i ? ", " : "") + call.args[i];
+    return text + ")";
+}
+
+std::vector<std::string> CallTexts(const std::vector<EngineCallRecord>& calls) {
+    std::vector<std::string> out;
+    for (const EngineCallRecord& c : calls) out.push_back(CallText(c));
+    return out;
+}
