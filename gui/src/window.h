@@ -806,6 +806,8 @@ enum : int {
 // The generation given to this registration; 0 when no memory.
 uint32_t RegisterWindowHandle(HWND hwnd);
 void MarkWindowHandleDestroyed(HWND hwnd);
+// Returns once no thread can still be using the record through a lookup it
+// made before (see WindowUseSection): the caller may free it then.
 void UnregisterWindowHandle(HWND hwnd);
 int GetWindowHandleState(HWND hwnd);
 // The generation of a registered handle, 0 otherwise: a handle kept across
