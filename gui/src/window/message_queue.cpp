@@ -82,13 +82,16 @@ HWND SearchWindowAndChildren(HWND hwnd) {
     return SearchChildren(hwnd);
 }
 
+// The window with its children, then every window it hosts, each with the
+// windows that one hosts in turn: a dialog opened by a dialog (or a message
+// box over it) is painted however deep it sits.
 HWND SearchFrom(HWND start) {
     if (!start) return nullptr;
     if (HWND hit = SearchWindowAndChildren(start)) return hit;
     if (start->WinType != WINDOW_TYPE_MAIN) return nullptr;
     for (HWND hosted = static_cast<MainWindowRecord*>(start)->FirstHosted; hosted;
          hosted = static_cast<MainWindowRecord*>(hosted)->NextHosted) {
-        if (HWND hit = SearchWindowAndChildren(hosted)) return hit;
+        if (HWND hit = SearchFrom(hosted)) return hit;
     }
     return nullptr;
 }
