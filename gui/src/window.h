@@ -141,6 +141,7 @@ enum : uint32_t {
     KS_SCROLLLOCK = 0x40,
     KS_NUMLOCK = 0x80,
     KS_CAPSLOCK = 0x100,
+    KS_CAPTURED = 0x400,  // a mouse message to the capture window: screen coordinates
     KS_REPEATED = 0x800,
     KS_LEFTBUTTON = 0x1000,
     KS_RIGHTBUTTON = 0x2000,
