@@ -6,6 +6,13 @@
 // list picks with the mouse, a button shows its press and takes a click
 // whose press and release came together, a GB2312 field reads in the
 // English UI, a box over a hosted dialog is drawn whole.
+//
+// Not in a *_threads_test program: these sessions run every thread of the
+// window system over real drawing, which meets two races that the window
+// system has by design and ThreadSanitizer reports (the host-window thread
+// copies the frame buffer without a lock, host_window.h; the desktop thread
+// sets the visible bit of the helpers' windows that their threads read).
+// The queues' own threaded tests run under it.
 #include <mutex>
 
 #include "controls/combobox_internal.h"
