@@ -14,6 +14,7 @@
 #include "hints.h"
 #include "live_layout_state.h"
 #include "live_restart.h"
+#include "model_checks.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 
@@ -61,6 +62,7 @@ void ResetAppServices() {
     ResetLiveLayoutState();
     ResetAreaEditState();
     ResetLiveRestartState();
+    ResetPanelFlags();
     g_services.playbackPanelShown = 0;
     g_services.playbackZoomed = 0;
     g_services.backupBusy = 0;

@@ -1,7 +1,7 @@
 // Hints on a real X server (run under xvfb-run with SDL_VIDEODRIVER=x11):
 // an OK hint and a Yes/No question on each output, opened as the screens
 // open them, and a screenshot of the host window taken by xwd while each box
-// is up must show the frame buffer pixel for pixel. With SVT_SHOT_DIR set,
+// is up must show the frame buffer pixel for pixel. With SVT_SHOTS_DIR set,
 // the screenshots are kept there as PNG files.
 #include <gtest/gtest.h>
 
@@ -19,13 +19,25 @@
 #include "hints.h"
 #include "screen_harness.h"
 #include "temp_dir.h"
-#include "xwd_shot.h"
-
-#ifndef SVT_XWD
-#define SVT_XWD "xwd"
-#endif
+#include "xwd_image.h"
 
 namespace {
+
+// The pixels of the window's 1024 x 768 that differ from the frame; the
+// first one's place in *x, *y.
+int Mismatches(const xwd::XwdImage& shot, const std::vector<uint32_t>& frame, int* x, int* y) {
+    int bad = 0;
+    for (int row = 0; row < 768; ++row)
+        for (int col = 0; col < 1024; ++col) {
+            if (shot.rgb[static_cast<size_t>(row) * shot.width + col] == frame[static_cast<size_t>(row) * 1024 + col])
+                continue;
+            if (bad++ == 0) {
+                *x = col;
+                *y = row;
+            }
+        }
+    return bad;
+}
 
 class HintsOnX : public ScreenTest {
 protected:
@@ -35,17 +47,17 @@ protected:
         HostFlush();
         const std::vector<uint32_t> frame = SurfaceToRgb(g_screenSurface);
         TempDir dir;
-        XwdImage shot;
+        xwd::XwdImage shot;
         int bad = -1, x = 0, y = 0;
         for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!XwdScreenshot(SVT_XWD, dir.File("shot.xwd"), &shot) || shot.width < 1024 || shot.height < 768)
+            if (!xwd::Screenshot(dir.File("shot.xwd"), &shot) || shot.width < 1024 || shot.height < 768)
                 continue;
-            bad = CountMismatches(shot, frame, 1024, 768, &x, &y);
+            bad = Mismatches(shot, frame, &x, &y);
         }
         ASSERT_GE(shot.width, 1024) << "no screenshot of the window";
         EXPECT_EQ(bad, 0) << name << ": first difference at " << x << "," << y;
-        if (const char* out = std::getenv("SVT_SHOT_DIR")) {
+        if (const char* out = std::getenv("SVT_SHOTS_DIR")) {
             WriteRgbImage(shot.rgb, shot.width, shot.height, std::string(out) + "/" + name + ".png");
             WriteRgbImage(frame, 1024, 768, std::string(out) + "/" + name + "_frame.png");
         }

@@ -1,20 +1,34 @@
-// Screenshots of the host window through xwd (see xwd_shot.h).
-#include "xwd_shot.h"
+// Screenshots of the host window on an X server, taken with the X server's
+// own tool (xwd, package x11-apps) and read back as 0xRRGGBB pixels: the
+// tests under xvfb-run compare them with the frame buffer.
+#pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
-namespace {
+#ifndef SVT_XWD
+#define SVT_XWD "xwd"
+#endif
 
-uint32_t Be32(const std::string& d, size_t at) {
+namespace xwd {
+
+struct XwdImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB
+};
+
+inline uint32_t Be32(const std::string& d, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
            static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 |
            static_cast<uint8_t>(d[at + 3]);
 }
 
-int Shift(uint32_t mask) {
+inline int Shift(uint32_t mask) {
     int s = 0;
     while (mask && !(mask & 1)) {
         mask >>= 1;
@@ -23,9 +37,9 @@ int Shift(uint32_t mask) {
     return s;
 }
 
-}  // namespace
-
-bool ParseXwd(const std::string& d, XwdImage* image) {
+// A true-colour ZPixmap dump of 24 or 32 bits a pixel; false for anything
+// else or a short file.
+inline bool ParseXwd(const std::string& d, XwdImage* image) {
     if (d.size() < 100) return false;
     const uint32_t headerSize = Be32(d, 0);
     const uint32_t version = Be32(d, 4), format = Be32(d, 8);
@@ -60,26 +74,13 @@ bool ParseXwd(const std::string& d, XwdImage* image) {
     return true;
 }
 
-bool XwdScreenshot(const char* xwd, const std::string& path, XwdImage* image) {
-    const std::string command = std::string(xwd) + " -silent -name SvtGUI -out '" + path + "' 2>/dev/null";
+inline bool Screenshot(const std::string& path, XwdImage* image) {
+    const std::string command =
+        std::string(SVT_XWD) + " -silent -name SvtGUI -out '" + path + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) return false;
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ParseXwd(bytes, image);
 }
 
-int CountMismatches(const XwdImage& shot, const std::vector<uint32_t>& expected, int width, int height,
-                    int* x, int* y) {
-    int bad = 0;
-    for (int row = 0; row < height && row < shot.height; ++row) {
-        for (int col = 0; col < width && col < shot.width; ++col) {
-            const uint32_t want = expected[static_cast<size_t>(row) * width + col];
-            if (shot.rgb[static_cast<size_t>(row) * shot.width + col] == want) continue;
-            if (bad++ == 0) {
-                *x = col;
-                *y = row;
-            }
-        }
-    }
-    return bad;
-}
+}  // namespace xwd
