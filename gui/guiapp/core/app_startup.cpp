@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app_messages.h"
 #include "config.h"
@@ -20,7 +22,9 @@
 #include "time_zones.h"
 #include "window.h"
 
-PreviewStartupOps g_previewStartupOps = {GBIMEWindow, SKBWindow};
+PreviewStartupOps g_previewStartupOps = {GBIMEWindow, SKBWindow, SendMessage};
+
+void ResetPreviewStartupOps() { g_previewStartupOps = {GBIMEWindow, SKBWindow, SendMessage}; }
 
 namespace {
 
@@ -31,6 +35,21 @@ Bitmap g_fileBitmaps[3] = {};
 std::mutex g_startupLock;
 std::condition_variable g_startupEnded;
 int g_startupRunning = 0;
+
+// The input helpers started, with their generations (a handle alone could
+// name a later window at the same address). Under g_startupLock.
+struct StartedHelper {
+    HWND hwnd;
+    uint32_t generation;
+};
+std::vector<StartedHelper> g_inputHelpers;
+constexpr int kHelperEndWaitMs = 2000;
+
+void RememberHelper(HWND hwnd) {
+    if (!hwnd || hwnd == HWND_INVALID) return;  // failed, or started before
+    std::lock_guard lock(g_startupLock);
+    g_inputHelpers.push_back({hwnd, GetWindowGeneration(hwnd)});
+}
 
 // The records are outside data: a field the engine filled to its end has no
 // terminator, so the name and password travel in terminated copies.
@@ -94,6 +113,7 @@ int AppStartup() {
     ReadDeviceRecords();
     if (!LoginAdministrator()) return 0;
     DeviceConfig* config = GetDeviceConfig();
+    std::memset(config, 0, sizeof *config);
     EngineGetDeviceConfig(config);
     SetDateFormat(config->dateFormat);
     SetMouseParams(config->mouseScale, config->mouseThreshold);
@@ -110,17 +130,38 @@ void* PreviewStartupThread(void* /*argument*/) {
     WizardConfig wizard{};
     EngineGetWizardConfig(&wizard);
     if (wizard.startWizard != 0) {
-        SendMessage(GetPreviewWindow(), MSG_START_GUIDE, 0, 0);
+        g_previewStartupOps.sendMessage(GetPreviewWindow(), MSG_START_GUIDE, 0, 0);
     } else {
         NotifyLiveViewResume();
-        if (g_previewStartupOps.startIme(__gui_hwnd_desktop) == HWND_INVALID)
-            std::fputs("initMenuMain::GBIMEWindow error\n", stdout);
-        if (g_previewStartupOps.startSkb(__gui_hwnd_desktop) == HWND_INVALID)
-            std::fputs("initMenuMain::SKBWindow error\n", stdout);
+        StartInputHelpers();
         SetGuiReady(1);
     }
     EndStartupThread();
     return nullptr;
+}
+
+void StartInputHelpers() {
+    const HWND ime = g_previewStartupOps.startIme(__gui_hwnd_desktop);
+    if (ime == HWND_INVALID) std::fputs("initMenuMain::GBIMEWindow error\n", stdout);
+    RememberHelper(ime);
+    const HWND skb = g_previewStartupOps.startSkb(__gui_hwnd_desktop);
+    if (skb == HWND_INVALID) std::fputs("initMenuMain::SKBWindow error\n", stdout);
+    RememberHelper(skb);
+}
+
+void StopInputHelpers() {
+    std::vector<StartedHelper> helpers;
+    {
+        std::lock_guard lock(g_startupLock);
+        helpers.swap(g_inputHelpers);
+    }
+    for (const StartedHelper& h : helpers)
+        if (GetWindowGeneration(h.hwnd) == h.generation) SendMessage(h.hwnd, MSG_CLOSE, 0, 0);
+    // Each thread lets its window go when its loop has ended.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHelperEndWaitMs);
+    for (const StartedHelper& h : helpers)
+        while (GetWindowGeneration(h.hwnd) == h.generation && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void StartPreviewStartupThread() {

@@ -21,12 +21,25 @@ int AppStartup();
 // GUI-ready flag.
 void* PreviewStartupThread(void* argument);
 
-// How the thread starts the two input helpers; tests put failing ones here.
+// How the thread reaches the window system: the two input helpers and the
+// synchronous send to the live view. Tests put failing or recording ones here.
 struct PreviewStartupOps {
     HWND (*startIme)(HWND hosting);
     HWND (*startSkb)(HWND hosting);
+    LRESULT (*sendMessage)(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 };
 extern PreviewStartupOps g_previewStartupOps;
+// The slots back to the real calls.
+void ResetPreviewStartupOps();
+
+// Starts the input-method and the soft-keyboard windows (each on a thread of
+// its own; a failure prints its line on standard output) and remembers them:
+// the start-up thread calls it, and so does the end of the start-up wizard.
+void StartInputHelpers();
+// Closes the input helpers that StartInputHelpers started and waits (a
+// bounded time) until their threads have let their windows go: the entry
+// calls it before the window system stops, which would leave them running.
+void StopInputHelpers();
 
 // Starts PreviewStartupThread detached (the live-view window's creation).
 void StartPreviewStartupThread();

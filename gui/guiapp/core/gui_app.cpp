@@ -123,6 +123,7 @@ int AppMain() {
     RunMessageLoop(preview);
     if (!EndStartupThreads(preview)) std::fputs("The start-up thread did not end!\n", stderr);
     MainWindowThreadCleanup(preview);
+    StopInputHelpers();
     TerminateExtendedControls();
     TerminateGUI(0);
     return 0;

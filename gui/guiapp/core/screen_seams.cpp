@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "app_messages.h"
+#include "app_startup.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
@@ -66,8 +67,7 @@ int OpenLangSelectDialog(HWND /*owner*/) {
 int OpenStartGuideDialog(HWND /*owner*/) {
     Record("OpenStartGuideDialog");
     // What the wizard's pages leave behind when it ends.
-    if (GBIMEWindow(__gui_hwnd_desktop) == HWND_INVALID) std::fputs("initMenuMain::GBIMEWindow error\n", stdout);
-    if (SKBWindow(__gui_hwnd_desktop) == HWND_INVALID) std::fputs("initMenuMain::SKBWindow error\n", stdout);
+    StartInputHelpers();
     SetGuiReady(1);
     SetScreenMode(SCREEN_MODE_LIVE);
     return 0;

@@ -1,22 +1,63 @@
-// The program's entry as a user runs it: the window system starts, the
-// desktop shows, and closing the host window ends the program with 0 while
-// the desktop, timer and event threads run.
+// The program's entry as a user runs it: the window system starts, the live
+// view shows, and closing the host window or the live view ends the program
+// with 0 once the desktop, timer and event threads have stopped. Every way
+// out of a failed start stops what had started before it returns its code.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 
+#include "app_messages.h"
+#include "app_startup.h"
 #include "capture.h"
+#include "engine_fixture.h"
 #include "graphics/host_window.h"
 #include "gui_app.h"
+#include "gui_state.h"
+#include "preview_window.h"
 #include "screen_harness.h"
 
 namespace {
 
-TEST(AppMain, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
-    StopScreenHarness();  // a screen test of this program may have started it
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// The names of the threads, for a failing count.
+std::string ThreadNames() {
+    std::string names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names += name + " ";
+    }
+    return names;
+}
+
+class AppMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StopScreenHarness();  // a screen test of this program may have started it
+        ResetAppEntryOps();
+        ResetEngineOps();
+        SetPreviewWindow(HWND_INVALID);
+        SetGuiReady(0);
+    }
+    void TearDown() override {
+        ResetAppEntryOps();
+        ResetEngineOps();
+    }
+};
+
+TEST_F(AppMainTest, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
     OutputCapture quiet;
     std::future<int> run = std::async(std::launch::async, AppMain);
     // Closing is asked again until the program ends: a close that comes
@@ -36,7 +77,98 @@ TEST(AppMain, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
     quiet.Take();
     EXPECT_EQ(result, 0) << quiet.Err();
     EXPECT_NE(quiet.Out().find("End of InitGUI!!"), std::string::npos);
+    EXPECT_EQ(quiet.Err().find("did not end"), std::string::npos) << quiet.Err();
     EXPECT_FALSE(HostWindowRunning());
+}
+
+TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
+    const int before = ThreadCount();
+    OutputCapture quiet;
+    int result = -1;
+    std::thread program([&] { result = AppMain(); });
+    // The live view exists and the start-up (the wizard's stand-in here, as
+    // the engine asks for the wizard) has ended: keys would reach it now.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const HWND preview = GetPreviewWindow();
+    ASSERT_NE(preview, HWND_INVALID) << "no live view";
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    PostMessage(preview, MSG_CLOSE, 0, 0);
+    program.join();
+    quiet.Take();
+    EXPECT_EQ(result, 0) << quiet.Err();
+    EXPECT_EQ(GetPreviewWindow(), HWND_INVALID);
+    EXPECT_FALSE(HostWindowRunning());
+    for (int i = 0; i < 300 && ThreadCount() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ThreadCount(), before) << ThreadNames();
+}
+
+// Each way out of a failed start, by the step that fails.
+struct FailedStart {
+    const char* step;
+    void (*arrange)();
+    int code;
+    const char* line;  // on standard error, or ""
+};
+
+const FailedStart kFailedStarts[] = {
+    {"window system", [] { g_appEntryOps.initGui = [](int, const char**) { return -1; }; }, 1, ""},
+    {"extension controls", [] { g_appEntryOps.initExtendedControls = [] { return 0; }; }, 2, ""},
+    {"application start-up", [] { g_appEntryOps.startup = [] { return 0; }; }, 3, ""},
+    {"refused login",
+     [] {
+         g_engineOps.Login = [](const char*, const char*, int, int, int, int*, int) {
+             return static_cast<int>(ENGINE_LOGIN_BAD_PASSWORD);
+         };
+     },
+     3, "Login of the administrator failed"},
+    {"live-view window",
+     [] { g_appEntryOps.createMainWindow = [](MainWindowCreateInfo*) { return HWND_INVALID; }; }, 3,
+     "Create Preview Window Failure!\n"},
+};
+
+TEST_F(AppMainTest, EveryFailedStartEndsWithItsCodeAndStopsWhatHadStarted) {
+    for (const FailedStart& f : kFailedStarts) {
+        SCOPED_TRACE(f.step);
+        ResetAppEntryOps();
+        ResetEngineOps();
+        f.arrange();
+        const int before = ThreadCount();
+        OutputCapture quiet;
+        EXPECT_EQ(AppMain(), f.code);
+        quiet.Take();
+        EXPECT_NE(quiet.Err().find(f.line), std::string::npos) << quiet.Err();
+        EXPECT_FALSE(HostWindowRunning());
+        EXPECT_EQ(ThreadCount(), before) << ThreadNames();  // no desktop, timer or event thread left
+    }
+}
+
+TEST_F(AppMainTest, TheLiveViewIsCreatedFullScreenOnTheCurrentOutput) {
+    static MainWindowCreateInfo seen;
+    seen = {};
+    g_appEntryOps.createMainWindow = [](MainWindowCreateInfo* info) {
+        seen = *info;
+        return HWND_INVALID;
+    };
+    OutputCapture quiet;
+    EXPECT_EQ(AppMain(), 3);
+    quiet.Take();
+    EXPECT_EQ(seen.Style, STYLE_VISIBLE);
+    EXPECT_EQ(seen.ExStyle, EXSTYLE_FULLSCREEN);
+    ASSERT_NE(seen.Caption, nullptr);
+    EXPECT_STREQ(seen.Caption, "");
+    EXPECT_EQ(seen.WinProc, PreviewWindowProc);
+    EXPECT_EQ(seen.Left, 0);
+    EXPECT_EQ(seen.Top, 0);
+    EXPECT_EQ(seen.Right, 1024);
+    EXPECT_EQ(seen.Bottom, 768);
+    EXPECT_EQ(seen.AddData, 0u);
+    // The display ids the entry set first.
+    EXPECT_EQ(GetCurDispDev(), DISP_DEV_VGA);
+    EXPECT_EQ(GetMainDispDev(), DISP_DEV_VGA);
+    EXPECT_EQ(GetCvbsDispDev(), DISP_DEV_CVBS);
 }
 
 }  // namespace
