@@ -10,6 +10,8 @@
 #include "live_layouts.h"
 #include "live_restart.h"
 #include "live_view_fixture.h"
+#include "screen_harness.h"
+#include "screen_seams.h"
 
 namespace {
 
@@ -208,6 +210,61 @@ TEST_F(RefreshAll, TheResumeNoticeGoesOnlyWithTheOperationPassword) {
     EXPECT_EQ(NotifyLiveViewResume(), 7);
     EXPECT_EQ(CallTexts(CallsOf(log.Take(), {"EngineResumeLiveView"})),
               (std::vector<std::string>{"EngineResumeLiveView(1, 12, 0, 0, 0)"}));
+}
+
+// ---- Resolution change ----
+
+// A screen over the live view that counts the closes it is asked for.
+int g_closesAsked = 0;
+LRESULT ScreenProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_CLOSE) ++g_closesAsked;
+    return DefaultMainWinProc(hwnd, message, wParam, lParam);
+}
+
+class ResolutionChange : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        g_closesAsked = 0;
+    }
+    void TearDown() override {
+        ResetLiveRestartState();
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_F(ResolutionChange, EveryScreenClosesTheLiveViewRestartsAndTheChangeWaitsForConfirmation) {
+    OpenWindow({100, 100, 400, 300}, ScreenProc);
+    SetCurPtzChannel(5);
+    EngineCallLog log;
+    EXPECT_EQ(ApplyResolutionChange(), 0);
+    Pump();
+    EXPECT_EQ(g_closesAsked, 1);
+    EXPECT_EQ(CallTexts(CallsOf(log.Take(), {"EngineStartPreview", "EngineStopPreview"})),
+              (std::vector<std::string>{"EngineStartPreview(3, 1, 5)"}));
+    EXPECT_EQ(GetCurFullScreenChannel(), FULL_SCREEN_NONE);
+    EXPECT_EQ(GetResolutionPending(), 1);
+    TakeSeamCalls();
+    EXPECT_EQ(ConfirmResolutionChange(), 0);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenResolutionConfirmDialog"}));
+    EXPECT_EQ(GetResolutionPending(), 0);
+}
+
+TEST_F(ResolutionChange, TheLanguageSwitchClosesEveryScreenAndRaisesItsFlags) {
+    OpenWindow({100, 100, 400, 300}, ScreenProc);
+    const int language = SystemInfo.language;
+    GetDeviceConfig()->language = language == 1 ? 0 : 1;
+    EXPECT_EQ(BeginLangSwitch(), 0);
+    Pump();
+    EXPECT_EQ(static_cast<uint32_t>(SystemInfo.language), GetDeviceConfig()->language);
+    EXPECT_EQ(GetLangSwitchState(), 1);
+    EXPECT_EQ(GetLangSwitching(), 1);
+    EXPECT_EQ(g_closesAsked, 1);
+    // Back as it was; the end of the switch writes the main configuration
+    // file, which the language page's own tests cover.
+    SystemInfo.language = language;
+    SetLangSwitchState(0);
+    SetLangSwitching(0);
 }
 
 }  // namespace
