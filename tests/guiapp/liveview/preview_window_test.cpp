@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app_messages.h"
 #include "area_edit_state.h"
@@ -22,6 +23,7 @@
 #include "preview_window.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -181,13 +183,24 @@ TEST_F(PreviewPaint, TheLiveViewShowsThePictureInItsOwnSize) {
     EXPECT_NE(PicturePixel(0, 0), PicturePixel(512, 300));
 }
 
-TEST_F(PreviewPaint, WithoutThePictureOnlyTheOverlayIsDrawn) {
-    UnloadBitmap(&g_liveViewPicture);
-    g_liveViewPicture = Bitmap{};
+TEST_F(PreviewPaint, WithoutThePictureFileOnlyTheOverlayIsDrawn) {
+    // A working folder without "video.jpg" whose "../res" is the project's.
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("run"));
+    std::filesystem::create_directory_symlink(SVT_SOURCE_DIR "/res", dir.File("res"));
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(dir.File("run"));
+    OutputCapture quiet;
+    Recreate();
+    quiet.Take();
+    std::filesystem::current_path(back);
+    EXPECT_EQ(g_liveViewPicture.bits, nullptr);
     g_zoomWindow = {768, 576, 896, 672};
     PaintIn(SCREEN_MODE_ZOOM);
-    EXPECT_EQ(Pixel(512, 300), 0u);
+    EXPECT_EQ(Pixel(512, 300), 0u);  // the window's black
     EXPECT_EQ(Pixel(768, 576), Red());
+    Recreate();  // the picture back for the tests after this one
+    EXPECT_NE(g_liveViewPicture.bits, nullptr);
 }
 
 TEST_F(PreviewPaint, TheEditedOsdBoxIsFilledRed) {
