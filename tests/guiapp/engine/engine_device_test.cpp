@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine_fixture.h"
-#include "gui_app.h"
+#include "app_startup.h"
 #include "gui_engine.h"
 
 namespace {
