@@ -1,9 +1,18 @@
 // Screenshots of the host window through xwd (see xwd_shot.h).
 #include "xwd_shot.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
+
+#include "frame_dump.h"
+#include "graphics.h"
+#include "graphics/host_window.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -82,4 +91,24 @@ int CountMismatches(const XwdImage& shot, const std::vector<uint32_t>& expected,
         }
     }
     return bad;
+}
+
+void ExpectWindowShowsFrame(const char* xwd, const std::string& name) {
+    HostFlush();
+    const std::vector<uint32_t> frame = SurfaceToRgb(g_screenSurface);
+    TempDir dir;
+    XwdImage shot;
+    int bad = -1, x = 0, y = 0;
+    for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!XwdScreenshot(xwd, dir.File("shot.xwd"), &shot) || shot.width < 1024 || shot.height < 768)
+            continue;
+        bad = CountMismatches(shot, frame, 1024, 768, &x, &y);
+    }
+    ASSERT_GE(shot.width, 1024) << "no screenshot of the window";
+    EXPECT_EQ(bad, 0) << name << ": first difference at " << x << "," << y;
+    if (const char* out = std::getenv("SVT_SHOT_DIR")) {
+        WriteRgbImage(shot.rgb, shot.width, shot.height, std::string(out) + "/" + name + ".png");
+        WriteRgbImage(frame, 1024, 768, std::string(out) + "/" + name + "_frame.png");
+    }
 }

@@ -25,3 +25,11 @@ bool XwdScreenshot(const char* xwd, const std::string& path, XwdImage* image);
 // expected (0xRRGGBB, width pixels a row); the first one's place in *x, *y.
 int CountMismatches(const XwdImage& shot, const std::vector<uint32_t>& expected, int width, int height,
                     int* x, int* y);
+
+// Adds a failure unless a screenshot of the window "SvtGUI" shows the frame
+// buffer's 1024 x 768 pixels exactly, once the window thread has sent what
+// was drawn and the X server has shown it (retried for a few seconds). With
+// SVT_SHOT_DIR set, the screenshot and the frame are kept there as
+// <name>.png and <name>_frame.png. For tests under xvfb-run with
+// SDL_VIDEODRIVER=x11; xwd is the path of the xwd program.
+void ExpectWindowShowsFrame(const char* xwd, const std::string& name);

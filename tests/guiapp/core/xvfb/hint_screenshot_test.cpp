@@ -7,18 +7,12 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "frame_dump.h"
-#include "graphics.h"
-#include "graphics/host_window.h"
 #include "gui_state.h"
 #include "hints.h"
 #include "screen_harness.h"
-#include "temp_dir.h"
 #include "xwd_shot.h"
 
 #ifndef SVT_XWD
@@ -29,27 +23,7 @@ namespace {
 
 class HintsOnX : public ScreenTest {
 protected:
-    // The window and the frame buffer agree, once the X server has drawn
-    // what the window thread sent.
-    void ExpectWindowShowsFrame(const std::string& name) {
-        HostFlush();
-        const std::vector<uint32_t> frame = SurfaceToRgb(g_screenSurface);
-        TempDir dir;
-        XwdImage shot;
-        int bad = -1, x = 0, y = 0;
-        for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
-            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!XwdScreenshot(SVT_XWD, dir.File("shot.xwd"), &shot) || shot.width < 1024 || shot.height < 768)
-                continue;
-            bad = CountMismatches(shot, frame, 1024, 768, &x, &y);
-        }
-        ASSERT_GE(shot.width, 1024) << "no screenshot of the window";
-        EXPECT_EQ(bad, 0) << name << ": first difference at " << x << "," << y;
-        if (const char* out = std::getenv("SVT_SHOT_DIR")) {
-            WriteRgbImage(shot.rgb, shot.width, shot.height, std::string(out) + "/" + name + ".png");
-            WriteRgbImage(frame, 1024, 768, std::string(out) + "/" + name + "_frame.png");
-        }
-    }
+    static void ExpectWindowShowsFrame(const std::string& name) { ::ExpectWindowShowsFrame(SVT_XWD, name); }
 };
 
 TEST_F(HintsOnX, AnOkHintAndAQuestionOnBothOutputsShowTheFrameBuffer) {
