@@ -83,6 +83,7 @@ struct Harness {
     std::deque<DialogScript> dialogScripts;
     std::vector<HarnessBox> boxes;
     std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
+    std::vector<std::pair<HWND, std::vector<int>>> received;  // by recording window
 };
 
 Harness g_harness;
@@ -103,6 +104,7 @@ void ForgetHarness() {
     h.dialogScripts.clear();
     h.boxes.clear();
     h.dialogsRunning.clear();
+    h.received.clear();
 }
 
 // ---- Windows of the test thread ----
@@ -295,6 +297,13 @@ LRESULT HostProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT RecordingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message >= MSG_USER)
+        for (auto& [window, messages] : g_harness.received)
+            if (window == hwnd) messages.push_back(message);
+    return DefaultMainWinProc(hwnd, message, wParam, lParam);
+}
+
 // ---- Pumping and input ----
 
 void PumpQueue() {
@@ -477,6 +486,7 @@ void ScreenTest::SetUp() {
     g_harness.boxScripts.clear();
     g_harness.dialogScripts.clear();
     g_harness.boxes.clear();
+    g_harness.received.clear();
     ASSERT_EQ(AppStartup(), 0);
     SetGuiReady(1);
     HWND host = HostOf(GetMainDispDev());
@@ -588,6 +598,18 @@ HWND ScreenTest::OpenWindow(Rect rc, WNDPROC proc, const char* caption) {
     if (w != HWND_INVALID) ShowWindow(w, SW_SHOWNORMAL);
     PumpQueue();
     return w;
+}
+
+HWND ScreenTest::OpenRecordingWindow(Rect rc, const char* caption) {
+    HWND w = OpenWindow(rc, RecordingProc, caption);
+    if (w != HWND_INVALID) g_harness.received.push_back({w, {}});
+    return w;
+}
+
+std::vector<int> ScreenTest::Received(HWND hwnd) {
+    for (const auto& [window, messages] : g_harness.received)
+        if (window == hwnd) return messages;
+    return {};
 }
 
 int ScreenTest::OpenDialog(WNDPROC proc, Rect rc) {

@@ -27,7 +27,9 @@
 //     opens later. A dialog the steps leave open is closed with MSG_CLOSE.
 //     A modal dialog nobody scripted waits for input for ever: script every
 //     one a test opens;
-//   - stand-ins: OpenWindow (a plain window over the host), OpenDialog (a
+//   - stand-ins: OpenWindow (a plain window over the host),
+//     OpenRecordingWindow (one that keeps the application's messages it
+//     gets: a screen's stand-in that others post to), OpenDialog (a
 //     modal dialog built as the screens build theirs), CaptionOverride (a
 //     layout caption changed for a scope: very long texts, broken formats),
 //     LanguageScope (the configured language's charset for a scope),
@@ -118,6 +120,10 @@ protected:
     // A plain main window over the host, shown (probes, stand-ins of screens
     // not built yet, fields to check).
     HWND OpenWindow(Rect rc, WNDPROC proc = DefaultMainWinProc, const char* caption = "window");
+    // A plain window that records the application's messages it receives
+    // (MSG_USER and up), in order: Received (window).
+    HWND OpenRecordingWindow(Rect rc, const char* caption = "recorder");
+    static std::vector<int> Received(HWND hwnd);
     // A modal dialog built as the screens build theirs (style 0x28400000,
     // ex-style 0x20000000, no controls in the template, additional data 0)
     // with proc, at rc, hosted by the host; what DialogBoxIndirectParam

@@ -9,6 +9,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "model_checks.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 
@@ -63,6 +64,7 @@ void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
+    ResetPanelFlags();
     g_services.resolutionPending = 0;
     g_services.playbackZoomTile = 0;
     g_services.playbackPanelShown = 0;

@@ -73,6 +73,8 @@ int DecodePanelType() {
     return 1;
 }
 
+void ResetPanelFlags() { g_panel = PanelFlags{}; }
+
 int IsVideoStandard(int standard) {
     return GetDeviceConfig()->display[1].videoStandard == standard ? 1 : 0;
 }

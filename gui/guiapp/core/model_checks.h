@@ -19,6 +19,8 @@ int GetPanelF1F2();
 // Sets the three flags from the engine's panel type code, prints them on the
 // standard output and returns 1.
 int DecodePanelType();
+// The flags back to 0, as at start (tests).
+void ResetPanelFlags();
 
 // 1 when the device configuration's video standard is standard (1 NTSC).
 int IsVideoStandard(int standard);

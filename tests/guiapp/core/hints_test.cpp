@@ -280,33 +280,25 @@ TEST_F(HintsTest, ThePowerKeyFlagAfterTheRebootQuestions) {
 
 // ---- The PTZ window ----
 
-std::vector<std::string> g_ptzEvents;
-
-LRESULT PtzProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_PTZ_HINT_BEGIN) g_ptzEvents.push_back("begin");
-    if (message == MSG_PTZ_HINT_END) g_ptzEvents.push_back("end");
-    return DefaultMainWinProc(hwnd, message, wParam, lParam);
-}
-
 TEST_F(HintsTest, ThePtzErrorBoxIsAnnouncedToThePtzWindow) {
-    HWND ptz = OpenWindow({0, 0, 200, 100}, PtzProc, "ptz");
+    HWND ptz = OpenRecordingWindow({0, 0, 200, 100}, "ptz");
     ASSERT_NE(ptz, HWND_INVALID);
     SetPtzCtrlWindow(ptz);
-    g_ptzEvents.clear();
-    AnswerNextBox(IDOK, [](HWND) {
+    std::vector<int> whileOpen;
+    AnswerNextBox(IDOK, [&](HWND) {
         EXPECT_EQ(GetPtzHintFlag(), 1);
-        g_ptzEvents.push_back("box");
+        whileOpen = Received(ptz);
     });
     EXPECT_EQ(ShowPtzErrorHint(Host()), 0);
     Pump();
-    EXPECT_EQ(g_ptzEvents, (std::vector<std::string>{"begin", "box", "end"}));
+    EXPECT_EQ(whileOpen, std::vector<int>{MSG_PTZ_HINT_BEGIN});
+    EXPECT_EQ(Received(ptz), (std::vector<int>{MSG_PTZ_HINT_BEGIN, MSG_PTZ_HINT_END}));
     EXPECT_EQ(GetPtzHintFlag(), 0);
     // With the PTZ menu open: nothing at all.
     SetPtzMenuOpen(1);
-    g_ptzEvents.clear();
     EXPECT_EQ(ShowPtzErrorHint(Host()), 1);
     Pump();
-    EXPECT_TRUE(g_ptzEvents.empty());
+    EXPECT_EQ(Received(ptz).size(), 2u);
 }
 
 // ---- Captions of any length, formats ----

@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         EngineStateTest::SetUp();
         ResetScreenSeams();
+        ResetPanelFlags();
         g_deviceType = 0;
         g_ipMask = 0;
         g_online = 0;

@@ -160,45 +160,40 @@ TEST_F(UserRightsTest, ChannelRightsOfThePlaybackPanel) {
     EXPECT_EQ(IpChansInRights(), 0);
 }
 
-// The PTZ control window as the PTZ screen keeps it: it only records.
-std::vector<std::string> g_events;
-
-LRESULT PtzWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_PTZ_HINT_BEGIN) g_events.push_back("begin");
-    if (message == MSG_PTZ_HINT_END) g_events.push_back("end");
-    return DefaultMainWinProc(hwnd, message, wParam, lParam);
-}
-
 TEST_F(UserRightsTest, ARefusalOverThePtzScreenTellsThePtzWindowAroundTheBox) {
-    HWND ptz = OpenWindow({0, 0, 200, 100}, PtzWindowProc, "ptz");
+    HWND ptz = OpenRecordingWindow({0, 0, 200, 100}, "ptz");
     ASSERT_NE(ptz, HWND_INVALID);
     SetPtzCtrlWindow(ptz);
     SetScreenMode(SCREEN_MODE_PTZ);
     SetCurUserLogin(1, 1);  // a user without rights
+    const std::vector<int> around = {MSG_PTZ_HINT_BEGIN, MSG_PTZ_HINT_END};
     struct Case {
-        int menuOpen;
-        std::vector<std::string> events;
-    } cases[] = {{0, {"begin", "box", "end"}}, {1, {"box"}}};
+        const char* name;
+        int mode, menuOpen;
+        std::vector<int> whileOpen, after;  // what the PTZ window got, in order
+    } cases[] = {
+        {"PTZ screen", SCREEN_MODE_PTZ, 0, {MSG_PTZ_HINT_BEGIN}, around},
+        {"PTZ menu open", SCREEN_MODE_PTZ, 1, {}, {}},
+        {"live view", SCREEN_MODE_LIVE, 0, {}, {}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetScreenMode(c.mode);
         SetPtzMenuOpen(c.menuOpen);
-        g_events.clear();
+        const size_t before = Received(ptz).size();
+        std::vector<int> whileOpen;
         AnswerNextBox(IDOK, [&](HWND) {
             EXPECT_EQ(GetPtzHintFlag(), 1);
-            g_events.push_back("box");
+            const std::vector<int> got = Received(ptz);
+            whileOpen.assign(got.begin() + static_cast<long>(before), got.end());
         });
         EXPECT_EQ(CheckUserRight(Host(), USER_RIGHT_LOCAL_PTZ, 2), -1);
         Pump();
-        EXPECT_EQ(g_events, c.events) << "menu open " << c.menuOpen;
+        const std::vector<int> got = Received(ptz);
+        EXPECT_EQ(whileOpen, c.whileOpen);
+        EXPECT_EQ(std::vector<int>(got.begin() + static_cast<long>(before), got.end()), c.after);
         EXPECT_EQ(GetPtzHintFlag(), 0);
     }
-    // Outside the PTZ screen nothing is posted.
-    SetPtzMenuOpen(0);
-    SetScreenMode(SCREEN_MODE_LIVE);
-    g_events.clear();
-    AnswerNextBox(IDOK);
-    CheckUserRight(Host(), USER_RIGHT_LOCAL_PTZ, 2);
-    Pump();
-    EXPECT_TRUE(g_events.empty());
 }
 
 TEST_F(UserRightsTest, LoginBeforeAMenu) {
