@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,13 +24,13 @@
 #include "graphics/host_window.h"
 #include "graphics/pixel_access.h"
 #include "temp_dir.h"
-#include "xwd_shot.h"
-
-#ifndef SVT_XWD
-#define SVT_XWD "xwd"
-#endif
+#include "x_pointer.h"
+#include "xwd_image.h"
 
 namespace {
+
+using xwd::Screenshot;
+using xwd::XwdImage;
 
 // Colour bars over the top half, a gradient over the bottom half, and a
 // marker box in each corner, so that an offset, a flip, a swapped channel or
@@ -40,6 +42,20 @@ uint32_t Picture(int x, int y) {
     if (x >= 1008 && y >= 752) return 0x0080FF;
     if (y < 384) return bars[x / 128];
     return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
+}
+
+int Mismatches(const XwdImage& shot, int* firstX, int* firstY) {
+    int bad = 0;
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            if (shot.rgb[static_cast<size_t>(y) * shot.width + x] == Picture(x, y)) continue;
+            if (bad++ == 0) {
+                *firstX = x;
+                *firstY = y;
+            }
+        }
+    }
+    return bad;
 }
 
 TEST(HostWindowOnX, AScreenshotOfTheWindowShowsTheFrameBuffer) {
@@ -63,9 +79,6 @@ TEST(HostWindowOnX, AScreenshotOfTheWindowShowsTheFrameBuffer) {
     UpdateSurfaceRect(screen, 0, 0, 0, 0);
     HostFlush();
 
-    std::vector<uint32_t> expected(1024 * 768);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) expected[static_cast<size_t>(y) * 1024 + x] = Picture(x, y);
     TempDir dir;
     XwdImage shot;
     int bad = -1, x = 0, y = 0;
@@ -73,9 +86,9 @@ TEST(HostWindowOnX, AScreenshotOfTheWindowShowsTheFrameBuffer) {
     // it a moment before taking the picture as final.
     for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
         if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!XwdScreenshot(SVT_XWD, dir.File("shot.xwd"), &shot)) continue;
+        if (!Screenshot(dir.File("shot.xwd"), &shot)) continue;
         if (shot.width < 1024 || shot.height < 768) continue;
-        bad = CountMismatches(shot, expected, 1024, 768, &x, &y);
+        bad = Mismatches(shot, &x, &y);
     }
     ASSERT_GE(shot.width, 1024) << "no screenshot of the window";
     ASSERT_GE(shot.height, 768);
@@ -93,6 +106,34 @@ TEST(HostWindowOnX, AScreenshotOfTheWindowShowsTheFrameBuffer) {
                       << Picture(x, y);
     QuitVideo();
     EXPECT_FALSE(HostWindowRunning());
+}
+
+// The pointer moved on an X screen larger than the window (this test's
+// server is 1280 x 1024) arrives at the same place in the window: the
+// window sits at the screen's origin, so screen and window points agree.
+TEST(HostWindowOnX, APointerMovedOnTheScreenArrivesWhereItIs) {
+    ASSERT_EQ(LocateEtcFiles(), 1);
+    g_hostCloseHook = [] {};
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitGAL(), 0);
+    }
+    ASSERT_GT(XScreenWidthForTest(), 1024) << "run on a screen wider than the window";
+    struct Case {
+        int x, y;
+    } cases[] = {{800, 300}, {100, 700}, {1000, 20}, {512, 384}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WarpXPointerForTest(c.x, c.y));
+        int x = -1, y = -1;
+        for (int i = 0; i < 200; ++i) {
+            GetHostPointerPos(&x, &y);
+            if (x == c.x && y == c.y) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(x, c.x) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.y) << c.x << "," << c.y;
+    }
+    QuitVideo();
 }
 
 }  // namespace
