@@ -51,6 +51,7 @@ struct OutputValues {
 struct Registry {
     WindowRef recordSearch, searchResult, eventSearch, eventResult, logSearch, backupList;
     WindowRef displaySet, guide, guidePasswd, guideTime, resolutionConfirm;
+    WindowRef fileList;
 };
 
 struct HandOver {
@@ -60,6 +61,10 @@ struct HandOver {
     int timeZoneIndex = TIME_ZONE_DEFAULT_INDEX;
     int chanRightKind = 0;
     int variantFlag = 0;
+    int devFilesMode = DEV_FILES_CONFIG;
+    int backupFromClip = 0;
+    int devFilesSource = DEV_FILES_FROM_RECORD_RESULTS;
+    int64_t backupDevFreeSize = 0;
 };
 
 struct SharedState {
@@ -130,6 +135,23 @@ int GetChanRightKind() { return State().handOver.chanRightKind; }
 int GetVariantFlag() { return State().handOver.variantFlag; }
 int SetVariantFlag(int flag) { return State().handOver.variantFlag = flag; }
 
+// ---- The removable-device browser ----
+
+int SetDevFilesMode(int mode) { return State().handOver.devFilesMode = mode; }
+int GetDevFilesMode() { return State().handOver.devFilesMode; }
+int SetBackupFromClip(int fromClip) { return State().handOver.backupFromClip = fromClip; }
+int GetBackupFromClip() { return State().handOver.backupFromClip; }
+int SetDevFilesSource(int source) { return State().handOver.devFilesSource = source; }
+int GetDevFilesSource() { return State().handOver.devFilesSource; }
+
+void SetBackupDevFreeSize(uint32_t low, uint32_t high) {
+    State().handOver.backupDevFreeSize = static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low);
+}
+
+int64_t GetBackupDevFreeSize() { return State().handOver.backupDevFreeSize; }
+void SetFileListDialog(HWND dialog) { State().registry.fileList.Store(dialog); }
+HWND GetFileListDialog() { return State().registry.fileList.Live(); }
+
 // ---- Per-output values ----
 
 int SetPbSelectShownEx(int dispId, int shown) { return Output(dispId).pbSelectShown = shown; }
@@ -189,6 +211,10 @@ void ResetSharedScreenState() {
     s.handOver.timeZoneIndex = TIME_ZONE_DEFAULT_INDEX;
     s.handOver.chanRightKind = 0;
     s.handOver.variantFlag = 0;
+    s.handOver.devFilesMode = DEV_FILES_CONFIG;
+    s.handOver.backupFromClip = 0;
+    s.handOver.devFilesSource = DEV_FILES_FROM_RECORD_RESULTS;
+    s.handOver.backupDevFreeSize = 0;
     for (OutputValues* out : {&s.main, &s.other}) {
         out->pbSelectShown = 1;
         out->playbackBarShown = 1;

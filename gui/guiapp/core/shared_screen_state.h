@@ -20,6 +20,8 @@
 // windows), which are atomics.
 #pragma once
 
+#include <cstdint>
+
 #include "common.h"
 
 // ---- Dialog registry ----------------------------------------------------------
@@ -78,6 +80,41 @@ int GetChanRightKind();
 // 10 stands for 1024 x 768 in place of 3. 0 at start.
 int GetVariantFlag();
 int SetVariantFlag(int flag);
+
+// ---- The removable-device browser -------------------------------------------------
+// What the screen that opens the device file browser tells it (written just
+// before it opens; read by the browser and, after a device file played, by
+// the playback bar). backup_device.h has the device selection itself.
+
+// What the browser is opened for (0 at start).
+enum DevFilesMode : int {
+    DEV_FILES_CONFIG = 0,      // configuration import and export (maintenance menu)
+    DEV_FILES_UPGRADE = 1,     // an upgrade file (upgrade page)
+    DEV_FILES_LOG_EXPORT = 2,  // log export (log search results)
+    DEV_FILES_BACKUP = 3,      // record backup (record search results, playback clip)
+};
+int SetDevFilesMode(int mode);
+int GetDevFilesMode();
+// 1 when the backup comes from a playback clip, 0 from the record search
+// results (0 at start).
+int SetBackupFromClip(int fromClip);
+int GetBackupFromClip();
+// Which result screen opened the browser (1 at start).
+enum DevFilesSource : int {
+    DEV_FILES_FROM_RECORD_RESULTS = 1,
+    DEV_FILES_FROM_EVENT_RESULTS = 2,
+    DEV_FILES_FROM_BACKUP_LIST = 3,
+};
+int SetDevFilesSource(int source);
+int GetDevFilesSource();
+// The selected device's free size in megabytes, 64 bits as two words (0 at
+// start).
+void SetBackupDevFreeSize(uint32_t low, uint32_t high);
+int64_t GetBackupDevFreeSize();
+// The dialog whose file list (list view 4155) the name sort compares; the
+// browser stores itself when it opens. HWND_INVALID once it is gone.
+void SetFileListDialog(HWND dialog);
+HWND GetFileListDialog();
 
 // ---- Per-output values ----------------------------------------------------------
 // The playback selection panel / the playback bar is shown (1 at start).

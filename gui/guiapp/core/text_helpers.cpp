@@ -63,6 +63,24 @@ size_t CopyTextCut(char* out, size_t size, const char* text) {
     return n;
 }
 
+size_t CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize) {
+    if (!out || size == 0) return 0;
+    std::string_view text = field ? std::string_view(field, strnlen(field, fieldSize)) : std::string_view();
+    // A lead byte at the field's end lost its pair to the field's size.
+    const bool gb2312 = CaptionsAreGb2312();
+    size_t whole = 0;
+    while (whole < text.size()) {
+        const bool lead = gb2312 && static_cast<unsigned char>(text[whole]) >= 0x81;
+        if (lead && whole + 1 >= text.size()) break;
+        whole += lead ? 2 : 1;
+    }
+    text = text.substr(0, whole);
+    const size_t n = CutTextLength(text, size - 1);
+    if (n > 0) std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return n;
+}
+
 size_t FormatTextCut(char* out, size_t size, const char* format, ...) {
     if (!out || size == 0) return 0;
     std::va_list args;

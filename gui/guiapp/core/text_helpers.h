@@ -24,6 +24,12 @@ size_t CutTextLength(std::string_view text, size_t limit);
 // cut on a whole character; returns the bytes copied. A NULL text copies "";
 // size 0 writes nothing.
 size_t CopyTextCut(char* out, size_t size, const char* text);
+// The text of a fixed-size field of an outside record (an engine record):
+// up to its terminator or, when it has none, to the field's end. Copied into
+// out (size bytes, terminator included), cut on a whole character; a
+// two-byte character whose second byte the field itself cut off is left out.
+// Returns the bytes copied. A NULL field copies "".
+size_t CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize);
 // printf into out (size bytes), the result cut on a whole character; returns
 // the bytes written.
 size_t FormatTextCut(char* out, size_t size, const char* format, ...)

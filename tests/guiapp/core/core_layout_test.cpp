@@ -41,6 +41,20 @@ TEST(SharedHelperLayout, EveryLookupIsAnswered) {
         {"mainmenu", "addipc_hint"},
         {"mainmenu", "noavailablechan"},
         {"preview", "output_switch"},
+        // The channel grids.
+        {"searchrecord", "all_static"},
+        {"searchrecord", "state_static"},
+        {"searchrecord", "channo_static"},
+        {"searchrecord", "ipcamera"},
+        {"searchrecord", "nvr_state_static"},
+        {"searchrecord", "nvr_ipcamera"},
+        // The device file list and its buttons.
+        {"searchresult", "filename"},
+        {"searchresult", "filesize"},
+        {"searchresult", "filetype"},
+        {"searchresult", "modify"},
+        {"searchresult", "format"},
+        {"searchresult", "erase"},
         // The address checks.
         {"netset", "host_err_255"},
         {"netset", "host_err_0"},

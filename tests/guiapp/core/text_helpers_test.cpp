@@ -73,6 +73,36 @@ TEST(CaptionCopy, EdgesOfTheBuffer) {
     EXPECT_STREQ(small, "\xB5\xC8\xB5\xC8");
 }
 
+TEST(CaptionCopy, AFieldsTextIsReadWithinTheFieldAndLosesAPairTheFieldCut) {
+    struct Case {
+        const char* name;
+        int language;
+        std::string field;  // the field's bytes (its size)
+        size_t out;         // the copy's buffer
+        std::string want;
+    } cases[] = {
+        {"terminated early", kEnglish, std::string("usb\0zzzz", 8), 16, "usb"},
+        {"no terminator", kEnglish, "abcdefgh", 16, "abcdefgh"},
+        {"no terminator, small buffer", kEnglish, "abcdefgh", 5, "abcd"},
+        {"Latin-1 byte at the end", kEnglish, "abc\xE9", 16, "abc\xE9"},
+        {"pair cut by the field", kChinese, "\xB5\xC8\xB5\xC8\xB5", 16, "\xB5\xC8\xB5\xC8"},
+        {"pair cut by the buffer", kChinese, "a\xB5\xC8\xB5\xC8", 5, "a\xB5\xC8"},
+        {"whole pairs", kChinese, std::string("\xB5\xC8\0\xB5", 4), 16, "\xB5\xC8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageScope language(c.language);
+        std::vector<char> field(c.field.begin(), c.field.end());  // exactly the field, no end after it
+        std::vector<char> out(c.out, 'z');
+        EXPECT_EQ(CopyFieldText(out.data(), out.size(), field.data(), field.size()), c.want.size());
+        EXPECT_EQ(std::string(out.data()), c.want);
+    }
+    char out[4] = {'z', 'z', 'z', 'z'};
+    EXPECT_EQ(CopyFieldText(out, sizeof out, nullptr, 8), 0u);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(CopyFieldText(out, 0, "abc", 3), 0u);
+}
+
 TEST(NameChecks, Table) {
     struct Case {
         const char* text;
