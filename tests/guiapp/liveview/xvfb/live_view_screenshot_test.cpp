@@ -23,8 +23,7 @@
 #include "gui_app.h"
 #include "gui_state.h"
 #include "preview_window.h"
-#include "temp_dir.h"
-#include "xwd_image.h"
+#include "window_shot.h"
 
 namespace {
 
@@ -47,6 +46,15 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
     ASSERT_EQ(access(SVT_XWD, X_OK), 0) << SVT_XWD << " (package x11-apps) is needed";
     OutputCapture quiet;
     std::future<int> program = std::async(std::launch::async, AppMain);
+    // A check that stops the test early still ends the program (the future
+    // waits for it).
+    struct CloseAtEnd {
+        ~CloseAtEnd() {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    } closeAtEnd;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!LiveViewUp() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -54,31 +62,8 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
     ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
     ASSERT_EQ(g_liveViewPicture.bytesPerPixel, 4u);
 
-    // The window shows the frame once the X server has drawn it.
-    TempDir dir;
-    xwd::XwdImage shot;
-    std::vector<uint32_t> frame;
-    int bad = -1, x = 0, y = 0;
-    for (int attempt = 0; attempt < 40 && bad != 0; ++attempt) {
-        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        HostFlush();
-        frame = SurfaceToRgb(g_screenSurface);
-        if (!xwd::Screenshot(dir.File("shot.xwd"), &shot) || shot.width < kW || shot.height < kH) continue;
-        bad = 0;
-        for (int row = 0; row < kH; ++row)
-            for (int col = 0; col < kW; ++col)
-                if (shot.rgb[static_cast<size_t>(row) * shot.width + col] != frame[static_cast<size_t>(row) * kW + col] &&
-                    bad++ == 0) {
-                    x = col;
-                    y = row;
-                }
-    }
-    ASSERT_GE(shot.width, kW) << "no screenshot of the window";
-    EXPECT_EQ(bad, 0) << "first difference at " << x << "," << y;
-    if (const char* out = std::getenv("SVT_SHOTS_DIR")) {
-        WriteRgbImage(shot.rgb, shot.width, shot.height, std::string(out) + "/live_view.png");
-        WriteRgbImage(frame, kW, kH, std::string(out) + "/live_view_frame.png");
-    }
+    ExpectWindowShowsFrame("live_view");
+    const std::vector<uint32_t> frame = SurfaceToRgb(g_screenSurface);
     // The frame is the picture everywhere but under the cursor, which is
     // drawn on it: a small patch of other pixels.
     int cursorPixels = 0;
@@ -89,7 +74,7 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    SDL_PushEvent(&quit);  // the host window closed
     ASSERT_EQ(program.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(program.get(), 0);
     quiet.Take();
