@@ -7,6 +7,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "model_checks.h"
+#include "login_dialog.h"
 #include "screen_seams.h"
 #include "window.h"
 
