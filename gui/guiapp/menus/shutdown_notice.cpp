@@ -32,7 +32,7 @@ void NoticeScreen(int output, int* w, int* h) {
 }
 
 void InitNotice(HWND notice) {
-    if (const CtrlInfo* r = FindOutputRecord(kSection, ShutdownNoticeKey(g_shutdownNoticeKind)))
+    if (const CtrlInfo* r = FindMainRecord(kSection, ShutdownNoticeKey(g_shutdownNoticeKind)))
         CreateWindowEx("static", r->caption ? r->caption : "", kTextStyle, 0, 0, r->x, r->y, r->w, r->h, notice,
                        0);
     SetTimer(notice, TIMER_NOTICE_CLOSE, kOneSecond);

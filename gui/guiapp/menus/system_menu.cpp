@@ -77,9 +77,22 @@ const SystemButton* FindButton(int id) {
     return nullptr;
 }
 
-void SetCaptionOf(HWND dialog, int id, const char* key) {
-    const CtrlInfo* r = FindMainRecord(kSection, key);
-    if (r && r->caption) SendDlgItemMessage(dialog, id, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(r->caption));
+// The record of button i: its own, or for the two buttons that follow the
+// device and the user the record whose caption they show (chosen before the
+// button is made, so that it sizes itself to that caption).
+const CtrlInfo* ButtonRecord(int i) {
+    const CtrlInfo* own = FindMainRecord(kSection, kButtons[i].key);
+    const char* other = nullptr;
+    if (kButtons[i].id == IDC_SYS_PICTURE && IsUrlCameraModel()) other = "cameraedit";
+    if (kButtons[i].id == IDC_SYS_USER && !IsAdmin()) other = "editpasswd";
+    if (!own || !other) return own;
+    const CtrlInfo* alt = FindMainRecord(kSection, other);
+    if (!alt || !alt->caption) return own;
+    static CtrlInfo shown[2];
+    CtrlInfo& r = shown[kButtons[i].id == IDC_SYS_USER ? 1 : 0];
+    r = *own;
+    r.caption = alt->caption;
+    return &r;
 }
 
 void InitMenu(HWND dialog) {
@@ -90,16 +103,14 @@ void InitMenu(HWND dialog) {
     CreateLayoutButton(dialog, kSection, "exit", IDC_SYS_EXIT, 1);
     bool first = true;
     for (int i = 0; i < SYSTEM_MENU_BUTTONS; ++i) {
-        HWND button = CreateMenuPictureButton(dialog, FindMainRecord(kSection, kButtons[i].key), kButtons[i].id,
-                                              MENU_PICTURE_STYLE, MenuBitmapAt(bitmaps, kBitmapCount, i),
+        HWND button = CreateMenuPictureButton(dialog, ButtonRecord(i), kButtons[i].id, MENU_PICTURE_STYLE,
+                                              MenuBitmapAt(bitmaps, kBitmapCount, i),
                                               MenuBitmapAt(bitmaps, kBitmapCount, i + SYSTEM_MENU_BUTTONS), nullptr);
         if (first && button != HWND_INVALID && button) {
             SetFocusChild(button);
             first = false;
         }
     }
-    if (IsUrlCameraModel()) SetCaptionOf(dialog, IDC_SYS_PICTURE, "cameraedit");
-    if (!IsAdmin()) SetCaptionOf(dialog, IDC_SYS_USER, "editpasswd");
     CreateMenuHintBar(dialog, exitWidth);
 }
 
