@@ -481,7 +481,9 @@ void CloseLeftovers() {
 // ---- The fixture ----
 
 void ScreenTest::SetUp() {
-    if (!g_harness.started && !StartWindowSystem()) GTEST_SKIP() << "no window system";
+    // A fatal failure: the body never runs on a window system that is not
+    // there (it would only pile up follow-on failures).
+    if (!g_harness.started && !StartWindowSystem()) FAIL() << "no window system: the test is not run";
     ResetApplication();
     g_harness.boxScripts.clear();
     g_harness.dialogScripts.clear();

@@ -289,6 +289,24 @@ TEST_F(BackupDeviceTest, HostileRecordsAreReadWithinTheirFields) {
     EXPECT_FALSE(g_dirtyRecord);
 }
 
+// In simplified Chinese the engine's texts are GB2312: a text cut to its
+// field or to rootPath/typeText keeps whole characters only.
+TEST_F(BackupDeviceTest, DoubleByteTextsAreNeverSplit) {
+    constexpr int kChinese = 2;
+    LanguageScope chinese(kChinese);
+    const std::string pair = "\xB0\xA1";  // one GB2312 character
+    // 128 bytes whose last character straddles typeText's terminator.
+    const std::string kind = std::string(BACKUP_KIND_TEXT_LEN - 4, 'K') + pair + pair;
+    // A 40-byte name field ending in a lead byte whose pair the field cut off.
+    const std::string name = std::string(BACKUP_PARTITION_NAME_LEN - 1, 'P') + "\xB0";
+    g_devices = {{"usb", 1, {{name, "/mnt/usb1"}}, 0, kind, 1}};
+    InDialog([&](HWND dialog) {
+        FillBackupDevCombo(dialog, 0);
+        EXPECT_EQ(std::string(State().typeText), kind.substr(0, BACKUP_KIND_TEXT_LEN - 2));
+        EXPECT_EQ(ComboEntries(dialog), (std::vector<std::string>{name.substr(0, BACKUP_PARTITION_NAME_LEN - 1)}));
+    });
+}
+
 TEST_F(BackupDeviceTest, ADeviceNotReadyShowsTheHintEmptiesTheListAndGivesTheCursorBack) {
     g_devices = UsbAndDisc();
     g_devices[0].ready = 0;

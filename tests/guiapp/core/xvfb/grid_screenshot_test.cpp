@@ -4,7 +4,7 @@
 // them disabled, 20 IP channels in two rows, a row of fitted buttons, one of
 // them disabled, on the dark bottom band), and a screenshot of the host
 // window taken by xwd must show the frame buffer pixel for pixel. With
-// SVT_SHOT_DIR set, the screenshot is kept there.
+// SVT_SHOTS_DIR set, the screenshot is kept there.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,11 +20,7 @@
 #include "gui_state.h"
 #include "layout_buttons.h"
 #include "screen_harness.h"
-#include "xwd_shot.h"
-
-#ifndef SVT_XWD
-#define SVT_XWD "xwd"
-#endif
+#include "window_shot.h"
 
 namespace {
 
@@ -90,7 +86,7 @@ TEST_F(GridOnX, AFullGridWithTwoIpRowsAndARowOfLayoutButtonsShowsTheFrameBuffer)
         EXPECT_EQ(SendDlgItemMessage(dialog, ChanBoxId(7), BM_GETCHECK, 0, 0), 0);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, ChanBoxId(3))));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kEraseId)));
-        ExpectWindowShowsFrame(SVT_XWD, "channel_grid");
+        ExpectWindowShowsFrame("channel_grid");
     });
 }
 

@@ -1,7 +1,7 @@
 // Hints on a real X server (run under xvfb-run with SDL_VIDEODRIVER=x11):
 // an OK hint and a Yes/No question on each output, opened as the screens
 // open them, and a screenshot of the host window taken by xwd while each box
-// is up must show the frame buffer pixel for pixel. With SVT_SHOT_DIR set,
+// is up must show the frame buffer pixel for pixel. With SVT_SHOTS_DIR set,
 // the screenshots are kept there as PNG files.
 #include <gtest/gtest.h>
 
@@ -13,18 +13,11 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "screen_harness.h"
-#include "xwd_shot.h"
-
-#ifndef SVT_XWD
-#define SVT_XWD "xwd"
-#endif
+#include "window_shot.h"
 
 namespace {
 
-class HintsOnX : public ScreenTest {
-protected:
-    static void ExpectWindowShowsFrame(const std::string& name) { ::ExpectWindowShowsFrame(SVT_XWD, name); }
-};
+class HintsOnX : public ScreenTest {};
 
 TEST_F(HintsOnX, AnOkHintAndAQuestionOnBothOutputsShowTheFrameBuffer) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");

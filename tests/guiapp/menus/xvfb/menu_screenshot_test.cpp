@@ -2,7 +2,7 @@
 // notice and the start-up attention notice on a real X server (run under
 // xvfb-run with SDL_VIDEODRIVER=x11), on both outputs where they have their
 // own look: a screenshot of the host window taken by xwd must show the
-// frame buffer pixel for pixel. With SVT_SHOT_DIR set, the screenshots are
+// frame buffer pixel for pixel. With SVT_SHOTS_DIR set, the screenshots are
 // kept there.
 #include <gtest/gtest.h>
 
@@ -25,11 +25,7 @@
 #include "shutdown_dialog.h"
 #include "shutdown_notice.h"
 #include "system_menu.h"
-#include "xwd_shot.h"
-
-#ifndef SVT_XWD
-#define SVT_XWD "xwd"
-#endif
+#include "window_shot.h"
 
 namespace {
 
@@ -46,7 +42,7 @@ protected:
         RunModal(open, [&](HWND dialog) {
             if (before) before(dialog);
             Pump();
-            ExpectWindowShowsFrame(SVT_XWD, name);
+            ExpectWindowShowsFrame(name);
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
     }
