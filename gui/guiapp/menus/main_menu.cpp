@@ -105,11 +105,6 @@ void CloseMenu(HWND dialog) {
 
 }  // namespace
 
-const char* MainMenuKey(int id) {
-    const MainButton* b = FindButton(id);
-    return b ? b->key : nullptr;
-}
-
 int DoMainMenuCommand(HWND dialog, int id, int code) {
     const MainButton* b = FindButton(id);
     if (!b) return 0;

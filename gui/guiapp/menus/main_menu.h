@@ -29,5 +29,3 @@ LRESULT MainMenuProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 // A button's action (code 0) or its hint (BN_SETFOCUS / BN_KILLFOCUS); -1
 // when the user's right is refused (the hint is shown), else 0.
 int DoMainMenuCommand(HWND dialog, int id, int code);
-// The layout key of button id, NULL for another id.
-const char* MainMenuKey(int id);

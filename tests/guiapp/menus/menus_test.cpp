@@ -506,6 +506,15 @@ TEST_F(MenuTest, OnTheFrameBufferAPictureButtonCoversTheWiderOfCaptionAndPicture
     }
 }
 
+TEST_F(MenuTest, TheMaintenancePicturesLoadFromTheLayout) {
+    for (const char* key : kMaintainMenuBitmapKeys) {
+        Bitmap b{};
+        EXPECT_EQ(GetBmpInfo("mainmenu", key, &b), 1) << key;
+        EXPECT_EQ(b.w, 64u) << key;
+        EXPECT_EQ(b.h, 64u) << key;
+    }
+}
+
 TEST(MenuLayout, EveryRecordTheMenusLookUpIsThere) {
     std::vector<LayoutLookup> lookups = {{"mainmenu", "exit"}, {"mainmenu", "maintenance"}, {"netset", "hint"},
                                          {"systemmenu", "exit"}, {"systemmenu", "cameraedit"},

@@ -3,8 +3,10 @@
 // ClosePanelOpenDialog, the live view's countdown (one tick a second on the
 // live-view window), an engine that refuses the record, and handles that are
 // no open notice.
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_messages.h"
@@ -174,6 +176,30 @@ TEST_F(PanelOpenTest, AHandleThatIsNoOpenNoticeIsRefused) {
     RunModal([&] { return Open(); }, [&](HWND notice) { SendMessage(notice, MSG_CLOSE, 0, 0); });
     EXPECT_EQ(GetPanelOpenWindowEx(DISP_DEV_VGA), HWND_INVALID);
     EXPECT_EQ(g_wizard.sets, 0);
+}
+
+// The desktop closes the notice from its own thread before an output
+// switch: the close is handed to the notice's thread, which stores the box.
+TEST_F(PanelOpenTest, ACloseFromAnotherThreadRunsOnTheNoticesOwnThread) {
+    std::atomic<int> result{1};
+    RunModal([&] { return Open(); }, [&](HWND notice) {
+        ClickControl(notice, IDC_PANELOPEN_OFF);
+        std::thread desktop([&] { result = ClosePanelOpenDialog(GetPanelOpenWindowEx(DISP_DEV_VGA)); });
+        desktop.join();
+        EXPECT_EQ(result.load(), 0);
+        Pump();
+        EXPECT_FALSE(IsWindow(notice));
+    });
+    EXPECT_EQ(g_wizard.config.panelNoticeOff, 1);
+    EXPECT_EQ(GetPanelOpenWindowEx(DISP_DEV_VGA), HWND_INVALID);
+}
+
+TEST_F(PanelOpenTest, EachOutputHasItsAttentionPicture) {
+    Bitmap main{}, second{};
+    ASSERT_EQ(GetBmpInfo("setpasswd", "setpasswd_clue_bmp", &main), 1);
+    ASSERT_EQ(GetCvbsBmpInfo("setpasswd", "setpasswd_clue_bmp", &second), 1);
+    EXPECT_EQ(main.w, 40u);
+    EXPECT_EQ(second.w, 32u);
 }
 
 TEST(PanelOpenLayout, EveryRecordTheNoticeLooksUpIsThere) {
