@@ -125,6 +125,13 @@ int IsAdminUser(int userIndex) { return userIndex == 0 ? 1 : 0; }
 
 int IpChansInRights() { return IsUrlCameraModel() ? 0 : 1; }
 
+int RefreshUserConfig() {
+    UserConfig users{};
+    const int rc = EngineGetUserConfig(&users);
+    if (rc == 0) *GetUserConfig() = users;
+    return rc;
+}
+
 int RequireLogin(HWND parent) {
     if (GetLoginRequired() || GetDeviceConfig()->opPassword != 0) {
         OpenLoginDialog(parent);

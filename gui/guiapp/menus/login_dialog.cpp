@@ -15,6 +15,7 @@
 #include "screen_dialog.h"
 #include "text.h"
 #include "text_helpers.h"
+#include "user_rights.h"
 #include "window.h"
 
 constexpr char kSection[] = "lock";
@@ -115,8 +116,7 @@ int ChosenRow(HWND dialog) {
 }
 
 void TryLogin(HWND dialog) {
-    UserConfig fresh{};
-    if (EngineGetUserConfig(&fresh) == 0) *GetUserConfig() = fresh;
+    RefreshUserConfig();
     const int row = ChosenRow(dialog);
     if (row < 0) return;
     const NameText name = NameOf(GetUserConfig()->rows[row]);

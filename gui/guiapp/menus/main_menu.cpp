@@ -1,7 +1,7 @@
 // The main menu (see main_menu.h).
 #include "main_menu.h"
 
-#include <cstdio>
+#include <array>
 
 #include "app_messages.h"
 #include "control.h"
@@ -60,26 +60,15 @@ const MainButton* FindButton(int id) {
     return nullptr;
 }
 
-void CreateButtons(HWND dialog) {
-    void* bitmaps = GetMainMenuBitmaps();
-    bool first = true;
-    for (int i = 0; i < MAIN_MENU_BUTTONS; ++i) {
-        HWND button = CreateMenuPictureButton(dialog, FindMainRecord(kSection, kButtons[i].key), kButtons[i].id,
-                                              MENU_PICTURE_STYLE, MenuBitmapAt(bitmaps, kBitmapCount, i),
-                                              MenuBitmapAt(bitmaps, kBitmapCount, i + MAIN_MENU_BUTTONS), nullptr);
-        if (first && button != HWND_INVALID && button) {
-            SetFocusChild(button);
-            first = false;
-        }
-    }
-}
-
 void InitMenu(HWND dialog) {
     SetMainMenuWindow(dialog);
-    HWND exit = CreateMenuExitButton(dialog, IDCANCEL);
-    CreateButtons(dialog);
-    Rect rc{};
-    const int exitWidth = exit != HWND_INVALID && exit && GetWindowRect(exit, &rc) ? rc.right - rc.left : 0;
+    const int exitWidth = CreateMenuExitButton(dialog, IDCANCEL);
+    void* bitmaps = GetMainMenuBitmaps();
+    std::array<MenuPictureButton, MAIN_MENU_BUTTONS> buttons{};
+    for (int i = 0; i < MAIN_MENU_BUTTONS; ++i)
+        buttons[i] = {FindMainRecord(kSection, kButtons[i].key), kButtons[i].id, MenuBitmapAt(bitmaps, kBitmapCount, i),
+                      MenuBitmapAt(bitmaps, kBitmapCount, i + MAIN_MENU_BUTTONS)};
+    CreateMenuPictureButtons(dialog, buttons, MENU_PICTURE_STYLE);
     CreateMenuHintBar(dialog, exitWidth);
 }
 
@@ -119,8 +108,7 @@ int DoMainMenuCommand(HWND dialog, int id, int code) {
     if (code != BN_CLICKED) return 0;
     const int user = GetCurUserIndex();
     if (user < 0 || user >= USER_COUNT) return 0;
-    UserConfig users{};
-    if (EngineGetUserConfig(&users) == 0) *GetUserConfig() = users;
+    RefreshUserConfig();
     if (b->right != 0 && CheckUserRight(dialog, b->right, 0) != 0) return -1;
     b->open(dialog);
     return 0;

@@ -72,19 +72,12 @@ const MaintainButton* FindButton(int id) {
 void InitMenu(HWND dialog) {
     SetMaintainMenuWindow(dialog);
     LoadBitmaps();
-    HWND exit = CreateMenuExitButton(dialog, IDC_MAINTAIN_EXIT);
-    bool first = true;
-    for (int i = 0; i < MAINTAIN_MENU_BUTTONS; ++i) {
-        HWND button =
-            CreateMenuPictureButton(dialog, FindMainRecord(kSection, kButtons[i].key), kButtons[i].id,
-                                    MENU_PICTURE_STYLE, &g_bitmaps[i], &g_bitmaps[i + MAINTAIN_MENU_BUTTONS], nullptr);
-        if (first && button != HWND_INVALID && button) {
-            SetFocusChild(button);
-            first = false;
-        }
-    }
-    Rect rc{};
-    const int exitWidth = exit != HWND_INVALID && exit && GetWindowRect(exit, &rc) ? rc.right - rc.left : 0;
+    const int exitWidth = CreateMenuExitButton(dialog, IDC_MAINTAIN_EXIT);
+    std::array<MenuPictureButton, MAINTAIN_MENU_BUTTONS> buttons{};
+    for (int i = 0; i < MAINTAIN_MENU_BUTTONS; ++i)
+        buttons[i] = {FindMainRecord(kSection, kButtons[i].key), kButtons[i].id, &g_bitmaps[i],
+                      &g_bitmaps[i + MAINTAIN_MENU_BUTTONS]};
+    CreateMenuPictureButtons(dialog, buttons, MENU_PICTURE_STYLE);
     CreateMenuHintBar(dialog, exitWidth);
 }
 
@@ -112,8 +105,7 @@ int DoMaintainMenuCommand(HWND dialog, int id, int code) {
         return 0;
     }
     if (code != BN_CLICKED) return 0;
-    UserConfig users{};
-    if (EngineGetUserConfig(&users) == 0) *GetUserConfig() = users;
+    RefreshUserConfig();
     if (CheckButtonRight(dialog, b->right) != 0) return -1;
     b->open(dialog);
     return 0;

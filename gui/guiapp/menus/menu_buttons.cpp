@@ -50,12 +50,24 @@ int MenuHintBarHeight() {
     return r ? r->h : 0;
 }
 
-HWND CreateMenuExitButton(HWND dialog, int exitId) {
+void CreateMenuPictureButtons(HWND dialog, std::span<const MenuPictureButton> buttons, uint32_t style) {
+    bool focused = false;
+    for (const MenuPictureButton& b : buttons) {
+        HWND button = CreateMenuPictureButton(dialog, b.record, b.id, style, b.normal, b.selected, nullptr);
+        if (!focused && button != HWND_INVALID && button) {
+            SetFocusChild(button);
+            focused = true;
+        }
+    }
+}
+
+int CreateMenuExitButton(HWND dialog, int exitId) {
     const CtrlInfo* exit = FindMainRecord(kMenuSection, "exit");
     Rect rc{};
-    if (!exit || !GetClientRect(dialog, &rc)) return HWND_INVALID;
-    return CreateWindowEx("button", exit->caption ? exit->caption : "", kButtonStyle, 0, exitId, exit->x,
-                          rc.bottom - exit->h + 1, exit->w, exit->h - 2, dialog, 0);
+    if (!exit || !GetClientRect(dialog, &rc)) return 0;
+    HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", kButtonStyle, 0, exitId, exit->x,
+                                 rc.bottom - exit->h + 1, exit->w, exit->h - 2, dialog, 0);
+    return button != HWND_INVALID && button ? exit->w : 0;
 }
 
 void CreateMenuHintBar(HWND dialog, int exitWidth) {

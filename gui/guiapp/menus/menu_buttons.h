@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "common.h"
 #include "config.h"
@@ -47,12 +48,24 @@ MenuButtonLayout LayOutMenuButton(const CtrlInfo& r, int bw, int bh, int fontHei
 HWND CreateMenuPictureButton(HWND dialog, const CtrlInfo* r, int id, uint32_t style, const Bitmap* normal,
                              const Bitmap* selected, MenuButtonLayout* layout);
 
+// One picture button of a menu: its record (NULL: left out), id and
+// pictures (NULL: none).
+struct MenuPictureButton {
+    const CtrlInfo* record;
+    int id;
+    const Bitmap* normal;
+    const Bitmap* selected;
+};
+// Makes the buttons in order; the first one made gets the focus.
+void CreateMenuPictureButtons(HWND dialog, std::span<const MenuPictureButton> buttons, uint32_t style);
+
 // The menu's hint bar: the exit button from "mainmenu" / "exit" with exitId
 // (left out when the record is missing) and the hint text between the help
 // picture and the exit button. exitWidth is the exit button's width.
 void CreateMenuHintBar(HWND dialog, int exitWidth);
-// The exit button of the menus.
-HWND CreateMenuExitButton(HWND dialog, int exitId);
+// The exit button of the main and maintenance menus ("mainmenu" / "exit");
+// its width, 0 when it was not made.
+int CreateMenuExitButton(HWND dialog, int exitId);
 // Height of the bar: "netset" / "hint".
 int MenuHintBarHeight();
 // Paints the bar and the help picture (NULL or empty: none).

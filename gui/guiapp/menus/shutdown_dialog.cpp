@@ -1,6 +1,8 @@
 // The shutdown dialog (see shutdown_dialog.h).
 #include "shutdown_dialog.h"
 
+#include <array>
+
 #include "app_messages.h"
 #include "gui_engine.h"
 #include "gui_services.h"
@@ -22,12 +24,11 @@ constexpr uint32_t kButtonStyle = 0x48020000;
 
 void InitDialog(HWND dialog) {
     void* bitmaps = GetShutdownBitmaps();
-    for (int i = 0; i < 3; ++i) {
-        HWND button = CreateMenuPictureButton(dialog, FindMainRecord(kSection, kKeys[i]), IDC_SHUTDOWN_LOCK + i,
-                                              MENU_PICTURE_STYLE_QUIET, MenuBitmapAt(bitmaps, kBitmapCount, i),
-                                              MenuBitmapAt(bitmaps, kBitmapCount, i + 3), nullptr);
-        if (i == 0 && button != HWND_INVALID && button) SetFocusChild(button);
-    }
+    std::array<MenuPictureButton, 3> buttons{};
+    for (int i = 0; i < 3; ++i)
+        buttons[i] = {FindMainRecord(kSection, kKeys[i]), IDC_SHUTDOWN_LOCK + i, MenuBitmapAt(bitmaps, kBitmapCount, i),
+                      MenuBitmapAt(bitmaps, kBitmapCount, i + 3)};
+    CreateMenuPictureButtons(dialog, buttons, MENU_PICTURE_STYLE_QUIET);
     Rect rc{};
     const CtrlInfo* cancel = FindMainRecord(kSection, "cancel");
     if (cancel && GetClientRect(dialog, &rc))

@@ -1,6 +1,8 @@
 // The settings menu (see system_menu.h).
 #include "system_menu.h"
 
+#include <array>
+
 #include "app_messages.h"
 #include "control.h"
 #include "gui_state.h"
@@ -101,16 +103,11 @@ void InitMenu(HWND dialog) {
     const CtrlInfo* exit = FindMainRecord(kSection, "exit");
     const int exitWidth = exit ? exit->w : 0;
     CreateLayoutButton(dialog, kSection, "exit", IDC_SYS_EXIT, 1);
-    bool first = true;
-    for (int i = 0; i < SYSTEM_MENU_BUTTONS; ++i) {
-        HWND button = CreateMenuPictureButton(dialog, ButtonRecord(i), kButtons[i].id, MENU_PICTURE_STYLE,
-                                              MenuBitmapAt(bitmaps, kBitmapCount, i),
-                                              MenuBitmapAt(bitmaps, kBitmapCount, i + SYSTEM_MENU_BUTTONS), nullptr);
-        if (first && button != HWND_INVALID && button) {
-            SetFocusChild(button);
-            first = false;
-        }
-    }
+    std::array<MenuPictureButton, SYSTEM_MENU_BUTTONS> buttons{};
+    for (int i = 0; i < SYSTEM_MENU_BUTTONS; ++i)
+        buttons[i] = {ButtonRecord(i), kButtons[i].id, MenuBitmapAt(bitmaps, kBitmapCount, i),
+                      MenuBitmapAt(bitmaps, kBitmapCount, i + SYSTEM_MENU_BUTTONS)};
+    CreateMenuPictureButtons(dialog, buttons, MENU_PICTURE_STYLE);
     CreateMenuHintBar(dialog, exitWidth);
 }
 
