@@ -109,8 +109,9 @@ void Paint(HWND dialog) {
     EndPaint(dialog, hdc);
 }
 
-// The chosen entry's user row, -1 when none is chosen.
+// The user row of the entry the combo box shows, -1 when it shows none.
 int ChosenRow(HWND dialog) {
+    if (SendDlgItemMessage(dialog, IDC_LOGIN_USER, CB_GETCURSEL, 0, 0) < 0) return -1;
     const LRESULT row = SendDlgItemMessage(dialog, IDC_LOGIN_USER, CB_GETCURINDEX, 0, 0);
     return row >= 0 && row < USER_COUNT ? static_cast<int>(row) : -1;
 }

@@ -196,6 +196,17 @@ TEST_F(LoginTest, WithoutANamedRowOkCallsNothing) {
     EXPECT_EQ(GetLoginState(), 0);
 }
 
+TEST_F(LoginTest, WithNoEntryShownOkCallsNothing) {
+    RunModal([&] { return Open(); }, [&](HWND dialog) {
+        SendDlgItemMessage(dialog, IDC_LOGIN_USER, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("nobody"));
+        ASSERT_EQ(SendDlgItemMessage(dialog, IDC_LOGIN_USER, CB_GETCURSEL, 0, 0), -1);
+        ClickControl(dialog, IDC_LOGIN_OK);
+        EXPECT_TRUE(IsWindow(dialog));
+        ClickControl(dialog, IDCANCEL);
+    });
+    EXPECT_TRUE(g_fake.names.empty()) << "no row logs in for a name nobody has";
+}
+
 TEST_F(LoginTest, EveryWayOutLeavesNobodyLoggedInAndNoLoginWindow) {
     enum Road { CANCEL, ESCAPE, OWN_CLOSE };
     for (Road road : {CANCEL, ESCAPE, OWN_CLOSE}) {

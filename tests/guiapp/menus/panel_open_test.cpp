@@ -194,6 +194,20 @@ TEST_F(PanelOpenTest, ACloseFromAnotherThreadRunsOnTheNoticesOwnThread) {
     EXPECT_EQ(GetPanelOpenWindowEx(DISP_DEV_VGA), HWND_INVALID);
 }
 
+// The simulated engine keeps no wizard record and writes only its first
+// field: the notice reads a zeroed record, so the box starts unticked and
+// the close stores what the engine gave and the box.
+TEST_F(PanelOpenTest, AnEngineThatWritesNothingGivesAnUntickedBox) {
+    get_.reset();
+    g_wizard.config = {7, 7};
+    RunModal([&] { return Open(); }, [&](HWND notice) {
+        EXPECT_EQ(Ticked(notice), 0);
+        ClickControl(notice, IDCANCEL);
+    });
+    EXPECT_EQ(g_wizard.config.startWizard, 1);
+    EXPECT_EQ(g_wizard.config.panelNoticeOff, 0);
+}
+
 TEST_F(PanelOpenTest, EachOutputHasItsAttentionPicture) {
     Bitmap main{}, second{};
     ASSERT_EQ(GetBmpInfo("setpasswd", "setpasswd_clue_bmp", &main), 1);
