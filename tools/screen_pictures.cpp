@@ -6,9 +6,11 @@
 namespace iconart {
 
 void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_pictures.cpp
+void AddMenuPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
+    AddMenuPictures(out);
 }
 
 }  // namespace iconart

@@ -4,8 +4,8 @@
 // upgrade screens replace these with their own state; the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
-// the live view's (liveview/), the start-up notice's close a stand-in in
-// screen_seams.cpp.
+// the live view's (liveview/), the start-up notice's close the notice's
+// (menus/).
 #include <atomic>
 
 #include "area_edit_state.h"
@@ -17,6 +17,7 @@
 #include "model_checks.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
+#include "shutdown_notice.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void ResetAppServices() {
     ResetLiveLayoutState();
     ResetAreaEditState();
     ResetLiveRestartState();
+    g_shutdownNoticeKind = -1;
     ResetPanelFlags();
     g_services.playbackPanelShown = 0;
     g_services.playbackZoomed = 0;

@@ -1,6 +1,5 @@
 // Stand-ins for the screens that are not built yet (see screen_seams.h).
-// GUI thread only, but for the call list and ClosePanelOpenDialog, which the
-// desktop thread may call.
+// GUI thread only, but for the call list.
 #include "screen_seams.h"
 
 #include <algorithm>
@@ -16,8 +15,6 @@
 #include "preview_window.h"
 #include "shared_screen_state.h"
 #include "window.h"
-
-int g_shutdownNoticeKind = -1;
 
 namespace {
 
@@ -52,12 +49,13 @@ void SetPlaybackState(int state) { CurrentPlaybackState() = state; }
 int GetRecordSearchChannelCount() { return g_seams.recordSearchChannels; }
 void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannels = count; }
 
-int ShowShutdownNotice(HWND /*owner*/, int kind) {
-    g_shutdownNoticeKind = kind;
-    return 0;
-}
-
-int OpenLoginDialog(HWND /*owner*/) { return 0; }
+#define SCREEN_SEAM_DEFINE(Name) \
+    int Name(HWND) {             \
+        RecordSeamCall(#Name);   \
+        return 0;                \
+    }
+SCREEN_SEAM_OPENERS(SCREEN_SEAM_DEFINE)
+#undef SCREEN_SEAM_DEFINE
 
 int OpenLangSelectDialog(HWND /*owner*/) {
     Record("OpenLangSelectDialog");
@@ -94,12 +92,6 @@ int RestoreResolution(HWND /*dialog*/) {
     if (preview != HWND_INVALID) KillTimer(preview, TIMER_RESOLUTION_RESTORE);
     ResetResolutionCountdown();
     return 0;
-}
-
-void ClosePanelOpenDialog(HWND hwnd) {
-    Record("ClosePanelOpenDialog");
-    for (int dispId : {GetMainDispDev(), GetCvbsDispDev()})
-        if (hwnd != HWND_INVALID && GetPanelOpenWindowEx(dispId) == hwnd) SetPanelOpenWindowEx(dispId, HWND_INVALID);
 }
 
 int GetOsdEditChannel() {
@@ -145,6 +137,5 @@ std::vector<std::string> TakeSeamCalls() {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
-    g_shutdownNoticeKind = -1;
     TakeSeamCalls();
 }

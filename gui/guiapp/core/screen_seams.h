@@ -4,10 +4,8 @@
 //   - the playback bar: ClearPlaybackBarHints;
 //   - the playback state per output: GetPlaybackState / SetPlaybackState;
 //   - the record search: GetRecordSearchChannelCount / SetRecordSearchChannelCount;
-//   - the shutdown notice: ShowShutdownNotice (records the kind it was asked
-//     for in g_shutdownNoticeKind and opens nothing);
-//   - the login dialog: OpenLoginDialog (leaves the login state as it is, so
-//     a test decides the outcome with SetLoginState);
+//   - the screens the main, maintenance and settings menus open (each runs
+//     nothing and answers 0);
 //   - the language page and the start-up wizard: OpenLangSelectDialog,
 //     OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
@@ -18,14 +16,12 @@
 //     RestoreResolution (kills the countdown timer on the live-view window
 //     and sets the countdown to 0, as the dialog does; the resolution itself
 //     is the display settings');
-//   - the start-up attention notice: ClosePanelOpenDialog (forgets the
-//     notice window of the current output);
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it).
-// Each stand-in records its call (TakeSeamCalls).
+// Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -51,13 +47,35 @@ void SetPlaybackState(int state);
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 
-// The kind of the last notice asked for: 0 shutdown, 1 reboot, 2 reboot after
-// an upgrade; -1 before any.
-extern int g_shutdownNoticeKind;
-int ShowShutdownNotice(HWND owner, int kind);
-
-// Runs the login dialog; the login state (GetLoginState) tells the outcome.
-int OpenLoginDialog(HWND owner);
+// Screens the menus open, modal over owner; each answers 0.
+#define SCREEN_SEAM_OPENERS(X) \
+    X(OpenManualRecordDialog)  \
+    X(OpenRecordSearchDialog)  \
+    X(OpenEventSearchDialog)   \
+    X(OpenAlarmOutputDialog)   \
+    X(OpenDiskManagerDialog)   \
+    X(OpenHelpDialog)          \
+    X(OpenHelp09PanelDialog)   \
+    X(OpenSysUpdateDialog)     \
+    X(OpenLogSearchDialog)     \
+    X(OpenDefaultSetDialog)    \
+    X(OpenDeviceFileDialog)    \
+    X(OpenSystemInfoDialog)    \
+    X(OpenDisplaySetDialog)    \
+    X(OpenPictureSetDialog)    \
+    X(OpenCameraSourceDialog)  \
+    X(OpenRecordSetDialog)     \
+    X(OpenNetSetDialog)        \
+    X(OpenAlarmSourceDialog)   \
+    X(OpenPtzSetDialog)        \
+    X(OpenRs232SetDialog)      \
+    X(OpenPreviewSetDialog)    \
+    X(OpenExceptionSetDialog)  \
+    X(OpenUserSetDialog)       \
+    X(OpenEditPasswordDialog)
+#define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
+SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
+#undef SCREEN_SEAM_DECLARE
 
 // The language page and the start-up wizard, modal; 0.
 int OpenLangSelectDialog(HWND owner);

@@ -18,6 +18,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_view_fixture.h"
+#include "panel_open_dialog.h"
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"
@@ -397,20 +398,20 @@ TEST_F(PreviewTimers, WithoutItsCaptionTheCountdownStillRestores) {
 }
 
 TEST_F(PreviewTimers, TheStartupNoticeCountsToFifteenThenCloses) {
-    HWND notice = OpenWindow({300, 300, 600, 400});
-    SetPanelOpenWindowEx(3, notice);
-    TakeSeamCalls();
-    ASSERT_EQ(GetPanelOpenCountEx(3), -1);
-    for (int tick = 0; tick < 16; ++tick) FireTimer(View(), GetPanelOpenTimerId(3));
-    EXPECT_EQ(GetPanelOpenCountEx(3), 15);
-    EXPECT_TRUE(TakeSeamCalls().empty());
-    // The other output's timer while the main output is current: ignored.
-    FireTimer(View(), GetPanelOpenTimerId(1));
-    EXPECT_TRUE(TakeSeamCalls().empty());
-    EXPECT_EQ(GetPanelOpenCountEx(1), -1);
-    FireTimer(View(), GetPanelOpenTimerId(3));
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ClosePanelOpenDialog"}));
+    RunModal([&] { return OpenPanelOpenDialog(View()); }, [&](HWND notice) {
+        ASSERT_EQ(GetPanelOpenWindowEx(3), notice);
+        ASSERT_EQ(GetPanelOpenCountEx(3), -1);
+        for (int tick = 0; tick < 16; ++tick) FireTimer(View(), GetPanelOpenTimerId(3));
+        EXPECT_EQ(GetPanelOpenCountEx(3), 15);
+        EXPECT_TRUE(IsWindow(notice));
+        // The other output's timer while the main output is current: ignored.
+        FireTimer(View(), GetPanelOpenTimerId(1));
+        EXPECT_EQ(GetPanelOpenCountEx(1), -1);
+        EXPECT_TRUE(IsWindow(notice));
+        FireTimer(View(), GetPanelOpenTimerId(3));  // at 15: the notice closes
+    });
     EXPECT_EQ(GetPanelOpenWindowEx(3), HWND_INVALID);
+    EXPECT_EQ(GetPanelOpenCountEx(3), -1);
 }
 
 TEST_F(PreviewTimers, ForeignTimersChangeNothing) {
