@@ -16,12 +16,15 @@ std::vector<std::string> g_calls;
 struct SeamValues {
     int playbackState[2] = {PLAYBACK_STOPPED, PLAYBACK_STOPPED};  // main, other output
     int recordSearchChannels = 0;
+    int audioOn[2] = {0, 0};
+    int playbackChannels[2][PLAYBACK_CHANNEL_MAX] = {};
+    int playbackChannelCount[2] = {0, 0};
 };
 SeamValues g_seams;
 
-int& CurrentPlaybackState() {
-    return g_seams.playbackState[GetCurDispDev() == GetMainDispDev() ? 0 : 1];
-}
+int CurrentOutput() { return GetCurDispDev() == GetMainDispDev() ? 0 : 1; }
+
+int& CurrentPlaybackState() { return g_seams.playbackState[CurrentOutput()]; }
 
 }  // namespace
 
@@ -32,6 +35,34 @@ void SetPlaybackState(int state) { CurrentPlaybackState() = state; }
 
 int GetRecordSearchChannelCount() { return g_seams.recordSearchChannels; }
 void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannels = count; }
+
+int SetPlaybackAudioOn(int on) {
+    RecordSeamCall("SetPlaybackAudioOn");
+    g_seams.audioOn[CurrentOutput()] = on;
+    return on;
+}
+int IsPlaybackAudioOn() { return g_seams.audioOn[CurrentOutput()]; }
+
+int* GetSelectedPlaybackChannels() { return g_seams.playbackChannels[CurrentOutput()]; }
+int GetSelectedPlaybackChannelCount() { return g_seams.playbackChannelCount[CurrentOutput()]; }
+void SetSelectedPlaybackChannelCount(int count) { g_seams.playbackChannelCount[CurrentOutput()] = count; }
+void ClearSelectedPlaybackChannels() {
+    for (int& channel : g_seams.playbackChannels[CurrentOutput()]) channel = 0;
+}
+
+int RunPlaybackRequest(const PlaybackRequest* request, int output, int* out) {
+    RecordSeamCall("RunPlaybackRequest");
+    EnableDispSwitch(0);
+    const int result = EnginePlaybackSetChannels(request, output, out);
+    if (result >= 0) SetFoundFileCount(result);
+    EnableDispSwitch(1);
+    return result;
+}
+
+HWND CreatePlaybackBar(HWND /*owner*/) {
+    RecordSeamCall("CreatePlaybackBar");
+    return HWND_INVALID;
+}
 
 #define SCREEN_SEAM_DEFINE(Name) \
     int Name(HWND) {             \

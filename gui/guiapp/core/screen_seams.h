@@ -4,6 +4,9 @@
 //   - the playback bar: ClearPlaybackBarHints;
 //   - the playback state per output: GetPlaybackState / SetPlaybackState;
 //   - the record search: GetRecordSearchChannelCount / SetRecordSearchChannelCount;
+//   - the playback state per output: the audio flag (SetPlaybackAudioOn),
+//     the selected playback channels and RunPlaybackRequest, and the
+//     playback bar's CreatePlaybackBar (each records its call);
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0), and the live view's restart helpers the main
 //     menu calls when it closes (NotifyLiveViewResume, EndLangSwitch,
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "common.h"
+#include "gui_engine.h"
 
 // Clears the playback bar's button hints (nothing to clear without a bar).
 void ClearPlaybackBarHints(HWND bar);
@@ -34,6 +38,22 @@ void SetPlaybackState(int state);
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 
+// The current output's playback audio flag (0 at start).
+int SetPlaybackAudioOn(int on);
+int IsPlaybackAudioOn();
+// The current output's selected playback channels: 48 channel numbers, the
+// first `count` used.
+int* GetSelectedPlaybackChannels();
+int GetSelectedPlaybackChannelCount();
+void SetSelectedPlaybackChannelCount(int count);
+void ClearSelectedPlaybackChannels();
+// Hands a playback request to the engine (EnginePlaybackSetChannels) with
+// the output switch forbidden meanwhile; its result, also stored as the
+// found file count when it is 0 or more.
+int RunPlaybackRequest(const PlaybackRequest* request, int output, int* out);
+// The playback bar over owner: HWND_INVALID (no bar is made).
+HWND CreatePlaybackBar(HWND owner);
+
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenManualRecordDialog)  \
@@ -44,7 +64,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenHelpDialog)          \
     X(OpenHelp09PanelDialog)   \
     X(OpenSysUpdateDialog)     \
-    X(OpenLogSearchDialog)     \
     X(OpenDefaultSetDialog)    \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
