@@ -28,7 +28,8 @@ HWND g_logResultWindow = HWND_INVALID;
 
 namespace {
 
-constexpr uint32_t kListStyle = 0x484C4000;
+// Without the tree bit (0x4000), which would forbid the time sort.
+constexpr uint32_t kListStyle = 0x484C0000;
 constexpr const char* kPictureKeys[4] = {"log_alarm_bmp", "log_exception_bmp", "log_operation_bmp",
                                          "log_information_bmp"};
 
@@ -216,7 +217,7 @@ int CompareLogTime(ListViewItem* a, ListViewItem* b, ListViewSortInfo* /*info*/)
     // cannot wrap.
     const auto timeOf = [&](ListViewItem* row) {
         return static_cast<int64_t>(static_cast<int32_t>(
-            static_cast<uint32_t>(SendMessage(list, LVM_GETITEMDATA, reinterpret_cast<WPARAM>(row), 0))));
+            static_cast<uint32_t>(SendMessage(list, LVM_GETITEMDATA, 0, reinterpret_cast<LPARAM>(row)))));
     };
     const int64_t d = timeOf(a) - timeOf(b);
     return d < 0 ? -1 : d > 0 ? 1 : 0;
@@ -266,7 +267,7 @@ LRESULT LogResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPar
         OnCommand(dialog, static_cast<int>(wParam & 0xFFFF));
         break;
     case MSG_CLOSE:
-        EngineGetLogSearchResult(GetLogSearchResult());
+        GetLogSearchResult();  // refreshes the shared result
         EndDialog(dialog, 0);
         return 0;
     case MSG_DESTROY:
