@@ -69,7 +69,7 @@ void CreateSearchTimeFields(HWND dialog, const char* section, const char* key, i
 void PaintSearchTimeLabel(HDC hdc, const char* section, const char* key) {
     const CtrlInfo* r = FindOutputRecord(section, key);
     if (!r) return;
-    if (r->caption) TextOutLen(hdc, r->x, r->y, r->caption, -1);
+    DrawRecordCaption(hdc, section, key);
     const int x = r->x + r->w, y = r->y + GetGlobalDefine(kTimeRowOffset);
     const int year = GetGlobalDefine(kYearLen);
     TextOutLen(hdc, x + year + 5, y, ":", -1);

@@ -225,11 +225,8 @@ void Step(HWND dialog, int delta) {
 
 void Paint(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
-    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
-    SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
-    for (const char* key : {"recordtime", "detailtype", "description"})
-        if (const CtrlInfo* r = FindMainRecord(kSection, key); r && r->caption)
-            TextOutLen(hdc, r->x, r->y, r->caption, -1);
+    SetScreenTextColours(hdc);
+    for (const char* key : {"recordtime", "detailtype", "description"}) DrawRecordCaption(hdc, kSection, key);
     FillBottomBand(dialog, hdc, OutputRecordHeight("diskmanager", "hint"));
     EndPaint(dialog, hdc);
 }

@@ -50,17 +50,11 @@ void InitDialog(HWND dialog) {
     CreateSearchTimeFields(dialog, kSection, "stop_time", 1);
 }
 
-void DrawLabel(HDC hdc, const char* key) {
-    const CtrlInfo* r = FindOutputRecord(kSection, key);
-    if (r && r->caption) TextOutLen(hdc, r->x, r->y, r->caption, -1);
-}
-
 void Paint(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
-    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
-    SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
-    DrawLabel(hdc, "maintype");
-    DrawLabel(hdc, "vicetype");
+    SetScreenTextColours(hdc);
+    DrawRecordCaption(hdc, kSection, "maintype");
+    DrawRecordCaption(hdc, kSection, "vicetype");
     PaintSearchTimeLabel(hdc, kSection, "start_time");
     PaintSearchTimeLabel(hdc, kSection, "stop_time");
     FillBottomBand(dialog, hdc, OutputRecordHeight("manualrecord", "hint"));
