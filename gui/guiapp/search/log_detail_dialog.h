@@ -57,5 +57,20 @@ void FormatAlarmLinkText(char* out, int value, int kind);
 // bytes too).
 void LogObjectText(const LogEntry* entry, char* label, char* value);
 
+// Richer texts of an entry's parameters, for a description written out as
+// text (nothing in the screens shows them). Each writes into out (size
+// bytes, terminator included), cut on a whole character.
+// The channels of a mask (bit c - 1 for channel c): "A%d " for analog
+// channels, "D%d " for IP channels.
+void FormatLogChannelList(char* out, size_t size, uint64_t channels);
+// Alarm inputs by reference (below 256 analog, else IP channel x 256 +
+// input): "A<-%d " and "D%d<-%d ".
+void FormatLogAlarmInList(char* out, size_t size, const int32_t* inputs, size_t count);
+// A 6-byte hardware address as one 48-bit number, first byte highest.
+void FormatLogMacNumber(char* out, size_t size, const uint8_t* mac6);
+// The entry as lines "<label>: <value>", each ended by "\r\n": time, type,
+// user, host, parameter, object and description, as the dialog shows them.
+void FormatLogDetailText(char* out, size_t size, const LogEntry* entry);
+
 // The eight columns of a S.M.A.R.T. attribute list w wide.
 void AddSmartListColumns(HWND list, int w);

@@ -1,13 +1,19 @@
 // The texts of the log entry detail's rows (see log_detail_dialog.h): the
 // user, the channel, alarm inputs and outputs and the object an entry
 // concerns. Every text of the entry is read within its field.
+#include <cinttypes>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
+#include "address_text.h"
 #include "config.h"
 #include "control.h"
+#include "gui_state.h"
 #include "log_detail_dialog.h"
 #include "log_types.h"
 #include "text_helpers.h"
+#include "time_zones.h"
 #include "window.h"
 
 constexpr char kSection[] = "searchlog";
@@ -119,6 +125,93 @@ void LogObjectText(const LogEntry* entry, char* label, char* value) {
     }
     CaptionOf("channelno", label);
     LogChannelText(value, e.channel);
+}
+
+namespace {
+
+// Appends a piece to out (size bytes) while it fits whole, cut on a whole
+// character otherwise; the bytes now used.
+size_t Append(char* out, size_t size, size_t used, const char* piece) {
+    if (used + 1 >= size) return used;
+    return used + CopyTextCut(out + used, size - used, piece);
+}
+
+void LineOf(char* out, size_t size, size_t* used, const char* label, const char* value) {
+    char head[LOG_VALUE_TEXT_LEN + 4];
+    FormatTextCut(head, sizeof head, "%s: ", label);
+    *used = Append(out, size, *used, head);
+    *used = Append(out, size, *used, value);
+    *used = Append(out, size, *used, "\r\n");
+}
+
+}  // namespace
+
+void FormatLogChannelList(char* out, size_t size, uint64_t channels) {
+    if (!out || size == 0) return;
+    out[0] = '\0';
+    const int analog = GetDeviceAbility()->analogChanCount;
+    size_t used = 0;
+    for (int c = 1; c <= 64; ++c) {
+        if (!(channels >> (c - 1) & 1u)) continue;
+        char piece[16];
+        if (c <= analog)
+            FormatTextCut(piece, sizeof piece, "A%d ", c);
+        else
+            FormatTextCut(piece, sizeof piece, "D%d ", c - analog);
+        used = Append(out, size, used, piece);
+    }
+}
+
+void FormatLogAlarmInList(char* out, size_t size, const int32_t* inputs, size_t count) {
+    if (!out || size == 0) return;
+    out[0] = '\0';
+    size_t used = 0;
+    for (size_t i = 0; inputs && i < count; ++i) {
+        char piece[32];
+        if (inputs[i] < 256)
+            FormatTextCut(piece, sizeof piece, "A<-%d ", inputs[i]);
+        else
+            FormatTextCut(piece, sizeof piece, "D%d<-%d ", inputs[i] / 256, inputs[i] % 256);
+        used = Append(out, size, used, piece);
+    }
+}
+
+void FormatLogMacNumber(char* out, size_t size, const uint8_t* mac6) {
+    if (!out || size == 0) return;
+    uint64_t n = 0;
+    for (int i = 0; mac6 && i < 6; ++i) n = n << 8 | mac6[i];
+    FormatTextCut(out, size, "%" PRIu64, n);
+}
+
+void FormatLogDetailText(char* out, size_t size, const LogEntry* entry) {
+    if (!out || size == 0) return;
+    out[0] = '\0';
+    if (!entry) return;
+    const LogEntry& e = *entry;
+    size_t used = 0;
+    char label[LOG_VALUE_TEXT_LEN], value[LOG_VALUE_TEXT_LEN];
+    char when[DATE_TIME_TEXT_LEN];
+    FormatDateTimeText(&e.time, 0, when);
+    CaptionOf("recordtime", label);
+    LineOf(out, size, &used, label, when);
+    CaptionOf("detailtype", label);
+    LogMinorTypeText(&e, value);
+    LineOf(out, size, &used, label, value);
+    CaptionOf(e.remoteHost == 0 ? "panelusername" : "netusername", label);
+    LogUserText(&e, value);
+    LineOf(out, size, &used, label, value);
+    CaptionOf("hostaddr", label);
+    LineOf(out, size, &used, label, e.remoteHost == 0 ? "N/A" : FormatIpAddr(e.remoteHost));
+    CaptionOf("paratype", label);
+    LogParamTypeText(&e, value);
+    LineOf(out, size, &used, label, value);
+    LogObjectText(&e, label, value);
+    LineOf(out, size, &used, label, value);
+    // The description promises no terminator: read within its field.
+    std::string description(LOG_DESCRIPTION_LEN + 1, '\0');
+    CopyFieldText(description.data(), description.size(), e.description, sizeof e.description);
+    CaptionOf("description", label);
+    LineOf(out, size, &used, label, e.descriptionLength == 0 ? "N/A" : description.c_str());
 }
 
 void AddSmartListColumns(HWND list, int w) {

@@ -313,6 +313,51 @@ TEST(LogDetailTexts, AlarmLinksAndChannels) {
     EXPECT_STREQ(text, "N/A");
 }
 
+TEST_F(LogDetailTest, TheTextFormattersOfAnEntrysParameters) {
+    GetDeviceAbility()->analogChanCount = 4;
+    char text[64];
+    FormatLogChannelList(text, sizeof text, 0x8000000000000031ull);
+    EXPECT_STREQ(text, "A1 D1 D2 D60 ");
+    FormatLogChannelList(text, sizeof text, 0);
+    EXPECT_STREQ(text, "");
+    char small[8];
+    FormatLogChannelList(small, sizeof small, 0xFFull);  // "A1 A2 A3 A4 D1 ..." cut to its room
+    EXPECT_STREQ(small, "A1 A2 A");
+    const int32_t inputs[] = {3, 2 * 256 + 7, -1};
+    FormatLogAlarmInList(text, sizeof text, inputs, 3);
+    EXPECT_STREQ(text, "A<-3 D2<-7 A<--1 ");
+    FormatLogAlarmInList(text, sizeof text, nullptr, 5);
+    EXPECT_STREQ(text, "");
+    const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+    FormatLogMacNumber(text, sizeof text, mac);
+    EXPECT_STREQ(text, "112394521950");
+    const uint8_t ones[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    FormatLogMacNumber(text, sizeof text, ones);
+    EXPECT_STREQ(text, "281474976710655");
+
+    // The entry as text: one line a field, the description read within its
+    // field and the whole cut to the room given.
+    LogEntry e = MakeEntry(0, 3, 112);
+    e.remoteHost = 0xAC084C42;
+    PutText(e.remoteUser, sizeof e.remoteUser, "admin");
+    e.descriptionLength = 1;
+    std::memset(e.description, 'x', sizeof e.description);
+    std::vector<char> all(8192);
+    FormatLogDetailText(all.data(), all.size(), &e);
+    const std::string lines(all.data());
+    EXPECT_EQ(lines.find(Caption("searchlog", "recordtime") + ": " + When(0) + "\r\n"), 0u);
+    EXPECT_NE(lines.find(Caption("searchlog", "netusername") + ": admin\r\n"), std::string::npos);
+    EXPECT_NE(lines.find(Caption("searchlog", "hostaddr") + ": 172.8.76.66\r\n"), std::string::npos);
+    const std::string tail = Caption("searchlog", "description") + ": " + std::string(LOG_DESCRIPTION_LEN, 'x') + "\r\n";
+    ASSERT_GE(lines.size(), tail.size());
+    EXPECT_EQ(lines.substr(lines.size() - tail.size()), tail);
+    char cut[40];
+    FormatLogDetailText(cut, sizeof cut, &e);
+    EXPECT_EQ(std::strlen(cut), sizeof cut - 1);
+    FormatLogDetailText(cut, sizeof cut, nullptr);
+    EXPECT_STREQ(cut, "");
+}
+
 TEST_F(LogDetailTest, PaintsItsLabelsAndTheBottomBand) {
     LogEngine::entries = {MakeEntry(1, 3, 80)};
     OpenDetail(1, [&](HWND dialog) {
