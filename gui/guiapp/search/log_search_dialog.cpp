@@ -18,6 +18,7 @@
 #include "search_time.h"
 #include "shared_screen_state.h"
 #include "text.h"
+#include "user_rights.h"
 #include "window.h"
 
 constexpr char kSection[] = "searchlog";
@@ -66,8 +67,10 @@ int ComboValue(HWND dialog, int id) {
 }
 
 // The search button: the engine searches, and the list opens when it found
-// entries.
+// entries. The right to read the log is asked here too, not only by the
+// menu that opened the dialog.
 void Search(HWND dialog) {
+    if (CheckUserRight(dialog, USER_RIGHT_LOCAL_READLOG, 0) != 0) return;
     BusyCursor busy;
     if (SearchLogEntries(dialog) == -2) return;
     if (GetLogSearchResult()->count > 0) OpenLogResultDialog(dialog);

@@ -3,6 +3,7 @@
 // times to the engine and its hints, the output switch and cursor after an
 // overflowing search, every way of closing, and its painting.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -176,6 +177,33 @@ TEST_F(LogSearchTest, EachOutcomeOfTheSearchAndItsHint) {
         const std::vector<EngineCallRecord> calls = log.Take();
         EXPECT_EQ(FindCall(calls, "EngineFindRecordFiles") != nullptr, !c.endFirst);
     }
+}
+
+UserConfig g_users;
+
+int ServeUsers(UserConfig* users) {
+    *users = g_users;
+    return 0;
+}
+
+TEST_F(LogSearchTest, SearchNeedsTheRightToReadTheLog) {
+    g_users = UserConfig{};
+    std::strcpy(g_users.rows[0].name, "admin");
+    std::strcpy(g_users.rows[1].name, "guest");  // no rights at all
+    EngineOverride users(&EngineOps::GetUserConfig, ServeUsers);
+    SetCurUserLogin(1, 2);
+    LogEngine::entries.assign(2, MakeEntry(1, 1, 1));
+    EngineCallLog log;
+    RunModal([&] { return OpenLogSearchDialog(Host()); }, [&](HWND dialog) {
+        AnswerNextBox(IDOK);
+        ClickControl(dialog, IDC_LOG_SEARCH);  // no list opens
+        EXPECT_EQ(GetLogSearchWindow(), dialog);
+        SendMessage(dialog, MSG_CLOSE, 0, 0);
+    });
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
+    const std::vector<EngineCallRecord> calls = log.Take();
+    EXPECT_EQ(FindCall(calls, "EngineFindRecordFiles"), nullptr);
 }
 
 TEST_F(LogSearchTest, AnOverflowInTheLiveViewLeavesSwitchingAllowed) {
