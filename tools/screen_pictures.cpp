@@ -7,10 +7,12 @@ namespace iconart {
 
 void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_pictures.cpp
 void AddMenuPictures(std::vector<ResourceFile>& out);
+void AddLogPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
     AddMenuPictures(out);
+    AddLogPictures(out);
 }
 
 }  // namespace iconart

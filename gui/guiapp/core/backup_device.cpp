@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "busy_cursor.h"
 #include "config.h"
 #include "gdi.h"
 #include "gui_engine.h"
@@ -20,20 +21,10 @@
 namespace {
 
 constexpr char kSection[] = "searchresult";
-constexpr int kBusyCursor = 9, kNormalCursor = 0;
 constexpr int kShow = SW_SHOWNORMAL;  // 256
 constexpr size_t kNameText = 1025;    // a file name and its terminator, at most
 
 BackupDevState g_state;
-
-// The busy cursor for the life of the object.
-class BusyCursor {
-public:
-    BusyCursor() { SetCursorEx(GetSystemCursor(kBusyCursor), FALSE); }
-    ~BusyCursor() { SetCursorEx(GetSystemCursor(kNormalCursor), FALSE); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 int ClampCount(int count, int max) { return std::clamp(count, 0, max); }
 

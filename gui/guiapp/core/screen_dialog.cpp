@@ -2,7 +2,10 @@
 // (see screen_dialog.h).
 #include "screen_dialog.h"
 
+#include "gdi.h"
+#include "graphics.h"
 #include "gui_state.h"
+#include "text.h"
 #include "text_helpers.h"
 #include "window.h"
 
@@ -52,6 +55,16 @@ const MenuInfo& CurrentMenuInfo() { return GetCurDispDev() == GetVgaDispDevId() 
 
 int OnSecondOutputOfVga() {
     return GetVgaDispDevId() == GetMainDispDev() && GetCurDispDev() != GetMainDispDev() ? 1 : 0;
+}
+
+void SetScreenTextColours(HDC hdc) {
+    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
+    SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
+}
+
+void DrawRecordCaption(HDC hdc, const char* section, const char* key) {
+    const CtrlInfo* r = FindOutputRecord(section, key);
+    if (r && r->caption) TextOutLen(hdc, r->x, r->y, r->caption, -1);
 }
 
 void FillBottomBand(HWND hwnd, HDC hdc, int h) {

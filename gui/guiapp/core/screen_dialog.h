@@ -50,6 +50,12 @@ const MenuInfo& CurrentMenuInfo();
 // other one (the second output's screens are smaller then).
 int OnSecondOutputOfVga();
 
+// The screens' text colours: white text on the menu background.
+void SetScreenTextColours(HDC hdc);
+// Draws the caption of (section, key) of the current output at its place;
+// nothing for a missing record.
+void DrawRecordCaption(HDC hdc, const char* section, const char* key);
+
 // Fills the screens' dark band (RGB 40, 39, 37), h high, along the bottom of
 // the client area.
 void FillBottomBand(HWND hwnd, HDC hdc, int h);

@@ -27,6 +27,7 @@ struct SeamValues {
     int playbackState[2] = {PLAYBACK_STOPPED, PLAYBACK_STOPPED};  // main, other output
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
+    int audioOn[2] = {0, 0};
 };
 SeamValues g_seams;
 
@@ -48,6 +49,18 @@ void SetPlaybackState(int state) { CurrentPlaybackState() = state; }
 
 int GetRecordSearchChannelCount() { return g_seams.recordSearchChannels; }
 void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannels = count; }
+
+int SetPlaybackAudioOn(int on) {
+    RecordSeamCall("SetPlaybackAudioOn");
+    g_seams.audioOn[CurrentIndex()] = on;
+    return on;
+}
+int IsPlaybackAudioOn() { return g_seams.audioOn[CurrentIndex()]; }
+
+HWND CreatePlaybackBar(HWND /*owner*/) {
+    RecordSeamCall("CreatePlaybackBar");
+    return HWND_INVALID;
+}
 
 #define SCREEN_SEAM_DEFINE(Name) \
     int Name(HWND) {             \

@@ -4,6 +4,8 @@
 //   - the playback bar: ClearPlaybackBarHints;
 //   - the playback state per output: GetPlaybackState / SetPlaybackState;
 //   - the record search: GetRecordSearchChannelCount / SetRecordSearchChannelCount;
+//   - the playback state per output: the audio flag (SetPlaybackAudioOn),
+//     and the playback bar's CreatePlaybackBar (each records its call);
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
 //   - the language page and the start-up wizard: OpenLangSelectDialog,
@@ -47,6 +49,12 @@ void SetPlaybackState(int state);
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 
+// The current output's playback audio flag (0 at start).
+int SetPlaybackAudioOn(int on);
+int IsPlaybackAudioOn();
+// The playback bar over owner: HWND_INVALID (no bar is made).
+HWND CreatePlaybackBar(HWND owner);
+
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenManualRecordDialog)  \
@@ -57,7 +65,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenHelpDialog)          \
     X(OpenHelp09PanelDialog)   \
     X(OpenSysUpdateDialog)     \
-    X(OpenLogSearchDialog)     \
     X(OpenDefaultSetDialog)    \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \

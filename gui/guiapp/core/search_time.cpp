@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "control.h"
+#include "gdi.h"
+#include "screen_dialog.h"
+#include "text.h"
 #include "window.h"
 
 namespace {
@@ -35,7 +38,43 @@ int ReadTime(struct tm* tm, HWND dialog, int fullYear, const TimeFields& f) {
     return 0;
 }
 
+// Layout constants of the time fields.
+enum { kEditLen = 0, kTimeRowOffset = 7, kYearLen = 18, kMonthLen = 19, kDayLen = 20, kGap = 21 };
+
+constexpr uint32_t kDateStyle = 0x48000004;
+constexpr uint32_t kSpinStyle = 0x48000001;
+
+void CreateSpin(HWND dialog, int id, int x, int y, int w, int h, int max, int value) {
+    HWND spin = CreateWindowEx("combobox", "", kSpinStyle, 0, id, x, y, w, h, dialog, 0);
+    if (!spin || spin == HWND_INVALID) return;
+    SendMessage(spin, CB_SETSPINRANGE, 0, max);
+    SendMessage(spin, CB_SETSPINVALUE, value, 0);
+}
+
 }  // namespace
+
+void CreateSearchTimeFields(HWND dialog, const char* section, const char* key, int end) {
+    const CtrlInfo* r = FindOutputRecord(section, key);
+    if (!r) return;
+    const TimeFields& f = end ? kEnd : kStart;
+    const int x = r->x + r->w;
+    CreateWindowEx("combobox", "", kDateStyle, 0, f.date, x, r->y, GetGlobalDefine(kEditLen), r->h, dialog, 0);
+    const int y = r->y + GetGlobalDefine(kTimeRowOffset);
+    const int year = GetGlobalDefine(kYearLen), month = GetGlobalDefine(kMonthLen), gap = GetGlobalDefine(kGap);
+    CreateSpin(dialog, f.hour, x, y, year, r->h, 23, end ? 23 : 0);
+    CreateSpin(dialog, f.minute, x + gap + year, y, month, r->h, 59, end ? 59 : 0);
+    CreateSpin(dialog, f.second, x + 2 * gap + year + month, y, GetGlobalDefine(kDayLen), r->h, 59, end ? 59 : 0);
+}
+
+void PaintSearchTimeLabel(HDC hdc, const char* section, const char* key) {
+    const CtrlInfo* r = FindOutputRecord(section, key);
+    if (!r) return;
+    DrawRecordCaption(hdc, section, key);
+    const int x = r->x + r->w, y = r->y + GetGlobalDefine(kTimeRowOffset);
+    const int year = GetGlobalDefine(kYearLen);
+    TextOutLen(hdc, x + year + 5, y, ":", -1);
+    TextOutLen(hdc, x + GetGlobalDefine(kGap) + year + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);
+}
 
 int ReadSearchStartTime(struct tm* tm, HWND dialog, int fullYear) {
     return ReadTime(tm, dialog, fullYear, kStart);

@@ -30,6 +30,16 @@ inline constexpr int IDC_SEARCH_END_HOUR = 4955;
 inline constexpr int IDC_SEARCH_END_MINUTE = 4956;
 inline constexpr int IDC_SEARCH_END_SECOND = 4957;
 
+// Creates one end of the range from the layout record (section, key): the
+// date box at (x + w, y), cv_edit_len wide and h high, and below it the
+// hour, minute and second spin boxes (ranges 0..23, 0..59, 0..59) holding
+// 0:0:0 for the start and 23:59:59 for the end (end non-zero). A missing
+// record leaves the fields out. GUI thread only.
+void CreateSearchTimeFields(HWND dialog, const char* section, const char* key, int end);
+// Draws the caption of (section, key) at its place and the two ":" between
+// the spin boxes, in the colours hdc holds.
+void PaintSearchTimeLabel(HDC hdc, const char* section, const char* key);
+
 // 0; -1 and nothing read for a NULL record.
 int ReadSearchStartTime(struct tm* tm, HWND dialog, int fullYear);
 int ReadSearchEndTime(struct tm* tm, HWND dialog, int fullYear);

@@ -94,17 +94,11 @@ void InitDialog(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, LOGIN_PASSWORD_CHARS, 0);
 }
 
-void DrawLabel(HDC hdc, const char* key) {
-    const CtrlInfo* r = FindOutputRecord(kSection, key);
-    if (r && r->caption) TextOutLen(hdc, r->x, r->y, r->caption, -1);
-}
-
 void Paint(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
-    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
-    SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
-    DrawLabel(hdc, "username");
-    DrawLabel(hdc, "password");
+    SetScreenTextColours(hdc);
+    DrawRecordCaption(hdc, kSection, "username");
+    DrawRecordCaption(hdc, kSection, "password");
     FillBottomBand(dialog, hdc, OutputRecordHeight("setpasswd", "setpasswd_hint"));
     EndPaint(dialog, hdc);
 }

@@ -8,6 +8,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "log_search_dialog.h"
 #include "menu_buttons.h"
 #include "screen_dialog.h"
 #include "screen_seams.h"

@@ -236,7 +236,6 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog"},
-        {&kMaintain, IDC_MAINTAIN_LOG, "OpenLogSearchDialog"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog"},
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
@@ -276,6 +275,21 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     });
     const std::vector<std::string> calls = TakeSeamCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenHelp09PanelDialog"), calls.end());
+}
+
+TEST_F(MenuTest, TheLogButtonOpensTheLogSearchOverTheMaintenanceMenu) {
+    RunModal([&] { return OpenMaintainMenu(Host()); }, [&](HWND menu) {
+        OnNextDialog([&](HWND opened) {
+            EXPECT_EQ(GetLogSearchWindow(), opened);
+            EXPECT_EQ(GetHosting(opened), menu);
+            SendMessage(opened, MSG_CLOSE, 0, 0);
+        });
+        ClickControl(menu, IDC_MAINTAIN_LOG);
+        EXPECT_EQ(GetLogSearchWindow(), HWND_INVALID);
+        EXPECT_EQ(GetMaintainMenuWindow(), menu) << "back in the menu";
+        SendMessage(menu, MSG_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(MenuTest, TheMenuButtonsOpenTheMenusAndTheShutdownDialogOverTheMainMenu) {
