@@ -12,6 +12,7 @@
 #include "config.h"
 #include "control.h"
 #include "graphics/host_window.h"
+#include "app_startup.h"
 #include "gui_app.h"
 #include "gui_engine.h"
 #include "gui_state.h"
