@@ -58,6 +58,13 @@ int ConfirmResolutionChange() {
     return 0;
 }
 
+int RefreshAllPreviews() {
+    RecordSeamCall("RefreshAllPreviews");
+    return 0;
+}
+
+int GetPictureSetChannel() { return -1; }
+
 void RecordSeamCall(const char* name) {
     std::lock_guard<std::mutex> lock(g_callsLock);
     g_calls.emplace_back(name ? name : "");

@@ -8,7 +8,8 @@
 //     nothing and answers 0), and the live view's restart helpers the main
 //     menu calls when it closes (NotifyLiveViewResume, EndLangSwitch,
 //     ConfirmResolutionChange: ConfirmResolutionChange clears the pending
-//     flag, as the real one does after its dialog).
+//     flag, as the real one does after its dialog), the live view's
+//     RefreshAllPreviews and the picture settings' GetPictureSetChannel.
 // Each stand-in of the second group records its call (TakeSeamCalls).
 #pragma once
 
@@ -36,7 +37,6 @@ void SetRecordSearchChannelCount(int count);
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenManualRecordDialog)  \
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
@@ -51,7 +51,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
-    X(OpenRecordSetDialog)     \
     X(OpenNetSetDialog)        \
     X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
@@ -68,6 +67,13 @@ SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 int NotifyLiveViewResume();
 int EndLangSwitch(int rebuildMenus);
 int ConfirmResolutionChange();
+
+// The live view's restart of every preview tile after a stream change
+// (recorded; 0).
+int RefreshAllPreviews();
+// The channel the picture settings show, which the record settings start
+// on when opened from there; -1 (none) until the picture settings exist.
+int GetPictureSetChannel();
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

@@ -9,6 +9,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "maintain_menu.h"
+#include "manual_record_dialog.h"
 #include "menu_buttons.h"
 #include "screen_dialog.h"
 #include "screen_seams.h"
