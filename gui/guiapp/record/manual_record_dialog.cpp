@@ -81,7 +81,7 @@ void CreateAnalogBoxes(HWND dialog, const CtrlInfo& state) {
         HWND box = CreateWindowEx("button", "", kCheckStyleDisabled, 0, IDC_MANUAL_CHANNEL + n, x, y,
                                   GetGlobalDefine(1), state.h, dialog, 0);
         if (box == HWND_INVALID || !box || EngineIsAnalogChannelEnabled(n + 1) == 0) continue;
-        EnableWindow(box, TRUE);
+        SendMessage(box, MSG_ENABLE, 1, 0);
         ++enabledCount;
         if ((g_manual.recording >> n) & 1) {
             Check(dialog, IDC_MANUAL_CHANNEL + n, 1);
@@ -93,7 +93,7 @@ void CreateAnalogBoxes(HWND dialog, const CtrlInfo& state) {
         return;
     }
     const bool on = enabledCount > 0 || (EngineHasIpChannels() == 0 && g_manual.recording == 0);
-    EnableWindow(Box(dialog, IDC_MANUAL_ALL_ANALOG), on ? TRUE : FALSE);
+    SendMessage(Box(dialog, IDC_MANUAL_ALL_ANALOG), MSG_ENABLE, on ? 1 : 0, 0);
     if (on && enabledCount > 0 && checkedCount == enabledCount) Check(dialog, IDC_MANUAL_ALL_ANALOG, 1);
 }
 
