@@ -37,6 +37,8 @@ TEST(RecordLayout, EveryKeyTheRecordScreensLookUpIsThere) {
     for (const char* key : {"ipcamera", "state_static", "recordtype_time", "recordtype_motion", "recordtype_alarm",
                             "recordtype_motionalarm", "recordtype_motion_alarm"})
         lookups.push_back({"searchrecord", key});
+    lookups.push_back({"searchlog", "log_compressionpara"});
+    lookups.push_back({"searchlog", "log_compressionpara_local"});
     lookups.push_back({"pictureset", "set"});
     lookups.push_back({"pictureset", "samechan"});
     ExpectLayoutLookups(lookups);
