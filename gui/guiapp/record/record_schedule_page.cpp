@@ -10,6 +10,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "record_channel_list.h"
 #include "schedule_edit_dialog.h"
 #include "screen_dialog.h"
 #include "screen_seams.h"
@@ -40,37 +41,6 @@ HWND g_schedulePage = HWND_INVALID;
 void SetBrush(HDC hdc, Rgb c) { SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, RGB2Pixel(hdc, c.r, c.g, c.b)); }
 
 int BoxValue(HWND page, int id) { return static_cast<int>(SendDlgItemMessage(page, id, CB_GETCURINDEX, 0, 0)); }
-
-// Every channel the channel box lists, in its order.
-template <class Fn>
-void ForListedChannels(int skip, Fn fn) {
-    const DeviceAbility* ability = GetDeviceAbility();
-    for (int n = ability->firstChannel; n <= ability->analogChanCount; ++n)
-        if (n >= 1 && n != skip && EngineIsAnalogChannelEnabled(n) != 0)
-            if (!fn(n)) return;
-    uint32_t mask = 0;
-    EngineGetIpChannelMask(&mask);
-    for (int k = 1; k <= 32; ++k)
-        if ((mask & (1u << (k - 1))) && ability->analogChanCount + k != skip)
-            if (!fn(ability->analogChanCount + k)) return;
-}
-
-void AddChannels(HWND page, int id, bool analogOnlyWithoutIp) {
-    const DeviceAbility* ability = GetDeviceAbility();
-    const CtrlInfo* chan = FindMainRecord("manualrecord", "channo_static");
-    const CtrlInfo* ip = FindMainRecord("searchrecord", "ipcamera");
-    char text[64];
-    const bool analog = !analogOnlyWithoutIp || EngineHasIpChannels() == 0;
-    ForListedChannels(0, [&](int n) {
-        const bool isIp = n > ability->analogChanCount;
-        if (!isIp && !analog) return true;
-        const CtrlInfo* cap = isIp ? ip : chan;
-        FormatTextCut(text, sizeof text, "%s %d", cap && cap->caption ? cap->caption : "",
-                      isIp ? n - ability->analogChanCount : n);
-        SendDlgItemMessage(page, id, CB_ADDSTRING, n, reinterpret_cast<LPARAM>(text));
-        return true;
-    });
-}
 
 // Reads target, puts the edit copy's schedule into it and writes it: 0, -1
 // for a failed read, 1 for a failed write.
@@ -107,7 +77,7 @@ void InitPage(HWND page) {
     CreateBottomButton(page, kSection, "eidt", IDC_SCHEDULE_EDIT);
     CreateBottomButton(page, "commons", "cancel_ok", IDCANCEL);
     CreateChannelBox(page, "channelsel", IDC_SCHEDULE_CHANNEL);
-    AddChannels(page, IDC_SCHEDULE_CHANNEL, true);
+    AddRecordChannelItems(page, IDC_SCHEDULE_CHANNEL, EngineHasIpChannels() == 0, 1);
     SendDlgItemMessage(page, IDC_SCHEDULE_CHANNEL, CB_SETCURSEL, 0, 0);
     const int first = BoxValue(page, IDC_SCHEDULE_CHANNEL);
     int start = GetRecordSetOrigin() == 1 && GetPictureSetChannel() >= 0 ? GetPictureSetChannel() : first;
@@ -119,7 +89,7 @@ void InitPage(HWND page) {
         const CtrlInfo* all = FindMainRecord("manualrecord", "all_static");
         SendDlgItemMessage(page, IDC_SCHEDULE_COPY_TO, CB_ADDALLITEM, 0,
                            reinterpret_cast<LPARAM>(all && all->caption ? all->caption : ""));
-        AddChannels(page, IDC_SCHEDULE_COPY_TO, false);
+        AddRecordChannelItems(page, IDC_SCHEDULE_COPY_TO, 1, 1);
         SendDlgItemMessage(page, IDC_SCHEDULE_COPY_TO, CB_SETCURSEL, 0, 0);
     }
     if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
@@ -324,11 +294,12 @@ int SaveScheduleOfChannel(HWND page) {
         return 0;
     }
     int failed = 0;
-    ForListedChannels(0, [&](int n) {
-        const int r = WriteScheduleTo(n);
+    const RecordChannelList list = ListRecordChannels(EngineHasIpChannels() == 0, 1, 0);
+    for (int i = 0; i < list.count; ++i) {
+        const int r = WriteScheduleTo(list.channels[i]);
         if (r != 0) failed = 1;
-        return r >= 0;
-    });
+        if (r < 0) break;
+    }
     if (failed) {
         ReloadEditCopy(0);
         return -1;
@@ -348,14 +319,12 @@ int CopyScheduleToChannels(HWND page, int source, int target) {
         if (r < 0) return -1;
         failed = r;
     } else {
-        bool readFailed = false;
-        ForListedChannels(source, [&](int n) {
-            const int r = WriteScheduleTo(n);
-            if (r < 0) readFailed = true;
+        const RecordChannelList list = ListRecordChannels(1, 1, source);
+        for (int i = 0; i < list.count; ++i) {
+            const int r = WriteScheduleTo(list.channels[i]);
+            if (r < 0) return -1;
             if (r > 0) failed = 1;
-            return r >= 0;
-        });
-        if (readFailed) return -1;
+        }
     }
     EngineSaveParams();
     if (failed) {

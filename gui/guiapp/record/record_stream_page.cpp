@@ -16,6 +16,7 @@
 #include "ipc_compress_ability.h"
 #include "layout_buttons.h"
 #include "model_checks.h"
+#include "record_channel_list.h"
 #include "record_options_dialog.h"
 #include "record_schedule_page.h"
 #include "record_stream_tables.h"
@@ -435,27 +436,6 @@ HWND CreateField(HWND page, const char* key, int id, const char* cls, uint32_t s
     return CreateWindowEx(cls, "", style, 0, id, info->x + info->w, info->y, GetGlobalDefine(0), info->h, page, 0);
 }
 
-void AddChannelItems(HWND page, int id, bool analogOnlyWithoutIp, bool withIp) {
-    const DeviceAbility* ability = GetDeviceAbility();
-    const CtrlInfo* chan = FindMainRecord("manualrecord", "channo_static");
-    const CtrlInfo* ip = FindMainRecord("searchrecord", "ipcamera");
-    char text[64];
-    if (!analogOnlyWithoutIp || EngineHasIpChannels() == 0)
-        for (int n = ability->firstChannel; n <= ability->analogChanCount; ++n) {
-            if (n < 1 || EngineIsAnalogChannelEnabled(n) == 0) continue;
-            FormatTextCut(text, sizeof text, "%s %d", chan && chan->caption ? chan->caption : "", n);
-            AddItem(page, id, text, n);
-        }
-    if (!withIp) return;
-    uint32_t mask = 0;
-    EngineGetIpChannelMask(&mask);
-    for (int k = 1; k <= 32; ++k) {
-        if (!(mask & (1u << (k - 1)))) continue;
-        FormatTextCut(text, sizeof text, "%s %d", ip && ip->caption ? ip->caption : "", k);
-        AddItem(page, id, text, ability->analogChanCount + k);
-    }
-}
-
 int FirstListedChannel(HWND page) {
     SendDlgItemMessage(page, IDC_STREAM_CHANNEL, CB_SETCURSEL, 0, 0);
     return BoxValue(page, IDC_STREAM_CHANNEL);
@@ -502,7 +482,7 @@ void CreateOptionControls(HWND page) {
         const CtrlInfo* all = FindMainRecord("manualrecord", "all_static");
         SendDlgItemMessage(page, IDC_STREAM_COPY_TO, CB_ADDALLITEM, 0,
                            reinterpret_cast<LPARAM>(all && all->caption ? all->caption : ""));
-        if (EngineHasIpChannels() == 0) AddChannelItems(page, IDC_STREAM_COPY_TO, true, false);
+        if (EngineHasIpChannels() == 0) AddRecordChannelItems(page, IDC_STREAM_COPY_TO, 1, 0);
         SendDlgItemMessage(page, IDC_STREAM_COPY_TO, CB_SETCURSEL, 0, 0);
     }
     if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
@@ -515,7 +495,7 @@ void InitPage(HWND page) {
     CreateLayoutButton(page, "commons", "ok", IDC_SETTINGS_OK, 1);
     CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateField(page, "channelsel", IDC_STREAM_CHANNEL, "combobox", kChannelComboStyle);
-    AddChannelItems(page, IDC_STREAM_CHANNEL, true, true);
+    AddRecordChannelItems(page, IDC_STREAM_CHANNEL, EngineHasIpChannels() == 0, 1);
     g_stream.channel = StartingChannel(page);
     if (ReadChannelRecords(g_stream.channel, g_stream.records, &g_stream.options) != 0) {
         ShowIpcRecordHint(page);
@@ -747,9 +727,8 @@ int CopyStreamToChannels(HWND page, int source, int target) {
         stage(target);
         return 0;
     }
-    const DeviceAbility* ability = GetDeviceAbility();
-    for (int n = ability->firstChannel; n <= ability->analogChanCount; ++n)
-        if (n >= 1 && n != source && EngineIsAnalogChannelEnabled(n) != 0) stage(n);
+    const RecordChannelList list = ListRecordChannels(1, 0, source);
+    for (int i = 0; i < list.count; ++i) stage(list.channels[i]);
     return 0;
 }
 
