@@ -163,6 +163,26 @@ TEST_F(ScheduleTest, ChoosingTheWholeWeekAfterEditingADayCopiesThatDayToAll) {
     }
 }
 
+TEST_F(ScheduleTest, AFailedWriteKeepsTheDialogOpenAndReloadsTheEditCopy) {
+    g_rec.schedules[1].segments[2][0] = Seg(1, 0, 2, 0, RECORD_TYPE_ALARM);
+    g_rec.failScheduleWrite = {1};
+    AnswerNextBox(IDOK);
+    OnSchedulePage([&](HWND page) {
+        InEditDialog(page, [&](HWND edit) {
+            ChooseRow(edit, IDC_SCHEDULE_DAY, 2);
+            SetSegment(edit, 0, 5, 0, 6, 0);
+            Notify(edit, kApply, BN_CLICKED);
+            EXPECT_TRUE(IsWindow(edit));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(edit, kApply))) << "nothing stored: Apply stays";
+            EXPECT_EQ(GetScheduleEditCopy()->segments[2][0].time.startHour, 1) << "the engine's record again";
+            SendMessage(edit, MSG_COMMAND, IDCANCEL, 0);
+        });
+    });
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Caption("recordset", "setparamerror"));
+    EXPECT_TRUE(g_rec.scheduleWrites.empty());
+}
+
 TEST_F(ScheduleTest, AnHourOf24LimitsItsMinuteToZero) {
     OnSchedulePage([&](HWND page) {
         InEditDialog(page, [&](HWND edit) {
