@@ -33,6 +33,9 @@ void InitSheet(HWND dialog) {
         if (!key) continue;
         DialogTemplate t{};
         t.caption = key->caption ? key->caption : "";
+        // The tab's picture: system bitmap 2, none while the layout loads no
+        // such picture.
+        t.icon = reinterpret_cast<HICON>(static_cast<intptr_t>(2));
         t.addData = reinterpret_cast<DWORD_PTR>(dialog);
         SendMessage(sheet, PSM_ADDPAGE, reinterpret_cast<WPARAM>(&t), reinterpret_cast<LPARAM>(page.proc));
     }
