@@ -32,7 +32,13 @@ struct Choice {
 constexpr Choice kRecoveryChoices[] = {{"commons", "no", 0}, {"commons", "yes", 1}};
 constexpr Choice kEsataChoices[] = {{kSection, "sataforbackup", 0}, {kSection, "sataforrecord", 1}};
 
-int BoxValue(HWND page, int id) { return static_cast<int>(SendDlgItemMessage(page, id, CB_GETCURINDEX, 0, 0)); }
+// A box's value, or fallback when the box is missing or has no choice.
+int BoxValue(HWND page, int id, int fallback) {
+    HWND box = GetDlgItem(page, id);
+    if (!box || box == HWND_INVALID) return fallback;
+    const int v = static_cast<int>(SendMessage(box, CB_GETCURINDEX, 0, 0));
+    return v >= 0 ? v : fallback;
+}
 
 void CreateBox(HWND page, const char* key, int id, const Choice (&choices)[2], int shown) {
     const CtrlInfo* info = FindOutputRecord(kSection, key);
@@ -73,7 +79,7 @@ int StoreEsataUse(HWND page, EsataConfig config) {
     if (AskRebootHint(page, kSection, "esatafun_change") != 1) return -1;
     EnableDispSwitch(0);
     SetCursorEx(GetSystemCursor(9), 0);
-    config.use = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_ESATA));
+    config.use = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_ESATA, config.use));
     if (EngineSetEsataConfig(GetCurLoginId(), &config) == 0) EngineSaveParams();
     SetCursorEx(GetSystemCursor(0), 0);
     EnableDispSwitch(1);
@@ -107,13 +113,9 @@ void OnCommand(HWND page, int id, int code) {
 int ApplyEsataConfig(HWND page) {
     EsataConfig config{};
     EngineGetEsataConfig(&config);
-    const int use = BoxValue(page, IDC_ADVANCED_ESATA);
-    HWND esata = GetDlgItem(page, IDC_ADVANCED_ESATA);
-    if (esata && esata != HWND_INVALID && use != config.use) {
-        config.recovery = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_RECOVERY));
-        return StoreEsataUse(page, config);
-    }
-    config.recovery = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_RECOVERY));
+    config.recovery = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_RECOVERY, config.recovery));
+    // A changed eSATA use needs a restart: asked first, then written alone.
+    if (BoxValue(page, IDC_ADVANCED_ESATA, config.use) != config.use) return StoreEsataUse(page, config);
     if (EngineSetEsataConfig(GetCurLoginId(), &config) == 0) EngineSaveParams();
     return 0;
 }

@@ -119,7 +119,15 @@ void PaintDialog(HWND dialog) {
     EndPaint(dialog, hdc);
 }
 
-int BoxValue(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessage(dialog, id, CB_GETCURINDEX, 0, 0)); }
+// A box's value into its field; a missing box (its layout key left out)
+// leaves the field as it is.
+template <class T>
+void ReadBox(HWND dialog, int id, T* field) {
+    HWND box = GetDlgItem(dialog, id);
+    if (!box || box == HWND_INVALID) return;
+    const auto v = SendMessage(box, CB_GETCURINDEX, 0, 0);
+    if (v >= 0) *field = static_cast<T>(v);
+}
 
 // The expiry typed: 0 when stored or left alone, -2 when refused.
 int ReadExpiry(HWND dialog, RecordSchedule* o) {
@@ -143,11 +151,11 @@ int ReadExpiry(HWND dialog, RecordSchedule* o) {
 
 int ReadRecordOptions(HWND dialog) {
     RecordSchedule* o = GetRecordOptionsCopy();
-    o->preRecord = static_cast<uint32_t>(BoxValue(dialog, IDC_OPTIONS_PRE_RECORD));
-    o->postRecord = static_cast<uint32_t>(BoxValue(dialog, IDC_OPTIONS_POST_RECORD));
+    ReadBox(dialog, IDC_OPTIONS_PRE_RECORD, &o->preRecord);
+    ReadBox(dialog, IDC_OPTIONS_POST_RECORD, &o->postRecord);
     if (ReadExpiry(dialog, o) != 0) return -2;
-    o->redundancy = static_cast<uint8_t>(BoxValue(dialog, IDC_OPTIONS_REDUNDANCY));
-    if (IsAudioRecordOffered()) o->audio = static_cast<uint8_t>(BoxValue(dialog, IDC_OPTIONS_AUDIO));
+    ReadBox(dialog, IDC_OPTIONS_REDUNDANCY, &o->redundancy);
+    if (IsAudioRecordOffered()) ReadBox(dialog, IDC_OPTIONS_AUDIO, &o->audio);
     return 0;
 }
 

@@ -132,6 +132,15 @@ void AddCaptionItems(HWND page, int id, const TypeTextRow* rows, int count, int 
 
 void ResetBox(HWND page, int id) { SendDlgItemMessage(page, id, CB_RESETCONTENT, 0, 0); }
 int BoxValue(HWND page, int id) { return static_cast<int>(SendDlgItemMessage(page, id, CB_GETCURINDEX, 0, 0)); }
+// A box's value as a record byte or word; a box that is missing or has no
+// choice (an IP camera offering no list) leaves the field as it is.
+template <class T>
+void ReadBox(HWND page, int id, T* field) {
+    HWND box = Item(page, id);
+    if (!box || box == HWND_INVALID) return;
+    const int v = BoxValue(page, id);
+    if (v >= 0) *field = static_cast<T>(v);
+}
 void SelectValue(HWND page, int id, int value) { SendDlgItemMessage(page, id, CB_SETCURINDEX, value, 0); }
 void Enable(HWND page, int id, int on) { SendDlgItemMessage(page, id, MSG_ENABLE, on ? 1 : 0, 0); }
 void Show(HWND page, int id, int on) {
@@ -341,7 +350,7 @@ long CustomKbps(HWND page) {
 
 int ReadBitrateControl(HWND page, int channel, CompressConfig* record) {
     if (!g_stream.custom) {
-        record->bitrate = static_cast<uint32_t>(BoxValue(page, IDC_STREAM_BITRATE));
+        ReadBox(page, IDC_STREAM_BITRATE, &record->bitrate);
         return 0;
     }
     const int max = EngineGetMaxBitrate(channel, 1);
@@ -356,8 +365,8 @@ int ReadBitrateControl(HWND page, int channel, CompressConfig* record) {
 }
 
 void ReadTypeAndResolution(HWND page, int c, CompressConfig* r) {
-    r->streamType = static_cast<uint8_t>(BoxValue(page, IDC_STREAM_TYPE));
-    r->resolution = static_cast<uint8_t>(BoxValue(page, IDC_STREAM_RESOLUTION));
+    ReadBox(page, IDC_STREAM_TYPE, &r->streamType);
+    ReadBox(page, IDC_STREAM_RESOLUTION, &r->resolution);
     if (!IsIp(c) || g_stream.kind == STREAM_KIND_SUB) return;
     g_stream.records[STREAM_KIND_NORMAL].streamType = r->streamType;
     g_stream.records[STREAM_KIND_EVENT].streamType = r->streamType;
@@ -680,10 +689,10 @@ int ReadStreamControls(HWND page) {
     const int c = g_stream.channel;
     CompressConfig& r = g_stream.records[KindIndex(g_stream.kind)];
     ReadTypeAndResolution(page, c, &r);
-    r.bitrateType = static_cast<uint8_t>(BoxValue(page, IDC_STREAM_RATE_TYPE));
+    ReadBox(page, IDC_STREAM_RATE_TYPE, &r.bitrateType);
     const int quality = static_cast<int>(SendDlgItemMessage(page, IDC_STREAM_QUALITY, CB_GETCURSEL, 0, 0));
-    r.quality = static_cast<uint8_t>(quality < 0 ? 0 : quality);
-    r.frameRate = static_cast<uint32_t>(BoxValue(page, IDC_STREAM_FRAME_RATE));
+    if (quality >= 0) r.quality = static_cast<uint8_t>(quality);
+    ReadBox(page, IDC_STREAM_FRAME_RATE, &r.frameRate);
     return ReadBitrateControl(page, c, &r);
 }
 

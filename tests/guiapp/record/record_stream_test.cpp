@@ -218,6 +218,7 @@ TEST_F(StreamTest, AnIpChannelShowsOnlyTheCapabilityBlocksThatHoldUp) {
     g_rec.hasIp = 1;
     g_rec.ipMask = 1;
     g_rec.ability = HostileAbility();
+    g_rec.compress[0][17].frameRate = 5;
     OnStreamPage([&](HWND page) {
         EXPECT_EQ(Value(page, IDC_STREAM_CHANNEL), 17);
         EXPECT_EQ(SendDlgItemMessage(page, IDC_STREAM_RESOLUTION, CB_GETCOUNT, 0, 0), 2);
@@ -225,7 +226,12 @@ TEST_F(StreamTest, AnIpChannelShowsOnlyTheCapabilityBlocksThatHoldUp) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_STREAM_FRAME_RATE))) << "block past the record";
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_STREAM_RATE_SWITCH))) << "a -1 entry allows typing";
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_STREAM_COPY_TO))) << "no copy with IP channels";
+        Choose(page, IDC_STREAM_RESOLUTION, 17);
+        Click(page, kApply);
     });
+    EXPECT_EQ(g_rec.compress[0][17].resolution, 17);
+    EXPECT_EQ(g_rec.compress[0][17].frameRate, 5u) << "an empty list leaves its field";
+    EXPECT_EQ(g_rec.compress[0][17].bitrateType, 0) << "an empty list leaves its field";
 }
 
 // ---- Record options ----
