@@ -132,7 +132,7 @@ void InitDialog(HWND dialog) {
     if (user >= 0 && user < USER_COUNT) g_manual.userMask = GetUserConfig()->rows[user].chanMask[CHAN_RIGHT_LOCAL_RECORD];
     CreateLayoutButton(dialog, "commons", "cancel_ok", IDCANCEL, 1);
     if (HWND close = Box(dialog, IDCANCEL); close && close != HWND_INVALID) SetFocusChild(close);
-    const CtrlInfo* state = FindOutputRecord(kSection, "state_static");
+    const CtrlInfo* state = FindMainRecord(kSection, "state_static");
     if (!state) return;
     const int g1 = GetGlobalDefine(1);
     CreateWindowEx("button", "", kCheckStyleDisabled, 0, IDC_MANUAL_ALL_ANALOG,
@@ -143,7 +143,7 @@ void InitDialog(HWND dialog) {
 }
 
 void PaintCaption(HDC hdc, const char* section, const char* key, int dx, int y) {
-    if (const CtrlInfo* info = FindOutputRecord(section, key); info && info->caption)
+    if (const CtrlInfo* info = FindMainRecord(section, key); info && info->caption)
         TextOutLen(hdc, info->x + dx, y < 0 ? info->y : y, info->caption, -1);
 }
 
@@ -165,8 +165,8 @@ void PaintDialog(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
-    const CtrlInfo* state = FindOutputRecord(kSection, "state_static");
-    const CtrlInfo* all = FindOutputRecord(kSection, "all_static");
+    const CtrlInfo* state = FindMainRecord(kSection, "state_static");
+    const CtrlInfo* all = FindMainRecord(kSection, "all_static");
     if (state && all) {
         const int numberY = all->y + GetGlobalDefine(29);
         const int shift = g_manual.analogShown > 0 ? 2 * Row() : 0;
@@ -179,14 +179,15 @@ void PaintDialog(HWND dialog) {
         if (g_manual.ipShown > 0) {
             PaintGroup(hdc, dialog, *state, numberY + shift, state->y + shift, g_manual.analogCount,
                        g_manual.analogCount + 32, g_manual.analogCount);
-            const CtrlInfo* ipState = FindOutputRecord("searchrecord", "state_static");
-            const CtrlInfo* ipCam = FindOutputRecord("searchrecord", "ipcamera");
+            const CtrlInfo* ipState = FindMainRecord("searchrecord", "state_static");
+            const CtrlInfo* ipCam = FindMainRecord("searchrecord", "ipcamera");
             if (ipState && ipState->caption) TextOutLen(hdc, state->x, state->y + shift, ipState->caption, -1);
             if (ipCam && ipCam->caption) TextOutLen(hdc, state->x, numberY + shift, ipCam->caption, -1);
             PaintCaption(hdc, kSection, "all_static", Indent(), numberY + shift);
         }
     }
-    FillBottomBand(dialog, hdc, OutputRecordHeight(kSection, "hint"));
+    const CtrlInfo* hint = FindMainRecord(kSection, "hint");
+    FillBottomBand(dialog, hdc, hint ? hint->h : 0);
     EndPaint(dialog, hdc);
 }
 

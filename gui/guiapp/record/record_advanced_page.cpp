@@ -41,7 +41,7 @@ int BoxValue(HWND page, int id, int fallback) {
 }
 
 void CreateBox(HWND page, const char* key, int id, const Choice (&choices)[2], int shown) {
-    const CtrlInfo* info = FindOutputRecord(kSection, key);
+    const CtrlInfo* info = FindMainRecord(kSection, key);
     if (!info) return;
     HWND box = CreateWindowEx("combobox", "", kComboStyle, 0, id, info->x + info->w, info->y, GetGlobalDefine(0),
                               info->h, page, 0);
@@ -68,7 +68,7 @@ void PaintPage(HWND page) {
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (const char* key : {"diskrecover", "sata"})
-        if (const CtrlInfo* info = FindOutputRecord(kSection, key); info && info->caption)
+        if (const CtrlInfo* info = FindMainRecord(kSection, key); info && info->caption)
             TextOutLen(hdc, info->x, info->y, info->caption, -1);
     FillBottomBand(page, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(page, hdc);

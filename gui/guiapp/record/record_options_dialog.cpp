@@ -44,7 +44,7 @@ constexpr int kLabelCount = 5;
 
 int Overflow() {
     int o = 0;
-    for (const char* key : kLabelKeys) o = std::max(o, GetCtrlTextOverflow(FindOutputRecord(kSection, key), 4));
+    for (const char* key : kLabelKeys) o = std::max(o, GetCtrlTextOverflow(FindMainRecord(kSection, key), 4));
     return o;
 }
 
@@ -95,7 +95,7 @@ void InitDialog(HWND dialog) {
     CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     if (HWND cancel = GetDlgItem(dialog, IDCANCEL); cancel && cancel != HWND_INVALID) SetFocusChild(cancel);
     for (int i = 0; i < kLabelCount; ++i) {
-        const CtrlInfo* key = FindOutputRecord(kSection, kLabelKeys[i]);
+        const CtrlInfo* key = FindMainRecord(kSection, kLabelKeys[i]);
         if (!key) continue;
         if (i == 2)
             CreateExpiry(dialog, *key, o);
@@ -110,10 +110,10 @@ void PaintDialog(HWND dialog) {
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (int i = 0; i < kLabelCount; ++i) {
         if (i == 4 && !IsAudioRecordOffered()) continue;
-        if (const CtrlInfo* key = FindOutputRecord(kSection, kLabelKeys[i]); key && key->caption)
+        if (const CtrlInfo* key = FindMainRecord(kSection, kLabelKeys[i]); key && key->caption)
             TextOutLen(hdc, key->x, key->y, key->caption, -1);
     }
-    if (const CtrlInfo* days = FindOutputRecord(kSection, "days"); days && days->caption)
+    if (const CtrlInfo* days = FindMainRecord(kSection, "days"); days && days->caption)
         TextOutLen(hdc, days->x, days->y, days->caption, -1);
     FillBottomBand(dialog, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(dialog, hdc);

@@ -29,7 +29,7 @@ void InitSheet(HWND dialog) {
                                 rc.bottom + 5, dialog, 0);
     if (sheet == HWND_INVALID || !sheet) return;
     for (const PageEntry& page : kPages) {
-        const CtrlInfo* key = FindOutputRecord(kSection, page.key);
+        const CtrlInfo* key = FindMainRecord(kSection, page.key);
         if (!key) continue;
         DialogTemplate t{};
         t.caption = key->caption ? key->caption : "";

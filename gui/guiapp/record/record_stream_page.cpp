@@ -440,7 +440,7 @@ void WriteAll(HWND page) {
 // ---- Creation --------------------------------------------------------------------
 
 HWND CreateField(HWND page, const char* key, int id, const char* cls, uint32_t style) {
-    const CtrlInfo* info = FindOutputRecord(kSection, key);
+    const CtrlInfo* info = FindMainRecord(kSection, key);
     if (!info) return HWND_INVALID;
     return CreateWindowEx(cls, "", style, 0, id, info->x + info->w, info->y, GetGlobalDefine(0), info->h, page, 0);
 }
@@ -460,7 +460,7 @@ int StartingChannel(HWND page) {
 }
 
 void CreateSwitchButton(HWND page) {
-    const CtrlInfo* define = FindOutputRecord(kSection, "define");
+    const CtrlInfo* define = FindMainRecord(kSection, "define");
     if (!define) return;
     const int o = std::max(GetCtrlTextOverflow(define, 2), GetCtrlTextOverflow(FindMainRecord(kSection, "general"), 2));
     CreateWindowEx("button", define->caption ? define->caption : "", kButtonStyle, 0, IDC_STREAM_RATE_SWITCH,
@@ -482,7 +482,7 @@ void CreateOptionControls(HWND page) {
         }
         CreateSwitchButton(page);
     }
-    if (const CtrlInfo* set = FindOutputRecord(kSection, "advanceset")) {
+    if (const CtrlInfo* set = FindMainRecord(kSection, "advanceset")) {
         const CtrlInfo* caption = FindMainRecord("pictureset", "set");
         CreateWindowEx("button", caption && caption->caption ? caption->caption : "", kButtonStyle, 0,
                        IDC_STREAM_OPTIONS, set->x + set->w, set->y, GetGlobalDefine(0), set->h - 2, page, 0);
@@ -494,7 +494,7 @@ void CreateOptionControls(HWND page) {
         if (EngineHasIpChannels() == 0) AddRecordChannelItems(page, IDC_STREAM_COPY_TO, 1, 0);
         SendDlgItemMessage(page, IDC_STREAM_COPY_TO, CB_SETCURSEL, 0, 0);
     }
-    if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
+    if (const CtrlInfo* copy = FindMainRecord(kSection, "copybutton"))
         CreateWindowEx("button", copy->caption ? copy->caption : "", kButtonStyle, 0, IDC_COPY_BUTTON, copy->x,
                        copy->y, copy->w, copy->h - 2, page, 0);
 }
@@ -524,7 +524,7 @@ void PaintPage(HWND page) {
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (const char* key : {"channelsel", "videoparam", "streamtype", "display", "ratetype", "quality", "framerate",
                             "ratelimit", "advanceset", "copy"})
-        if (const CtrlInfo* info = FindOutputRecord(kSection, key); info && info->caption)
+        if (const CtrlInfo* info = FindMainRecord(kSection, key); info && info->caption)
             TextOutLen(hdc, info->x, info->y, info->caption, -1);
     FillBottomBand(page, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(page, hdc);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manual_record_dialog.h"
+#include "screen_dialog.h"
 #include "record_fixture.h"
 #include "user_rights.h"
 
@@ -153,6 +154,23 @@ TEST_F(ManualRecordTest, AUserWithoutTheRightGetsTheHintAndNoDialog) {
     EXPECT_EQ(OpenManualRecordDialog(Host()), -1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManualRecordTest, OnTheSecondOutputTheBoxesMoveInAndStandCloser) {
+    g_users.rows[1].chanMask[CHAN_RIGHT_LOCAL_RECORD] = 0x3;
+    UseOutput(DISP_DEV_CVBS);
+    InDialog([&](HWND dialog) {
+        const CtrlInfo* state = FindMainRecord("manualrecord", "state_static");
+        ASSERT_NE(state, nullptr);
+        const Rect first = Place(dialog, IDC_MANUAL_CHANNEL + 0);
+        const Rect second = Place(dialog, IDC_MANUAL_CHANNEL + 1);
+        EXPECT_EQ(first.left, GetGlobalDefine(4) + state->x + 20) << "placed in the dialog";
+        EXPECT_EQ(second.left - first.left, 2 * (GetGlobalDefine(1) - 2));
+    });
 }
 
 }  // namespace
