@@ -130,9 +130,9 @@ void InitDialog(HWND dialog) {
     g_manual.analogCount = GetDeviceAbility()->analogChanCount;
     const int user = GetCurUserIndex();
     if (user >= 0 && user < USER_COUNT) g_manual.userMask = GetUserConfig()->rows[user].chanMask[CHAN_RIGHT_LOCAL_RECORD];
-    CreateLayoutButton(dialog, "commons", "cancel_ok", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel_ok", IDCANCEL, 1);
     if (HWND close = Box(dialog, IDCANCEL); close && close != HWND_INVALID) SetFocusChild(close);
-    const CtrlInfo* state = FindMainRecord(kSection, "state_static");
+    const CtrlInfo* state = FindOutputRecord(kSection, "state_static");
     if (!state) return;
     const int g1 = GetGlobalDefine(1);
     CreateWindowEx("button", "", kCheckStyleDisabled, 0, IDC_MANUAL_ALL_ANALOG,
@@ -143,7 +143,7 @@ void InitDialog(HWND dialog) {
 }
 
 void PaintCaption(HDC hdc, const char* section, const char* key, int dx, int y) {
-    if (const CtrlInfo* info = FindMainRecord(section, key); info && info->caption)
+    if (const CtrlInfo* info = FindOutputRecord(section, key); info && info->caption)
         TextOutLen(hdc, info->x + dx, y < 0 ? info->y : y, info->caption, -1);
 }
 
@@ -165,8 +165,8 @@ void PaintDialog(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
-    const CtrlInfo* state = FindMainRecord(kSection, "state_static");
-    const CtrlInfo* all = FindMainRecord(kSection, "all_static");
+    const CtrlInfo* state = FindOutputRecord(kSection, "state_static");
+    const CtrlInfo* all = FindOutputRecord(kSection, "all_static");
     if (state && all) {
         const int numberY = all->y + GetGlobalDefine(29);
         const int shift = g_manual.analogShown > 0 ? 2 * Row() : 0;
@@ -186,7 +186,7 @@ void PaintDialog(HWND dialog) {
             PaintCaption(hdc, kSection, "all_static", Indent(), numberY + shift);
         }
     }
-    const CtrlInfo* hint = FindMainRecord(kSection, "hint");
+    const CtrlInfo* hint = FindOutputRecord(kSection, "hint");
     FillBottomBand(dialog, hdc, hint ? hint->h : 0);
     EndPaint(dialog, hdc);
 }
@@ -249,7 +249,7 @@ int OpenManualRecordDialog(HWND owner) {
     char caption[64] = {};
     CopyWindowCaption(kSection, caption, sizeof caption);
     return RunScreenDialog(owner, ManualRecordDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE});
+                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE});
 }
 
 LRESULT ManualRecordDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

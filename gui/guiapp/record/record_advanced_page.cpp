@@ -41,7 +41,7 @@ int BoxValue(HWND page, int id, int fallback) {
 }
 
 void CreateBox(HWND page, const char* key, int id, const Choice (&choices)[2], int shown) {
-    const CtrlInfo* info = FindMainRecord(kSection, key);
+    const CtrlInfo* info = FindOutputRecord(kSection, key);
     if (!info) return;
     HWND box = CreateWindowEx("combobox", "", kComboStyle, 0, id, info->x + info->w, info->y, GetGlobalDefine(0),
                               info->h, page, 0);
@@ -56,11 +56,11 @@ void CreateBox(HWND page, const char* key, int id, const Choice (&choices)[2], i
 void InitPage(HWND page) {
     EsataConfig config{};
     EngineGetEsataConfig(&config);
-    CreateLayoutButton(page, "commons", "ok", kOk, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", kOk, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateBox(page, "diskrecover", IDC_ADVANCED_RECOVERY, kRecoveryChoices, config.recovery);
     CreateBox(page, "sata", IDC_ADVANCED_ESATA, kEsataChoices, config.use);
-    CreateLayoutButton(page, "commons", "apply", kApply, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", kApply, 0);
 }
 
 void PaintPage(HWND page) {
@@ -68,7 +68,7 @@ void PaintPage(HWND page) {
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (const char* key : {"diskrecover", "sata"})
-        if (const CtrlInfo* info = FindMainRecord(kSection, key); info && info->caption)
+        if (const CtrlInfo* info = FindOutputRecord(kSection, key); info && info->caption)
             TextOutLen(hdc, info->x, info->y, info->caption, -1);
     FillBottomBand(page, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(page, hdc);

@@ -44,7 +44,7 @@ constexpr int kLabelCount = 5;
 
 int Overflow() {
     int o = 0;
-    for (const char* key : kLabelKeys) o = std::max(o, GetCtrlTextOverflow(FindMainRecord(kSection, key), 4));
+    for (const char* key : kLabelKeys) o = std::max(o, GetCtrlTextOverflow(FindOutputRecord(kSection, key), 4));
     return o;
 }
 
@@ -91,11 +91,11 @@ void CreateExpiry(HWND dialog, const CtrlInfo& key, int o) {
 
 void InitDialog(HWND dialog) {
     const int o = Overflow();
-    CreateLayoutButton(dialog, "commons", "ok", 4101, 1);
-    CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "ok", 4101, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     if (HWND cancel = GetDlgItem(dialog, IDCANCEL); cancel && cancel != HWND_INVALID) SetFocusChild(cancel);
     for (int i = 0; i < kLabelCount; ++i) {
-        const CtrlInfo* key = FindMainRecord(kSection, kLabelKeys[i]);
+        const CtrlInfo* key = FindOutputRecord(kSection, kLabelKeys[i]);
         if (!key) continue;
         if (i == 2)
             CreateExpiry(dialog, *key, o);
@@ -110,10 +110,10 @@ void PaintDialog(HWND dialog) {
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (int i = 0; i < kLabelCount; ++i) {
         if (i == 4 && !IsAudioRecordOffered()) continue;
-        if (const CtrlInfo* key = FindMainRecord(kSection, kLabelKeys[i]); key && key->caption)
+        if (const CtrlInfo* key = FindOutputRecord(kSection, kLabelKeys[i]); key && key->caption)
             TextOutLen(hdc, key->x, key->y, key->caption, -1);
     }
-    if (const CtrlInfo* days = FindMainRecord(kSection, "days"); days && days->caption)
+    if (const CtrlInfo* days = FindOutputRecord(kSection, "days"); days && days->caption)
         TextOutLen(hdc, days->x, days->y, days->caption, -1);
     FillBottomBand(dialog, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(dialog, hdc);
@@ -160,7 +160,7 @@ int ReadRecordOptions(HWND dialog) {
 }
 
 int OpenRecordOptionsDialog(HWND page) {
-    const MenuInfo& menu = SystemInfo;
+    const MenuInfo& menu = CurrentMenuInfo();
     char caption[64] = {};
     CopyWindowCaption(kSection, caption, sizeof caption);
     RunScreenDialog(page, RecordOptionsDialogProc, {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});

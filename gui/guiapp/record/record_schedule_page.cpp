@@ -57,7 +57,7 @@ void ReloadEditCopy(int channel) {
 }
 
 HWND CreateBottomButton(HWND page, const char* section, const char* key, int id) {
-    const CtrlInfo* info = FindMainRecord(section, key);
+    const CtrlInfo* info = FindOutputRecord(section, key);
     if (!info) return HWND_INVALID;
     Rect rc{};
     GetClientRect(page, &rc);
@@ -66,7 +66,7 @@ HWND CreateBottomButton(HWND page, const char* section, const char* key, int id)
 }
 
 HWND CreateChannelBox(HWND page, const char* key, int id) {
-    const CtrlInfo* info = FindMainRecord(kSection, key);
+    const CtrlInfo* info = FindOutputRecord(kSection, key);
     if (!info) return HWND_INVALID;
     return CreateWindowEx("combobox", "", kChannelComboStyle, 0, id, info->x + info->w, info->y, GetGlobalDefine(0),
                           info->h, page, 0);
@@ -92,7 +92,7 @@ void InitPage(HWND page) {
         AddRecordChannelItems(page, IDC_SCHEDULE_COPY_TO, 1, 1);
         SendDlgItemMessage(page, IDC_SCHEDULE_COPY_TO, CB_SETCURSEL, 0, 0);
     }
-    if (const CtrlInfo* copy = FindMainRecord(kSection, "copybutton"))
+    if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
         CreateWindowEx("button", copy->caption ? copy->caption : "", kButtonStyle, 0, IDC_COPY_BUTTON, copy->x,
                        copy->y, copy->w, copy->h - 2, page, 0);
 }
@@ -142,7 +142,7 @@ void PaintSeparators(HDC hdc, const BarGeometry& g) {
 }
 
 void PaintLegendBox(HDC hdc, const char* key, const char* captionKey, int x, int type) {
-    const CtrlInfo* info = FindMainRecord(kSection, key);
+    const CtrlInfo* info = FindOutputRecord(kSection, key);
     if (!info) return;
     const int side = 2 * GetGlobalDefine(1) / 3;
     if (type >= 0)
@@ -151,7 +151,7 @@ void PaintLegendBox(HDC hdc, const char* key, const char* captionKey, int x, int
         SetBrush(hdc, type == -1 ? kNoRecord : kMotionAlarm);
         FillBox(hdc, x, info->y, side, side);
     }
-    if (const CtrlInfo* cap = FindMainRecord(kSection, captionKey); cap && cap->caption)
+    if (const CtrlInfo* cap = FindOutputRecord(kSection, captionKey); cap && cap->caption)
         TextOutLen(hdc, x + 7 * GetGlobalDefine(1) / 9, info->y, cap->caption, -1);
 }
 
@@ -168,13 +168,13 @@ void PaintLegend(HDC hdc, const BarGeometry& g, int right) {
                         {"motion_color", "recordmotion", RECORD_TYPE_MOTION},
                         {"alarm_color", "recordalarm", RECORD_TYPE_ALARM}};
     for (const Box& b : row1) {
-        const CtrlInfo* info = FindMainRecord(kSection, b.key);
+        const CtrlInfo* info = FindOutputRecord(kSection, b.key);
         if (!info) continue;
         x = first ? info->x : x + step;
         first = false;
         PaintLegendBox(hdc, b.key, b.caption, x, b.type);
     }
-    if (const CtrlInfo* ma = FindMainRecord(kSection, "motionalarm_color")) {
+    if (const CtrlInfo* ma = FindOutputRecord(kSection, "motionalarm_color")) {
         PaintLegendBox(hdc, "motionalarm_color", "recordmotionalarm", ma->x, -2);
         PaintLegendBox(hdc, "none_color", "norecord", ma->x + step, -1);
     }
@@ -186,8 +186,8 @@ void PaintPage(HWND page) {
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     Rect rc{};
     GetClientRect(page, &rc);
-    const CtrlInfo* pos = FindMainRecord(kSection, "schedulepos");
-    const CtrlInfo* chan = FindMainRecord(kSection, "channelsel");
+    const CtrlInfo* pos = FindOutputRecord(kSection, "schedulepos");
+    const CtrlInfo* chan = FindOutputRecord(kSection, "channelsel");
     if (pos && chan) {
         int h = GetGlobalDefine(3);
         if (GetCurDispDev() == 1) h = h * 8 / 9;
@@ -200,7 +200,7 @@ void PaintPage(HWND page) {
     }
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     for (const char* key : {"channelsel", "copy"})
-        if (const CtrlInfo* info = FindMainRecord(kSection, key); info && info->caption)
+        if (const CtrlInfo* info = FindOutputRecord(kSection, key); info && info->caption)
             TextOutLen(hdc, info->x, info->y, info->caption, -1);
     FillBottomBand(page, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(page, hdc);

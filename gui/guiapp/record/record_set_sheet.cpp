@@ -29,7 +29,7 @@ void InitSheet(HWND dialog) {
                                 rc.bottom + 5, dialog, 0);
     if (sheet == HWND_INVALID || !sheet) return;
     for (const PageEntry& page : kPages) {
-        const CtrlInfo* key = FindMainRecord(kSection, page.key);
+        const CtrlInfo* key = FindOutputRecord(kSection, page.key);
         if (!key) continue;
         DialogTemplate t{};
         t.caption = key->caption ? key->caption : "";
@@ -48,7 +48,7 @@ int OpenRecordSetDialog(HWND owner) {
     char caption[64] = {};
     CopyWindowCaption(kSection, caption, sizeof caption);
     return RunScreenDialog(owner, RecordSetSheetProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
 }
 
 LRESULT RecordSetSheetProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

@@ -125,7 +125,7 @@ void AddItem(HWND page, int id, const char* text, int value) {
 
 void AddCaptionItems(HWND page, int id, const TypeTextRow* rows, int count, int byPosition) {
     for (int i = 0; i < count; ++i) {
-        const CtrlInfo* info = FindMainRecord(kSection, rows[i].key);
+        const CtrlInfo* info = FindOutputRecord(kSection, rows[i].key);
         AddItem(page, id, info && info->caption ? info->caption : "", byPosition ? 0 : rows[i].value);
     }
 }
@@ -251,7 +251,7 @@ void FillBitrateList(HWND page, int channel) {
 // ---- Showing a record ------------------------------------------------------
 
 void SetSwitchCaption(HWND page, int custom) {
-    const CtrlInfo* info = FindMainRecord(kSection, custom ? "general" : "define");
+    const CtrlInfo* info = FindOutputRecord(kSection, custom ? "general" : "define");
     if (HWND h = Item(page, IDC_STREAM_RATE_SWITCH); h && h != HWND_INVALID)
         SetWindowText(h, info && info->caption ? info->caption : "");
 }
@@ -440,7 +440,7 @@ void WriteAll(HWND page) {
 // ---- Creation --------------------------------------------------------------------
 
 HWND CreateField(HWND page, const char* key, int id, const char* cls, uint32_t style) {
-    const CtrlInfo* info = FindMainRecord(kSection, key);
+    const CtrlInfo* info = FindOutputRecord(kSection, key);
     if (!info) return HWND_INVALID;
     return CreateWindowEx(cls, "", style, 0, id, info->x + info->w, info->y, GetGlobalDefine(0), info->h, page, 0);
 }
@@ -460,9 +460,9 @@ int StartingChannel(HWND page) {
 }
 
 void CreateSwitchButton(HWND page) {
-    const CtrlInfo* define = FindMainRecord(kSection, "define");
+    const CtrlInfo* define = FindOutputRecord(kSection, "define");
     if (!define) return;
-    const int o = std::max(GetCtrlTextOverflow(define, 2), GetCtrlTextOverflow(FindMainRecord(kSection, "general"), 2));
+    const int o = std::max(GetCtrlTextOverflow(define, 2), GetCtrlTextOverflow(FindOutputRecord(kSection, "general"), 2));
     CreateWindowEx("button", define->caption ? define->caption : "", kButtonStyle, 0, IDC_STREAM_RATE_SWITCH,
                    define->x - o / 2, define->y, define->w + o, define->h - 2, page, 0);
 }
@@ -482,7 +482,7 @@ void CreateOptionControls(HWND page) {
         }
         CreateSwitchButton(page);
     }
-    if (const CtrlInfo* set = FindMainRecord(kSection, "advanceset")) {
+    if (const CtrlInfo* set = FindOutputRecord(kSection, "advanceset")) {
         const CtrlInfo* caption = FindMainRecord("pictureset", "set");
         CreateWindowEx("button", caption && caption->caption ? caption->caption : "", kButtonStyle, 0,
                        IDC_STREAM_OPTIONS, set->x + set->w, set->y, GetGlobalDefine(0), set->h - 2, page, 0);
@@ -494,15 +494,15 @@ void CreateOptionControls(HWND page) {
         if (EngineHasIpChannels() == 0) AddRecordChannelItems(page, IDC_STREAM_COPY_TO, 1, 0);
         SendDlgItemMessage(page, IDC_STREAM_COPY_TO, CB_SETCURSEL, 0, 0);
     }
-    if (const CtrlInfo* copy = FindMainRecord(kSection, "copybutton"))
+    if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
         CreateWindowEx("button", copy->caption ? copy->caption : "", kButtonStyle, 0, IDC_COPY_BUTTON, copy->x,
                        copy->y, copy->w, copy->h - 2, page, 0);
 }
 
 void InitPage(HWND page) {
     g_stream = StreamPageState{};
-    CreateLayoutButton(page, "commons", "ok", IDC_SETTINGS_OK, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", IDC_SETTINGS_OK, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateField(page, "channelsel", IDC_STREAM_CHANNEL, "combobox", kChannelComboStyle);
     AddRecordChannelItems(page, IDC_STREAM_CHANNEL, EngineHasIpChannels() == 0, 1);
     g_stream.channel = StartingChannel(page);
@@ -512,7 +512,7 @@ void InitPage(HWND page) {
     }
     LoadIpBlocks(g_stream.channel);
     CreateOptionControls(page);
-    CreateLayoutButton(page, "commons", "apply", IDC_SETTINGS_APPLY, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", IDC_SETTINGS_APPLY, 0);
     LoadStreamChannel(page, g_stream.channel);
 }
 
@@ -524,7 +524,7 @@ void PaintPage(HWND page) {
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (const char* key : {"channelsel", "videoparam", "streamtype", "display", "ratetype", "quality", "framerate",
                             "ratelimit", "advanceset", "copy"})
-        if (const CtrlInfo* info = FindMainRecord(kSection, key); info && info->caption)
+        if (const CtrlInfo* info = FindOutputRecord(kSection, key); info && info->caption)
             TextOutLen(hdc, info->x, info->y, info->caption, -1);
     FillBottomBand(page, hdc, OutputRecordHeight("commons", "hint"));
     EndPaint(page, hdc);

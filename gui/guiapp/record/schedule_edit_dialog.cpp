@@ -47,7 +47,7 @@ EditState g_edit;
 int SpinGap() { return GetCurDispDev() != GetVgaDispDevId() ? 2 : 0; }
 
 int TypeWiden() {
-    const CtrlInfo* type = FindMainRecord(kSection, "recordtype");
+    const CtrlInfo* type = FindOutputRecord(kSection, "recordtype");
     if (!type || !type->caption) return 0;
     const int e = MeasureTextWidth(type->caption, 0) - MeasureTextWidth("Type", 0);
     return e > 0 ? e : 0;
@@ -65,11 +65,11 @@ HWND Create(HWND dialog, const char* cls, uint32_t style, int id, int x, int y, 
 
 void CreateTopControls(HWND dialog, int e) {
     const int g1 = GetGlobalDefine(1);
-    if (const CtrlInfo* k = FindMainRecord(kSection, "startrecord")) {
+    if (const CtrlInfo* k = FindOutputRecord(kSection, "startrecord")) {
         Create(dialog, "button", kCheckStyle, IDC_SCHEDULE_ENABLE, k->x - g1, k->y, g1, k->h);
         if (GetScheduleEditCopy()->enabled) SendDlgItemMessage(dialog, IDC_SCHEDULE_ENABLE, BM_SETCHECK, 1, 0);
     }
-    if (const CtrlInfo* k = FindMainRecord(kSection, "day")) {
+    if (const CtrlInfo* k = FindOutputRecord(kSection, "day")) {
         Create(dialog, "combobox", kComboStyle, IDC_SCHEDULE_DAY, k->x + k->w, k->y, GetGlobalDefine(0), k->h);
         for (const char* key : kDayKeys) {
             const CtrlInfo* cap = FindMainRecord("commons", key);
@@ -78,9 +78,9 @@ void CreateTopControls(HWND dialog, int e) {
         }
         SendDlgItemMessage(dialog, IDC_SCHEDULE_DAY, CB_SETCURSEL, SCHEDULE_WHOLE_WEEK, 0);
     }
-    if (const CtrlInfo* k = FindMainRecord(kSection, "alldayrecord"))
+    if (const CtrlInfo* k = FindOutputRecord(kSection, "alldayrecord"))
         Create(dialog, "button", kCheckStyle, IDC_SCHEDULE_ALL_DAY, k->x - g1, k->y, g1, k->h);
-    if (const CtrlInfo* k = FindMainRecord(kSection, "alldayrecord_type")) {
+    if (const CtrlInfo* k = FindOutputRecord(kSection, "alldayrecord_type")) {
         Create(dialog, "combobox", kComboStyle, IDC_SCHEDULE_ALL_DAY_TYPE, GetGlobalDefine(10) + e + k->x - 20, k->y,
                GetGlobalDefine(9) - e, k->h);
         FillRecordTypeList(dialog, IDC_SCHEDULE_ALL_DAY_TYPE);
@@ -88,7 +88,7 @@ void CreateTopControls(HWND dialog, int e) {
 }
 
 void CreateSegmentRows(HWND dialog, int e) {
-    const CtrlInfo* k = FindMainRecord(kSection, "starttime");
+    const CtrlInfo* k = FindOutputRecord(kSection, "starttime");
     if (!k) return;
     const int g8 = GetGlobalDefine(8);
     const int c = GetCurCharSize();
@@ -110,9 +110,9 @@ void InitDialog(HWND dialog) {
     g_edit.cancelCopy = *GetScheduleEditCopy();
     g_edit.day = SCHEDULE_WHOLE_WEEK;
     g_edit.weekTouched = 0;
-    CreateLayoutButton(dialog, "commons", "apply", kApply, 0);
-    CreateLayoutButton(dialog, "commons", "ok", kOk, 1);
-    CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "apply", kApply, 0);
+    CreateOutputLayoutButton(dialog, "commons", "ok", kOk, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     if (HWND cancel = GetDlgItem(dialog, IDCANCEL); cancel && cancel != HWND_INVALID) SetFocusChild(cancel);
     const int e = TypeWiden();
     CreateTopControls(dialog, e);
@@ -129,12 +129,12 @@ void PaintDialog(HWND dialog) {
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
     for (const char* key : {"startrecord", "day", "alldayrecord"})
-        if (const CtrlInfo* k = FindMainRecord(kSection, key)) PaintText(hdc, k->x, k->y, k->caption);
-    const CtrlInfo* type = FindMainRecord(kSection, "recordtype");
+        if (const CtrlInfo* k = FindOutputRecord(kSection, key)) PaintText(hdc, k->x, k->y, k->caption);
+    const CtrlInfo* type = FindOutputRecord(kSection, "recordtype");
     const char* typeText = type ? type->caption : nullptr;
-    if (const CtrlInfo* all = FindMainRecord(kSection, "alldayrecord"))
+    if (const CtrlInfo* all = FindOutputRecord(kSection, "alldayrecord"))
         PaintText(hdc, all->x + GetGlobalDefine(13) - 30, all->y, typeText);
-    if (const CtrlInfo* k = FindMainRecord(kSection, "starttime")) {
+    if (const CtrlInfo* k = FindOutputRecord(kSection, "starttime")) {
         const int g8 = GetGlobalDefine(8);
         const int c = GetCurCharSize();
         const int g = GetCurDispDev() != GetVgaDispDevId() ? 4 : 0;
@@ -307,7 +307,7 @@ int OpenScheduleEditDialog(HWND page) {
     char caption[64] = {};
     CopyWindowCaption(kSection, caption, sizeof caption);
     RunScreenDialog(page, ScheduleEditDialogProc,
-                    {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+                    {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
     return 0;
 }
 

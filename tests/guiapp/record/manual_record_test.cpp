@@ -164,7 +164,7 @@ TEST_F(ManualRecordTest, OnTheSecondOutputTheBoxesMoveInAndStandCloser) {
     g_users.rows[1].chanMask[CHAN_RIGHT_LOCAL_RECORD] = 0x3;
     UseOutput(DISP_DEV_CVBS);
     InDialog([&](HWND dialog) {
-        const CtrlInfo* state = FindMainRecord("manualrecord", "state_static");
+        const CtrlInfo* state = FindOutputRecord("manualrecord", "state_static");
         ASSERT_NE(state, nullptr);
         const Rect first = Place(dialog, IDC_MANUAL_CHANNEL + 0);
         const Rect second = Place(dialog, IDC_MANUAL_CHANNEL + 1);

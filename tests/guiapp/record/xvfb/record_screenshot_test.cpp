@@ -120,6 +120,9 @@ TEST_F(RecordOnX, TheRecordScreensShowTheFrameBuffer) {
         SendMessage(page, MSG_COMMAND, 4204, 0);
     });
     FromMenu([&] { return OpenMainMenu(Host()); }, IDC_MAIN_RECORD, "manual_record");
+    UseOutput(DISP_DEV_CVBS);
+    FromMenu([&] { return OpenMainMenu(Host()); }, IDC_MAIN_RECORD, "manual_record_second_output");
+    FromMenu(system, IDC_SYS_RECORD, "record_schedule_page_second_output", [](HWND d) { Page(d, 2); });
 }
 
 }  // namespace
