@@ -9,6 +9,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "record_page.h"
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -87,8 +88,6 @@ int StoreEsataUse(HWND page, EsataConfig config) {
     return 0;
 }
 
-void CloseSheet(HWND page) { SendMessage(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), MSG_CLOSE, 0, 0); }
-
 void OnCommand(HWND page, int id, int code) {
     switch (id) {
     case IDC_ADVANCED_RECOVERY:
@@ -99,11 +98,11 @@ void OnCommand(HWND page, int id, int code) {
     case kOk:
         if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || ApplyEsataConfig(page) != 0) return;
         if (id == kOk)
-            CloseSheet(page);
+            CloseRecordSheet(page);
         else
             SendDlgItemMessage(page, kApply, MSG_ENABLE, 0, 0);
         return;
-    case IDCANCEL: CloseSheet(page); return;
+    case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
 }
@@ -121,15 +120,6 @@ int ApplyEsataConfig(HWND page) {
 }
 
 LRESULT RecordAdvancedPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case MSG_INITPAGE: InitPage(page); return 0;
-    case MSG_PAINT: PaintPage(page); return 0;
-    case 298: return 1;
-    case MSG_SHEETCMD: return 0;
-    case MSG_COMMAND:
-        OnCommand(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
-        return 0;
-    default: break;
-    }
-    return DefaultPageProc(page, message, wParam, lParam);
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr};
+    return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

@@ -10,6 +10,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "record_page.h"
 #include "record_channel_list.h"
 #include "schedule_edit_dialog.h"
 #include "screen_dialog.h"
@@ -237,7 +238,7 @@ void OnCommand(HWND page, int id, int code) {
         InvalidateRect(page, nullptr, TRUE);
         return;
     case IDC_COPY_BUTTON: CopyCommand(page); return;
-    case IDCANCEL: SendMessage(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), MSG_CLOSE, 0, 0); return;
+    case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
 }
@@ -334,19 +335,11 @@ int CopyScheduleToChannels(HWND page, int source, int target) {
     return 0;
 }
 
+static void ForgetPage(HWND page) {
+    if (g_schedulePage == page) g_schedulePage = HWND_INVALID;
+}
+
 LRESULT RecordSchedulePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case MSG_INITPAGE: InitPage(page); return 0;
-    case MSG_PAINT: PaintPage(page); return 0;
-    case 298: return 1;
-    case MSG_SHEETCMD: return 0;
-    case MSG_COMMAND:
-        OnCommand(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
-        return 0;
-    case MSG_DESTROY:
-        if (g_schedulePage == page) g_schedulePage = HWND_INVALID;
-        break;
-    default: break;
-    }
-    return DefaultPageProc(page, message, wParam, lParam);
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, ForgetPage};
+    return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

@@ -15,6 +15,7 @@
 #include "hints.h"
 #include "ipc_compress_ability.h"
 #include "layout_buttons.h"
+#include "record_page.h"
 #include "model_checks.h"
 #include "record_channel_list.h"
 #include "record_options_dialog.h"
@@ -589,13 +590,11 @@ void CopyCommand(HWND page) {
     EnableApply(page, 1);
 }
 
-void CloseSheet(HWND page) { SendMessage(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), MSG_CLOSE, 0, 0); }
-
 void StoreCommand(HWND page, int id) {
     if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return;
     if (ApplyStreamPage(page, 0) != 0) return;
     if (id == IDC_SETTINGS_OK) {
-        CloseSheet(page);
+        CloseRecordSheet(page);
         return;
     }
     EnableApply(page, 0);
@@ -637,7 +636,7 @@ void OnCommand(HWND page, int id, int code) {
     case IDC_COPY_BUTTON: CopyCommand(page); return;
     case IDC_SETTINGS_APPLY:
     case IDC_SETTINGS_OK: StoreCommand(page, id); return;
-    case IDCANCEL: CloseSheet(page); return;
+    case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
     EnableApply(page, 1);
@@ -742,15 +741,6 @@ int CopyStreamToChannels(HWND page, int source, int target) {
 }
 
 LRESULT RecordStreamPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case MSG_INITPAGE: InitPage(page); return 0;
-    case MSG_PAINT: PaintPage(page); return 0;
-    case 298: return 1;
-    case MSG_SHEETCMD: return 0;
-    case MSG_COMMAND:
-        OnCommand(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
-        return 0;
-    default: break;
-    }
-    return DefaultPageProc(page, message, wParam, lParam);
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr};
+    return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }
