@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "screen_dialog.h"
 #include "text_helpers.h"
 #include "window.h"
 
@@ -30,6 +31,12 @@ bool CreateOnBottomRow(HWND parent, const CtrlInfo& info, int id, int enabled, i
 
 int CreateLayoutButton(HWND parent, const char* section, const char* key, int id, int enabled) {
     const CtrlInfo* info = FindRecord(section, key);
+    if (!info) return 0;
+    return CreateOnBottomRow(parent, *info, id, enabled, info->x, info->w) ? 1 : 0;
+}
+
+int CreateOutputLayoutButton(HWND parent, const char* section, const char* key, int id, int enabled) {
+    const CtrlInfo* info = section && key ? FindOutputRecord(section, key) : nullptr;
     if (!info) return 0;
     return CreateOnBottomRow(parent, *info, id, enabled, info->x, info->w) ? 1 : 0;
 }

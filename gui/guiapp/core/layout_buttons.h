@@ -37,6 +37,11 @@ inline constexpr uint32_t LAYOUT_BUTTON_STYLE_DISABLED = 0x4C020000;
 // button was created; 0 when the key is missing or the creation failed.
 int CreateLayoutButton(HWND parent, const char* section, const char* key, int id, int enabled);
 
+// The same with the key's record of the current output (FindOutputRecord):
+// on the second output, a window with a layout of its own there places the
+// button by that layout.
+int CreateOutputLayoutButton(HWND parent, const char* section, const char* key, int id, int enabled);
+
 // The same at xOffset + the key's x, widened by GetCtrlTextOverflow (the
 // key's record, extra). Returns the widening (0 when the key is missing),
 // also when the window system refused the button, so that the rest of the

@@ -136,6 +136,8 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
     return result;
 }
 
+int GetPictureSetChannel() { return -1; }
+
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);

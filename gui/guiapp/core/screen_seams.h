@@ -22,7 +22,8 @@
 //     (the channel of the edit target, SetPicEditTarget);
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
-//     playback state will run it).
+//     playback state will run it);
+//   - the picture settings' GetPictureSetChannel (answers -1).
 // Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -57,7 +58,6 @@ HWND CreatePlaybackBar(HWND owner);
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenManualRecordDialog)  \
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
@@ -71,7 +71,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
-    X(OpenRecordSetDialog)     \
     X(OpenNetSetDialog)        \
     X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
@@ -112,6 +111,10 @@ void ClearSelectedPlaybackChannels();
 // meanwhile; the engine's result (>= 0: the files found, also stored with
 // SetFoundFileCount).
 int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
+
+// The channel the picture settings show, which the record settings start
+// on when opened from there; -1 (none) until the picture settings exist.
+int GetPictureSetChannel();
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

@@ -27,6 +27,10 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"playback", "nosourcehint", "i"},          // the channel without a source
     {"playback", "nosourcehint2", "i"},         // the channel (0)
     {"ipcameraset", "nosourcehint", "s"},       // the camera
+    // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
+    // stream type, resolution, bit rate, quality and frame rate.
+    {"searchlog", "log_compressionpara", "sssss"},
+    {"searchlog", "log_compressionpara_local", "sssss"},
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

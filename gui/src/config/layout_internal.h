@@ -23,6 +23,7 @@ inline constexpr int kGlobalDefineKeys = 30;
 inline constexpr const char* kCvbsLayoutWindows[] = {
     "playback", "preview", "ptzcontrol", "ptzmenu", "ptzset",
     "setpasswd", "lock", "alarmexception", "commons", "panelopen",
+    "recordset", "manualrecord",
 };
 
 // One configuration file: its loaded copy while there is one, else its path.

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "control.h"
+#include "gui_state.h"
 #include "layout_buttons.h"
+#include "screen_dialog.h"
 #include "screen_harness.h"
 #include "text_helpers.h"
 
@@ -73,6 +75,26 @@ TEST_F(LayoutButtonsTest, AButtonStandsOnTheBottomRowWithTheKeysCaptionAndStyle)
             EXPECT_EQ(std::string(GetWindowCaption(button)), Caption("searchresult", "format"));
         });
     }
+}
+
+TEST_F(LayoutButtonsTest, TheOutputVariantPlacesTheButtonByTheCurrentOutputsLayout) {
+    for (int output : {int{DISP_DEV_VGA}, int{DISP_DEV_CVBS}}) {
+        SCOPED_TRACE(output);
+        UseOutput(output);
+        InDialog([&](HWND dialog) {
+            ASSERT_EQ(CreateOutputLayoutButton(dialog, "commons", "cancel_ok", kFormatId, 1), 1);
+            const CtrlInfo* key = FindOutputRecord("commons", "cancel_ok");
+            ASSERT_NE(key, nullptr);
+            ExpectButtonRect(ChildRect(dialog, kFormatId),
+                             Even(key->x, ClientBottom(dialog) - key->h + 1, key->w, key->h - 2));
+        });
+    }
+    UseOutput(DISP_DEV_CVBS);
+    InDialog([&](HWND dialog) {
+        EXPECT_EQ(CreateOutputLayoutButton(dialog, "commons", "nosuchbutton", kFormatId, 1), 0);
+        EXPECT_NE(FindOutputRecord("commons", "cancel_ok")->x, Record("commons", "cancel_ok").x)
+            << "the second output has its own place for it";
+    });
 }
 
 TEST_F(LayoutButtonsTest, AMissingKeyCreatesNothing) {

@@ -190,7 +190,7 @@ struct Action {
 };
 
 const Action kGuarded[] = {
-    {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog"},
+    {&kMain, IDC_MAIN_RECORD, nullptr},
     {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
     {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
     {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
@@ -214,7 +214,8 @@ TEST_F(MenuTest, ARefusedRightShowsThePermissionHintAndKeepsTheMenuOpen) {
         });
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
-        for (const std::string& call : TakeSeamCalls()) EXPECT_NE(call, a.opens);
+        for (const std::string& call : TakeSeamCalls())
+            if (a.opens) EXPECT_NE(call, a.opens);
     }
     // A user with the rights, but not the administrator, still may not
     // restore the defaults.
@@ -229,7 +230,7 @@ TEST_F(MenuTest, ARefusedRightShowsThePermissionHintAndKeepsTheMenuOpen) {
 
 TEST_F(MenuTest, EachButtonOpensItsScreen) {
     const Action actions[] = {
-        {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog"},
+        {&kMain, IDC_MAIN_RECORD, nullptr},
         {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
@@ -241,7 +242,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},
-        {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog"},
+        {&kSystem, IDC_SYS_RECORD, nullptr},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
@@ -256,12 +257,19 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     for (const Action& a : actions) {
         SCOPED_TRACE(std::string(a.menu->name) + " " + std::to_string(a.id));
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
+            bool opened = false;
+            if (!a.opens)
+                OnNextDialog([&](HWND screen) {
+                    opened = true;
+                    SendMessage(screen, MSG_CLOSE, 0, 0);
+                });
             ClickControl(dialog, a.id);
+            if (!a.opens) EXPECT_TRUE(opened) << "the screen itself opens";
             EXPECT_EQ(a.menu->registry(), dialog) << "back in the menu";
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         std::vector<std::string> calls = TakeSeamCalls();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
+        if (a.opens) EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
     }
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_CONFIG) << "the browser opens for the configuration";

@@ -1,0 +1,18 @@
+// The eight time segments of one schedule day as the schedule dialogs show
+// them: four spin boxes a segment (start hour, start minute, stop hour, stop
+// minute) from id 5217 on. Shared by the record schedule and the alarm and
+// linkage schedules. GUI thread only.
+#pragma once
+
+#include "common.h"
+#include "gui_engine.h"
+
+inline constexpr int IDC_SEGMENT_FIRST_SPIN = 5217;
+
+// Reads count segments (at most 8) into out and checks them: 0, -3 when a
+// segment that is not empty does not end after its start, -2 when two
+// segments overlap (touching is not overlapping).
+int ReadScheduleSegments(HWND dialog, ScheduleSegment* out, int count);
+// The box of a check code: "settimeerr2" for -3, "settimeerr" for -2
+// (section "recordset"); nothing for other codes.
+void ShowScheduleSegmentError(HWND dialog, int code);
