@@ -45,7 +45,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenHelp09PanelDialog)   \
     X(OpenSysUpdateDialog)     \
     X(OpenLogSearchDialog)     \
-    X(OpenDefaultSetDialog)    \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
@@ -55,7 +54,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenNetSetDialog)        \
     X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
-    X(OpenRs232SetDialog)      \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \

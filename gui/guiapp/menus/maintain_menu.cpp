@@ -10,6 +10,7 @@
 #include "hints.h"
 #include "menu_buttons.h"
 #include "screen_dialog.h"
+#include "default_set_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"

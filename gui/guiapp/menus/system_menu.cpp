@@ -11,6 +11,7 @@
 #include "menu_buttons.h"
 #include "model_checks.h"
 #include "screen_dialog.h"
+#include "rs232_set_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"

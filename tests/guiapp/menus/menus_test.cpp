@@ -20,6 +20,7 @@
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
+#include "screen_dialog.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -186,7 +187,8 @@ TEST_F(MenuTest, TheHintBarShowsTheFocusedButtonsDescription) {
 struct Action {
     const Menu* menu;
     int id;
-    const char* opens;  // the stand-in called; nullptr: a real dialog
+    const char* opens;             // the stand-in called
+    const char* section = nullptr;  // or the window section of the real screen
 };
 
 const Action kGuarded[] = {
@@ -237,7 +239,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog"},
         {&kMaintain, IDC_MAINTAIN_LOG, "OpenLogSearchDialog"},
-        {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog"},
+        {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog"},
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog"},
@@ -246,7 +248,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
-        {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog"},
+        {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
         {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog"},
         {&kSystem, IDC_SYS_USER, "OpenUserSetDialog"},
@@ -256,13 +258,26 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     SetRecordSetOrigin(RECORD_SET_FROM_GUIDE);
     for (const Action& a : actions) {
         SCOPED_TRACE(std::string(a.menu->name) + " " + std::to_string(a.id));
+        std::string opened;
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
+            if (a.section)
+                OnNextDialog([&](HWND screen) {
+                    const char* text = GetWindowCaption(screen);
+                    opened = text ? text : "";
+                    SendMessage(screen, MSG_CLOSE, 0, 0);
+                });
             ClickControl(dialog, a.id);
             EXPECT_EQ(a.menu->registry(), dialog) << "back in the menu";
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         std::vector<std::string> calls = TakeSeamCalls();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
+        if (a.section) {
+            char caption[32];
+            CopyWindowCaption(a.section, caption, sizeof caption);
+            EXPECT_EQ(opened, caption);
+        } else {
+            EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
+        }
     }
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_CONFIG) << "the browser opens for the configuration";
