@@ -43,7 +43,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenDiskManagerDialog)   \
     X(OpenHelpDialog)          \
     X(OpenHelp09PanelDialog)   \
-    X(OpenSysUpdateDialog)     \
     X(OpenLogSearchDialog)     \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \

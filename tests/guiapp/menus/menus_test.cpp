@@ -237,7 +237,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog"},
-        {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog"},
+        {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_LOG, "OpenLogSearchDialog"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog"},
