@@ -6,9 +6,11 @@
 namespace iconart {
 
 void AddMenuPictures(std::vector<ResourceFile>& out);
+void AddHelpPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddMenuPictures(out);
+    AddHelpPictures(out);
 }
 
 }  // namespace iconart

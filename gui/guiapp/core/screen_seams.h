@@ -41,8 +41,6 @@ void SetRecordSearchChannelCount(int count);
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
     X(OpenDiskManagerDialog)   \
-    X(OpenHelpDialog)          \
-    X(OpenHelp09PanelDialog)   \
     X(OpenLogSearchDialog)     \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \

@@ -17,6 +17,7 @@
 #include "engine_fixture.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "help_dialog.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
@@ -236,7 +237,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
-        {&kMain, IDC_MAIN_HELP, "OpenHelpDialog"},
+        {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_LOG, "OpenLogSearchDialog"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
@@ -284,13 +285,22 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     EXPECT_EQ(GetCamSourceEditable(), 1);
     EXPECT_EQ(GetRecordSetOrigin(), RECORD_SET_FROM_SYSTEM_MENU);
     // The other front panel has its own help sheet.
-    EngineOverride panel(&EngineOps::GetHelpPanelKind, +[] { return 1; });
-    RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
-        ClickControl(dialog, IDC_MAIN_HELP);
-        SendMessage(dialog, MSG_CLOSE, 0, 0);
-    });
-    const std::vector<std::string> calls = TakeSeamCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenHelp09PanelDialog"), calls.end());
+    for (int kind : {0, 1, 7}) {
+        SCOPED_TRACE(kind);
+        static int s_kind;
+        s_kind = kind;
+        EngineOverride panel(&EngineOps::GetHelpPanelKind, +[] { return s_kind; });
+        WNDPROC opened = nullptr;
+        RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
+            OnNextDialog([&](HWND sheet) {
+                opened = GetWindowCallbackProc(sheet);
+                SendMessage(sheet, MSG_CLOSE, 0, 0);
+            });
+            ClickControl(dialog, IDC_MAIN_HELP);
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(opened, kind != 0 ? Help09DlgProc : HelpDlgProc);
+    }
 }
 
 TEST_F(MenuTest, TheMenuButtonsOpenTheMenusAndTheShutdownDialogOverTheMainMenu) {
