@@ -58,17 +58,20 @@ Picture Direction(int enter, int left, int right, int up, int down) {
 }
 
 // The jog dial inside the shuttle ring, with its four numbered marks:
-// ring left, ring right, dial left, dial right.
+// ring left, ring right (at the edges), dial left, dial right (inside).
 Picture Shuttle(int outLeft, int outRight, int inLeft, int inRight) {
-    const int size = 3 * kPitch + 12;
-    Picture p(size, size);
+    const int h = 3 * kPitch + 12;
+    const int w = 4 * kPitch + 16;
+    Picture p(w, h);
     Body(p);
-    Disc(p, 8, 8, size - 16, 2 * (size - 16), kFaceDark);
-    Disc(p, 30, 30, size - 60, 2 * (size - 60), kFace);
-    Key(p, 2, (size - kKey) / 2, outLeft);
-    Key(p, size - kKey - 2, (size - kKey) / 2, outRight);
-    Key(p, (size - kKey) / 2 - 18, (size - kKey) / 2, inLeft);
-    Key(p, (size - kKey) / 2 + 18, (size - kKey) / 2, inRight);
+    const int ring = h - 12;
+    Disc(p, (w - ring) / 2, 6, ring, 2 * ring, kFaceDark);
+    Disc(p, (w - ring) / 2 + 14, 20, ring - 28, 2 * (ring - 28), kFace);
+    const int y = (h - kKey) / 2;
+    Key(p, 4, y, outLeft);
+    Key(p, w - kKey - 4, y, outRight);
+    Key(p, w / 2 - kKey - 3, y, inLeft);
+    Key(p, w / 2 + 3, y, inRight);
     return p;
 }
 

@@ -3,6 +3,7 @@
 
 #include "control.h"
 #include "screen_dialog.h"
+#include "sheet_tab_title.h"
 #include "window.h"
 
 constexpr char kSection[] = "help";
@@ -14,8 +15,10 @@ constexpr const char* kPageKeys[4] = {"panel_info", "playback_info", "playback_t
 
 void AddPage(HWND sheet, const char* key, WNDPROC proc) {
     const CtrlInfo* r = FindOutputRecord(kSection, key);
+    char title[64];
+    FormatSheetTabTitle(r ? r->caption : nullptr, title, sizeof title);
     DialogTemplate page{};
-    page.caption = r && r->caption ? r->caption : "";
+    page.caption = title;
     SendMessage(sheet, PSM_ADDPAGE, reinterpret_cast<WPARAM>(&page), reinterpret_cast<LPARAM>(proc));
 }
 

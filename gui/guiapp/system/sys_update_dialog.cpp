@@ -5,6 +5,7 @@
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "screen_dialog.h"
+#include "sheet_tab_title.h"
 #include "upgrade_pages.h"
 #include "upgrade_watch.h"
 #include "window.h"
@@ -27,7 +28,9 @@ void InitDialog(HWND dialog) {
                                 rc.bottom - rc.top + 5, dialog, 0);
     if (sheet == HWND_INVALID || !sheet) return;
     const CtrlInfo* local = FindOutputRecord("searchlog", "localupdate");
-    AddPage(sheet, local && local->caption ? local->caption : "", LocalUpdatePageProc);
+    char title[64];
+    FormatSheetTabTitle(local ? local->caption : nullptr, title, sizeof title);
+    AddPage(sheet, title, LocalUpdatePageProc);
     AddPage(sheet, " FTP ", FtpUpdatePageProc);
     SendMessage(sheet, PSM_SETACTIVEINDEX, 0, 0);
 }
