@@ -141,7 +141,11 @@ void CreatePane(HWND page, PageKind kind) {
     Rect rc{};
     GetClientRect(page, &rc);
     const int width = rc.right - rc.left - 2 * r->x;
-    HWND pane = CreateWindowEx("scrollwnd", "", 0x484C0000, 0, p.paneId, r->x, r->y, width, r->h, page, 0);
+    // The smaller second output leaves less room above the band than the
+    // layout's height: the pane ends above it.
+    const int room = rc.bottom - OutputRecordHeight("manualrecord", "hint") - 4 - r->y;
+    const int height = std::max(0, std::min(r->h, room));
+    HWND pane = CreateWindowEx("scrollwnd", "", 0x484C0000, 0, p.paneId, r->x, r->y, width, height, page, 0);
     if (pane == HWND_INVALID || !pane) return;
     SendMessage(pane, SVM_SETCONTAINERPROC, 0, reinterpret_cast<LPARAM>(p.container));
     const int line = GetGlobalDefine(3);

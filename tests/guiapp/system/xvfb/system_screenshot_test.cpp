@@ -122,6 +122,13 @@ TEST_F(SystemOnX, EverySystemScreenShowsTheFrameBuffer) {
     SystemInfo.language = 2;
     Shot([&] { return OpenHelpDialog(Host()); }, "help_panel_chinese_pictures");
     SystemInfo.language = saved;
+    UseOutput(DISP_DEV_CVBS);
+    {
+        EngineOverride serial(&EngineOps::GetSerialConfig, Serial);
+        Shot([&] { return OpenRs232SetDialog(Host()); }, "serial_port_second_output");
+    }
+    Shot([&] { return OpenSysUpdateDialog(Host()); }, "upgrade_local_second_output");
+    Shot([&] { return OpenHelpDialog(Host()); }, "help_panel_second_output");
 }
 
 }  // namespace
