@@ -18,6 +18,7 @@
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
 #include "sys_update_dialog.h"
+#include "upgrade_device_fake.h"
 #include "upgrade_watch.h"
 #include "window.h"
 #include "window/window_internal.h"
@@ -27,27 +28,9 @@ namespace {
 std::atomic<int> g_upgrading{0};
 std::atomic<int> g_progress{0};
 int g_ready = 1;
-int g_deviceCount = 1;
 
 int Upgrading() { return g_upgrading; }
 int Progress() { return g_progress; }
-int DeviceCount() { return g_deviceCount; }
-int DeviceInfo(int d, BackupDeviceInfo* info) {
-    if (d != 1) return -1;
-    std::strcpy(info->name, "usb disk");
-    info->partitionCount = 1;
-    return 0;
-}
-int PartitionInfo(int d, int p, BackupPartitionInfo* info) {
-    if (d != 1 || p != 1) return -1;
-    std::strcpy(info->name, "usb1");
-    std::strcpy(info->mountPath, "/mnt/usb1");
-    return 0;
-}
-int DeviceKind(int, char* text) {
-    std::strcpy(text, "USB");
-    return 0;
-}
 int DeviceReady(int) { return g_ready; }
 
 UserConfig g_users;
@@ -65,27 +48,18 @@ protected:
         g_upgrading = 0;
         g_progress = 0;
         g_ready = 1;
-        g_deviceCount = 1;
         g_users = UserConfig{};
         std::strcpy(g_users.rows[0].name, "admin");
         std::strcpy(g_users.rows[1].name, "guest");
         users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
         upgrading_.emplace(&EngineOps::IsUpgrading, Upgrading);
         progress_.emplace(&EngineOps::GetUpgradeProgress, Progress);
-        count_.emplace(&EngineOps::GetBackupDeviceCount, DeviceCount);
-        info_.emplace(&EngineOps::GetBackupDeviceInfo, DeviceInfo);
-        part_.emplace(&EngineOps::GetBackupPartitionInfo, PartitionInfo);
-        kind_.emplace(&EngineOps::GetBackupDeviceKind, DeviceKind);
-        check_.emplace(&EngineOps::CheckBackupDevice, DeviceReady);
+        device_.emplace(DeviceReady);
         SetCurUserLogin(0, 1);
     }
     void TearDown() override {
         TerminateUpgradeWatch();
-        check_.reset();
-        kind_.reset();
-        part_.reset();
-        info_.reset();
-        count_.reset();
+        device_.reset();
         progress_.reset();
         upgrading_.reset();
         users_.reset();
@@ -125,11 +99,7 @@ protected:
     std::optional<EngineOverride<decltype(EngineOps::GetUserConfig)>> users_;
     std::optional<EngineOverride<decltype(EngineOps::IsUpgrading)>> upgrading_;
     std::optional<EngineOverride<decltype(EngineOps::GetUpgradeProgress)>> progress_;
-    std::optional<EngineOverride<decltype(EngineOps::GetBackupDeviceCount)>> count_;
-    std::optional<EngineOverride<decltype(EngineOps::GetBackupDeviceInfo)>> info_;
-    std::optional<EngineOverride<decltype(EngineOps::GetBackupPartitionInfo)>> part_;
-    std::optional<EngineOverride<decltype(EngineOps::GetBackupDeviceKind)>> kind_;
-    std::optional<EngineOverride<decltype(EngineOps::CheckBackupDevice)>> check_;
+    std::optional<upgrade_fake::UsbDevice> device_;
 };
 
 TEST_F(SysUpdateTest, UpdateIsRefusedWithoutAFileADeviceTheRightOrWhileTheEngineUpgrades) {

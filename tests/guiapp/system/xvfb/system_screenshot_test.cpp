@@ -25,6 +25,7 @@
 #include "rs232_set_dialog.h"
 #include "screen_harness.h"
 #include "sys_update_dialog.h"
+#include "../upgrade_device_fake.h"
 #include "upgrade_watch.h"
 #include "window_shot.h"
 
@@ -37,25 +38,6 @@ int Serial(SerialConfig* c) {
 std::atomic<int> g_upgrading{0};
 int Upgrading() { return g_upgrading; }
 int Progress() { return 45; }
-int DeviceCount() { return 1; }
-int DeviceInfo(int d, BackupDeviceInfo* info) {
-    if (d != 1) return -1;
-    std::strcpy(info->name, "usb disk");
-    info->partitionCount = 1;
-    return 0;
-}
-int PartitionInfo(int d, int p, BackupPartitionInfo* info) {
-    if (d != 1 || p != 1) return -1;
-    std::strcpy(info->name, "usb1");
-    std::strcpy(info->mountPath, "/mnt/usb1");
-    return 0;
-}
-int DeviceKind(int, char* text) {
-    std::strcpy(text, "USB");
-    return 0;
-}
-int DeviceReady(int) { return 1; }
-
 class SystemOnX : public ScreenTest {
 protected:
     void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
@@ -82,11 +64,7 @@ TEST_F(SystemOnX, EverySystemScreenShowsTheFrameBuffer) {
     }
     Shot([&] { return OpenDefaultSetDialog(Host()); }, "restore_defaults");
 
-    EngineOverride count(&EngineOps::GetBackupDeviceCount, DeviceCount);
-    EngineOverride info(&EngineOps::GetBackupDeviceInfo, DeviceInfo);
-    EngineOverride part(&EngineOps::GetBackupPartitionInfo, PartitionInfo);
-    EngineOverride kind(&EngineOps::GetBackupDeviceKind, DeviceKind);
-    EngineOverride ready(&EngineOps::CheckBackupDevice, DeviceReady);
+    upgrade_fake::UsbDevice device;
     EngineOverride upgrading(&EngineOps::IsUpgrading, Upgrading);
     EngineOverride progress(&EngineOps::GetUpgradeProgress, Progress);
     Shot([&] { return OpenSysUpdateDialog(Host()); }, "upgrade_ftp", [&](HWND dialog) {
