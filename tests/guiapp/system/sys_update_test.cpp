@@ -218,8 +218,10 @@ TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyAndLetsTheSheetClose) {
                 for (int i = 0; i < 3; ++i) StepUpgradeWatch();
             }
             EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0) << "cleared before the message arrives";
+            EXPECT_TRUE(IsTimerInstalled(page, TIMER_REFRESH));
             AnswerNextBox(IDOK);
             Pump();
+            EXPECT_FALSE(IsTimerInstalled(page, TIMER_REFRESH)) << "the end stops the progress timer";
             ClickControl(page, IDCANCEL);
             EXPECT_FALSE(IsWindow(dialog));
         });
