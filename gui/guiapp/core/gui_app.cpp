@@ -11,6 +11,7 @@
 
 #include "gui_engine.h"
 #include "gui_state.h"
+#include "upgrade_watch.h"
 
 int AppStartup() {
     EngineGetAbility(GetDeviceAbility());
@@ -72,6 +73,9 @@ int AppMain() {
     ReinitDesktopEx(FALSE);
     HostFlush();
     if (!ExitAfterFirstFrame()) WaitForClose();
+    // A running upgrade's watcher posts to its page: it ends before the
+    // windows do.
+    TerminateUpgradeWatch();
     TerminateGUI(0);
     return 0;
 }
