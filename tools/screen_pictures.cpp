@@ -8,11 +8,13 @@ namespace iconart {
 void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_pictures.cpp
 void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
+void AddHelpPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
     AddMenuPictures(out);
     AddLogPictures(out);
+    AddHelpPictures(out);
 }
 
 }  // namespace iconart

@@ -13,6 +13,7 @@
 #include "gui_state.h"
 #include "preview_window.h"
 #include "temp_channel.h"
+#include "upgrade_watch.h"
 
 AppEntryOps g_appEntryOps = {InitGUI, InitExtendedControls, AppStartup, CreateMainWindow};
 
@@ -121,6 +122,9 @@ int AppMain() {
         return StopAfterFailure(3, true);
     }
     RunMessageLoop(preview);
+    // A running upgrade's watcher posts to its page: it ends before the
+    // windows do.
+    TerminateUpgradeWatch();
     if (!EndStartupThreads(preview)) std::fputs("The start-up thread did not end!\n", stderr);
     MainWindowThreadCleanup(preview);
     StopInputHelpers();

@@ -75,6 +75,8 @@ int GetAreaSetupSavedView();
 void SetAreaSetupSaved(int view, int channel);
 
 // ---- Firmware upgrade ----
+// The upgrade pages' busy byte (system/upgrade_watch.cpp): 1 while an
+// upgrade runs; callers mask the result with 0xFF.
 int GetUpgradeBusyFlag();
 void SetUpgradeBusyFlag(int busy);
 

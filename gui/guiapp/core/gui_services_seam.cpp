@@ -1,7 +1,8 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback, backup, format, area-editor and
-// upgrade screens replace these with their own state; the questions, the
+// and the notices do nothing. The playback, backup, format and area-editor
+// screens replace these with their own state (the upgrade busy byte is the
+// upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
 // the live view's (liveview/), the start-up notice's close the notice's
@@ -28,7 +29,6 @@ struct ServiceFlags {
     std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
-    std::atomic<int> upgradeBusy{0};
 };
 
 ServiceFlags g_services;
@@ -53,8 +53,6 @@ void SetAreaSetupSaved(int view, int channel) {
     g_services.areaSavedChannel = channel;
 }
 
-int GetUpgradeBusyFlag() { return g_services.upgradeBusy; }
-void SetUpgradeBusyFlag(int busy) { g_services.upgradeBusy = busy; }
 
 void ResetAppServices() {
     ResetSharedScreenState();
@@ -71,5 +69,5 @@ void ResetAppServices() {
     g_services.formatState = FORMAT_STATE_IDLE;
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;
-    g_services.upgradeBusy = 0;
+    SetUpgradeBusyFlag(0);
 }

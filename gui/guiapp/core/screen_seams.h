@@ -62,10 +62,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
     X(OpenDiskManagerDialog)   \
-    X(OpenHelpDialog)          \
-    X(OpenHelp09PanelDialog)   \
-    X(OpenSysUpdateDialog)     \
-    X(OpenDefaultSetDialog)    \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
@@ -74,7 +70,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenNetSetDialog)        \
     X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
-    X(OpenRs232SetDialog)      \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \

@@ -13,6 +13,7 @@
 #include "manual_record_dialog.h"
 #include "menu_buttons.h"
 #include "screen_dialog.h"
+#include "help_dialog.h"
 #include "screen_seams.h"
 #include "shutdown_dialog.h"
 #include "system_menu.h"

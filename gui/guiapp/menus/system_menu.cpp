@@ -12,6 +12,7 @@
 #include "model_checks.h"
 #include "record_set_sheet.h"
 #include "screen_dialog.h"
+#include "rs232_set_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"

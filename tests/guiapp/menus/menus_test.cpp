@@ -17,9 +17,11 @@
 #include "engine_fixture.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "help_dialog.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
+#include "screen_dialog.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -186,7 +188,8 @@ TEST_F(MenuTest, TheHintBarShowsTheFocusedButtonsDescription) {
 struct Action {
     const Menu* menu;
     int id;
-    const char* opens;  // the stand-in called; nullptr: a real dialog
+    const char* opens;             // the stand-in called
+    const char* section = nullptr;  // or the window section of the real screen
 };
 
 const Action kGuarded[] = {
@@ -235,9 +238,9 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
-        {&kMain, IDC_MAIN_HELP, "OpenHelpDialog"},
-        {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog"},
-        {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog"},
+        {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
+        {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
+        {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog"},
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog"},
@@ -246,7 +249,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
-        {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog"},
+        {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
         {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog"},
         {&kSystem, IDC_SYS_USER, "OpenUserSetDialog"},
@@ -256,11 +259,12 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     SetRecordSetOrigin(RECORD_SET_FROM_GUIDE);
     for (const Action& a : actions) {
         SCOPED_TRACE(std::string(a.menu->name) + " " + std::to_string(a.id));
+        std::string opened;
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
-            bool opened = false;
-            if (!a.opens)
+            if (a.section)
                 OnNextDialog([&](HWND screen) {
-                    opened = true;
+                    const char* text = GetWindowCaption(screen);
+                    opened = text ? text : "";
                     SendMessage(screen, MSG_CLOSE, 0, 0);
                 });
             ClickControl(dialog, a.id);
@@ -269,20 +273,35 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         std::vector<std::string> calls = TakeSeamCalls();
-        if (a.opens) EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
+        if (a.section) {
+            char caption[32];
+            CopyWindowCaption(a.section, caption, sizeof caption);
+            EXPECT_EQ(opened, caption);
+        } else {
+            EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
+        }
     }
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_CONFIG) << "the browser opens for the configuration";
     EXPECT_EQ(GetCamSourceEditable(), 1);
     EXPECT_EQ(GetRecordSetOrigin(), RECORD_SET_FROM_SYSTEM_MENU);
     // The other front panel has its own help sheet.
-    EngineOverride panel(&EngineOps::GetHelpPanelKind, +[] { return 1; });
-    RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
-        ClickControl(dialog, IDC_MAIN_HELP);
-        SendMessage(dialog, MSG_CLOSE, 0, 0);
-    });
-    const std::vector<std::string> calls = TakeSeamCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenHelp09PanelDialog"), calls.end());
+    for (int kind : {0, 1, 7}) {
+        SCOPED_TRACE(kind);
+        static int s_kind;
+        s_kind = kind;
+        EngineOverride panel(&EngineOps::GetHelpPanelKind, +[] { return s_kind; });
+        WNDPROC opened = nullptr;
+        RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
+            OnNextDialog([&](HWND sheet) {
+                opened = GetWindowCallbackProc(sheet);
+                SendMessage(sheet, MSG_CLOSE, 0, 0);
+            });
+            ClickControl(dialog, IDC_MAIN_HELP);
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(opened, kind != 0 ? Help09DlgProc : HelpDlgProc);
+    }
 }
 
 TEST_F(MenuTest, TheLogButtonOpensTheLogSearchOverTheMaintenanceMenu) {

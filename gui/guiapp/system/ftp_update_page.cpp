@@ -1,0 +1,49 @@
+// The upgrade sheet's FTP page: the server to upgrade from. Its "update"
+// has no action of its own; the page shares the end of an upgrade with the
+// local page.
+#include "control.h"
+#include "gui_services.h"
+#include "screen_dialog.h"
+#include "sys_update_dialog.h"
+#include "text_helpers.h"
+#include "upgrade_pages.h"
+#include "window.h"
+
+namespace {
+
+constexpr uint32_t kAddressStyle = 0x48000221;
+
+void CreateAddressField(HWND page) {
+    const CtrlInfo* r = FindOutputRecord(kSysUpdateSection, "ftp_address");
+    if (!r) return;
+    HWND field = CreateWindowEx("ipedit", "", kAddressStyle, 0, IDC_UPDATE_FTP_ADDRESS,
+                                r->x + 2 * MeasureTextWidth("Wl", 4), r->y, GetGlobalDefine(0), r->h, page, 0);
+    if (field != HWND_INVALID && field) SendMessage(field, EM_LIMITTEXT, FTP_ADDRESS_CHARS, 0);
+}
+
+void InitPage(HWND page) {
+    CreateUpgradePageButtons(page);
+    SetUpgradeBusyFlag(0);
+    CreateUpgradeProgress(page, "ftp_static");
+    // The label above the bar stays: it names the field.
+    HWND label = GetDlgItem(page, IDC_UPDATE_TEXT);
+    if (label != HWND_INVALID && label) ShowWindow(label, SW_SHOW);
+    CreateAddressField(page);
+    FocusUpgradeCancel(page);
+}
+
+}  // namespace
+
+LRESULT FtpUpdatePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    switch (message) {
+    case MSG_INITPAGE: InitPage(page); return 0;
+    case MSG_COMMAND:
+        if (static_cast<int>(wParam & 0xFFFF) == IDCANCEL) CancelUpgradePage(page);
+        return 0;
+    default:
+        if (HandleUpgradePageMessage(page, message, wParam, lParam, &result)) return result;
+        break;
+    }
+    return DefaultPageProc(page, message, wParam, lParam);
+}

@@ -1,0 +1,100 @@
+// What the upgrade pages share (see upgrade_pages.h).
+#include "upgrade_pages.h"
+
+#include <array>
+
+#include "app_messages.h"
+#include "control.h"
+#include "gui_engine.h"
+#include "gui_services.h"
+#include "hints.h"
+#include "layout_buttons.h"
+#include "screen_dialog.h"
+#include "shutdown_notice.h"
+#include "sys_update_dialog.h"
+#include "upgrade_watch.h"
+#include "window.h"
+
+namespace {
+
+constexpr uint32_t kTextStyle = 0x40000000;     // child, hidden until an upgrade runs
+constexpr uint32_t kProgressStyle = 0x40000000;
+constexpr unsigned kProgressBeats = 10;
+constexpr int kSheetQuery = 298;
+
+HWND Child(HWND page, int id) {
+    HWND child = GetDlgItem(page, id);
+    return child != HWND_INVALID && child ? child : HWND_INVALID;
+}
+
+void UpgradeEnded(HWND page, WPARAM failed) {
+    KillTimer(page, TIMER_REFRESH);
+    if (failed) {
+        std::array<char, UPGRADE_MESSAGE_LEN> text{};
+        GetUpgradeMessage(text.data(), text.size());
+        ShowHintText(page, text.data());
+        return;
+    }
+    SetPowerKeyDownFlag(1);
+    ShowShutdownNotice(page, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
+}
+
+void Paint(HWND page) {
+    HDC hdc = BeginPaint(page);
+    FillBottomBand(page, hdc, OutputRecordHeight("manualrecord", "hint"));
+    EndPaint(page, hdc);
+}
+
+}  // namespace
+
+void CreateUpgradePageButtons(HWND page) {
+    // Cancel first: the sheet gives a page's first control the focus.
+    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    const int overflow = GetCtrlTextOverflow(FindOutputRecord(kSysUpdateSection, "update"), 4);
+    CreateLayoutButtonFit(page, kSysUpdateSection, "update", IDC_UPDATE_START, 1, -overflow, 4);
+}
+
+void FocusUpgradeCancel(HWND page) {
+    HWND cancel = Child(page, IDCANCEL);
+    if (cancel != HWND_INVALID) SetFocusChild(cancel);
+}
+
+void CreateUpgradeProgress(HWND page, const char* key) {
+    const CtrlInfo* r = FindOutputRecord(kSysUpdateSection, key);
+    if (!r) return;
+    CreateWindowEx("static", r->caption ? r->caption : "", kTextStyle, 0, IDC_UPDATE_TEXT, r->x, r->y, r->w, r->h,
+                   page, 0);
+    CreateWindowEx("progressbar", "", kProgressStyle, 0, IDC_UPDATE_PROGRESS, r->x, r->y + GetGlobalDefine(3), r->w,
+                   r->h, page, 0);
+}
+
+void ShowUpgradeProgress(HWND page) {
+    for (int id : {int{IDC_UPDATE_TEXT}, int{IDC_UPDATE_PROGRESS}})
+        if (HWND child = Child(page, id); child != HWND_INVALID) ShowWindow(child, SW_SHOW);
+    SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETRANGE, 0, 100);
+    SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETPOS, 0, 0);
+    SetTimer(page, TIMER_REFRESH, kProgressBeats);
+}
+
+void CancelUpgradePage(HWND page) {
+    if (GetUpgradeBusyFlag() & 0xFF) return;
+    HWND sheet = GetParent(page);
+    HWND dialog = sheet != HWND_INVALID && sheet ? GetParent(sheet) : HWND_INVALID;
+    if (dialog != HWND_INVALID && dialog) SendMessage(dialog, MSG_CLOSE, 0, 0);
+}
+
+bool HandleUpgradePageMessage(HWND page, int message, WPARAM wParam, LPARAM, LRESULT* result) {
+    *result = 0;
+    switch (message) {
+    case MSG_TIMER:
+        if (static_cast<int>(wParam) != TIMER_REFRESH) return false;
+        SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(EngineGetUpgradeProgress()), 0);
+        return true;
+    case MSG_UPGRADE_DONE: UpgradeEnded(page, wParam); return true;
+    case MSG_PAINT: Paint(page); return true;
+    case kSheetQuery: *result = 1; return true;
+    case MSG_SHEETCMD: return true;
+    case MSG_DESTROY: KillTimer(page, TIMER_REFRESH); return false;
+    default: return false;
+    }
+}

@@ -1,0 +1,23 @@
+// What the two upgrade pages share: the "update" button, the progress bar
+// with its text, and the messages both handle alike (the progress timer,
+// the end of the upgrade, paint and the sheet's queries). GUI thread only.
+#pragma once
+
+#include "common.h"
+
+// Layout section of the upgrade sheet and its pages.
+inline constexpr char kSysUpdateSection[] = "sysupdate";
+
+// Creates "update" (widened leftwards by its caption's overflow) and
+// cancel.
+void CreateUpgradePageButtons(HWND page);
+// Cancel takes the focus (once the page's controls exist).
+void FocusUpgradeCancel(HWND page);
+// The hidden text of layout key `key` and the hidden progress bar below it.
+void CreateUpgradeProgress(HWND page, const char* key);
+// Shows the text and the bar, empty, and starts the progress timer.
+void ShowUpgradeProgress(HWND page);
+// Cancel on a page: closes the sheet unless an upgrade runs.
+void CancelUpgradePage(HWND page);
+// The messages both pages handle alike: true when handled, with *result.
+bool HandleUpgradePageMessage(HWND page, int message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -1,0 +1,290 @@
+// The upgrade sheet in the running window system, with a removable device,
+// a file row and the engine's upgrade given through the engine seam: the
+// refusals before a request, an accepted request (busy, progress, what is
+// ignored meanwhile), its success and failures through the watcher stepped
+// by the test, the sheet closed mid-upgrade, and the FTP page.
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app_messages.h"
+#include "backup_device.h"
+#include "control.h"
+#include "engine_fixture.h"
+#include "gui_services.h"
+#include "gui_state.h"
+#include "screen_harness.h"
+#include "shared_screen_state.h"
+#include "shutdown_notice.h"
+#include "sys_update_dialog.h"
+#include "upgrade_device_fake.h"
+#include "upgrade_watch.h"
+#include "window.h"
+#include "window/window_internal.h"
+
+namespace {
+
+std::atomic<int> g_upgrading{0};
+std::atomic<int> g_progress{0};
+int g_ready = 1;
+
+int Upgrading() { return g_upgrading; }
+int Progress() { return g_progress; }
+int DeviceReady(int) { return g_ready; }
+
+UserConfig g_users;
+int ServeUsers(UserConfig* users) {
+    *users = g_users;
+    return 0;
+}
+
+class SysUpdateTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        TerminateUpgradeWatch();
+        SetUpgradeWatchPace(0, 3);  // stepped by the test; three idle polls
+        g_upgrading = 0;
+        g_progress = 0;
+        g_ready = 1;
+        g_users = UserConfig{};
+        std::strcpy(g_users.rows[0].name, "admin");
+        std::strcpy(g_users.rows[1].name, "guest");
+        users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
+        upgrading_.emplace(&EngineOps::IsUpgrading, Upgrading);
+        progress_.emplace(&EngineOps::GetUpgradeProgress, Progress);
+        device_.emplace(DeviceReady);
+        SetCurUserLogin(0, 1);
+    }
+    void TearDown() override {
+        TerminateUpgradeWatch();
+        device_.reset();
+        progress_.reset();
+        upgrading_.reset();
+        users_.reset();
+        SetPowerKeyDownFlag(0);
+        ScreenTest::TearDown();
+    }
+
+    static HWND Page(HWND dialog, int index) {
+        HWND sheet = GetDlgItem(dialog, IDC_UPDATE_SHEET);
+        return reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETPAGE, static_cast<WPARAM>(index), 0));
+    }
+    // One row in the page's file list, highlighted.
+    static void HighlightFile(HWND page, const char* name) {
+        HWND list = GetDlgItem(page, IDC_BACKUP_FILE_LIST);
+        ListViewItemInfo row{};
+        auto* item = reinterpret_cast<ListViewItem*>(SendMessage(list, LVM_ADDITEM, 0, reinterpret_cast<LPARAM>(&row)));
+        ListViewSubItemInfo cell{};
+        cell.text = const_cast<char*>(name);
+        SendMessage(list, LVM_SETSUBITEM, reinterpret_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
+        SendMessage(list, LVM_SELECTITEM, 0, reinterpret_cast<LPARAM>(item));
+    }
+    void InSheet(const std::function<void(HWND dialog, HWND page)>& steps) {
+        RunModal([&] { return OpenSysUpdateDialog(Host()); }, [&](HWND dialog) { steps(dialog, Page(dialog, 0)); });
+    }
+    // A file highlighted and "update" pressed: the request accepted.
+    void Request(HWND page) {
+        HighlightFile(page, "firmware.bin");
+        ClickControl(page, IDC_UPDATE_START);
+        ASSERT_EQ(GetUpgradeBusyFlag() & 0xFF, 1);
+        ASSERT_EQ(IsUpgradeWatchRunning(), 1);
+    }
+    static bool Visible(HWND page, int id) {
+        HWND child = GetDlgItem(page, id);
+        return child != HWND_INVALID && child && (child->Style & STYLE_VISIBLE);
+    }
+
+    std::optional<EngineOverride<decltype(EngineOps::GetUserConfig)>> users_;
+    std::optional<EngineOverride<decltype(EngineOps::IsUpgrading)>> upgrading_;
+    std::optional<EngineOverride<decltype(EngineOps::GetUpgradeProgress)>> progress_;
+    std::optional<upgrade_fake::UsbDevice> device_;
+};
+
+TEST_F(SysUpdateTest, UpdateIsRefusedWithoutAFileADeviceTheRightOrWhileTheEngineUpgrades) {
+    struct Case {
+        const char* name;
+        const char* file;  // nullptr: no row
+        int ready, engineBusy, user;
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"no row", nullptr, 1, 0, 0, "alarmset", "itemselect"},
+        {"engine upgrading", "firmware.bin", 1, 1, 0, "sysupdate", "updating_err"},
+        {"device not ready", "firmware.bin", 0, 0, 0, "searchresult", "nodeviceerrorhint"},
+        {"no right", "firmware.bin", 1, 0, 1, "userset", "permission"},
+        {"name leaving the device", "../../etc/passwd", 1, 0, 0, "searchresult", "errinvalidarg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ready = c.ready;
+        g_upgrading = c.engineBusy;
+        SetCurUserLogin(c.user, c.user + 1);
+        const size_t before = Boxes().size();
+        InSheet([&](HWND dialog, HWND page) {
+            if (c.file) HighlightFile(page, c.file);
+            AnswerNextBox(IDOK);
+            ClickControl(page, IDC_UPDATE_START);
+            EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0);
+            EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+            EXPECT_FALSE(Visible(page, IDC_UPDATE_PROGRESS));
+            ClickControl(page, IDCANCEL);
+            EXPECT_FALSE(IsWindow(dialog)) << "cancel closes the idle sheet";
+        });
+        ASSERT_EQ(Boxes().size(), before + 1);
+        EXPECT_EQ(Boxes().back().text, Caption(c.section, c.key));
+    }
+}
+
+TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgress) {
+    InSheet([&](HWND dialog, HWND page) {
+        EXPECT_EQ(GetDevFilesMode(), DEV_FILES_UPGRADE);
+        EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, IDCANCEL)) << GetDlgCtrlID(GetFocusChild(page));
+        Request(page);
+        EXPECT_TRUE(Visible(page, IDC_UPDATE_TEXT));
+        EXPECT_TRUE(Visible(page, IDC_UPDATE_PROGRESS));
+        EXPECT_EQ(GetUpgradePage(), page);
+        EXPECT_EQ(GetUpgradeRequested(), 1);
+        // Nothing ends the sheet meanwhile.
+        ClickControl(page, IDCANCEL);
+        PressKey(KEY_ESC);
+        SendMessage(dialog, MSG_NCLBUTTONDBLCLK, 0, 0);
+        EXPECT_TRUE(IsWindow(dialog));
+        // A second press starts nothing new.
+        ClickControl(page, IDC_UPDATE_START);
+        EXPECT_TRUE(Boxes().empty());
+        // The engine takes the request up; its progress reaches the bar on
+        // each tick of the page's timer.
+        g_upgrading = 1;
+        ASSERT_EQ(StepUpgradeWatch(), 1);
+        HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
+        Rect rc{};
+        GetClientRect(bar, &rc);
+        ClientToScreen(bar, &rc.left, &rc.top);
+        ClientToScreen(bar, &rc.right, &rc.bottom);
+        const int y = (rc.top + rc.bottom) / 2;
+        const int early = rc.left + (rc.right - rc.left) / 5, late = rc.left + (rc.right - rc.left) * 4 / 5;
+        g_progress = 40;
+        FireTimer(page, TIMER_REFRESH);
+        const uint32_t filled = Pixel(early, y), empty = Pixel(late, y);
+        EXPECT_NE(filled, empty) << "40 %: the bar's left part only";
+        g_progress = 90;
+        FireTimer(page, TIMER_REFRESH);
+        EXPECT_EQ(Pixel(late, y), filled) << "90 %: filled past four fifths";
+        // It ends at 100: the restart notice, busy kept for the restart.
+        g_progress = 100;
+        g_upgrading = 0;
+        int noticeKind = -1;
+        OnNextDialog([&](HWND notice) {
+            noticeKind = g_shutdownNoticeKind;
+            EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+            PressKey(KEY_ESC);  // keys do not close it
+            EXPECT_TRUE(IsWindow(notice));
+            FireTimer(notice, TIMER_NOTICE_CLOSE);
+        });
+        ASSERT_EQ(StepUpgradeWatch(), 1);
+        Pump();
+        EXPECT_EQ(noticeKind, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
+        EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 1);
+        SendMessage(dialog, MSG_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+}
+
+TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyAndLetsTheSheetClose) {
+    struct Case {
+        const char* name;
+        bool takenUp;
+        int progress;
+        const char* key;
+    } cases[] = {
+        {"stopped below 100", true, 70, "update_failed"},
+        {"never taken up", false, 0, "update_notstarted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_upgrading = 0;
+        g_progress = 0;
+        InSheet([&](HWND dialog, HWND page) {
+            Request(page);
+            if (c.takenUp) {
+                g_upgrading = 1;
+                StepUpgradeWatch();
+                g_progress = c.progress;
+                g_upgrading = 0;
+                StepUpgradeWatch();
+            } else {
+                for (int i = 0; i < 3; ++i) StepUpgradeWatch();
+            }
+            EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0) << "cleared before the message arrives";
+            EXPECT_TRUE(IsTimerInstalled(page, TIMER_REFRESH));
+            AnswerNextBox(IDOK);
+            Pump();
+            EXPECT_FALSE(IsTimerInstalled(page, TIMER_REFRESH)) << "the end stops the progress timer";
+            ClickControl(page, IDCANCEL);
+            EXPECT_FALSE(IsWindow(dialog));
+        });
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, Caption("sysupdate", c.key));
+        EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+    }
+}
+
+TEST_F(SysUpdateTest, TheSheetClosedMidUpgradeStopsTheWatcher) {
+    // As the program's end does: the window goes while the engine upgrades.
+    InSheet([&](HWND dialog, HWND page) {
+        Request(page);
+        g_upgrading = 1;
+        StepUpgradeWatch();
+        SendMessage(dialog, MSG_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+    EXPECT_EQ(StepUpgradeWatch(), 0);
+    EXPECT_TRUE(Boxes().empty()) << "a stopped watcher reports nothing";
+}
+
+TEST_F(SysUpdateTest, WhileBusyTheOutputStaysAndTheIdleTimeoutClosesNothing) {
+    const int output = GetCurDispDev();
+    SetUpgradeBusyFlag(1);
+    SwitchDispDev();
+    Pump();
+    EXPECT_EQ(GetCurDispDev(), output);
+    EXPECT_EQ(IsIdleTimeoutAllowed(output), 0);
+    SetUpgradeBusyFlag(0);
+    EXPECT_EQ(IsIdleTimeoutAllowed(output), 1);
+}
+
+TEST_F(SysUpdateTest, TheFtpPageTakesAnAddressAndItsUpdateDoesNothing) {
+    EngineCallLog log;
+    InSheet([&](HWND dialog, HWND) {
+        HWND sheet = GetDlgItem(dialog, IDC_UPDATE_SHEET);
+        SendMessage(sheet, PSM_SETACTIVEINDEX, 1, 0);
+        HWND ftp = Page(dialog, 1);
+        HWND field = GetDlgItem(ftp, IDC_UPDATE_FTP_ADDRESS);
+        ASSERT_NE(field, HWND_INVALID);
+        SendMessage(field, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("192.168.100.200"));
+        char text[64] = {};
+        SendMessage(field, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, "192.168.100.200");
+        EXPECT_LE(std::strlen(text), static_cast<size_t>(FTP_ADDRESS_CHARS));
+        ClickControl(ftp, IDC_UPDATE_START);
+        EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0);
+        EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+        ClickControl(ftp, IDCANCEL);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    bool closed = false;
+    for (const EngineCallRecord& r : log.Take()) closed |= r.op == "EngineCloseBackupDevices";
+    EXPECT_TRUE(closed);
+}
+
+TEST(SysUpdateLayout, EveryLookupIsAnswered) {
+    ExpectLayoutLookups({{"sysupdate", "update"},         {"sysupdate", "updating"},      {"sysupdate", "ftp_static"},
+                         {"sysupdate", "ftp_address"},    {"sysupdate", "updating_err"},  {"sysupdate", "update_failed"},
+                         {"sysupdate", "update_notstarted"}, {"searchlog", "localupdate"}, {"searchresult", "device"},
+                         {"alarmset", "itemselect"},      {"manualrecord", "hint"},       {"commons", "cancel"},
+                         {"shutdown", "upgraderebooting"}});
+}
+
+}  // namespace
