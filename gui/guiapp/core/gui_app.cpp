@@ -10,6 +10,7 @@
 #include "window.h"
 
 #include "gui_engine.h"
+#include "gui_hooks.h"
 #include "gui_state.h"
 
 int AppStartup() {
@@ -58,6 +59,7 @@ bool ExitAfterFirstFrame() {
 }  // namespace
 
 int AppMain() {
+    InstallAppHooks();
     SetCurDispDev(DISP_DEV_VGA);
     SetMainDispDev(DISP_DEV_VGA);
     SetCvbsDispDev(DISP_DEV_CVBS);
