@@ -19,7 +19,7 @@ struct ScreenServices {
     // 1 when switching outputs is allowed and the user said yes.
     int (*AskShutdown)(HWND hwnd);
     int (*RunShutdown)(HWND hwnd);
-    void (*ShowPermissionHint)(HWND hwnd);
+    int (*ShowPermissionHint)(HWND hwnd);
     int (*AskOutputSwitch)(HWND hwnd);
     // That output's start-up attention window; HWND_INVALID when none.
     HWND (*GetPanelOpenWindowEx)(int dispId);

@@ -267,6 +267,12 @@ PTZ_FLAG_PAIR(ChanTrackRunning, trackRunning)
 PTZ_FLAG_PAIR(ChanTrackRecording, trackRecording)
 #undef PTZ_FLAG_PAIR
 
+void ClearPtzRunFlags(int channel) {
+    if (channel < 1 || channel > PTZ_CHANNEL_MAX) return;
+    StateStore& store = Store();
+    store.cruiseRunning[channel] = store.trackRunning[channel] = store.trackRecording[channel] = 0;
+}
+
 // Cached records.
 DeviceAbility* GetDeviceAbility() { return &Store().ability; }
 UserConfig* GetUserConfig() { return &Store().users; }
@@ -301,7 +307,7 @@ int GetCurFontHeight() { return GetSysFontHeight(IsMainCurrent() ? 1 : 6); }
 int GetCurCharSize() { return GetCurFontHeight(); }
 int GetCurMenuWinWidth() { return (IsMainCurrent() ? SystemInfo : CVBS_SysInfo).win_width; }
 int GetCurMenuWinHeight() { return (IsMainCurrent() ? SystemInfo : CVBS_SysInfo).win_height; }
-uint16_t GetEngineDeviceType() { return EngineStoreDeviceType(); }
+uint16_t GetEngineDeviceType() { return static_cast<uint16_t>(EngineGetDeviceType()); }
 
 void FormatDateText(char* buffer, int year, int month, int day) {
     switch (GetDateFormat()) {

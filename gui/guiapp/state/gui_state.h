@@ -107,6 +107,8 @@ void SetChanTrackRunning(int running);
 int GetChanTrackRunning();
 void SetChanTrackRecording(int recording);
 int GetChanTrackRecording();
+// Clears the three flags of one channel 1..32; another channel is refused.
+void ClearPtzRunFlags(int channel);
 
 // Cached records and shared results.
 DeviceAbility* GetDeviceAbility();

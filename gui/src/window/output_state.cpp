@@ -10,14 +10,14 @@
 namespace {
 
 struct PlaybackOrigin {
-    int kind = PLAYBACK_FROM_PREVIEW;
+    int kind = PLAYBACK_FROM_LIVE;
     HWND hidden1 = nullptr;
     HWND hidden2 = nullptr;
 };
 
 // One output's half.
 struct OutputHalf {
-    std::atomic<int> screenMode{SCREEN_MODE_PREVIEW};
+    std::atomic<int> screenMode{SCREEN_MODE_LIVE};
     std::atomic<HWND> playbackBar{HWND_INVALID};
     std::atomic<HWND> login{HWND_INVALID};
     HWND playbackPanel = HWND_INVALID;

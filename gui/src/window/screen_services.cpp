@@ -7,7 +7,7 @@ namespace {
 constexpr ScreenServices kStandIns = {
     .AskShutdown = [](HWND) { return 0; },
     .RunShutdown = [](HWND) { return 1; },
-    .ShowPermissionHint = [](HWND) {},
+    .ShowPermissionHint = [](HWND) { return 0; },
     .AskOutputSwitch = [](HWND) { return 0; },
     .GetPanelOpenWindowEx = [](int) { return HWND_INVALID; },
     .ClosePanelOpenDialog = [](HWND) {},
