@@ -22,8 +22,10 @@ struct ScreenServices {
     int (*ShowPermissionHint)(HWND hwnd);
     int (*AskOutputSwitch)(HWND hwnd);
     // That output's start-up attention window; HWND_INVALID when none.
+    // ClosePanelOpenDialog: 0, or -1 when hwnd is no open notice or the
+    // notice could not store its setting (it stays open then).
     HWND (*GetPanelOpenWindowEx)(int dispId);
-    void (*ClosePanelOpenDialog)(HWND hwnd);
+    int (*ClosePanelOpenDialog)(HWND hwnd);
 
     // The current output's open non-blocking message box, and whether none is
     // open over playback (1) on an output.

@@ -26,7 +26,11 @@ int ShowPermissionHint(HWND hwnd);
 int AskOutputSwitch(HWND hwnd);
 // That output's start-up attention window; HWND_INVALID when none.
 HWND GetPanelOpenWindowEx(int dispId);
-void ClosePanelOpenDialog(HWND hwnd);
+// Ends the notice's countdown, stores its check box and closes it: 0, or
+// -1 when the engine refused the setting (the notice stays open) or hwnd is
+// no open notice. From another thread than the notice's the close is queued
+// to the notice itself.
+int ClosePanelOpenDialog(HWND hwnd);
 
 // ---- Message boxes over the application ----
 // The current output's open non-blocking message box; HWND_INVALID: none.

@@ -12,6 +12,7 @@
 #include "model_checks.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
+#include "shutdown_notice.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ struct ServiceFlags {
 ServiceFlags g_services;
 
 }  // namespace
-
-void ClosePanelOpenDialog(HWND) {}
 
 int GetResolutionPending() { return g_services.resolutionPending; }
 void SetResolutionPending(int pending) { g_services.resolutionPending = pending; }
@@ -64,6 +63,7 @@ void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
+    g_shutdownNoticeKind = -1;
     ResetPanelFlags();
     g_services.resolutionPending = 0;
     g_services.playbackZoomTile = 0;

@@ -4,11 +4,16 @@
 //   - the playback bar: ClearPlaybackBarHints;
 //   - the playback state per output: GetPlaybackState / SetPlaybackState;
 //   - the record search: GetRecordSearchChannelCount / SetRecordSearchChannelCount;
-//   - the shutdown notice: ShowShutdownNotice (records the kind it was asked
-//     for in g_shutdownNoticeKind and opens nothing);
-//   - the login dialog: OpenLoginDialog (leaves the login state as it is, so
-//     a test decides the outcome with SetLoginState).
+//   - the screens the main, maintenance and settings menus open (each runs
+//     nothing and answers 0), and the live view's restart helpers the main
+//     menu calls when it closes (NotifyLiveViewResume, EndLangSwitch,
+//     ConfirmResolutionChange: ConfirmResolutionChange clears the pending
+//     flag, as the real one does after its dialog).
+// Each stand-in of the second group records its call (TakeSeamCalls).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "common.h"
 
@@ -29,13 +34,45 @@ void SetPlaybackState(int state);
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 
-// The kind of the last notice asked for: 0 shutdown, 1 reboot, 2 reboot after
-// an upgrade; -1 before any.
-extern int g_shutdownNoticeKind;
-int ShowShutdownNotice(HWND owner, int kind);
+// Screens the menus open, modal over owner; each answers 0.
+#define SCREEN_SEAM_OPENERS(X) \
+    X(OpenManualRecordDialog)  \
+    X(OpenRecordSearchDialog)  \
+    X(OpenEventSearchDialog)   \
+    X(OpenAlarmOutputDialog)   \
+    X(OpenDiskManagerDialog)   \
+    X(OpenHelpDialog)          \
+    X(OpenHelp09PanelDialog)   \
+    X(OpenSysUpdateDialog)     \
+    X(OpenLogSearchDialog)     \
+    X(OpenDefaultSetDialog)    \
+    X(OpenDeviceFileDialog)    \
+    X(OpenSystemInfoDialog)    \
+    X(OpenDisplaySetDialog)    \
+    X(OpenPictureSetDialog)    \
+    X(OpenCameraSourceDialog)  \
+    X(OpenRecordSetDialog)     \
+    X(OpenNetSetDialog)        \
+    X(OpenAlarmSourceDialog)   \
+    X(OpenPtzSetDialog)        \
+    X(OpenRs232SetDialog)      \
+    X(OpenPreviewSetDialog)    \
+    X(OpenExceptionSetDialog)  \
+    X(OpenUserSetDialog)       \
+    X(OpenEditPasswordDialog)
+#define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
+SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
+#undef SCREEN_SEAM_DECLARE
 
-// Runs the login dialog; the login state (GetLoginState) tells the outcome.
-int OpenLoginDialog(HWND owner);
+// The live view's answers when a menu hands the screen back to it.
+int NotifyLiveViewResume();
+int EndLangSwitch(int rebuildMenus);
+int ConfirmResolutionChange();
+
+// A stand-in's call, by its name (any thread).
+void RecordSeamCall(const char* name);
+// The stand-ins called so far, by name, oldest first; clears the list.
+std::vector<std::string> TakeSeamCalls();
 
 // Back to the start values (tests).
 void ResetScreenSeams();

@@ -7,6 +7,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "model_checks.h"
+#include "login_dialog.h"
 #include "screen_seams.h"
 #include "window.h"
 
@@ -123,6 +124,13 @@ int HasChanRight(uint32_t right, int channel) {
 int IsAdminUser(int userIndex) { return userIndex == 0 ? 1 : 0; }
 
 int IpChansInRights() { return IsUrlCameraModel() ? 0 : 1; }
+
+int RefreshUserConfig() {
+    UserConfig users{};
+    const int rc = EngineGetUserConfig(&users);
+    if (rc == 0) *GetUserConfig() = users;
+    return rc;
+}
 
 int RequireLogin(HWND parent) {
     if (GetLoginRequired() || GetDeviceConfig()->opPassword != 0) {

@@ -66,6 +66,9 @@ int IsAdminUser(int userIndex);
 // Whether IP channels count when a right is checked for some channel: 1
 // unless the device is a URL-camera model.
 int IpChansInRights();
+// Re-reads the user table from the engine into the cached UserConfig
+// (GetUserConfig): 0, or the engine's code with the cache kept as it was.
+int RefreshUserConfig();
 // Before a menu opens from the live view: when a login is required (or the
 // operation password is set) the login dialog runs, and 0 is returned when
 // it did not log anyone in. Otherwise, and after a login, the current output

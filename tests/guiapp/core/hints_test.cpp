@@ -14,6 +14,7 @@
 #include "hints.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
+#include "shutdown_notice.h"
 #include "shared_screen_state.h"
 
 namespace {
@@ -264,6 +265,7 @@ TEST_F(HintsTest, ThePowerKeyFlagAfterTheRebootQuestions) {
         SetPowerKeyDownFlag(0);
         g_shutdownNoticeKind = -1;
         AnswerNextBox(c.answer, [](HWND) { EXPECT_EQ(GetPowerKeyDownFlag(), 1); });
+        if (c.answer == IDYES) OnNextDialog([&](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
         EXPECT_EQ(AskDisplayReboot(Host()), 0);
         EXPECT_EQ(GetPowerKeyDownFlag(), c.flag);
         EXPECT_EQ(g_shutdownNoticeKind, c.answer == IDYES ? 1 : -1) << "the reboot notice on Yes";
@@ -274,6 +276,7 @@ TEST_F(HintsTest, ThePowerKeyFlagAfterTheRebootQuestions) {
     AnswerNextBox(IDOK);
     ShowPermissionHint(Host());
     EXPECT_EQ(GetPowerKeyDownFlag(), 0);
+    OnNextDialog([&](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
     EXPECT_EQ(RunShutdown(Host()), 1);
     EXPECT_EQ(g_shutdownNoticeKind, 0);
 }

@@ -2,6 +2,7 @@
 // permission hint) over users, rights words, channel masks and channels;
 // the playback panel's channel question; the PTZ window told about a
 // refusal; the login asked before a menu.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "screen_harness.h"
+#include "login_dialog.h"
 #include "user_rights.h"
 
 namespace {
@@ -199,21 +201,28 @@ TEST_F(UserRightsTest, ARefusalOverThePtzScreenTellsThePtzWindowAroundTheBox) {
 TEST_F(UserRightsTest, LoginBeforeAMenu) {
     struct Case {
         const char* name;
-        int required, opPassword, loginState;
+        int required, opPassword;
+        bool loginAccepted;  // else the user cancels the login dialog
         int result;
         int mode;  // afterwards
     } cases[] = {
-        {"not required", 0, 0, 0, 1, SCREEN_MODE_LIVE},
-        {"required, granted", 1, 0, 1, 1, SCREEN_MODE_LIVE},
-        {"required, refused", 1, 0, 0, 0, SCREEN_MODE_PTZ},
-        {"operation password, granted", 0, 1, 1, 1, SCREEN_MODE_LIVE},
-        {"operation password, refused", 0, 1, 0, 0, SCREEN_MODE_PTZ},
+        {"not required", 0, 0, false, 1, SCREEN_MODE_LIVE},
+        {"required, granted", 1, 0, true, 1, SCREEN_MODE_LIVE},
+        {"required, refused", 1, 0, false, 0, SCREEN_MODE_PTZ},
+        {"operation password, granted", 0, 1, true, 1, SCREEN_MODE_LIVE},
+        {"operation password, refused", 0, 1, false, 0, SCREEN_MODE_PTZ},
     };
+    std::strcpy(Row(0).name, "admin");  // the login dialog lists named users only
+    EngineOverride accept(&EngineOps::Login, +[](const char*, const char*, int, int, int, int* id, int) {
+        *id = 1;
+        return 0;
+    });
     for (const Case& c : cases) {
         SetLoginRequired(c.required);
         GetDeviceConfig()->opPassword = static_cast<uint32_t>(c.opPassword);
-        SetLoginState(c.loginState);  // what the login dialog leaves
         SetScreenMode(SCREEN_MODE_PTZ);
+        if (c.required || c.opPassword)
+            OnNextDialog([&](HWND login) { ClickControl(login, c.loginAccepted ? IDC_LOGIN_OK : IDCANCEL); });
         EXPECT_EQ(RequireLogin(Host()), c.result) << c.name;
         EXPECT_EQ(GetScreenMode(), c.mode) << c.name;
     }
