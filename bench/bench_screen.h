@@ -7,12 +7,12 @@
 
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 
 class BenchScreen {
 public:
     BenchScreen() {
-        ResetStateStore();
+        ResetOutputState();
         surface_ = CreateSurface(0, 1024, 768, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         g_screenSurface = surface_;
         InitGDI(surface_);
@@ -36,7 +36,7 @@ private:
 class BenchMemoryDC {
 public:
     explicit BenchMemoryDC(int depth, std::span<const Rect> clip = {}) {
-        ResetStateStore();  // the frame is latched for the main output
+        ResetOutputState();  // the frame is latched for the main output
         dc_ = CreateMemDC(1024, 768, depth, 0, 0, 0, 0, 0);
         if (clip.empty()) return;
         EmptyClipRgn(&dc_->effClip);

@@ -21,7 +21,7 @@
 #include "bench_screen.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 
 namespace {
 

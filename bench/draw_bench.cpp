@@ -14,7 +14,7 @@
 #include "drawing/dc_span.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 
 namespace {
 

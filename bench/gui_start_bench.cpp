@@ -11,7 +11,7 @@
 
 #include "gdi.h"
 #include "graphics/host_window.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 
 namespace {

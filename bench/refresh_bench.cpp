@@ -4,7 +4,7 @@
 // second); the engine's repaint call does nothing here.
 #include <benchmark/benchmark.h>
 
-#include "gui_engine.h"
+#include "engine_port.h"
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
@@ -22,8 +22,9 @@ void BM_RefreshPass(benchmark::State& state) {
     rec.WinType = WINDOW_TYPE_MAIN;
     rec.MainWin = &rec;
     RegisterWindowHandle(&rec);
-    const auto saved = g_engineOps.RefreshDisplayRect;
-    g_engineOps.RefreshDisplayRect = IgnoreRefresh;
+    EnginePort port{};
+    port.RefreshDisplayRect = IgnoreRefresh;
+    InstallEnginePort(&port);
     int handed = 0;
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) {
@@ -34,7 +35,7 @@ void BM_RefreshPass(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(handed);
     state.SetItemsProcessed(state.iterations() * batch);
-    g_engineOps.RefreshDisplayRect = saved;
+    InstallEnginePort(nullptr);
     UnregisterWindowHandle(&rec);
     TerminateRefreshQueue();
     DestroyFreeQMSGList();

@@ -1,7 +1,8 @@
 // The main of every test program: GoogleTest's own, run from tests/ wherever
 // the program is started (the library's "../res/..." paths then reach the
 // project's res/, as under CTest), plus the frame of a failing test written
-// to $SVT_FRAME_DIR.
+// to $SVT_FRAME_DIR. The application's engine and screen answers are
+// installed in the window system first, as the program does at start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,9 +11,11 @@
 #include <system_error>
 
 #include "frame_dump.h"
+#include "gui_hooks.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallAppHooks();
     std::error_code error;
     // A frame folder named relative to where the program was started stays
     // that folder.

@@ -13,10 +13,13 @@
 #include "capture.h"
 #include "config.h"
 #include "engine_fixture.h"
+#include "engine_port.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
+#include "gui_hooks.h"
 #include "gui_state.h"
+#include "screen_services.h"
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
@@ -90,6 +93,28 @@ TEST_F(GuiStart, SecondStartAfterAStopWorks) {
         EXPECT_EQ(ReinitDesktopEx(FALSE), 1);
         TerminateGUI(0);
     }
+}
+
+// The window system needs nothing of the application: on its own stand-ins
+// (no engine, no screens) it starts, draws its desktop and stops, and no
+// call reaches the application's engine.
+TEST_F(GuiStart, StartsAndStopsOnItsOwnStandIns) {
+    InstallEnginePort(nullptr);
+    InstallScreenServices(nullptr);
+    ResetOutputState();  // no device configuration read from any engine yet
+    EngineCallLog calls;
+    OutputCapture capture;
+    const int started = InitGUI(0, nullptr);
+    capture.Take();
+    EXPECT_EQ(started, 0) << capture.Err();
+    if (started == 0) {
+        EXPECT_EQ(ReinitDesktopEx(FALSE), 1);
+        TerminateGUI(0);
+    }
+    EXPECT_TRUE(calls.Take().empty());
+    EXPECT_FALSE(HostWindowRunning());
+    InstallAppHooks();
+    ResetOutputState();
 }
 
 TEST_F(GuiStart, StopWithNegativeHowStillJoinsTheDesktopThread) {

@@ -10,6 +10,10 @@
 #include "gdi.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
+#include "window.h"
+
+#include "gui_engine.h"
+#include "gui_hooks.h"
 #include "gui_state.h"
 #include "preview_window.h"
 #include "temp_channel.h"
@@ -107,6 +111,7 @@ MainWindowCreateInfo* FillPreviewCreateInfo(MainWindowCreateInfo* info) {
 void ResetAppEntryOps() { g_appEntryOps = {InitGUI, InitExtendedControls, AppStartup, CreateMainWindow}; }
 
 int AppMain() {
+    InstallAppHooks();
     SetCurDispDev(DISP_DEV_VGA);
     SetMainDispDev(DISP_DEV_VGA);
     SetCvbsDispDev(DISP_DEV_CVBS);

@@ -1,7 +1,8 @@
-// What the window system asks of the application's screens: the shutdown,
-// permission and output-switch questions, the message boxes open over the
-// screens, and the screen and busy state that the desktop, the idle timeout
-// and the output switch read.
+// The application's answers to what the window system asks of its screens
+// (screen_services.h): the shutdown, permission and output-switch questions,
+// the message boxes open over the screens, and the screen and busy state that
+// the desktop, the idle timeout and the output switch read. gui_hooks.cpp
+// installs them in the window system at start.
 //
 // The questions, the message-box state, the output-switch permission and
 // the edit-mode test are answered by the application's shared screen helpers
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "common.h"
+#include "screen_services.h"
 
 // ---- Questions and notices ----
 // 6 for yes, another value for no; -1 during playback, where the question is
@@ -64,7 +66,6 @@ int GetBackupBusyFlag();
 void SetBackupBusyFlag(int busy);
 
 // ---- Disk format ----
-enum { FORMAT_STATE_IDLE = 0, FORMAT_STATE_RUNNING = 1, FORMAT_STATE_DONE = 2 };
 int GetFormatState();
 void SetFormatState(int state);
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "common.h"
+#include "engine_port.h"
 #include "gui_engine_ops.h"
 #include "gui_engine_records.h"
 
@@ -35,85 +36,6 @@ static_assert(offsetof(DeviceAbility, alarmOutCount) == 173);
 static_assert(offsetof(DeviceAbility, analogChanCount) == 180);
 static_assert(offsetof(DeviceAbility, firstChannel) == 181);
 static_assert(offsetof(DeviceAbility, chanCapacity) == 182);
-
-// Video standards of a display block.
-enum { VIDEO_STANDARD_NTSC = 1, VIDEO_STANDARD_PAL = 2 };
-
-// Per-output display block of DeviceConfig (32 bytes).
-struct DisplayBlock {
-    uint8_t videoStandard;     // read from the block of output 1: 1 NTSC, 2 PAL
-    uint8_t menuTransparency;  // 0, 1, 2 or 7
-    uint16_t lockTime;         // 1..6, 65535 never (0 shown as never)
-    uint8_t reserved0[2];
-    uint16_t brightness;
-    uint8_t reserved1;
-    uint8_t outputEnabled;
-    uint8_t reserved2[22];
-};
-static_assert(sizeof(DisplayBlock) == 32);
-static_assert(offsetof(DisplayBlock, lockTime) == 2);
-static_assert(offsetof(DisplayBlock, brightness) == 6);
-static_assert(offsetof(DisplayBlock, outputEnabled) == 9);
-
-// Per-output row of DeviceConfig (16 bytes): byte 0 is the output mode.
-struct OutputRow {
-    uint8_t mode;
-    uint8_t reserved[15];
-};
-static_assert(sizeof(OutputRow) == 16);
-
-// A daylight-saving switch point.
-struct DstPoint {
-    uint8_t month;    // 1..12
-    uint8_t week;     // 1..5, 5 the last
-    uint8_t weekday;  // 1 Monday .. 7 Sunday (0 counts as 7)
-    uint8_t hour;     // 0..23
-};
-static_assert(sizeof(DstPoint) == 4);
-
-// Output ids that own a display block (0..3) and an output row (1..5).
-enum { DISPLAY_BLOCK_COUNT = 4, OUTPUT_ROW_COUNT = 5 };
-
-// The device configuration (284 bytes).
-struct DeviceConfig {
-    uint32_t opPassword;   // non-zero: every output has a login of its own
-    uint32_t language;     // language code; 0: never filled
-    char deviceName[32];
-    uint32_t deviceNo;
-    DisplayBlock display[DISPLAY_BLOCK_COUNT];  // index = output id 0..3
-    OutputRow output[OUTPUT_ROW_COUNT];         // index = output id - 1
-    uint32_t dstBias;      // minutes: 30, 60, 90 or 120
-    uint8_t dstEnabled;
-    uint8_t reserved0[3];
-    DstPoint dstStart;
-    uint8_t reserved1[4];
-    DstPoint dstEnd;
-    uint8_t reserved2[4];
-    uint16_t mouseScale;      // 1, 3, 4 or 6
-    uint16_t mouseThreshold;  // 0, 5, 7 or 10
-    uint8_t dateFormat;       // 0 y-m-d, 1 m-d-y, 2 d-m-y
-    uint8_t eventHint;
-    uint8_t reserved3;
-    uint8_t outputHint;
-};
-static_assert(sizeof(DeviceConfig) == 284);
-static_assert(offsetof(DeviceConfig, language) == 4);
-static_assert(offsetof(DeviceConfig, deviceName) == 8);
-static_assert(offsetof(DeviceConfig, deviceNo) == 40);
-static_assert(offsetof(DeviceConfig, display) == 44);
-static_assert(offsetof(DeviceConfig, output) == 172);
-static_assert(offsetof(DeviceConfig, dstBias) == 252);
-static_assert(offsetof(DeviceConfig, dstEnabled) == 256);
-static_assert(offsetof(DeviceConfig, dstStart) == 260);
-static_assert(offsetof(DeviceConfig, dstEnd) == 268);
-static_assert(offsetof(DeviceConfig, mouseScale) == 276);
-static_assert(offsetof(DeviceConfig, mouseThreshold) == 278);
-static_assert(offsetof(DeviceConfig, dateFormat) == 280);
-static_assert(offsetof(DeviceConfig, eventHint) == 281);
-static_assert(offsetof(DeviceConfig, outputHint) == 283);
-
-// The output row of an output id (1..5), or none.
-OutputRow* DeviceConfigOutputRow(DeviceConfig* config, int outputId);
 
 // User rights: the bits of UserRow::rights (user_rights.h has their caption
 // keys and channel masks).
@@ -261,12 +183,9 @@ void ResetEngineStore();
 // through g_engineOps.<name>.
 #define ENGINE_DEVICE_OPS(X)                                                              \
     X(int, GetAbility, (DeviceAbility * ability), (ability))                              \
-    X(int, GetDeviceConfig, (DeviceConfig * config), (config))                            \
-    X(int, SetDeviceConfig, (int loginId, const DeviceConfig* config), (loginId, config)) \
     X(int, GetUserConfig, (UserConfig * users), (users))                                  \
     X(int, SetUserConfig, (int loginId, const UserConfig* users), (loginId, users))       \
     X(int, SetUserLevelRights, (UserRow * row, int level), (row, level))                  \
-    X(int, SaveParams, (), ())                                                            \
     X(int, GetNetConfig, (NetConfig * config), (config))                                  \
     X(int, SetNetConfig, (int loginId, const NetConfig* config), (loginId, config))       \
     X(int, GetWizardConfig, (WizardConfig * config), (config))                            \
@@ -276,6 +195,7 @@ void ResetEngineStore();
 
 // Every operation whose call is logged with all its arguments.
 #define ENGINE_LOGGED_OPS(X) \
+    ENGINE_PORT_OPS(X)       \
     ENGINE_DEVICE_OPS(X)     \
     ENGINE_DISPLAY_OPS(X)    \
     ENGINE_PREVIEW_OPS(X)    \

@@ -57,11 +57,6 @@ bool FieldEquals(const char (&field)[N], const char* text) {
 
 }  // namespace
 
-OutputRow* DeviceConfigOutputRow(DeviceConfig* config, int outputId) {
-    if (!config || outputId < 1 || outputId > OUTPUT_ROW_COUNT) return nullptr;
-    return &config->output[outputId - 1];
-}
-
 void SetEngineDefaultAccount(const EngineDefaultAccount& account) {
     std::lock_guard lock(g_engineStoreLock);
     g_engineStore.defaultAccount = account;

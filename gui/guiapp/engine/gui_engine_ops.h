@@ -1,7 +1,8 @@
 // The engine's operations by service group, as X(result, name, parameters,
-// arguments) lists. gui_engine.h joins them into ENGINE_LOGGED_OPS; each
-// operation is then declared as Engine<name>, served by Sim<name> (in
-// gui_engine_<group>.cpp) and reached through g_engineOps.<name>.
+// arguments) lists. gui_engine.h joins them, with the window system's
+// ENGINE_PORT_OPS, into ENGINE_LOGGED_OPS; each operation is then declared as
+// Engine<name>, served by Sim<name> (in gui_engine_<group>.cpp) and reached
+// through g_engineOps.<name>.
 //
 // Conventions: output ids are display ids (1 second output, 3 main output,
 // 2 the auxiliary output); channels count from 1; setters take the current
@@ -24,37 +25,20 @@ typedef void (*EnginePlaybackPosCallback)(int arg1, int position, int arg3, int 
 // motion test of a channel saw motion.
 typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
 
-// What the window system asks of the engine: repaint notices, the areas over
-// the video, cursor, logos, delays and the event channel.
+// The second output's frame. What the window system itself asks of the
+// engine (repaint notices, the areas over the video, cursor, logos, delays,
+// the event channel, the device configuration, the live view's start) is
+// listed once, in the window system's ENGINE_PORT_OPS (engine_port.h).
 #define ENGINE_DISPLAY_OPS(X)                                                                   \
-    X(int, RefreshDisplayRect, (int outputId, const RefreshRect* rect), (outputId, rect))       \
-    X(int, NotifyWindowChange, (int outputId, const MenuSlotTable* table), (outputId, table))   \
-    X(int, ShowMouseCursor, (int outputId, int show), (outputId, show))                         \
-    X(void, DelayUs, (int microseconds), (microseconds))                                        \
-    X(int, SetLogo, (int logo, const LogoRect* rect, int zero, int type), (logo, rect, zero, type)) \
-    X(int, SetOutputLogo, (int outputId, const LogoRect* rect, int logo, int layer),            \
-      (outputId, rect, logo, layer))                                                            \
-    X(int, ShowOutputLogo, (int outputId, int zero, int layer), (outputId, zero, layer))        \
-    X(int, HideOutputLogo, (int outputId, int zero, int layer), (outputId, zero, layer))        \
-    X(void, SyncFrameBuffer, (const void* start, int byteCount, int one), (start, byteCount, one)) \
-    X(int, FetchEvent, (EngineEvent * event), (event))                                          \
-    X(int, ProcessEvent, (const EngineEvent* event), (event))                                   \
-    X(int, IsUpgrading, (), ())                                                                 \
-    X(int, IsWarmStart, (), ())                                                                 \
-    X(int, ShowOutputHint, (int outputId, const char* text, int show), (outputId, text, show))  \
-    X(int, ShowOutputText, (int outputId, const char* text, int show), (outputId, text, show))
+    X(void, SyncFrameBuffer, (const void* start, int byteCount, int one), (start, byteCount, one))
 
 // Live view: layouts, pages, single channels, zoom and the area editors.
 #define ENGINE_PREVIEW_OPS(X)                                                                   \
-    X(int, GetPreviewConfig, (int outputId, PreviewConfig* config), (outputId, config))         \
     X(int, SetPreviewConfig, (int loginId, int outputId, const PreviewConfig* config),          \
       (loginId, outputId, config))                                                              \
     X(int, GetEventOutputConfig, (int outputId, EventOutputConfig* config), (outputId, config)) \
     X(int, SetEventOutputConfig, (int loginId, int outputId, const EventOutputConfig* config),  \
       (loginId, outputId, config))                                                              \
-    X(int, PreviewEmptyLayout, (int windowCount, int outputId, int ptzChannel),                 \
-      (windowCount, outputId, ptzChannel))                                                      \
-    X(int, StartPreview, (int outputId, int layout, int first), (outputId, layout, first))      \
     X(int, StopPreview, (int outputId), (outputId))                                             \
     X(int, PreviewNextPage, (int outputId, int one), (outputId, one))                           \
     X(int, PreviewPrevPage, (int outputId, int one), (outputId, one))                           \
@@ -70,7 +54,6 @@ typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
     X(int, GetLayoutType, (int tileCount), (tileCount))                                         \
     X(int, PreviewMoveZoom, (int zoom, int x, int y, int start), (zoom, x, y, start))           \
     X(void, PreviewZoomOff, (int zoom), (zoom))                                                 \
-    X(void, ZoomOff, (int zoomWindow, int outputId), (zoomWindow, outputId))                    \
     X(int, PreviewSelectChannel, (int channel), (channel))                                      \
     X(int, ResumeLiveView, (int one, int loginId, int arg3, int arg4, int arg5),                \
       (one, loginId, arg3, arg4, arg5))                                                         \
@@ -211,7 +194,6 @@ typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
     X(int, GetHddList, (HddInfo * rows), (rows))                                                \
     X(int, FormatHdd, (int loginId, int zero, int disk, int zero2), (loginId, zero, disk, zero2)) \
     X(int, GetHddFormatProgress, (int disk, int zero), (disk, zero))                            \
-    X(int, IsFormatting, (), ())                                                                \
     X(int, SetHddReadWrite, (int loginId, int disk, int zero, int one), (loginId, disk, zero, one)) \
     X(int, SetHddReadOnly, (int loginId, int disk, int zero, int one), (loginId, disk, zero, one)) \
     X(int, SetHddRedundant, (int loginId, int disk, int zero, int one), (loginId, disk, zero, one)) \
@@ -329,7 +311,6 @@ typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
       (loginId, ipChannel, output, on, one))                                                    \
     X(int, GetAlarmOutState, (), ())                                                            \
     X(int, GetIpAlarmOutState, (int ipChannel), (ipChannel))                                    \
-    X(int, GetAlarmStatusList, (int outputId, const void** list), (outputId, list))             \
     X(const void*, GetListItem, (const void* list, int index), (list, index))
 
 // Analog and IP channels, IP-camera search and the video outputs.

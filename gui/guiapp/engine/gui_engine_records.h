@@ -1,6 +1,8 @@
 // The engine's per-channel, per-output and service records, and the records
-// that its playback, search, storage, live-view and window-system operations
-// exchange.
+// that its playback, search, storage and live-view operations exchange. The
+// records it shares with the window system (the device configuration, the
+// live-view layout, repaint notices) are the window system's, in
+// engine_port.h.
 //
 // Like the device-wide records of gui_engine.h, these are the wire contract
 // with the recorder engine: fixed layouts, little-endian, reserved bytes
@@ -11,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "engine_port.h"
 
 // ---------------------------------------------------------------------------
 // Building blocks shared by several records.
@@ -61,32 +65,6 @@ static_assert(sizeof(AreaRect16) == 8);
 
 // ---------------------------------------------------------------------------
 // Live view.
-
-// Layout codes of PreviewConfig.
-enum {
-    PREVIEW_LAYOUT_1 = 1,
-    PREVIEW_LAYOUT_4 = 2,
-    PREVIEW_LAYOUT_6 = 3,
-    PREVIEW_LAYOUT_8 = 4,
-    PREVIEW_LAYOUT_9 = 5,
-    PREVIEW_LAYOUT_16 = 6,
-};
-enum { PREVIEW_ROW_COUNT = 8, PREVIEW_ROW_TILES = 32, PREVIEW_TILE_EMPTY = 255 };
-
-// The live-view layout of one output (260 bytes).
-struct PreviewConfig {
-    uint8_t layout;     // PREVIEW_LAYOUT_*
-    uint8_t audio;      // audio preview on
-    uint16_t dwellTime;  // 0 no sequence, 1..6 for 5, 10, 20, 60, 120, 300 s
-    // Tile order of the layouts: row r serves layout code r (row 0 no
-    // layout); a byte is the channel number - 1, or PREVIEW_TILE_EMPTY.
-    // EngineGetLayoutType names the row of a layout by its tile count.
-    uint8_t rows[PREVIEW_ROW_COUNT][PREVIEW_ROW_TILES];
-};
-static_assert(sizeof(PreviewConfig) == 260);
-static_assert(offsetof(PreviewConfig, audio) == 1);
-static_assert(offsetof(PreviewConfig, dwellTime) == 2);
-static_assert(offsetof(PreviewConfig, rows) == 4);
 
 // The event output of the preview settings (8 bytes).
 struct EventOutputConfig {
@@ -692,51 +670,3 @@ static_assert(offsetof(LogEntry, localUser) == 12);
 static_assert(offsetof(LogEntry, remoteHost) == 44);
 static_assert(offsetof(LogEntry, extraType) == 72);
 static_assert(offsetof(LogEntry, description) == 76);
-
-// ---------------------------------------------------------------------------
-// The window system's records.
-
-// A repainted rectangle, in screen coordinates of the output (20 bytes).
-struct RefreshRect {
-    int32_t zero;
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
-};
-static_assert(sizeof(RefreshRect) == 20);
-
-// Where a logo sits (36 bytes).
-struct LogoRect {
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
-    int32_t reserved[4];
-    int32_t one;
-};
-static_assert(sizeof(LogoRect) == 36);
-
-// The up to three areas where the interface covers an output's video. The
-// window manager keeps one table per output and hands it to the engine
-// unchanged (80 bytes).
-enum { MENU_SLOT_COUNT = 3 };
-struct MenuSlotTable {
-    int32_t changed;
-    int32_t full;
-    int32_t shown[MENU_SLOT_COUNT];
-    int32_t alpha[MENU_SLOT_COUNT];
-    int32_t x[MENU_SLOT_COUNT];
-    int32_t y[MENU_SLOT_COUNT];
-    int32_t w[MENU_SLOT_COUNT];
-    int32_t h[MENU_SLOT_COUNT];
-};
-static_assert(sizeof(MenuSlotTable) == 80);
-static_assert(offsetof(MenuSlotTable, alpha) == 20);
-static_assert(offsetof(MenuSlotTable, h) == 68);
-
-// A record of the engine's event channel; only the engine reads it.
-struct EngineEvent {
-    uint8_t bytes[32];
-};
-static_assert(sizeof(EngineEvent) == 32);

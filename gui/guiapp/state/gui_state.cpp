@@ -14,43 +14,24 @@
 
 namespace {
 
-struct PlaybackOrigin {
-    int kind = PLAYBACK_FROM_LIVE;
-    HWND hidden1 = nullptr;
-    HWND hidden2 = nullptr;
-};
-
 struct DispState {
-    std::atomic<int> screenMode{SCREEN_MODE_LIVE};
-    std::atomic<HWND> playbackBar{HWND_INVALID};
-    HWND playbackPanel = HWND_INVALID;
-    HWND ptzCtrl = HWND_INVALID;
     HWND ptzMenu = HWND_INVALID;
     HWND ptzSettings = HWND_INVALID;
-    std::atomic<HWND> login{HWND_INVALID};
-    int ptzMenuOpen = 0;
     int previewLayout = PREVIEW_LAYOUT_ONE;
-    PlaybackOrigin playbackOrigin;
     int playbackStart = 0;
     int playbackStop = 0;
-    int userIndex = 0;
-    int loginId = 0;
     int playbackErr = 0;
     int picEditActive = 0;
 };
 
 struct AppState {
-    // The desktop and host-window threads read it to quit the main loop.
-    std::atomic<HWND> preview{HWND_INVALID};
     HWND mainMenu = HWND_INVALID;
     HWND sysMenu = HWND_INVALID;
     HWND maintainMenu = HWND_INVALID;
     HWND camSource = HWND_INVALID;
     HWND pictureSet = HWND_INVALID;
     HWND sysInfoHddList = HWND_INVALID;
-    std::atomic<int> guiReady{0};
     int loginRequired = 0;
-    std::atomic<int> loginState{0};
     int chanMenuDirty = 0;
     int langSwitching = 0;
     int ptzDragState = 0;
@@ -83,37 +64,16 @@ struct AppState {
     char text[SHARED_TEXT_LEN] = {};
 };
 
-// The live-view tables of one output id.
-struct OutputTables {
-    int ptzChannel = 1;
-    int layoutMode = 1;
-    int layoutPage = 1;
-    int fullScreenCount = 1;
-    int fullScreenChannel = FULL_SCREEN_NONE;
-};
-
-// Values of the application core kept beside the store.
-struct CoreValues {
-    std::atomic<int> dateFormat{0};
-    PendingDeviceConfig pending{};
-};
-
 struct StateStore {
-    std::atomic<int> curDisp{DISP_DEV_VGA};
-    std::atomic<int> mainDisp{DISP_DEV_VGA};
-    std::atomic<int> cvbsDisp{DISP_DEV_CVBS};
     DispState main;
     DispState cvbs;
     AppState app;
     std::atomic<int> sequence[3] = {0, 0, 0};  // main id, second id, any other id
-    OutputTables outputs[DISP_DEV_VGA + 1];     // by id 1..3; [0] unused
     int cruiseRunning[PTZ_CHANNEL_MAX + 1] = {};
     int trackRunning[PTZ_CHANNEL_MAX + 1] = {};
     int trackRecording[PTZ_CHANNEL_MAX + 1] = {};
     DeviceAbility ability{};
     UserConfig users{};
-    DeviceConfig deviceConfig{};
-    CoreValues core;
 };
 
 // Atomics make the store neither copyable nor assignable; ResetStateStore
@@ -123,39 +83,26 @@ StateStore& Store() {
     return store;
 }
 
-bool IsMainCurrent() { return Store().curDisp.load() == Store().mainDisp.load(); }
+bool IsMainCurrent() { return GetCurDispDev() == GetMainDispDev(); }
 
 DispState& Cur() { return IsMainCurrent() ? Store().main : Store().cvbs; }
 
 // By-id selection: the main id, then the second id; nullptr for any other.
 DispState* ById(int dispId) {
-    if (dispId == Store().mainDisp.load()) return &Store().main;
-    if (dispId == Store().cvbsDisp.load()) return &Store().cvbs;
+    if (dispId == GetMainDispDev()) return &Store().main;
+    if (dispId == GetCvbsDispDev()) return &Store().cvbs;
     return nullptr;
 }
 
 // Main copy for the main id, second copy for every other id.
 DispState& MainOrSecond(int dispId) {
-    return dispId == Store().mainDisp.load() ? Store().main : Store().cvbs;
+    return dispId == GetMainDispDev() ? Store().main : Store().cvbs;
 }
 
 std::atomic<int>& SequenceSlot(int dispId) {
-    if (dispId == Store().mainDisp.load()) return Store().sequence[0];
-    if (dispId == Store().cvbsDisp.load()) return Store().sequence[1];
+    if (dispId == GetMainDispDev()) return Store().sequence[0];
+    if (dispId == GetCvbsDispDev()) return Store().sequence[1];
     return Store().sequence[2];
-}
-
-const OutputTables kInitialTables{};
-
-const OutputTables& TablesOf(int dispId) {
-    if (dispId < 1 || dispId > DISP_DEV_VGA) return kInitialTables;
-    return Store().outputs[dispId];
-}
-
-OutputTables* CurTables() {
-    int id = Store().curDisp.load();
-    if (id < 1 || id > DISP_DEV_VGA) return nullptr;
-    return &Store().outputs[id];
 }
 
 int* PtzFlag(int* table) {
@@ -170,43 +117,13 @@ void ResetStateStore() {
     StateStore& store = Store();
     store.~StateStore();
     new (&store) StateStore();
+    ResetOutputState();
 }
-
-// Display ids.
-int GetCurDispDev() { return Store().curDisp.load(); }
-void SetCurDispDev(int id) { Store().curDisp.store(id); }
-int GetMainDispDev() { return Store().mainDisp.load(); }
-void SetMainDispDev(int id) { Store().mainDisp.store(id); }
-int GetCvbsDispDev() { return Store().cvbsDisp.load(); }
-void SetCvbsDispDev(int id) { Store().cvbsDisp.store(id); }
-int GetVgaDispDevId() { return DISP_DEV_VGA; }
 
 // Per-output state.
-void SetScreenMode(int mode) { Cur().screenMode.store(mode); }
-int GetScreenMode() { return Cur().screenMode.load(); }
-
-void SetScreenModeEx(int mode, int dispId) {
-    if (DispState* state = ById(dispId)) state->screenMode.store(mode);
-}
-
-int GetScreenModeEx(int dispId) {
-    DispState* state = ById(dispId);
-    return state ? state->screenMode.load() : 0;
-}
-
-void SetPlaybackBarWindow(HWND hwnd) { Cur().playbackBar.store(hwnd); }
-HWND GetPlaybackBarWindowEx(int dispId) { return MainOrSecond(dispId).playbackBar.load(); }
-void SetPbSelectWindow(HWND hwnd) { Cur().playbackPanel = hwnd; }
-HWND GetPbSelectWindow() { return Cur().playbackPanel; }
-void SetPtzCtrlWindow(HWND hwnd) { Cur().ptzCtrl = hwnd; }
-HWND GetPtzCtrlWindow() { return Cur().ptzCtrl; }
 void SetPtzMenuWindow(HWND hwnd) { Cur().ptzMenu = hwnd; }
 HWND GetPtzMenuWindow() { return Cur().ptzMenu; }
 void SetPtzSetWindow(HWND hwnd) { Cur().ptzSettings = hwnd; }
-void SetLoginWindow(HWND hwnd) { Cur().login.store(hwnd); }
-HWND GetLoginWindow() { return Cur().login.load(); }
-void SetPtzMenuOpen(int open) { Cur().ptzMenuOpen = open; }
-int GetPtzMenuOpen() { return Cur().ptzMenuOpen; }
 void SetPreviewLayout(int layout) { Cur().previewLayout = layout; }
 int GetPreviewLayout() { return Cur().previewLayout; }
 
@@ -215,17 +132,6 @@ void SetPreviewLayoutEx(int dispId, int layout) {
 }
 
 int GetPreviewLayoutEx(int dispId) { return MainOrSecond(dispId).previewLayout; }
-
-void SetPlaybackOrigin(int kind, HWND hidden1, HWND hidden2) {
-    Cur().playbackOrigin = {kind, hidden1, hidden2};
-}
-
-void GetPlaybackOrigin(int* kind, HWND* hidden1, HWND* hidden2) {
-    const PlaybackOrigin& origin = Cur().playbackOrigin;
-    if (kind) *kind = origin.kind;
-    if (hidden1) *hidden1 = origin.hidden1;
-    if (hidden2) *hidden2 = origin.hidden2;
-}
 
 // Pairs are written to and read from one output, picked once: the timer
 // thread may switch the current output between two picks.
@@ -241,29 +147,6 @@ void GetPlaybackTimeRange(int* start, int* stop) {
     if (stop) *stop = state.playbackStop;
 }
 
-// Without the operation password one login serves both outputs.
-void SetCurUserLogin(int userIndex, int loginId) {
-    if (Store().deviceConfig.opPassword != 0) {
-        DispState& state = Cur();  // one output for both fields
-        state.userIndex = userIndex;
-        state.loginId = loginId;
-        return;
-    }
-    for (DispState* state : {&Store().main, &Store().cvbs}) {
-        state->userIndex = userIndex;
-        state->loginId = loginId;
-    }
-}
-
-void SetUserLoginEx(int dispId, int userIndex, int loginId) {
-    if (DispState* state = ById(dispId)) {
-        state->userIndex = userIndex;
-        state->loginId = loginId;
-    }
-}
-
-int GetCurUserIndex() { return Cur().userIndex; }
-int GetCurLoginId() { return Cur().loginId; }
 void SetPlaybackErrDetail(int number) { Cur().playbackErr = number; }
 int GetPlaybackErrDetail() { return Cur().playbackErr; }
 
@@ -280,7 +163,6 @@ int GetSequenceStateEx(int dispId) { return SequenceSlot(dispId).load(); }
 #define APP_WINDOW_PAIR(Name, field)                       \
     void Set##Name(HWND hwnd) { Store().app.field = hwnd; } \
     HWND Get##Name() { return Store().app.field; }
-APP_WINDOW_PAIR(PreviewWindow, preview)
 APP_WINDOW_PAIR(MainMenuWindow, mainMenu)
 APP_WINDOW_PAIR(SysMenuWindow, sysMenu)
 APP_WINDOW_PAIR(MaintainMenuWindow, maintainMenu)
@@ -311,10 +193,6 @@ APP_VALUE_PAIR(ShutdownBitmaps, shutdownBitmaps, void*)
 #undef APP_VALUE_PAIR
 
 void SetSysInfoHddListWindow(HWND hwnd) { Store().app.sysInfoHddList = hwnd; }
-void SetGuiReady(int ready) { Store().app.guiReady.store(ready); }
-int GetGuiReady() { return Store().app.guiReady.load(); }
-void SetLoginState(int state) { Store().app.loginState.store(state); }
-int GetLoginState() { return Store().app.loginState.load(); }
 void SetResultPlayBitmaps(void* bitmaps) { Store().app.resultPlayBitmaps = bitmaps; }
 void* GetResultPlayBitmap() { return Store().app.resultPlayBitmaps; }
 void SetSearchRecordType(uint8_t type) { Store().app.searchRecordType = type; }
@@ -395,43 +273,9 @@ void ClearPtzRunFlags(int channel) {
     store.cruiseRunning[channel] = store.trackRunning[channel] = store.trackRecording[channel] = 0;
 }
 
-// Live-view tables.
-int GetCurPtzChannel() { return TablesOf(GetCurDispDev()).ptzChannel; }
-int GetOutputPtzChannel(int dispId) { return TablesOf(dispId).ptzChannel; }
-
-void SetCurPtzChannel(int channel) {
-    if (OutputTables* tables = CurTables()) tables->ptzChannel = channel;
-}
-
-int GetOutputLayoutMode(int dispId) { return TablesOf(dispId).layoutMode; }
-int GetOutputLayoutModeCopy(int dispId) { return TablesOf(dispId).layoutMode; }
-int GetCurLayoutPage() { return TablesOf(GetCurDispDev()).layoutPage; }
-int GetOutputLayoutPage(int dispId) { return TablesOf(dispId).layoutPage; }
-int GetCurFullScreenChannel() { return TablesOf(GetCurDispDev()).fullScreenChannel; }
-int GetOutputFullScreenChannel(int dispId) { return TablesOf(dispId).fullScreenChannel; }
-
-int ResetCurFullScreenChannel() {
-    if (OutputTables* tables = CurTables()) tables->fullScreenChannel = FULL_SCREEN_NONE;
-    return 0;
-}
-
-int GetCurLayoutWindowCount() {
-    const OutputTables& tables = TablesOf(GetCurDispDev());
-    return tables.fullScreenChannel == FULL_SCREEN_NONE ? tables.layoutMode
-                                                        : tables.fullScreenCount;
-}
-
 // Cached records.
 DeviceAbility* GetDeviceAbility() { return &Store().ability; }
 UserConfig* GetUserConfig() { return &Store().users; }
-
-DeviceConfig* GetDeviceConfig() {
-    // The language doubles as the "loaded" mark and the window system's
-    // start stores a new one while the desktop thread reads the record.
-    if (std::atomic_ref<uint32_t>(Store().deviceConfig.language).load(std::memory_order_relaxed) == 0)
-        EngineGetDeviceConfig(&Store().deviceConfig);
-    return &Store().deviceConfig;
-}
 
 LogSearchResult* GetLogSearchResult() {
     EngineGetLogSearchResult(&Store().app.logResult);
@@ -442,11 +286,6 @@ char* GetClearedTextBuffer() {
     std::memset(Store().app.text, 0, sizeof Store().app.text);
     return Store().app.text;
 }
-
-// Application core values.
-void SetDateFormat(int format) { Store().core.dateFormat.store(format); }
-int GetDateFormat() { return Store().core.dateFormat.load(); }
-PendingDeviceConfig* GetPendingDeviceConfig() { return &Store().core.pending; }
 
 // Utilities.
 int GetScreenWidthEx(int dispId) {
@@ -464,32 +303,11 @@ int GetScreenHeightEx(int dispId) {
 int GetCurScreenWidth() { return GetScreenWidthEx(GetCurDispDev()); }
 int GetCurScreenHeight() { return GetScreenHeightEx(GetCurDispDev()); }
 
-int GetDispScreenSize(DeviceConfig config, int dispId, int* size) {
-    if (dispId != DISP_DEV_VGA) {
-        bool ntsc = config.display[1].videoStandard == VIDEO_STANDARD_NTSC;
-        size[0] = 704;
-        size[1] = ntsc ? 480 : 576;
-        return 0;
-    }
-    switch (DeviceConfigOutputRow(&config, DISP_DEV_VGA)->mode) {
-    case 1: case 2: size[0] = 800; size[1] = 600; return 0;
-    case 3: case 4: case 10: size[0] = 1024; size[1] = 768; return 0;
-    case 5: case 12: size[0] = 1280; size[1] = 1024; return 0;
-    case 13: size[0] = 1920; size[1] = 1080; return 0;
-    default:
-        size[0] = 1024;
-        size[1] = 768;
-        std::printf("alloc Screen param error!\n");
-        return -1;
-    }
-}
-
 int GetCurFontHeight() { return GetSysFontHeight(IsMainCurrent() ? 1 : 6); }
 int GetCurCharSize() { return GetCurFontHeight(); }
 int GetCurMenuWinWidth() { return (IsMainCurrent() ? SystemInfo : CVBS_SysInfo).win_width; }
 int GetCurMenuWinHeight() { return (IsMainCurrent() ? SystemInfo : CVBS_SysInfo).win_height; }
 uint16_t GetEngineDeviceType() { return static_cast<uint16_t>(EngineGetDeviceType()); }
-int GetDelayedNotifyMode() { return 1; }
 
 void FormatDateText(char* buffer, int year, int month, int day) {
     switch (GetDateFormat()) {

@@ -15,8 +15,8 @@
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 
 namespace {
 
@@ -204,8 +204,8 @@ int LoadConfiguredLanguage() {
     // Atomic: the desktop thread may be reading the record (GetDeviceConfig).
     std::atomic_ref<uint32_t>(config->language).store(static_cast<uint32_t>(code),
                                                       std::memory_order_relaxed);
-    EngineSetDeviceConfig(GetCurLoginId(), config);
-    EngineSaveParams();
+    g_enginePort.SetDeviceConfig(GetCurLoginId(), config);
+    g_enginePort.SaveParams();
     return code;
 }
 
@@ -241,7 +241,7 @@ int ReadWinCaptionsFromFile(const char* section, WinInfo* infos, int count) {
     etc::StreamLines lines(file.get());
     if (section == nullptr || !SeekSection(lines, section)) return -2;
     for (int w = 0; w < count; ++w) {
-        if (w > 0 && w % kDelayEvery == 0) EngineDelayUs(10);
+        if (w > 0 && w % kDelayEvery == 0) g_enginePort.DelayUs(10);
         std::string_view caption;
         if (NextCaption(lines, caption) != CaptionRead::Caption) return -3;
         if (infos != nullptr) layout::StoreWinCaption(infos[w], caption);
@@ -269,7 +269,7 @@ int ReloadWinCaptions() {
         return 0;
     }
     for (int w = 0; w < db.winCount; ++w) {
-        EngineDelayUs(10);
+        g_enginePort.DelayUs(10);
         const int rc = LoadCtrlInfosOfWindow(db.winNames[w], db.winInfos[w].controlnumber,
                                              db.ctrlInfos.data() + db.ctrlFirst[w]);
         if (rc == -2) std::fprintf(stderr, "Load Window %s failed,section not found!\n", db.winNames[w]);

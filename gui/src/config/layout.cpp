@@ -13,8 +13,8 @@
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 #include "window.h"
 
 MenuInfo SystemInfo{};
@@ -350,7 +350,7 @@ int ReadMenuInfo(layout::Database& db, bool warm) {
 }
 
 int Build(layout::Database& db) {
-    const bool warm = EngineIsWarmStart() != 0;
+    const bool warm = g_enginePort.IsWarmStart() != 0;
     if (!warm) {
         layout::LoadSkbMetrics();
         layout::LoadGlobalDefines();

@@ -14,7 +14,7 @@
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
-#include "gui_engine.h"
+#include "engine_port.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ private:
         captionTaken_ = false;
         lastByHint_ = byHint;
         if (AllRead()) return mode_ == Mode::Disk ? Step::Done : Step::More;
-        if (mode_ == Mode::Disk && done_ % kDelayEvery == 0) EngineDelayUs(10);
+        if (mode_ == Mode::Disk && done_ % kDelayEvery == 0) g_enginePort.DelayUs(10);
         return Step::More;
     }
 
@@ -267,7 +267,7 @@ bool IsLanguageNameRecord(const CtrlInfo& rec) {
 int ReadCaptionsFromDisk(etc::StreamLines& lines, std::span<CtrlInfo> recs) {
     std::string_view text;
     for (size_t r = 0; r < recs.size(); ++r) {
-        if (r > 0 && r % kDelayEvery == 0) EngineDelayUs(10);
+        if (r > 0 && r % kDelayEvery == 0) g_enginePort.DelayUs(10);
         std::string_view caption;
         for (;;) {
             if (!lines.Next(text)) return -3;

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "config/layout_internal.h"
-#include "gui_engine.h"
+#include "engine_port.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ int GetCtrlInfo(const char* window, const char* control, CtrlInfo** info) {
     const int w = layout::FindWindow(window);
     if (w < 0) {
         std::printf("pSection : %s\n", window);
-        EngineDelayUs(1);
+        g_enginePort.DelayUs(1);
         std::fprintf(stderr, "3There is no window named \"%s\"\n", window);
-        EngineDelayUs(1);
+        g_enginePort.DelayUs(1);
         if (info != nullptr) *info = fallback;
         return 0;
     }

@@ -15,7 +15,7 @@
 #include "config.h"
 #include "config/layout_internal.h"
 #include "gdi.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 
 char ETCFILEPATH[ETC_PATH_LEN];

@@ -19,7 +19,7 @@
 
 #include "config.h"
 #include "gdi.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 
 Pixel WinElementColors[WEC_COUNT];

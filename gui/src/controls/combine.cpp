@@ -14,7 +14,7 @@
 #include "controls/control_classes.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 

@@ -15,9 +15,9 @@
 #include "control.h"
 #include "controls/combobox_internal.h"
 #include "controls/control_classes.h"
+#include "engine_port.h"
 #include "gdi.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"
@@ -521,7 +521,7 @@ void ListThirdButton(HWND hwnd, ComboBoxData* d, int message, int x, int y) {
     } else if ((d->state & CB_STATE_DROPPED) && CbInRect(d->listRect, x, y)) {
         ToList(d, MSG_VSCROLL, forward ? 2 : 1, 0);
     }
-    EngineDelayUs(40000);
+    g_enginePort.DelayUs(40000);
 }
 
 // ---- Keys ----

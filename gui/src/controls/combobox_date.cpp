@@ -10,7 +10,7 @@
 #include "config.h"
 #include "control.h"
 #include "controls/combobox_internal.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 #include "window/window_internal.h"
 

@@ -9,8 +9,8 @@
 
 #include "control.h"
 #include "controls/combobox_internal.h"
+#include "engine_port.h"
 #include "gdi.h"
-#include "gui_engine.h"
 #include "window.h"
 #include "window/window_internal.h"
 
@@ -242,7 +242,7 @@ void CbSpinThirdButton(HWND hwnd, ComboBoxData* d, int message, int x, int y) {
         SendMessage(hwnd, CB_SPIN, press ? 1 : 0, 0);
     else
         SendMessage(hwnd, CB_SPIN, press ? 0 : 1, 0);
-    EngineDelayUs(40000);
+    g_enginePort.DelayUs(40000);
 }
 
 int CbSpinKey(HWND hwnd, ComboBoxData* d, int scancode) {

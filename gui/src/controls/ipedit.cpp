@@ -18,7 +18,7 @@
 #include "config.h"
 #include "control.h"
 #include "gdi.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"

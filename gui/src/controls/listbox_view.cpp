@@ -10,7 +10,7 @@
 #include "config.h"
 #include "controls/listbox_internal.h"
 #include "gdi.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 
 namespace {

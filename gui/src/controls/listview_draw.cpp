@@ -12,10 +12,10 @@
 #include "config.h"
 #include "control.h"
 #include "controls/listview_internal.h"
+#include "engine_port.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"
@@ -188,7 +188,7 @@ void DrawCellText(HDC hdc, ListViewData* d, const ListViewColumn* col, const Lis
     d->drawnChars += static_cast<int>(std::strlen(cell->text));
     if (d->drawnChars >= kDrawnCharsPause) {
         d->drawnChars = 0;
-        EngineDelayUs(10);
+        g_enginePort.DelayUs(10);
     }
 }
 

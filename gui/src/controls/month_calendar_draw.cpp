@@ -7,9 +7,9 @@
 
 #include "config.h"
 #include "controls/month_calendar_internal.h"
+#include "engine_port.h"
 #include "graphics.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window/window_internal.h"
 

@@ -16,7 +16,7 @@
 #include "control.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "controls/control_classes.h"

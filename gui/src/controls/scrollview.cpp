@@ -11,7 +11,7 @@
 #include "control.h"
 #include "controls/control_classes.h"
 #include "gdi.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 

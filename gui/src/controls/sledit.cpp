@@ -19,7 +19,7 @@
 #include "control.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"

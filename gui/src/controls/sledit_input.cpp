@@ -13,7 +13,7 @@
 
 #include "config.h"
 #include "control.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"

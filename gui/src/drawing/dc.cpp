@@ -14,7 +14,7 @@
 #include "gdi.h"
 #include "graphics.h"
 #include "graphics/image_types.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 

@@ -18,7 +18,7 @@
 #include "dc_span.h"
 #include "gdi.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "scratch.h"
 
 namespace {

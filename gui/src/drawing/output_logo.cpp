@@ -3,9 +3,9 @@
 // engine. No state, no locks.
 #include <cstdio>
 
+#include "engine_port.h"
 #include "gdi.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 
 namespace {
@@ -28,7 +28,7 @@ int SetLogoIdx(int type, int logo) {
         type = LOGO_RECORD;
     }
     const LogoRect rect = PlacedAt(576, 32, type == LOGO_TYPE_LAST ? 64 : 32, 32);
-    EngineSetLogo(logo, &rect, 0, type);
+    g_enginePort.SetLogo(logo, &rect, 0, type);
     return 1;
 }
 
@@ -52,6 +52,6 @@ int SetOutLogoIdx(int dispId, int logo) {
     else
         rect = PlacedAt(logo == 11 ? 72 : 40, size[1] - 52, 32, 32);
     const int layer = (logo == 7 || logo == 11) ? 1 : 2;
-    EngineSetOutputLogo(dispId, &rect, logo, layer);
+    g_enginePort.SetOutputLogo(dispId, &rect, logo, layer);
     return 1;
 }

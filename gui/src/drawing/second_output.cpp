@@ -3,13 +3,13 @@
 // planar studio-range YUV of the video outputs. The frame a DC draws into on
 // either output is the device contexts' (LatchDCFrame).
 //
-// No locks: the bar windows and display ids are atomics of the state store,
+// No locks: the bar windows and display ids are atomics of the output state,
 // and a bitmap being converted belongs to the caller.
 #include "second_output.h"
 
 #include "graphics.h"
 #include "graphics/pixel_access.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 
 namespace {

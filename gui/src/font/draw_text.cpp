@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "config.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text_render.h"
 
 namespace {

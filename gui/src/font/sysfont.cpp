@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "config.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 
 LogFont* g_SysLogFont[SYS_LOGFONT_COUNT] = {};

@@ -11,7 +11,7 @@
 
 #include "config.h"
 #include "drawing/second_output.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text_render.h"
 
 namespace {

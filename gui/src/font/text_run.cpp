@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "drawing/dc_span.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text_render.h"
 
 namespace {

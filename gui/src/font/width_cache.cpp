@@ -12,7 +12,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "gui_state.h"
+#include "output_state.h"
 #include "text_render.h"
 
 pthread_mutex_t g_textOutLock = PTHREAD_MUTEX_INITIALIZER;

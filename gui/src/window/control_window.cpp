@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "control.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "gui_engine.h"
-#include "gui_services.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
+#include "screen_services.h"
 #include "text.h"
 #include "window.h"
 #include "window/ime_internal.h"
@@ -60,7 +60,7 @@ bool HelpersMayFollow(HWND helper, HWND w) {
 // ---- Keys ----
 
 LRESULT KeyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_KEYDOWN && wParam == 120 && hwnd == GetActiveWindow()) ShowPermissionHint(hwnd);
+    if (message == MSG_KEYDOWN && wParam == 120 && hwnd == GetActiveWindow()) g_screenServices.ShowPermissionHint(hwnd);
     const bool enabled = !(hwnd->Style & STYLE_DISABLED);
     switch (message) {
     case MSG_KEYDOWN:
@@ -119,22 +119,22 @@ void PowerKey(HWND hwnd) {
     HWND asked = hwnd;
     const bool ptzControl = mode == SCREEN_MODE_PTZ && hwnd == GetPtzCtrlWindow() && !GetPtzMenuOpen();
     if (ptzControl || mode == SCREEN_MODE_PLAYBACK) asked = top;
-    if (AskShutdown(asked) == 6) {
+    if (g_screenServices.AskShutdown(asked) == 6) {
         PowerKeyCloseAll();
-        RunShutdown(top);
+        g_screenServices.RunShutdown(top);
     } else if (!g_modelessBoxOpen) {
         SetPowerKeyDownFlag(0);
     }
 }
 
 void SwitchOutputKey(HWND hwnd) {
-    HWND panel = GetPanelOpenWindowEx(GetCurDispDev());
+    HWND panel = g_screenServices.GetPanelOpenWindowEx(GetCurDispDev());
     int yes;
     if (!IsSet(panel)) {
-        yes = AskOutputSwitch(hwnd);
+        yes = g_screenServices.AskOutputSwitch(hwnd);
     } else {
-        ClosePanelOpenDialog(panel);
-        yes = AskOutputSwitch(GetPreviewWindow());
+        g_screenServices.ClosePanelOpenDialog(panel);
+        yes = g_screenServices.AskOutputSwitch(GetPreviewWindow());
     }
     pthread_mutex_lock(&g_flushLock);
     g_refreshSwitchRequest = yes ? 1 : 0;
@@ -192,7 +192,7 @@ void FlushRect(int output, Rect rc) {
     if (!SetPixelAlign(output, &x, &y, &w, &h, 8)) return;
     const RefreshRect refresh = {0, x, y, w, h};
     pthread_mutex_lock(&g_flushLock);
-    EngineRefreshDisplayRect(output, &refresh);
+    g_enginePort.RefreshDisplayRect(output, &refresh);
     pthread_mutex_unlock(&g_flushLock);
 }
 
@@ -213,7 +213,7 @@ bool FlushesAtOnce(HWND hwnd, int* output) {
     }
     if (IsSet(host) && (host->ExStyle & EXSTYLE_FULLSCREEN)) return true;
     if (hwnd == GetPlaybackBarWindowEx(GetMainDispDev())) return true;
-    if (IsSet(GetMsgBoxWindow()) && hwnd == GetMsgBoxWindow()) return true;
+    if (IsSet(g_screenServices.GetMsgBoxWindow()) && hwnd == g_screenServices.GetMsgBoxWindow()) return true;
     if (IsSet(curBar) && host == curBar) return true;
     return CoversMenuSlot(&hwnd->Rect) != 0;
 }

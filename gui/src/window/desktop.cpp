@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "config.h"
-#include "gui_engine.h"
-#include "gui_services.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
+#include "screen_services.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"
@@ -104,13 +104,13 @@ LRESULT OutputModeChanged(WPARAM wParam) {
     PlaceImeWindow();
     for (int disp = 1; disp <= GetVgaDispDevId(); ++disp) {
         PreviewConfig config{};
-        EngineGetPreviewConfig(disp, &config);
+        g_enginePort.GetPreviewConfig(disp, &config);
         if (GetScreenModeEx(disp) == SCREEN_MODE_PLAYBACK) continue;
         const bool isVga = disp == GetVgaDispDevId();
         if ((wParam == 0) != isVga) continue;
         const int count = GetCurLayoutWindowCount();
         if (count >= 1 && LayoutRowEmpty(config))
-            EnginePreviewEmptyLayout(count, disp, GetCurPtzChannel());
+            g_enginePort.PreviewEmptyLayout(count, disp, GetCurPtzChannel());
     }
     return 0;
 }
@@ -121,8 +121,8 @@ LRESULT OutputModeChanged(WPARAM wParam) {
 bool PowerKeyDropped(int message) {
     if (message == MSG_KEYUP) return true;
     if (message != MSG_KEYDOWN) return false;
-    if (EngineIsUpgrading() || EngineIsFormatting()) return true;
-    if (IsCurrentOutputMain() && GetResolutionPending() && GetScreenMode() == SCREEN_MODE_GUIDE)
+    if (g_enginePort.IsUpgrading() || g_enginePort.IsFormatting()) return true;
+    if (IsCurrentOutputMain() && g_screenServices.GetResolutionPending() && GetScreenMode() == SCREEN_MODE_GUIDE)
         return true;
     if (g_powerKeyDown) return true;
     g_powerKeyDown = 1;
@@ -135,7 +135,7 @@ bool PowerKeyDropped(int message) {
 // true: consumed; false: a key-down in PTZ control goes on as an ordinary key.
 bool SwitchOutputKey(int message) {
     if (message != MSG_KEYDOWN) return true;
-    if (!GetGuiReady() || !GetDispSwitchEnabled() || !g_switchDispEnabled) return true;
+    if (!GetGuiReady() || !g_screenServices.GetDispSwitchEnabled() || !g_switchDispEnabled) return true;
     const int mode = GetScreenMode();
     if (mode != SCREEN_MODE_PTZ) {
         CloseTopMessageBox();
@@ -143,9 +143,9 @@ bool SwitchOutputKey(int message) {
     }
     if (mode == SCREEN_MODE_PLAYBACK) {
         if (!IsUsable(GetPlaybackBarWindowEx(GetCurDispDev()))) return true;
-        if (IsPlaybackPanelShown() && !IsUsable(GetPbSelectWindow())) return true;
+        if (g_screenServices.IsPlaybackPanelShown() && !IsUsable(GetPbSelectWindow())) return true;
     }
-    EngineDelayUs(100000);
+    g_enginePort.DelayUs(100000);
     const HWND login = GetLoginWindow();
     if (GetLoginState() == 0 && login != HWND_INVALID) {
         SetLoginState(0);

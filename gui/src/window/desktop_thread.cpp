@@ -16,10 +16,10 @@
 #include <cstring>
 
 #include "config.h"
+#include "engine_port.h"
 #include "graphics.h"
-#include "gui_engine.h"
-#include "gui_services.h"
-#include "gui_state.h"
+#include "output_state.h"
+#include "screen_services.h"
 #include "window.h"
 #include "window/window_internal.h"
 
@@ -62,8 +62,8 @@ void HidePtzHint() {
     CtrlInfo* info = nullptr;
     GetCtrlInfo("ptzcontrol", "ptzhint", &info);
     const char* caption = info && info->caption ? info->caption : "";
-    EngineShowOutputHint(GetMainDispDev(), caption, 0);
-    EngineShowOutputHint(GetCvbsDispDev(), caption, 0);
+    g_enginePort.ShowOutputHint(GetMainDispDev(), caption, 0);
+    g_enginePort.ShowOutputHint(GetCvbsDispDev(), caption, 0);
 }
 
 void CheckTimers() {
@@ -165,8 +165,8 @@ int IsIdleTimeoutAllowed(int dispId) {
     const int mode = GetScreenModeEx(dispId);
     if (mode == SCREEN_MODE_PLAYBACK || mode == SCREEN_MODE_ZOOM || mode == SCREEN_MODE_GUIDE)
         return 0;
-    if (GetFormatState() == FORMAT_STATE_RUNNING || GetBackupBusyFlag() == 1 ||
-        GetUpgradeBusyFlag() == 1)
+    if (g_screenServices.GetFormatState() == FORMAT_STATE_RUNNING || g_screenServices.GetBackupBusyFlag() == 1 ||
+        g_screenServices.GetUpgradeBusyFlag() == 1)
         return 0;
     return 1;
 }
@@ -211,24 +211,24 @@ void IdleCloseAllScreens() {
     if (g_desktopTimers.otherOutputPending) ClearMenuSlots(other);
     if (ptz) HidePtzHint();
     if (closeCurrent) {
-        if (area) EngineStartPreview(cur, GetAreaSetupSavedView(), GetAreaSetupSavedChannel());
+        if (area) g_enginePort.StartPreview(cur, g_screenServices.GetAreaSetupSavedView(), g_screenServices.GetAreaSetupSavedChannel());
         SetScreenModeEx(SCREEN_MODE_IDLE_RETURN, cur);
     }
     if (g_desktopTimers.otherOutputPending) {
-        if (otherArea) EngineStartPreview(other, otherLayout, GetOutputPtzChannel(other));
+        if (otherArea) g_enginePort.StartPreview(other, otherLayout, GetOutputPtzChannel(other));
         SetScreenModeEx(SCREEN_MODE_IDLE_RETURN, other);
     }
 }
 
 void StopOtherOutputPlayback(int dispId) {
-    if (IsPlaybackZoomed()) {
-        SetPlaybackZoomed(0);
-        EngineZoomOff(GetPlaybackZoomTile(), dispId);
+    if (g_screenServices.IsPlaybackZoomed()) {
+        g_screenServices.SetPlaybackZoomed(0);
+        g_enginePort.ZoomOff(g_screenServices.GetPlaybackZoomTile(), dispId);
     }
-    StopPlayback(GetPlaybackBarWindowEx(dispId));
+    g_screenServices.StopPlayback(GetPlaybackBarWindowEx(dispId));
     ResetCurFullScreenChannel();
     SetPlaybackOrigin(0, nullptr, nullptr);
-    EngineShowOutputText(dispId, "", 0);
+    g_enginePort.ShowOutputText(dispId, "", 0);
 }
 
 void CloseAllWinsByChangeLang() {
@@ -252,9 +252,9 @@ void CloseAllWinsByChangeLang() {
     ClearMenuSlots(cur);
     ClearMenuSlots(other);
     if (ptz) HidePtzHint();
-    if (area) EngineStartPreview(cur, GetAreaSetupSavedView(), GetAreaSetupSavedChannel());
+    if (area) g_enginePort.StartPreview(cur, g_screenServices.GetAreaSetupSavedView(), g_screenServices.GetAreaSetupSavedChannel());
     SetScreenModeEx(SCREEN_MODE_LIVE, cur);
-    if (otherBusy) EngineStartPreview(other, otherLayout, GetAreaSetupSavedChannel());
+    if (otherBusy) g_enginePort.StartPreview(other, otherLayout, g_screenServices.GetAreaSetupSavedChannel());
     SetScreenModeEx(SCREEN_MODE_LIVE, other);
 }
 

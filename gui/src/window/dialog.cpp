@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "config.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 #include "window/window_internal.h"
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <strings.h>
 
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"

@@ -21,11 +21,11 @@
 
 #include "config.h"
 #include "control.h"
+#include "engine_port.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -93,7 +93,7 @@ struct ThreadStart {
 
 void* EventThread(void* arg) {
     sem_post(static_cast<ThreadStart*>(arg)->started);
-    EngineDelayUs(800000);
+    g_enginePort.DelayUs(800000);
     LowLevelEvent event{};
     while (!g_stopThreads.load(std::memory_order_acquire)) {
         InputEngine* engine = g_inputEngine;
@@ -131,7 +131,7 @@ void* EngineEventThread(void* arg) {
         }
         if (g_stopThreads.load(std::memory_order_acquire)) break;
         EngineEvent event{};
-        if (EngineFetchEvent(&event) != 0) EngineProcessEvent(&event);
+        if (g_enginePort.FetchEvent(&event) != 0) g_enginePort.ProcessEvent(&event);
     }
     return nullptr;
 }
@@ -286,10 +286,10 @@ void SettleScreen() {
     SetKeyboardLayout("default");
     SetCursorEx(GetSystemCursor(0), FALSE);
     SetCursorPos(g_rcScr.right / 2, g_rcScr.bottom / 2);
-    for (int id = 1; id <= GetVgaDispDevId(); ++id) EngineShowMouseCursor(id, 0);
+    for (int id = 1; id <= GetVgaDispDevId(); ++id) g_enginePort.ShowMouseCursor(id, 0);
     if (CountInputDevices("/dev/input") > 1) {
         g_mousePresent.store(1);
-        EngineShowMouseCursor(GetCurDispDev(), 1);
+        g_enginePort.ShowMouseCursor(GetCurDispDev(), 1);
     }
     UnloadGuiEtcFiles();
 }
@@ -386,7 +386,7 @@ int StartLanguage() {
     }
     if (!InitLangBoxStrings() || Injected(25)) {
         std::fputs("CFGFILE: Can not init langbox string!\n", stderr);
-        EngineDelayUs(1000000);
+        g_enginePort.DelayUs(1000000);
         return 15;
     }
     return 0;

@@ -15,7 +15,7 @@
 
 #include "config.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/ime_internal.h"

@@ -6,7 +6,7 @@
 // steps are SendMessage calls that the desktop thread serves.
 #include <cstdlib>
 
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/message_queue.h"

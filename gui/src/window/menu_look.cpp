@@ -6,8 +6,8 @@
 // it). Measuring selects the menu font into the shared screen DC and puts
 // the previous font back; the callers run on one thread at a time (the
 // window's thread, or the desktop thread while a popup is tracked).
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 #include "text.h"
 #include "window/menu_internal.h"
 
@@ -55,7 +55,7 @@ void ReportMenuRect(int x, int y, int w, int h, int align) {
     const int disp = MenuDisplay();
     if (!SetPixelAlign(disp, &x, &y, &w, &h, align)) return;
     RefreshRect rect{0, x, y, w, h};
-    EngineRefreshDisplayRect(disp, &rect);
+    g_enginePort.RefreshDisplayRect(disp, &rect);
 }
 
 void MenuLine(HDC hdc, int x0, int y0, int x1, int y1, Pixel pen) {

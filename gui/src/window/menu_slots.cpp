@@ -11,8 +11,8 @@
 // during the call, under it.
 #include <array>
 
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 #include "window.h"
 #include "window/menu_internal.h"
 #include "window/window_internal.h"
@@ -89,7 +89,7 @@ void UpdateFullFlag(const Slots& s) {
     s.t->full = full;
 }
 
-void Notify(const Slots& s) { EngineNotifyWindowChange(s.dispId, s.t); }
+void Notify(const Slots& s) { g_enginePort.NotifyWindowChange(s.dispId, s.t); }
 
 void RecountAndNotify(const Slots& s) {
     UpdateFullFlag(s);

@@ -8,8 +8,8 @@
 // chain, the records and the menu slots need no lock. The desktop's own
 // steps (open, close, end) are called directly here: they are the handlers
 // of messages 250..252, and this is already their thread.
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 #include "text.h"
 #include "window/menu_internal.h"
 
@@ -124,7 +124,7 @@ void TakeMenuSlot(TrackingMenu* t) {
         return;
     }
     t->slot = slot;
-    EngineNotifyWindowChange(disp, tab);
+    g_enginePort.NotifyWindowChange(disp, tab);
 }
 
 void ReleaseSlot(TrackingMenu* t) {
@@ -133,7 +133,7 @@ void ReleaseSlot(TrackingMenu* t) {
     MenuSlotTable* tab = MenuSlotsOf(disp);
     if (tab) {
         tab->shown[t->slot] = 0;
-        EngineNotifyWindowChange(disp, tab);
+        g_enginePort.NotifyWindowChange(disp, tab);
         tab->x[t->slot] = tab->y[t->slot] = tab->w[t->slot] = tab->h[t->slot] = 0;
     }
     t->slot = -1;

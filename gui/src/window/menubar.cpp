@@ -5,7 +5,7 @@
 // Runs on the thread that calls it: the window's thread, or the desktop
 // thread while a popup is tracked. Drawing goes through pooled window DCs;
 // measuring uses the screen DC (menu_look.cpp).
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window/menu_internal.h"
 

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "config.h"
-#include "gui_services.h"
-#include "gui_state.h"
+#include "output_state.h"
+#include "screen_services.h"
 #include "text.h"
 #include "window.h"
 #include "window/window_internal.h"
@@ -214,7 +214,7 @@ LRESULT MessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 bool AnswerPowerKey(int id) {
     if (id == IDYES) {
         PowerKeyCloseAll();
-        RunShutdown(GetTopFullScreenWindow());
+        g_screenServices.RunShutdown(GetTopFullScreenWindow());
         return true;
     }
     if (id == IDNO) SetPowerKeyDownFlag(0);
@@ -225,7 +225,7 @@ LRESULT ModelessCommand(HWND hwnd, WPARAM wParam) {
     FocusFirstButton(hwnd);
     const int id = static_cast<int>(wParam);
     if (!HasButton(hwnd, id)) return 0;
-    if (GetPlaybackBoxIdleEx(GetCurDispDev()) == 0 && GetPowerKeyDownFlag()) {
+    if (g_screenServices.GetPlaybackBoxIdleEx(GetCurDispDev()) == 0 && GetPowerKeyDownFlag()) {
         if (AnswerPowerKey(id)) return 0;
     } else if (GetSwitchKeyCloseFlag() == 1 && id == IDYES) {
         g_switchAfterBoxClose = 1;
@@ -237,8 +237,8 @@ LRESULT ModelessCommand(HWND hwnd, WPARAM wParam) {
 
 LRESULT ModelessClose(HWND hwnd) {
     g_modelessBoxOpen = 0;
-    SetPlaybackBoxIdle(1, GetPlaybackBarWindowEx(GetCurDispDev()));
-    SetMsgBoxWindow(HWND_INVALID);
+    g_screenServices.SetPlaybackBoxIdle(1, GetPlaybackBarWindowEx(GetCurDispDev()));
+    g_screenServices.SetMsgBoxWindow(HWND_INVALID);
     if (DestroyMainWindow(hwnd)) MainWindowThreadCleanup(hwnd);
     g_msgBoxShown = 0;
     if (g_switchAfterBoxClose) {
@@ -255,7 +255,7 @@ LRESULT MyMessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_INITDIALOG:
         SetActiveWindow(hwnd);
         g_modelessBoxOpen = 1;
-        SetMsgBoxWindow(hwnd);
+        g_screenServices.SetMsgBoxWindow(hwnd);
         FocusFirstButton(hwnd);
         HideInputHelpers();
         g_msgBoxShown = 1;

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "gui_state.h"
+#include "output_state.h"
 #include "window/message_queue.h"
 
 namespace {

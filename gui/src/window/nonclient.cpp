@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/message_queue.h"

@@ -13,9 +13,9 @@
 #include <atomic>
 
 #include "config.h"
-#include "gui_engine.h"
-#include "gui_services.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
+#include "screen_services.h"
 #include "text.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -41,7 +41,7 @@ bool OnDesktopThread() {
 }
 
 bool IsBusy() {
-    return GetFormatState() == 1 || GetBackupBusyFlag() == 1 || GetUpgradeBusyFlag() == 1 ||
+    return g_screenServices.GetFormatState() == 1 || g_screenServices.GetBackupBusyFlag() == 1 || g_screenServices.GetUpgradeBusyFlag() == 1 ||
            GetScreenMode() == kScreenModeUpgrade;
 }
 
@@ -66,16 +66,16 @@ bool SwapOutputs() {
     const bool mouse = g_mousePresent.load() != 0;
     if (cur == mainId) {
         if (mouse) {
-            EngineShowMouseCursor(mainId, 0);
-            EngineShowMouseCursor(cvbsId, 1);
+            g_enginePort.ShowMouseCursor(mainId, 0);
+            g_enginePort.ShowMouseCursor(cvbsId, 1);
         }
         SetCurDispDev(cvbsId);
         return true;
     }
     if (cur == cvbsId) {
         if (mouse) {
-            EngineShowMouseCursor(cvbsId, 0);
-            EngineShowMouseCursor(mainId, 1);
+            g_enginePort.ShowMouseCursor(cvbsId, 0);
+            g_enginePort.ShowMouseCursor(mainId, 1);
         }
         SetCurDispDev(mainId);
         return true;
@@ -110,7 +110,7 @@ void SettleOnNewOutput() {
 void HidePtzHintOn(int dispId) {
     CtrlInfo* info = nullptr;
     GetCtrlInfo("ptzcontrol", "ptzhint", &info);
-    EngineShowOutputHint(dispId, info && info->caption ? info->caption : "", 0);
+    g_enginePort.ShowOutputHint(dispId, info && info->caption ? info->caption : "", 0);
 }
 
 bool IsVisibleMenu(HWND w) {
@@ -130,10 +130,10 @@ const DeviceConfig* Config() { return GetDeviceConfig(); }
 
 void ShowLogo(int dispId, int logo) {
     SetOutLogoIdx(dispId, logo);
-    EngineShowOutputLogo(dispId, 0, 0);
+    g_enginePort.ShowOutputLogo(dispId, 0, 0);
 }
 
-void HideLogo(int dispId) { EngineHideOutputLogo(dispId, 0, 0); }
+void HideLogo(int dispId) { g_enginePort.HideOutputLogo(dispId, 0, 0); }
 
 void RefreshLogo(int dispId, int logo) {
     std::atomic<int>& shown = g_outputLogoShown[dispId];
@@ -189,7 +189,7 @@ int CarryOutSwitchDispDev() {
 int SwitchDispDev() {
     SetSwitchKeyCloseFlag(0);
     if (!GetGuiReady() || !g_switchDispEnabled.load()) return 0;
-    EngineDelayUs(100000);
+    g_enginePort.DelayUs(100000);
     if (OnDesktopThread()) return CarryOutSwitchDispDev();
     if (SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0) == 0) return 1;
     // No desktop thread to serialise with (before its start or after its
@@ -208,7 +208,7 @@ void PowerKeyCloseAll() {
     ClearMenuSlotsForPowerKey(cur);
     const int mode = GetScreenMode();
     if (mode == 4 || mode == 6 || mode == 7 || mode == 8)
-        EngineStartPreview(cur, GetAreaSetupSavedView(), GetAreaSetupSavedChannel());
+        g_enginePort.StartPreview(cur, g_screenServices.GetAreaSetupSavedView(), g_screenServices.GetAreaSetupSavedChannel());
     else if (mode == kScreenModePtz)
         HidePtzHintOn(cur);
 }
@@ -247,7 +247,7 @@ int IsOutputFreeOfMenus(int dispId) {
     else if (dispId == GetCvbsDispDev())
         list = &g_cvbsZOrder;
     if (list && ListHoldsMenu(list)) return 0;
-    return IsDispInEditMode(dispId) ? 0 : 1;
+    return g_screenServices.IsDispInEditMode(dispId) ? 0 : 1;
 }
 
 void RefreshOutputLogos() {
@@ -278,7 +278,7 @@ void RefreshEventHint() {
         return;
     }
     const void* list = nullptr;
-    if (!EngineGetAlarmStatusList(cur, &list)) {
+    if (!g_enginePort.GetAlarmStatusList(cur, &list)) {
         HideAllHints();
         return;
     }
@@ -304,7 +304,7 @@ void FlushScreenRect(int dispId, int left, int top, int right, int bottom) {
     if (w < 1 || h < 1) return;
     const RefreshRect rc = {0, x, y, w, h};
     pthread_mutex_lock(&g_flushLock);
-    EngineRefreshDisplayRect(dispId, &rc);
+    g_enginePort.RefreshDisplayRect(dispId, &rc);
     pthread_mutex_unlock(&g_flushLock);
 }
 

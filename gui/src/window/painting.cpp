@@ -16,8 +16,8 @@
 #include <array>
 #include <atomic>
 
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 #include "text.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -120,7 +120,7 @@ void ExcludeVisibleChildren(HWND hwnd, HDC hdc) {
 void RefreshNow(int output, int x, int y, int w, int h) {
     const RefreshRect rc = {0, x, y, w, h};
     pthread_mutex_lock(&g_flushLock);
-    EngineRefreshDisplayRect(output, &rc);
+    g_enginePort.RefreshDisplayRect(output, &rc);
     pthread_mutex_unlock(&g_flushLock);
 }
 

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
@@ -242,7 +242,7 @@ void FlushRefreshRect(int left, int top, int right, int bottom) {
     SetPixelAlign(output, &x, &y, &w, &h, 8);
     if (w <= 0 || h <= 0) return;
     const RefreshRect rc = {0, x, y, w, h};
-    EngineRefreshDisplayRect(output, &rc);
+    g_enginePort.RefreshDisplayRect(output, &rc);
 }
 
 int HandleRefreshMsgs() {

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "gui_engine.h"
-#include "gui_state.h"
+#include "engine_port.h"
+#include "output_state.h"
 
 int GetScreenExtentEx(int dispId, int* size) {
     DeviceConfig config{};
-    EngineGetDeviceConfig(&config);
+    g_enginePort.GetDeviceConfig(&config);
     if (dispId == DISP_DEV_VGA) {
         size[0] = 1024;
         size[1] = 768;

@@ -17,9 +17,9 @@
 
 #include "config.h"
 #include "control.h"
-#include "gui_engine.h"
+#include "engine_port.h"
 #include "graphics.h"
-#include "gui_state.h"
+#include "output_state.h"
 #include "window.h"
 #include "window/ime_internal.h"
 #include "window/message_queue.h"
@@ -212,7 +212,7 @@ void SymbolKey(HWND hwnd) {
     PostMessage(t, MSG_SETINPUTMODE, SLEDIT_MODE_PUNCT, 0);
     SendMessage(ime, MSG_KEYDOWN, IME_SYMBOL_KEY, 0);
     SendMessage(ime, MSG_KEYUP, IME_SYMBOL_KEY, 0);
-    EngineDelayUs(100000);
+    g_enginePort.DelayUs(100000);
     SendMessage(ime, MSG_CHAR, IME_SYMBOL_KEY, 0);
 }
 

@@ -5,7 +5,7 @@
 
 #include "gdi.h"
 #include "config.h"
-#include "gui_engine_records.h"
+#include "engine_port.h"
 #include "window.h"
 #include "window/message_queue.h"
 

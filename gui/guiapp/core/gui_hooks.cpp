@@ -1,0 +1,50 @@
+// The tables the application installs in the window system. The engine port
+// takes the Engine<name> entry points, so the window system's calls go
+// through g_engineOps (and its call log) like every screen's.
+#include "gui_hooks.h"
+
+#include "engine_port.h"
+#include "gui_engine.h"
+#include "gui_services.h"
+#include "screen_services.h"
+
+namespace {
+
+constexpr EnginePort kAppEnginePort = {
+#define APP_ENGINE_PORT_SLOT(ret, name, params, args) &Engine##name,
+    ENGINE_PORT_OPS(APP_ENGINE_PORT_SLOT)
+#undef APP_ENGINE_PORT_SLOT
+};
+
+constexpr ScreenServices kAppScreenServices = {
+    .AskShutdown = AskShutdown,
+    .RunShutdown = RunShutdown,
+    .ShowPermissionHint = ShowPermissionHint,
+    .AskOutputSwitch = AskOutputSwitch,
+    .GetPanelOpenWindowEx = GetPanelOpenWindowEx,
+    .ClosePanelOpenDialog = ClosePanelOpenDialog,
+    .SetMsgBoxWindow = SetMsgBoxWindow,
+    .GetMsgBoxWindow = GetMsgBoxWindow,
+    .SetPlaybackBoxIdle = SetPlaybackBoxIdle,
+    .GetPlaybackBoxIdleEx = GetPlaybackBoxIdleEx,
+    .GetDispSwitchEnabled = GetDispSwitchEnabled,
+    .GetResolutionPending = GetResolutionPending,
+    .IsDispInEditMode = IsDispInEditMode,
+    .GetPlaybackZoomTile = GetPlaybackZoomTile,
+    .IsPlaybackPanelShown = IsPlaybackPanelShown,
+    .IsPlaybackZoomed = IsPlaybackZoomed,
+    .SetPlaybackZoomed = SetPlaybackZoomed,
+    .StopPlayback = StopPlayback,
+    .GetBackupBusyFlag = GetBackupBusyFlag,
+    .GetFormatState = GetFormatState,
+    .GetAreaSetupSavedChannel = GetAreaSetupSavedChannel,
+    .GetAreaSetupSavedView = GetAreaSetupSavedView,
+    .GetUpgradeBusyFlag = GetUpgradeBusyFlag,
+};
+
+}  // namespace
+
+void InstallAppHooks() {
+    InstallEnginePort(&kAppEnginePort);
+    InstallScreenServices(&kAppScreenServices);
+}

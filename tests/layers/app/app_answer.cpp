@@ -1,0 +1,3 @@
+#include "app_answer.h"
+
+int AppAnswer() { return 42; }

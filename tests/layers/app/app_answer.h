@@ -1,0 +1,4 @@
+// The application half of the layer check's fixture.
+#pragma once
+
+int AppAnswer();
