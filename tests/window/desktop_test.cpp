@@ -427,7 +427,8 @@ TEST_F(DesktopEngine, ARightReleaseWhileOnlyTheLeftIsHeldIsDropped) {
 TEST_F(DesktopEngine, ThePowerKeyIsIgnoredWhileAFormatRuns) {
     HWND live = Create({0, 0, 1024, 768});
     SetPreviewWindow(live);
-    static int formatting = 1;
+    static int formatting;
+    formatting = 1;
     EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
     Settle();
     Key(SC_POWER, true);
