@@ -923,7 +923,7 @@ TEST_F(DesktopBgConfig, PositionKeywords) {
 }
 
 TEST_F(DesktopBgConfig, TheSessionLoadsAndPlacesThePicture) {
-    const std::string bmp = "fuzz/corpus/bmp/eight_bit_top_down.bmp";
+    const std::string bmp = SVT_SOURCE_DIR "/tests/fuzz/corpus/bmp/eight_bit_top_down.bmp";
     UseConfig("[bgpicture]\nposition=downright\nfile=" + bmp + "\n");
     DesktopWinProc(__gui_hwnd_desktop, MSG_DT_STARTSESSION, 0, 0);
     ASSERT_NE(g_bgPicture.bits, nullptr);
