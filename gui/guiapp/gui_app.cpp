@@ -43,6 +43,13 @@ void RequestClose() {
     g_closeAsked.notify_all();
 }
 
+// Each run waits for a close of its own, so that a program may run the
+// interface again after a close (the soak restarts it in a new language).
+void ForgetClose() {
+    std::lock_guard lock(g_closeLock);
+    g_closeRequested = false;
+}
+
 void WaitForClose() {
     std::unique_lock lock(g_closeLock);
     g_closeAsked.wait(lock, [] { return g_closeRequested; });
@@ -62,6 +69,7 @@ int AppMain() {
     SetMainDispDev(DISP_DEV_VGA);
     SetCvbsDispDev(DISP_DEV_CVBS);
     g_hostCloseHook = RequestClose;
+    ForgetClose();
     if (InitGUI(0, nullptr) != 0) return 1;
     if (AppStartup() != 0) {
         TerminateGUI(0);
