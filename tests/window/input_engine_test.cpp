@@ -238,11 +238,11 @@ TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
     EXPECT_EQ(e.event, LLE_KEY_UP);
     EXPECT_EQ(e.x, 150);
 
-    // The pointer keeps its place from an earlier test in this process: the
-    // move goes somewhere else.
-    int atX = 0, atY = 0;
-    g_inputEngine->mousePosition(&atX, &atY);
-    const int toX = atX == 300 ? 310 : 300;
+    // The cursor keeps its place from an earlier test in this process, and
+    // a read reports a move only away from it: the move goes elsewhere.
+    Point cursor{};
+    GetCursorPos(&cursor);
+    const int toX = cursor.x == 300 ? 310 : 300;
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = toX;

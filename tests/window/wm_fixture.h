@@ -107,6 +107,8 @@ protected:
     void SetUp() override {
         DCTest::SetUp();
         g_wmSeen.clear();
+        // What a full-screen window dirtied outlives the windows of a test.
+        g_fullScreenDirtyRect = {0, 0, 0, 0};
         ASSERT_TRUE(InitFreeQMSGList());
         ASSERT_TRUE(InitThreadTable());
         desktopSaved_ = *MainWindowOf(__gui_hwnd_desktop);
