@@ -193,6 +193,7 @@ public:
             if (i % 8 == 1) targets_.Refresh();
             One(i);
             tally_.events = i;
+            if (i % kProgressEvery == 0) Progress(i);
             Pace(i);
         }
         Finish();
@@ -222,6 +223,15 @@ private:
             break;
         case Kind::Power: Press(i, SDL_SCANCODE_F12, "power key"); break;
         }
+    }
+
+    // A line now and then, so that a long run's log shows how far it got.
+    static constexpr uint64_t kProgressEvery = 10000;
+    void Progress(uint64_t i) const {
+        std::printf("soak: %llu of %llu events, %d starts (seed %llu)\n", static_cast<unsigned long long>(i),
+                    static_cast<unsigned long long>(options_.events), runs_.starts.load(),
+                    static_cast<unsigned long long>(options_.seed));
+        std::fflush(stdout);
     }
 
     Kind Choose() {
