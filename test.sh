@@ -138,14 +138,33 @@ for stage in "${stages[@]}"; do
   esac
 done
 
+# The processor time (user + system, whole seconds) of every process this
+# script has waited for so far: on a shared machine a stage's wall time says
+# little, its processor time what it costs. `times` runs in this shell (a
+# command substitution would be a new process with no children yet).
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+# Sets cpu to that time.
+cpu_seconds() {
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" | awk '{
+    total = 0
+    for (i = 1; i <= 2; i++) { split($i, t, "m"); total += t[1] * 60 + t[2] }
+    printf "%d", total }')
+}
+
 times=()
 for stage in "${stages[@]}"; do
   before=$(checkout_state)
   start=$SECONDS
+  cpu_seconds
+  cpu_start=$cpu
   echo "test.sh: stage $stage"
   "stage_$stage"
-  times+=("$stage $((SECONDS - start)) s")
-  echo "test.sh: stage $stage took $((SECONDS - start)) s"
+  cpu_seconds
+  took="$((SECONDS - start)) s (processor $((cpu - cpu_start)) s)"
+  times+=("$stage $took;")
+  echo "test.sh: stage $stage took $took"
   [ "$(checkout_state)" = "$before" ] ||
     fail "stage $stage changed the checkout (git status): the program and the tests write only into their build trees"
 done
