@@ -62,7 +62,7 @@ stage_asan() {
 # passed in registers on one side and read from the stack on the other).
 stage_O0() {
   cmake -S . -B build-O0 -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_SANITIZE_OPT=-O0 -DSVT_BENCH=OFF
-  cmake --build build-O0 -j"$jobs" --target graphics_tests drawing_tests
+  cmake --build build-O0 -j"$jobs" --target unoptimised_tests
   (cd build-O0 && ctest --output-on-failure --no-tests=error -j"$jobs" \
     -R '^(graphics|drawing)_tests\.shard')
 }
@@ -70,10 +70,9 @@ stage_O0() {
 stage_tsan() {
   # ThreadSanitizer: only the *_threads_tests programs.
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF
-  local list targets
-  list=$(read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found")
-  mapfile -t targets <<<"$list"
-  cmake --build build-tsan -j"$jobs" --target "${targets[@]}"
+  read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found" >/dev/null
+  # All of them at once: threads_tests depends on every one.
+  cmake --build build-tsan -j"$jobs" --target threads_tests
   (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error -j"$jobs")
 }
 
@@ -108,15 +107,14 @@ fuzz_one() {
 stage_fuzz() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSVT_FUZZ=ON -DSVT_TESTS=OFF -DSVT_BENCH=OFF
-  local list lines sources targets line
+  local list lines sources
   list=$(read_list build-fuzz/fuzz_targets.tsv "no tests/fuzz/*_fuzz.cpp found")
   mapfile -t lines <<<"$list"
   sources=(tests/fuzz/*_fuzz.cpp)
   [ "${#lines[@]}" -eq "${#sources[@]}" ] ||
     fail "build-fuzz/fuzz_targets.tsv lists ${#lines[@]} targets for ${#sources[@]} tests/fuzz/*_fuzz.cpp files"
-  targets=()
-  for line in "${lines[@]}"; do targets+=("${line%%$'\t'*}"); done
-  cmake --build build-fuzz -j"$jobs" --target "${targets[@]}"
+  # Every target of the list at once: all_fuzz_targets depends on each.
+  cmake --build build-fuzz -j"$jobs" --target all_fuzz_targets
 
   export fuzz_seconds="${SVT_FUZZ_SECONDS:-20}"
   export -f fuzz_one
