@@ -11,6 +11,7 @@
 #include "capture.h"
 #include "graphics/host_window.h"
 #include "gui_app.h"
+#include "screen_harness.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int CloseAndWait(std::future<int>& run) {
 }
 
 TEST(AppMain, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
+    StopScreenHarness();  // a screen test of this program may have started it
     OutputCapture quiet;
     std::future<int> run = std::async(std::launch::async, AppMain);
     const int result = CloseAndWait(run);
@@ -43,6 +45,7 @@ TEST(AppMain, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
 // in another language): the second run waits for a close of its own instead
 // of ending on the first one's.
 TEST(AppMain, ASecondRunWaitsForItsOwnClose) {
+    StopScreenHarness();
     OutputCapture quiet;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
