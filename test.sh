@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests (and the benchmarks, built but
-# not run) with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
-# tests; runs the graphics and drawing tests again from a build without
-# optimisation; then builds the tests of threaded code with ThreadSanitizer
-# and runs those; then gives every libFuzzer target a short run over its
-# seeds.
+# Installs what is missing, then runs the stages named on the command line,
+# or all of them in this order:
+#   asan  builds the tests, the program, the soak and the benchmarks (built,
+#         not run) with AddressSanitizer and UndefinedBehaviorSanitizer in
+#         build-test/ and runs the tests, a short seeded soak among them;
+#   O0    builds the graphics and drawing tests without optimisation in
+#         build-O0/ and runs them again;
+#   tsan  builds the tests of threaded code with ThreadSanitizer in
+#         build-tsan/ and runs them;
+#   fuzz  builds the libFuzzer targets in build-fuzz/ and gives each a short
+#         run over a copy of its seeds.
+# Each stage builds only what it runs, and everything it runs needs (the
+# copies of res/ with their rendered fonts included), so that any stage runs
+# alone on a fresh clone: ./test.sh tsan
 #
 # Each stage takes its programs from a list the CMake configuration writes
 # (never from a generator's own output), and a stage that finds nothing to
-# run fails the script.
+# run fails the script. Every stage prints its time, and the script fails
+# when a stage changed what git sees in the checkout.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
@@ -29,71 +38,132 @@ read_list() {
   grep -v '^[[:space:]]*$' "$1" || fail "$1 lists nothing: $2"
 }
 
-# Tests and benchmarks share one sanitizer tree, so the library is compiled
-# once for both.
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_BENCH=ON
-cmake --build build-test -j"$jobs"
-[ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
-echo "Benchmarks built: build-test/bench/svtbench (not run here)"
-(cd build-test && ctest --output-on-failure --no-tests=error -j"$jobs")
+# What git sees of the checkout: nothing when this is no git checkout.
+checkout_state() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git status --porcelain --untracked-files=all
+    git diff --binary | sha1sum
+  fi
+}
+
+stage_asan() {
+  # Tests and benchmarks share one sanitizer tree, so the library is
+  # compiled once for both.
+  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_BENCH=ON
+  cmake --build build-test -j"$jobs"
+  [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
+  echo "Benchmarks built: build-test/bench/svtbench (not run here)"
+  (cd build-test && ctest --output-on-failure --no-tests=error -j"$jobs")
+}
 
 # The graphics and drawing tests once more without optimisation: at -O0
 # nothing is inlined that is not forced to be, which is where a call across
 # the boundary of the pixel loops' AVX2 clones shows (a vector argument
 # passed in registers on one side and read from the stack on the other).
-cmake -S . -B build-O0 -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_SANITIZE_OPT=-O0 -DSVT_BENCH=OFF
-cmake --build build-O0 -j"$jobs" --target graphics_tests drawing_tests
-(cd build-O0 && ctest --output-on-failure --no-tests=error -j"$jobs" -L '^(graphics|drawing)$' \
-  -E 'NOT_BUILT|HostWindowOnX')
+stage_O0() {
+  cmake -S . -B build-O0 -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_SANITIZE_OPT=-O0 -DSVT_BENCH=OFF
+  cmake --build build-O0 -j"$jobs" --target unoptimised_tests
+  (cd build-O0 && ctest --output-on-failure --no-tests=error -j"$jobs" \
+    -R '^(graphics|drawing)_tests\.shard')
+}
 
-# ThreadSanitizer: only the *_threads_tests programs.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF
-tsan_list=$(read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found")
-mapfile -t tsan_targets <<<"$tsan_list"
-cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error -j"$jobs")
+stage_tsan() {
+  # ThreadSanitizer: only the *_threads_tests programs.
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF
+  read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found" >/dev/null
+  # All of them at once: threads_tests depends on every one.
+  cmake --build build-tsan -j"$jobs" --target threads_tests
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error -j"$jobs")
+}
+
+# One fuzz target's run: a line of build-fuzz/fuzz_targets.tsv.
+fuzz_one() {
+  local cols target program work seeds artifacts log status runs
+  IFS=$'\t' read -r -a cols <<<"$1"
+  target=${cols[0]}
+  program=${cols[1]}
+  work=$(mktemp -d)
+  for seeds in "${cols[@]:2}"; do cp -r "$seeds/." "$work/"; done
+  artifacts="build-fuzz/artifacts/$target/"
+  log="build-fuzz/logs/$target.log"
+  mkdir -p "$artifacts"
+  status=0
+  "$program" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1 \
+    -artifact_prefix="$PWD/$artifacts" "$work" >"$log" 2>&1 || status=$?
+  rm -rf "$work"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  if [ "$status" -ne 0 ] || [ "${runs:-0}" -eq 0 ]; then
+    cat "$log"
+    echo "test.sh: $target failed (status $status); inputs in $artifacts, log in $log" >&2
+    return 1
+  fi
+  echo "Fuzzed $target for $fuzz_seconds s: $runs inputs, $(sed -n 's/^stat::average_exec_per_sec: *//p' "$log") a second"
+}
 
 # libFuzzer smoke run: every target for a bounded time over a copy of its
-# seeds, so the run never writes into the repository. A finding prints the
-# whole report and leaves its input in build-fuzz/artifacts/<target>/.
-# Longer runs: see the README.
-if [ "${SVT_SKIP_FUZZ:-0}" != 1 ]; then
+# seeds, as many at once as there are cores, so the run never writes into
+# the repository. A finding prints the whole report and leaves its input in
+# build-fuzz/artifacts/<target>/. Longer runs: see the README.
+stage_fuzz() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSVT_FUZZ=ON -DSVT_TESTS=OFF -DSVT_BENCH=OFF
-  fuzz_list=$(read_list build-fuzz/fuzz_targets.tsv "no tests/fuzz/*_fuzz.cpp found")
-  mapfile -t fuzz_lines <<<"$fuzz_list"
+  local list lines sources
+  list=$(read_list build-fuzz/fuzz_targets.tsv "no tests/fuzz/*_fuzz.cpp found")
+  mapfile -t lines <<<"$list"
   sources=(tests/fuzz/*_fuzz.cpp)
-  [ "${#fuzz_lines[@]}" -eq "${#sources[@]}" ] ||
-    fail "build-fuzz/fuzz_targets.tsv lists ${#fuzz_lines[@]} targets for ${#sources[@]} tests/fuzz/*_fuzz.cpp files"
-  fuzz_targets=()
-  for line in "${fuzz_lines[@]}"; do fuzz_targets+=("${line%%$'\t'*}"); done
-  cmake --build build-fuzz -j"$jobs" --target "${fuzz_targets[@]}"
+  [ "${#lines[@]}" -eq "${#sources[@]}" ] ||
+    fail "build-fuzz/fuzz_targets.tsv lists ${#lines[@]} targets for ${#sources[@]} tests/fuzz/*_fuzz.cpp files"
+  # Every target of the list at once: all_fuzz_targets depends on each.
+  cmake --build build-fuzz -j"$jobs" --target all_fuzz_targets
 
-  seconds="${SVT_FUZZ_SECONDS:-20}"
+  export fuzz_seconds="${SVT_FUZZ_SECONDS:-20}"
+  export -f fuzz_one
   mkdir -p build-fuzz/logs
-  failed=()
-  for line in "${fuzz_lines[@]}"; do
-    IFS=$'\t' read -r -a cols <<<"$line"
-    target=${cols[0]}
-    program=${cols[1]}
-    work=$(mktemp -d)
-    for seeds in "${cols[@]:2}"; do cp -r "$seeds/." "$work/"; done
-    artifacts="build-fuzz/artifacts/$target/"
-    log="build-fuzz/logs/$target.log"
-    mkdir -p "$artifacts"
-    echo "Fuzzing $target for $seconds s"
-    status=0
-    "$program" -max_total_time="$seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1 \
-      -artifact_prefix="$PWD/$artifacts" "$work" >"$log" 2>&1 || status=$?
-    rm -rf "$work"
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    if [ "$status" -ne 0 ] || [ "${runs:-0}" -eq 0 ]; then
-      cat "$log"
-      echo "test.sh: $target failed (status $status); inputs in $artifacts, log in $log" >&2
-      failed+=("$target")
-    else
-      echo "  $runs inputs, $(sed -n 's/^stat::average_exec_per_sec: *//p' "$log") a second"
-    fi
-  done
-  [ "${#failed[@]}" -eq 0 ] || fail "fuzz targets with findings: ${failed[*]}"
+  echo "Fuzzing ${#lines[@]} targets for $fuzz_seconds s each, $jobs at a time"
+  printf '%s\n' "${lines[@]}" | xargs -d '\n' -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' fuzz ||
+    fail "fuzz targets with findings (see above)"
+}
+
+stages=("$@")
+if [ "${#stages[@]}" -eq 0 ]; then
+  stages=(asan O0 tsan)
+  [ "${SVT_SKIP_FUZZ:-0}" = 1 ] || stages+=(fuzz)
 fi
+for stage in "${stages[@]}"; do
+  case "$stage" in
+    asan | O0 | tsan | fuzz) ;;
+    *) fail "unknown stage $stage (asan, O0, tsan, fuzz)" ;;
+  esac
+done
+
+# The processor time (user + system, whole seconds) of every process this
+# script has waited for so far: on a shared machine a stage's wall time says
+# little, its processor time what it costs. `times` runs in this shell (a
+# command substitution would be a new process with no children yet).
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+# Sets cpu to that time.
+cpu_seconds() {
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" | awk '{
+    total = 0
+    for (i = 1; i <= 2; i++) { split($i, t, "m"); total += t[1] * 60 + t[2] }
+    printf "%d", total }')
+}
+
+times=()
+for stage in "${stages[@]}"; do
+  before=$(checkout_state)
+  start=$SECONDS
+  cpu_seconds
+  cpu_start=$cpu
+  echo "test.sh: stage $stage"
+  "stage_$stage"
+  cpu_seconds
+  took="$((SECONDS - start)) s (processor $((cpu - cpu_start)) s)"
+  times+=("$stage $took;")
+  echo "test.sh: stage $stage took $took"
+  [ "$(checkout_state)" = "$before" ] ||
+    fail "stage $stage changed the checkout (git status): the program and the tests write only into their build trees"
+done
+echo "test.sh: stages: ${times[*]}"

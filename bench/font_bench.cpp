@@ -25,7 +25,7 @@ namespace {
 constexpr int kChars = 1000;
 constexpr int kPixels = 16;
 constexpr const char* kFace = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-constexpr const char* kRawFont = SVT_SOURCE_DIR "/res/font/song-16x16-gb2312.bin";
+constexpr const char* kRawFont = SVT_RES_DIR "/font/song-16x16-gb2312.bin";
 
 struct Text {
     std::vector<unsigned char> bytes;  // kChars pairs

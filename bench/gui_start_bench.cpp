@@ -16,13 +16,13 @@
 
 namespace {
 
-// The start reads "../res/..." and prints its progress: run it from
-// tests/ with its output thrown away, and go back afterwards.
+// The start reads "../res/..." and prints its progress: run it from the
+// build tree's bin/ with its output thrown away, and go back afterwards.
 class StartScope {
 public:
     StartScope() {
         getcwd(cwd_, sizeof cwd_);
-        chdir(SVT_SOURCE_DIR "/tests");
+        chdir(SVT_RUN_DIR);
         std::fflush(stdout);
         std::fflush(stderr);
         out_ = dup(1);

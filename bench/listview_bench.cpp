@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kRows = 10000;
-constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1.bin";
+constexpr const char* kRawLatin = SVT_RES_DIR "/font/fixed-8x16-iso8859-1.bin";
 
 // The raw Latin font, loaded once for the program (the device-font list
 // keeps pointing at a loaded font).

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1.bin";
+constexpr const char* kRawLatin = SVT_RES_DIR "/font/fixed-8x16-iso8859-1.bin";
 
 struct MenuBench {
     BenchScreen screen;

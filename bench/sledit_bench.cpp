@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr const char* kRawChinese = SVT_SOURCE_DIR "/res/font/song-16x16-gb2312.bin";
-constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1.bin";
+constexpr const char* kRawChinese = SVT_RES_DIR "/font/song-16x16-gb2312.bin";
+constexpr const char* kRawLatin = SVT_RES_DIR "/font/fixed-8x16-iso8859-1.bin";
 
 // The raw fonts as system fonts 0 (Latin) and 3 (the text font, GB2312),
 // loaded once for the program.

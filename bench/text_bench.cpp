@@ -28,8 +28,8 @@ namespace {
 constexpr int kChars = 40;
 constexpr int kPixels = 16;
 constexpr const char* kFace = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-constexpr const char* kRawChinese = SVT_SOURCE_DIR "/res/font/song-16x16-gb2312.bin";
-constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1.bin";
+constexpr const char* kRawChinese = SVT_RES_DIR "/font/song-16x16-gb2312.bin";
+constexpr const char* kRawLatin = SVT_RES_DIR "/font/fixed-8x16-iso8859-1.bin";
 
 struct Texts {
     std::string gb2312;  // kChars pairs

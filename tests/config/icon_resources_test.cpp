@@ -26,7 +26,8 @@ using iconart::Rgb;
 
 const char kRegenerate[] = "regenerate with tools/gen_icons (the command is at the top of tools/gen_icons.cpp)";
 
-std::string Committed(const std::string& path) { return TempDir::Read("../res/" + path); }
+// The checkout's files, not the build tree's copy the program runs over.
+std::string Committed(const std::string& path) { return TempDir::Read(SVT_SOURCE_DIR "/res/" + path); }
 
 std::string AsString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -124,7 +125,7 @@ TEST(IconResources, CommittedFilesAreWhatTheGeneratorWrites) {
     }
     // No file in the folders that the generator does not write.
     for (const char* folder : {"icon", "cursor", "bmp"})
-        for (const auto& entry : fs::directory_iterator(fs::path("../res") / folder))
+        for (const auto& entry : fs::directory_iterator(fs::path(SVT_SOURCE_DIR) / "res" / folder))
             EXPECT_TRUE(generated.count(std::string(folder) + "/" + entry.path().filename().string()))
                 << entry.path() << " is not generated";
 }

@@ -143,14 +143,14 @@ TEST_F(LanguageTest, FurtherLanguageIsBuiltInEnglishThenReloaded) {
 // under the busy cursor; a change that fails anywhere leaves the system
 // wholly in the language it had.
 std::string FontSections(const std::string& systemfont) {
-    const std::string src = SVT_SOURCE_DIR;
+    const std::string src = SVT_TEST_RES_DIR;  // the tests' copy, with the rendered fonts
     std::string s = "[rawbitmapfonts]\nfont_number=2\n"
-                    "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=" + src + "/res/font/fixed-8x16-iso8859-1.bin\n"
-                    "name1=rbf-song-rrncnn-16-16-GB2312-0\nfontfile1=" + src + "/res/font/song-16x16-gb2312.bin\n"
+                    "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=" + src + "/font/fixed-8x16-iso8859-1.bin\n"
+                    "name1=rbf-song-rrncnn-16-16-GB2312-0\nfontfile1=" + src + "/font/song-16x16-gb2312.bin\n"
                     "[truetypefonts]\nfont_number=1\n"
                     "name0=ttf-dejavu-rrncnn-0-0-ISO8859-1,ISO8859-5\n"
                     "fontfile0=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
-                    "[cursorinfo]\ncursorpath=" + src + "/res/cursor/\ncursornumber=11\n";
+                    "[cursorinfo]\ncursorpath=" + src + "/cursor/\ncursornumber=11\n";
     const char* cursors[] = {"arrow", "textbeam", "move", "size_nwse", "size_nesw", "size_we",
                              "size_ns", "cross", "column", "busy", "noentry"};
     for (int i = 0; i < 11; ++i) s += "cursor" + std::to_string(i) + "=" + cursors[i] + ".cur\n";

@@ -107,6 +107,10 @@ protected:
         FakeMouse::Reset();
         g_inputEngine = &g_fakeEngine;
         ASSERT_TRUE(InitCursor());
+        // The module keeps the position across a stop and a start; every
+        // test starts with the pointer at the corner.
+        SetCursorPos(0, 0);
+        FakeMouse::Reset();
         fake_.pushed.clear();
     }
     void TearDown() override {

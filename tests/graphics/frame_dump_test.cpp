@@ -79,7 +79,9 @@ TEST(FrameDump, AFailingTestWritesTheScreenToTheFrameFolder) {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     TempDir dir;
-    const std::string command = "SVT_FRAME_DIR='" + dir.Path() + "' '" + self +
+    // The child runs the one test whichever shard of the program this is.
+    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS SVT_FRAME_DIR='" +
+                                dir.Path() + "' '" + self +
                                 "' --gtest_also_run_disabled_tests"
                                 " --gtest_filter=FrameDump.DISABLED_FailsWithTheSampleOnTheScreen"
                                 " > '" + dir.File("out.txt") + "' 2>&1";

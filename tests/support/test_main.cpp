@@ -1,8 +1,9 @@
-// The main of every test program: GoogleTest's own, run from tests/ wherever
-// the program is started (the library's "../res/..." paths then reach the
-// project's res/, as under CTest), plus the frame of a failing test written
-// to $SVT_FRAME_DIR. The application's engine and screen answers are
-// installed in the window system first, as the program does at start.
+// The main of every test program: GoogleTest's own, run from <build>/tests/bin
+// wherever the program is started (the library's "../res/..." paths then
+// reach the tests' copy of res/, as under CTest), plus the frame of a failing
+// test written to $SVT_FRAME_DIR. The application's engine and screen
+// answers are installed in the window system first, as the program does at
+// start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,9 +24,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = std::filesystem::absolute(frames, error);
         if (!error) setenv("SVT_FRAME_DIR", dir.c_str(), 1);
     }
-    std::filesystem::current_path(SVT_SOURCE_DIR "/tests", error);
+    std::filesystem::current_path(SVT_TEST_RUN_DIR, error);
     if (error) {
-        std::fprintf(stderr, "cannot enter %s/tests: %s\n", SVT_SOURCE_DIR, error.message().c_str());
+        std::fprintf(stderr, "cannot enter %s: %s\n", SVT_TEST_RUN_DIR, error.message().c_str());
         return 1;
     }
     DumpFramesOfFailingTests();

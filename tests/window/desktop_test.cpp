@@ -427,7 +427,8 @@ TEST_F(DesktopEngine, ARightReleaseWhileOnlyTheLeftIsHeldIsDropped) {
 TEST_F(DesktopEngine, ThePowerKeyIsIgnoredWhileAFormatRuns) {
     HWND live = Create({0, 0, 1024, 768});
     SetPreviewWindow(live);
-    static int formatting = 1;
+    static int formatting;
+    formatting = 1;
     EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
     Settle();
     Key(SC_POWER, true);
@@ -922,7 +923,7 @@ TEST_F(DesktopBgConfig, PositionKeywords) {
 }
 
 TEST_F(DesktopBgConfig, TheSessionLoadsAndPlacesThePicture) {
-    const std::string bmp = "fuzz/corpus/bmp/eight_bit_top_down.bmp";
+    const std::string bmp = SVT_SOURCE_DIR "/tests/fuzz/corpus/bmp/eight_bit_top_down.bmp";
     UseConfig("[bgpicture]\nposition=downright\nfile=" + bmp + "\n");
     DesktopWinProc(__gui_hwnd_desktop, MSG_DT_STARTSESSION, 0, 0);
     ASSERT_NE(g_bgPicture.bits, nullptr);

@@ -238,21 +238,26 @@ TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
     EXPECT_EQ(e.event, LLE_KEY_UP);
     EXPECT_EQ(e.x, 150);
 
+    // The cursor keeps its place from an earlier test in this process, and
+    // a read reports a move only away from it: the move goes elsewhere.
+    Point cursor{};
+    GetCursorPos(&cursor);
+    const int toX = cursor.x == 300 ? 310 : 300;
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 300;
+    motion.motion.x = toX;
     motion.motion.y = 200;
     Push(motion);
     ASSERT_EQ(Wait(), INPUT_MOUSE);
     e = Read(INPUT_MOUSE);
     EXPECT_EQ(e.event, LLE_MOUSE_MOVED);
-    EXPECT_EQ(e.x, 300);
+    EXPECT_EQ(e.x, toX);
     EXPECT_EQ(e.y, 200);
 
     SDL_Event button{};
     button.type = SDL_MOUSEBUTTONDOWN;
     button.button.button = SDL_BUTTON_RIGHT;
-    button.button.x = 300;
+    button.button.x = toX;
     button.button.y = 200;
     Push(button);
     ASSERT_EQ(Wait(), INPUT_MOUSE);

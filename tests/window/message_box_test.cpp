@@ -12,6 +12,7 @@
 #include "../font/text_fixture.h"
 #include "control_fixture.h"
 #include "gui_services.h"
+#include "screen_services.h"
 #include "temp_dir.h"
 
 namespace {
@@ -499,7 +500,16 @@ TEST_F(MessageBoxTest, ThePowerKeyQuestionOverPlaybackIsAnsweredByTheBox) {
     EXPECT_EQ(GetWindowHandleState(box), WINDOW_HANDLE_UNKNOWN);
 
     // Yes: every screen is closed for the power key (the box with them)
-    // and the shutdown starts; the answer itself closes nothing.
+    // and the shutdown starts; the answer itself closes nothing. The
+    // shutdown is the application's (its notice is a modal screen of its
+    // own, tested with the menus): here it is only counted.
+    static int s_shutdowns;
+    s_shutdowns = 0;
+    const ScreenServices saved = g_screenServices;
+    g_screenServices.RunShutdown = [](HWND) {
+        ++s_shutdowns;
+        return 1;
+    };
     SetPlaybackBoxIdle(0, nullptr);
     SetPowerKeyDownFlag(1);
     box = Modeless(MB_YESNO);
@@ -507,7 +517,9 @@ TEST_F(MessageBoxTest, ThePowerKeyQuestionOverPlaybackIsAnsweredByTheBox) {
     g_wmSeen.clear();
     PostMessage(box, MSG_COMMAND, IDYES, 0);
     Pump();
+    g_screenServices = saved;
     EXPECT_FALSE(SeenOf(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS).empty());
+    EXPECT_EQ(s_shutdowns, 1);
     EXPECT_EQ(GetPowerKeyDownFlag(), 1) << "the shutdown keeps the key's flag";
 }
 

@@ -68,6 +68,7 @@ protected:
             g_seen.clear();
         }
         desktopSaved_ = *static_cast<MainWindowRecord*>(__gui_hwnd_desktop);
+        g_tickCount.store(0);  // other fixtures leave the clock where their test ended
     }
 
     void TearDown() override {

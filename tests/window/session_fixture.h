@@ -1,11 +1,12 @@
 // The whole window system as the program starts it (InitGUI with every
 // thread), in a world of its own: a temporary folder with "run/" as the
 // working directory and "res/" beside it, whose configuration files are
-// copies (the test chooses the UI language without touching the project's
-// files) and whose other folders link to the project's res/. The test
-// thread plays a screen's GUI thread: its windows, its loop (with key
-// translation), and input posted to the desktop queue as the event thread
-// posts it, which the desktop routes as it routes the user's.
+// copies (the test chooses the UI language without touching the tests' own
+// copy of res/) and whose other folders link to that copy (with its
+// rendered fonts). The test thread plays a screen's GUI thread: its
+// windows, its loop (with key translation), and input posted to the desktop
+// queue as the event thread posts it, which the desktop routes as it routes
+// the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,26 +36,17 @@
 
 class SessionTest : public ::testing::Test {
 protected:
-    // language: 1 English, 2 simplified Chinese.
+    // language: 1 English, 2 simplified Chinese. A start after a
+    // StopSession runs in the world (and the language) of the first.
     void StartSession(int language) {
         namespace fs = std::filesystem;
-        const fs::path res = fs::path(SVT_SOURCE_DIR) / "res";
         const fs::path world = world_.Path();
-        fs::create_directories(world / "run");
-        fs::create_directories(world / "res" / "conf");
-        for (const auto& entry : fs::directory_iterator(res)) {
-            if (entry.path().filename() == "conf") continue;
-            fs::create_directory_symlink(entry.path(), world / "res" / entry.path().filename());
+        if (!fs::exists(world / "run")) MakeWorld(language);
+        if (savedCwd_.empty()) {
+            char cwd[4096];
+            ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+            savedCwd_ = cwd;
         }
-        for (const char* name : {"1024x768.cfg", "720x576.cfg"}) {
-            std::string text = TempDir::Read((res / "conf" / name).string());
-            text = std::regex_replace(text, std::regex("\nlanguage=[0-9]+\n"),
-                                      "\nlanguage=" + std::to_string(language) + "\n");
-            world_.Write(std::string("res/conf/") + name, text);
-        }
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
         ASSERT_EQ(chdir((world / "run").c_str()), 0);
         SetCurDispDev(DISP_DEV_VGA);
         SetMainDispDev(DISP_DEV_VGA);
@@ -67,19 +59,26 @@ protected:
         ASSERT_EQ(InitExtendedControls(), 1);  // as the program's entry does
     }
 
-    void TearDown() override {
-        if (running_) {
-            for (HWND w : {g_skbWindow.load(), g_imeWindow.load()})
-                if (w) PostMessage(w, MSG_CLOSE, 0, 0);
-            WaitFor([] { return g_skbThreadRunning == 0 && g_imeThreadRunning == 0; });
-            for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-                if (GetWindowHandleState(*it) == WINDOW_HANDLE_LIVE) DestroyMainWindow(*it);
-                if (GetWindowHandleState(*it) == WINDOW_HANDLE_DESTROYED) MainWindowThreadCleanup(*it);
-            }
-            OutputCapture quiet;
-            TerminateExtendedControls();
-            TerminateGUI(0);
+    // Stops what StartSession started, as the program's close does; the
+    // windows left open are destroyed first.
+    void StopSession() {
+        if (!running_) return;
+        for (HWND w : {g_skbWindow.load(), g_imeWindow.load()})
+            if (w) PostMessage(w, MSG_CLOSE, 0, 0);
+        WaitFor([] { return g_skbThreadRunning == 0 && g_imeThreadRunning == 0; });
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            if (GetWindowHandleState(*it) == WINDOW_HANDLE_LIVE) DestroyMainWindow(*it);
+            if (GetWindowHandleState(*it) == WINDOW_HANDLE_DESTROYED) MainWindowThreadCleanup(*it);
         }
+        windows_.clear();
+        OutputCapture quiet;
+        TerminateExtendedControls();
+        TerminateGUI(0);
+        running_ = false;
+    }
+
+    void TearDown() override {
+        StopSession();
         if (!savedCwd_.empty()) EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
     }
 
@@ -206,6 +205,26 @@ protected:
         const Rect rc = ScreenRectOf(hwnd);
         return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     }
+    // The session's folders: run/, and res/ beside it with configuration
+    // files of the language given.
+    void MakeWorld(int language) {
+        namespace fs = std::filesystem;
+        const fs::path res = SVT_TEST_RES_DIR;
+        const fs::path world = world_.Path();
+        fs::create_directories(world / "run");
+        fs::create_directories(world / "res" / "conf");
+        for (const auto& entry : fs::directory_iterator(res)) {
+            if (entry.path().filename() == "conf") continue;
+            fs::create_directory_symlink(entry.path(), world / "res" / entry.path().filename());
+        }
+        for (const char* name : {"1024x768.cfg", "720x576.cfg"}) {
+            std::string text = TempDir::Read((res / "conf" / name).string());
+            text = std::regex_replace(text, std::regex("\nlanguage=[0-9]+\n"),
+                                      "\nlanguage=" + std::to_string(language) + "\n");
+            world_.Write(std::string("res/conf/") + name, text);
+        }
+    }
+
     static std::string TextOf(HWND hwnd) {
         char buf[256] = {};
         SendMessage(hwnd, MSG_GETTEXT, sizeof buf - 1, reinterpret_cast<LPARAM>(buf));

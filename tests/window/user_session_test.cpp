@@ -285,4 +285,28 @@ TEST_F(UserSession, ABoxOverAHostedDialogShowsItsButtons) {
     EXPECT_NE(back, 0u) << "the box's background, not the desktop's black";
 }
 
+// A window system closed while a box was up and started again in the same
+// process (the program restarted in another language) counts no box as
+// shown: a box flag left up would send the new desktop's keys and closes to
+// a box that is gone.
+TEST_F(UserSession, AStartAfterACloseWithABoxUpShowsNoBox) {
+    StartSession(1);
+    HWND dialog = OpenDialog({100, 100, 500, 400}, {}, nullptr, nullptr, "Dialog");
+    ASSERT_NE(dialog, HWND_INVALID);
+    HWND box = MyMessageBox(dialog, "Left open", "Box", MB_YESNO);
+    ASSERT_NE(box, HWND_INVALID);
+    windows_.push_back(box);
+    Settle();
+    ASSERT_EQ(GetMsgBoxShowFlag(), 1);
+    StopSession();
+
+    StartSession(1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(GetMsgBoxShowFlag(), 0);
+    EXPECT_EQ(GetTopMessageBox(), nullptr);
+    HWND next = OpenDialog({100, 100, 500, 400}, {}, nullptr, nullptr, "Next");
+    ASSERT_NE(next, HWND_INVALID);
+    EXPECT_EQ(GetTopMessageBox(), nullptr);
+}
+
 }  // namespace

@@ -107,6 +107,10 @@ protected:
     void SetUp() override {
         DCTest::SetUp();
         g_wmSeen.clear();
+        // What a full-screen window dirtied and the menu slots the windows
+        // took outlive the windows of a test.
+        g_fullScreenDirtyRect = {0, 0, 0, 0};
+        ResetMenuSlots();
         ASSERT_TRUE(InitFreeQMSGList());
         ASSERT_TRUE(InitThreadTable());
         desktopSaved_ = *MainWindowOf(__gui_hwnd_desktop);

@@ -129,8 +129,10 @@ void CopyToWindow(std::vector<SDL_Rect>& rects, bool all) {
         SDL_Rect dst = r;
         SDL_BlitSurface(source, &r, target, &dst);
     }
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(),
-                                                     static_cast<int>(rects.size()));
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
+        g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 void Present() {
@@ -323,6 +325,7 @@ bool RunOnHostThread(std::function<void()> fn) {
 }  // namespace
 
 void (*g_hostCloseHook)() = ExitOnClose;
+std::atomic<uint64_t> g_hostFramesShown{0};
 std::atomic<int> g_hostDepthOverride{0};
 
 bool GetHostPointerPos(int* x, int* y) {

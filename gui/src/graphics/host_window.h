@@ -118,6 +118,9 @@ void HostFlush();
 // Reads back the window's client area as 0xRRGGBB pixels (tests); false when
 // there is no window.
 bool HostReadWindow(uint32_t* out, int width, int height);
+// How many times the window has shown new pixels since the process started
+// (a watchdog's sign of life).
+extern std::atomic<uint64_t> g_hostFramesShown;
 
 // What closing the window does: by default the process ends with status 0.
 // Tests put their own hook here.

@@ -144,6 +144,7 @@ void InitDesktopRecord() {
 }
 
 void HandleDesktopMessage(const Message& msg) {
+    g_messagesHandled.fetch_add(1, std::memory_order_relaxed);
     CheckTimers();
     const LRESULT result = DesktopWinProc(__gui_hwnd_desktop, msg.message, msg.wParam, msg.lParam);
     if (msg.sync) AnswerSyncMessage(msg.sync, result);

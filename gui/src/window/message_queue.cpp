@@ -483,8 +483,11 @@ int HavePendingMessage(HWND hwnd) {
     return AnythingPending(q) ? 1 : 0;
 }
 
+std::atomic<uint64_t> g_messagesHandled{0};
+
 LRESULT DispatchMessage(const Message* msg) {
     if (!msg) return -1;
+    g_messagesHandled.fetch_add(1, std::memory_order_relaxed);
     SyncMessage* sync = msg->sync;
     LRESULT result = -1;
     if (msg->hwnd == HWND_INVALID) {

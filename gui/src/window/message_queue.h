@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <semaphore.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "gdi.h"
@@ -235,3 +236,7 @@ int HandleRefreshMsgs();
 // 1 while a paint put off for want of a DC waits for the next refresh step:
 // the paint search passes such a window by. Caller holds the region's mutex.
 BOOL IsPaintDeferred(const InvalidRegionInfo* inv);
+
+// Every message a window procedure or the desktop was given, on any thread,
+// since the process started (a watchdog's sign of life).
+extern std::atomic<uint64_t> g_messagesHandled;

@@ -263,6 +263,10 @@ int InitWndManagementInfo() {
     g_trackedPopupMenu = nullptr;
     g_imeWindow = g_skbWindow = nullptr;
     g_caretWindow = nullptr;
+    // A desktop started again in the same process (after a close with a
+    // box up) has no box: the flags of the last one would steer its keys.
+    g_msgBoxShown = 0;
+    g_modelessBoxOpen = 0;
     g_rcScr = {0, 0, GetGDCapability(HDC_SCREEN, GDCAP_MAXX) + 1,
                GetGDCapability(HDC_SCREEN, GDCAP_MAXY) + 1};
     pthread_mutex_init(&g_desktopClipInfo.lock, nullptr);

@@ -1,0 +1,43 @@
+# The program and the tests read "../res/..." from their working directory,
+# and the program writes into what it reads (a language change goes back
+# into the main configuration file). Neither runs on the checkout's res/:
+# each runs over a copy of its own in the build tree, made file by file and
+# refreshed when a source file changes (a file the program rewrote is newer
+# than its source and stays as the program left it until the source
+# changes):
+#   the program (./run.sh, the soak): <build>/bin over <build>/res;
+#   the test programs:                <build>/tests/bin over <build>/tests/res,
+# so that what the program writes never meets a test that reads. The raw
+# bitmap fonts are rendered into both (tools/CMakeLists.txt); they never lie
+# in the checkout.
+#
+# A target that runs from <build>/bin depends on `resources`, a test program
+# on `test_resources`.
+set(SVT_RUN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(SVT_RES_DIR ${CMAKE_BINARY_DIR}/res)
+set(SVT_TEST_RUN_DIR ${CMAKE_BINARY_DIR}/tests/bin)
+set(SVT_TEST_RES_DIR ${CMAKE_BINARY_DIR}/tests/res)
+
+file(GLOB_RECURSE svt_res_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/res
+     ${CMAKE_SOURCE_DIR}/res/*)
+# Left out: git's own files, and raw fonts an older build wrote into the
+# checkout (the copies' are rendered by their own rule).
+list(FILTER svt_res_sources EXCLUDE REGEX "(^|/)\\.gitignore$")
+list(FILTER svt_res_sources EXCLUDE REGEX "^font/.*\\.bin$")
+
+# A custom target `name` that copies res/ into `dir` and makes `run_dir`.
+function(svt_add_res_copy name dir run_dir)
+  file(MAKE_DIRECTORY ${run_dir} ${dir}/font)
+  set(copies "")
+  foreach(file ${svt_res_sources})
+    add_custom_command(OUTPUT ${dir}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/${file} ${dir}/${file}
+      DEPENDS ${CMAKE_SOURCE_DIR}/res/${file}
+      VERBATIM)
+    list(APPEND copies ${dir}/${file})
+  endforeach()
+  add_custom_target(${name} DEPENDS ${copies})
+endfunction()
+
+svt_add_res_copy(resources ${SVT_RES_DIR} ${SVT_RUN_DIR})
+svt_add_res_copy(test_resources ${SVT_TEST_RES_DIR} ${SVT_TEST_RUN_DIR})
