@@ -1,6 +1,7 @@
 // Writes our icon, mouse-cursor and bitmap files (res/icon/*.ico,
 // res/cursor/*.cur, res/bmp/*.bmp) from the pictures drawn in
-// icon_pictures.cpp and bitmap_pictures.cpp. After changing a picture,
+// icon_pictures.cpp, bitmap_pictures.cpp and pictures/*.cpp (the screens'
+// pictures). After changing a picture,
 // regenerate from the project's root and commit the files with the change:
 //
 //   cmake -S . -B build -DSVT_TESTS=OFF -DSVT_BENCH=OFF && cmake --build build --target gen_icons && build/tools/gen_icons res

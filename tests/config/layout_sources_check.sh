@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The committed layout and caption files must be what tools/gen_layout writes
+# from tools/layout/ today: writes them again into a scratch folder and
+# compares, file by file, and fails on a caption file without a source.
+# Usage: layout_sources_check.sh <gen_layout> <scratch folder> <source tree>
+set -euo pipefail
+gen=$1 out=$2 top=$3
+rm -rf "$out"
+"$gen" "$top/tools/layout" "$out"
+status=0
+for f in "$out"/conf/*.cfg "$out"/string/*.cfg; do
+  rel=${f#"$out"/}
+  cmp -s "$f" "$top/res/$rel" || { echo "res/$rel differs from its sources: run tools/gen_layout.sh"; status=1; }
+done
+for f in "$top"/res/string/*.cfg; do
+  [ -f "$out/string/${f##*/}" ] || { echo "res/string/${f##*/} has no source in tools/layout/languages/"; status=1; }
+done
+exit $status

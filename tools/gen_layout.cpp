@@ -1,0 +1,567 @@
+// Writes the layout and caption files of res/ from their UTF-8 sources in
+// tools/layout/ (see tools/layout/README.md):
+//   res/conf/1024x768.cfg, res/conf/720x576.cfg   the two outputs' files
+//   res/string/gui_value<N>.cfg                   the captions of index N >= 2
+// Usage: gen_layout <tools/layout folder> <res folder>
+//
+// The sources name each window section once; this program counts the
+// records and bitmaps the readers need counted (win_number, controlnumber,
+// bmpnumber), converts every caption into the charset of its language
+// (English ISO8859-1, simplified Chinese GB2312, the further languages as
+// the language table gives them), applies a window's second-output values
+// to the second output's file, and refuses a source that the readers would
+// misread: a broken record, a caption holding "=", ";" or "#", a name past
+// its length, a number with a leading zero, a line too long.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxWindows = 128;
+constexpr int kMaxBitmaps = 512;
+constexpr int kMaxControls = 65536;
+constexpr size_t kMaxWindowName = 15;
+constexpr size_t kMaxControlName = 31;
+constexpr size_t kMaxKind = 15;
+constexpr size_t kMaxWindowCaption = 31;
+constexpr size_t kMaxLine = 1022;
+constexpr int kLanguages = 16;
+constexpr const char* kSecondOutput = "720x576";
+
+[[noreturn]] void Die(const std::string& where, const std::string& what) {
+    std::fprintf(stderr, "gen_layout: %s: %s\n", where.c_str(), what.c_str());
+    std::exit(1);
+}
+
+// The charset of a caption index, as the language table gives it.
+const char* Charset(int index) {
+    switch (index) {
+        case 0: return "ISO-8859-1";
+        case 1: return "GB2312";
+        case 2: case 3: return "ISO-8859-5";
+        case 4: case 8: case 9: case 11: return "ISO-8859-2";
+        case 5: return "ISO-8859-7";
+        case 7: return "ISO-8859-9";
+        default: return "ISO-8859-1";
+    }
+}
+
+std::optional<std::string> Convert(std::string_view utf8, const char* charset) {
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string in(utf8), out(in.size() * 4 + 8, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t srcLeft = in.size(), dstLeft = out.size();
+    const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || srcLeft != 0) return std::nullopt;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string Trim(std::string_view s) {
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return {};
+    const size_t e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+struct Line {
+    std::string where;  // file:line
+    std::string text;   // without the line end
+};
+
+enum class Kind { Blank, Comment, Header, Key };
+
+struct Parsed {
+    Kind kind = Kind::Blank;
+    std::string name;   // header name or key
+    std::string value;  // key value
+};
+
+Parsed Parse(const Line& line) {
+    const std::string t = Trim(line.text);
+    if (t.empty()) return {Kind::Blank, {}, {}};
+    if (t[0] == '#' || t[0] == ';') return {Kind::Comment, {}, {}};
+    if (t[0] == '[') {
+        const size_t close = t.find(']');
+        if (close == std::string::npos) Die(line.where, "a section header without \"]\"");
+        return {Kind::Header, t.substr(1, close - 1), {}};
+    }
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos) Die(line.where, "a line that is neither a comment, a header nor key=value");
+    return {Kind::Key, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+}
+
+// "name_cap<N>" gives name and N.
+bool SplitCaptionKey(const std::string& key, std::string& base, int& index) {
+    const size_t at = key.rfind("_cap");
+    if (at == std::string::npos || at + 4 >= key.size()) return false;
+    const std::string digits = key.substr(at + 4);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    base = key.substr(0, at);
+    index = std::stoi(digits);
+    return true;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+void CheckNumber(const Line& line, const std::string& value) {
+    size_t v = 0;
+    if (v < value.size() && (value[v] == '-' || value[v] == '+')) ++v;
+    if (v + 1 < value.size() && value[v] == '0' && value[v + 1] >= '0' && value[v + 1] <= '9')
+        Die(line.where, "a number with a leading zero reads as octal: " + value);
+    if (v == value.size()) Die(line.where, "a rectangle value that is no number");
+    for (size_t i = v; i < value.size(); ++i)
+        if (value[i] < '0' || value[i] > '9') Die(line.where, "a rectangle value that is no number: " + value);
+}
+
+void CheckCaption(const Line& line, const std::string& caption) {
+    if (caption.find_first_of("=;#") != std::string::npos)
+        Die(line.where, "a caption must hold no \"=\", \";\" or \"#\": " + caption);
+    // A caption file line starting with "[" would read as a section header.
+    if (!caption.empty() && caption[0] == '[') Die(line.where, "a caption must not start with \"[\"");
+}
+
+struct Record {
+    Line line;          // the "name=kind" line
+    std::string name, kind;
+    std::map<int, std::string> captions;  // UTF-8, by caption index
+    std::map<int, Line> captionLines;
+    std::string charset;  // every caption in this charset (the language list's own names)
+    std::vector<std::pair<std::string, Line>> rect;  // "_x".."_h" with their lines
+    std::vector<Line> commentsBefore;
+};
+
+struct Bitmap {
+    Line line;
+    std::string name, path;
+    std::vector<Line> commentsBefore;
+};
+
+struct Window {
+    Line header;
+    std::string name;
+    std::vector<Line> commentsBefore;      // comment lines before the header
+    std::vector<Line> captionComments;     // comments among the caption lines
+    std::map<int, std::string> captions;   // caption_lang<N>, UTF-8
+    std::map<int, Line> captionLines;
+    std::vector<Record> records;
+    std::vector<Line> commentsBeforeBitmaps;
+    std::vector<Bitmap> bitmaps;
+    std::vector<Line> trailing;             // comments after the last line
+    std::map<std::string, std::pair<std::string, Line>> second;  // second-output values by key
+};
+
+std::vector<Line> ReadLines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Die(path.string(), "cannot be read");
+    std::vector<Line> lines;
+    std::string text;
+    int n = 0;
+    while (std::getline(in, text)) {
+        ++n;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::string where = path.string() + ":" + std::to_string(n);
+        if (text.size() > kMaxLine) Die(where, "a line of more than 1022 bytes");
+        lines.push_back({where, text});
+    }
+    return lines;
+}
+
+// Reads the key lines of one window section (after its header) into the
+// window: captions, records, bitmaps.
+class WindowReader {
+public:
+    explicit WindowReader(Window& w) : w_(w) {}
+
+    void Add(const Line& line, const Parsed& p) {
+        if (p.kind == Kind::Blank || p.kind == Kind::Comment) {
+            if (!IsAscii(line.text)) Die(line.where, "comments and blank lines are ASCII");
+            pending_.push_back(line);
+            return;
+        }
+        if (p.name == "controlnumber") Die(line.where, "controlnumber is counted by the generator: leave it out");
+        if (inBitmaps_) return AddBitmap(line, p);
+        if (p.name == "bmpnumber") {
+            inBitmaps_ = true;
+            w_.commentsBeforeBitmaps = Take();
+            return;
+        }
+        if (p.name.rfind("caption_lang", 0) == 0) return AddWindowCaption(line, p);
+        std::string base;
+        int index = 0;
+        if (SplitCaptionKey(p.name, base, index)) return AddCaption(line, p, base, index);
+        for (const char* tail : {"_x", "_y", "_w", "_h"})
+            if (EndsWith(p.name, tail)) return AddRect(line, p, tail);
+        if (EndsWith(p.name, "_charset")) return AddCharset(line, p);
+        AddRecord(line, p);
+    }
+
+    void Finish() {
+        CloseRecord();
+        w_.trailing = Take();
+    }
+
+private:
+    std::vector<Line> Take() {
+        std::vector<Line> out;
+        out.swap(pending_);
+        return out;
+    }
+
+    void AddWindowCaption(const Line& line, const Parsed& p) {
+        if (!w_.records.empty()) Die(line.where, "window captions stand before the first record");
+        const std::string digits = p.name.substr(12);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+            Die(line.where, "a window caption key is caption_lang<N>");
+        const int index = std::stoi(digits);
+        if (index >= kLanguages) Die(line.where, "no language has that caption index");
+        CheckCaption(line, p.value);
+        for (Line& c : Take()) w_.captionComments.push_back(c);
+        w_.captions[index] = p.value;
+        w_.captionLines[index] = line;
+    }
+
+    void AddRecord(const Line& line, const Parsed& p) {
+        CloseRecord();
+        if (p.name.size() > kMaxControlName) Die(line.where, "a control name holds at most 31 characters");
+        if (p.value.empty() || p.value.size() > kMaxKind) Die(line.where, "a control kind holds 1 to 15 characters");
+        if (!IsAscii(p.name) || !IsAscii(p.value)) Die(line.where, "names and kinds are ASCII");
+        for (const Record& r : w_.records)
+            if (r.name == p.name) Die(line.where, "a second control named " + p.name);
+        Record r;
+        r.line = line;
+        r.name = p.name;
+        r.kind = p.value;
+        r.commentsBefore = Take();
+        w_.records.push_back(std::move(r));
+        open_ = true;
+    }
+
+    Record& Current(const Line& line, const std::string& base) {
+        if (!open_ || w_.records.back().name != base)
+            Die(line.where, "a line of control \"" + base + "\" outside its record");
+        return w_.records.back();
+    }
+
+    void AddCaption(const Line& line, const Parsed& p, const std::string& base, int index) {
+        Record& r = Current(line, base);
+        if (!r.rect.empty()) Die(line.where, "captions stand before the rectangle");
+        if (index >= kLanguages) Die(line.where, "no language has that caption index");
+        if (r.captions.count(index)) Die(line.where, "a second caption of the same language");
+        CheckCaption(line, p.value);
+        for (Line& c : Take()) r.commentsBefore.push_back(c);
+        r.captions[index] = p.value;
+        r.captionLines[index] = line;
+    }
+
+    // "<name>_charset=<charset>": the record's captions of the main file are
+    // written in that charset whatever their language (the language list
+    // shows each language in its own charset); caption files stay in their
+    // language's. A source line only: the files hold no such key.
+    void AddCharset(const Line& line, const Parsed& p) {
+        Record& r = Current(line, p.name.substr(0, p.name.size() - 8));
+        if (!r.captions.empty() || !Convert("", p.value.c_str())) Die(line.where, "a known charset before the captions");
+        r.charset = p.value;
+    }
+
+    void AddRect(const Line& line, const Parsed& p, const char* tail) {
+        const std::string base = p.name.substr(0, p.name.size() - 2);
+        Record& r = Current(line, base);
+        static const char* const kOrder[] = {"_x", "_y", "_w", "_h"};
+        if (r.kind == "hint") Die(line.where, "a hint has no rectangle");
+        if (r.rect.size() >= 4 || std::strcmp(kOrder[r.rect.size()], tail) != 0)
+            Die(line.where, "the rectangle lines come as _x, _y, _w, _h");
+        CheckNumber(line, p.value);
+        for (Line& c : Take()) r.commentsBefore.push_back(c);
+        r.rect.emplace_back(tail, line);
+    }
+
+    void CloseRecord() {
+        if (!open_) return;
+        const Record& r = w_.records.back();
+        if (!r.captions.count(0) || !r.captions.count(1))
+            Die(r.line.where, "control \"" + r.name + "\" needs captions _cap0 and _cap1");
+        if (r.kind != "hint" && r.rect.size() != 4)
+            Die(r.line.where, "control \"" + r.name + "\" needs its _x, _y, _w and _h lines");
+        open_ = false;
+    }
+
+    void AddBitmap(const Line& line, const Parsed& p) {
+        if (p.name.size() > kMaxControlName) Die(line.where, "a bitmap name holds at most 31 characters");
+        if (!IsAscii(p.name) || !IsAscii(p.value) || p.value.empty())
+            Die(line.where, "a bitmap line is an ASCII name and its file path");
+        w_.bitmaps.push_back({line, p.name, p.value, Take()});
+    }
+
+    Window& w_;
+    std::vector<Line> pending_;
+    bool open_ = false;
+    bool inBitmaps_ = false;
+};
+
+struct Sources {
+    std::vector<Window> windows;
+    std::map<std::string, std::vector<Line>> heads;  // by output file stem
+    std::map<int, std::vector<Line>> languages;      // caption index -> head lines
+};
+
+void ReadWindowFile(const fs::path& path, Sources& s) {
+    Window* current = nullptr;
+    std::optional<WindowReader> reader;
+    std::vector<Line> before;
+    std::map<std::string, std::pair<std::string, Line>>* second = nullptr;
+    for (const Line& line : ReadLines(path)) {
+        const Parsed p = Parse(line);
+        if (p.kind == Kind::Header) {
+            if (reader) reader->Finish();
+            reader.reset();
+            second = nullptr;
+            const size_t at = p.name.find('@');
+            if (at != std::string::npos) {
+                const std::string name = p.name.substr(0, at);
+                if (p.name.substr(at + 1) != kSecondOutput || current == nullptr || current->name != name)
+                    Die(line.where, "a second-output block [<window>@720x576] follows its own window");
+                second = &current->second;
+                continue;
+            }
+            if (p.name.empty() || p.name.size() > kMaxWindowName || !IsAscii(p.name))
+                Die(line.where, "a window name holds 1 to 15 ASCII characters");
+            for (const Window& w : s.windows)
+                if (w.name == p.name) Die(line.where, "a second window named " + p.name);
+            s.windows.push_back({});
+            current = &s.windows.back();
+            current->header = line;
+            current->name = p.name;
+            current->commentsBefore.swap(before);
+            reader.emplace(*current);
+            continue;
+        }
+        if (second != nullptr) {
+            if (p.kind != Kind::Key) continue;
+            (*second)[p.name] = {p.value, line};
+            continue;
+        }
+        if (!reader) {
+            if (p.kind == Kind::Key) Die(line.where, "a key line before the first window");
+            if (!IsAscii(line.text)) Die(line.where, "comments are ASCII");
+            before.push_back(line);
+            continue;
+        }
+        reader->Add(line, p);
+    }
+    if (reader) reader->Finish();
+}
+
+Sources ReadSources(const fs::path& dir) {
+    Sources s;
+    for (const char* out : {"1024x768", kSecondOutput})
+        s.heads[out] = ReadLines(dir / (std::string(out) + ".head"));
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir / "windows"))
+        if (e.path().extension() == ".cfg") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) ReadWindowFile(f, s);
+    std::vector<fs::path> langs;
+    if (fs::exists(dir / "languages"))
+        for (const auto& e : fs::directory_iterator(dir / "languages"))
+            if (e.path().extension() == ".head") langs.push_back(e.path());
+    for (const fs::path& f : langs) {
+        const std::string stem = f.stem().string();  // gui_value<N>
+        if (stem.rfind("gui_value", 0) != 0) Die(f.string(), "a language head is named gui_value<N>.head");
+        const int index = std::stoi(stem.substr(9));
+        if (index < 2 || index >= kLanguages) Die(f.string(), "caption files exist for indexes 2 to 15");
+        s.languages[index] = ReadLines(f);
+    }
+    return s;
+}
+
+std::string Encode(const Line& line, const std::string& utf8, int index, const std::string& charset = {}) {
+    const char* to = charset.empty() ? Charset(index) : charset.c_str();
+    const auto out = Convert(utf8, to);
+    if (!out) Die(line.where, std::string("a caption that ") + to + " cannot write: " + utf8);
+    return *out;
+}
+
+// The value a key takes in the output: the second output's own value where
+// its block gives one.
+const std::string& ValueFor(const Window& w, bool second, const std::string& key, const std::string& value) {
+    if (second) {
+        const auto it = w.second.find(key);
+        if (it != w.second.end()) return it->second.first;
+    }
+    return value;
+}
+
+void CheckSecondBlock(const Window& w) {
+    for (const auto& [key, entry] : w.second) {
+        bool known = false;
+        for (const Record& r : w.records)
+            for (const auto& [tail, line] : r.rect) known = known || key == r.name + tail;
+        for (const Bitmap& b : w.bitmaps) known = known || key == b.name;
+        if (!known) Die(entry.second.where, "the second output can only change a rectangle value or a bitmap path of its window");
+        if (!IsAscii(entry.first)) Die(entry.second.where, "values are ASCII");
+    }
+}
+
+void WriteComments(std::ostream& out, const std::vector<Line>& lines) {
+    for (const Line& l : lines) out << l.text << "\n";
+}
+
+void WriteWindow(std::ostream& out, const Window& w, bool second) {
+    WriteComments(out, w.commentsBefore);
+    out << "[" << w.name << "]\n";
+    WriteComments(out, w.captionComments);
+    for (int index : {0, 1}) {
+        const auto it = w.captions.find(index);
+        if (it == w.captions.end()) Die(w.header.where, "window needs caption_lang0 and caption_lang1");
+        const std::string caption = Encode(w.captionLines.at(index), it->second, index);
+        if (caption.size() > kMaxWindowCaption) Die(w.header.where, "a window caption holds at most 31 bytes");
+        out << "caption_lang" << index << "=" << caption << "\n";
+    }
+    out << "controlnumber=" << w.records.size() << "\n";
+    for (const Record& r : w.records) {
+        WriteComments(out, r.commentsBefore);
+        out << r.name << "=" << r.kind << "\n";
+        for (int index : {0, 1})
+            out << r.name << "_cap" << index << "=" << Encode(r.captionLines.at(index), r.captions.at(index), index, r.charset)
+                << "\n";
+        for (const auto& [tail, line] : r.rect) {
+            const std::string key = r.name + tail;
+            const std::string value = Parse(line).value;
+            const std::string& v = ValueFor(w, second, key, value);
+            CheckNumber(line, v);
+            out << key << "=" << v << "\n";
+        }
+    }
+    WriteComments(out, w.commentsBeforeBitmaps);
+    out << "bmpnumber=" << w.bitmaps.size() << "\n";
+    for (const Bitmap& b : w.bitmaps) {
+        WriteComments(out, b.commentsBefore);
+        out << b.name << "=" << ValueFor(w, second, b.name, b.path) << "\n";
+    }
+    WriteComments(out, w.trailing);
+}
+
+// The head with [menuinfo] win_number set to the number of windows.
+void WriteHead(std::ostream& out, const std::vector<Line>& head, size_t windows) {
+    std::string section;
+    bool counted = false;
+    for (const Line& l : head) {
+        if (!IsAscii(l.text)) Die(l.where, "the head is ASCII");
+        const Parsed p = Parse(l);
+        if (p.kind == Kind::Header) section = p.name;
+        if (p.kind == Kind::Key && section == "menuinfo" && p.name == "win_number") {
+            out << "win_number=" << windows << "\n";
+            counted = true;
+            continue;
+        }
+        out << l.text << "\n";
+    }
+    if (!counted) Die(head.empty() ? "head" : head.front().where, "[menuinfo] needs a win_number line");
+}
+
+constexpr const char* kGeneratedNote =
+    "# Written by tools/gen_layout.sh from the sources in tools/layout/: edit those.\n";
+
+std::string LayoutFile(const Sources& s, const std::string& output) {
+    std::ostringstream out;
+    out << kGeneratedNote;
+    WriteHead(out, s.heads.at(output), s.windows.size());
+    for (const Window& w : s.windows) {
+        out << "\n";
+        WriteWindow(out, w, output == kSecondOutput);
+    }
+    return out.str();
+}
+
+// A caption file: the language's head (comments and its own name), the
+// window captions, then one line per control record of every window. A
+// caption not translated yet takes the English one.
+std::string CaptionFile(const Sources& s, int index, const std::vector<Line>& head) {
+    std::ostringstream out;
+    out << kGeneratedNote;
+    for (const Line& l : head) out << Encode(l, l.text, index) << "\n";
+    out << "\n[winsCaptions]\n";
+    for (const Window& w : s.windows) {
+        const auto it = w.captions.count(index) ? w.captions.find(index) : w.captions.find(0);
+        const Line& line = w.captionLines.at(it->first);
+        const std::string caption = Encode(line, it->second, index);
+        if (caption.size() > kMaxWindowCaption) Die(line.where, "a window caption holds at most 31 bytes");
+        out << caption << "\n";
+    }
+    for (const Window& w : s.windows) {
+        out << "\n[" << w.name << "]\n";
+        for (const Record& r : w.records) {
+            const int from = r.captions.count(index) ? index : 0;
+            const std::string text = Encode(r.captionLines.at(from), r.captions.at(from), index);
+            // A caption line is read up to its first blank before "=": an
+            // empty or all-blank caption would read as an empty line.
+            out << text << "\n";
+        }
+    }
+    return out.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            Die(tmp.string(), "cannot be written");
+    }
+    fs::rename(tmp, path);
+}
+
+void CheckTotals(const Sources& s) {
+    if (s.windows.size() > kMaxWindows) Die("tools/layout", "more than 128 windows");
+    size_t controls = 0, bitmaps = 0;
+    for (const Window& w : s.windows) {
+        controls += w.records.size();
+        bitmaps += w.bitmaps.size();
+        CheckSecondBlock(w);
+    }
+    if (controls > kMaxControls) Die("tools/layout", "more than 65536 control records");
+    if (bitmaps > kMaxBitmaps) Die("tools/layout", "more than 512 named bitmaps");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: gen_layout <tools/layout folder> <res folder>\n");
+        return 2;
+    }
+    const fs::path src = argv[1], res = argv[2];
+    const Sources s = ReadSources(src);
+    CheckTotals(s);
+    for (const char* out : {"1024x768", kSecondOutput})
+        WriteFile(res / "conf" / (std::string(out) + ".cfg"), LayoutFile(s, out));
+    for (const auto& [index, head] : s.languages)
+        WriteFile(res / "string" / ("gui_value" + std::to_string(index) + ".cfg"), CaptionFile(s, index, head));
+    return 0;
+}

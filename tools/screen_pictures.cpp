@@ -1,0 +1,12 @@
+// The screens' pictures: each screen family draws its own in
+// tools/pictures/<family>_pictures.cpp and adds them through one function
+// declared here; add a line for a new family.
+#include "picture_kit.h"
+
+namespace iconart {
+
+void AddScreenPictures(std::vector<ResourceFile>& out) {
+    (void)out;
+}
+
+}  // namespace iconart
