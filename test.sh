@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests (and the benchmarks, built but
 # not run) with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
-# tests; then builds the tests of threaded code with ThreadSanitizer and runs
-# those; then gives every libFuzzer target a short run over its seeds.
+# tests; runs the graphics and drawing tests again from a build without
+# optimisation; then builds the tests of threaded code with ThreadSanitizer
+# and runs those; then gives every libFuzzer target a short run over its
+# seeds.
 #
 # Each stage takes its programs from a list the CMake configuration writes
 # (never from a generator's own output), and a stage that finds nothing to
@@ -34,6 +36,15 @@ cmake --build build-test -j"$jobs"
 [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
 echo "Benchmarks built: build-test/bench/svtbench (not run here)"
 (cd build-test && ctest --output-on-failure --no-tests=error -j"$jobs")
+
+# The graphics and drawing tests once more without optimisation: at -O0
+# nothing is inlined that is not forced to be, which is where a call across
+# the boundary of the pixel loops' AVX2 clones shows (a vector argument
+# passed in registers on one side and read from the stack on the other).
+cmake -S . -B build-O0 -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_SANITIZE_OPT=-O0 -DSVT_BENCH=OFF
+cmake --build build-O0 -j"$jobs" --target graphics_tests drawing_tests
+(cd build-O0 && ctest --output-on-failure --no-tests=error -j"$jobs" -L '^(graphics|drawing)$' \
+  -E 'NOT_BUILT|HostWindowOnX')
 
 # ThreadSanitizer: only the *_threads_tests programs.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF

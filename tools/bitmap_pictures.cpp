@@ -11,6 +11,18 @@ namespace iconart {
 
 namespace {
 
+// The stock bitmaps are loaded once without a colour key, so no picture of
+// ours holds the key colour: what lies outside a rounded or pointed shape
+// is drawn in the panel colour the controls stand on (the menus' and
+// dialogs' background, [menuinfo] win_bkcolor).
+constexpr Rgb kOutside = kPanel;
+
+// The four corner pixels in the panel colour: rounded to the eye.
+void RoundCorners(Picture& p) {
+    for (int x : {0, p.w - 1})
+        for (int y : {0, p.h - 1}) p.Set(x, y, kOutside);
+}
+
 // ---------------------------------------------------------------------------
 // Soft keyboards: the key boxes of [chskb_metrics] and [nuskb_metrics]
 
@@ -75,7 +87,7 @@ Picture KeyboardPicture(const KeyboardFace& face) {
         Bevel(p, k.x, k.y, k.w, face.keyH, kFace);
         CentredText(p, k.x, k.y, k.w, face.keyH, k.label, kInk);
     }
-    KeyCorners(p);
+    RoundCorners(p);
     return p;
 }
 
@@ -196,24 +208,21 @@ Picture PushButton(int w, int h, int side, bool hilite) {
     Fill(p, 0, h - 1, w, 1, kFaceDark);
     if (side < 0) {
         Fill(p, 0, 0, 1, h, kFaceLight);
-        p.Set(0, 0, kKeyColour);
-        p.Set(0, h - 1, kKeyColour);
+        p.Set(0, 0, kOutside);
+        p.Set(0, h - 1, kOutside);
     }
     if (side > 0) {
         Fill(p, w - 1, 0, 1, h, kFaceDark);
-        p.Set(w - 1, 0, kKeyColour);
-        p.Set(w - 1, h - 1, kKeyColour);
+        p.Set(w - 1, 0, kOutside);
+        p.Set(w - 1, h - 1, kOutside);
     }
-    // The middle piece repeats; its first pixel is the key colour's carrier
-    // only in the end pieces, so the key is taken there from (0, 0) too.
-    if (side == 0) p.Set(0, 0, kKeyColour);
     return p;
 }
 
 // Unchecked, checked and indeterminate marks in 16 x 16 cells.
 Picture ButtonMarks(int cell) {
     Picture p(3 * cell, cell);
-    Fill(p, 0, 0, p.w, p.h, kKeyColour);
+    Fill(p, 0, 0, p.w, p.h, kOutside);
     for (int i = 0; i < 3; ++i) {
         const int x = i * cell + 2, s = cell - 4;
         Bevel(p, x, 2, s, s, kWhite, true);
@@ -227,7 +236,7 @@ Picture ButtonMarks(int cell) {
 // below.
 Picture ArrowButtons(int cell) {
     Picture p(3 * cell, 2 * cell);
-    Fill(p, 0, 0, p.w, p.h, kKeyColour);
+    Fill(p, 0, 0, p.w, p.h, kOutside);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col) {
             const int x = col * cell + 1, y = row * cell + 1;
@@ -336,13 +345,12 @@ Picture FocusFrame(int w, int h) {
     return p;
 }
 
-// The track bar's knobs. The class keys the across knob by its pixel at
-// (0, 15) and the upright one by (0, 0), so both keep those pixels in the
-// key colour: the across knob points down at the groove (its lower
-// corners are key) and the upright one has key corners.
+// The track bar's knobs: the across knob points down at the groove (its
+// lower corners are the panel's colour) and the upright one has rounded
+// corners.
 Picture AcrossKnob(int w, int h) {
     Picture p(w, h);
-    Fill(p, 0, 0, w, h, kKeyColour);
+    Fill(p, 0, 0, w, h, kOutside);
     const int body = h - 6;
     Fill(p, 0, 0, w, body, kFaceLight);
     Fill(p, 0, 0, w, 1, kWhite);
@@ -364,7 +372,17 @@ Picture UprightKnob(int w, int h) {
     Picture p(w, h);
     Bevel(p, 0, 0, w, h, kFaceLight);
     Fill(p, 3, h / 2 - 1, w - 6, 2, kFaceDark);
-    KeyCorners(p);
+    RoundCorners(p);
+    return p;
+}
+
+// The month calendar's background: the panel colour under its title and
+// week-day row, large enough for every calendar the screens open (a
+// picture is drawn at its own size and cut to the calendar), so a new
+// month is never drawn over the old one.
+Picture CalendarBack(int w, int h) {
+    Picture p(w, h);
+    Fill(p, 0, 0, w, h, kPanel);
     return p;
 }
 
@@ -502,6 +520,7 @@ std::vector<ResourceFile> BuildBitmapFiles() {
     Add(out, "cal_plan.bmp", "calendar: a day with scheduled records", Mark(10, 10, kGreen));
     Add(out, "cal_record.bmp", "calendar: a day with manual records", Mark(10, 10, kBlue));
     Add(out, "cal_focus.bmp", "calendar: the focused day", FocusFrame(28, 20));
+    Add(out, "cal_back.bmp", "calendar: background", CalendarBack(480, 360));
     Add(out, "mode_chinese.bmp", "input mode: Chinese", ModeMark(20, 16, "CN"));
     Add(out, "mode_punc.bmp", "input mode: symbols", ModeMark(20, 16, ",."));
     Add(out, "mode_lower.bmp", "input mode: small letters", ModeMark(20, 16, "ab"));

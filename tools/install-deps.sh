@@ -11,7 +11,7 @@ svt_packages=(
   xvfb xauth x11-apps
   libpixman-1-dev
   libsdl2-ttf-dev
-  fonts-dejavu-core fonts-wqy-zenhei
+  fonts-dejavu-core fonts-wqy-zenhei xfonts-wqy
   unicode-data bzip2
 )
 

@@ -141,6 +141,7 @@ enum : uint32_t {
     KS_SCROLLLOCK = 0x40,
     KS_NUMLOCK = 0x80,
     KS_CAPSLOCK = 0x100,
+    KS_CAPTURED = 0x400,  // a mouse message to the capture window: screen coordinates
     KS_REPEATED = 0x800,
     KS_LEFTBUTTON = 0x1000,
     KS_RIGHTBUTTON = 0x2000,
@@ -806,6 +807,8 @@ enum : int {
 // The generation given to this registration; 0 when no memory.
 uint32_t RegisterWindowHandle(HWND hwnd);
 void MarkWindowHandleDestroyed(HWND hwnd);
+// Returns once no thread can still be using the record through a lookup it
+// made before (see WindowUseSection): the caller may free it then.
 void UnregisterWindowHandle(HWND hwnd);
 int GetWindowHandleState(HWND hwnd);
 // The generation of a registered handle, 0 otherwise: a handle kept across

@@ -3,7 +3,9 @@
 // its reader, the files keep the authoring rules, the layout database builds
 // from them without a diagnostic line, and every layout lookup that a screen
 // makes is answered (screens add theirs to kScreenLookups).
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,6 +105,36 @@ TEST_P(ConfFilesTest, StartUpValues) {
     EXPECT_GE(Int("menuinfo", "language_num"), 1);
     Int("menuinfo", "manufactor");
     Int("menuinfo", "firstin");
+}
+
+// The relative luminance of a 0xBBGGRR colour and the contrast of two.
+double Luminance(unsigned long bgr) {
+    auto channel = [](unsigned long v) {
+        const double c = static_cast<double>(v & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(bgr) + 0.7152 * channel(bgr >> 8) + 0.0722 * channel(bgr >> 16);
+}
+
+double Contrast(unsigned long a, unsigned long b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Text on the backgrounds it is drawn on reads at a contrast of 4.5 or
+// more: the rows of a list (on the list's background, the 3D light face),
+// controls and dialogs.
+TEST_P(ConfFilesTest, TextColoursContrastWithTheirBackgrounds) {
+    auto colour = [&](const char* key) {
+        return std::stoul(Text("windowelementcolors", key, 16), nullptr, 0);
+    };
+    const unsigned long text = colour("fgc_control_normal");
+    for (const char* back : {"wec_3dbox_light", "bkc_control_def", "bkc_dialog"})
+        EXPECT_GE(Contrast(text, colour(back)), 4.5) << back;
+    EXPECT_GE(Contrast(colour("fgc_menuitem_normal"), colour("bkc_menuitem_normal")), 4.5);
+    // A light face stays lighter than the normal one, so 3D boxes keep
+    // their light upper-left edges.
+    EXPECT_GT(Luminance(colour("wec_3dbox_light")), Luminance(colour("wec_3dbox_normal")));
 }
 
 // The system fonts' names and sizes within what their reader takes: names of

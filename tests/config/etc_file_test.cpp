@@ -219,7 +219,9 @@ TEST_F(EtcFileTest, TablesGrow) {
     struct Case {
         int sections;
         int limit;
-    } cases[] = {{15, 16}, {16, 24}, {23, 24}, {24, 32}, {40, 48}};
+    // Half as much again each time: a file of many sections loads in linear
+    // time (the slack stays under half the count).
+    } cases[] = {{15, 16}, {16, 24}, {23, 24}, {24, 36}, {40, 54}, {1000, 1369}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sections);
         LoadedEtc etc(Write("grow.cfg", Sections(c.sections)));
@@ -246,6 +248,9 @@ TEST_F(EtcFileTest, TablesGrow) {
         EXPECT_EQ(GetIntValueFromEtcSec(sec, ("k" + std::to_string(i)).c_str(), &n), 0);
         EXPECT_EQ(n, i);
     }
+    for (int i = 9; i < 200; ++i)
+        ASSERT_EQ(SetValueToEtcSec(sec, ("k" + std::to_string(i)).c_str(), "v"), 0);
+    EXPECT_EQ(sec->key_limit, 202);
 }
 
 TEST_F(EtcFileTest, SettingInMemory) {

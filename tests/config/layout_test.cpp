@@ -581,6 +581,32 @@ TEST_F(LayoutTest, TooManyBitmapsOrControlsFailTheBuild) {
     EXPECT_EQ(quiet.Err(), "Ctrls'number is too large!\n");
 }
 
+// Counts near the top of int: each is refused on its own line before the
+// windows' records are summed up (the sums would overflow), at the table's
+// limit a count is still taken.
+TEST_F(LayoutTest, HugeCountsOfOneWindowAreRefusedBeforeTheyAreSummed) {
+    struct Case {
+        int controls, bitmaps;
+        int built;
+        const char* err;
+    } cases[] = {
+        {0, 2000000000, 0, "Window \"b\": bmpnumber 2000000000 is too large!\n"},
+        {2147483647, 0, 0, "Window \"b\": controlnumber 2147483647 is too large!\n"},
+        {65537, 0, 0, "Window \"b\": controlnumber 65537 is too large!\n"},
+        {0, 513, 0, "Window \"b\": bmpnumber 513 is too large!\n"},
+        {0, 512, 0, "Bmps's number is too large!\n"},  // the two windows' sum
+        {0, 511, 1, ""},
+    };
+    for (const Case& c : cases) {
+        Files(Head(2) + Win("a", 0, "", "", 1) + Win("b", c.controls, "", "", c.bitmaps), kCvbs);
+        std::string err;
+        EXPECT_EQ(Build(nullptr, &err), c.built) << c.controls << " " << c.bitmaps;
+        EXPECT_EQ(err, c.err);
+        FreeWinInfo();
+        TermEtcFiles();
+    }
+}
+
 // After the start the records are read from the file on disk by the same
 // grammar.
 TEST_F(LayoutTest, TheFileOnDiskReadsAsTheLoadedCopy) {

@@ -44,10 +44,11 @@ protected:
     }
 
     // A press and a release at the button's centre (or at the screen point
-    // given), as the desktop delivers them.
+    // given), as the desktop delivers them: the release goes to the capture
+    // the press took, in screen coordinates.
     void ClickAt(HWND b, int sx, int sy) {
         SendMessage(b, MSG_LBUTTONDOWN, 0, 0);
-        SendMessage(b, MSG_LBUTTONUP, 0, static_cast<LPARAM>((sy << 16) | (sx & 0xFFFF)));
+        SendMessage(b, MSG_LBUTTONUP, KS_CAPTURED, static_cast<LPARAM>((sy << 16) | (sx & 0xFFFF)));
     }
     void Click(HWND b) {
         int x = (b->Client.left + b->Client.right) / 2, y = (b->Client.top + b->Client.bottom) / 2;
@@ -181,6 +182,24 @@ TEST_F(ButtonTest, PressAndReleaseNotifyAsTheStyleAsks) {
     EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), 1);
     EXPECT_EQ(GetCapture(), nullptr);
 
+    // A press and release queued together reach the button before its
+    // capture took hold: the release comes as the main window routes it,
+    // relative to the button's own client area.
+    const int w = b->Client.right - b->Client.left, h = b->Client.bottom - b->Client.top;
+    struct Routed {
+        int x, y;
+        bool clicks;
+    } routed[] = {{w / 2, h / 2, true}, {0, 0, true}, {w - 1, h - 1, true}, {w, h / 2, false}, {w / 2, -1, false}};
+    for (const Routed& r : routed) {
+        g_buttonNotes.clear();
+        SendMessage(b, MSG_LBUTTONDOWN, 0, 0);
+        SendMessage(b, MSG_LBUTTONUP, 0, static_cast<LPARAM>((r.y << 16) | (r.x & 0xFFFF)));
+        const std::vector<int> want = r.clicks ? std::vector<int>{BN_PUSHED, BN_UNPUSHED, BN_CLICKED}
+                                               : std::vector<int>{BN_PUSHED, BN_UNPUSHED};
+        EXPECT_EQ(Codes(), want) << r.x << "," << r.y;
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+
     // Keys: Space and Enter press every kind, 147 only kinds 3, 9 and 12.
     struct Case {
         uint32_t kind;
@@ -312,9 +331,10 @@ TEST_F(ButtonTest, SkinnedPushButtonInTheFrameBuffer) {
     };
     EXPECT_EQ(row(5), (std::vector<Pixel>{red, red, green, green, blue, blue})) << DumpScreenForTest("button_normal");
 
-    // Pressed with the mouse: pushed and focused, so the highlighted pieces.
+    // Pressed with the mouse: pushed and focused, so the highlighted pieces,
+    // drawn at the press.
     SendMessage(b, MSG_LBUTTONDOWN, 0, 0);
-    InvalidateRect(b, nullptr, FALSE);  // a press alone does not repaint
+    EXPECT_NE(b->InvRgn.rgn.head, nullptr) << "the press asks for its repaint";
     PaintNow(b);
     const Pixel hl = Rgb(200, 200, 0), hm = Rgb(0, 200, 200), hr = Rgb(200, 0, 200);
     EXPECT_EQ(row(5), (std::vector<Pixel>{hl, hl, hm, hm, hr, hr})) << DumpScreenForTest("button_pressed");

@@ -282,6 +282,30 @@ TEST_F(ComboTest, AClickInTheDroppedListChoosesItsItem) {
     EXPECT_FALSE(Shown(D(cb)->list));
 }
 
+// The pointer moving over the dropped list selects the row under it first,
+// as a user's pointer does on its way to the row: the click still fills
+// the field and reports one selection change.
+TEST_F(ComboTest, AClickOnTheRowThePointerSelectedIsStillAPick) {
+    HWND cb = Combo(CBS_DROPDOWNLIST | CBS_NOTIFY);
+    Add(cb, {"a", "b", "c"});
+    Send(cb, CB_SETCURSEL, 0);
+    Send(cb, MSG_KEYDOWN, K_ENTER);
+    Codes();
+    Rect row{};
+    ASSERT_EQ(Send(D(cb)->list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)), 0);
+    const LPARAM second = At(row.left + 3, (row.top + row.bottom) / 2);
+    Send(D(cb)->list, MSG_MOUSEMOVE, 0, second);
+    ASSERT_EQ(Send(D(cb)->list, LB_GETCURSEL), 1) << "hovering selects";
+    Send(D(cb)->list, MSG_LBUTTONDOWN, 0, second);
+    Send(D(cb)->list, MSG_LBUTTONUP, 0, second);
+    Pump();
+    std::vector<int> codes = Codes();
+    std::erase(codes, CBN_SETFOCUS);
+    EXPECT_EQ(codes, (std::vector<int>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+    EXPECT_EQ(Field(cb), "b");
+    EXPECT_EQ(Send(cb, CB_GETCURSEL), 1);
+}
+
 TEST_F(ComboTest, FocusNotificationsAndTheThirdButtonStepping) {
     HWND cb = Combo(CBS_DROPDOWNLIST | CBS_NOTIFY);
     Add(cb, {"a", "b", "c"});

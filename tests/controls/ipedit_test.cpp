@@ -175,7 +175,20 @@ TEST_F(IpeditTest, AnOutOfRangePartIsReplacedAndGetsTheFocusBack) {
 TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
     const int w = Unit();
     EXPECT_EQ(WidthOf(Ip("", IPS_IPV4, 40)), 15 * w + 18);
-    EXPECT_EQ(WidthOf(Ip("", IPS_MAC, 40, 10, 140)), 17 * w + 68);
+    // A MAC part shows hexadecimal letters: its digit unit is at least as
+    // wide as the widest of them in the parts' font.
+    const int mac = WidthOf(Ip("", IPS_MAC, 40, 10, 140));
+    ASSERT_EQ((mac - 68) % 17, 0);
+    const int macUnit = (mac - 68) / 17;
+    EXPECT_GE(macUnit, w);
+    HDC hdc = HDC_SCREEN;
+    LogFont* old = SelectFont(hdc, GetSysLogFontByIndex(3));
+    for (const char* c = "0123456789ABCDEF"; *c; ++c) {
+        SIZE size{};
+        GetTextExtentEx(hdc, c, 1, &size, GetCurDispDev());
+        EXPECT_LE(size.cx, macUnit) << *c;
+    }
+    SelectFont(hdc, old);
     HWND wide = Ip("", IPS_IPV4, 15 * w + 18 + 40, 10, 180);
     EXPECT_EQ(WidthOf(Part(wide, 3)), 3 * w + 6 + 40) << "the surplus goes to the last part";
     EXPECT_EQ(WidthOf(Part(wide, 0)), 3 * w + 6);

@@ -8,6 +8,7 @@
 
 #include "config/layout_internal.h"
 #include "controls/sledit_internal.h"
+#include "frame_dump.h"
 #include "sledit_fixture.h"
 
 namespace {
@@ -200,6 +201,57 @@ TEST_F(SleditTest, PasswordsStoreOnlyPrintableBytesAndShowOneMarkPerByte) {
     SendMessage(b, EM_SETPASSWORDCHAR, '#', 0);
     Repaint(b);
     EXPECT_GT(differing(), 0);
+}
+
+// A GB2312 field in a UI whose text font is Latin-1 (the English UI): the
+// font the application gave the edit draws the text, as the text font of
+// a Chinese UI would; without one the same bytes are Latin-1 letters.
+TEST_F(SleditTest, AFontOfItsOwnDrawsTheEditsText) {
+    LogFont* gb = CreateLogFontByName("rbf-song-rrncnn-16-16-GB2312-0");
+    ASSERT_NE(gb, nullptr);
+    ASSERT_NE(gb->mbc_devfont, nullptr);
+    ASSERT_EQ(GetSysLogFontByIndex(3)->mbc_devfont, nullptr) << "the test's UI is a Latin one";
+    const char* text = "\xD6\xD0\xCE\xC4";  // two ideographs
+    HWND own = Edit(text, ES_NOSWITCHICON, {10, 10, 210, 36});
+    HWND plain = Edit(text, ES_NOSWITCHICON, {10, 60, 210, 86});
+    HWND reference = Edit(text, ES_NOSWITCHICON, {10, 110, 210, 136});
+    EXPECT_EQ(SetWindowFont(own, gb) != nullptr, true);
+    Repaint(own);
+    Repaint(plain);
+    LogFont* text3 = g_SysLogFont[3];
+    g_SysLogFont[3] = gb;  // a Chinese UI's text font, for the reference only
+    SendMessage(reference, MSG_FONTCHANGED, 0, 0);
+    Repaint(reference);
+    g_SysLogFont[3] = text3;
+    auto differing = [](int top, int other) {
+        int n = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 200; ++x) n += ScreenPixel(10 + x, top + y) != ScreenPixel(10 + x, other + y);
+        return n;
+    };
+    EXPECT_EQ(differing(10, 110), 0) << DumpScreenForTest("sledit_own_font");
+    EXPECT_GT(differing(10, 60), 0);
+    DestroyWindow(own);
+    DestroyLogFont(gb);
+}
+
+// What is typed into a password is never shown or handed on: no input
+// method opens over it (its window shows the letters being composed), and
+// a selection gives nothing out. The soft keyboard still types into it, and
+// its dialog still reads it with MSG_GETTEXT.
+TEST_F(SleditTest, APasswordTakesNoInputMethodAndGivesNoSelectionOut) {
+    HWND pass = Edit("secret", ES_PASSWORD);
+    HWND plain = Edit("secret");
+    EXPECT_EQ(SendMessage(pass, MSG_WANTIME, 0, 0), 0);
+    EXPECT_EQ(SendMessage(plain, MSG_WANTIME, 0, 0), 1);
+    EXPECT_EQ(SendMessage(pass, MSG_WANTSKB, 0, 0), 1);
+    for (HWND e : {pass, plain}) {
+        SendMessage(e, EM_SETCARETPOS, 0, 0);
+        SendMessage(e, EM_SETSEL, 0, 6);
+    }
+    EXPECT_EQ(SelText(pass), "");
+    EXPECT_EQ(SelText(plain), "secret");
+    EXPECT_EQ(Text(pass), "secret");
 }
 
 // ---- Keys and characters ----

@@ -12,6 +12,7 @@
 #include "bitmap_check.h"
 #include "draw_check.h"
 #include "gdi.h"
+#include "text.h"
 
 namespace {
 
@@ -107,6 +108,33 @@ protected:
         ASSERT_NE(icon, nullptr);
         DrawIcon(bad, 0, 0, 16, 16, icon);
         DestroyIcon(icon);
+
+        // Text output and measuring: nothing drawn, every answer empty.
+        const int tabs[1] = {16};
+        EXPECT_EQ(TextOutLen(bad, 0, 0, "Fa", 2), 0);
+        EXPECT_EQ(TabbedTextOutLen(bad, 0, 0, "F\ta", 3), 0);
+        EXPECT_EQ(TabbedTextOutEx(bad, 0, 0, "F\ta\nb", 5, 1, tabs, 0), 0);
+        EXPECT_EQ(TextOutOmitted(bad, 0, 0, "Fabcdef", 7, 10), 0);
+        Rect textBox = {0, 0, 40, 40};
+        EXPECT_EQ(DrawTextEx2(bad, "Fa b", 4, &textBox, 0, DT_WORDBREAK, nullptr), -1);
+        EXPECT_EQ(GetFontHeight(bad), 0);
+        EXPECT_EQ(GetMaxFontWidth(bad), 0);
+        SIZE size{7, 7};
+        GetTextExtentEx(bad, "Fa", 2, &size, 3);
+        EXPECT_EQ(size.cx + size.cy, 0);
+        size = {7, 7};
+        GetTabbedTextExtent(bad, "F\ta", 3, &size);
+        EXPECT_EQ(size.cx + size.cy, 0);
+        int fit = 7, pos[4] = {}, dx[4] = {};
+        size = {7, 7};
+        EXPECT_EQ(GetTextExtentPoint(bad, "Fab", 3, 100, &fit, pos, dx, &size), 0);
+        EXPECT_EQ(fit + size.cx + size.cy, 0);
+        fit = 7;
+        EXPECT_EQ(GetTabbedTextExtentPoint(bad, "F\tb", 3, 100, &fit, pos, dx, &size), 0);
+        EXPECT_EQ(fit, 0);
+        Point last{7, 7};
+        GetLastTextOutPos(bad, &last);
+        EXPECT_EQ(last.x + last.y, 0);
 
         // The delete and release calls of every kind leave it alone too.
         ReleaseDC(bad);

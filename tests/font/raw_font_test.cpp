@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "capture.h"
@@ -151,6 +152,39 @@ TEST_F(RawFontTest, BadConfigurationsFailTheWholeDriver) {
     }
 }
 
+// A file as large as the name asks for is all a font needs to pass the size
+// check, and a sparse one costs nothing on disk: the glyph table's own size
+// is bounded before it is allocated.
+TEST_F(RawFontTest, AGlyphTableBeyondItsBoundIsRefusedBeforeItIsRead) {
+    struct Case {
+        const char* name;
+        uint64_t bytes;  // the table the name asks for
+        int loaded;
+    } cases[] = {
+        {"rbf-fixed-rrncnn-256-256-UTF-8", 65535ull * 32 * 256, 0},
+        {"rbf-fixed-rrncnn-65-64-UTF-8", 65535ull * 9 * 64, 0},
+        {"rbf-fixed-rrncnn-64-64-UTF-8", 65535ull * 8 * 64, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir_.Write("sparse.bin", "");
+        std::filesystem::resize_file(path, c.bytes);
+        UseConfig(std::string("[rawbitmapfonts]\nfont_number=1\nname0=") + c.name + "\nfontfile0=" +
+                  path + "\n");
+        OutputCapture out;
+        EXPECT_EQ(LoadRawBitmapFonts(), c.loaded) << c.name;
+        out.Take();
+        if (c.loaded) {
+            EXPECT_EQ(out.Err(), "");
+        } else {
+            EXPECT_EQ(out.Err(), "GDI: Raw bitmap font too large (" + std::to_string(c.bytes) +
+                                     " bytes of glyphs): " + c.name +
+                                     ".\nGDI: Error in loading raw bitmap fonts!\n");
+        }
+        UnloadRawBitmapFonts();
+        ResetDevFontLists();
+    }
+}
+
 TEST_F(RawFontTest, ConfigurationKeysAndCounts) {
     std::string path = dir_.Write("font.bin", GlyphFile(256, 16));
     // A missing section or count fails; a count below 1 loads nothing.
@@ -210,6 +244,33 @@ TEST_F(RawFontTest, TheProjectsRawFontsLoad) {
     Clean();
     ASSERT_EQ(LoadRawBitmapFonts(), 1);
     EXPECT_EQ(g_sbDevFontCount + g_mbDevFontCount, 4);
+}
+
+// The ideographs of both raw fonts keep their strokes apart: pairs that
+// differ by a stroke or two (通 and 证, 已 and 巳, 日 and 曰) are different
+// pictures at 12 as at 16 pixels.
+TEST_F(RawFontTest, CloseIdeographsStayApartAtEverySize) {
+    UseConfigFile("../res/conf/1024x768.cfg");
+    ASSERT_EQ(LoadRawBitmapFonts(), 1);
+    const char* pairs[][2] = {{"\xCD\xA8", "\xD6\xA4"}, {"\xD2\xD1", "\xCB\xC8"}, {"\xC8\xD5", "\xD4\xBB"}};
+    int fonts = 0;
+    for (DevFont* df = GetNextDevFont(nullptr); df; df = GetNextDevFont(df)) {
+        if (df->charset_ops->bytes_per_char != 2) continue;
+        ++fonts;
+        LogFont lf{};
+        lf.sbc_scale = lf.mbc_scale = 1;
+        const int width = df->font_ops->get_ave_width(&lf, df);
+        const size_t size = static_cast<size_t>((width + 7) / 8 * df->font_ops->get_font_height(&lf, df));
+        for (const auto& pair : pairs) {
+            auto glyph = [&](const char* c) {
+                const unsigned char* bits = df->font_ops->get_char_bitmap(
+                    &lf, df, reinterpret_cast<const unsigned char*>(c), 2, nullptr);
+                return std::string(reinterpret_cast<const char*>(bits), size);
+            };
+            EXPECT_NE(glyph(pair[0]), glyph(pair[1])) << df->name;
+        }
+    }
+    EXPECT_EQ(fonts, 2);
 }
 
 }  // namespace

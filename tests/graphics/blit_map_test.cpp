@@ -122,7 +122,7 @@ TEST(GalUpperBlit, NullSurfaces) {
     EXPECT_EQ(GAL_UpperBlit(nullptr, nullptr, s.get(), nullptr), -1);
     EXPECT_EQ(GAL_UpperBlit(s.get(), nullptr, nullptr, nullptr), -1);
     capture.Take();
-    EXPECT_EQ(capture.Out(),
+    EXPECT_EQ(capture.Err(),
               "ZORERA: GAL_UpperBlit: passed a NULL surface.\n"
               "ZORERA: GAL_UpperBlit: passed a NULL surface.\n");
 }
@@ -155,7 +155,7 @@ TEST(GalUpperBlit, UnsupportedCombination) {
         SurfaceRect r{0, 0, 0, 0};
         EXPECT_EQ(GAL_UpperBlit(src.get(), nullptr, dst.get(), &r), -1);
         capture.Take();
-        EXPECT_EQ(capture.Out(), "ZEZERO: Blit combination not supported.\n");
+        EXPECT_EQ(capture.Err(), "ZEZERO: Blit combination not supported.\n");
         EXPECT_EQ(src->map->dst, nullptr) << "the map is left reset";
         EXPECT_EQ(src->map->table, nullptr);
         EXPECT_EQ(std::memcmp(before.data(), dst->pixels, before.size()), 0);
@@ -536,7 +536,7 @@ TEST(BlitMap, SubBytePixelsAreNotCopiedAsBytes) {
     OutputCapture capture;
     EXPECT_EQ(GAL_UpperBlit(src.get(), nullptr, dst.get(), nullptr), -1);
     capture.Take();
-    EXPECT_EQ(capture.Out(), "ZEZERO: Blit combination not supported.\n");
+    EXPECT_EQ(capture.Err(), "ZEZERO: Blit combination not supported.\n");
 }
 
 TEST(BlitMap, OneBitSourceStartsAtItsBit) {

@@ -298,7 +298,7 @@ TEST(Surface, ConvertIntoPalettes) {
     OutputCapture capture;
     EXPECT_EQ(ConvertSurface(src.get(), black.get(), 0), nullptr);
     capture.Take();
-    EXPECT_EQ(capture.Out(), "ZORERA: Empty destination palette.\n");
+    EXPECT_EQ(capture.Err(), "ZORERA: Empty destination palette.\n");
 
     FormatPtr grey = MakeFormat(8);
     ASSERT_EQ(SetPaletteSize(grey->palette, 3), 1);
@@ -333,7 +333,7 @@ TEST(Surface, ConvertToTheScreen) {
     EXPECT_EQ(ConvertToScreenFormat(src.get()), nullptr);
     EXPECT_EQ(ConvertToScreenAlphaFormat(src.get()), nullptr);
     capture.Take();
-    EXPECT_EQ(capture.Out(),
+    EXPECT_EQ(capture.Err(),
               "ZEZERO: No video mode has been set.\nZORERA: No video mode has been set.\n");
 
     FakeVideoDevice device;

@@ -112,11 +112,11 @@ TEST_F(GraphicsStart, AModeThatCannotBeSetGivesMinus20) {
         bool setModeFails;
         bool refuseModes;
         const char* out;
+        const char* err;
     } cases[] = {
         {"set mode fails", true, false,
-         "######## w = 1024, h = 768\nvideo_w = 1024, video_h = 768, video_bpp = 32\n"},
-        {"no depth offered", false, true,
-         "######## w = 1024, h = 768\n"
+         "######## w = 1024, h = 768\nvideo_w = 1024, video_h = 768, video_bpp = 32\n", ""},
+        {"no depth offered", false, true, "######## w = 1024, h = 768\n",
          "ZORERA: GAL_GetVideoMode error, not supported video mode.\n"},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(GraphicsStart, AModeThatCannotBeSetGivesMinus20) {
         OutputCapture out;
         EXPECT_EQ(InitGAL(), GAL_ERR_VIDEO_MODE);
         EXPECT_EQ(out.Out(), c.out);
-        EXPECT_EQ(out.Err(), "ZORERA: Set video mode failure.\n");
+        EXPECT_EQ(out.Err(), std::string(c.err) + "ZORERA: Set video mode failure.\n");
         EXPECT_EQ(g_videoDevice, nullptr);
         EXPECT_EQ(g_screenSurface, nullptr);
         EXPECT_EQ(fake_.destroys, 1);
@@ -465,15 +465,22 @@ TEST_F(GraphicsStart, SlaveModeStringsWithoutBothSeparatorsAreRefused) {
         }
         EXPECT_EQ(slave, nullptr);
         EXPECT_EQ(fake_.destroys, destroys + 1);  // the device is closed again
-        EXPECT_EQ(out.Err(), "ZORERA: Set video mode failure.\n");
+        // A mode the device cannot give says so first, on the same stream.
+        const std::string err = out.Err();
+        const std::string last = "ZORERA: Set video mode failure.\n";
+        EXPECT_TRUE(err == last || err == "ZORERA: Slave_GetVideoMode error, not supported video mode.\n" + last)
+            << err;
+        EXPECT_EQ(out.Out(), "");
     }
 }
 
 TEST_F(GraphicsStart, SlaveScreensNeedTheMainDeviceToCheckTheirMode) {
     OutputCapture out;
     EXPECT_EQ(CreateSlaveVideo("windib", "720x576-16"), nullptr);
-    EXPECT_EQ(out.Out(), "ZORERA: Slave_GetVideoMode error, not supported video mode.\n");
-    EXPECT_EQ(out.Err(), "ZORERA: Set video mode failure.\n");
+    EXPECT_EQ(out.Out(), "");
+    EXPECT_EQ(out.Err(),
+              "ZORERA: Slave_GetVideoMode error, not supported video mode.\n"
+              "ZORERA: Set video mode failure.\n");
     EXPECT_EQ(fake_.destroys, fake_.creates);
     EXPECT_EQ(CreateSlaveVideo("fbcon", "720x576-16"), nullptr);
 }
@@ -485,8 +492,9 @@ TEST_F(GraphicsStart, ASlaveModeSmallerThanAskedIsRefused) {
     fake_.setModeShrink = 1;
     OutputCapture out;
     EXPECT_EQ(CreateSlaveVideo("windib", "720x576-16"), nullptr);
-    EXPECT_EQ(out.Out(), "ZORERA: Slave video mode smaller than requested.\n");
-    EXPECT_EQ(out.Err(), "ZORERA: Set video mode failure.\n");
+    EXPECT_EQ(out.Err(),
+              "ZORERA: Slave video mode smaller than requested.\n"
+              "ZORERA: Set video mode failure.\n");
 }
 
 TEST_F(GraphicsStart, SlaveDevicesThatCannotStartAreClosed) {

@@ -349,6 +349,12 @@ TEST_F(DefaultProc, SoftKeyboardFollowsAClickedEditAndAvoidsTheImeArea) {
     auto target = SeenOf(skb, MSG_SKB_SETTARGET);
     ASSERT_FALSE(target.empty());
     EXPECT_EQ(target.back().wParam, H(edit));
+    // The edit hands its own press on to the default procedure, which finds
+    // no child of the edit under it: the keyboard stays.
+    EXPECT_EQ(SeenOf(edit, MSG_LBUTTONDOWN).size(), 1u);
+    const std::vector<int> skbSaw = SeenBy(skb);
+    const auto lastShow = std::find(skbSaw.rbegin(), skbSaw.rend(), MSG_SKB_SHOW);
+    EXPECT_EQ(std::find(skbSaw.rbegin(), lastShow, MSG_SKB_HIDE), lastShow) << "hidden after it was shown";
 
     HWND low = Main({500, 600, 1000, 760});
     HWND lowEdit = Child(low, {100, 100, 300, 120}, STYLE_VISIBLE, &sledit);

@@ -12,8 +12,7 @@ namespace {
 constexpr size_t kRegionBytes = 0x4000;
 constexpr size_t kBlockBytes = 10 * kRegionBytes;
 
-// A string of `length` letters in a fresh allocation; freed strings must
-// not start with a zero byte, or the heap leaves them alone.
+// A string of `length` letters in a fresh allocation.
 char* Take(int length) {
     char* s = FixStrAlloc(length);
     if (s != nullptr && length > 0) {
@@ -113,16 +112,20 @@ TEST_F(FixStr, DupCopiesIntoItsSizeClass) {
     FreeFixStr(s);
 }
 
-// A slot whose first byte was cleared by its owner looks like the shared
-// empty string and is not given back.
-TEST_F(FixStr, ClearedStringKeepsItsSlot) {
+// A string its owner emptied is still its own: freeing gives the slot back
+// (and a heap string back to the heap; the sanitizer would see it leak).
+TEST_F(FixStr, AClearedStringIsFreedLikeAnyOther) {
     char* s = Take(5);
     ASSERT_EQ(s, Region(8));
     s[0] = '\0';
     FreeFixStr(s);
     char* next = Take(5);
-    EXPECT_EQ(next, Region(8) + 8);
+    EXPECT_EQ(next, Region(8)) << "the lowest slot is free again";
     FreeFixStr(next);
+    char* big = Take(3000);
+    ASSERT_FALSE(InBlock(big));
+    big[0] = '\0';
+    FreeFixStr(big);
 }
 
 TEST_F(FixStr, WorksFromTheHeapBeforeTheBlockExists) {

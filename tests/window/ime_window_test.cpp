@@ -320,6 +320,26 @@ TEST_F(ImeWindowTest, PaintDrawsTheRuleTheHighlightAndTheArrows) {
     EXPECT_EQ(ScreenPixel(cx + cw - 38 + 16, cy + 2 + 9), white) << "the outline's tip row";
 }
 
+// The input method's texts are GB2312 in every UI language. The test's
+// system fonts are Latin-1 only, as the English UI's are: the label and
+// the candidates are drawn in the language list's font for simplified
+// Chinese (here a font twice as tall, which moves the candidate row).
+TEST_F(ImeWindowTest, ALatinUIsFontsGiveWayToTheChineseLanguageFont) {
+    // Scaled to twice the raw font's 10 pixels ('S').
+    LogFont* tall = BuildLogFont("rbf", "test", "ISO8859-1", fontStyleLettersToBits("rrnSnn"), 20, 0);
+    ASSERT_NE(tall, nullptr);
+    const int chinese = LangCodeToIndex(2);
+    LogFont* saved = langbox_font[chinese];
+    Type("z");
+    UpdateWindow(ime_, TRUE);
+    EXPECT_EQ(g_imeState.candRects[0].top, 10 + 4) << "no language font: the system font stays";
+    langbox_font[chinese] = tall;
+    UpdateWindow(ime_, TRUE);
+    EXPECT_EQ(g_imeState.candRects[0].top, 20 + 4);
+    langbox_font[chinese] = saved;
+    DestroyLogFont(tall);
+}
+
 TEST_F(ImeWindowTest, InputModesReachTheWindowAndTheKeyboardFace) {
     SendMessage(ime_, MSG_IME_HIDE, 0, 0);
     Pump();

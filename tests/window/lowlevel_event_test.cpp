@@ -432,7 +432,9 @@ TEST(LowLevelStart, ConfigurationKeysOfTheEngine) {
             ASSERT_NE(g_inputEngine, nullptr);
             EXPECT_STREQ(g_inputEngine->name, "Win");
             EXPECT_STREQ(g_inputEngine->devicePath, "/dev/mouse");
-            EXPECT_NE(capture.Out().find("IAL: Use Win engine.\n"), std::string::npos);
+            // A diagnostic line with its area prefix: the error stream.
+            EXPECT_NE(capture.Err().find("IAL: Use Win engine.\n"), std::string::npos);
+            EXPECT_EQ(capture.Out().find("IAL:"), std::string::npos);
             TerminateLowLevelEvents();
             g_inputEngine = nullptr;
         }

@@ -612,3 +612,42 @@ TEST_F(MessageBoxTest, TheDrawnBoxShowsItsButtonsAtTheirPlaces) {
     EXPECT_EQ(inside, bk);
     EXPECT_EQ(outside, 0u) << "nothing drawn left of the box";
 }
+
+// A box over a main window that is itself hosted (a box a dialog opens):
+// the paint search reaches every hosting level, so the box shows its
+// buttons and background, not only its frame.
+TEST_F(MessageBoxTest, ABoxOverAHostedWindowIsDrawnWhole) {
+    MainWindowCreateInfo info{};
+    info.Style = STYLE_VISIBLE;
+    info.Caption = "inner";
+    info.WinProc = DefaultMainWinProc;
+    info.Hosting = spy_;
+    info.Right = info.Bottom = 60;
+    HWND inner = CreateMainWindow(&info);
+    ASSERT_NE(inner, HWND_INVALID);
+    created_.push_back(inner);
+    ASSERT_EQ(MainWindowOf(inner)->Hosting, spy_);
+    FillScreen(0);
+    uint32_t yes = 0, no = 0, inside = 0;
+    HWND host = nullptr;
+    Modal(
+        MB_YESNO,
+        [&](HWND box) {
+            host = MainWindowOf(box)->Hosting;
+            const std::vector<Item> items = ItemsOf(box);
+            ASSERT_EQ(items.size(), 3u);
+            auto at = [&](const Item& i) {
+                int x = i.rc.left + 1, y = i.rc.top + 1;
+                ClientToScreen(box, &x, &y);
+                return ScreenPixel(x, y) & 0xFFFFFF;
+            };
+            yes = at(items[0]);
+            no = at(items[1]);
+            inside = ScreenPixel(box->Client.left + 2, box->Client.top + 2) & 0xFFFFFF;
+        },
+        "Hi", nullptr, inner);
+    EXPECT_EQ(host, inner);
+    EXPECT_EQ(yes, Rgb(200, 200, 0) & 0xFFFFFF);
+    EXPECT_EQ(no, Rgb(200, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(inside, WinElementColors[41] & 0xFFFFFF);
+}

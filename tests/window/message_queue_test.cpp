@@ -207,6 +207,14 @@ TEST_F(MessageQueueTest, PaintIsAFlagAndNamesTheWindowThatIsInvalid) {
     HWND c2 = NewControl(w);
     HWND grandchild = NewControl(c1);
     HWND hosted = NewMainWindow();
+    // A window hosted by a hosted window (a message box over a dialog),
+    // with a child of its own.
+    HWND nested = NewMainWindow();
+    MainWindowOf(w)->FirstHosted = MainWindowOf(nested)->NextHosted;
+    MainWindowOf(nested)->NextHosted = nullptr;
+    MainWindowOf(nested)->Hosting = hosted;
+    MainWindowOf(hosted)->FirstHosted = nested;
+    HWND nestedChild = NewControl(nested);
     MessageQueue* q = QueueOf(w);
 
     EXPECT_EQ(PostMessage(c2, MSG_PAINT, 0, 0), 0);
@@ -216,10 +224,11 @@ TEST_F(MessageQueueTest, PaintIsAFlagAndNamesTheWindowThatIsInvalid) {
     EXPECT_EQ(PeekMessage(&msg, w, 0, 0, PM_NOREMOVE), 0);
     EXPECT_EQ(q->state & QS_PAINT, 0u);
 
-    // Depth first through the children, then the hosted windows.
+    // Depth first through the children, then the hosted windows, each with
+    // the windows it hosts in turn.
     const struct {
         HWND invalid;
-    } order[] = {{hosted}, {c2}, {grandchild}, {w}};
+    } order[] = {{nestedChild}, {nested}, {hosted}, {c2}, {grandchild}, {w}};
     for (const auto& o : order) {
         SetRegion(&o.invalid->InvRgn.rgn, {0, 0, 4, 4});
         ASSERT_EQ(PostMessage(w, MSG_PAINT, 0, 0), 0);

@@ -6,6 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -294,6 +299,172 @@ TEST_F(QueueThreadsTest, StressSeveralProducersOneGuiThread) {
     EXPECT_EQ(tally.sendsAnswered.load(), kProducers * (kRounds / 50));
     EXPECT_GT(tally.timers, 0);
     g_tally = nullptr;
+}
+
+// ---- GUI threads sending to each other ------------------------------------------
+
+// Runs the body on a thread and waits (bounded) for it to end. A deadlock
+// cannot be undone from the outside: the process ends with a line instead
+// of hanging the run.
+void RunOrDie(const char* what, std::function<void()> body) {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread worker([&] {
+        body();
+        std::lock_guard<std::mutex> guard(lock);
+        finished = true;
+        done.notify_all();
+    });
+    std::unique_lock<std::mutex> guard(lock);
+    if (!done.wait_for(guard, std::chrono::seconds(30), [&] { return finished; })) {
+        std::fprintf(stderr, "%s: deadlocked\n", what);
+        std::_Exit(3);
+    }
+    guard.unlock();
+    worker.join();
+}
+
+// A GUI thread of the test: its own thread record and main window, a loop
+// until it is told to quit. The window's procedure is the caller's.
+class GuiThread {
+public:
+    GuiThread(QueueTest* fixture, WNDPROC proc) {
+        std::atomic<bool> ready{false};
+        thread_ = std::thread([&, fixture, proc] {
+            ThreadInfo* info = NewThreadInfo();
+            hwnd_ = fixture->NewMainWindowOfForTest(info);
+            hwnd_->WinProc = proc;
+            info_ = info;
+            ready = true;
+            Message msg;
+            while (GetMessage(&msg, hwnd_)) DispatchMessage(&msg);
+        });
+        while (!ready) std::this_thread::yield();
+    }
+    ~GuiThread() { Stop(); }
+    void Stop() {
+        if (!thread_.joinable()) return;
+        PostQuitMessage(hwnd_);
+        thread_.join();
+    }
+    HWND hwnd() const { return hwnd_; }
+    ThreadInfo* info() const { return info_; }
+
+private:
+    std::thread thread_;
+    HWND hwnd_ = nullptr;
+    ThreadInfo* info_ = nullptr;
+};
+
+std::atomic<HWND> g_peer[2];
+
+// Window i answers MSG_USER + 20 by sending MSG_USER + 21 to the other
+// window (another GUI thread, which is itself waiting in a send to it).
+LRESULT PingPongProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    const int self = hwnd == g_peer[0].load() ? 0 : 1;
+    switch (message) {
+    case MSG_USER + 20: return SendMessage(g_peer[1 - self].load(), MSG_USER + 21, wParam, 0) + 1;
+    case MSG_USER + 21: return static_cast<LRESULT>(wParam) * 10 + self;
+    }
+    return 0;
+}
+
+// Two GUI threads that send to each other at the same time, each from the
+// procedure serving the other's message: each serves what is sent to it
+// while it waits for its own answer.
+TEST_F(QueueThreadsTest, GuiThreadsSendingToEachOtherServeEachOthersMessages) {
+    GuiThread a(this, PingPongProc);
+    GuiThread b(this, PingPongProc);
+    g_peer[0] = a.hwnd();
+    g_peer[1] = b.hwnd();
+    Adopt(a.info());
+    Adopt(b.info());
+    std::atomic<LRESULT> fromA{0};
+    std::atomic<LRESULT> fromB{0};
+    RunOrDie("ping-pong", [&] {
+        // Both GUI threads are asked at once (notify messages reach their
+        // loops), so each ends up waiting on the other.
+        for (int round = 1; round <= 50; ++round) {
+            std::atomic<LRESULT> ra{-99};
+            std::atomic<LRESULT> rb{-99};
+            std::thread sa([&] { ra = SendMessage(a.hwnd(), MSG_USER + 20, round, 0); });
+            std::thread sb([&] { rb = SendMessage(b.hwnd(), MSG_USER + 20, round, 0); });
+            sa.join();
+            sb.join();
+            // a asked b (self 1): round * 10 + 1, plus one; b asked a.
+            if (ra != round * 10 + 1 + 1 || rb != round * 10 + 0 + 1) {
+                fromA = ra.load();
+                fromB = rb.load();
+                return;
+            }
+        }
+        fromA = fromB = 1;
+    });
+    EXPECT_EQ(fromA.load(), 1);
+    EXPECT_EQ(fromB.load(), 1);
+    a.Stop();
+    b.Stop();
+}
+
+// A GUI thread sending to a window of its own queue whose record names
+// another owner (a window hosted on a foreign queue) serves the message
+// itself instead of waiting for ever.
+TEST_F(QueueThreadsTest, ASendToTheSendersOwnQueueIsServedByItsWait) {
+    std::atomic<LRESULT> result{0};
+    RunOrDie("own queue", [&] {
+        ThreadInfo* info = NewThreadInfo();
+        Adopt(info);
+        HWND first = NewMainWindowOf(info);
+        HWND foreign = NewMainWindowOf(info);
+        MainWindowOf(foreign)->OwnerThread = pthread_t{};  // another owner
+        (void)first;
+        result = SendMessage(foreign, MSG_USER + 7, 0, 0);
+    });
+    EXPECT_EQ(result.load(), MSG_USER + 7 + 1000);
+}
+
+// ---- a queue whose thread is gone ---------------------------------------------------
+
+// Once a thread's record is freed its queue is closed: every producer is
+// refused, also through windows whose records still name the queue, and
+// senders that were waiting are answered.
+TEST_F(QueueThreadsTest, AWindowWhoseThreadIsGoneRefusesEveryProducer) {
+    // The owner stays until the end: a thread started after it ended could
+    // get its id, and would then pass for the owner.
+    std::atomic<ThreadInfo*> made{nullptr};
+    std::atomic<bool> done{false};
+    std::thread owner([&] {
+        made = NewThreadInfo();
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!made) std::this_thread::yield();
+    ThreadInfo* info = made;
+    HWND w = NewMainWindowOf(info);
+    MessageQueue* q = info->queue;
+    RetainMsgQueue(q);  // as CreateMainWindow does for its record
+    std::atomic<LRESULT> waiting{0};
+    std::thread sender([&] { waiting = SendMessage(w, MSG_USER, 0, 0); });
+    ASSERT_TRUE(WaitForSync(q));
+    ASSERT_EQ(PostMessage(w, MSG_USER + 1, 0, 0), 0);
+
+    FreeThreadInfo(info);  // the thread's clean-up
+    sender.join();
+    EXPECT_EQ(waiting.load(), -2);
+    EXPECT_EQ(PostMessage(w, MSG_USER, 0, 0), -1);
+    EXPECT_EQ(PostMessage(w, MSG_PAINT, 0, 0), -1);
+    EXPECT_EQ(SendNotifyMessage(w, MSG_USER, 0, 0), -1);
+    EXPECT_EQ(PostQuitMessage(w), -1);
+    LRESULT sent = 0;
+    std::thread late([&] { sent = SendMessage(w, MSG_USER, 0, 0); });
+    late.join();
+    EXPECT_EQ(sent, -1);
+    // The window's record was the last to name the queue: it goes with it.
+    MainWindowOf(w)->MsgQueue = nullptr;
+    ReleaseMsgQueue(q);
+    EXPECT_TRUE(Seen().empty());
+    done = true;
+    owner.join();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // scripted input the way the desktop hands it over.
 #include <algorithm>
 
+#include "ime_fixture.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -405,6 +406,67 @@ TEST_F(PopupTest, MarksFollowTheCheckAndRadioBits) {
     item.state = MENU_STATE_CHECKED;
     EXPECT_EQ(GetItemCheckBitmap(&item), &ownChecked);
     EXPECT_EQ(GetMenuMarkBitmap(4, false), nullptr);
+}
+
+// The rightmost ink in a popup's row, from the popup's left: where its
+// text ends (a mark stands left of the text).
+int TextInkEnd(const Rect& rc, int rowTop, int rowH, Pixel ink) {
+    for (int x = rc.right - 1; x >= rc.left; --x)
+        for (int y = rowTop; y < rowTop + rowH; ++y)
+            if ((PixelAt(g_screenSurface, x, y) & 0xFFFFFF) == ink) return x - rc.left;
+    return -1;
+}
+
+// A checked item shows its mark in a column every text of the popup keeps
+// free: the texts of all items start (and, being equal, end) at one x, and
+// the popup is widened by that column so the texts still end inside it.
+TEST_F(PopupTest, TextsOfAPopupWithAMarkStartAtOneX) {
+    for (bool checked : {false, true}) {
+        MenuItemInfo head = Text("title");
+        HMENU popup = CreatePopupMenu(&head);
+        for (int i = 1; i <= 3; ++i) {
+            MenuItemInfo item = Text("FLF", i);  // glyphs the test font draws
+            if (checked && i == 2) item.state = MENU_STATE_CHECKED;
+            ASSERT_EQ(InsertMenuItem(popup, 3, TRUE, &item), 0);
+        }
+        FillScreen(0);
+        ASSERT_EQ(TrackPopupMenu(popup, TPM_DESTROY, 100, 200, owner_), 0);
+        const Rect rc = g_trackedPopupMenu->rc;
+        const int row1 = rc.top + 4 + 24;
+        std::vector<int> ends;
+        for (int i = 0; i < 3; ++i) ends.push_back(TextInkEnd(rc, row1 + 20 * i, 20, kItemFg));
+        ASSERT_GT(ends[0], 0);
+        EXPECT_EQ(ends, (std::vector<int>{ends[0], ends[0], ends[0]})) << (checked ? "checked" : "plain");
+        // The texts end inside the popup's right margin, also with the
+        // mark column.
+        EXPECT_LT(ends[0], rc.right - rc.left - 4) << "the texts end inside the popup";
+        EndTrackPopupMenu();
+    }
+}
+
+// The frame's corner pictures are cut to the frame's margin: a picture
+// larger than the margin draws nothing outside the popup, so closing it
+// (which repaints only the popup's rectangle) leaves no fragments.
+TEST_F(PopupTest, CornerPicturesStayInsideThePopup) {
+    TestPicture corner(8, 8, 0xC01020);
+    for (const char* name : {"corners_lt", "corners_rt", "corners_lb", "corners_rb"})
+        ASSERT_EQ(PlaceStockBitmap(name, &corner.bmp), 1);
+    FillScreen(0);
+    HMENU popup = Popup(3);
+    ASSERT_EQ(TrackPopupMenu(popup, TPM_DESTROY, 100, 200, owner_), 0);
+    const Rect rc = g_trackedPopupMenu->rc;
+    int outside = 0, cornerInside = 0;
+    for (int y = rc.top - 6; y < rc.bottom + 6; ++y)
+        for (int x = rc.left - 6; x < rc.right + 6; ++x) {
+            const bool in = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+            const bool lit = (ScreenPixel(x, y) & 0xFFFFFF) == 0xC01020;
+            if (lit && !in) ++outside;
+            if (lit && in) ++cornerInside;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(cornerInside, 0) << "the corners are drawn";
+    EndTrackPopupMenu();
+    PlaceStockBitmap(nullptr, nullptr);
 }
 
 }  // namespace

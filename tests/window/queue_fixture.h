@@ -54,6 +54,10 @@ inline void InitTestRecord(WindowRecord* rec, int16_t type) {
 }
 
 class QueueTest : public ::testing::Test {
+public:
+    // For helpers of the tests, which are not the fixture's members.
+    HWND NewMainWindowOfForTest(ThreadInfo* info) { return NewMainWindowOf(info); }
+
 protected:
     void SetUp() override {
         InitBlockDataHeap(&g_testRectHeap, sizeof(ClipRect), 16);

@@ -25,6 +25,15 @@ constexpr int32_t kInitialSections = 16;
 constexpr int32_t kSectionGrowth = 8;
 constexpr int32_t kInitialKeys = 8;
 constexpr int32_t kKeyGrowth = 4;
+
+// The next size of a section or key array: at least `step` more, and half
+// as much again for a large one, so a file of many sections or keys is
+// loaded in linear time (copying the array `step` entries at a time made a
+// file of 200,000 keys run for minutes). 0 when the count would pass int32.
+int32_t GrownLimit(int32_t limit, int32_t step) {
+    const int64_t next = int64_t{limit} + std::max<int64_t>(step, limit / 2);
+    return next > INT32_MAX ? 0 : static_cast<int32_t>(next);
+}
 constexpr int kIntBufferLen = 50;
 
 struct FileCloser {
@@ -87,6 +96,7 @@ void ClearSlot(EtcSection* sec) {
 
 // Grows the section array to `limit` slots.
 bool GrowSections(EtcFile* etc, int32_t limit) {
+    if (limit <= 0) return false;
     void* grown = std::realloc(etc->sections, sizeof(EtcSection) * static_cast<size_t>(limit));
     if (grown == nullptr) return false;
     etc->sections = static_cast<EtcSection*>(grown);
@@ -98,7 +108,8 @@ bool GrowSections(EtcFile* etc, int32_t limit) {
 }
 
 bool GrowKeys(EtcSection* sec) {
-    const int32_t limit = std::max(sec->key_limit, sec->key_count) + kKeyGrowth;
+    const int32_t limit = GrownLimit(std::max(sec->key_limit, sec->key_count), kKeyGrowth);
+    if (limit == 0) return false;
     const size_t bytes = sizeof(char*) * static_cast<size_t>(limit);
     void* keys = std::realloc(sec->keys, bytes);
     if (keys != nullptr) {
@@ -190,7 +201,7 @@ EtcSection* LoaderSection(EtcFile* etc, std::string_view name) {
     if (!InitSlot(&etc->sections[index], name)) return nullptr;
     ++etc->section_count;
     if (etc->section_count == etc->section_limit &&
-        !GrowSections(etc, etc->section_limit + kSectionGrowth)) {
+        !GrowSections(etc, GrownLimit(etc->section_limit, kSectionGrowth))) {
         return nullptr;
     }
     return &etc->sections[index];  // the array may have moved
@@ -287,7 +298,8 @@ EtcSection* FindSectionInEtc(EtcFile* etc, const char* section, BOOL create) {
     int32_t index = LastRemoved(etc);
     if (index < 0) {
         if (etc->section_count >= etc->section_limit &&
-            !GrowSections(etc, std::max(etc->section_limit, etc->section_count) + kSectionGrowth)) {
+            !GrowSections(etc, GrownLimit(std::max(etc->section_limit, etc->section_count),
+                                          kSectionGrowth))) {
             return nullptr;
         }
         index = etc->section_count;

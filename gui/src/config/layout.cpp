@@ -160,15 +160,23 @@ int ReadBackground() {
 }
 
 // controlnumber or bmpnumber of a window: missing counts 0, and so does a
-// negative number, which would move every later window's records.
-int32_t ReadCount(const char* window, const char* key) {
+// negative number, which would move every later window's records. A number
+// beyond what the whole table may hold fails the build here, before the
+// windows' first records are summed up from it.
+bool ReadCount(const char* window, const char* key, int32_t limit, int32_t* out) {
     int n = 0;
-    if (GetGuiEtcIntValue(window, key, &n) != ETC_OK) return 0;
+    *out = 0;
+    if (GetGuiEtcIntValue(window, key, &n) != ETC_OK) return true;
     if (n < 0) {
         std::fprintf(stderr, "Window \"%s\": %s %d is negative, 0 taken!\n", window, key, n);
-        return 0;
+        return true;
     }
-    return n;
+    if (n > limit) {
+        std::fprintf(stderr, "Window \"%s\": %s %d is too large!\n", window, key, n);
+        return false;
+    }
+    *out = n;
+    return true;
 }
 
 int ReadWinInfos(layout::Database& db) {
@@ -179,8 +187,9 @@ int ReadWinInfos(layout::Database& db) {
     for (int w = 0; w < db.winCount; ++w) {
         const char* name = db.winNames[w];
         WinInfo& info = db.winInfos[w];
-        info.controlnumber = ReadCount(name, "controlnumber");
-        info.bmpnumber = ReadCount(name, "bmpnumber");
+        if (!ReadCount(name, "controlnumber", LAYOUT_MAX_CTRLS, &info.controlnumber) ||
+            !ReadCount(name, "bmpnumber", LAYOUT_MAX_BMPS, &info.bmpnumber))
+            return 0;
         if (GetGuiEtcValue(name, key, info.caption, sizeof info.caption) != ETC_OK) {
             std::fprintf(stderr, "Load caption of window \"%s\" failed!\n", name);
             std::fprintf(stderr, "Load Window %d, %s failed!\n", w, name);

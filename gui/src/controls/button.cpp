@@ -105,19 +105,31 @@ bool PressKey(HWND hwnd, WPARAM key) {
     return key == 57 || key == KEY_ENTER || (key == 147 && (k == 3 || k == 9 || k == 12));
 }
 
+// The press is drawn at once: the pushed look (and the highlight of a
+// button pressed again after the pointer left it) must not wait for the
+// release.
 void Press(HWND hwnd, uint32_t bits) {
     if (GetCapture() == hwnd || !Enabled(hwnd)) return;
     SetCapture(hwnd);
     Data(hwnd)->state |= bits;
     Notify(hwnd, BN_PUSHED);
+    Repaint(hwnd);
 }
 
-LRESULT ButtonUp(HWND hwnd, LPARAM lParam) {
+// A release sent while the button held the capture carries screen
+// coordinates; one routed to it before its capture took hold (press and
+// release queued together) carries its own client coordinates.
+LRESULT ButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ButtonData* d = Data(hwnd);
     ReleaseCapture();
     int x = static_cast<int16_t>(lParam & 0xFFFF);
     int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    if (hwnd->Parent) ScreenToClient(hwnd->Parent, &x, &y);
+    if (!(wParam & KS_CAPTURED)) {
+        x += hwnd->Client.left;
+        y += hwnd->Client.top;
+    } else if (hwnd->Parent) {
+        ScreenToClient(hwnd->Parent, &x, &y);
+    }
     const Rect& rc = hwnd->Client;
     if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) {
         AutoChange(hwnd);
@@ -626,7 +638,7 @@ LRESULT InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, bool*
         Press(hwnd, Kind(hwnd) == BS_CAPTIONBITMAP ? 0 : BST_PUSHED | BST_FOCUS);
         break;
     case MSG_LBUTTONUP:
-        if (GetCapture() == hwnd && Enabled(hwnd)) return ButtonUp(hwnd, lParam);
+        if (GetCapture() == hwnd && Enabled(hwnd)) return ButtonUp(hwnd, wParam, lParam);
         break;
     case MSG_LBUTTONDBLCLK: Notify(hwnd, BN_DBLCLK); break;
     case MSG_KEYDOWN:

@@ -599,14 +599,40 @@ void FieldNotify(HWND hwnd, ComboBoxData* d, int code) {
     }
 }
 
+// True when the field holds the text of the list's selected item (or no
+// item is selected).
+bool FieldShowsSelection(ComboBoxData* d) {
+    const LRESULT sel = ToList(d, LB_GETCURSEL);
+    if (sel < 0) return true;
+    char field[kMatchText] = {};
+    char item[kMatchText] = {};
+    CbFieldText(d, field, kMatchText);
+    const LRESULT len = ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(sel));
+    if (len < 0 || len >= kMatchText) return false;
+    ToList(d, LB_GETTEXT, static_cast<WPARAM>(sel), L(item));
+    item[kMatchText - 1] = '\0';
+    return std::strcmp(field, item) == 0;
+}
+
 void ListNotify(HWND hwnd, ComboBoxData* d, int code) {
     if (CbKind(hwnd) == 3 && (code == LBN_CLICKED || code == LBN_KILLFOCUS)) {
-        if (d->state & CB_STATE_DROPPED) CloseList(hwnd, d, CBN_SELENDOK);
+        if (!(d->state & CB_STATE_DROPPED)) return;
+        CloseList(hwnd, d, CBN_SELENDOK);
+        // The pointer moving over the dropped list selects the row under it
+        // already, so the click on that row is no change to the list: the
+        // pick still reaches the field and the parent.
+        if (code == LBN_CLICKED && !FieldShowsSelection(d)) {
+            ShowSelected(hwnd, d, 0, 0, 0);
+            CbNotify(hwnd, CBN_SELCHANGE);
+        }
         return;
     }
     if (code == LBN_DBLCLK) {
         CbNotify(hwnd, CBN_DBLCLK);
     } else if (code == LBN_SELCHANGE) {
+        // A pick with the mouse in a drop-down list was reported with its
+        // click, which comes first.
+        if (CbKind(hwnd) == 3 && FieldShowsSelection(d)) return;
         if (ToList(d, LB_GETCURSEL) >= 0) ShowSelected(hwnd, d, 0, 0, 0);
         CbNotify(hwnd, CBN_SELCHANGE);
     }

@@ -111,9 +111,33 @@ void ImeActive() {
     if (g_imeWindow) SendMessage(g_imeWindow, MSG_IME_SETSTATE, 1, 1);
 }
 
-int UnitWidth() { return GetCurDispDev() == GetVgaDispDevId() ? GetSysFontHeight(0) / 2 + 1 : 8; }
+// The widest of the characters a part shows, in the parts' text font (a
+// proportional font's "D" is wider than half its height).
+int WidestDigit(HWND hwnd) {
+    const LogFont* font = GetSysLogFontByIndex(GetCurDispDev() == GetVgaDispDevId() ? 3 : 6);
+    if (!font) return 0;
+    HDC hdc = GetClientDC(hwnd);
+    SelectFont(hdc, const_cast<LogFont*>(font));
+    int widest = 0;
+    const char* digits = IsMac(hwnd) ? "0123456789ABCDEF" : "0123456789";
+    for (const char* c = digits; *c; ++c) {
+        SIZE size{};
+        GetTextExtentEx(hdc, c, 1, &size, GetCurDispDev());
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    ReleaseDC(hdc);
+    return widest;
+}
+
+// The width a digit is given: half the system font's height (the raw
+// fonts' cell), or more when the parts' font draws wider digits, so no part
+// clips its text.
+int UnitWidth(HWND hwnd) {
+    const int cell = GetCurDispDev() == GetVgaDispDevId() ? GetSysFontHeight(0) / 2 + 1 : 8;
+    return std::max(cell, WidestDigit(hwnd));
+}
 int NeededWidth(HWND hwnd) {
-    const int w = UnitWidth();
+    const int w = UnitWidth(hwnd);
     return IsMac(hwnd) ? 17 * w + 68 : 15 * w + 18;
 }
 
@@ -143,7 +167,7 @@ HWND MakeChild(HWND hwnd, int index, const char* caption, uint32_t style, int x,
 }
 
 void MakeIpv4(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
-    const int w = UnitWidth(), h = ClientH(hwnd);
+    const int w = UnitWidth(hwnd), h = ClientH(hwnd);
     for (int k = 0; k < 4; ++k) {
         const int x = k * (4 * w + 4), width = 3 * w + 6 + (k == 3 ? extra : 0);
         HWND part = MakeChild(hwnd, 2 * k, "", style | ES_NUMBER | ES_NOSWITCHICON, x, width);
@@ -163,7 +187,7 @@ void MakeIpv4(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
 }
 
 void MakeMac(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
-    const int w = UnitWidth(), h = ClientH(hwnd);
+    const int w = UnitWidth(hwnd), h = ClientH(hwnd);
     style |= ES_LOWERCASE;
     for (int k = 0; k < 6; ++k) {
         const int x = k * (3 * w + 12), width = 2 * w + 8 + (k == 5 ? extra : 0);

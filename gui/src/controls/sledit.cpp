@@ -112,10 +112,13 @@ int IconWidth() {
 
 bool ShowsSwitchIcon(HWND hwnd) { return !(hwnd->Style & (ES_NOSWITCHICON | ES_READONLY | ES_NUMBER)); }
 
-// Read-only edits draw in their parent's font, the others in the current
-// output's text font; measuring, hit testing and painting all use it so the
-// caret lands where the glyphs are.
+// An edit given a font of its own (SetWindowFont: a field of GB2312 text
+// in a Latin UI, say) draws in it; read-only edits draw in their parent's
+// font, the others in the current output's text font. Measuring, hit
+// testing and painting all use it so the caret lands where the glyphs are.
 const LogFont* WindowFont(HWND hwnd) {
+    const SleditData* d = Data(hwnd);
+    if (d && d->ownFont && d->ownFont == hwnd->Font) return hwnd->Font;
     if (ReadOnly(hwnd) && hwnd->Font) return hwnd->Font;
     const LogFont* f = GetSysLogFontByIndex(OnMainDisplay() ? 3 : 6);
     return f ? f : hwnd->Font;
@@ -431,7 +434,9 @@ LRESULT GetTip(HWND hwnd, const SleditData* d, WPARAM wParam, LPARAM lParam) {
 LRESULT GetSelText(HWND hwnd, const SleditData* d, WPARAM wParam, LPARAM lParam) {
     char* out = reinterpret_cast<char*>(lParam);
     const auto size = static_cast<intptr_t>(wParam);
-    if (!out || size <= 0 || !HasSel(d)) return 0;
+    // A password leaves its field only through MSG_GETTEXT, which its
+    // dialog asks for; a selection copy of it would go anywhere.
+    if (!out || size <= 0 || !HasSel(d) || (hwnd->Style & ES_PASSWORD)) return 0;
     const int len = d->selEnd - d->selStart;
     const int n = CutAtChar(hwnd, d->buf.text + d->selStart, len, static_cast<int>(std::min<intptr_t>(size, len)));
     std::memcpy(out, d->buf.text + d->selStart, static_cast<size_t>(n));
@@ -490,7 +495,7 @@ LRESULT Enable(HWND hwnd, WPARAM wParam) {
 int CaretHeight() { return SysFontHeight() - 4; }
 
 void FontChanged(HWND hwnd, SleditData* d) {
-    d->caretY = d->topMargin + (d->textRect.bottom - d->textRect.top - SysFontHeight() - 1) / 2;
+    Layout(hwnd, d, true);  // the text is measured again in the new font
     d->caret = 0;
     DestroyCaret(hwnd);
     CreateCaret(hwnd, nullptr, 1, CaretHeight());
@@ -763,14 +768,19 @@ LRESULT OwnMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM 
     case MSG_ERASEBKGND:
         return EraseBkgndTwoToneCaret(hwnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
     case MSG_CLIENTSIZECHANGING: Layout(hwnd, d, true); return 0;
-    case MSG_FONTCHANGING: return (hwnd->Style & ES_PASSWORD) ? -1 : 0;
+    case MSG_FONTCHANGING:
+        if (hwnd->Style & ES_PASSWORD) return -1;
+        d->ownFont = reinterpret_cast<const LogFont*>(lParam);
+        return 0;
     case MSG_FONTCHANGED: FontChanged(hwnd, d); return 0;
     case MSG_ENABLE: return Enable(hwnd, wParam);
     case MSG_GETDLGCODE: return g_dlgCode;
     case MSG_KEYDOWN: return KeyDownMessage(hwnd, d, static_cast<int>(wParam), static_cast<DWORD>(lParam));
     case MSG_CHAR: return CharMessage(hwnd, d, wParam);
     case MSG_WANTIME:
-        return (Plain(hwnd) || (d->status & SLEDIT_MODE_DIGIT)) ? 0 : 1;
+        // The input method shows what is typed in its own window: never over
+        // a password.
+        return (Plain(hwnd) || (hwnd->Style & ES_PASSWORD) || (d->status & SLEDIT_MODE_DIGIT)) ? 0 : 1;
     case MSG_WANTSKB: return ReadOnly(hwnd) ? 0 : 1;
     case MSG_GETINPUTMODE: return GetInputModeMessage(d);
     default: return TextMessage(hwnd, d, message, wParam, lParam, handled);

@@ -51,6 +51,7 @@ struct SleditData {
     int32_t rangeMax;
     int32_t passwordChar;
     int32_t changed;
+    const LogFont* ownFont;  // what SetWindowFont gave the edit, NULL before
 };
 
 // Module state (sledit.cpp).

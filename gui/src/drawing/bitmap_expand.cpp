@@ -159,7 +159,7 @@ GAL_INLINE void XrgbRowsOf4(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* s = SourceRow(src, srcPitch, y, h, flags);
         uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
-        gal::MapBox<4, 4>(d, 0, s, 0, static_cast<int>(w), 1, [=](auto v) {
+        gal::MapBox<4, 4>(d, 0, s, 0, static_cast<int>(w), 1, [=](auto v) GAL_OP {
             if constexpr (Bgr)
                 return (v & 0xFFFFFF) | alphaBits;
             else

@@ -186,7 +186,7 @@ int DrawTextEx2(HDC hdc, const char* text, int len, Rect* rc, int indent, uint32
     if (len < 0) len = static_cast<int>(std::min<size_t>(std::strlen(text), INT_MAX));
     if (len == 0 || rc->left == rc->right || rc->top == rc->bottom) return -1;
     DeviceContext* owner = HDCToDC(hdc);
-    LogFont* lf = owner->font;
+    LogFont* lf = owner ? owner->font : nullptr;
     if (!lf) return -1;
     indent = std::max(indent, 0);
 

@@ -16,6 +16,10 @@ namespace {
 constexpr const char* kSection = "rawbitmapfonts";
 constexpr int kFilePathLen = 255;
 constexpr int kMaxGlyphSide = 256;  // wider or taller glyph cells are refused
+// The glyph table is read whole: a large cell over a wide charset (64 x 64
+// over UTF-8 is 32 MiB) is as far as a font may go; the largest cell over
+// UTF-8 would take 512 MiB from a file that may be mostly holes.
+constexpr size_t kMaxGlyphTableBytes = size_t{32} << 20;
 
 struct RawFont {
     const CharsetOps* charset = nullptr;
@@ -133,8 +137,13 @@ bool LoadOne(int i, LoadedRawFont* loaded) {
     char path[kFilePathLen + 1];
     std::snprintf(key, sizeof key, "fontfile%d", i);
     if (GetGuiEtcValue(kSection, key, path, sizeof path) != ETC_OK) return false;
-    if (!ReadGlyphFile(path, raw.glyph_size * static_cast<size_t>(raw.nr_chars), &raw.data))
+    const size_t tableBytes = raw.glyph_size * static_cast<size_t>(raw.nr_chars);
+    if (tableBytes > kMaxGlyphTableBytes) {
+        std::fprintf(stderr, "GDI: Raw bitmap font too large (%zu bytes of glyphs): %s.\n", tableBytes,
+                     name);
         return false;
+    }
+    if (!ReadGlyphFile(path, tableBytes, &raw.data)) return false;
 
     DevFont& df = loaded->devfont;
     std::snprintf(df.name, sizeof df.name, "%s", name);

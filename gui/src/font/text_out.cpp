@@ -78,11 +78,11 @@ void DrawAt(HDC hdc, int x, int y, Draw draw) {
 int ExtentPoint(HDC hdc, const char* text, int len, int max_extent, int* fit_chars, int* pos_chars,
                 int* dx_chars, SIZE* size, bool tabbed) {
     DeviceContext* dc = HDCToDC(hdc);
-    LogFont* lf = dc->font;
     SIZE none{};
     if (!size) size = &none;
     size->cx = size->cy = 0;
     if (fit_chars) *fit_chars = 0;
+    LogFont* lf = dc ? dc->font : nullptr;
     if (!lf || !text) return 0;
     len = TextLength(text, len);
     const auto* t = reinterpret_cast<const unsigned char*>(text);
@@ -174,12 +174,12 @@ int64_t DrawTabbedLine(HDC hdc, int x, int y, const char* piece, int rest, TabSt
 }  // namespace
 
 int GetFontHeight(HDC hdc) {
-    const LogFont* lf = HDCToDC(hdc)->font;
+    const LogFont* lf = GetCurFont(hdc);
     return lf ? lf->size : 0;
 }
 
 int GetMaxFontWidth(HDC hdc) {
-    LogFont* lf = HDCToDC(hdc)->font;
+    LogFont* lf = GetCurFont(hdc);
     if (!lf) return 0;
     int w = 0;
     for (DevFont* df : {lf->sbc_devfont, lf->mbc_devfont}) {
@@ -191,14 +191,18 @@ int GetMaxFontWidth(HDC hdc) {
 void GetTextExtentEx(HDC hdc, const char* text, int len, SIZE* size, int dispId) {
     if (!size) return;
     const DeviceContext* dc = HDCToDC(hdc);
+    if (!dc) {
+        size->cx = size->cy = 0;
+        return;
+    }
     MeasureText(dc, dc->font, text, text ? TextLength(text, len) : 0, size, dispId);
 }
 
 void GetTabbedTextExtent(HDC hdc, const char* text, int len, SIZE* size) {
     if (!size) return;
     const DeviceContext* dc = HDCToDC(hdc);
-    LogFont* lf = dc->font;
     size->cx = size->cy = 0;
+    LogFont* lf = dc ? dc->font : nullptr;
     if (!lf) return;
     MeasureTabbedText(dc, lf, TextTabWidth(dc, lf), text, text ? TextLength(text, len) : 0, size,
                       nullptr);
@@ -215,13 +219,16 @@ int GetTabbedTextExtentPoint(HDC hdc, const char* text, int len, int max_extent,
 }
 
 void GetLastTextOutPos(HDC hdc, Point* pt) {
-    if (pt) *pt = HDCToDC(hdc)->textPos;
+    if (!pt) return;
+    const DeviceContext* dc = HDCToDC(hdc);
+    *pt = dc ? dc->textPos : Point{};
 }
 
 int TextOutLen(HDC hdc, int x, int y, const char* text, int len) {
     if (!text || len == 0) return 0;
     len = TextLength(text, len);
     DeviceContext* owner = HDCToDC(hdc);
+    if (!owner) return 0;
     OutputFontChoice font(owner);
     if (!owner->font) return 0;
     SIZE size;
@@ -236,7 +243,7 @@ int TabbedTextOutLen(HDC hdc, int x, int y, const char* text, int len) {
     if (!text || len == 0) return 0;
     len = TextLength(text, len);
     DeviceContext* owner = HDCToDC(hdc);
-    LogFont* lf = owner->font;
+    LogFont* lf = owner ? owner->font : nullptr;
     if (!lf) return 0;
     Point pen = owner->textPos;
     LogicalToScreen(owner, &pen.x, &pen.y);
@@ -255,7 +262,7 @@ int TabbedTextOutEx(HDC hdc, int x, int y, const char* text, int len, int nr_tab
     if (!text || len == 0) return 0;
     len = TextLength(text, len);
     const DeviceContext* dc = HDCToDC(hdc);
-    LogFont* lf = dc->font;
+    LogFont* lf = dc ? dc->font : nullptr;
     if (!lf) return 0;
     if (!tabs) nr_tabs = 0;
     const int lineHeight = TextLineHeight(dc, lf);
@@ -278,13 +285,13 @@ int TabbedTextOutEx(HDC hdc, int x, int y, const char* text, int len, int nr_tab
 }
 
 int TextOutOmitted(HDC hdc, int x, int y, const char* text, int len, int max_extent) {
-    if (!text) return 0;
+    if (!text || !HDCToDC(hdc)) return 0;
     len = TextLength(text, len);
     const int dispId = GetCurDispDev();
     SIZE whole;
     GetTextExtentEx(hdc, text, len, &whole, dispId);
     if (whole.cx <= max_extent) return TextOutLen(hdc, x, y, text, len);
-    const LogFont* lf = HDCToDC(hdc)->font;
+    const LogFont* lf = GetCurFont(hdc);
     if (!lf) return 0;
     SIZE first, dots;
     GetTextExtentEx(hdc, text, GetFirstMCharLen(lf, text, len), &first, dispId);

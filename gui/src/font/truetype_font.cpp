@@ -37,8 +37,17 @@ constexpr int kWidthTableSize = 256;
 // real text glyph at 256 pixels comes near, and the glyph buffer stays small.
 constexpr int kMaxGlyphSide = 2048;
 // Scaled and hinted by the font's own instructions; a face without any is
-// scaled only, never reshaped by the auto-hinter.
+// scaled only, never reshaped by the auto-hinter, except at small sizes:
+// there an unhinted ideograph's strokes run together (a 12-pixel 通 reads
+// as 证), and FreeType's auto-hinter keeps them apart.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT;
+constexpr FT_Int32 kSmallLoadFlags = FT_LOAD_NO_BITMAP;
+constexpr FT_UShort kLargestHintedPixels = 14;
+
+// The load flags for the face's active size.
+FT_Int32 LoadFlags(FT_Face face) {
+    return face->size && face->size->metrics.y_ppem <= kLargestHintedPixels ? kSmallLoadFlags : kLoadFlags;
+}
 constexpr unsigned char kGreyLevels[5] = {0x00, 0x20, 0x40, 0x80, 0xFF};
 
 // The five levels of the grey palette by coverage byte, the nearest quarter
@@ -161,8 +170,8 @@ void PixelBox(const FT_Outline& outline, FT_BBox* box, long* w, long* h) {
 // Width of glyph `index` at the active size: the glyph 0 when it does not
 // load, 0 when that fails too.
 int MeasuredWidth(FT_Face face, FT_UInt index) {
-    if (FT_Load_Glyph(face, index, kLoadFlags) != 0 &&
-        FT_Load_Glyph(face, 0, kLoadFlags) != 0)
+    if (FT_Load_Glyph(face, index, LoadFlags(face)) != 0 &&
+        FT_Load_Glyph(face, 0, LoadFlags(face)) != 0)
         return 0;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
     FT_BBox box;
@@ -190,7 +199,7 @@ bool LoadCurrent(TtfInstance* inst, FT_UInt index) {
     inst->glyph = index;
     FT_Face face = inst->face->face;
     FT_Activate_Size(inst->size);
-    if (FT_Load_Glyph(face, index, kLoadFlags) != 0 ||
+    if (FT_Load_Glyph(face, index, LoadFlags(face)) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
     inst->outline.Assign(face->glyph->outline);

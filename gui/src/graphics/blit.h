@@ -131,7 +131,7 @@ GAL_INLINE void MapRows(const BlitInfo* info, PixelOp op) {
 // around, so the loop has no stores that depend on the data.
 template <int Src, int Dst, typename SkipOp, typename PixelOp>
 GAL_INLINE void MapRowsKeyed(const BlitInfo* info, SkipOp skip, PixelOp op) {
-    BlendRows<Src, Dst>(info, [=](auto p, auto old) __attribute__((always_inline)) {
+    BlendRows<Src, Dst>(info, [=](auto p, auto old) GAL_OP {
         return Select(skip(p), old, op(p));
     });
 }

@@ -105,7 +105,7 @@ GAL_INLINE void Rgb16SurfaceAlpha(BlitInfo* info, uint16_t halfMask) {
         return;
     }
     const uint32_t a5 = alpha >> 3;
-    BlendRows<2, 2>(info, [=](auto s, auto d) {
+    BlendRows<2, 2>(info, [=](auto s, auto d) GAL_OP {
         return BlendSpread(Spread(s, SpreadMask), Spread(d, SpreadMask), a5, SpreadMask);
     });
 }
@@ -128,7 +128,7 @@ bool IsArgbOn16(const PixelFormat* s, const PixelFormat* d) {
 // ---------------------------------------------------------------------------
 
 GAL_VECTOR_CLONES void BlitRgb32HalfAlphaRows(BlitInfo* info) {
-    BlendRows<4, 4>(info, [](auto s, auto d) { return HalfRgb32(s, d) | 0xFF000000; });
+    BlendRows<4, 4>(info, [](auto s, auto d) GAL_OP { return HalfRgb32(s, d) | 0xFF000000; });
 }
 
 GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
@@ -137,11 +137,11 @@ GAL_VECTOR_CLONES void BlitRgb32SurfaceAlphaRows(BlitInfo* info) {
         BlitRgb32HalfAlpha(info);
         return;
     }
-    BlendRows<4, 4>(info, [=](auto s, auto d) { return BlendRgb32(s, d, a) | 0xFF000000; });
+    BlendRows<4, 4>(info, [=](auto s, auto d) GAL_OP { return BlendRgb32(s, d, a) | 0xFF000000; });
 }
 
 GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 4>(info, [](auto s, auto d) {
+    BlendRows<4, 4>(info, [](auto s, auto d) GAL_OP {
         const auto a = s >> 24;
         const auto top = d & 0xFF000000;
         return Select(a == 255, s & 0xFFFFFF, BlendRgb32(s, d, a)) | top;
@@ -150,7 +150,7 @@ GAL_VECTOR_CLONES void BlitArgbToRgb32AlphaChannelRows(BlitInfo* info) {
 
 GAL_VECTOR_CLONES void Blit16HalfAlphaRows(BlitInfo* info, uint16_t mask) {
     const uint32_t m = mask;
-    BlendRows<2, 2>(info, [=](auto s, auto d) { return gal::Half16(s, d, m); });
+    BlendRows<2, 2>(info, [=](auto s, auto d) GAL_OP { return gal::Half16(s, d, m); });
 }
 
 GAL_VECTOR_CLONES void BlitRgb565SurfaceAlphaRows(BlitInfo* info) {
@@ -164,7 +164,7 @@ GAL_VECTOR_CLONES void BlitRgb555SurfaceAlphaRows(BlitInfo* info) {
 }
 
 GAL_VECTOR_CLONES void BlitArgb8888ToRgb565AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 2>(info, [](auto s, auto d) {
+    BlendRows<4, 2>(info, [](auto s, auto d) GAL_OP {
         const auto a5 = s >> 27;
         const auto opaque = ((s >> 8) & 0xF800) | ((s >> 5) & 0x7E0) | ((s >> 3) & 0x1F);
         const auto spread = ((s & 0xFC00) << 11) + ((s >> 8) & 0xF800) + ((s >> 3) & 0x1F);
@@ -173,7 +173,7 @@ GAL_VECTOR_CLONES void BlitArgb8888ToRgb565AlphaChannelRows(BlitInfo* info) {
 }
 
 GAL_VECTOR_CLONES void BlitArgb8888ToRgb555AlphaChannelRows(BlitInfo* info) {
-    BlendRows<4, 2>(info, [](auto s, auto d) {
+    BlendRows<4, 2>(info, [](auto s, auto d) GAL_OP {
         const auto a5 = s >> 27;
         const auto opaque = ((s >> 9) & 0x7C00) | ((s >> 6) & 0x3E0) | ((s >> 3) & 0x1F);
         const auto spread = ((s & 0xF800) << 10) + ((s >> 9) & 0x7C00) + ((s >> 3) & 0x1F);

@@ -242,7 +242,7 @@ int ChooseBlitter(Surface* src) {
     map->record->blitter = blitter;
     if (!blitter) {
         ResetBlitMap(map);
-        std::fputs("ZEZERO: Blit combination not supported.\n", stdout);
+        std::fputs("ZEZERO: Blit combination not supported.\n", stderr);
         return -1;
     }
     if ((src->flags & SURFACE_RLE_ALLOWED) && !(src->flags & SURFACE_HW_ACCELERATED))
@@ -307,7 +307,7 @@ int RunSoftwareBlit(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRec
 
 int GAL_UpperBlit(Surface* src, SurfaceRect* srcRect, Surface* dst, SurfaceRect* dstRect) {
     if (!src || !dst) {
-        std::fputs("ZORERA: GAL_UpperBlit: passed a NULL surface.\n", stdout);
+        std::fputs("ZORERA: GAL_UpperBlit: passed a NULL surface.\n", stderr);
         return -1;
     }
     SurfaceRect origin{0, 0, 0, 0};

@@ -76,8 +76,8 @@ GAL_INLINE void ConvertSameColourBits(const BlitInfo* info) {
     const uint32_t keep = sf->rMask | sf->gMask | sf->bMask;
     const uint32_t fill = gal::Pack(AlphaConstant(df), PackedLayout(df).a);
     const uint32_t key = sf->colorKey;
-    auto convert = [=](auto p) { return (p & keep) | fill; };
-    auto skip = [=](auto p) { return p == key; };
+    auto convert = [=](auto p) GAL_OP { return (p & keep) | fill; };
+    auto skip = [=](auto p) GAL_OP { return p == key; };
     if (sf->bytesPerPixel == 4) {
         if constexpr (Keyed)
             MapRowsKeyed<4, 4>(info, skip, convert);
@@ -178,7 +178,7 @@ GAL_INLINE T Rgb565To32(T v) {
 
 template <int Order>
 GAL_INLINE void BlitRgb565To32(const BlitInfo* info) {
-    MapRows<2, 4>(info, [](auto v) { return Rgb565To32<Order>(v); });
+    MapRows<2, 4>(info, [](auto v) GAL_OP { return Rgb565To32<Order>(v); });
 }
 
 // ---------------------------------------------------------------------------
@@ -241,17 +241,17 @@ GAL_VECTOR_CLONES void Blit16To16KeyRows(BlitInfo* info) {
     const uint32_t keyBits = ~sf->aMask & 0xFFFF;
     const uint32_t key = sf->colorKey & keyBits;
     MapRowsKeyed<2, 2>(
-        info, [=](auto p) { return (p & keyBits) == key; }, [](auto p) { return p; });
+        info, [=](auto p) GAL_OP { return (p & keyBits) == key; }, [](auto p) GAL_OP { return p; });
 }
 
 GAL_VECTOR_CLONES void BlitXrgb8888ToRgb565Rows(BlitInfo* info) {
-    MapRows<4, 2>(info, [](auto p) {
+    MapRows<4, 2>(info, [](auto p) GAL_OP {
         return ((p & 0xF80000) >> 8) | ((p & 0xFC00) >> 5) | ((p & 0xF8) >> 3);
     });
 }
 
 GAL_VECTOR_CLONES void BlitXrgb8888ToRgb555Rows(BlitInfo* info) {
-    MapRows<4, 2>(info, [](auto p) {
+    MapRows<4, 2>(info, [](auto p) GAL_OP {
         return ((p & 0xF80000) >> 9) | ((p & 0xF800) >> 6) | ((p & 0xF8) >> 3);
     });
 }
@@ -278,7 +278,7 @@ GAL_VECTOR_CLONES void BlitXrgb8888ToCubeRows(BlitInfo* info) {
     if (table)
         ForEachPixel<4, 1>(info, [=](const uint8_t* s, uint8_t* d) { *d = table[Xrgb8888Cube(Load<4>(s))]; });
     else
-        MapRows<4, 1>(info, [](auto p) { return Xrgb8888Cube(p); });
+        MapRows<4, 1>(info, [](auto p) GAL_OP { return Xrgb8888Cube(p); });
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ GAL_INLINE void RunBox32(const Box32& b, PixelOp op) {
 // ---------------------------------------------------------------------------
 
 GAL_VECTOR_CLONES void AlphaValueRows32(Box32 b, uint32_t a) {
-    RunBox32(b, [=](auto p, auto d) { return BlendRgb32(p, d, a) | b.alphaBits; });
+    RunBox32(b, [=](auto p, auto d) GAL_OP { return BlendRgb32(p, d, a) | b.alphaBits; });
 }
 
 GAL_VECTOR_CLONES void AlphaValueKeyRows32(Box32 b, uint32_t a) {
-    RunBox32(b, [=](auto p, auto d) {
+    RunBox32(b, [=](auto p, auto d) GAL_OP {
         return gal::Select(p == b.key, d, BlendRgb32(p, d, a) | b.alphaBits);
     });
 }
@@ -72,27 +72,27 @@ GAL_VECTOR_CLONES void AlphaValueKeyRows32(Box32 b, uint32_t a) {
 // A source whose colour bytes sit where the surface's do: the colour is
 // the source's bits under colourMask, and the alpha its byte at aShift.
 GAL_VECTOR_CLONES void AlphaChannelRows32(Box32 b, uint32_t colourMask, unsigned aShift) {
-    RunBox32(b, [=](auto p, auto d) {
+    RunBox32(b, [=](auto p, auto d) GAL_OP {
         return BlendRgb32(p & colourMask, d, (p >> aShift) & 0xFF) | b.alphaBits;
     });
 }
 
 GAL_VECTOR_CLONES void AlphaChannelKeyRows32(Box32 b, uint32_t colourMask, unsigned aShift,
                                              uint32_t keyBits) {
-    RunBox32(b, [=](auto p, auto d) {
+    RunBox32(b, [=](auto p, auto d) GAL_OP {
         const auto blended = BlendRgb32(p & colourMask, d, (p >> aShift) & 0xFF) | b.alphaBits;
         return gal::Select((p & keyBits) == b.key, d, blended);
     });
 }
 
 GAL_VECTOR_CLONES void ColorKeyRows32(Box32 b, uint32_t colourBits) {
-    RunBox32(b, [=](auto p, auto d) {
+    RunBox32(b, [=](auto p, auto d) GAL_OP {
         return gal::Select(p == b.key, d, (p & colourBits) | b.alphaBits);
     });
 }
 
 GAL_VECTOR_CLONES void ColorKeyRows16(Box32 b, uint32_t colourBits) {
-    gal::BlendBox<2, 2>(b.dst, b.dstPitch, b.src, b.srcPitch, b.w, b.h, [=](auto p, auto d) {
+    gal::BlendBox<2, 2>(b.dst, b.dstPitch, b.src, b.srcPitch, b.w, b.h, [=](auto p, auto d) GAL_OP {
         return gal::Select(p == b.key, d, (p & colourBits) | b.alphaBits);
     });
 }

@@ -31,8 +31,12 @@
 
 // The row walks and pixel operations must be inlined into the cloned
 // function that calls them: a call out of the AVX2 clone lands in the
-// baseline body.
+// baseline body, which takes its 32-byte vector arguments on the stack
+// where the clone passes them in registers (garbage or a crash, seen at -O0
+// where nothing else is inlined). Functions take GAL_INLINE; the lambdas
+// that are pixel operations take GAL_OP after their parameters.
 #define GAL_INLINE inline __attribute__((always_inline))
+#define GAL_OP __attribute__((always_inline))
 
 namespace gal {
 

@@ -306,7 +306,7 @@ bool CopyTargetPalette(Surface* converted, const Palette* target) {
 Surface* ConvertSurface(Surface* surface, const PixelFormat* format, uint32_t flags) {
     if (!surface || !format) return nullptr;
     if (format->palette && PaletteIsAllBlack(format->palette)) {
-        std::fputs("ZORERA: Empty destination palette.\n", stdout);
+        std::fputs("ZORERA: Empty destination palette.\n", stderr);
         return nullptr;
     }
     Surface* converted = CreateSurface(flags, surface->w, surface->h, format->bitsPerPixel,
@@ -371,7 +371,7 @@ Surface* ConvertSurface(Surface* surface, const PixelFormat* format, uint32_t fl
 Surface* ConvertToScreenFormat(Surface* surface) {
     const Surface* screen = g_videoDevice ? g_videoDevice->screen : nullptr;
     if (!screen) {
-        std::fputs("ZEZERO: No video mode has been set.\n", stdout);
+        std::fputs("ZEZERO: No video mode has been set.\n", stderr);
         return nullptr;
     }
     const uint32_t flags =
@@ -383,7 +383,7 @@ Surface* ConvertToScreenFormat(Surface* surface) {
 Surface* ConvertToScreenAlphaFormat(Surface* surface) {
     const Surface* screen = g_videoDevice ? g_videoDevice->screen : nullptr;
     if (!screen) {
-        std::fputs("ZORERA: No video mode has been set.\n", stdout);
+        std::fputs("ZORERA: No video mode has been set.\n", stderr);
         return nullptr;
     }
     // Keep the screen's red/blue order so that the blend writes need no swap.

@@ -15,7 +15,7 @@ namespace {
 
 using Wide = uint64_t __attribute__((vector_size(32)));
 
-inline void StoreWide(uint8_t* p, Wide v) {
+GAL_INLINE void StoreWide(uint8_t* p, Wide v) {
     std::memcpy(p, &v, sizeof v);
 }
 
@@ -34,7 +34,7 @@ inline uint64_t PatternAt(uint64_t pattern, size_t offset) {
 #if defined(__x86_64__) && defined(__GNUC__)
 inline constexpr size_t kStringStoreBytes = 2048;
 
-inline void StoreStringRun(uint8_t* p, size_t n, uint64_t pattern, Wide v) {
+GAL_INLINE void StoreStringRun(uint8_t* p, size_t n, uint64_t pattern, Wide v) {
     const size_t head = (64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63;
     StoreWide(p, v);
     StoreWide(p + 32, v);
@@ -47,7 +47,7 @@ inline void StoreStringRun(uint8_t* p, size_t n, uint64_t pattern, Wide v) {
 #else
 inline constexpr size_t kStringStoreBytes = SIZE_MAX;
 
-inline void StoreStringRun(uint8_t*, size_t, uint64_t, Wide) {}
+GAL_INLINE void StoreStringRun(uint8_t*, size_t, uint64_t, Wide) {}
 #endif
 
 // Pattern of period 1, 2, 4 or 8 bytes starting at the run's first byte:

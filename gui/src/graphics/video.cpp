@@ -240,7 +240,7 @@ Surface* SetupScreenMode(int width, int height, int depth, uint32_t flags) {
     }
     int w = width, h = height, d = depth;
     if (!GAL_GetVideoMode(&w, &h, &d, flags)) {
-        std::fputs("ZORERA: GAL_GetVideoMode error, not supported video mode.\n", stdout);
+        std::fputs("ZORERA: GAL_GetVideoMode error, not supported video mode.\n", stderr);
         return nullptr;
     }
     std::printf("video_w = %d, video_h = %d, video_bpp = %d\n", w, h, d);
@@ -366,7 +366,7 @@ Surface* SetupSlaveScreenMode(VideoDevice* device, int width, int height, int de
     if (!device || !device->screen || depth == 0) return nullptr;
     int w = width, h = height, d = depth;
     if (!Slave_GetVideoMode(device, &w, &h, &d, flags)) {
-        std::fputs("ZORERA: Slave_GetVideoMode error, not supported video mode.\n", stdout);
+        std::fputs("ZORERA: Slave_GetVideoMode error, not supported video mode.\n", stderr);
         return nullptr;
     }
     if (d > 8) flags &= ~MODE_HW_PALETTE;
@@ -376,7 +376,7 @@ Surface* SetupSlaveScreenMode(VideoDevice* device, int width, int height, int de
     if (!screen) return nullptr;
     device->screen = screen;
     if (screen->w < width || screen->h < height) {
-        std::fputs("ZORERA: Slave video mode smaller than requested.\n", stdout);
+        std::fputs("ZORERA: Slave video mode smaller than requested.\n", stderr);
         return nullptr;
     }
     return AdoptModeSurface(device, screen, width, height, false);

@@ -147,6 +147,14 @@ void PressWithTarget(const Routing& r) {
     ShowImeForWindow(t, 0);
 }
 
+// A control that takes the soft keyboard, pressed where it has no child:
+// that is its own press, which its main window has just routed to it and
+// placed the helpers for (an edit hands it on to here after taking the
+// caret).
+bool PressedOwnEdit(HWND hwnd) {
+    return hwnd->WinType == WINDOW_TYPE_CONTROL && CallWindowProcDirect(hwnd, MSG_WANTSKB, 0, 0) != 0;
+}
+
 // A press on no child: the focus child is told the press went elsewhere.
 void PressWithoutTarget(const Routing& r) {
     HWND f = r.hwnd->ActiveChild;
@@ -161,6 +169,7 @@ void PressWithoutTarget(const Routing& r) {
         }
         if (IsWindow(skbTarget)) Post(skbTarget, MSG_SETINPUTMODE, 0, 0);
     }
+    if ((g_skbWindow || g_imeWindow) && PressedOwnEdit(r.hwnd)) return;
     ShowSkbForWindow(r.hwnd, 0, 0);
     ShowImeForWindow(r.hwnd, 0);
 }

@@ -32,7 +32,6 @@ uint32_t g_caretElapsed;
 
 namespace {
 
-enum : DWORD { MOUSE_CAPTURED = 0x400 };  // wParam bit of a message to the capture window
 enum {
     SCANCODE_ESC = 1,
     SCANCODE_BACKSPACE = 14,
@@ -63,7 +62,10 @@ void DefaultCursor() {
 // ---- Input helpers ----
 
 // Any key hides a visible soft keyboard and puts the IME window out of
-// the way (or resets it, in the mode where it stays).
+// the way, except in the modes where the IME window takes the keys. In
+// Chinese mode the keys typed on the PC keyboard are the composition
+// itself: it ends only with what ends it (Escape in the IME window, a new
+// target, a mode change), never with the next key.
 void HideHelpersForKey() {
     if (IsLiveWindowHandle(g_skbWindow) && IsVisible(g_skbWindow)) {
         PostMessage(g_skbWindow, MSG_SKB_SETSTATE, 1, 0);
@@ -74,8 +76,6 @@ void HideHelpersForKey() {
         if (mode != 3 && mode != 4) {
             PostMessage(g_imeWindow, MSG_IME_SETSTATE, 5, 0);
             ShowWindow(g_imeWindow, SW_HIDE);
-        } else if (mode == 4) {
-            PostMessage(g_imeWindow, MSG_IME_RESET, 0, 0);
         }
     }
 }
@@ -503,7 +503,7 @@ void RouteMouseMessage(int message, DWORD status, int x, int y) {
         ArrowCursor();
     }
     if (g_captureWindow) {
-        PostMessage(g_captureWindow, message, status | MOUSE_CAPTURED, pos);
+        PostMessage(g_captureWindow, message, status | KS_CAPTURED, pos);
         return;
     }
     MouseTarget t{GetMainWindowAtPoint(x, y), nullptr, false};

@@ -119,10 +119,7 @@ void* DesktopThread(void* arg) {
     while (GetMessage(&msg, __gui_hwnd_desktop)) HandleDesktopMessage(msg);
     // Senders still waiting get an answer rather than waiting for ever.
     while (PeekMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE))
-        if (msg.sync) {
-            msg.sync->result = -1;
-            sem_post(&msg.sync->semaphore);
-        }
+        if (msg.sync) AnswerSyncMessage(msg.sync, -1);
     return nullptr;
 }
 
@@ -149,10 +146,7 @@ void InitDesktopRecord() {
 void HandleDesktopMessage(const Message& msg) {
     CheckTimers();
     const LRESULT result = DesktopWinProc(__gui_hwnd_desktop, msg.message, msg.wParam, msg.lParam);
-    if (msg.sync) {
-        msg.sync->result = result;
-        sem_post(&msg.sync->semaphore);
-    }
+    if (msg.sync) AnswerSyncMessage(msg.sync, result);
 }
 
 void ResetDesktopTimers() {

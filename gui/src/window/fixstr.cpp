@@ -111,9 +111,10 @@ char* FixStrDup(const char* str) {
 }
 
 void FreeFixStr(char* str) {
-    // A string whose first byte is 0 is left alone: that spares the shared
-    // empty string and empty texts that callers never took from this heap.
-    if (str == nullptr || str[0] == '\0') return;
+    // The shared empty string of FixStrAlloc(0) is nobody's to free; any
+    // other string of this heap is freed whatever it holds now (a buffer
+    // emptied by its owner, a password cleared before it goes).
+    if (str == nullptr || str == g_emptyString) return;
     if (!InBlock(str)) {
         std::free(str);
         return;

@@ -470,6 +470,19 @@ void DrawArrow(HDC hdc, int x0, int y0, bool right, bool filled) {
     }
 }
 
+// The input method's texts are GB2312 whatever the UI's language: a
+// system font that cannot draw them (the English UI's) gives way to the
+// language list's font for simplified Chinese.
+LogFont* ImeFont(int slot) {
+    LogFont* font = GetSysLogFontByIndex(slot);
+    const DevFont* mbc = font ? font->mbc_devfont : nullptr;
+    if (mbc && mbc->charset_ops && std::strncmp(mbc->charset_ops->name, "GB2312", 6) == 0) return font;
+    constexpr int kSimplifiedChinese = 2;
+    const int index = LangCodeToIndex(kSimplifiedChinese);
+    LogFont* chinese = index >= 0 && index < LANG_BOX_STRINGS ? langbox_font[index] : nullptr;
+    return chinese ? chinese : font;
+}
+
 int TextWidth(HDC hdc, const char* text) {
     SIZE size{};
     GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
@@ -500,7 +513,7 @@ void PaintCandidates(HWND hwnd, HDC hdc) {
     const ImeComposition& cp = g_imeComp;
     for (Rect& rc : st.candRects) rc = {};
     if (!st.chinese && !st.symbolPage) return;
-    SelectFont(hdc, GetSysLogFontByIndex(4));
+    SelectFont(hdc, ImeFont(4));
     const int y = GetFontHeight(hdc) + 4;
     const int space = TextWidth(hdc, " ");
     int x = 2 + 2 * space + 2;
@@ -543,7 +556,7 @@ void Paint(HWND hwnd) {
     SetDCAttr(hdc, DC_ATTR_BK_MODE, 1);
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     const bool main = GetCurDispDev() == GetMainDispDev();
-    SelectFont(hdc, GetSysLogFontByIndex(main ? 1 : 6));
+    SelectFont(hdc, ImeFont(main ? 1 : 6));
     PaintFirstLine(hdc);
     const int lineY = GetSysFontHeight(main ? 1 : 6) + 2;
     SetDCAttr(hdc, DC_ATTR_PEN_COLOR, SysPixelIndex[15]);
@@ -577,7 +590,13 @@ LRESULT ImeWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_IME_HIDE: Hide(hwnd); break;
     case MSG_IME_SETSTATE: SetState(wParam, lParam); break;
     case MSG_IME_GETSTATE: return GetState(wParam);
-    case MSG_IME_SETTARGET: g_imeTarget = reinterpret_cast<HWND>(wParam); break;
+    case MSG_IME_SETTARGET: {
+        // A composition belongs to the field it was typed for.
+        HWND target = reinterpret_cast<HWND>(wParam);
+        if (target != g_imeTarget) ResetComposition();
+        g_imeTarget = target;
+        break;
+    }
     case MSG_IME_GETTARGET: return reinterpret_cast<LRESULT>(g_imeTarget);
     case MSG_IME_RESET: ResetComposition(); break;
     case MSG_PAINT: Paint(hwnd); break;

@@ -342,7 +342,7 @@ int StartInputEngine(void) {
         return -21;
     }
     g_inputEngine = engine;
-    std::printf("IAL: Use %s engine.\n", engine->name);
+    std::fprintf(stderr, "IAL: Use %s engine.\n", engine->name);
     return 0;
 }
 

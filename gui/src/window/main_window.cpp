@@ -29,6 +29,7 @@ struct CreationParts {
         std::free(rec->ZNode);
         FreeFixStr(rec->Caption);
         if (newThread) FreeThreadInfo(newThread);
+        ReleaseMsgQueue(rec->MsgQueue);
         std::free(rec);
         rec = nullptr;
     }
@@ -64,12 +65,16 @@ bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
         }
         rec->MsgQueue = thread->queue;
         rec->ThreadRec = thread;
+        RetainMsgQueue(rec->MsgQueue);
     } else {
+        // The host may belong to another thread, which may be closing it.
+        WindowUseSection use;
         HWND main = GetMainWindowOf(given);
         MessageQueue* queue = main ? GetWindowMsgQueue(main) : nullptr;
         if (!queue) return false;
         rec->MsgQueue = queue;
         rec->Hosting = main;
+        RetainMsgQueue(queue);
     }
     if (!IsCurrentOutputMain() && rec->Hosting && (rec->Hosting->ExStyle & EXSTYLE_FULLSCREEN))
         rec->Hosting = GetOtherFullScreenWindow(GetMainDispDev());
@@ -210,11 +215,15 @@ void MainWindowThreadCleanup(HWND hwnd) {
         return;
     }
     MainWindowRecord* m = MainWindowOf(hwnd);
+    // Other threads may have found the record before it was destroyed:
+    // unregistering waits until they are done with it and its queue.
+    UnregisterWindowHandle(hwnd);
     // Only the window the thread record names as its first releases it (a
     // host-less window of the desktop thread shares the desktop's record).
+    // From then on the thread is gone: its queue refuses every producer.
     if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
         FreeThreadInfo(m->ThreadRec);
-    UnregisterWindowHandle(hwnd);
+    ReleaseMsgQueue(m->MsgQueue);
     std::free(m);
 }
 

@@ -91,7 +91,26 @@ struct Measured {
     int width = 0;         // the widest candidate
     bool textSeen = false;
     bool arrow = false;
+    bool marks = false;    // a text item shows (or may show) a mark
 };
+
+// A plain text item with a mark before it (checked, or a radio item that
+// may be): its popup gives every text item the mark's column, so all texts
+// start at one x whatever is checked.
+bool CarriesMark(const MenuItem* m) {
+    if (!IsTextType(m) || MenuTextKind(m->type) == MENU_TYPE_BMPTEXT || IsPopupHead(m)) return false;
+    return (m->state & MENU_STATE_CHECKED) || (m->type & MENU_TYPE_RADIO);
+}
+
+bool PopupHasMarks(MenuItem* first) {
+    if (CarriesMark(first)) return true;
+    for (MenuItem* m = NextShown(first); m; m = m->next)
+        if (CarriesMark(m)) return true;
+    return false;
+}
+
+// Where a text starts in its cell when the popup has a mark column.
+int MarkColumnTextX() { return 2 * std::max(M(WM_MENUITEMOFFX), kMarkW); }
 
 // The first record of a popup (its title, or the first item).
 int MeasureFirst(MenuItem* f, Measured* acc) {
@@ -247,17 +266,27 @@ void DrawSkinRow(int x, int y, int right) {
     FillBoxWithBitmap(HDC_SCREEN, rx, y, 0, 0, g_skinR);
 }
 
+// A corner picture in its (m + 1)-pixel square of the frame. The popup
+// draws on the screen, unclipped, and only its own rectangle is repainted
+// when it closes: a picture larger than the frame's margin is cut to the
+// square, keeping its outer edges (its right or bottom part at those
+// corners).
+void DrawCorner(const char* name, int x, int y, int side, bool right, bool bottom) {
+    const Bitmap* b = GetStockBitmap(name, -1, -1);
+    if (!b || side < 1) return;
+    const int bw = BitmapW(b), bh = BitmapH(b);
+    const int w = std::min(bw, side), h = std::min(bh, side);
+    FillBoxWithBitmapPart(HDC_SCREEN, x, y, w, h, 0, 0, b, right ? bw - w : 0, bottom ? bh - h : 0);
+}
+
 void DrawFrameSkin(const TrackingMenu* t) {
     const Rect& a = t->itemArea;
     const int m = M(WM_MENUTOPMARGIN);
     const int L = a.left, T = a.top, R = a.right, B = a.bottom;
-    if (const Bitmap* b = GetStockBitmap("corners_lt", -1, -1)) FillBoxWithBitmap(HDC_SCREEN, L, T, 0, 0, b);
-    if (const Bitmap* b = GetStockBitmap("corners_rt", -1, -1))
-        FillBoxWithBitmap(HDC_SCREEN, R - 1 - m, T, 0, 0, b);
-    if (const Bitmap* b = GetStockBitmap("corners_lb", -1, -1))
-        FillBoxWithBitmap(HDC_SCREEN, L, B - 1 - m, 0, 0, b);
-    if (const Bitmap* b = GetStockBitmap("corners_rb", -1, -1))
-        FillBoxWithBitmap(HDC_SCREEN, R - 1 - m, B - 1 - m, 0, 0, b);
+    DrawCorner("corners_lt", L, T, m + 1, false, false);
+    DrawCorner("corners_rt", R - 1 - m, T, m + 1, true, false);
+    DrawCorner("corners_lb", L, B - 1 - m, m + 1, false, true);
+    DrawCorner("corners_rb", R - 1 - m, B - 1 - m, m + 1, true, true);
     const int cols = PopupColumns(t->menu);
     for (int j = 0; j < m; ++j) {
         Pixel pen;
@@ -366,6 +395,7 @@ void LayoutPopupMenu(TrackingMenu* t) {
     }
     bottom += M(WM_MENUBOTTOMMARGIN);
     int w = acc.width + (acc.textSeen ? M(WM_MENUITEMOFFX) : 0) + (acc.arrow ? kArrowWidth : 0);
+    if (PopupHasMarks(f)) w += MarkColumnTextX() - M(WM_MENUITEMOFFX) / 2;
     w = w * cols + M(WM_MENULEFTMARGIN) + M(WM_MENURIGHTMARGIN);
     t->rc = {left, top, left + w, bottom};
     const int h = bottom - top + 1;
@@ -481,7 +511,10 @@ void DrawPopupItem(TrackingMenu* t, MenuItem* item, bool hilite) {
         const int fh = MenuFontHeight();
         int ty = top + M(WM_INTERMENUITEMY);
         if (BitmapH(c) > fh) ty += dy + (BitmapH(c) - fh) / 2;
-        TextOutLen(HDC_SCREEN, cell.left + lm + (c ? mw * 2 : offx / 2), ty, text, -1);
+        // A plain item's mark is kMarkW wide, so a marked item's text starts
+        // at MarkColumnTextX, as does every text of a popup with marks.
+        const int textX = c ? mw * 2 : PopupHasMarks(t->menu) ? MarkColumnTextX() : offx / 2;
+        TextOutLen(HDC_SCREEN, cell.left + lm + textX, ty, text, -1);
     }
     if (item->subMenu) {
         const int ay = top + (h - kMarkH) / 2;

@@ -8,6 +8,11 @@
 // mutex alone, which is safe because a slot is freed only after its bit was
 // cleared under that mutex. The paint search walks window records and takes
 // their invalid-region mutexes, so it runs with no queue mutex held.
+//
+// Producers on other threads reach a window's record and queue inside a
+// WindowUseSection, so neither is freed under them; a closed queue (its
+// thread is gone) refuses them with -1. A sender that is a GUI thread waits
+// on its own queue and serves the messages sent to it while it waits.
 #include <cerrno>
 #include <cstdio>
 
@@ -77,13 +82,16 @@ HWND SearchWindowAndChildren(HWND hwnd) {
     return SearchChildren(hwnd);
 }
 
+// The window with its children, then every window it hosts, each with the
+// windows that one hosts in turn: a dialog opened by a dialog (or a message
+// box over it) is painted however deep it sits.
 HWND SearchFrom(HWND start) {
     if (!start) return nullptr;
     if (HWND hit = SearchWindowAndChildren(start)) return hit;
     if (start->WinType != WINDOW_TYPE_MAIN) return nullptr;
     for (HWND hosted = static_cast<MainWindowRecord*>(start)->FirstHosted; hosted;
          hosted = static_cast<MainWindowRecord*>(hosted)->NextHosted) {
-        if (HWND hit = SearchWindowAndChildren(hosted)) return hit;
+        if (HWND hit = SearchFrom(hosted)) return hit;
     }
     return nullptr;
 }
@@ -191,6 +199,7 @@ bool ValidFetchWindow(HWND hwnd) {
 
 int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
     QueueLock lock(q);
+    if (q->closed) return -1;
     bool stored = false;
     if (msg.message == MSG_MOUSEMOVE && msg.hwnd == __gui_hwnd_desktop && !RingEmpty(q)) {
         // A burst of moves keeps one entry: only the newest position counts.
@@ -216,12 +225,14 @@ int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
 }
 
 int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(hwnd);
     if (!q) return -1;
     const bool wake = !IsOwnedByCaller(hwnd);
     if (message == MSG_PAINT) {
         {
             QueueLock lock(q);
+            if (q->closed) return -1;
             q->state |= QS_PAINT;
         }
         if (wake) WakeMsgQueue(q);
@@ -231,6 +242,7 @@ int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(hwnd);
     if (!q) return -1;
     auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
@@ -239,6 +251,11 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     node->next = nullptr;
     {
         QueueLock lock(q);
+        if (q->closed) {
+            lock.unlock();
+            BlockDataFree(&g_freeQMSGList, node);
+            return -1;
+        }
         if (q->notifyHead) {
             q->notifyTail->next = node;
         } else {
@@ -251,35 +268,106 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+void AnswerSyncMessage(SyncMessage* sync, LRESULT result) {
+    MessageQueue* waiter = sync->waiter;
+    if (!waiter) {
+        sync->result = result;
+        sem_post(&sync->semaphore);
+        return;
+    }
+    // The sender may return as soon as it sees the answer, and its thread
+    // may then end; the section keeps its queue until the wake is done.
+    WindowUseSection use;
+    {
+        QueueLock lock(waiter);
+        sync->result = result;
+        sync->answered = true;
+    }
+    WakeMsgQueue(waiter);
+}
+
 namespace {
 
-LRESULT SendSyncMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    MessageQueue* q = GetWindowMsgQueue(hwnd);
-    if (!q) return -1;
-    SyncMessage sync{};
-    sync.msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
-    sync.result = -2;
-    sem_init(&sync.semaphore, 0, 0);
+// Appends the record to the receiver's sync list; false when the window has
+// no queue or its queue is closed.
+bool QueueSyncMessage(SyncMessage* sync) {
+    WindowUseSection use;
+    MessageQueue* q = GetWindowMsgQueue(sync->msg.hwnd);
+    if (!q) return false;
     {
         QueueLock lock(q);
+        if (q->closed) return false;
         if (q->syncHead) {
-            q->syncTail->next = &sync;
+            q->syncTail->next = sync;
         } else {
-            q->syncHead = &sync;
+            q->syncHead = sync;
         }
-        q->syncTail = &sync;
+        q->syncTail = sync;
         q->state |= QS_SYNCMSG;
     }
     WakeMsgQueue(q);
-    // The record lives in this frame: leaving before the receiver (or a
-    // cancellation) has answered would leave it writing into a dead frame,
-    // so an interrupted wait waits again.
+    return true;
+}
+
+void WaitOnSemaphore(sem_t* semaphore) {
+    // The record lives in the sender's frame: leaving before the receiver
+    // (or a cancellation) has answered would leave it writing into a dead
+    // frame, so an interrupted wait waits again.
     bool reported = false;
-    while (sem_wait(&sync.semaphore) != 0) {
+    while (sem_wait(semaphore) != 0) {
         if (errno != EINTR && !reported) {
             std::fputs("SendSyncMessage: thread is interrupted abnormally!\n", stderr);
             reported = true;
         }
+    }
+}
+
+// The head of the queue's own sync list, unlinked; NULL when the list is
+// empty.
+SyncMessage* TakeSentToOwnQueue(MessageQueue* q) {
+    SyncMessage* head = q->syncHead;
+    if (!head) return nullptr;
+    q->syncHead = head->next;
+    head->next = nullptr;
+    return head;
+}
+
+// A GUI thread's wait for its answer: whatever other threads send to it
+// meanwhile is dispatched, so a thread it waits on may send back to it.
+// Posted and notify messages wait for its own loop.
+void ServeSentUntilAnswered(MessageQueue* own, const SyncMessage* sync) {
+    for (;;) {
+        SyncMessage* incoming = nullptr;
+        {
+            QueueLock lock(own);
+            if (sync->answered) return;
+            incoming = TakeSentToOwnQueue(own);
+        }
+        if (incoming) {
+            Message msg = incoming->msg;
+            msg.sync = incoming;
+            DispatchMessage(&msg);
+            continue;
+        }
+        WaitOnSemaphore(&own->semaphore);
+    }
+}
+
+LRESULT SendSyncMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    const ThreadInfo* self = GetCallerThreadInfo();
+    SyncMessage sync{};
+    sync.msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
+    sync.result = -2;
+    sync.waiter = self ? self->queue : nullptr;
+    sem_init(&sync.semaphore, 0, 0);
+    if (!QueueSyncMessage(&sync)) {
+        sem_destroy(&sync.semaphore);
+        return -1;
+    }
+    if (sync.waiter) {
+        ServeSentUntilAnswered(sync.waiter, &sync);
+    } else {
+        WaitOnSemaphore(&sync.semaphore);
     }
     sem_destroy(&sync.semaphore);
     return sync.result;
@@ -288,11 +376,14 @@ LRESULT SendSyncMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT SendMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (GetWindowDataType(hwnd) != WINDOW_DATA_LIVE) return -1;
-    MainWindowRecord* main = MainRecordOf(hwnd);
-    if (!main || pthread_equal(main->OwnerThread, pthread_self())) {
-        return CallWindowProcDirect(hwnd, message, wParam, lParam);
+    bool direct = false;
+    {
+        WindowUseSection use;
+        if (GetWindowDataType(hwnd) != WINDOW_DATA_LIVE) return -1;
+        MainWindowRecord* main = MainRecordOf(hwnd);
+        direct = !main || pthread_equal(main->OwnerThread, pthread_self());
     }
+    if (direct) return CallWindowProcDirect(hwnd, message, wParam, lParam);
     return SendSyncMessage(hwnd, message, wParam, lParam);
 }
 
@@ -349,6 +440,7 @@ int GetMessage(Message* msg, HWND hwnd) {
 
 int PeekPostMessage(Message* msg, HWND hwnd, int first, int last, int remove) {
     if (!msg) return 0;
+    WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(hwnd);
     if (!q) return 0;
     QueueLock lock(q);
@@ -379,6 +471,7 @@ int WaitMessage(Message* msg, HWND hwnd) {
 }
 
 int HavePendingMessage(HWND hwnd) {
+    WindowUseSection use;
     MessageQueue* q = nullptr;
     if (hwnd) {
         q = GetWindowMsgQueue(hwnd);
@@ -403,10 +496,7 @@ LRESULT DispatchMessage(const Message* msg) {
     // A sender waits on every message it sent: answer it whatever became
     // of the receiver (a cancelled message reads -2, a receiver without a
     // procedure -1).
-    if (sync) {
-        sync->result = result;
-        sem_post(&sync->semaphore);
-    }
+    if (sync) AnswerSyncMessage(sync, result);
     return msg->hwnd == HWND_INVALID ? -1 : result;
 }
 
@@ -435,7 +525,9 @@ int CancelNotifyAndRing(MessageQueue* q, HWND hwnd) {
     return count;
 }
 
-int CancelSync(MessageQueue* q, HWND hwnd) {
+// Unlinks the window's sync messages into a list of their own: their
+// senders are answered once the queue's mutex is given back.
+int CancelSync(MessageQueue* q, HWND hwnd, SyncMessage** cancelled) {
     int count = 0;
     SyncMessage* prev = nullptr;
     for (SyncMessage* sync = q->syncHead; sync;) {
@@ -448,8 +540,8 @@ int CancelSync(MessageQueue* q, HWND hwnd) {
             }
             if (q->syncTail == sync) q->syncTail = prev;
             sync->msg.hwnd = HWND_INVALID;
-            sync->result = -2;
-            sem_post(&sync->semaphore);  // the record is the sender's from here on
+            sync->next = *cancelled;
+            *cancelled = sync;
             ++count;
         } else {
             prev = sync;
@@ -469,20 +561,32 @@ void CancelTimers(MessageQueue* q, HWND hwnd) {
 }  // namespace
 
 int ThrowAwayMessages(HWND hwnd) {
+    WindowUseSection use;
     MessageQueue* q = GetOwnerMsgQueue(hwnd);
     if (!q) return -1;
-    QueueLock lock(q);
-    int count = CancelNotifyAndRing(q, hwnd);
-    count += CancelSync(q, hwnd);
-    if (hwnd != __gui_hwnd_desktop) CancelTimers(q, hwnd);
+    SyncMessage* cancelled = nullptr;
+    int count = 0;
+    {
+        QueueLock lock(q);
+        count = CancelNotifyAndRing(q, hwnd);
+        count += CancelSync(q, hwnd, &cancelled);
+        if (hwnd != __gui_hwnd_desktop) CancelTimers(q, hwnd);
+    }
+    while (cancelled) {
+        SyncMessage* next = cancelled->next;  // the record is the sender's once answered
+        AnswerSyncMessage(cancelled, -2);
+        cancelled = next;
+    }
     return count;
 }
 
 int PostQuitMessage(HWND hwnd) {
+    WindowUseSection use;
     MessageQueue* q = GetOwnerMsgQueue(hwnd);
     if (!q) return -1;
     {
         QueueLock lock(q);
+        if (q->closed) return -1;
         ++q->quitCount;
         q->state |= QS_QUIT;
     }
@@ -496,6 +600,7 @@ LRESULT BroadcastMessage(int message, WPARAM wParam, LPARAM lParam) {
 }
 
 pthread_t GetMainWinThread(HWND hwnd) {
+    WindowUseSection use;
     const bool mainOrDesktop =
         hwnd == __gui_hwnd_desktop ||
         (GetWindowDataType(hwnd) == WINDOW_DATA_LIVE && hwnd->WinType == WINDOW_TYPE_MAIN);

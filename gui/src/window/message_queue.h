@@ -50,6 +50,24 @@ void* HashTableLookup(HashTable* table, uintptr_t key);
 int HashTableRemove(HashTable* table, uintptr_t key);
 void HashTableDestroy(HashTable* table);
 
+// ---- Records reached from other threads --------------------------------------------
+// A thread that looks a window up and then reads its record or its queue
+// (posting, notifying, sending, answering a sender) does so inside a use
+// section. Whoever frees a record or a queue another thread may have found
+// first calls WaitForWindowUsers, which returns once every section begun
+// before it has ended; lookups made after it see the handle gone.
+// Sections nest on a thread; inside one a thread takes only queue mutexes,
+// the notify-node heap and semaphores, and never calls a window procedure or
+// waits. WaitForWindowUsers must not be called inside a section.
+class WindowUseSection {
+public:
+    WindowUseSection();
+    ~WindowUseSection();
+    WindowUseSection(const WindowUseSection&) = delete;
+    WindowUseSection& operator=(const WindowUseSection&) = delete;
+};
+void WaitForWindowUsers();
+
 // ---- Message queues ------------------------------------------------------------
 // One queue per GUI thread. Its mutex guards every field; the owner thread
 // holds it only while choosing a message, never while waiting or
@@ -73,14 +91,23 @@ struct QMSG {
     QMSG* next;
 };
 
-// A message sent from another thread; lives in the sender's frame until its
-// semaphore is posted, after which nobody touches it.
+// A message sent from another thread; lives in the sender's frame until it
+// is answered (AnswerSyncMessage), after which nobody touches it. A sender
+// that is a GUI thread waits on its own queue, serving what is sent to it
+// meanwhile (so two GUI threads sending to each other do not deadlock); any
+// other sender waits on the record's semaphore.
 struct SyncMessage {
-    Message msg;      // hwnd, message, wParam, lParam
-    LRESULT result;   // -2 until dispatched
-    sem_t semaphore;  // the sender waits on it
+    Message msg;          // hwnd, message, wParam, lParam
+    LRESULT result;       // -2 until dispatched
+    sem_t semaphore;      // the sender waits on it when waiter is NULL
     SyncMessage* next;
+    MessageQueue* waiter; // the sending GUI thread's queue, or NULL
+    bool answered;        // under the waiter's mutex
 };
+
+// Stores the result and releases the sender; the record is the sender's
+// again from here on. Takes no queue mutex but the waiter's.
+void AnswerSyncMessage(SyncMessage* sync, LRESULT result);
 
 struct MessageQueue {
     uint32_t state;
@@ -96,6 +123,12 @@ struct MessageQueue {
     int32_t writePos;
     uint32_t timerMask;  // bit i: timer slot i fired; the desktop's holds 1 per beat
     int32_t quitCount;
+    // A thread's queue outlives its thread record while main-window records
+    // still name it: closed when the record goes (the thread is gone; every
+    // producer is refused from then on), freed with the last record.
+    int32_t windowRefs;
+    bool closed;
+    bool orphaned;  // its thread record is gone: the last reference frees it
 };
 
 struct ThreadInfo {
@@ -126,13 +159,22 @@ void DestroyMsgQueue(MessageQueue* queue);
 // The calling thread's new record with its queue, entered in the table;
 // NULL when anything fails (nothing is left allocated).
 ThreadInfo* NewThreadInfo();
+// Removes the record and closes its queue: what waits in it is dropped and
+// its waiting senders get -2. The queue itself is freed now, or with the
+// last main-window record that still names it.
 void FreeThreadInfo(ThreadInfo* info);
+// A main-window record taking and giving back its queue. Giving back the
+// last reference of a queue whose thread record is gone frees it.
+void RetainMsgQueue(MessageQueue* queue);
+void ReleaseMsgQueue(MessageQueue* queue);
 ThreadInfo* GetThreadInfo(pthread_t thread);
 // GetThreadInfo of the calling thread, remembered per thread until a record
 // comes or goes.
 ThreadInfo* GetCallerThreadInfo();
 // Call after changing g_desktopThreadInfo.
 void InvalidateThreadInfoCache();
+// The lookups below read records: callers on other threads than the
+// window's own hold a WindowUseSection while they use the result.
 MessageQueue* GetWindowMsgQueue(HWND hwnd);
 // The same for a live window or a destroyed main window whose record still
 // stands (cancelling, quitting and killing timers accept those).
@@ -144,7 +186,8 @@ BOOL IsOwnedByCaller(HWND hwnd);
 // Posts the queue's semaphore when its value is below 1.
 void WakeMsgQueue(MessageQueue* queue);
 // The posted-ring insertion (mouse moves to the desktop coalesced), under
-// the queue's mutex; wakes the queue unless wake is FALSE. 0 or -2 (full).
+// the queue's mutex; wakes the queue unless wake is FALSE. 0, -2 (full) or
+// -1 (the queue is closed: its thread is gone).
 int InsertPostedMessage(MessageQueue* queue, const Message& msg, BOOL wake);
 // Calls the window's procedure on the calling thread; -1 for a handle that
 // is not a live window or a window without a procedure.

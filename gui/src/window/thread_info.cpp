@@ -82,24 +82,58 @@ int InitMsgQueue(MessageQueue* queue, int length) {
     return 1;
 }
 
+namespace {
+
+// Takes what waits in the queue out of it (under its mutex); the nodes go
+// back to their heap and the senders are answered after the mutex is given
+// back, since answering takes the sender's queue mutex.
+struct TakenMessages {
+    QMSG* notify = nullptr;
+    SyncMessage* sync = nullptr;
+
+    void Release(LRESULT syncResult) {
+        for (QMSG* node = notify; node;) {
+            QMSG* next = node->next;
+            BlockDataFree(&g_freeQMSGList, node);
+            node = next;
+        }
+        for (SyncMessage* waiting = sync; waiting;) {
+            SyncMessage* next = waiting->next;  // read before the answer hands it back
+            AnswerSyncMessage(waiting, syncResult);
+            waiting = next;
+        }
+        notify = nullptr;
+        sync = nullptr;
+    }
+};
+
+TakenMessages TakeEverything(MessageQueue* queue) {
+    TakenMessages taken{queue->notifyHead, queue->syncHead};
+    queue->notifyHead = queue->notifyTail = nullptr;
+    queue->syncHead = queue->syncTail = nullptr;
+    queue->readPos = queue->writePos;
+    queue->state = 0;
+    queue->timerMask = 0;
+    queue->quitCount = 0;
+    return taken;
+}
+
+void FreeQueue(MessageQueue* queue) {
+    // A producer that found the queue through a record before it went may
+    // still be inside it.
+    WaitForWindowUsers();
+    DestroyMsgQueue(queue);
+    std::free(queue);
+}
+
+}  // namespace
+
 void DestroyMsgQueue(MessageQueue* queue) {
     pthread_mutex_lock(&queue->mutex);
-    for (QMSG* node = queue->notifyHead; node;) {
-        QMSG* next = node->next;
-        BlockDataFree(&g_freeQMSGList, node);
-        node = next;
-    }
-    queue->notifyHead = queue->notifyTail = nullptr;
-    // A sender still waiting would wait for ever, and its record would be
-    // answered after the queue is gone: answer it as cancelled now.
-    for (SyncMessage* sync = queue->syncHead; sync;) {
-        SyncMessage* next = sync->next;
-        sync->result = -2;
-        sem_post(&sync->semaphore);
-        sync = next;
-    }
-    queue->syncHead = queue->syncTail = nullptr;
+    TakenMessages taken = TakeEverything(queue);
     pthread_mutex_unlock(&queue->mutex);
+    // A sender still waiting would wait for ever: answer it as cancelled.
+    taken.Release(-2);
     pthread_mutex_destroy(&queue->mutex);
     sem_destroy(&queue->semaphore);
     std::free(queue->ring);
@@ -133,11 +167,32 @@ void FreeThreadInfo(ThreadInfo* info) {
     if (g_threadTable && HashTableLookup(g_threadTable, ThreadKey(info->thread)) == info) {
         HashTableRemove(g_threadTable, ThreadKey(info->thread));
     }
-    if (info->queue) {
-        DestroyMsgQueue(info->queue);
-        std::free(info->queue);
+    if (MessageQueue* queue = info->queue) {
+        pthread_mutex_lock(&queue->mutex);
+        queue->closed = true;
+        TakenMessages taken = TakeEverything(queue);
+        const bool unused = queue->windowRefs <= 0;
+        queue->orphaned = !unused;
+        pthread_mutex_unlock(&queue->mutex);
+        taken.Release(-2);
+        if (unused) FreeQueue(queue);
     }
     std::free(info);
+}
+
+void RetainMsgQueue(MessageQueue* queue) {
+    if (!queue) return;
+    pthread_mutex_lock(&queue->mutex);
+    ++queue->windowRefs;
+    pthread_mutex_unlock(&queue->mutex);
+}
+
+void ReleaseMsgQueue(MessageQueue* queue) {
+    if (!queue) return;
+    pthread_mutex_lock(&queue->mutex);
+    const bool last = --queue->windowRefs <= 0 && queue->orphaned;
+    pthread_mutex_unlock(&queue->mutex);
+    if (last) FreeQueue(queue);
 }
 
 ThreadInfo* GetThreadInfo(pthread_t thread) {

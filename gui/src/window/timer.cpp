@@ -49,6 +49,7 @@ HWND TimerMainWindow(HWND hwnd) {
 // Sets or clears a slot's fired bit in the queue of its window's thread;
 // called with g_timerLock held.
 void MarkFired(int slot, HWND hwnd, bool fired) {
+    WindowUseSection use;  // the timer thread reaches every thread's queue
     MessageQueue* q = GetOwnerMsgQueue(hwnd);
     if (!q) return;
     pthread_mutex_lock(&q->mutex);

@@ -10,10 +10,21 @@
 // slot's word (generation and state) before its key and withdraws the state
 // before the key; a reader takes the word only between two equal reads of
 // the key. g_handleWriteLock is taken alone, never with another lock inside.
+//
+// A lookup says the record was live when it looked; reading the record (or
+// its queue) afterwards is safe only inside a WindowUseSection, a read lock
+// of g_windowUseLock. Unregistering ends with a write lock taken and given
+// back, so the record the caller frees next is no longer being read. The
+// lock prefers writers, so a stream of posters cannot hold a free off; a
+// thread's sections nest through a counter instead of taking the lock again
+// (a second read lock behind a waiting writer would never be granted).
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
 
 #include "window.h"
+#include "window/message_queue.h"
 
 namespace {
 
@@ -68,7 +79,23 @@ void ReleaseTombstones(size_t i) {
     }
 }
 
+pthread_rwlock_t g_windowUseLock = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+thread_local int t_useDepth = 0;
+
 }  // namespace
+
+WindowUseSection::WindowUseSection() {
+    if (t_useDepth++ == 0) pthread_rwlock_rdlock(&g_windowUseLock);
+}
+
+WindowUseSection::~WindowUseSection() {
+    if (--t_useDepth == 0) pthread_rwlock_unlock(&g_windowUseLock);
+}
+
+void WaitForWindowUsers() {
+    pthread_rwlock_wrlock(&g_windowUseLock);
+    pthread_rwlock_unlock(&g_windowUseLock);
+}
 
 uint32_t RegisterWindowHandle(HWND hwnd) {
     if (IsNullHandle(hwnd)) return 0;
@@ -101,12 +128,15 @@ void MarkWindowHandleDestroyed(HWND hwnd) {
 }
 
 void UnregisterWindowHandle(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(g_handleWriteLock);
-    Slot* s = Find(Key(hwnd));
-    if (!s) return;
-    s->word.store(0, std::memory_order_release);
-    s->key.store(kRemoved, std::memory_order_release);
-    ReleaseTombstones(static_cast<size_t>(s - g_slots));
+    {
+        std::lock_guard<std::mutex> lock(g_handleWriteLock);
+        Slot* s = Find(Key(hwnd));
+        if (!s) return;
+        s->word.store(0, std::memory_order_release);
+        s->key.store(kRemoved, std::memory_order_release);
+        ReleaseTombstones(static_cast<size_t>(s - g_slots));
+    }
+    WaitForWindowUsers();
 }
 
 int GetWindowHandleState(HWND hwnd) {

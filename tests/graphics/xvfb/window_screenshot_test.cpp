@@ -24,12 +24,13 @@
 #include "graphics/host_window.h"
 #include "graphics/pixel_access.h"
 #include "temp_dir.h"
-
-#ifndef SVT_XWD
-#define SVT_XWD "xwd"
-#endif
+#include "x_pointer.h"
+#include "xwd_image.h"
 
 namespace {
+
+using xwd::Screenshot;
+using xwd::XwdImage;
 
 // Colour bars over the top half, a gradient over the bottom half, and a
 // marker box in each corner, so that an offset, a flip, a swapped channel or
@@ -41,73 +42,6 @@ uint32_t Picture(int x, int y) {
     if (x >= 1008 && y >= 752) return 0x0080FF;
     if (y < 384) return bars[x / 128];
     return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
-}
-
-struct XwdImage {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;  // 0xRRGGBB
-};
-
-uint32_t Be32(const std::string& d, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 |
-           static_cast<uint8_t>(d[at + 3]);
-}
-
-int Shift(uint32_t mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-// A true-colour ZPixmap dump of 24 or 32 bits a pixel; false for anything
-// else or a short file.
-bool ParseXwd(const std::string& d, XwdImage* image) {
-    if (d.size() < 100) return false;
-    const uint32_t headerSize = Be32(d, 0);
-    const uint32_t version = Be32(d, 4), format = Be32(d, 8);
-    const uint32_t width = Be32(d, 16), height = Be32(d, 20);
-    const uint32_t byteOrder = Be32(d, 28), bitsPerPixel = Be32(d, 44);
-    const uint32_t bytesPerLine = Be32(d, 48);
-    const uint32_t rMask = Be32(d, 56), gMask = Be32(d, 60), bMask = Be32(d, 64);
-    const uint32_t ncolors = Be32(d, 76);
-    if (version != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) return false;
-    const uint64_t data = uint64_t{headerSize} + uint64_t{ncolors} * 12;
-    if (width == 0 || width > 8192 || height == 0 || height > 8192 ||
-        uint64_t{bytesPerLine} < uint64_t{width} * (bitsPerPixel / 8) ||
-        data + uint64_t{bytesPerLine} * height > d.size())
-        return false;
-    image->width = static_cast<int>(width);
-    image->height = static_cast<int>(height);
-    image->rgb.resize(static_cast<size_t>(width) * height);
-    const int bpp = static_cast<int>(bitsPerPixel / 8);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const size_t at = data + static_cast<size_t>(y) * bytesPerLine + x * bpp;
-            uint32_t v = 0;
-            for (int i = 0; i < bpp; ++i) {
-                const uint32_t b = static_cast<uint8_t>(d[at + i]);
-                v |= byteOrder == 0 ? b << (8 * i) : b << (8 * (bpp - 1 - i));
-            }
-            const uint32_t r = (v & rMask) >> Shift(rMask), g = (v & gMask) >> Shift(gMask),
-                           b = (v & bMask) >> Shift(bMask);
-            image->rgb[static_cast<size_t>(y) * width + x] = r << 16 | g << 8 | b;
-        }
-    }
-    return true;
-}
-
-bool Screenshot(const std::string& path, XwdImage* image) {
-    const std::string command =
-        std::string(SVT_XWD) + " -silent -name SvtGUI -out '" + path + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return false;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseXwd(bytes, image);
 }
 
 int Mismatches(const XwdImage& shot, int* firstX, int* firstY) {
@@ -172,6 +106,34 @@ TEST(HostWindowOnX, AScreenshotOfTheWindowShowsTheFrameBuffer) {
                       << Picture(x, y);
     QuitVideo();
     EXPECT_FALSE(HostWindowRunning());
+}
+
+// The pointer moved on an X screen larger than the window (this test's
+// server is 1280 x 1024) arrives at the same place in the window: the
+// window sits at the screen's origin, so screen and window points agree.
+TEST(HostWindowOnX, APointerMovedOnTheScreenArrivesWhereItIs) {
+    ASSERT_EQ(LocateEtcFiles(), 1);
+    g_hostCloseHook = [] {};
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitGAL(), 0);
+    }
+    ASSERT_GT(XScreenWidthForTest(), 1024) << "run on a screen wider than the window";
+    struct Case {
+        int x, y;
+    } cases[] = {{800, 300}, {100, 700}, {1000, 20}, {512, 384}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WarpXPointerForTest(c.x, c.y));
+        int x = -1, y = -1;
+        for (int i = 0; i < 200; ++i) {
+            GetHostPointerPos(&x, &y);
+            if (x == c.x && y == c.y) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(x, c.x) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.y) << c.x << "," << c.y;
+    }
+    QuitVideo();
 }
 
 }  // namespace

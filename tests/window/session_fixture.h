@@ -1,0 +1,219 @@
+// The whole window system as the program starts it (InitGUI with every
+// thread), in a world of its own: a temporary folder with "run/" as the
+// working directory and "res/" beside it, whose configuration files are
+// copies (the test chooses the UI language without touching the project's
+// files) and whose other folders link to the project's res/. The test
+// thread plays a screen's GUI thread: its windows, its loop (with key
+// translation), and input posted to the desktop queue as the event thread
+// posts it, which the desktop routes as it routes the user's.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture.h"
+#include "config.h"
+#include "control.h"
+#include "frame_dump.h"
+#include "gdi.h"
+#include "graphics.h"
+#include "gui_state.h"
+#include "temp_dir.h"
+#include "text.h"
+#include "window.h"
+#include "window/ime_internal.h"
+#include "window/message_queue.h"
+#include "window/window_internal.h"
+
+class SessionTest : public ::testing::Test {
+protected:
+    // language: 1 English, 2 simplified Chinese.
+    void StartSession(int language) {
+        namespace fs = std::filesystem;
+        const fs::path res = fs::path(SVT_SOURCE_DIR) / "res";
+        const fs::path world = world_.Path();
+        fs::create_directories(world / "run");
+        fs::create_directories(world / "res" / "conf");
+        for (const auto& entry : fs::directory_iterator(res)) {
+            if (entry.path().filename() == "conf") continue;
+            fs::create_directory_symlink(entry.path(), world / "res" / entry.path().filename());
+        }
+        for (const char* name : {"1024x768.cfg", "720x576.cfg"}) {
+            std::string text = TempDir::Read((res / "conf" / name).string());
+            text = std::regex_replace(text, std::regex("\nlanguage=[0-9]+\n"),
+                                      "\nlanguage=" + std::to_string(language) + "\n");
+            world_.Write(std::string("res/conf/") + name, text);
+        }
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        savedCwd_ = cwd;
+        ASSERT_EQ(chdir((world / "run").c_str()), 0);
+        SetCurDispDev(DISP_DEV_VGA);
+        SetMainDispDev(DISP_DEV_VGA);
+        SetCvbsDispDev(DISP_DEV_CVBS);
+        OutputCapture quiet;
+        const int started = InitGUI(0, nullptr);
+        quiet.Take();
+        ASSERT_EQ(started, 0) << quiet.Err();
+        running_ = true;
+        ASSERT_EQ(InitExtendedControls(), 1);  // as the program's entry does
+    }
+
+    void TearDown() override {
+        if (running_) {
+            for (HWND w : {g_skbWindow.load(), g_imeWindow.load()})
+                if (w) PostMessage(w, MSG_CLOSE, 0, 0);
+            WaitFor([] { return g_skbThreadRunning == 0 && g_imeThreadRunning == 0; });
+            for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+                if (GetWindowHandleState(*it) == WINDOW_HANDLE_LIVE) DestroyMainWindow(*it);
+                if (GetWindowHandleState(*it) == WINDOW_HANDLE_DESTROYED) MainWindowThreadCleanup(*it);
+            }
+            OutputCapture quiet;
+            TerminateExtendedControls();
+            TerminateGUI(0);
+        }
+        if (!savedCwd_.empty()) EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+    }
+
+    // Both input helpers on their threads, as the live view starts them.
+    void StartInputHelpers() {
+        OutputCapture quiet;
+        ASSERT_NE(SKBWindow(nullptr), HWND_INVALID);
+        ASSERT_NE(GBIMEWindow(nullptr), HWND_INVALID);
+        ASSERT_TRUE(WaitFor([] { return g_skbWindow.load() && g_imeWindow.load(); }));
+    }
+
+    // A modeless dialog of the test thread, shown and drawn.
+    HWND OpenDialog(Rect rc, std::vector<ControlTemplate> controls, WNDPROC proc = nullptr,
+                    HWND host = nullptr, const char* caption = "Session") {
+        DialogTemplate t{};
+        t.style = STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER;
+        t.x = rc.left;
+        t.y = rc.top;
+        t.w = rc.right - rc.left;
+        t.h = rc.bottom - rc.top;
+        t.caption = caption;
+        t.controlCount = static_cast<int>(controls.size());
+        t.controls = controls.data();
+        HWND d = CreateMainWindowIndirectParam(&t, host, proc ? proc : DefaultDialogProc, 0);
+        if (d != HWND_INVALID) {
+            windows_.push_back(d);
+            ShowWindow(d, SW_SHOWNORMAL);
+            Settle();
+        }
+        return d;
+    }
+
+    // Input as the event thread posts it to the desktop: a click at a new
+    // place comes as a move, then the button.
+    static void PostInput(int message, WPARAM wParam, LPARAM lParam) {
+        PostMessage(__gui_hwnd_desktop, message, wParam, lParam);
+    }
+    static void MoveTo(int x, int y) { PostInput(MSG_MOUSEMOVE, 0, MAKELPARAM_XY(x, y)); }
+    static void Press(int x, int y) {
+        MoveTo(x, y);
+        PostInput(MSG_LBUTTONDOWN, KS_LEFTBUTTON, MAKELPARAM_XY(x, y));
+    }
+    static void Release(int x, int y) { PostInput(MSG_LBUTTONUP, 0, MAKELPARAM_XY(x, y)); }
+    void Click(int x, int y) {
+        Press(x, y);
+        Release(x, y);
+        Settle();
+    }
+    // A key typed on the PC keyboard (scan code, key status).
+    void Key(int scancode, DWORD status = 0) {
+        PostInput(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
+        PostInput(MSG_KEYUP, static_cast<WPARAM>(scancode), status);
+    }
+    // Letters a..z and digits as their scan codes on the US keyboard.
+    void Type(const std::string& keys) {
+        static const char kRows[][11] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
+        static const int kFirst[] = {2, 16, 30, 44};
+        for (char c : keys) {
+            for (int r = 0; r < 4; ++r)
+                if (const char* at = std::strchr(kRows[r], c)) Key(kFirst[r] + static_cast<int>(at - kRows[r]));
+            Settle();
+        }
+    }
+
+    // The test thread's loop until it, the desktop and the helpers have had
+    // nothing to do for a while (other threads may still be answering what
+    // the last message asked, so idle has to last).
+    void Settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int quiet = 0;
+        while (quiet < 5 && std::chrono::steady_clock::now() < deadline) {
+            bool busy = PumpOnce();
+            for (HWND w : {__gui_hwnd_desktop, g_imeWindow.load(), g_skbWindow.load()})
+                if (w && HavePendingMessage(w)) busy = true;
+            quiet = busy ? 0 : quiet + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    bool PumpOnce() {
+        if (windows_.empty()) return false;
+        bool any = false;
+        Message msg;
+        while (PeekMessage(&msg, windows_.front(), 0, 0, PM_REMOVE)) {
+            any = true;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return any;
+    }
+
+    template <class Done>
+    static bool WaitFor(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    static uint32_t FramePixel(int x, int y) {
+        const Surface* s = g_screenSurface;
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // Pixels of a screen rectangle, row after row.
+    static std::vector<uint32_t> FrameRect(const Rect& rc) {
+        std::vector<uint32_t> out;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) out.push_back(FramePixel(x, y));
+        return out;
+    }
+    // A control's rectangle on the screen.
+    static Rect ScreenRectOf(HWND hwnd) {
+        Rect rc = hwnd->Rect;  // a control's lies in its parent's client area
+        if (hwnd->WinType == WINDOW_TYPE_CONTROL && hwnd->Parent) {
+            ClientToScreen(hwnd->Parent, &rc.left, &rc.top);
+            ClientToScreen(hwnd->Parent, &rc.right, &rc.bottom);
+        }
+        return rc;
+    }
+    static Point CentreOf(HWND hwnd) {
+        const Rect rc = ScreenRectOf(hwnd);
+        return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
+    static std::string TextOf(HWND hwnd) {
+        char buf[256] = {};
+        SendMessage(hwnd, MSG_GETTEXT, sizeof buf - 1, reinterpret_cast<LPARAM>(buf));
+        return buf;
+    }
+
+    TempDir world_;
+    std::string savedCwd_;
+    bool running_ = false;
+    std::vector<HWND> windows_;
+};
