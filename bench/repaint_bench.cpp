@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "bench_start_scope.h"
 #include "config.h"
 #include "control.h"
 #include "gdi.h"
@@ -26,38 +27,6 @@
 #include "window.h"
 
 namespace {
-
-// The start reads "../res/..." and prints its progress: it runs from tests/
-// with its output thrown away, and goes back afterwards.
-class StartScope {
-public:
-    StartScope() {
-        getcwd(cwd_, sizeof cwd_);
-        chdir(SVT_SOURCE_DIR "/tests");
-        std::fflush(stdout);
-        std::fflush(stderr);
-        out_ = dup(1);
-        err_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(null);
-    }
-    ~StartScope() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(out_, 1);
-        dup2(err_, 2);
-        close(out_);
-        close(err_);
-        chdir(cwd_);
-    }
-
-private:
-    char cwd_[PATH_MAX] = ".";
-    int out_ = -1;
-    int err_ = -1;
-};
 
 // PC scan codes of the keys that place the caret; Backspace comes as the
 // character 8.
