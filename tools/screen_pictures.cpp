@@ -5,8 +5,10 @@
 
 namespace iconart {
 
+void AddMenuPictures(std::vector<ResourceFile>& out);
+
 void AddScreenPictures(std::vector<ResourceFile>& out) {
-    (void)out;
+    AddMenuPictures(out);
 }
 
 }  // namespace iconart

@@ -184,10 +184,10 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         int resolutionPending, mode;
     };
     const Case ignored[] = {
-        {"a format runs", 1, 0, 0, false, 0, SCREEN_MODE_PREVIEW},
-        {"an upgrade runs", 0, 1, 0, false, 0, SCREEN_MODE_PREVIEW},
-        {"the power-key flag is set", 0, 0, 1, false, 0, SCREEN_MODE_PREVIEW},
-        {"key-up", 0, 0, 0, true, 0, SCREEN_MODE_PREVIEW},
+        {"a format runs", 1, 0, 0, false, 0, SCREEN_MODE_LIVE},
+        {"an upgrade runs", 0, 1, 0, false, 0, SCREEN_MODE_LIVE},
+        {"the power-key flag is set", 0, 0, 1, false, 0, SCREEN_MODE_LIVE},
+        {"key-up", 0, 0, 0, true, 0, SCREEN_MODE_LIVE},
         {"a resolution awaits confirmation in the wizard", 0, 0, 0, false, 1, SCREEN_MODE_GUIDE},
     };
     static int formatting, upgrading;
@@ -209,7 +209,7 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
 
     formatting = upgrading = 0;
     SetResolutionPending(0);
-    SetScreenMode(SCREEN_MODE_PREVIEW);
+    SetScreenMode(SCREEN_MODE_LIVE);
     SetPowerKeyDownFlag(0);
     Settle();
     KeyDown(SC_POWER);
@@ -237,7 +237,7 @@ TEST_F(DesktopKeys, TheOutputSwitchKey) {
         void (*set)(int);
     };
     const Blocker blockers[] = {{"not ready", SetGuiReady},
-                                {"application forbids", SetDispSwitchEnabled},
+                                {"application forbids", [](int v) { EnableDispSwitch(v); }},
                                 {"window system forbids", [](int v) { g_switchDispEnabled = v; }}};
     for (const Blocker& b : blockers) {
         SCOPED_TRACE(b.name);
@@ -257,7 +257,7 @@ TEST_F(DesktopKeys, TheOutputSwitchKey) {
     EXPECT_EQ(CountPosted(w, MSG_KEYDOWN), 1);
 
     // A pending login is closed and the live view told.
-    SetScreenMode(SCREEN_MODE_PREVIEW);
+    SetScreenMode(SCREEN_MODE_LIVE);
     HWND login = Create({300, 300, 500, 400});
     SetLoginWindow(login);
     SetLoginState(0);
@@ -637,7 +637,7 @@ TEST_F(DesktopSession, AnOutputModeChangeTellsTheEngineOfEmptyLayoutRows) {
         for (const EngineCallRecord& r : log.Take())
             if (r.op == "EnginePreviewEmptyLayout") told.push_back(r.args.at(1));
         EXPECT_EQ(told, c.outputs);
-        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_PREVIEW, c.playbackOutput);
+        if (c.playbackOutput) SetScreenModeEx(SCREEN_MODE_LIVE, c.playbackOutput);
     }
 }
 
@@ -723,7 +723,7 @@ TEST_F(DesktopIdle, EachSettingFiresAtTheFirstMessagePastItsTimeout) {
         Settle();
         BeatAt(t0 + t);
         EXPECT_FALSE(Closed());
-        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PREVIEW);
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
         BeatAt(t0 + t + 1);
         EXPECT_TRUE(Closed());
         EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_IDLE_RETURN);
@@ -737,8 +737,8 @@ TEST_F(DesktopIdle, EachSettingFiresAtTheFirstMessagePastItsTimeout) {
         // The next input resumes: the live view is told, both modes go back.
         Mouse(MSG_MOUSEMOVE, 610, 600);
         EXPECT_EQ(CountPosted(live_, MSG_ACTIVITYRESUMED), 1);
-        EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_PREVIEW);
-        EXPECT_EQ(GetScreenModeEx(GetCvbsDispDev()), SCREEN_MODE_PREVIEW);
+        EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_LIVE);
+        EXPECT_EQ(GetScreenModeEx(GetCvbsDispDev()), SCREEN_MODE_LIVE);
         EXPECT_EQ(g_desktopTimers.idleClosed, 0);
     }
 }
@@ -804,7 +804,7 @@ TEST_F(DesktopIdle, OffSettingsAndBusyStatesNeverFire) {
         {"a format runs", 1, [](int v) { SetFormatState(v ? FORMAT_STATE_RUNNING : FORMAT_STATE_IDLE); }},
         {"a backup runs", 1, SetBackupBusyFlag},
         {"an upgrade runs", 1, SetUpgradeBusyFlag},
-        {"playback", 1, [](int v) { SetScreenMode(v ? SCREEN_MODE_PLAYBACK : SCREEN_MODE_PREVIEW); }},
+        {"playback", 1, [](int v) { SetScreenMode(v ? SCREEN_MODE_PLAYBACK : SCREEN_MODE_LIVE); }},
     };
     uint32_t t = kStartSeconds;
     for (const Case& c : cases) {
@@ -855,7 +855,7 @@ TEST_F(DesktopIdle, TheLanguageChangeClosesEveryScreenAndKeepsTheLiveView) {
     EXPECT_TRUE(Closed());
     EXPECT_FALSE(Saw(live_, MSG_CLOSE, true));
     EXPECT_EQ(GetCurrentActiveWindow(), live_);
-    EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_PREVIEW);
+    EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_LIVE);
     bool restarted = false;
     for (const EngineCallRecord& r : log.Take())
         if (r.op == "EngineStartPreview" && r.args.size() == 3 && r.args[1] == "2" && r.args[2] == "3")

@@ -100,7 +100,7 @@ TEST_F(DesktopThreads, TheLanguageChangeHasTheDesktopThreadCloseEveryScreen) {
     EXPECT_TRUE(Saw(menu, MSG_CLOSE, true));
     EXPECT_FALSE(Saw(live, MSG_CLOSE, true));
     EXPECT_EQ(GetActiveWindow(), live);
-    EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_PREVIEW);
+    EXPECT_EQ(GetScreenModeEx(GetCurDispDev()), SCREEN_MODE_LIVE);
     Stop();
 }
 

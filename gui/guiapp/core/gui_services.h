@@ -3,10 +3,12 @@
 // screens, and the screen and busy state that the desktop, the idle timeout
 // and the output switch read.
 //
-// The screens that answer these are not built yet: gui_services_seam.cpp
-// holds stand-ins that keep the flags and answer the questions with "no".
-// Every value may be read from the desktop thread while a screen thread sets
-// it, so the flags are atomics.
+// The questions, the message-box state, the output-switch permission and
+// the edit-mode test are answered by the application's shared screen helpers
+// (core/hints.h, core/shared_screen_state.h, core/model_checks.h). The
+// screens that answer the rest are not built yet: gui_services_seam.cpp
+// holds stand-ins that keep their flags. Every value may be read from the
+// desktop thread while a screen thread sets it, so the flags are atomics.
 #pragma once
 
 #include "common.h"
@@ -17,12 +19,16 @@
 int AskShutdown(HWND hwnd);
 // Opens the shutdown notice after a confirmed power key; 1.
 int RunShutdown(HWND hwnd);
-void ShowPermissionHint(HWND hwnd);
+int ShowPermissionHint(HWND hwnd);
 // 1 when switching outputs is allowed and the user said yes; else 0.
 int AskOutputSwitch(HWND hwnd);
 // That output's start-up attention window; HWND_INVALID when none.
 HWND GetPanelOpenWindowEx(int dispId);
-void ClosePanelOpenDialog(HWND hwnd);
+// Ends the notice's countdown, stores its check box and closes it: 0, or
+// -1 when the engine refused the setting (the notice stays open) or hwnd is
+// no open notice. From another thread than the notice's the close is queued
+// to the notice itself.
+int ClosePanelOpenDialog(HWND hwnd);
 
 // ---- Message boxes over the application ----
 // The current output's open non-blocking message box; HWND_INVALID: none.
@@ -34,9 +40,10 @@ void SetPlaybackBoxIdle(int flag, HWND playbackBar);
 int GetPlaybackBoxIdleEx(int dispId);
 
 // ---- Screen state ----
-// The application's own permission to switch outputs (1 at start).
+// The application's own permission to switch outputs (1 at start);
+// EnableDispSwitch also passes it to EnableSwitchDispDev.
 int GetDispSwitchEnabled();
-void SetDispSwitchEnabled(int enabled);
+int EnableDispSwitch(int enabled);
 // 1 while a changed main-output resolution awaits confirmation.
 int GetResolutionPending();
 void SetResolutionPending(int pending);

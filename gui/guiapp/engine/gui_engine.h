@@ -115,7 +115,8 @@ static_assert(offsetof(DeviceConfig, outputHint) == 283);
 // The output row of an output id (1..5), or none.
 OutputRow* DeviceConfigOutputRow(DeviceConfig* config, int outputId);
 
-// User rights.
+// User rights: the bits of UserRow::rights (user_rights.h has their caption
+// keys and channel masks).
 enum : uint32_t {
     USER_RIGHT_LOCAL_PTZ = 0x1,
     USER_RIGHT_LOCAL_RECORD = 0x2,
@@ -124,13 +125,28 @@ enum : uint32_t {
     USER_RIGHT_LOCAL_READLOG = 0x10,
     USER_RIGHT_LOCAL_ADVANCE = 0x20,
     USER_RIGHT_LOCAL_CAMERA = 0x80,
+    USER_RIGHT_LOCAL_BACKUP = 0x100,
     USER_RIGHT_LOCAL_SHUTDOWN = 0x200,
+    USER_RIGHT_REMOTE_PTZ = 0x1000,
+    USER_RIGHT_REMOTE_RECORD = 0x2000,
+    USER_RIGHT_REMOTE_PLAYBACK = 0x4000,
+    USER_RIGHT_REMOTE_SETPARAM = 0x8000,
+    USER_RIGHT_REMOTE_READLOG = 0x10000,
+    USER_RIGHT_REMOTE_ADVANCE = 0x20000,
+    USER_RIGHT_REMOTE_COMM = 0x40000,
+    USER_RIGHT_REMOTE_PREVIEW = 0x80000,
+    USER_RIGHT_REMOTE_ALARM = 0x100000,
+    USER_RIGHT_REMOTE_OUT = 0x200000,
+    USER_RIGHT_REMOTE_SERIAL = 0x400000,
+    USER_RIGHT_REMOTE_CAMERA = 0x1000000,
+    USER_RIGHT_REMOTE_SHUTDOWN = 0x2000000,
 };
 
 // The rights served by the eight per-channel masks, in mask order.
 inline constexpr uint32_t kUserChannelMaskRights[8] = {
-    0x80000, USER_RIGHT_LOCAL_RECORD, 0x2000, USER_RIGHT_LOCAL_PLAYBACK,
-    0x4000, USER_RIGHT_LOCAL_PTZ, 0x1000, 0x100};
+    USER_RIGHT_REMOTE_PREVIEW, USER_RIGHT_LOCAL_RECORD,   USER_RIGHT_REMOTE_RECORD,
+    USER_RIGHT_LOCAL_PLAYBACK, USER_RIGHT_REMOTE_PLAYBACK, USER_RIGHT_LOCAL_PTZ,
+    USER_RIGHT_REMOTE_PTZ,     USER_RIGHT_LOCAL_BACKUP};
 
 enum { USER_NAME_LEN = 32, USER_PASSWORD_LEN = 16, USER_COUNT = 32 };
 
@@ -232,7 +248,8 @@ struct EngineDefaultAccount {
 void SetEngineDefaultAccount(const EngineDefaultAccount& account);
 EngineDefaultAccount GetEngineDefaultAccount();
 
-// The engine's 16-bit device-type code; the simulated engine leaves it 0.
+// The engine's 16-bit device-type code as the store keeps it (0 in the
+// simulated engine); EngineGetDeviceType answers it.
 uint16_t EngineStoreDeviceType();
 
 // Empties the engine's own store (device configuration, users, protocol rows)
@@ -254,7 +271,8 @@ void ResetEngineStore();
     X(int, SetNetConfig, (int loginId, const NetConfig* config), (loginId, config))       \
     X(int, GetWizardConfig, (WizardConfig * config), (config))                            \
     X(int, SetWizardConfig, (const WizardConfig* config), (config))                       \
-    X(int, GetPtzProtocolCount, (), ())
+    X(int, GetPtzProtocolCount, (), ())                                                 \
+    X(int, GetDeviceType, (), ())
 
 // Every operation whose call is logged with all its arguments.
 #define ENGINE_LOGGED_OPS(X) \

@@ -14,9 +14,11 @@ void SetOut(int* value) {
 
 int SimGetBackupDeviceCount() { return 0; }
 
-int SimGetBackupDeviceInfo(int /*device*/, void* /*info*/) { return 0; }
+int SimGetBackupDeviceInfo(int /*device*/, BackupDeviceInfo* /*info*/) { return 0; }
 
-int SimGetBackupPartitionInfo(int /*device*/, int /*partition*/, void* /*info*/) { return 0; }
+int SimGetBackupPartitionInfo(int /*device*/, int /*partition*/, BackupPartitionInfo* /*info*/) {
+    return 0;
+}
 
 // Not a disc, so no kind text is given.
 int SimGetBackupDeviceKind(int /*device*/, char* /*kindText*/) { return 0; }

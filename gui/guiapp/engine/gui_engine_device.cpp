@@ -43,7 +43,7 @@ void SeedDefaultAdministrator(EngineStore& store) {
     for (size_t i = 0; i < std::size(kUserChannelMaskRights); ++i) {
         uint32_t right = kUserChannelMaskRights[i];
         if (right == USER_RIGHT_LOCAL_RECORD || right == USER_RIGHT_LOCAL_PLAYBACK ||
-            right == USER_RIGHT_LOCAL_PTZ || right == 0x100)
+            right == USER_RIGHT_LOCAL_PTZ || right == USER_RIGHT_LOCAL_BACKUP)
             admin.chanMask[i] = ~uint64_t{0};
     }
 }
@@ -73,6 +73,8 @@ EngineDefaultAccount GetEngineDefaultAccount() {
     std::lock_guard lock(g_engineStoreLock);
     return g_engineStore.defaultAccount;
 }
+
+int SimGetDeviceType() { return EngineStoreDeviceType(); }
 
 uint16_t EngineStoreDeviceType() {
     std::lock_guard lock(g_engineStoreLock);

@@ -188,8 +188,9 @@ typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
 // Removable devices, backup and configuration files.
 #define ENGINE_BACKUP_OPS(X)                                                                    \
     X(int, GetBackupDeviceCount, (), ())                                                        \
-    X(int, GetBackupDeviceInfo, (int device, void* info), (device, info))                       \
-    X(int, GetBackupPartitionInfo, (int device, int partition, void* info), (device, partition, info)) \
+    X(int, GetBackupDeviceInfo, (int device, BackupDeviceInfo* info), (device, info))           \
+    X(int, GetBackupPartitionInfo, (int device, int partition, BackupPartitionInfo* info),      \
+      (device, partition, info))                                                                \
     X(int, GetBackupDeviceKind, (int device, char* kindText), (device, kindText))               \
     X(int, CheckBackupDevice, (int device), (device))                                           \
     X(int, ReleaseBackupDevice, (int device, int partition), (device, partition))               \

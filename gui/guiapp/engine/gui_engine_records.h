@@ -379,6 +379,34 @@ struct SmartConfig {
 static_assert(sizeof(SmartConfig) == 4);
 
 // ---------------------------------------------------------------------------
+// Removable devices (USB disks, discs) of the backup, as the engine describes
+// them. Its texts fill their fields, with a terminator when they are
+// shorter: a reader takes a text within its field and never past it.
+
+enum {
+    BACKUP_DEVICE_NAME_LEN = 64,
+    BACKUP_PARTITION_NAME_LEN = 40,
+    BACKUP_MOUNT_PATH_LEN = 256,
+    BACKUP_KIND_TEXT_LEN = 128,  // EngineGetBackupDeviceKind's text, at most
+};
+
+// EngineGetBackupDeviceInfo (68 bytes).
+struct BackupDeviceInfo {
+    char name[BACKUP_DEVICE_NAME_LEN];
+    int32_t partitionCount;  // 0: the device is used whole (a disc)
+};
+static_assert(sizeof(BackupDeviceInfo) == 68);
+static_assert(offsetof(BackupDeviceInfo, partitionCount) == 64);
+
+// EngineGetBackupPartitionInfo (296 bytes).
+struct BackupPartitionInfo {
+    char name[BACKUP_PARTITION_NAME_LEN];
+    char mountPath[BACKUP_MOUNT_PATH_LEN];  // absolute, where the partition is mounted
+};
+static_assert(sizeof(BackupPartitionInfo) == 296);
+static_assert(offsetof(BackupPartitionInfo, mountPath) == 40);
+
+// ---------------------------------------------------------------------------
 // PTZ.
 
 // A channel's PTZ decoder (112 bytes); EngineGetPtzCopyConfig fills one too.

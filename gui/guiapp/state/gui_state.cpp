@@ -15,13 +15,13 @@
 namespace {
 
 struct PlaybackOrigin {
-    int kind = PLAYBACK_FROM_PREVIEW;
+    int kind = PLAYBACK_FROM_LIVE;
     HWND hidden1 = nullptr;
     HWND hidden2 = nullptr;
 };
 
 struct DispState {
-    std::atomic<int> screenMode{SCREEN_MODE_PREVIEW};
+    std::atomic<int> screenMode{SCREEN_MODE_LIVE};
     std::atomic<HWND> playbackBar{HWND_INVALID};
     HWND playbackPanel = HWND_INVALID;
     HWND ptzCtrl = HWND_INVALID;
@@ -381,6 +381,12 @@ PTZ_FLAG_PAIR(ChanTrackRunning, trackRunning)
 PTZ_FLAG_PAIR(ChanTrackRecording, trackRecording)
 #undef PTZ_FLAG_PAIR
 
+void ClearPtzRunFlags(int channel) {
+    if (channel < 1 || channel > PTZ_CHANNEL_MAX) return;
+    StateStore& store = Store();
+    store.cruiseRunning[channel] = store.trackRunning[channel] = store.trackRecording[channel] = 0;
+}
+
 // Live-view tables.
 int GetCurPtzChannel() { return TablesOf(GetCurDispDev()).ptzChannel; }
 int GetOutputPtzChannel(int dispId) { return TablesOf(dispId).ptzChannel; }
@@ -474,7 +480,7 @@ int GetCurFontHeight() { return GetSysFontHeight(IsMainCurrent() ? 1 : 6); }
 int GetCurCharSize() { return GetCurFontHeight(); }
 int GetCurMenuWinWidth() { return (IsMainCurrent() ? SystemInfo : CVBS_SysInfo).win_width; }
 int GetCurMenuWinHeight() { return (IsMainCurrent() ? SystemInfo : CVBS_SysInfo).win_height; }
-uint16_t GetEngineDeviceType() { return EngineStoreDeviceType(); }
+uint16_t GetEngineDeviceType() { return static_cast<uint16_t>(EngineGetDeviceType()); }
 int GetDelayedNotifyMode() { return 1; }
 
 void FormatDateText(char* buffer, int year, int month, int day) {

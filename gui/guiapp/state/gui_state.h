@@ -16,7 +16,7 @@ enum { DISP_DEV_CVBS = 1, DISP_DEV_VGA = 3 };
 
 // What an output is showing.
 enum ScreenMode {
-    SCREEN_MODE_PREVIEW = 0,
+    SCREEN_MODE_LIVE = 0,
     SCREEN_MODE_GUIDE = 1,
     SCREEN_MODE_PTZ = 2,
     SCREEN_MODE_IMAGE_ADJUST = 3,
@@ -32,12 +32,12 @@ enum ScreenMode {
 
 // Where playback was entered from.
 enum {
-    PLAYBACK_FROM_PREVIEW = 0,
+    PLAYBACK_FROM_LIVE = 0,
     PLAYBACK_FROM_RECORD_SEARCH = 1,
-    PLAYBACK_FROM_RECORD_RESULT = 3,
-    PLAYBACK_FROM_FILE_BROWSER = 4,
-    PLAYBACK_FROM_LOG_SEARCH = 5,
-    PLAYBACK_FROM_EVENT_SEARCH = 7,
+    PLAYBACK_FROM_SEARCH_RESULT = 3,
+    PLAYBACK_FROM_DEVICE_FILE = 4,
+    PLAYBACK_FROM_LOG = 5,
+    PLAYBACK_FROM_EVENT = 7,
 };
 
 enum { PREVIEW_LAYOUT_BASE = 4363, PREVIEW_LAYOUT_ONE = 4364 };
@@ -173,6 +173,8 @@ void SetChanTrackRunning(int running);
 int GetChanTrackRunning();
 void SetChanTrackRecording(int recording);
 int GetChanTrackRecording();
+// Clears the three flags of one channel 1..32; another channel is refused.
+void ClearPtzRunFlags(int channel);
 
 // Live-view tables by output id 1..3; another id is refused and reads as the
 // table's initial value.

@@ -18,6 +18,15 @@ namespace {
 constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"displayset", "resolution_restore", "i"},  // seconds left before the old resolution returns
     {"preview", "errorip", "iii"},              // a numeric field's value out of its range: value, minimum, maximum
+    // The application's hints (gui/guiapp/core/hint_formats.cpp).
+    {"useroperation", "name_hint", "s"},        // the name of the field
+    {"useroperation", "validwanted", "s"},      // the name of the field
+    {"preview", "exceed_range_hint", "sss"},    // the field, its minimum and maximum
+    {"searchrecord", "recordoverload", "ss"},   // the number of records found, twice
+    {"searchlog", "logoverload", "ss"},         // the number of log entries found, twice
+    {"playback", "nosourcehint", "i"},          // the channel without a source
+    {"playback", "nosourcehint2", "i"},         // the channel (0)
+    {"ipcameraset", "nosourcehint", "s"},       // the camera
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

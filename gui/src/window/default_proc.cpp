@@ -141,7 +141,7 @@ void SwitchOutputKey(HWND hwnd) {
     if (yes) InvalidateRect(hwnd, nullptr, FALSE);
     pthread_mutex_unlock(&g_flushLock);
     const int mode = GetScreenMode();
-    if ((hwnd->ExStyle & EXSTYLE_FULLSCREEN) && mode != SCREEN_MODE_PREVIEW && mode != SCREEN_MODE_PLAYBACK &&
+    if ((hwnd->ExStyle & EXSTYLE_FULLSCREEN) && mode != SCREEN_MODE_LIVE && mode != SCREEN_MODE_PLAYBACK &&
         mode != SCREEN_MODE_PTZ)
         PrevInvalidateRect(hwnd, nullptr, TRUE);
 }

@@ -177,12 +177,12 @@ int StampUserActivity(HWND, HWND, int, WPARAM, LPARAM) {
     if (t.idleClosed) {
         const int cur = GetCurDispDev(), other = OtherOutput();
         if (GetScreenModeEx(cur) == SCREEN_MODE_IDLE_RETURN) {
-            SetScreenModeEx(SCREEN_MODE_PREVIEW, cur);
+            SetScreenModeEx(SCREEN_MODE_LIVE, cur);
             PostMessage(GetTopFullScreenWindow(), MSG_ACTIVITYRESUMED, 0, 0);
         }
         if (GetScreenModeEx(other) == SCREEN_MODE_IDLE_RETURN) {
             PostMessage(GetOtherFullScreenWindow(cur), MSG_ACTIVITYRESUMED, 0, 0);
-            SetScreenModeEx(SCREEN_MODE_PREVIEW, other);
+            SetScreenModeEx(SCREEN_MODE_LIVE, other);
         }
         t.idleClosed = 0;
     }
@@ -253,9 +253,9 @@ void CloseAllWinsByChangeLang() {
     ClearMenuSlots(other);
     if (ptz) HidePtzHint();
     if (area) EngineStartPreview(cur, GetAreaSetupSavedView(), GetAreaSetupSavedChannel());
-    SetScreenModeEx(SCREEN_MODE_PREVIEW, cur);
+    SetScreenModeEx(SCREEN_MODE_LIVE, cur);
     if (otherBusy) EngineStartPreview(other, otherLayout, GetAreaSetupSavedChannel());
-    SetScreenModeEx(SCREEN_MODE_PREVIEW, other);
+    SetScreenModeEx(SCREEN_MODE_LIVE, other);
 }
 
 // ---- Background picture ----

@@ -11,10 +11,12 @@
 #include "capture.h"
 #include "graphics/host_window.h"
 #include "gui_app.h"
+#include "screen_harness.h"
 
 namespace {
 
 TEST(AppMain, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
+    StopScreenHarness();  // a screen test of this program may have started it
     OutputCapture quiet;
     std::future<int> run = std::async(std::launch::async, AppMain);
     // Closing is asked again until the program ends: a close that comes

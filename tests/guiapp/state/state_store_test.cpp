@@ -87,11 +87,11 @@ TEST_F(StateStore, PictureEditorFlagOnlyOnTheMainOutput) {
 
 TEST_F(StateStore, OptionalOutPointersAreSkipped) {
     HWND a = reinterpret_cast<HWND>(0x10), b = reinterpret_cast<HWND>(0x20);
-    SetPlaybackOrigin(PLAYBACK_FROM_LOG_SEARCH, a, b);
+    SetPlaybackOrigin(PLAYBACK_FROM_LOG, a, b);
     int kind = 0;
     HWND second = nullptr;
     GetPlaybackOrigin(&kind, nullptr, &second);
-    EXPECT_EQ(kind, PLAYBACK_FROM_LOG_SEARCH);
+    EXPECT_EQ(kind, PLAYBACK_FROM_LOG);
     EXPECT_EQ(second, b);
 
     SetIpcEditChannel(1, 9);

@@ -1,0 +1,50 @@
+// Buttons made from the layout database, and the measure that lets a row of
+// them grow to fit its captions.
+//
+// Most screens end with a row of push buttons along the bottom of the
+// dialog (OK, Cancel, Apply, ...). Their captions, x and sizes come from the
+// screen's layout section; their y is always the dialog's bottom: the
+// button's top is at client bottom - h + 1 and it is h - 2 high, so it sits
+// inside the dark band the screen paints there (as high as its "hint" key).
+// A key missing from the layout leaves its button out (the lookup prints its
+// own diagnostic line).
+//
+// A row whose captions may be wider than the layout planned (translations)
+// is built with CreateLayoutButtonFit, adding each returned widening to the
+// next button's offset:
+//
+//     int shift = 0;
+//     shift += CreateLayoutButtonFit(hDlg, kSection, "play", IDC_PLAY, 1, shift, 4);
+//     shift += CreateLayoutButtonFit(hDlg, kSection, "backup", IDC_BACKUP, 1, shift, 4);
+//     CreateLayoutButtonFit(hDlg, "commons", "cancel", IDCANCEL, 1, shift, 4);
+//
+// Fields placed after a label use GetCtrlTextOverflow the same way (the
+// label's record and a padding of 4): the field moves right by the overflow.
+//
+// GUI thread only; nothing here keeps state.
+#pragma once
+
+#include "common.h"
+#include "config.h"
+
+// Styles of a bottom-row button: visible child tab stop, and the same
+// created disabled.
+inline constexpr uint32_t LAYOUT_BUTTON_STYLE = 0x48020000;
+inline constexpr uint32_t LAYOUT_BUTTON_STYLE_DISABLED = 0x4C020000;
+
+// A "button" with the caption of (section, key) at the key's x on the
+// bottom row of parent, w wide, enabled unless enabled is 0. 1 when the
+// button was created; 0 when the key is missing or the creation failed.
+int CreateLayoutButton(HWND parent, const char* section, const char* key, int id, int enabled);
+
+// The same at xOffset + the key's x, widened by GetCtrlTextOverflow (the
+// key's record, extra). Returns the widening (0 when the key is missing),
+// also when the window system refused the button, so that the rest of the
+// row keeps its place.
+int CreateLayoutButtonFit(HWND parent, const char* section, const char* key, int id, int enabled,
+                          int xOffset, int extra);
+
+// How many pixels the record's caption, measured with MeasureTextWidth
+// (caption, extra), is wider than the record's w; 0 when it fits, when the
+// record is NULL or has no caption.
+int GetCtrlTextOverflow(const CtrlInfo* record, int extra);

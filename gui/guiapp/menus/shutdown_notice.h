@@ -1,0 +1,23 @@
+// The shutdown notice: the short message every path that powers the
+// recorder off or restarts it shows ("shutdowning", "rebooting",
+// "upgraderebooting" of layout section "shutdown"). It closes itself one
+// second after it opened; keys cannot close or move it. GUI thread only.
+#pragma once
+
+#include "common.h"
+
+enum ShutdownNoticeKind : int {
+    SHUTDOWN_NOTICE_POWER_OFF = 0,
+    SHUTDOWN_NOTICE_REBOOT = 1,
+    SHUTDOWN_NOTICE_UPGRADE_REBOOT = 2,
+};
+
+// The kind of the notice being opened (or last opened); -1 before any.
+extern int g_shutdownNoticeKind;
+
+// Runs the notice of that kind (any other value counts as a power-off)
+// over owner; what DialogBoxIndirectParam returns.
+int ShowShutdownNotice(HWND owner, int kind);
+LRESULT ShutdownNoticeProc(HWND notice, int message, WPARAM wParam, LPARAM lParam);
+// The layout key of a kind's text.
+const char* ShutdownNoticeKey(int kind);

@@ -1,0 +1,167 @@
+// The screen-test harness itself: input reaches the window the desktop
+// routes it to, through the whole road; scripted answers end the boxes they
+// are meant for; an unexpected box fails instead of hanging; modal screens
+// run their steps inside their loop; every test starts from a reset state.
+#include <gtest/gtest-spi.h>
+
+#include <vector>
+
+#include "control.h"
+#include "engine_fixture.h"
+#include "gui_engine_seam.h"
+#include "gui_state.h"
+#include "screen_harness.h"
+#include "shared_screen_state.h"
+
+namespace {
+
+struct Seen {
+    int message;
+    WPARAM wParam;
+};
+std::vector<Seen> g_seen;
+
+LRESULT RecordingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_KEYDOWN || message == MSG_KEYUP || message == MSG_LBUTTONDOWN ||
+        message == MSG_LBUTTONUP || message == MSG_COMMAND || message == MSG_CHAR)
+        g_seen.push_back({message, wParam});
+    return DefaultMainWinProc(hwnd, message, wParam, lParam);
+}
+
+class HarnessTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        g_seen.clear();
+    }
+    // A recording window over the host, made active.
+    HWND Window(Rect rc) {
+        HWND w = OpenWindow(rc, RecordingProc, "probe");
+        SetActiveWindow(w);
+        Pump();
+        return w;
+    }
+    static int Count(int message) {
+        int n = 0;
+        for (const Seen& s : g_seen) n += s.message == message;
+        return n;
+    }
+};
+
+TEST_F(HarnessTest, KeysAndClicksComeThroughTheDesktopToTheirWindow) {
+    HWND w = Window({100, 100, 400, 300});
+    PressKey(28);  // Enter
+    ASSERT_EQ(Count(MSG_KEYDOWN), 1);
+    EXPECT_EQ(g_seen.front().wParam, 28u);
+    EXPECT_EQ(Count(MSG_KEYUP), 1);
+    // A code no PC key has (a channel key) goes in just as well.
+    PressKey(141);
+    EXPECT_EQ(Count(MSG_KEYDOWN), 2);
+    EXPECT_EQ(g_seen.back().wParam, 141u);
+
+    HWND button = CreateWindowEx("button", "go", STYLE_VISIBLE | BS_PUSHBUTTON, 0, 77, 20, 20, 80, 30, w, 0);
+    ASSERT_NE(button, HWND_INVALID);
+    Pump();
+    ClickControl(w, 77);
+    ASSERT_EQ(Count(MSG_COMMAND), 1);
+    EXPECT_EQ(g_seen.back().wParam & 0xFFFF, 77u);
+    // A second click right away is a click again, not a double click.
+    ClickControl(w, 77);
+    EXPECT_EQ(Count(MSG_COMMAND), 2);
+}
+
+TEST_F(HarnessTest, ScriptedAnswersEndTheBoxesInOrderAndAreRecorded) {
+    AnswerNextBox(IDYES);
+    AnswerNextBox(IDNO);
+    EXPECT_EQ(MessageBox(Host(), "first", "Attention", MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBox(Host(), "second", "Attention", MB_YESNO), IDNO);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, "first");
+    EXPECT_EQ(Boxes()[0].caption, "Attention");
+    EXPECT_EQ(Boxes()[1].answer, IDNO);
+
+    // A look at the box sees it drawn on the frame buffer.
+    bool looked = false;
+    AnswerNextBox(IDOK, [&](HWND box) {
+        looked = true;
+        const Point c = CentreOf(box);
+        EXPECT_NE(Pixel(c.x, c.y), Pixel(5, 5)) << "the box is drawn over the live view";
+    });
+    EXPECT_EQ(MessageBox(Host(), "look", "Attention", MB_OK), IDOK);
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(HarnessTest, ABoxNobodyExpectedFailsAndIsClosed) {
+    int result = 0;
+    EXPECT_NONFATAL_FAILURE(result = MessageBox(Host(), "surprise", "Attention", MB_YESNO),
+                            "A message box nobody expected");
+    EXPECT_EQ(result, IDNO) << "closed with its close choice";
+    // Input that opens one is caught the same way.
+    HWND w = Window({100, 100, 400, 300});
+    SetWindowCallbackProc(w, [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == MSG_KEYDOWN) MessageBox(hwnd, "from a key", "Attention", MB_OK);
+        return DefaultMainWinProc(hwnd, message, wParam, lParam);
+    });
+    EXPECT_NONFATAL_FAILURE(PressKey(30), "from a key");
+}
+
+TEST_F(HarnessTest, AnAnswerWithoutItsButtonFailsAndClosesTheBox) {
+    AnswerNextBox(IDYES);
+    int result = 0;
+    EXPECT_NONFATAL_FAILURE(result = MessageBox(Host(), "ok only", "Attention", MB_OK), "has no button 6");
+    EXPECT_EQ(result, IDOK);
+}
+
+LRESULT ModalProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_INITDIALOG) {
+        SetRecordSearchWindow(hwnd);
+        CreateWindowEx("button", "ok", STYLE_VISIBLE | BS_PUSHBUTTON, 0, IDOK, 20, 20, 80, 30, hwnd, 0);
+        return 0;
+    }
+    if (message == MSG_COMMAND && wParam == IDOK) {
+        MessageBox(hwnd, "saved", "Attention", MB_OK);
+        EndDialog(hwnd, 5);
+        return 0;
+    }
+    return DefaultDialogProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(HarnessTest, AModalScreenRunsItsStepsInsideItsLoop) {
+    HWND seen = HWND_INVALID;
+    const int result = RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [&](HWND dialog) {
+        seen = dialog;
+        EXPECT_EQ(GetRecordSearchWindow(), dialog);
+        AnswerNextBox(IDOK);
+        ClickControl(dialog, IDOK);  // its box is answered on the way
+    });
+    EXPECT_EQ(result, 5);
+    EXPECT_NE(seen, HWND_INVALID);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "saved");
+    // Steps that leave the dialog open: the harness closes it.
+    EXPECT_EQ(RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [](HWND) {}), IDCANCEL);
+    EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
+}
+
+// Two tests in a row: the second starts as the first did, whatever the first
+// left behind.
+TEST_F(HarnessTest, EachTestStartsFromTheProgramsStartState_Dirty) {
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    SetCurUserLogin(3, 9);
+    EnableDispSwitch(0);
+    Window({0, 0, 100, 100});
+    EngineOverride<decltype(EngineOps::HasIpChannels)> ip(&EngineOps::HasIpChannels, [] { return 1; });
+    SUCCEED();
+}
+
+TEST_F(HarnessTest, EachTestStartsFromTheProgramsStartState_Clean) {
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    EXPECT_EQ(GetCurUserIndex(), 0);
+    EXPECT_EQ(GetDispSwitchEnabled(), 1);
+    EXPECT_EQ(EngineHasIpChannels(), 0);
+    EXPECT_EQ(GetCurDispDev(), DISP_DEV_VGA);
+    EXPECT_EQ(GetPreviewWindow(), Host());
+    EXPECT_EQ(GetDeviceAbility()->analogChanCount, 16) << "the start-up ran again";
+}
+
+}  // namespace

@@ -1,0 +1,783 @@
+// The screen-test harness (see screen_harness.h).
+//
+// Input goes in where the host window puts it: key records and the "kbd"
+// event for keys, SDL events to the host window's thread for the mouse. To
+// know when an input has gone all the way, a marker key (scancode 86, which
+// no screen uses) follows it on the same road; the desktop hands every key
+// to the key hook first, where the harness's hook counts the marker and
+// keeps it from every window. Once the marker has been counted, everything
+// before it has been posted to its window, and pumping the GUI thread's
+// queue until it is empty handles it.
+//
+// Modal loops run on the test thread; the harness reaches into them with
+// one message of its own to the host window, the watcher: it is queued
+// before every message the harness dispatches, so any modal loop that a
+// dispatch starts finds it. The watcher answers a modal message box (a
+// scripted answer, or a failure and the close choice for an unscripted
+// box), runs the steps scripted for a new dialog, and queues itself again
+// while scripts are pending.
+#include "screen_harness.h"
+
+#include <SDL.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "capture.h"
+#include "config.h"
+#include "config/layout_internal.h"
+#include "control.h"
+#include "graphics.h"
+#include "graphics/host_window.h"
+#include "gui_app.h"
+#include "gui_engine_seam.h"
+#include "gui_services.h"
+#include "gui_state.h"
+#include "shared_screen_state.h"
+#include "text.h"
+#include "window/window_internal.h"
+
+namespace {
+
+constexpr int MSG_HARNESS_WATCH = MSG_USER + 0x7F0;
+constexpr int kMarkerScancode = 86;  // the host's key left of Z on ISO keyboards
+constexpr int kMarkerWaitMs = 5000;
+constexpr uint32_t kDoubleClickTicks = 35;  // a little over the configured 300 ms
+
+struct BoxScript {
+    int answer;
+    std::function<void(HWND)> look;
+};
+
+// A window as it was seen, so a new window at an old address is new.
+struct SeenWindow {
+    HWND hwnd;
+    uint32_t generation;
+};
+
+struct DialogScript {
+    std::function<void(HWND)> steps;
+    std::vector<SeenWindow> before;  // the windows that existed when it was scripted
+};
+
+struct Harness {
+    bool started = false;
+    HWND hosts[2] = {HWND_INVALID, HWND_INVALID};  // main output, second output
+    MSGHOOK previousKeyHook = nullptr;
+    std::atomic<int> markersSeen{0};
+    int markersSent = 0;
+    uint32_t lastClickTick = 0;
+    bool clicked = false;
+    bool pointerParked = false;
+    std::atomic<bool> watcherQueued{false};
+    std::atomic<HWND> watchHost{HWND_INVALID};  // hosts[0], for the watchdog
+    std::deque<BoxScript> boxScripts;
+    std::deque<DialogScript> dialogScripts;
+    std::vector<HarnessBox> boxes;
+    std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
+    std::vector<std::pair<HWND, std::vector<int>>> received;  // by recording window
+};
+
+Harness g_harness;
+
+// Everything but the marker count, which the desktop's hook keeps counting.
+void ForgetHarness() {
+    Harness& h = g_harness;
+    h.started = false;
+    h.hosts[0] = h.hosts[1] = HWND_INVALID;
+    h.previousKeyHook = nullptr;
+    h.markersSent = h.markersSeen.load();
+    h.lastClickTick = 0;
+    h.clicked = false;
+    h.pointerParked = false;
+    h.watcherQueued = false;
+    h.watchHost = HWND_INVALID;
+    h.boxScripts.clear();
+    h.dialogScripts.clear();
+    h.boxes.clear();
+    h.dialogsRunning.clear();
+    h.received.clear();
+}
+
+// ---- Windows of the test thread ----
+
+bool OwnedHere(HWND w) {
+    return IsLiveWindowHandle(w) && w->WinType == WINDOW_TYPE_MAIN &&
+           pthread_equal(MainWindowOf(w)->OwnerThread, pthread_self());
+}
+
+bool IsHost(HWND w) { return w == g_harness.hosts[0] || w == g_harness.hosts[1]; }
+
+// The test thread's main windows, the current output's topmost first.
+std::vector<HWND> OwnMainWindows() {
+    std::vector<HWND> out;
+    pthread_mutex_lock(&g_zorderLock);
+    ZOrderInfo* current = CurrentZOrder();
+    ZOrderInfo* other = current == &g_vgaZOrder ? &g_cvbsZOrder : &g_vgaZOrder;
+    for (ZOrderInfo* list : {&g_topmostZOrder, current, other})
+        for (ZOrderNode* n = list->top; n; n = n->next)
+            if (n->hwnd && OwnedHere(n->hwnd)) out.push_back(n->hwnd);
+    pthread_mutex_unlock(&g_zorderLock);
+    return out;
+}
+
+std::vector<SeenWindow> Snapshot() {
+    std::vector<SeenWindow> seen;
+    for (HWND w : OwnMainWindows()) seen.push_back({w, GetWindowGeneration(w)});
+    return seen;
+}
+
+bool WasSeen(const std::vector<SeenWindow>& seen, HWND w) {
+    for (const SeenWindow& s : seen)
+        if (s.hwnd == w && s.generation == GetWindowGeneration(w)) return true;
+    return false;
+}
+
+bool IsNonBlockingBox(HWND w) {
+    return w == GetMsgBoxWindowEx(GetMainDispDev()) || w == GetMsgBoxWindowEx(GetCvbsDispDev());
+}
+
+bool IsMessageBox(HWND w) { return (w->Style & STYLE_MSGBOX) != 0; }
+
+// The message of a box: its last static without an id (an icon comes first).
+std::string TextOfBox(HWND box) {
+    std::string text;
+    if (!IsLiveWindowHandle(box)) return text;
+    for (HWND c = box->FirstChild; c; c = ControlOf(c)->Next)
+        if (c->ID == 0 && c->Caption) text = c->Caption;
+    return text;
+}
+
+HWND FindModalBox() {
+    for (HWND w : OwnMainWindows())
+        if (IsMessageBox(w) && (w->Style & STYLE_VISIBLE) && !IsNonBlockingBox(w)) return w;
+    return nullptr;
+}
+
+bool IsRunningDialog(HWND w) {
+    for (HWND d : g_harness.dialogsRunning)
+        if (d == w) return true;
+    return false;
+}
+
+HWND FindNewDialog(const DialogScript& script) {
+    for (HWND w : OwnMainWindows())
+        if (!IsHost(w) && !IsMessageBox(w) && !IsRunningDialog(w) && !WasSeen(script.before, w))
+            return w;
+    return nullptr;
+}
+
+// Ends a window the way its user would, then for good.
+void CloseWindow(HWND w) {
+    const uint32_t generation = GetWindowGeneration(w);
+    auto alive = [&] { return IsLiveWindowHandle(w) && GetWindowGeneration(w) == generation; };
+    SendMessage(w, MSG_CLOSE, 0, 0);
+    if (alive() && !EndDialog(w, IDCANCEL) && alive() && DestroyMainWindow(w)) MainWindowThreadCleanup(w);
+}
+
+// ---- The watcher ----
+
+// Queues the watcher unless it is queued already; any thread.
+void ArmWatcher() {
+    const HWND host = g_harness.watchHost.load();
+    if (host == HWND_INVALID || g_harness.watcherQueued.exchange(true)) return;
+    if (PostMessage(host, MSG_HARNESS_WATCH, 0, 0) != 0) g_harness.watcherQueued = false;
+}
+
+// A modal loop that a test entered by a direct call, with the watcher
+// already used up, would wait for ever: the watchdog queues the watcher
+// again every 50 ms.
+class Watchdog {
+public:
+    void Start() {
+        stop_ = false;
+        thread_ = std::thread([this] {
+            std::unique_lock lock(lock_);
+            while (!woken_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; })) ArmWatcher();
+        });
+    }
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(lock_);
+            stop_ = true;
+        }
+        woken_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable woken_;
+    bool stop_ = false;
+};
+
+Watchdog g_watchdog;
+
+// Lets a box paint itself before a test looks at it.
+void PaintPending() {
+    Message msg;
+    while (PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) {
+        if (msg.message == MSG_HARNESS_WATCH && msg.hwnd == g_harness.hosts[0]) {
+            g_harness.watcherQueued = false;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    HostFlush();
+}
+
+void AnswerBox(HWND box) {
+    HarnessBox seen{GetWindowCaption(box) ? GetWindowCaption(box) : "", TextOfBox(box), 0};
+    if (g_harness.boxScripts.empty()) {
+        ADD_FAILURE() << "A message box nobody expected: \"" << seen.caption << "\": \"" << seen.text << "\"";
+        g_harness.boxes.push_back(seen);
+        SendMessage(box, MSG_CLOSE, 0, 0);
+        return;
+    }
+    BoxScript script = std::move(g_harness.boxScripts.front());
+    g_harness.boxScripts.pop_front();
+    seen.answer = script.answer;
+    g_harness.boxes.push_back(seen);
+    const uint32_t generation = GetWindowGeneration(box);
+    if (script.look) {
+        PaintPending();
+        script.look(box);
+    }
+    if (!IsLiveWindowHandle(box) || GetWindowGeneration(box) != generation) return;  // the look ended it
+    if (GetDlgItem(box, script.answer) == nullptr) {
+        ADD_FAILURE() << "The box \"" << seen.text << "\" has no button " << script.answer;
+        SendMessage(box, MSG_CLOSE, 0, 0);
+        return;
+    }
+    SendMessage(box, MSG_COMMAND, static_cast<WPARAM>(script.answer), 0);
+}
+
+void RunDialogScript(HWND dialog) {
+    DialogScript script = std::move(g_harness.dialogScripts.front());
+    g_harness.dialogScripts.pop_front();
+    const uint32_t generation = GetWindowGeneration(dialog);
+    g_harness.dialogsRunning.push_back(dialog);
+    PaintPending();
+    script.steps(dialog);
+    g_harness.dialogsRunning.pop_back();
+    if (IsLiveWindowHandle(dialog) && GetWindowGeneration(dialog) == generation) CloseWindow(dialog);
+}
+
+void OnWatcher() {
+    g_harness.watcherQueued = false;
+    bool acted = false;
+    if (HWND box = FindModalBox()) {
+        AnswerBox(box);
+        acted = true;
+    } else if (!g_harness.dialogScripts.empty()) {
+        if (HWND dialog = FindNewDialog(g_harness.dialogScripts.front())) {
+            RunDialogScript(dialog);
+            acted = true;
+        }
+    }
+    if (acted) ArmWatcher();  // the next box of the same road
+}
+
+LRESULT HostProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_HARNESS_WATCH: OnWatcher(); return 0;
+    case MSG_CLOSE: return 0;  // the live view stays for the whole run
+    default: return DefaultMainWinProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT RecordingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message >= MSG_USER)
+        for (auto& [window, messages] : g_harness.received)
+            if (window == hwnd) messages.push_back(message);
+    return DefaultMainWinProc(hwnd, message, wParam, lParam);
+}
+
+// ---- Pumping and input ----
+
+void PumpQueue() {
+    int watchersInARow = 0;
+    for (int round = 0; round < 100000; ++round) {
+        Message msg;
+        if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) return;
+        if (msg.message == MSG_HARNESS_WATCH && msg.hwnd == g_harness.hosts[0]) {
+            DispatchMessage(&msg);
+            if (++watchersInARow >= 2) return;  // only the watcher goes round
+            continue;
+        }
+        watchersInARow = 0;
+        ArmWatcher();
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    ADD_FAILURE() << "The GUI thread never became idle";
+}
+
+int MarkerHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<int>(wParam) == kMarkerScancode && (message == MSG_KEYDOWN || message == MSG_KEYUP)) {
+        if (message == MSG_KEYUP) g_harness.markersSeen.fetch_add(1);
+        return 1;
+    }
+    MSGHOOK previous = g_harness.previousKeyHook;
+    return previous ? previous(__gui_hwnd_desktop, target, message, wParam, lParam) : 0;
+}
+
+void RecordKey(int scancode, bool down) {
+    const auto high = static_cast<uint16_t>((scancode & 0xFF) | (down ? 0 : 0xC000));
+    SetHostKeyRecord(0, high, 0, down ? 1 : 0, 0);
+    HostSignalEvent(g_hostKeyEvent.load());
+}
+
+void PushSdl(SDL_Event event) {
+    if (SDL_PushEvent(&event) != 1) ADD_FAILURE() << "SDL_PushEvent: " << SDL_GetError();
+}
+
+void PushSdlMarker() {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_NONUSBACKSLASH;
+    PushSdl(key);
+    key.type = SDL_KEYUP;
+    PushSdl(key);
+}
+
+// Waits until the marker sent last has come through the desktop, handling
+// what reaches the GUI thread meanwhile, then pumps until idle.
+void SettleInput() {
+    const int wanted = ++g_harness.markersSent;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
+    while (g_harness.markersSeen.load() < wanted) {
+        PumpQueue();
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "Input did not come through the desktop";
+            g_harness.markersSent = g_harness.markersSeen.load();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    PumpQueue();
+}
+
+void SettleKeys() {
+    RecordKey(kMarkerScancode, true);
+    RecordKey(kMarkerScancode, false);
+    SettleInput();
+}
+
+void SettleMouse() {
+    PushSdlMarker();
+    SettleInput();
+}
+
+void PushButton(uint8_t button, int x, int y) {
+    // Two clicks within the double-click time would make a double click:
+    // the window system's clock is moved on past it instead of waiting.
+    auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
+    for (int tries = 0; tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
+    while (tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Each half settles before the next: a press is handled (a button takes
+    // the capture) before its release comes, as with a hand on the mouse.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        PushSdl(e);
+        SettleMouse();
+    }
+    g_harness.lastClickTick = g_tickCount.load();
+    g_harness.clicked = true;
+}
+
+// ---- Start, reset and stop ----
+
+HWND CreateHost(int dispId) {
+    int size[2] = {1024, 768};
+    GetScreenExtentEx(dispId, size);
+    MainWindowCreateInfo info{};
+    info.Style = STYLE_VISIBLE;
+    info.ExStyle = EXSTYLE_FULLSCREEN;
+    info.Caption = "live view";
+    info.Hosting = nullptr;
+    info.WinProc = HostProc;
+    info.Right = size[0];
+    info.Bottom = size[1];
+    HWND host = CreateMainWindow(&info);
+    if (host != HWND_INVALID) ShowWindow(host, SW_SHOWNORMAL);
+    return host;
+}
+
+HWND& HostSlot(int dispId) { return g_harness.hosts[dispId == GetMainDispDev() ? 0 : 1]; }
+
+HWND HostOf(int dispId) {
+    HWND& slot = HostSlot(dispId);
+    if (!IsLiveWindowHandle(slot)) slot = CreateHost(dispId);
+    if (slot != HWND_INVALID && g_harness.watchHost.load() == HWND_INVALID) g_harness.watchHost = slot;
+    return slot;
+}
+
+void ResetApplication() {
+    EngineCallLogStop();
+    EngineCallLogTake();
+    ResetEngineOps();
+    ResetEngineStore();
+    ResetStateStore();
+    ResetAppServices();
+    SetPowerKeyDownFlag(0);
+    EnableSwitchDispDev(1);
+    SetCurDispDev(DISP_DEV_VGA);
+    SetMainDispDev(DISP_DEV_VGA);
+    SetCvbsDispDev(DISP_DEV_CVBS);
+}
+
+bool StartWindowSystem() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ResetApplication();
+    {
+        OutputCapture quiet;
+        if (InitGUI(0, nullptr) != 0) {
+            quiet.Take();
+            ADD_FAILURE() << "The window system did not start:\n" << quiet.Err();
+            return false;
+        }
+    }
+    InitExtendedControls();
+    ForgetHarness();
+    g_harness.started = true;
+    g_harness.previousKeyHook = RegisterKeyMsgHook(__gui_hwnd_desktop, MarkerHook);
+    g_watchdog.Start();
+    return true;
+}
+
+// The screens a test left open: boxes first (their close resets the
+// playback flags), then every other window but the hosts.
+void CloseLeftovers() {
+    for (int round = 0; round < 8; ++round) {
+        std::vector<HWND> left;
+        for (HWND w : OwnMainWindows())
+            if (!IsHost(w)) left.push_back(w);
+        if (left.empty()) return;
+        std::stable_partition(left.begin(), left.end(), IsMessageBox);
+        CloseWindow(left.front());
+        PumpQueue();
+    }
+}
+
+}  // namespace
+
+// ---- The fixture ----
+
+void ScreenTest::SetUp() {
+    // A fatal failure: the body never runs on a window system that is not
+    // there (it would only pile up follow-on failures).
+    if (!g_harness.started && !StartWindowSystem()) FAIL() << "no window system: the test is not run";
+    ResetApplication();
+    g_harness.boxScripts.clear();
+    g_harness.dialogScripts.clear();
+    g_harness.boxes.clear();
+    g_harness.received.clear();
+    ASSERT_EQ(AppStartup(), 0);
+    SetGuiReady(1);
+    HWND host = HostOf(GetMainDispDev());
+    ASSERT_NE(host, HWND_INVALID);
+    SetPreviewWindow(host);
+    SetActiveWindow(host);
+    Pump();
+    // The pointer starts at the screen's centre, over every box: it waits
+    // in a corner until a test moves it.
+    if (!g_harness.pointerParked) {
+        MoveMouse(1016, 760);
+        g_harness.pointerParked = true;
+    }
+}
+
+void ScreenTest::TearDown() {
+    if (!g_harness.started) return;
+    PumpQueue();
+    CloseLeftovers();
+    if (!g_harness.boxScripts.empty())
+        ADD_FAILURE() << g_harness.boxScripts.size() << " scripted box answer(s) were never used";
+    if (!g_harness.dialogScripts.empty())
+        ADD_FAILURE() << g_harness.dialogScripts.size() << " scripted dialog(s) never opened";
+    g_harness.boxScripts.clear();
+    g_harness.dialogScripts.clear();
+    SetCurDispDev(GetMainDispDev());
+    PumpQueue();
+}
+
+HWND ScreenTest::Host() const { return HostSlot(GetCurDispDev()); }
+
+void ScreenTest::KeyDown(int scancode) {
+    RecordKey(scancode, true);
+    SettleKeys();
+}
+
+void ScreenTest::KeyUp(int scancode) {
+    RecordKey(scancode, false);
+    SettleKeys();
+}
+
+void ScreenTest::PressKey(int scancode) {
+    KeyDown(scancode);
+    KeyUp(scancode);
+}
+
+void ScreenTest::MoveMouse(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    PushSdl(e);
+    SettleMouse();
+}
+
+void ScreenTest::Click(int x, int y) { PushButton(SDL_BUTTON_LEFT, x, y); }
+void ScreenTest::RightClick(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y); }
+
+Point ScreenTest::CentreOf(HWND hwnd) {
+    Rect rc{};
+    GetClientRect(hwnd, &rc);
+    int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+    ClientToScreen(hwnd, &x, &y);
+    return {x, y};
+}
+
+void ScreenTest::ClickControl(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    const Point at = CentreOf(control);
+    Click(at.x, at.y);
+}
+
+void ScreenTest::Pump() { PumpQueue(); }
+
+void ScreenTest::FireTimer(HWND hwnd, int id) {
+    PostMessage(hwnd, MSG_TIMER, static_cast<WPARAM>(id), static_cast<LPARAM>(g_tickCount.load()));
+    PumpQueue();
+}
+
+void ScreenTest::AnswerNextBox(int id, std::function<void(HWND)> look) {
+    g_harness.boxScripts.push_back({id, std::move(look)});
+    ArmWatcher();
+}
+
+const std::vector<HarnessBox>& ScreenTest::Boxes() const { return g_harness.boxes; }
+
+std::string ScreenTest::BoxText(HWND box) { return TextOfBox(box); }
+
+std::vector<HWND> ScreenTest::OpenBoxes() {
+    std::vector<HWND> boxes;
+    for (HWND w : OwnMainWindows())
+        if (IsMessageBox(w)) boxes.push_back(w);
+    return boxes;
+}
+
+HWND ScreenTest::OpenWindow(Rect rc, WNDPROC proc, const char* caption) {
+    MainWindowCreateInfo info{};
+    info.Style = STYLE_VISIBLE;
+    info.Caption = caption;
+    info.Hosting = Host();
+    info.WinProc = proc;
+    info.Left = rc.left;
+    info.Top = rc.top;
+    info.Right = rc.right;
+    info.Bottom = rc.bottom;
+    HWND w = CreateMainWindow(&info);
+    EXPECT_NE(w, HWND_INVALID) << "no window " << caption;
+    if (w != HWND_INVALID) ShowWindow(w, SW_SHOWNORMAL);
+    PumpQueue();
+    return w;
+}
+
+HWND ScreenTest::OpenRecordingWindow(Rect rc, const char* caption) {
+    HWND w = OpenWindow(rc, RecordingProc, caption);
+    if (w != HWND_INVALID) g_harness.received.push_back({w, {}});
+    return w;
+}
+
+std::vector<int> ScreenTest::Received(HWND hwnd) {
+    for (const auto& [window, messages] : g_harness.received)
+        if (window == hwnd) return messages;
+    return {};
+}
+
+int ScreenTest::OpenDialog(WNDPROC proc, Rect rc) {
+    DialogTemplate t{};
+    t.style = 0x28400000;
+    t.exStyle = 0x20000000;
+    t.x = rc.left;
+    t.y = rc.top;
+    t.w = rc.right - rc.left;
+    t.h = rc.bottom - rc.top;
+    t.caption = "dialog";
+    return DialogBoxIndirectParam(&t, Host(), proc, 0);
+}
+
+int ScreenTest::RunModal(const std::function<int()>& open, std::function<void(HWND)> steps) {
+    OnNextDialog(std::move(steps));
+    const size_t pending = g_harness.dialogScripts.size();
+    const int result = open();
+    if (g_harness.dialogScripts.size() >= pending) {
+        ADD_FAILURE() << "The screen opened no dialog";
+        g_harness.dialogScripts.pop_back();
+    }
+    PumpQueue();
+    return result;
+}
+
+void ScreenTest::OnNextDialog(std::function<void(HWND)> steps) {
+    g_harness.dialogScripts.push_back({std::move(steps), Snapshot()});
+    ArmWatcher();
+}
+
+void ScreenTest::UseOutput(int dispId) {
+    SetCurDispDev(dispId);
+    HWND host = HostOf(dispId);
+    ASSERT_NE(host, HWND_INVALID);
+    SetActiveWindow(host);
+    PumpQueue();
+}
+
+uint32_t ScreenTest::Pixel(int x, int y) {
+    const Surface* s = g_screenSurface;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+std::string ScreenTest::Caption(const char* section, const char* key) {
+    CtrlInfo* info = nullptr;
+    if (GetCtrlInfo(section, key, &info) != 1 || !info || !info->caption) return "";
+    return info->caption;
+}
+
+LanguageScope::LanguageScope(int code) : saved_(SystemInfo.language) { SystemInfo.language = code; }
+LanguageScope::~LanguageScope() { SystemInfo.language = saved_; }
+
+CaptionOverride::CaptionOverride(const char* section, const char* key, std::string caption)
+    : caption_(std::move(caption)) {
+    if (GetCtrlInfo(section, key, &info_) != 1 || !info_) {
+        ADD_FAILURE() << "no control " << section << " / " << key << " to give a caption";
+        info_ = nullptr;
+        return;
+    }
+    saved_ = info_->caption;
+    info_->caption = caption_.data();
+    layout::CheckCaptionFormats();
+}
+
+CaptionOverride::~CaptionOverride() {
+    if (!info_) return;
+    info_->caption = saved_;
+    layout::CheckCaptionFormats();
+}
+
+void StopScreenHarness() {
+    if (!g_harness.started) return;
+    g_watchdog.Stop();
+    RegisterKeyMsgHook(__gui_hwnd_desktop, g_harness.previousKeyHook);
+    TerminateExtendedControls();
+    OutputCapture quiet;
+    TerminateGUI(0);
+    ForgetHarness();
+}
+
+namespace {
+
+// The window system goes down with the program's last test.
+class HarnessEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { StopScreenHarness(); }
+};
+[[maybe_unused]] const ::testing::Environment* const g_harnessEnvironment =
+    ::testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+
+}  // namespace
+
+// ---- Resource lint ----
+
+namespace {
+
+std::string LookupProblems(const std::vector<LayoutLookup>& lookups, const std::string& where) {
+    std::string problems;
+    for (const LayoutLookup& l : lookups) {
+        OutputCapture capture;
+        CtrlInfo* info = nullptr;
+        const int found = GetCtrlInfo(l.section, l.key, &info);
+        capture.Take();
+        const bool empty = found != 1 || !info || !info->caption || !info->caption[0];
+        if (empty || !capture.Out().empty() || !capture.Err().empty())
+            problems += where + ": " + l.section + " / " + l.key + (empty ? " has no caption" : "") +
+                        capture.Out() + capture.Err() + "\n";
+    }
+    return problems;
+}
+
+// Every language whose captions can be loaded: the first two, and each
+// further one with a caption file.
+std::vector<int> LanguageCodes() {
+    std::vector<int> codes = {LangIndexToCode(0), LangIndexToCode(1)};
+    for (int index = 2; index < LANG_COUNT; ++index) {
+        char path[64];
+        std::snprintf(path, sizeof path, "../res/string/gui_value%d.cfg", index);
+        if (std::filesystem::exists(path)) codes.push_back(LangIndexToCode(index));
+    }
+    return codes;
+}
+
+std::string LayoutProblemsOf(int dispId, const std::vector<LayoutLookup>& lookups) {
+    const std::string file = dispId == DISP_DEV_VGA ? "1024x768.cfg" : "720x576.cfg";
+    std::string problems;
+    const MenuInfo savedMain = SystemInfo, savedCvbs = CVBS_SysInfo;
+    SetCurDispDev(dispId);
+    OutputCapture build;
+    const bool built = InitEtcFiles() == 1 && InitWinInfo() == 1;
+    build.Take();
+    if (!built) {
+        problems = file + ": the layout does not build\n" + build.Err();
+    } else {
+        UnloadGuiEtcFiles();
+        for (int code : LanguageCodes()) {
+            SystemInfo.language = code;
+            OutputCapture reload;
+            const bool loaded = ReloadWinCaptions() == 1;
+            reload.Take();
+            const std::string where = file + " language " + std::to_string(code);
+            if (!loaded) problems += where + ": captions do not load\n" + reload.Err();
+            else problems += LookupProblems(lookups, where);
+        }
+    }
+    FreeWinInfo();
+    TermEtcFiles();
+    ETCFILEPATH[0] = '\0';
+    CVBSETCFILEPATH[0] = '\0';
+    SystemInfo = savedMain;
+    CVBS_SysInfo = savedCvbs;
+    return problems;
+}
+
+}  // namespace
+
+void ExpectLayoutLookups(const std::vector<LayoutLookup>& lookups) {
+    StopScreenHarness();
+    ASSERT_TRUE(InitFixStr());
+    ResetApplication();
+    std::string problems;
+    for (int dispId : {DISP_DEV_VGA, DISP_DEV_CVBS}) problems += LayoutProblemsOf(dispId, lookups);
+    ResetApplication();
+    TermFixStr();
+    EXPECT_EQ(problems, "");
+}

@@ -1,0 +1,186 @@
+// The harness of every screen test: the real window system, started headless
+// once per test program, with the application on top of it as the program
+// runs it, driven the way a user drives it.
+//
+// What a test gets (derive the fixture from ScreenTest):
+//   - a clean start for each test: the state store, the engine's store, the
+//     engine overrides and call log, the shared screen state and the hint
+//     state are reset, the application start-up has run again (device
+//     records, login), the current output is the main one, and a full-screen
+//     stand-in of the live-view window (Host(), also GetPreviewWindow()) is
+//     open on the GUI thread, which is the test's own thread;
+//   - input through the input engine, as the host window records it: keys
+//     by the window system's scancode (PressKey (28) is Enter, 120 the power
+//     key, 131.. the channel keys), mouse moves and clicks in screen
+//     coordinates. Each call returns when the desktop has routed the input
+//     and everything it caused on the GUI thread has been handled;
+//   - Pump () handles whatever is pending until the GUI thread is idle;
+//   - scripted answers for message boxes: AnswerNextBox (IDYES) answers the
+//     next modal box (optionally after looking at it); a modal box nobody
+//     scripted fails the test and is closed, so a test never hangs on one;
+//     Boxes () lists every modal box answered, with its caption and text;
+//     a non-blocking box (MyMessageBox) stays open: OpenBoxes () finds it,
+//     and the test closes or answers it itself;
+//   - modal screens: RunModal (open, steps) calls open (which runs the
+//     screen's modal loop) and runs steps (dialog) inside that loop, on the
+//     open dialog; OnNextDialog (steps) does the same for a dialog that input
+//     opens later. A dialog the steps leave open is closed with MSG_CLOSE.
+//     A modal dialog nobody scripted waits for input for ever: script every
+//     one a test opens;
+//   - stand-ins: OpenWindow (a plain window over the host),
+//     OpenRecordingWindow (one that keeps the application's messages it
+//     gets: a screen's stand-in that others post to), OpenDialog (a
+//     modal dialog built as the screens build theirs), CaptionOverride (a
+//     layout caption changed for a scope: very long texts, broken formats),
+//     LanguageScope (the configured language's charset for a scope),
+//     UseOutput (the second output current, with a host of its own);
+//   - the frame buffer: Pixel (x, y); a failing test writes the frame to
+//     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
+//   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
+//     is answered, with a non-empty caption and no diagnostic line, by both
+//     configuration files, in English, simplified Chinese and the further
+//     languages' caption files. Call it from a plain TEST (it builds the
+//     layout itself; a running window system is stopped first).
+//
+// Example:
+//
+//     class RecordSearchTest : public ScreenTest {};
+//
+//     TEST_F(RecordSearchTest, ApplyWithoutTheRightShowsThePermissionHint) {
+//         SetCurUserLogin(1, 7);  // a user without rights
+//         AnswerNextBox(IDOK);
+//         RunModal([&] { return OpenRecordSearchDialog(Host()); }, [&](HWND dlg) {
+//             ClickControl(dlg, IDC_SEARCH);
+//             PressKey(KEY_ESC);
+//         });
+//         ASSERT_EQ(Boxes().size(), 1u);
+//         EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
+//         EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
+//     }
+//
+// Timers run on the window system's real clock; a screen's countdown is
+// stepped with FireTimer (window, id) instead of waiting for it. Scancode 86
+// is the harness's own (it marks the end of an input). A test that starts
+// the window system itself shares a program with screen tests only after
+// StopScreenHarness ().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "config.h"
+#include "window.h"
+
+// One modal message box the harness answered (or closed).
+struct HarnessBox {
+    std::string caption;
+    std::string text;
+    int answer;  // the button id it was answered with
+};
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The stand-in of the live-view window on the current output.
+    HWND Host() const;
+
+    // ---- Input ----
+    void KeyDown(int scancode);
+    void KeyUp(int scancode);
+    void PressKey(int scancode);  // down, then up
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);       // left button, at a screen position
+    void RightClick(int x, int y);
+    // The centre of a window or control, in screen coordinates.
+    static Point CentreOf(HWND hwnd);
+    void ClickControl(HWND dialog, int id);
+    // Handles what is pending on the GUI thread until it is idle.
+    void Pump();
+    // Sends MSG_TIMER for (window, id) as the timer would, and pumps.
+    void FireTimer(HWND hwnd, int id);
+
+    // ---- Message boxes ----
+    // The next modal message box is answered with id (IDOK, IDYES, IDNO);
+    // look, when given, sees the box first (drawn, on the frame buffer).
+    void AnswerNextBox(int id, std::function<void(HWND box)> look = {});
+    // The modal boxes answered so far in this test.
+    const std::vector<HarnessBox>& Boxes() const;
+    // The text of the box window (a non-blocking one, say): its static text.
+    static std::string BoxText(HWND box);
+    // The message boxes open now on the GUI thread, topmost first.
+    static std::vector<HWND> OpenBoxes();
+
+    // A plain main window over the host, shown (probes, stand-ins of screens
+    // not built yet, fields to check).
+    HWND OpenWindow(Rect rc, WNDPROC proc = DefaultMainWinProc, const char* caption = "window");
+    // A plain window that records the application's messages it receives
+    // (MSG_USER and up), in order: Received (window).
+    HWND OpenRecordingWindow(Rect rc, const char* caption = "recorder");
+    static std::vector<int> Received(HWND hwnd);
+    // A modal dialog built as the screens build theirs (style 0x28400000,
+    // ex-style 0x20000000, no controls in the template, additional data 0)
+    // with proc, at rc, hosted by the host; what DialogBoxIndirectParam
+    // returns. Run it through RunModal.
+    int OpenDialog(WNDPROC proc, Rect rc);
+
+    // ---- Modal screens ----
+    // Calls open, runs steps on the dialog it opens (inside its modal loop)
+    // and returns what open returned.
+    int RunModal(const std::function<int()>& open, std::function<void(HWND dialog)> steps);
+    void OnNextDialog(std::function<void(HWND dialog)> steps);
+
+    // ---- Outputs and pixels ----
+    // Makes dispId the current output and puts the host on it.
+    void UseOutput(int dispId);
+    static uint32_t Pixel(int x, int y);  // 0xRRGGBB of the frame buffer
+    // The caption of a layout control, "" when it is missing.
+    static std::string Caption(const char* section, const char* key);
+};
+
+// Gives a layout control another caption for the life of the object (a
+// very long caption, a broken format), checked again as a loaded caption is;
+// the old caption comes back at the end. The control must exist.
+class CaptionOverride {
+public:
+    CaptionOverride(const char* section, const char* key, std::string caption);
+    ~CaptionOverride();
+    CaptionOverride(const CaptionOverride&) = delete;
+    CaptionOverride& operator=(const CaptionOverride&) = delete;
+
+private:
+    CtrlInfo* info_ = nullptr;
+    char* saved_ = nullptr;
+    std::string caption_;
+};
+
+// The configured language for the life of the object (the charset of the
+// captions; the captions themselves are not reloaded).
+class LanguageScope {
+public:
+    explicit LanguageScope(int code);
+    ~LanguageScope();
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+
+private:
+    int saved_;
+};
+
+// Stops the window system the harness started (nothing when none runs);
+// the next ScreenTest starts it again.
+void StopScreenHarness();
+
+struct LayoutLookup {
+    const char* section;
+    const char* key;
+};
+// Adds a failure for every lookup a configuration file or a language cannot
+// answer with a non-empty caption, or answers with a diagnostic line.
+void ExpectLayoutLookups(const std::vector<LayoutLookup>& lookups);
