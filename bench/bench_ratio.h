@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -16,18 +18,33 @@
 
 namespace benchratio {
 
+// What a round is timed by: the wall clock, or the CPU time of the calling
+// thread alone (for work whose other threads, such as the host window's
+// flush, are not part of what is measured).
+enum class RoundClock { Wall, Thread };
+
+inline double ClockSeconds(RoundClock clock) {
+    if (clock == RoundClock::Wall)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Seconds per call over one round of about `seconds`.
-inline double RoundSeconds(const std::function<void()>& call, double seconds = 0.02) {
+inline double RoundSeconds(const std::function<void()>& call, double seconds = 0.02,
+                           RoundClock clock = RoundClock::Wall) {
     int reps = 0;
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> t{};
+    const double start = ClockSeconds(clock);
+    double t = 0;
     do {
         call();
         benchmark::ClobberMemory();
         ++reps;
-        t = std::chrono::steady_clock::now() - start;
-    } while (t.count() < seconds);
-    return t.count() / reps;
+        t = ClockSeconds(clock) - start;
+    } while (t < seconds);
+    return t / reps;
 }
 
 inline double Median(std::vector<double> v) {
@@ -43,17 +60,17 @@ struct Times {
 };
 
 inline Times Interleaved(const std::function<void()>& ours, const std::function<void()>& theirs,
-                         int rounds = 10) {
+                         int rounds = 10, RoundClock clock = RoundClock::Wall) {
     ours();
     theirs();
     std::vector<double> a, b;
     for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
-            a.push_back(RoundSeconds(ours));
-            b.push_back(RoundSeconds(theirs));
+            a.push_back(RoundSeconds(ours, 0.02, clock));
+            b.push_back(RoundSeconds(theirs, 0.02, clock));
         } else {
-            b.push_back(RoundSeconds(theirs));
-            a.push_back(RoundSeconds(ours));
+            b.push_back(RoundSeconds(theirs, 0.02, clock));
+            a.push_back(RoundSeconds(ours, 0.02, clock));
         }
     }
     return {Median(a), Median(b)};
@@ -61,8 +78,9 @@ inline Times Interleaved(const std::function<void()>& ours, const std::function<
 
 // Sets "time_over_<anchor>" and returns the medians.
 inline Times Report(benchmark::State& state, const std::string& anchor,
-                    const std::function<void()>& ours, const std::function<void()>& theirs) {
-    const Times t = Interleaved(ours, theirs);
+                    const std::function<void()>& ours, const std::function<void()>& theirs,
+                    RoundClock clock = RoundClock::Wall) {
+    const Times t = Interleaved(ours, theirs, 10, clock);
     state.counters["time_over_" + anchor] = t.Ratio();
     return t;
 }

@@ -9,44 +9,13 @@
 #include <climits>
 #include <thread>
 
+#include "bench_start_scope.h"
 #include "gdi.h"
 #include "graphics/host_window.h"
 #include "output_state.h"
 #include "window.h"
 
 namespace {
-
-// The start reads "../res/..." and prints its progress: run it from the
-// build tree's bin/ with its output thrown away, and go back afterwards.
-class StartScope {
-public:
-    StartScope() {
-        getcwd(cwd_, sizeof cwd_);
-        chdir(SVT_RUN_DIR);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        out_ = dup(1);
-        err_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(null);
-    }
-    ~StartScope() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(out_, 1);
-        dup2(err_, 2);
-        close(out_);
-        close(err_);
-        chdir(cwd_);
-    }
-
-private:
-    char cwd_[PATH_MAX] = ".";
-    int out_ = -1;
-    int err_ = -1;
-};
 
 bool StartToFirstFrame() {
     SetCurDispDev(DISP_DEV_VGA);

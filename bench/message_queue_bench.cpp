@@ -1,8 +1,13 @@
 // Message queues side by side with SDL2's event queue and a plain mutex +
 // condition-variable ring: posting and dispatching a batch of messages on
-// one thread (items per second), and a synchronous round trip to another
-// thread (our cross-thread SendMessage; SDL_PushEvent answered through an
-// SDL semaphore; a request answered through a condition variable).
+// one thread (items per second; time_over_sdl2 against SDL_PushEvent and
+// SDL_PollEvent of the same batch), a stream of 1e4, 1e5 and 1e6 messages
+// posted from another thread to a GUI thread that waits in GetMessage
+// (time_over_sdl2 against SDL_PushEvent to a thread waiting in
+// SDL_WaitEvent; a full queue is tried again on both sides), and a
+// synchronous round trip to another thread (our cross-thread SendMessage;
+// SDL_PushEvent answered through an SDL semaphore; a request answered
+// through a condition variable).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bench_ratio.h"
 #include "window.h"
 #include "window/message_queue.h"
 
@@ -66,15 +72,150 @@ void BM_PostDispatch(benchmark::State& state) {
     HWND w = world.MakeWindow();
     Message msg;
     LRESULT sum = 0;
-    for (auto _ : state) {
+    const auto ours = [&] {
         for (int i = 0; i < batch; ++i) PostMessage(w, MSG_USER, i, 1);
         while (PeekMessage(&msg, w, 0, 0, PM_REMOVE)) sum += DispatchMessage(&msg);
+    };
+    for (auto _ : state) ours();
+    if (SDL_Init(SDL_INIT_EVENTS) == 0) {
+        SDL_Event ev{};
+        ev.type = SDL_RegisterEvents(1);
+        SDL_Event out;
+        benchratio::Report(state, "sdl2", ours, [&] {
+            for (int i = 0; i < batch; ++i) {
+                ev.user.code = i;
+                SDL_PushEvent(&ev);
+            }
+            while (SDL_PollEvent(&out)) sum += CountingProc(nullptr, MSG_USER, out.user.code, 1);
+        });
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * batch);
     world.DropWindow();
 }
 BENCHMARK(BM_PostDispatch)->Arg(1)->Arg(32);
+
+// ---- a stream of posts from another thread -------------------------------------
+
+std::atomic<long> g_dispatched{0};
+
+// Waiting for room in a full queue, the same on both sides: polling for a
+// moment, then giving the processor away.
+class Backoff {
+public:
+    void Wait() {
+        if (++polls_ < 2000) {
+            __builtin_ia32_pause();
+            return;
+        }
+        std::this_thread::yield();
+    }
+    void Reset() { polls_ = 0; }
+
+private:
+    int polls_ = 0;
+};
+
+LRESULT CountOnGuiThread(HWND, int message, WPARAM, LPARAM) {
+    if (message == MSG_USER) g_dispatched.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+// A GUI thread in its message loop, counting what it dispatches.
+class GuiThread {
+public:
+    explicit GuiThread(QueueWorld* world) : thread_([this, world] {
+        HWND w = world->MakeWindow();
+        w->WinProc = CountOnGuiThread;
+        window_ = w;
+        Message msg;
+        while (GetMessage(&msg, w)) DispatchMessage(&msg);
+        world->DropWindow();
+    }) {
+        while (!window_.load()) std::this_thread::yield();
+    }
+    ~GuiThread() {
+        PostQuitMessage(window_.load());
+        thread_.join();
+    }
+    GuiThread(const GuiThread&) = delete;
+    GuiThread& operator=(const GuiThread&) = delete;
+
+    // n messages posted (a full ring tried again) and all of them dispatched.
+    void Stream(long n) {
+        HWND w = window_.load();
+        const long target = g_dispatched.load() + n;
+        Backoff backoff;
+        for (long i = 0; i < n; ++i) {
+            while (PostMessage(w, MSG_USER, static_cast<WPARAM>(i), 1) == -2) backoff.Wait();
+            backoff.Reset();
+        }
+        while (g_dispatched.load() < target) backoff.Wait();
+    }
+
+private:
+    std::atomic<HWND> window_{nullptr};
+    std::thread thread_;
+};
+
+// The same with SDL2: a thread waiting in SDL_WaitEvent.
+class SdlThread {
+public:
+    explicit SdlThread(Uint32 type) : type_(type), thread_([this] {
+        SDL_Event ev;
+        while (SDL_WaitEvent(&ev)) {
+            if (ev.type != type_) continue;
+            if (ev.user.code < 0) break;
+            count_.fetch_add(1, std::memory_order_relaxed);
+        }
+    }) {}
+    ~SdlThread() {
+        SDL_Event ev{};
+        ev.type = type_;
+        ev.user.code = -1;
+        while (SDL_PushEvent(&ev) != 1) std::this_thread::yield();
+        thread_.join();
+    }
+    SdlThread(const SdlThread&) = delete;
+    SdlThread& operator=(const SdlThread&) = delete;
+
+    void Stream(long n) {
+        const long target = count_.load() + n;
+        SDL_Event ev{};
+        ev.type = type_;
+        Backoff backoff;
+        for (long i = 0; i < n; ++i) {
+            ev.user.code = static_cast<Sint32>(i & 0x3FFFFFFF);
+            while (SDL_PushEvent(&ev) != 1) backoff.Wait();
+            backoff.Reset();
+        }
+        while (count_.load() < target) backoff.Wait();
+    }
+
+private:
+    Uint32 type_;
+    std::atomic<long> count_{0};
+    std::thread thread_;
+};
+
+void BM_PostStream(benchmark::State& state) {
+    const long n = state.range(0);
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) return state.SkipWithError(SDL_GetError());
+    {
+        QueueWorld world;
+        GuiThread gui(&world);
+        SdlThread sdl(SDL_RegisterEvents(1));
+        for (auto _ : state) gui.Stream(n);
+        // Rounds of at least one stream each, alternating.
+        const auto t = benchratio::Report(state, "sdl2", [&] { gui.Stream(n); }, [&] { sdl.Stream(n); });
+        state.counters["ours_ns_per_message"] = t.ours * 1e9 / static_cast<double>(n);
+        state.counters["sdl2_ns_per_message"] = t.theirs * 1e9 / static_cast<double>(n);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PostStream)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SdlPushPoll(benchmark::State& state) {
     const int batch = static_cast<int>(state.range(0));

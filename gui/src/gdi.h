@@ -377,6 +377,11 @@ struct DeviceContext {
     uint8_t* frame;                   // see "The frame" above
     int32_t frameRowBytes;
     Rect frameRect;
+    // While a paint draws through the DC (BeginPaint to EndPaint), the
+    // brackets join what they drew here instead of showing it each, and
+    // EndPaint shows it once.
+    uint32_t deferPush;
+    Rect pushed;
 };
 
 extern DeviceContext g_screenDC;

@@ -1,7 +1,8 @@
 // Queues across threads: synchronous sends and their cancellation, the
 // fetch order with a waiting sender, the desktop as receiver, senders
-// answered when a queue goes away, the timer thread's start and stop, and
-// a stress run of several producers against one GUI thread.
+// answered when a queue goes away, the timer thread's start and stop, a
+// stress run of several producers against one GUI thread, and eight
+// posting threads waking a GUI thread that sleeps between their bursts.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -465,6 +466,97 @@ TEST_F(QueueThreadsTest, AWindowWhoseThreadIsGoneRefusesEveryProducer) {
     EXPECT_TRUE(Seen().empty());
     done = true;
     owner.join();
+}
+
+// Eight threads post bursts to a GUI thread, each burst once the GUI thread
+// has taken everything before it, so the GUI thread falls asleep between
+// bursts and is woken by whichever poster comes first. Every post arrives
+// in its poster's order (a full ring is tried again), the GUI thread never
+// stays asleep over waiting messages, and no wake is posted for a thread
+// that was not asleep: the semaphore is back at 0 when the loop ends.
+struct BurstTally {
+    int last[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::atomic<long> taken{0};
+    bool outOfOrder = false;
+};
+BurstTally* g_burst = nullptr;
+
+LRESULT BurstProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
+    if (message != MSG_USER) return 0;
+    BurstTally& t = *g_burst;
+    const int poster = static_cast<int>(wParam), seq = static_cast<int>(lParam);
+    if (seq != t.last[poster] + 1) t.outOfOrder = true;
+    t.last[poster] = seq;
+    t.taken.fetch_add(1, std::memory_order_release);
+    return 0;
+}
+
+TEST_F(QueueThreadsTest, EightPostersWakeASleepingGuiThreadAndNothingElse) {
+    constexpr int kPosters = 8;
+    constexpr int kBursts = 40;
+    constexpr int kBurst = 25;
+    BurstTally tally;
+    g_burst = &tally;
+    HWND w = NewMainWindow();
+    w->WinProc = BurstProc;
+    MessageQueue* q = GetWindowMsgQueue(w);
+    ASSERT_NE(q, nullptr);
+
+    std::atomic<int> burstsDone{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+        posters.emplace_back([&, p] {
+            for (int b = 0; b < kBursts; ++b) {
+                // All posters' earlier bursts taken: the GUI thread idles.
+                while (tally.taken.load(std::memory_order_acquire) < long{b} * kPosters * kBurst)
+                    std::this_thread::yield();
+                for (int i = 0; i < kBurst; ++i)
+                    while (PostMessage(w, MSG_USER, p, b * kBurst + i) == -2) std::this_thread::yield();
+                burstsDone.fetch_add(1);
+            }
+        });
+    }
+    // A lost wake would leave the GUI thread asleep over waiting messages:
+    // the watchdog notes it and wakes the thread, so the test ends either way.
+    std::atomic<bool> stalled{false}, finished{false};
+    std::thread watchdog([&] {
+        long last = -1;
+        int still = 0;
+        while (!finished.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const long now = tally.taken.load();
+            still = now == last && HavePendingMessage(w) ? still + 1 : 0;
+            last = now;
+            if (still == 100) {
+                stalled = true;
+                WakeMsgQueue(q);
+                pthread_mutex_lock(&q->mutex);
+                ++q->sleepers;  // a wake for the stuck wait, whatever the count says
+                pthread_mutex_unlock(&q->mutex);
+                WakeMsgQueue(q);
+            }
+        }
+    });
+    std::thread closer([&] {
+        for (std::thread& t : posters) t.join();
+        while (tally.taken.load() < long{kPosters} * kBursts * kBurst) std::this_thread::yield();
+        PostQuitMessage(w);
+    });
+
+    Message msg;
+    while (GetMessage(&msg, w)) DispatchMessage(&msg);
+    closer.join();
+    finished = true;
+    watchdog.join();
+
+    EXPECT_FALSE(stalled.load()) << "the GUI thread slept over waiting messages";
+    EXPECT_FALSE(tally.outOfOrder);
+    EXPECT_EQ(tally.taken.load(), long{kPosters} * kBursts * kBurst);
+    for (int p = 0; p < kPosters; ++p) EXPECT_EQ(tally.last[p], kBursts * kBurst - 1) << p;
+    int value = -1;
+    sem_getvalue(&q->semaphore, &value);
+    EXPECT_EQ(value, 0) << "a wake was posted for a thread that was not asleep";
+    g_burst = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // EngineNotifyWindowChange, and where the interface ends up after a switch.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -591,6 +592,53 @@ TEST_F(PaintTest, APaintDrawsOnlyWhereTheWindowIsInvalid) {
     EXPECT_EQ(ScreenPixel(cx + 40, cy + 20), 0u);
     EXPECT_EQ(ScreenPixel(cx + 10, cy + 10), 0u);
     EXPECT_EQ(BeginPaint(HWND_INVALID), HDC_SCREEN);
+}
+
+// The drawing calls of one paint show what they drew together: nothing
+// reaches the display before EndPaint, then one rectangle holding every
+// call's area. A DC given back without EndPaint still shows its drawing,
+// and a DC outside a paint shows each call at once.
+TEST_F(PaintTest, APaintShowsItsDrawingAsOneRectangleAtItsEnd) {
+    HWND w = Main({0, 0, 400, 300});
+    Pump();
+    const auto draw = [](HDC hdc) {
+        FillBox(hdc, 10, 20, 30, 10);
+        FillBox(hdc, 100, 50, 20, 40);
+        SetPixel(hdc, 5, 120, 0xFF);
+    };
+    // Outside a paint every call shows its own area at once.
+    HDC hdc = GetClientDC(w);
+    fake_.pushed.clear();
+    draw(hdc);
+    ReleaseDC(hdc);
+    ASSERT_EQ(fake_.pushed.size(), 3u);
+    SurfaceRect all = fake_.pushed[0];
+    for (const SurfaceRect& r : fake_.pushed) {
+        const int right = std::max(all.x + all.w, r.x + r.w), bottom = std::max(all.y + all.h, r.y + r.h);
+        all.x = std::min(all.x, r.x);
+        all.y = std::min(all.y, r.y);
+        all.w = right - all.x;
+        all.h = bottom - all.y;
+    }
+
+    InvalidateRect(w, nullptr, FALSE);
+    hdc = BeginPaint(w);
+    ASSERT_NE(hdc, HDC_SCREEN);
+    fake_.pushed.clear();
+    draw(hdc);
+    EXPECT_TRUE(fake_.pushed.empty()) << "shown before the paint ended";
+    EndPaint(w, hdc);
+    ASSERT_EQ(fake_.pushed.size(), 1u);
+    EXPECT_EQ(fake_.pushed[0], all);
+
+    // Given back without EndPaint: still shown.
+    InvalidateRect(w, nullptr, FALSE);
+    hdc = BeginPaint(w);
+    fake_.pushed.clear();
+    FillBox(hdc, 10, 20, 30, 10);
+    ReleaseDC(hdc);
+    ASSERT_EQ(fake_.pushed.size(), 1u);
+    EXPECT_EQ(fake_.pushed[0], (SurfaceRect{w->Client.left + 10, w->Client.top + 20, 30, 10}));
 }
 
 // With every pooled DC taken the paint gets a DC that draws nothing, the

@@ -18,6 +18,7 @@
 #include "text.h"
 #include "window.h"
 #include "controls/control_classes.h"
+#include "controls/skin_strip.h"
 
 namespace {
 
@@ -383,7 +384,10 @@ void Skin(HDC hdc, const Rect& K, int l, int m, int r) {
     const int lw = static_cast<int>(lb->w), rw = static_cast<int>(rb->w);
     FillBoxWithBitmap(hdc, K.left, K.top, 0, 0, lb);
     FillBoxWithBitmap(hdc, K.right - rw, K.top, 0, 0, rb);
+    // The middle piece every two columns, each over the one before, in one
+    // call where the piece allows it.
     const int count = (K.right - K.left - lw - rw) >> 1;
+    if (count < 1 || DrawSkinRepeat(hdc, K.left + lw, K.top, count, 2, mb)) return;
     for (int i = 0; i < count; ++i) FillBoxWithBitmap(hdc, K.left + lw + 2 * i, K.top, 0, 0, mb);
 }
 

@@ -12,6 +12,7 @@
 #include "control.h"
 #include "window.h"
 #include "controls/control_classes.h"
+#include "controls/skin_strip.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ int InitControlClasses() {
 }
 
 void TerminateControlClasses() {
+    FreeSkinStrips();
     for (ControlClassInfo*& head : g_controlClassTable) {
         while (head) {
             ControlClassInfo* next = head->next;

@@ -219,6 +219,25 @@ void PushOutputRect(const DeviceContext* dc) {
     UpdateSurfaceRect(dc->surface, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
+// The end of a bracket: its output rect to the display, or joined to the
+// paint's while the DC defers.
+void ShowOutputRect(DeviceContext* dc) {
+    if (!dc->deferPush) {
+        PushOutputRect(dc);
+        return;
+    }
+    const Rect whole = {0, 0, dc->surface->w, dc->surface->h};
+    Rect rc;
+    if (!IntersectRect(&rc, &dc->rcOutput, &whole)) return;
+    Rect& u = dc->pushed;
+    if (u.left >= u.right || u.top >= u.bottom) {
+        u = rc;
+        return;
+    }
+    u = {std::min(u.left, rc.left), std::min(u.top, rc.top), std::max(u.right, rc.right),
+         std::max(u.bottom, rc.bottom)};
+}
+
 // SetCursorEx and SetCursorIdxEx; index NULL: look the cursor up.
 HCURSOR ChangeCursor(HCURSOR cursor, BOOL setDefault, const int* index) {
     HCURSOR result;
@@ -435,7 +454,7 @@ void TerminateCursor(void) {
 
 void SetCursorForOutput(int phase, DeviceContext* dc) {
     if (dc->surface != g_screenSurface) {
-        if (phase == CURSOR_OUTPUT_END) PushOutputRect(dc);
+        if (phase == CURSOR_OUTPUT_END) ShowOutputRect(dc);
         return;
     }
     if (phase == CURSOR_OUTPUT_BEGIN) {
@@ -448,8 +467,25 @@ void SetCursorForOutput(int phase, DeviceContext* dc) {
     // rect meanwhile.
     if (g_cursorErasedForOutput && Shown()) DrawCursorBox();
     g_cursorErasedForOutput = false;
-    PushOutputRect(dc);
+    ShowOutputRect(dc);
     pthread_mutex_unlock(&g_cursorLock);
+}
+
+void DeferOutputPushes(DeviceContext* dc) {
+    dc->deferPush = 1;
+    dc->pushed = {0, 0, 0, 0};
+}
+
+void PushDeferredOutput(DeviceContext* dc) {
+    if (!dc || !dc->deferPush) return;
+    dc->deferPush = 0;
+    if (dc->pushed.left >= dc->pushed.right || dc->pushed.top >= dc->pushed.bottom) return;
+    pthread_mutex_lock(&g_gdiLock);
+    const Rect saved = dc->rcOutput;
+    dc->rcOutput = dc->pushed;
+    PushOutputRect(dc);
+    dc->rcOutput = saved;
+    pthread_mutex_unlock(&g_gdiLock);
 }
 
 uint8_t* GetPixelUnderCursor(int x, int y, Pixel* pixel) {

@@ -20,6 +20,13 @@ enum { CURSOR_OUTPUT_BEGIN = 0, CURSOR_OUTPUT_END = 1 };
 // Over another surface only the end phase acts, pushing the rect.
 void SetCursorForOutput(int phase, DeviceContext* dc);
 
+// From here the DC's brackets join their output rects instead of pushing
+// each to the display (a paint's drawing calls, one after another).
+void DeferOutputPushes(DeviceContext* dc);
+// Pushes what the deferred brackets drew, as one rectangle, and ends the
+// deferral; nothing for a DC that was not deferring. Takes g_gdiLock.
+void PushDeferredOutput(DeviceContext* dc);
+
 // The address of screen pixel (x, y) in the save-under box, its value in
 // *pixel, when the cursor is shown and covers that point; else NULL. Takes
 // g_cursorLock: call it with g_gdiLock held, so the answer stands while the

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "control.h"
+#include "cursor_hook.h"
 #include "dc_internal.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -182,6 +183,7 @@ void InitScreenDC(DeviceContext* dc, Surface* surface) {
 void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient) {
     const PixelFormat* f = dc->surface->format;
     dc->hwnd = hwnd;
+    dc->deferPush = 0;
     dc->attrs[DC_ATTR_BK_COLOR] = MapRGBToPixel(f, 255, 255, 255);
     dc->attrs[DC_ATTR_BK_MODE] = BM_OPAQUE;
     dc->attrs[DC_ATTR_PEN_COLOR] = MapRGBToPixel(f, 0, 0, 0);
@@ -288,6 +290,8 @@ void ReleaseDC(HDC hdc) {
         pthread_mutex_unlock(&g_dcPoolLock);
         if (free) return;
     }
+    // A paint's DC given back without EndPaint still shows what it drew.
+    PushDeferredOutput(dc);
     FreeAlphaFormat(dc);
     EmptyClipRgn(&dc->localClip);
     dc->localClipSet = 0;

@@ -1,14 +1,15 @@
-// What the font drivers answer for one character: its glyph box and pen
-// movement relative to the pen, and its 1-bit or grey glyph. Fonts with
-// glyph boxes (TrueType) load and rasterise a glyph for every answer; their
-// answers are kept here, under the device font and the character, so text
-// drawn again takes its glyphs from memory. A font that kerns is not kept:
-// its answers depend on the character before.
+// The glyphs the text output keeps after their first drawing, in the form
+// the drawing needs (driver answer and index mask, see text_render.h), under
+// their logical font, device font, character and the DC's choices.
 //
-// One table of fixed size and one block of glyph bytes, made on first use;
-// when either is full, everything is dropped and filling starts again.
-// Callers hold g_textOutLock.
-#include <cstring>
+// An open-addressing table (linear probing, removal by shifting back) finds
+// a glyph's record; records live in an array of fixed size, so a glyph
+// handed out stays where it is. The masks count against a byte budget: when
+// a new glyph would pass it, or every record is taken, records are evicted
+// in clock order (a glyph used since the hand last passed gets another
+// round), never one that the current batch has used.
+//
+// Everything here is under g_textOutLock.
 #include <new>
 #include <vector>
 
@@ -16,143 +17,193 @@
 
 namespace {
 
-constexpr size_t kSlots = 4096;               // a power of two
-constexpr size_t kMaxEntries = kSlots * 3 / 4;
-constexpr size_t kArenaBytes = size_t{2} << 20;
+constexpr uint32_t kSlots = 8192;  // a power of two
+constexpr uint32_t kRecords = kSlots / 2;
+constexpr uint32_t kFree = UINT32_MAX;
+constexpr size_t kDefaultBudget = size_t{2} << 20;
+// What a record costs besides its mask: the table slots and the record.
+constexpr size_t kRecordBytes = sizeof(KeptGlyph) + 2 * sizeof(uint32_t) + 32;
 
-struct CachedGlyph {
-    const DevFont* df;  // NULL: free
-    uint64_t key;       // character bytes, length, grey request
-    DriverGlyph glyph;  // bits: offset into the arena
-    uint32_t offset;
-    uint32_t size;
+struct Record {
+    GlyphKey key{};
+    KeptGlyph glyph;
+    size_t bytes = 0;
+    uint32_t batch = 0;  // the batch that last used it
+    bool used = false;   // since the clock hand last passed
+    bool live = false;
 };
 
 struct GlyphCache {
-    std::vector<CachedGlyph> slots;
-    std::vector<uint8_t> arena;
-    size_t used = 0;
-    size_t entries = 0;
+    std::vector<uint32_t> slots;  // record index, or kFree
+    std::vector<Record> records;
+    std::vector<uint32_t> spare;  // free record indices
+    size_t bytes = 0;
+    size_t budget = kDefaultBudget;
+    uint32_t hand = 0;
+    uint32_t batch = 1;
+    uint32_t epoch = 0;
 
     bool Ready() {
         if (!slots.empty()) return true;
         try {
-            slots.assign(kSlots, CachedGlyph{});
-            arena.resize(kArenaBytes);
+            slots.assign(kSlots, kFree);
+            records.resize(kRecords);
+            spare.reserve(kRecords);
+            for (uint32_t i = kRecords; i-- > 0;) spare.push_back(i);
         } catch (const std::bad_alloc&) {
             slots.clear();
-            arena.clear();
+            records.clear();
+            spare.clear();
             return false;
         }
         return true;
-    }
-    void Flush() {
-        for (CachedGlyph& s : slots) s.df = nullptr;
-        used = entries = 0;
     }
 };
 
 GlyphCache g_cache;
 
-uint64_t KeyOf(const unsigned char* mchar, int len, bool grey) {
-    uint64_t key = (static_cast<uint64_t>(len) << 32) | (static_cast<uint64_t>(grey) << 40);
-    for (int i = 0; i < len && i < 4; ++i) key |= uint64_t{mchar[i]} << (8 * i);
-    return key;
-}
-
-size_t SlotOf(const DevFont* df, uint64_t key) {
-    uint64_t h = (reinterpret_cast<uintptr_t>(df) >> 4) ^ (key * 0x9E3779B97F4A7C15ull);
+uint32_t SlotOf(const GlyphKey& k) {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.lf) * 0x9E3779B97F4A7C15ull;
+    h ^= reinterpret_cast<uintptr_t>(k.df) + (h >> 29);
+    h ^= (uint64_t{k.code} << 16 | uint64_t{k.len} << 8 | k.variant) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 29;
-    return static_cast<size_t>(h) & (kSlots - 1);
+    return static_cast<uint32_t>(h) & (kSlots - 1);
 }
 
-// Bytes of the driver's glyph: 1-bit rows of whole bytes, or grey rows of
-// the driver's pitch, over the glyph's own size.
-size_t GlyphBytes(const DriverGlyph& g) {
-    const int scale = g.scale > 1 ? g.scale : 1;
-    const size_t w = static_cast<size_t>(g.w / scale), h = static_cast<size_t>(g.h / scale);
-    return g.grey ? static_cast<size_t>(g.pitch) * h : (w + 7) / 8 * h;
+uint32_t Next(uint32_t slot) { return (slot + 1) & (kSlots - 1); }
+
+// The slot holding the key's record, or the free slot where it would go.
+uint32_t Probe(const GlyphKey& key) {
+    uint32_t slot = SlotOf(key);
+    while (g_cache.slots[slot] != kFree && !(g_cache.records[g_cache.slots[slot]].key == key))
+        slot = Next(slot);
+    return slot;
 }
 
-DriverGlyph AskDriver(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int penX,
-                      int penY, int height, int ascent, bool wantGrey) {
-    const FontOps* ops = df->font_ops;
-    DriverGlyph g{};
-    if (ops->get_char_bbox) {
-        int bx = penX, by = penY;
-        ops->get_char_bbox(lf, df, mchar, len, &bx, &by, &g.w, &g.h);
-        g.dx = bx - penX;
-        g.dy = by - penY;
-    } else {
-        g.w = ops->get_char_width(lf, df, mchar, len);
-        g.h = height;
-        g.dy = -ascent;
+// Empties a slot and shifts back the records behind it whose home lies at
+// or before it, so that every probe still reaches its record.
+void RemoveSlot(uint32_t hole) {
+    g_cache.slots[hole] = kFree;
+    for (uint32_t slot = Next(hole); g_cache.slots[slot] != kFree; slot = Next(slot)) {
+        const uint32_t home = SlotOf(g_cache.records[g_cache.slots[slot]].key);
+        // The record may move back when its home is not within (hole, slot].
+        const bool between = hole <= slot ? (home > hole && home <= slot)
+                                          : (home > hole || home <= slot);
+        if (between) continue;
+        g_cache.slots[hole] = g_cache.slots[slot];
+        g_cache.slots[slot] = kFree;
+        hole = slot;
     }
-    g.scale = 1;
-    if (wantGrey && ops->get_char_pixmap) {
-        g.bits = ops->get_char_pixmap(lf, df, mchar, len, &g.pitch, &g.scale);
-        g.grey = g.bits != nullptr;
-    }
-    if (!g.grey) g.bits = ops->get_char_bitmap(lf, df, mchar, len, &g.scale);
-    if (ops->get_char_advance) {
-        int ax = penX, ay = penY;
-        ops->get_char_advance(lf, df, mchar, len, &ax, &ay);
-        g.ax = ax - penX;
-        g.ay = ay - penY;
-        g.advanced = true;
-    } else {
-        g.ax = g.w;
-    }
-    return g;
 }
 
-void Keep(const DevFont* df, uint64_t key, size_t slot, const DriverGlyph& g) {
-    const size_t size = g.bits ? GlyphBytes(g) : 0;
-    if (size > kArenaBytes / 8) return;  // one huge glyph must not flush the rest
-    if (g_cache.entries >= kMaxEntries || g_cache.used + size > kArenaBytes) {
-        g_cache.Flush();
-        slot = SlotOf(df, key);
-    }
-    while (g_cache.slots[slot].df) slot = (slot + 1) & (kSlots - 1);
-    CachedGlyph& c = g_cache.slots[slot];
-    c.df = df;
-    c.key = key;
-    c.glyph = g;
-    c.offset = static_cast<uint32_t>(g_cache.used);
-    c.size = static_cast<uint32_t>(size);
-    if (size) std::memcpy(g_cache.arena.data() + g_cache.used, g.bits, size);
-    g_cache.used += (size + 7) & ~size_t{7};
-    ++g_cache.entries;
+void Evict(uint32_t index) {
+    Record& r = g_cache.records[index];
+    RemoveSlot(Probe(r.key));
+    g_cache.bytes -= r.bytes;
+    r.glyph = KeptGlyph{};
+    r.live = false;
+    ++g_cache.epoch;
+    g_cache.spare.push_back(index);
 }
+
+// One record evicted in clock order; false when every live record belongs
+// to the current batch.
+bool EvictOne() {
+    for (uint32_t step = 0; step < 2 * kRecords; ++step) {
+        const uint32_t i = g_cache.hand;
+        g_cache.hand = (g_cache.hand + 1) % kRecords;
+        Record& r = g_cache.records[i];
+        if (!r.live || r.batch == g_cache.batch) continue;
+        if (r.used) {
+            r.used = false;
+            continue;
+        }
+        Evict(i);
+        return true;
+    }
+    return false;
+}
+
+size_t CostOf(const KeptGlyph& g) { return g.storage.size() * sizeof(uint32_t) + kRecordBytes; }
 
 }  // namespace
 
-DriverGlyph QueryGlyph(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int penX,
-                       int penY, int height, int ascent, bool wantGrey) {
-    const bool keepable = df->font_ops->get_char_bbox && !(lf->style & FS_OTHER_TTFKERN);
-    if (!keepable || !g_cache.Ready())
-        return AskDriver(lf, df, mchar, len, penX, penY, height, ascent, wantGrey);
-    const uint64_t key = KeyOf(mchar, len, wantGrey);
-    size_t slot = SlotOf(df, key);
-    for (; g_cache.slots[slot].df; slot = (slot + 1) & (kSlots - 1)) {
-        const CachedGlyph& c = g_cache.slots[slot];
-        if (c.df != df || c.key != key) continue;
-        DriverGlyph g = c.glyph;
-        g.bits = g.bits ? g_cache.arena.data() + c.offset : nullptr;
-        return g;
+const KeptGlyph* FindKeptGlyph(const GlyphKey& key) {
+    if (g_cache.slots.empty()) return nullptr;
+    const uint32_t index = g_cache.slots[Probe(key)];
+    if (index == kFree) return nullptr;
+    Record& r = g_cache.records[index];
+    r.used = true;
+    r.batch = g_cache.batch;
+    return &r.glyph;
+}
+
+const KeptGlyph* KeepGlyph(const GlyphKey& key, KeptGlyph* built, KeepResult* result) {
+    const size_t cost = CostOf(*built);
+    // One large glyph must not take the room of many small ones.
+    if (!g_cache.Ready() || cost > g_cache.budget / 8) {
+        *result = KeepResult::Refused;
+        return nullptr;
     }
-    DriverGlyph g = AskDriver(lf, df, mchar, len, penX, penY, height, ascent, wantGrey);
-    Keep(df, key, slot, g);
-    return g;
+    while (g_cache.bytes + cost > g_cache.budget || g_cache.spare.empty()) {
+        if (!EvictOne()) {
+            *result = KeepResult::Pinned;
+            return nullptr;
+        }
+    }
+    const uint32_t index = g_cache.spare.back();
+    g_cache.spare.pop_back();
+    Record& r = g_cache.records[index];
+    r.key = key;
+    r.glyph = std::move(*built);
+    r.glyph.record = index;
+    r.bytes = cost;
+    r.batch = g_cache.batch;
+    r.used = true;
+    r.live = true;
+    g_cache.slots[Probe(key)] = index;
+    g_cache.bytes += cost;
+    *result = KeepResult::Kept;
+    return &r.glyph;
+}
+
+void StartGlyphBatch() { ++g_cache.batch; }
+
+uint32_t GlyphCacheEpoch() { return g_cache.epoch; }
+
+void TouchKeptGlyph(const KeptGlyph* glyph) {
+    Record& r = g_cache.records[glyph->record];
+    r.used = true;
+    r.batch = g_cache.batch;
 }
 
 void FlushGlyphCache(bool release) {
     pthread_mutex_lock(&g_textOutLock);
-    if (release)
+    if (release) {
+        const size_t budget = g_cache.budget;
+        const uint32_t epoch = g_cache.epoch + 1;
         g_cache = GlyphCache{};
-    else
-        g_cache.Flush();
+        g_cache.budget = budget;
+        g_cache.epoch = epoch;
+    } else if (!g_cache.slots.empty()) {
+        for (uint32_t i = 0; i < kRecords; ++i)
+            if (g_cache.records[i].live) Evict(i);
+    }
     pthread_mutex_unlock(&g_textOutLock);
+}
+
+void SetGlyphCacheBudget(size_t bytes) {
+    pthread_mutex_lock(&g_textOutLock);
+    g_cache.budget = bytes;
+    StartGlyphBatch();
+    while (g_cache.bytes > g_cache.budget && EvictOne()) {
+    }
+    pthread_mutex_unlock(&g_textOutLock);
+}
+
+size_t GetGlyphCacheBytes() {
+    pthread_mutex_lock(&g_textOutLock);
+    const size_t bytes = g_cache.bytes;
+    pthread_mutex_unlock(&g_textOutLock);
+    return bytes;
 }

@@ -1,8 +1,11 @@
-// One glyph into pixels: the shared text bitmap buffer (and its scratch
-// twin for the smoothing and border passes) in the DC's pixel format, the
-// 1-bit expansions with synthetic bold, slant and whole-number scaling, grey
-// glyphs, smoothing, the one-pixel border and the flips, then the box put
-// through the DC's clip region.
+// One glyph into pixels as a bitmap: the driver's answer, the shared text
+// bitmap buffer (and its scratch twin for the smoothing and border passes)
+// in the DC's pixel format, the 1-bit expansions with synthetic bold, slant
+// and whole-number scaling, grey glyphs, smoothing, the one-pixel border and
+// the flips, where the glyph lands from the pen, then the box put through
+// the DC's clip region. Kept glyphs (glyph_line.cpp) use the same
+// expansions for their masks, and the bitmap put where the span loops do
+// not serve the frame.
 //
 // The buffers only grow and are shared by every DC: callers hold
 // g_textOutLock while a glyph is built and put.
@@ -15,6 +18,7 @@
 #include "drawing/dc_box.h"
 #include "graphics.h"
 #include "graphics/pixel_access.h"
+#include "glyph_bitmap.h"
 #include "text_render.h"
 
 namespace {
@@ -54,25 +58,123 @@ inline void FillRow(uint8_t* row, int bpp, int n, Pixel v) {
     for (int i = 0; i < n; ++i) StorePixel(row + static_cast<size_t>(i) * bpp, bpp, v);
 }
 
-// The shape of a glyph as drawn: the box without synthetic columns, whole
-// scale, the bold and slant columns.
-struct GlyphShape {
-    int w;      // glyph box width (scaled)
-    int h;      // glyph box height (scaled)
-    int scale;  // 1 or the whole-number enlargement
-    int bold;   // 0 or 1
-    int slant;  // extra columns of the italic slant, 0 without
-    int Width() const { return w + bold + slant; }
-    // Row r starts this many pixels to the right.
-    int Shift(int r) const { return slant ? (h - r) / 2 : 0; }
-};
+inline int MaskAt(const uint8_t* mask, int w, int h, int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h ? mask[static_cast<size_t>(y) * w + x] : 0;
+}
 
-// Expands a 1-bit glyph (rows most significant bit first, each row on a new
-// byte) into `out`, one pixel of `bpp` bytes per glyph pixel: set bits give
-// `on`, the rest `off`. Each bit of a scaled glyph becomes a run of `scale`
-// pixels and each row repeats `scale` times; bold sets the pixel right of a
-// set run; slanted rows start further right. Nothing is written past the
-// shape's width.
+int Clamp(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
+
+Rect BoxRect(int x, int y, int w, int h) { return {x, y, Clamp(int64_t{x} + w), Clamp(int64_t{y} + h)}; }
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.left >= a.right || a.top >= a.bottom) return b;
+    if (b.left >= b.right || b.top >= b.bottom) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Fills the text bitmap for the driver's glyph; false when there is nothing
+// to put.
+bool BuildGlyphBitmap(DeviceContext* dc, const DriverGlyph& d, GlyphKind kind, const GlyphShape& s,
+                      Bitmap** out) {
+    const int bpp = dc->surface->format->bytesPerPixel;
+    const bool transparent = dc->attrs[DC_ATTR_BK_MODE] == BM_TRANSPARENT;
+    const int width = s.Width();
+    Bitmap* bmp = PrepareTextBitmapBuffer(dc, width, s.h);
+    if (!bmp || !d.bits) return false;
+    const size_t pitch = bmp->pitch;
+    switch (kind) {
+    case GlyphKind::Grey: {
+        ExpandGreyGlyph(d.bits, d.pitch, s, dc->textBlend, bmp->bits, pitch, bpp);
+        if (transparent) {
+            PixelFormat* alpha = dc->rop == RASTER_COPY ? GetDCAlphaFormat(dc) : nullptr;
+            if (alpha) {
+                bmp->type = BITMAP_ALPHA_PIXELS;
+                bmp->alphaPixelFormat = alpha;
+            } else {
+                bmp->type = BITMAP_COLOR_KEY;
+                bmp->colorKey = dc->textBlend[0];
+            }
+        }
+        break;
+    }
+    case GlyphKind::Smooth: {
+        ExpandMonoGlyph(d.bits, s, g_text.bits.data(), static_cast<size_t>(width), 1, 1, 0);
+        if (!Grow(g_text.scratch, g_text.bits.size())) return false;
+        SmoothMask(g_text.bits.data(), width, s.h, dc->glyphStyle, g_text.scratch.data(), pitch, bpp);
+        bmp->bits = g_text.scratch.data();
+        bmp->type = BITMAP_ALPHA_PIXELS;
+        bmp->alphaPixelFormat = GetDCAlphaFormat(dc);
+        break;
+    }
+    case GlyphKind::Border: {
+        // Room for the border on every side: the box grows by one pixel.
+        bmp = PrepareTextBitmapBuffer(dc, width + 2, s.h + 2);
+        if (!bmp) return false;
+        const int mw = width + 2, mh = s.h + 2;
+        std::memset(g_text.bits.data(), 0, static_cast<size_t>(mw) * mh);
+        ExpandMonoGlyph(d.bits, s, g_text.bits.data() + mw + 1, static_cast<size_t>(mw), 1, 1, 0);
+        if (!Grow(g_text.scratch, g_text.bits.size())) return false;
+        BorderMask(g_text.bits.data(), mw, mh, dc->glyphStyle, g_text.scratch.data(), bmp->pitch,
+                   bpp);
+        bmp->bits = g_text.scratch.data();
+        bmp->type = BITMAP_COLOR_KEY;
+        bmp->colorKey = dc->glyphStyle[0];
+        break;
+    }
+    case GlyphKind::Plain: {
+        Pixel text = dc->attrs[DC_ATTR_TEXT_COLOR];
+        Pixel bk = dc->attrs[DC_ATTR_BK_COLOR];
+        const bool keyed = transparent || s.slant;
+        if (keyed && bk == text) bk ^= 1;  // the key must never be the text
+        ExpandMonoGlyph(d.bits, s, bmp->bits, pitch, bpp, text, bk);
+        if (keyed) {
+            bmp->type = BITMAP_COLOR_KEY;
+            bmp->colorKey = bk;
+        }
+        break;
+    }
+    }
+    *out = bmp;
+    return true;
+}
+
+void FillCell(DeviceContext* dc, const Rect& cell) {
+    if (dc->attrs[DC_ATTR_BK_MODE] == BM_TRANSPARENT || cell.left >= cell.right ||
+        cell.top >= cell.bottom)
+        return;
+    dc->curPixel = dc->attrs[DC_ATTR_BK_COLOR];
+    const SurfaceRect c{cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top};
+    FillDCBox(dc, &c);
+}
+
+// Inside the drawing bracket: the opaque cell, then the glyph's bitmap,
+// flipped as the style asks, at the box.
+void PaintGlyph(DeviceContext* dc, uint32_t style, const DriverGlyph& d, GlyphKind kind,
+                const GlyphShape& shape, const Rect& cell, const Rect& box) {
+    FillCell(dc, cell);
+    Bitmap* bmp = nullptr;
+    if (shape.Width() <= 0 || shape.h <= 0 || !BuildGlyphBitmap(dc, d, kind, shape, &bmp)) return;
+    if ((style & (FS_FLIP_HORZ | FS_FLIP_VERT)) && !Grow(g_text.row, bmp->pitch)) return;
+    if (style & FS_FLIP_HORZ) FlipBitmapHorz(bmp, g_text.row.data());
+    if (style & FS_FLIP_VERT) FlipBitmapVert(bmp, g_text.row.data());
+    dc->skipPixel = bmp->colorKey;
+    const SurfaceRect at{box.left, box.top, static_cast<int>(bmp->w), static_cast<int>(bmp->h)};
+    PutDCBox(dc, &at, bmp);
+}
+
+// The mask's pixels through the table, Bpp bytes each.
+template <int Bpp>
+void ExpandMaskRows(const GlyphMaskRef& m, const Pixel* table, uint8_t* out, size_t pitch) {
+    for (int r = 0; r < m.h; ++r) {
+        const uint8_t* index = m.index + static_cast<size_t>(r) * m.w;
+        uint8_t* row = out + static_cast<size_t>(r) * pitch;
+        for (int x = 0; x < m.w; ++x) gal::Store<Bpp>(row + static_cast<size_t>(x) * Bpp, table[index[x]]);
+    }
+}
+
+}  // namespace
+
 void ExpandMonoGlyph(const uint8_t* src, const GlyphShape& s, uint8_t* out, size_t pitch, int bpp,
                      Pixel on, Pixel off) {
     const int n = s.scale;
@@ -93,7 +195,6 @@ void ExpandMonoGlyph(const uint8_t* src, const GlyphShape& s, uint8_t* out, size
     }
 }
 
-// A driver's grey glyph (one level 0..255 a pixel) as the DC's grey pixels.
 void ExpandGreyGlyph(const uint8_t* src, int srcPitch, const GlyphShape& s, const Pixel* levels,
                      uint8_t* out, size_t pitch, int bpp) {
     const int n = s.scale;
@@ -117,12 +218,6 @@ void ExpandGreyGlyph(const uint8_t* src, int srcPitch, const GlyphShape& s, cons
     }
 }
 
-inline int MaskAt(const uint8_t* mask, int w, int h, int x, int y) {
-    return x >= 0 && y >= 0 && x < w && y < h ? mask[static_cast<size_t>(y) * w + x] : 0;
-}
-
-// Smoothing: a set pixel is level 16; a clear one 3 for each set side
-// neighbour and 1 for each set corner neighbour.
 void SmoothMask(const uint8_t* mask, int w, int h, const Pixel* table, uint8_t* out, size_t pitch,
                 int bpp) {
     for (int y = 0; y < h; ++y) {
@@ -159,124 +254,154 @@ void BorderMask(const uint8_t* mask, int w, int h, const Pixel* table, uint8_t* 
     }
 }
 
-int Clamp(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
-
-Rect BoxRect(int x, int y, int w, int h) { return {x, y, Clamp(int64_t{x} + w), Clamp(int64_t{y} + h)}; }
-
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.left >= a.right || a.top >= a.bottom) return b;
-    if (b.left >= b.right || b.top >= b.bottom) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+GlyphShape ShapeOf(const LogFont* lf, const DevFont* df, const DriverGlyph& d) {
+    GlyphShape shape{d.w, d.h, d.scale > 1 ? d.scale : 1, 0, 0};
+    if ((lf->style & FS_WEIGHT_BOLD) && !(df->style & FS_WEIGHT_BOLD)) shape.bold = 1;
+    if ((lf->style & FS_SLANT_ITALIC) && !(df->style & FS_SLANT_ITALIC) && d.h > 0)
+        shape.slant = (d.h - 1) / 2;
+    return shape;
 }
 
-enum class GlyphKind { Grey, Smooth, Border, Plain };
+GlyphKind KindOf(const LogFont* lf, const DriverGlyph& d, uint8_t variant) {
+    if (d.grey) return GlyphKind::Grey;
+    if ((lf->style & FS_WEIGHT_BOOK) && (variant & GLYPH_VARIANT_SMOOTH)) return GlyphKind::Smooth;
+    if ((lf->style & FS_WEIGHT_LIGHT) && (variant & GLYPH_VARIANT_BORDER)) return GlyphKind::Border;
+    return GlyphKind::Plain;
+}
 
-// The glyph's data and how it becomes pixels.
-struct GlyphSource {
-    GlyphKind kind = GlyphKind::Plain;
-    const uint8_t* bits = nullptr;
-    int pitch = 0;  // grey rows
-    unsigned short scale = 1;
-};
+uint8_t GlyphVariantOf(DeviceContext* dc, const LogFont* lf) {
+    uint8_t variant = 0;
+    if ((lf->style & FS_WEIGHT_BOOK) && GetDCAlphaFormat(dc)) variant |= GLYPH_VARIANT_SMOOTH;
+    if ((lf->style & FS_WEIGHT_LIGHT) && dc->attrs[DC_ATTR_BK_COLOR] != dc->attrs[DC_ATTR_TEXT_COLOR])
+        variant |= GLYPH_VARIANT_BORDER;
+    return variant;
+}
 
-GlyphSource SourceOf(DeviceContext* dc, const LogFont* lf, const DriverGlyph& d) {
-    GlyphSource g{GlyphKind::Plain, d.bits, d.pitch, d.scale};
-    if (d.grey)
-        g.kind = GlyphKind::Grey;
-    else if ((lf->style & FS_WEIGHT_BOOK) && GetDCAlphaFormat(dc))
-        g.kind = GlyphKind::Smooth;
-    else if ((lf->style & FS_WEIGHT_LIGHT) &&
-             dc->attrs[DC_ATTR_BK_COLOR] != dc->attrs[DC_ATTR_TEXT_COLOR])
-        g.kind = GlyphKind::Border;
+DriverGlyph AskDriver(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int penX,
+                      int penY, int height, int ascent, bool wantGrey) {
+    const FontOps* ops = df->font_ops;
+    DriverGlyph g{};
+    if (ops->get_char_bbox) {
+        int bx = penX, by = penY;
+        ops->get_char_bbox(lf, df, mchar, len, &bx, &by, &g.w, &g.h);
+        g.dx = bx - penX;
+        g.dy = by - penY;
+    } else {
+        g.w = ops->get_char_width(lf, df, mchar, len);
+        g.h = height;
+        g.dy = -ascent;
+    }
+    g.scale = 1;
+    if (wantGrey && ops->get_char_pixmap) {
+        g.bits = ops->get_char_pixmap(lf, df, mchar, len, &g.pitch, &g.scale);
+        g.grey = g.bits != nullptr;
+    }
+    if (!g.grey) g.bits = ops->get_char_bitmap(lf, df, mchar, len, &g.scale);
+    if (ops->get_char_advance) {
+        int ax = penX, ay = penY;
+        ops->get_char_advance(lf, df, mchar, len, &ax, &ay);
+        g.ax = ax - penX;
+        g.ay = ay - penY;
+        g.advanced = true;
+    } else {
+        g.ax = g.w;
+    }
     return g;
 }
 
-// Fills the text bitmap for the glyph; false when there is nothing to put.
-bool BuildGlyphBitmap(DeviceContext* dc, const GlyphSource& g, const GlyphShape& s, Bitmap** out) {
-    const int bpp = dc->surface->format->bytesPerPixel;
-    const bool transparent = dc->attrs[DC_ATTR_BK_MODE] == BM_TRANSPARENT;
-    const int width = s.Width();
-    Bitmap* bmp = PrepareTextBitmapBuffer(dc, width, s.h);
-    if (!bmp || !g.bits) return false;
-    const size_t pitch = bmp->pitch;
-    switch (g.kind) {
-    case GlyphKind::Grey: {
-        ExpandGreyGlyph(g.bits, g.pitch, s, dc->textBlend, bmp->bits, pitch, bpp);
-        if (transparent) {
-            PixelFormat* alpha = dc->rop == RASTER_COPY ? GetDCAlphaFormat(dc) : nullptr;
-            if (alpha) {
-                bmp->type = BITMAP_ALPHA_PIXELS;
-                bmp->alphaPixelFormat = alpha;
-            } else {
-                bmp->type = BITMAP_COLOR_KEY;
-                bmp->colorKey = dc->textBlend[0];
-            }
-        }
-        break;
+GlyphPlace PlaceGlyph(const DeviceContext* dc, const LogFont* lf, const DriverGlyph& d,
+                      const GlyphShape& shape, GlyphKind kind, int ascent, int height, int* px,
+                      int* py) {
+    const int penX = *px, penY = *py;
+    const int bx = Clamp(int64_t{penX} + d.dx), by = Clamp(int64_t{penY} + d.dy);
+    GlyphPlace place{};
+    // The pen moves, and the cell it covers is the glyph box or, on an
+    // opaque background, the advance from the ascent down over the height.
+    place.cell = BoxRect(bx, by, d.w, d.h);
+    *px = Clamp(int64_t{penX} + d.ax + shape.bold);
+    if (d.advanced) {
+        *py = Clamp(int64_t{penY} + d.ay);
+        if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && *py == penY)
+            place.cell = {std::min(penX, *px), penY - ascent, std::max(penX, *px),
+                          Clamp(int64_t{penY} - ascent + height)};
     }
-    case GlyphKind::Smooth: {
-        ExpandMonoGlyph(g.bits, s, g_text.bits.data(), static_cast<size_t>(width), 1, 1, 0);
-        if (!Grow(g_text.scratch, g_text.bits.size())) return false;
-        SmoothMask(g_text.bits.data(), width, s.h, dc->glyphStyle, g_text.scratch.data(), pitch, bpp);
-        bmp->bits = g_text.scratch.data();
-        bmp->type = BITMAP_ALPHA_PIXELS;
-        bmp->alphaPixelFormat = GetDCAlphaFormat(dc);
-        break;
+    if (shape.Width() <= 0 && place.cell.left >= place.cell.right) return place;
+
+    // Where the bitmap goes: the box, grown for a border, moved for a
+    // vertical flip so that the mirrored glyph hangs below the base line.
+    // Both are known before the drawing starts, so the area the bracket
+    // locks and shows covers them.
+    Rect box = BoxRect(bx, by, shape.Width(), d.h);
+    if (kind == GlyphKind::Border) box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    if (lf->style & FS_FLIP_VERT) {
+        const int down = 2 * (penY - by) - d.h - ascent / 2;
+        box.top = Clamp(int64_t{box.top} + down);
+        box.bottom = Clamp(int64_t{box.bottom} + down);
     }
-    case GlyphKind::Border: {
-        // Room for the border on every side: the box grows by one pixel.
-        bmp = PrepareTextBitmapBuffer(dc, width + 2, s.h + 2);
-        if (!bmp) return false;
-        const int mw = width + 2, mh = s.h + 2;
-        std::memset(g_text.bits.data(), 0, static_cast<size_t>(mw) * mh);
-        ExpandMonoGlyph(g.bits, s, g_text.bits.data() + mw + 1, static_cast<size_t>(mw), 1, 1, 0);
-        if (!Grow(g_text.scratch, g_text.bits.size())) return false;
-        BorderMask(g_text.bits.data(), mw, mh, dc->glyphStyle, g_text.scratch.data(), bmp->pitch,
-                   bpp);
-        bmp->bits = g_text.scratch.data();
-        bmp->type = BITMAP_COLOR_KEY;
-        bmp->colorKey = dc->glyphStyle[0];
-        break;
-    }
-    case GlyphKind::Plain: {
-        Pixel text = dc->attrs[DC_ATTR_TEXT_COLOR];
-        Pixel bk = dc->attrs[DC_ATTR_BK_COLOR];
-        const bool keyed = transparent || s.slant;
-        if (keyed && bk == text) bk ^= 1;  // the key must never be the text
-        ExpandMonoGlyph(g.bits, s, bmp->bits, pitch, bpp, text, bk);
-        if (keyed) {
-            bmp->type = BITMAP_COLOR_KEY;
-            bmp->colorKey = bk;
-        }
-        break;
-    }
-    }
-    *out = bmp;
-    return true;
+    place.box = box;
+    place.area = Union(box, place.cell);
+    place.draws = OverlapRect(&place.area, place.area, dc->rcOutput);
+    return place;
 }
 
-// Inside the drawing bracket: the opaque cell, then the glyph's bitmap,
-// flipped as the style asks, at the box.
-void PaintGlyph(DeviceContext* dc, uint32_t style, const GlyphSource& src, const GlyphShape& shape,
-                const Rect& cell, const Rect& box) {
-    if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && cell.left < cell.right &&
-        cell.top < cell.bottom) {
-        dc->curPixel = dc->attrs[DC_ATTR_BK_COLOR];
-        const SurfaceRect c{cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top};
-        FillDCBox(dc, &c);
+GlyphLook LookOf(DeviceContext* dc, GlyphKind kind, bool slanted) {
+    GlyphLook look;
+    const bool transparent = dc->attrs[DC_ATTR_BK_MODE] == BM_TRANSPARENT;
+    switch (kind) {
+    case GlyphKind::Grey:
+        std::copy_n(dc->textBlend, GLYPH_TABLE_SIZE, look.table);
+        if (!transparent) break;
+        look.alphaFormat = dc->rop == RASTER_COPY ? GetDCAlphaFormat(dc) : nullptr;
+        look.mode = look.alphaFormat ? GlyphPutMode::Blend : GlyphPutMode::Keyed;
+        look.key = dc->textBlend[0];
+        break;
+    case GlyphKind::Smooth:
+        std::copy_n(dc->glyphStyle, GLYPH_TABLE_SIZE, look.table);
+        look.mode = GlyphPutMode::Blend;
+        look.alphaFormat = GetDCAlphaFormat(dc);
+        break;
+    case GlyphKind::Border:
+        std::copy_n(dc->glyphStyle, GLYPH_TABLE_SIZE, look.table);
+        look.mode = GlyphPutMode::Keyed;
+        look.key = dc->glyphStyle[0];
+        break;
+    case GlyphKind::Plain: {
+        const Pixel text = dc->attrs[DC_ATTR_TEXT_COLOR];
+        Pixel bk = dc->attrs[DC_ATTR_BK_COLOR];
+        const bool keyed = transparent || slanted;
+        if (keyed && bk == text) bk ^= 1;  // the key must never be the text
+        look.table[0] = bk;
+        look.table[1] = text;
+        look.mode = keyed ? GlyphPutMode::Keyed : GlyphPutMode::Copy;
+        look.key = bk;
+        break;
     }
-    Bitmap* bmp = nullptr;
-    if (shape.Width() <= 0 || shape.h <= 0 || !BuildGlyphBitmap(dc, src, shape, &bmp)) return;
-    if ((style & (FS_FLIP_HORZ | FS_FLIP_VERT)) && !Grow(g_text.row, bmp->pitch)) return;
-    if (style & FS_FLIP_HORZ) FlipBitmapHorz(bmp, g_text.row.data());
-    if (style & FS_FLIP_VERT) FlipBitmapVert(bmp, g_text.row.data());
+    }
+    return look;
+}
+
+void PutGlyphMaskBitmap(DeviceContext* dc, const GlyphMaskRef& mask, const GlyphLook& look,
+                        const Rect& box) {
+    Bitmap* bmp = PrepareTextBitmapBuffer(dc, mask.w, mask.h);
+    if (!bmp || mask.w <= 0 || mask.h <= 0) return;
+    switch (bmp->bytesPerPixel) {
+    case 1: ExpandMaskRows<1>(mask, look.table, bmp->bits, bmp->pitch); break;
+    case 2: ExpandMaskRows<2>(mask, look.table, bmp->bits, bmp->pitch); break;
+    case 3: ExpandMaskRows<3>(mask, look.table, bmp->bits, bmp->pitch); break;
+    case 4: ExpandMaskRows<4>(mask, look.table, bmp->bits, bmp->pitch); break;
+    default: return;
+    }
+    if (look.mode == GlyphPutMode::Keyed) {
+        bmp->type = BITMAP_COLOR_KEY;
+        bmp->colorKey = look.key;
+    } else if (look.mode == GlyphPutMode::Blend) {
+        bmp->type = BITMAP_ALPHA_PIXELS;
+        bmp->alphaPixelFormat = look.alphaFormat;
+    }
     dc->skipPixel = bmp->colorKey;
-    const SurfaceRect at{box.left, box.top, static_cast<int>(bmp->w), static_cast<int>(bmp->h)};
+    const SurfaceRect at{box.left, box.top, mask.w, mask.h};
     PutDCBox(dc, &at, bmp);
 }
-
-}  // namespace
 
 Bitmap* PrepareTextBitmapBuffer(DeviceContext* dc, int w, int h) {
     if (w < 0 || h < 0) return nullptr;
@@ -304,47 +429,18 @@ void FreeTextBitmapBuffer() {
 
 void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, int height,
                int ascent, const unsigned char* mchar, int len) {
-    const int penX = *px, penY = *py;
-    const DriverGlyph d = QueryGlyph(lf, df, mchar, len, penX, penY, height, ascent,
-                                     (lf->style & FS_WEIGHT_BOOK) != 0);
-    const int bx = Clamp(int64_t{penX} + d.dx), by = Clamp(int64_t{penY} + d.dy);
-    GlyphShape shape{d.w, d.h, d.scale > 1 ? d.scale : 1, 0, 0};
-    if ((lf->style & FS_WEIGHT_BOLD) && !(df->style & FS_WEIGHT_BOLD)) shape.bold = 1;
-    if ((lf->style & FS_SLANT_ITALIC) && !(df->style & FS_SLANT_ITALIC) && d.h > 0)
-        shape.slant = (d.h - 1) / 2;
-    const GlyphSource src = SourceOf(dc, lf, d);
-
-    // The pen moves, and the cell it covers is the glyph box or, on an
-    // opaque background, the advance from the ascent down over the height.
-    Rect cell = BoxRect(bx, by, d.w, d.h);
-    *px = Clamp(int64_t{penX} + d.ax + shape.bold);
-    if (d.advanced) {
-        *py = Clamp(int64_t{penY} + d.ay);
-        if (dc->attrs[DC_ATTR_BK_MODE] != BM_TRANSPARENT && *py == penY)
-            cell = {std::min(penX, *px), penY - ascent, std::max(penX, *px),
-                    Clamp(int64_t{penY} - ascent + height)};
-    }
-    if (shape.Width() <= 0 && cell.left >= cell.right) return;
-
-    // Where the bitmap goes: the box, grown for a border, moved for a
-    // vertical flip so that the mirrored glyph hangs below the base line.
-    // Both are known before the drawing starts, so the area the bracket
-    // locks and shows covers them.
-    Rect box = BoxRect(bx, by, shape.Width(), d.h);
-    if (src.kind == GlyphKind::Border) box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
-    if (lf->style & FS_FLIP_VERT) {
-        const int down = 2 * (penY - by) - d.h - ascent / 2;
-        box.top = Clamp(int64_t{box.top} + down);
-        box.bottom = Clamp(int64_t{box.bottom} + down);
-    }
+    const DriverGlyph d = AskDriver(lf, df, mchar, len, *px, *py, height, ascent,
+                                    (lf->style & FS_WEIGHT_BOOK) != 0);
+    const GlyphShape shape = ShapeOf(lf, df, d);
+    const GlyphKind kind = KindOf(lf, d, GlyphVariantOf(dc, lf));
+    const GlyphPlace place = PlaceGlyph(dc, lf, d, shape, kind, ascent, height, px, py);
+    if (!place.draws) return;
     const Rect saved = dc->rcOutput;
-    Rect area = Union(box, cell);
-    if (!IntersectRect(&area, &area, &saved)) return;
-    dc->rcOutput = area;
+    dc->rcOutput = place.area;
     dc->step = 1;
     dc->curClipRect = nullptr;
     if (EnterDCDrawing(dc) == 0) {
-        PaintGlyph(dc, lf->style, src, shape, cell, box);
+        PaintGlyph(dc, lf->style, d, kind, shape, place.cell, place.box);
         LeaveDCDrawing(dc);
     }
     dc->rcOutput = saved;

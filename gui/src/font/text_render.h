@@ -10,6 +10,10 @@
 // may measure while holding it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "drawing/glyph_spans.h"
 #include "gdi.h"
 #include "text.h"
 
@@ -38,19 +42,91 @@ struct DriverGlyph {
     int pitch;
     unsigned short scale;
 };
-// The driver's answer, from the glyph cache for fonts with glyph boxes that
-// do not kern. Caller holds g_textOutLock; bits stay valid until its next
-// glyph call.
-DriverGlyph QueryGlyph(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int penX,
-                       int penY, int height, int ascent, bool wantGrey);
+// The driver's answer (fonts without glyph boxes: the char width, the given
+// height, the box from the ascent above the pen). Caller holds
+// g_textOutLock; bits stay valid until its next glyph call.
+DriverGlyph AskDriver(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int penX,
+                      int penY, int height, int ascent, bool wantGrey);
+
+// How a glyph's bitmap is made: the driver's grey levels, a 1-bit glyph
+// smoothed or given a border, or plain 1-bit.
+enum class GlyphKind : uint8_t { Grey, Smooth, Border, Plain };
+
+// Choices of the DC that change the bitmap a glyph makes (GlyphKey.variant).
+enum : uint8_t {
+    GLYPH_VARIANT_SMOOTH = 0x1,  // the DC has an anti-aliasing format
+    GLYPH_VARIANT_BORDER = 0x2,  // background and text colour differ
+};
+
+// A glyph as the text output draws it: the driver's answer (its bits left
+// out) and the index mask of the glyph's bitmap, bold, slant, border and
+// flips applied. The mask's storage belongs to the glyph.
+struct KeptGlyph {
+    DriverGlyph driver{};
+    GlyphKind kind = GlyphKind::Plain;
+    int bold = 0;
+    int slant = 0;
+    bool hasBitmap = false;  // the glyph puts a bitmap (bits and a box)
+    bool masked = false;     // ... and the mask holds it
+    bool compact = false;    // every metric within +-2^20 (placing needs no clamps)
+    GlyphMaskRef mask;
+    std::vector<uint32_t> storage;
+    uint32_t record = UINT32_MAX;  // where the cache keeps it
+};
+
+// What a kept glyph is found by. A glyph depends on its logical font (the
+// scale of raw fonts, the instance of TrueType ones), which a font's
+// destruction flushes from the cache.
+struct GlyphKey {
+    const LogFont* lf;
+    const DevFont* df;
+    uint32_t code;  // the character's bytes
+    uint8_t len;
+    uint8_t variant;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+// The glyph cache (glyph_cache.cpp), under g_textOutLock. Glyphs found or
+// kept stay in place until the next StartGlyphBatch: eviction passes them.
+// The kept glyph, or NULL.
+const KeptGlyph* FindKeptGlyph(const GlyphKey& key);
+enum class KeepResult {
+    Kept,     // the returned glyph is in the cache
+    Pinned,   // no room without evicting this batch's glyphs
+    Refused,  // never kept (too large, or no memory)
+};
+// Moves `built` (its storage included) into the cache.
+const KeptGlyph* KeepGlyph(const GlyphKey& key, KeptGlyph* built, KeepResult* result);
+void StartGlyphBatch();
+// Changes whenever a glyph leaves the cache: a glyph pointer remembered
+// under the same epoch is still the cache's.
+uint32_t GlyphCacheEpoch();
+// A remembered glyph used again: kept for this batch as FindKeptGlyph would.
+void TouchKeptGlyph(const KeptGlyph* glyph);
 // Drops the kept glyphs (a font went, or the fonts stop); release frees
-// their memory too. Takes g_textOutLock.
+// the table too. Takes g_textOutLock.
 void FlushGlyphCache(bool release);
+// The byte budget of the kept glyphs' masks (tests make it small), and what
+// they hold now. Take g_textOutLock.
+void SetGlyphCacheBudget(size_t bytes);
+size_t GetGlyphCacheBytes();
 
 // One character at the pen (screen coordinates, base line), within the DC's
-// output rect; moves the pen. Caller holds g_textOutLock.
+// output rect, in a drawing bracket of its own, its bitmap built for the
+// call; moves the pen. Caller holds g_textOutLock.
 void DrawGlyph(DeviceContext* dc, LogFont* lf, DevFont* df, int* px, int* py, int height,
                int ascent, const unsigned char* mchar, int len);
+// The characters of one line from the pen on (each followed by the DC's
+// extra space), their glyphs kept and put in one drawing bracket; stops
+// before a tab or line end when `stopAtControls`. The bytes drawn; *ended
+// when a byte neither charset accepts ends the text. Caller holds
+// g_textOutLock.
+int DrawGlyphLine(DeviceContext* dc, LogFont* lf, const unsigned char* text, int len, int* px,
+                  int* py, bool stopAtControls, bool* ended);
+// Every glyph through DrawGlyph, as text was drawn before glyphs were kept
+// (tests compare the two). Take g_textOutLock.
+void SetGlyphLineByGlyph(bool on);
+
 // One line from the top-left (x, y); its width.
 int DrawTextRun(DeviceContext* dc, int x, int y, const char* text, int len);
 // Tabs and line ends as well; the widest line's width.

@@ -34,21 +34,6 @@ void RefreshTextTables(DeviceContext* dc, const LogFont* lf) {
     }
 }
 
-// Draws the glyphs of one line without tabs from the base-line pen on; the
-// caller holds g_textOutLock.
-void DrawGlyphs(DeviceContext* dc, LogFont* lf, const unsigned char* t, int len, int* px, int* py) {
-    const int extra = static_cast<int>(dc->attrs[DC_ATTR_CHAR_EXTRA]);
-    while (len > 0) {
-        DevFont* df = nullptr;
-        const int n = NextTextChar(lf, t, len, &df);
-        if (n <= 0) break;
-        DrawGlyph(dc, lf, df, px, py, df->font_ops->get_font_height(lf, df), Ascent(lf, df), t, n);
-        *px = Clamp(int64_t{*px} + extra);
-        t += n;
-        len -= n;
-    }
-}
-
 bool IsLineControl(unsigned char c) { return c == '\t' || c == '\n' || c == '\r'; }
 
 void DecorationLine(DeviceContext* dc, int x1, int y1, int x2, int y2) {
@@ -111,8 +96,9 @@ int DrawTextRun(DeviceContext* dc, int x, int y, const char* text, int len) {
     int py = Clamp(int64_t{y} + MaxAscent(lf) + static_cast<int>(dc->attrs[DC_ATTR_ABOVE_EXTRA]));
     const int baseY = py;
     StartFontsOutput(lf);
+    bool ended = false;
     pthread_mutex_lock(&g_textOutLock);
-    DrawGlyphs(dc, lf, t, len, &px, &py);
+    DrawGlyphLine(dc, lf, t, len, &px, &py, false, &ended);
     pthread_mutex_unlock(&g_textOutLock);
     DrawTextDecorations(dc, lf, x, baseY, px, py);
     return px - x;
@@ -147,12 +133,12 @@ int DrawTabbedTextRun(DeviceContext* dc, int x, int y, const char* text, int len
             --len;
             continue;
         }
-        DevFont* df = nullptr;
-        const int n = NextTextChar(lf, t, len, &df);
-        if (n <= 0) break;
+        // The characters up to the next tab or line end.
+        bool ended = false;
         pthread_mutex_lock(&g_textOutLock);
-        DrawGlyphs(dc, lf, t, n, &px, &py);
+        const int n = DrawGlyphLine(dc, lf, t, len, &px, &py, true, &ended);
         pthread_mutex_unlock(&g_textOutLock);
+        if (ended) break;
         t += n;
         len -= n;
     }

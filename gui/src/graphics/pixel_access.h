@@ -139,6 +139,7 @@ struct PackedLayout {
     // lands in a scratch byte rather than in the next pixel.
     uint8_t rByte, gByte, bByte;
 
+    PackedLayout() : r{}, g{}, b{}, a{}, rByte(0), gByte(0), bByte(0) {}
     explicit PackedLayout(const PixelFormat* f)
         : r{f->rMask, f->rShift, f->rLoss},
           g{f->gMask, f->gShift, f->gLoss},

@@ -29,6 +29,8 @@ public:
         if (queue_) pthread_mutex_unlock(&queue_->mutex);
         queue_ = nullptr;
     }
+    // Hands the held mutex to the caller (SleepOnMsgQueue gives it back).
+    void Release() { queue_ = nullptr; }
     QueueLock(const QueueLock&) = delete;
     QueueLock& operator=(const QueueLock&) = delete;
 
@@ -219,8 +221,9 @@ int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
         q->writePos = next;
     }
     q->state |= QS_POSTMSG;
+    const int wakes = wake ? TakeQueueSleepers(q) : 0;
     lock.unlock();
-    if (wake) WakeMsgQueue(q);
+    PostQueueWakes(q, wakes);
     return 0;
 }
 
@@ -228,17 +231,20 @@ int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(hwnd);
     if (!q) return -1;
-    const bool wake = !IsOwnedByCaller(hwnd);
+    // A window of the calling thread needs no wake: that thread is not
+    // waiting, so it has no wait counted in.
     if (message == MSG_PAINT) {
+        int wakes = 0;
         {
             QueueLock lock(q);
             if (q->closed) return -1;
             q->state |= QS_PAINT;
+            wakes = TakeQueueSleepers(q);
         }
-        if (wake) WakeMsgQueue(q);
+        PostQueueWakes(q, wakes);
         return 0;
     }
-    return InsertPostedMessage(q, Message{hwnd, message, wParam, lParam, 0, nullptr}, wake);
+    return InsertPostedMessage(q, Message{hwnd, message, wParam, lParam, 0, nullptr}, TRUE);
 }
 
 int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
@@ -249,6 +255,7 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (!node) return -1;
     node->msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
     node->next = nullptr;
+    int wakes = 0;
     {
         QueueLock lock(q);
         if (q->closed) {
@@ -263,8 +270,9 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         }
         q->notifyTail = node;
         q->state |= QS_NOTIFYMSG;
+        wakes = TakeQueueSleepers(q);
     }
-    if (!IsOwnedByCaller(hwnd)) WakeMsgQueue(q);
+    PostQueueWakes(q, wakes);
     return 0;
 }
 
@@ -278,12 +286,14 @@ void AnswerSyncMessage(SyncMessage* sync, LRESULT result) {
     // The sender may return as soon as it sees the answer, and its thread
     // may then end; the section keeps its queue until the wake is done.
     WindowUseSection use;
+    int wakes = 0;
     {
         QueueLock lock(waiter);
         sync->result = result;
         sync->answered = true;
+        wakes = TakeQueueSleepers(waiter);
     }
-    WakeMsgQueue(waiter);
+    PostQueueWakes(waiter, wakes);
 }
 
 namespace {
@@ -294,6 +304,7 @@ bool QueueSyncMessage(SyncMessage* sync) {
     WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(sync->msg.hwnd);
     if (!q) return false;
+    int wakes = 0;
     {
         QueueLock lock(q);
         if (q->closed) return false;
@@ -304,8 +315,9 @@ bool QueueSyncMessage(SyncMessage* sync) {
         }
         q->syncTail = sync;
         q->state |= QS_SYNCMSG;
+        wakes = TakeQueueSleepers(q);
     }
-    WakeMsgQueue(q);
+    PostQueueWakes(q, wakes);
     return true;
 }
 
@@ -337,19 +349,20 @@ SyncMessage* TakeSentToOwnQueue(MessageQueue* q) {
 // Posted and notify messages wait for its own loop.
 void ServeSentUntilAnswered(MessageQueue* own, const SyncMessage* sync) {
     for (;;) {
-        SyncMessage* incoming = nullptr;
-        {
-            QueueLock lock(own);
-            if (sync->answered) return;
-            incoming = TakeSentToOwnQueue(own);
-        }
-        if (incoming) {
-            Message msg = incoming->msg;
-            msg.sync = incoming;
-            DispatchMessage(&msg);
+        QueueLock lock(own);
+        if (sync->answered) return;
+        SyncMessage* incoming = TakeSentToOwnQueue(own);
+        if (!incoming) {
+            // Counted in as a sleeper under the mutex, so the answer (or a
+            // send) made after this look wakes it.
+            lock.Release();
+            SleepOnMsgQueue(own);
             continue;
         }
-        WaitOnSemaphore(&own->semaphore);
+        lock.unlock();
+        Message msg = incoming->msg;
+        msg.sync = incoming;
+        DispatchMessage(&msg);
     }
 }
 
@@ -399,6 +412,7 @@ int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int r
     MessageQueue* q = info->queue;
     const bool removing = remove == PM_REMOVE;
     *msg = Message{};
+    bool watched = false;  // the activity watched once since the last wake
     for (;;) {
         QueueLock lock(q);
         const int taken = TakeQueuedMessage(q, msg, hwnd, first, last, removing);
@@ -422,9 +436,19 @@ int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int r
             continue;
         }
         if (TakeTimerMessage(q, msg, hwnd, first, last, removing)) return 1;
-        lock.unlock();
         if (!wait) return 0;
-        sem_wait(&q->semaphore);
+        if (!watched) {
+            // The next message of a stream is usually a moment away:
+            // watching for it costs less than a sleep and a wake.
+            watched = true;
+            const uint32_t seen = QueueActivity(q);
+            lock.unlock();
+            AwaitQueueActivity(q, seen);
+            continue;
+        }
+        watched = false;
+        lock.Release();
+        SleepOnMsgQueue(q);
         // The window may have gone while the thread slept.
         if (!ValidFetchWindow(hwnd)) return 0;
     }
@@ -462,11 +486,10 @@ int WaitMessage(Message* msg, HWND hwnd) {
     if (!q) return 0;
     *msg = Message{};
     for (;;) {
-        {
-            QueueLock lock(q);
-            if (AnythingPending(q)) return 1;
-        }
-        sem_wait(&q->semaphore);
+        QueueLock lock(q);
+        if (AnythingPending(q)) return 1;
+        lock.Release();
+        SleepOnMsgQueue(q);
     }
 }
 
@@ -587,13 +610,15 @@ int PostQuitMessage(HWND hwnd) {
     WindowUseSection use;
     MessageQueue* q = GetOwnerMsgQueue(hwnd);
     if (!q) return -1;
+    int wakes = 0;
     {
         QueueLock lock(q);
         if (q->closed) return -1;
         ++q->quitCount;
         q->state |= QS_QUIT;
+        wakes = TakeQueueSleepers(q);
     }
-    if (!IsOwnedByCaller(hwnd)) WakeMsgQueue(q);
+    PostQueueWakes(q, wakes);
     return 0;
 }
 

@@ -72,9 +72,12 @@ void WaitForWindowUsers();
 // ---- Message queues ------------------------------------------------------------
 // One queue per GUI thread. Its mutex guards every field; the owner thread
 // holds it only while choosing a message, never while waiting or
-// dispatching. The semaphore is a wake-up signal, not a count: producers
-// post it only while its value is below 1 and the receiver is another
-// thread, and the owner looks at every source again after each wake.
+// dispatching. The semaphore is a wake-up signal, not a count: a thread
+// about to wait counts itself in `sleepers` under the mutex, and a producer
+// posts the semaphore only for the waits it finds counted there (taking
+// them), so a stream of posts to a thread that is busy posts nothing. The
+// owner looks at every source again after each wake and takes everything
+// waiting before it counts itself in again.
 
 enum : uint32_t {
     QS_QUIT = 0x80000000,
@@ -130,6 +133,10 @@ struct MessageQueue {
     int32_t windowRefs;
     bool closed;
     bool orphaned;  // its thread record is gone: the last reference frees it
+    int32_t sleepers;  // waits on the semaphore that no producer has ended yet
+    // Raised by every producer with TakeQueueSleepers (under the mutex, by
+    // atomic_ref): an owner about to wait watches it for a moment first.
+    uint32_t activity;
 };
 
 struct ThreadInfo {
@@ -180,12 +187,24 @@ MessageQueue* GetWindowMsgQueue(HWND hwnd);
 // The same for a live window or a destroyed main window whose record still
 // stands (cancelling, quitting and killing timers accept those).
 MessageQueue* GetOwnerMsgQueue(HWND hwnd);
-// TRUE when the calling thread owns the window's main window: it is not
-// waiting on the queue, so producers skip the wake.
-BOOL IsOwnedByCaller(HWND hwnd);
 
-// Posts the queue's semaphore when its value is below 1.
+// Under the queue's mutex, by a producer that has just added something: the
+// waits it must end (taken, so no other producer ends them too). Post them
+// with PostQueueWakes once the mutex is given back.
+int TakeQueueSleepers(MessageQueue* queue);
+void PostQueueWakes(MessageQueue* queue, int wakes);
+// Both, for a producer whose change was made in a section of its own: takes
+// the mutex to find the waits.
 void WakeMsgQueue(MessageQueue* queue);
+// By the queue's owner, under its mutex, having found nothing to take:
+// counts the wait in, gives the mutex back and waits for a producer.
+void SleepOnMsgQueue(MessageQueue* queue);
+// The queue's activity count, read without the mutex.
+uint32_t QueueActivity(MessageQueue* queue);
+// By the owner, without the mutex: watches the activity count for a few
+// microseconds; true when it moved from `seen` (something arrived). A
+// stream of posts keeps the owner from sleeping, so it costs no wake.
+bool AwaitQueueActivity(MessageQueue* queue, uint32_t seen);
 // The posted-ring insertion (mouse moves to the desktop coalesced), under
 // the queue's mutex; wakes the queue unless wake is FALSE. 0, -2 (full) or
 // -1 (the queue is closed: its thread is gone).

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 
+#include "drawing/cursor_hook.h"
 #include "engine_port.h"
 #include "output_state.h"
 #include "text.h"
@@ -290,12 +291,15 @@ HDC BeginPaint(HWND hwnd) {
     inv->deferred = 0;
     --inv->lockCount;
     pthread_mutex_unlock(&inv->lock);
+    // The paint's drawing calls show what they drew together, at EndPaint.
+    if (DeviceContext* dc = HDCToDC(hdc)) DeferOutputPushes(dc);
     return hdc;
 }
 
 void EndPaint(HWND hwnd, HDC hdc) {
     if (IsBadHandle(hwnd) || hdc == &g_paintSinkDC) return;
     if (hwnd->Caret) PutCaretBackAfterPaint(hwnd, hdc);
+    PushDeferredOutput(HDCToDC(hdc));
     if (!(hwnd->ExStyle & EXSTYLE_PRIVATEDC) || hdc != hwnd->PrivCDC) ReleaseDC(hdc);
     if (hwnd->WinType != WINDOW_TYPE_CONTROL) return;
     if (HasClass(hwnd, "listview") && !GetListViewFlushEnabled()) return;

@@ -23,6 +23,15 @@ inline constexpr uint32_t THREAD_TABLE_BUCKETS = 64;
 
 HashNode* g_threadBuckets[THREAD_TABLE_BUCKETS];
 
+// A hint to the processor inside a polling loop.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Every fetch looks up the calling thread's record. A thread keeps the
 // answer it last got together with the table's generation, which moves
 // whenever a record comes or goes, and asks the table again only then.
@@ -70,7 +79,14 @@ void TerminateThreadTable() {
 int InitMsgQueue(MessageQueue* queue, int length) {
     *queue = MessageQueue{};
     if (length < 1) length = DEF_MSGQUEUE_LEN;
-    pthread_mutex_init(&queue->mutex, nullptr);
+    // Held for a few instructions by the owner and its producers on other
+    // processors: a contended lock is polled for a moment before its taker
+    // sleeps in the kernel.
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&queue->mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
     sem_init(&queue->semaphore, 0, 0);
     queue->ring = static_cast<Message*>(std::calloc(static_cast<size_t>(length), sizeof(Message)));
     if (!queue->ring) {
@@ -238,13 +254,43 @@ MessageQueue* GetOwnerMsgQueue(HWND hwnd) {
     return main ? main->MsgQueue : nullptr;
 }
 
-BOOL IsOwnedByCaller(HWND hwnd) {
-    if (GetWindowDataType(hwnd) == 0) return FALSE;
-    MainWindowRecord* main = MainRecordOf(hwnd);
-    return main && pthread_equal(main->OwnerThread, pthread_self());
+int TakeQueueSleepers(MessageQueue* queue) {
+    std::atomic_ref<uint32_t>(queue->activity).fetch_add(1, std::memory_order_release);
+    const int wakes = queue->sleepers;
+    queue->sleepers = 0;
+    return wakes;
+}
+
+uint32_t QueueActivity(MessageQueue* queue) {
+    return std::atomic_ref<uint32_t>(queue->activity).load(std::memory_order_acquire);
+}
+
+bool AwaitQueueActivity(MessageQueue* queue, uint32_t seen) {
+    // About as long as a wake takes on a quiet machine: long enough for the
+    // next message of a stream, short against a thread that falls idle.
+    constexpr int kPolls = 256;
+    for (int i = 0; i < kPolls; ++i) {
+        if (QueueActivity(queue) != seen) return true;
+        SpinPause();
+    }
+    return QueueActivity(queue) != seen;
+}
+
+void PostQueueWakes(MessageQueue* queue, int wakes) {
+    for (; wakes > 0; --wakes) sem_post(&queue->semaphore);
 }
 
 void WakeMsgQueue(MessageQueue* queue) {
-    int value = 0;
-    if (sem_getvalue(&queue->semaphore, &value) == 0 && value < 1) sem_post(&queue->semaphore);
+    pthread_mutex_lock(&queue->mutex);
+    const int wakes = TakeQueueSleepers(queue);
+    pthread_mutex_unlock(&queue->mutex);
+    PostQueueWakes(queue, wakes);
+}
+
+void SleepOnMsgQueue(MessageQueue* queue) {
+    ++queue->sleepers;
+    pthread_mutex_unlock(&queue->mutex);
+    // A wait cut short by a signal comes back to look again: the count it
+    // left makes at most one wake that finds nothing.
+    sem_wait(&queue->semaphore);
 }

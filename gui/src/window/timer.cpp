@@ -53,13 +53,15 @@ void MarkFired(int slot, HWND hwnd, bool fired) {
     MessageQueue* q = GetOwnerMsgQueue(hwnd);
     if (!q) return;
     pthread_mutex_lock(&q->mutex);
+    int wakes = 0;
     if (fired) {
         q->timerMask |= 1u << slot;
+        wakes = TakeQueueSleepers(q);
     } else {
         q->timerMask &= ~(1u << slot);
     }
     pthread_mutex_unlock(&q->mutex);
-    if (fired && !IsOwnedByCaller(hwnd)) WakeMsgQueue(q);
+    PostQueueWakes(q, wakes);
 }
 
 int FindSlot(HWND hwnd, int id) {
@@ -80,8 +82,9 @@ void DesktopBeat() {
     if (!q) return;
     pthread_mutex_lock(&q->mutex);
     q->timerMask = 1;
+    const int wakes = TakeQueueSleepers(q);
     pthread_mutex_unlock(&q->mutex);
-    WakeMsgQueue(q);
+    PostQueueWakes(q, wakes);
 }
 
 void TimerThread(sem_t* started) {
