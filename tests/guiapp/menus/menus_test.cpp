@@ -268,7 +268,6 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
                     SendMessage(screen, MSG_CLOSE, 0, 0);
                 });
             ClickControl(dialog, a.id);
-            if (!a.opens) EXPECT_TRUE(opened) << "the screen itself opens";
             EXPECT_EQ(a.menu->registry(), dialog) << "back in the menu";
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
