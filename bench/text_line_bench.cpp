@@ -41,7 +41,7 @@ constexpr int kLineChars = 100;
 constexpr int kLineHeight = 20;
 constexpr int kLeft = 20, kTop = 40;
 constexpr const char* kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kRawLatin = SVT_SOURCE_DIR "/res/font/fixed-8x16-iso8859-1.bin";
+constexpr const char* kRawLatin = SVT_RES_DIR "/font/fixed-8x16-iso8859-1.bin";
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // n characters of a caption-like sentence cut into lines of kLineChars.

@@ -26,7 +26,7 @@ inline constexpr const char* kChineseFace = "/usr/share/fonts/truetype/wqy/wqy-z
 
 // The configuration that loads the page's device fonts.
 inline std::string FontConfig() {
-    const std::string dir = SVT_SOURCE_DIR "/res/font/";
+    const std::string dir = SVT_TEST_RES_DIR "/font/";
     return "[rawbitmapfonts]\nfont_number=2\n"
            "name0=rbf-fixed-rrncnn-8-16-ISO8859-1\nfontfile0=" +
            dir + "fixed-8x16-iso8859-1.bin\n" +

@@ -233,7 +233,7 @@ TEST_F(MenuTest, ARefusedRightShowsThePermissionHintAndKeepsTheMenuOpen) {
 
 TEST_F(MenuTest, EachButtonOpensItsScreen) {
     const Action actions[] = {
-        {&kMain, IDC_MAIN_RECORD, nullptr},
+        {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog", "manualrecord"},
         {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
@@ -245,7 +245,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},
-        {&kSystem, IDC_SYS_RECORD, nullptr},
+        {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
