@@ -46,13 +46,13 @@ protected:
     HWND EveryControl() {
         HWND d = OpenDialog({8, 8, 1016, 600}, {}, nullptr, nullptr, "Every control");
         if (d == HWND_INVALID) return d;
-        struct Spec {
+        struct Control {
             const char* cls;
             uint32_t style;
             Rect rc;
             const char* caption;
             int id = 0;
-        } specs[] = {
+        } controls[] = {
             {"static", SS_LEFT, {10, 10, 150, 34}, "Static text"},
             {"static", SS_GROUPBOX, {160, 4, 470, 150}, "Buttons"},
             {"button", BS_PUSHBUTTON, {170, 30, 270, 58}, "Push"},
@@ -80,7 +80,7 @@ protected:
             {"monthcalendar", 0, {720, 240, 990, 460}, ""},
             {"toolbar", 0, {720, 480, 990, 520}, ""},
         };
-        for (const Spec& s : specs) {
+        for (const Control& s : controls) {
             HWND c = CreateWindowEx(s.cls, s.caption, STYLE_VISIBLE | STYLE_BORDER | s.style, 0, s.id, s.rc.left,
                                     s.rc.top, s.rc.right - s.rc.left, s.rc.bottom - s.rc.top, d, 0);
             EXPECT_NE(c, HWND_INVALID) << s.cls;
