@@ -28,6 +28,9 @@ struct SeamValues {
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
+    int ptzPresetEntry = 0;
+    int pendingDigit = 0;
+    int digitPending = 0;
 };
 SeamValues g_seams;
 
@@ -137,6 +140,54 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
 }
 
 int GetPictureSetChannel() { return -1; }
+
+HWND CreatePtzControlWindow(HWND /*owner*/) {
+    Record("CreatePtzControlWindow");
+    SetScreenMode(SCREEN_MODE_PTZ);
+    return HWND_INVALID;
+}
+
+int HandlePtzKey(HWND /*hwnd*/, int /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    Record("HandlePtzKey");
+    return 0;
+}
+
+void EnterPtzKey() { Record("EnterPtzKey"); }
+
+int IsPtzPresetEntryActive() { return g_seams.ptzPresetEntry; }
+void SetPtzPresetEntryStandIn(int active) { g_seams.ptzPresetEntry = active; }
+
+int OpenSensitivityDialog(HWND /*owner*/) {
+    Record("OpenSensitivityDialog");
+    return 0;
+}
+
+int OpenAlarmExceptionDialog(HWND /*owner*/) {
+    Record("OpenAlarmExceptionDialog");
+    return 0;
+}
+
+int HandlePlaybackKey(HWND /*bar*/, int /*message*/, WPARAM /*key*/, LPARAM /*status*/) {
+    Record("HandlePlaybackKey");
+    return 0;
+}
+
+int ShowPlaybackPanelButton(HWND /*bar*/, int /*shown*/) {
+    Record("ShowPlaybackPanelButton");
+    return 0;
+}
+
+int GetPendingChannelDigit(int* digit) {
+    if (digit) *digit = g_seams.pendingDigit;
+    return g_seams.digitPending;
+}
+
+void SetPendingChannelDigit(int digit) {
+    g_seams.pendingDigit = digit;
+    g_seams.digitPending = 1;
+}
+
+void ClearPendingChannelDigit() { g_seams.pendingDigit = g_seams.digitPending = 0; }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);

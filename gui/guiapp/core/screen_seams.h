@@ -23,8 +23,16 @@
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
-//   - the picture settings' GetPictureSetChannel (answers -1).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+//   - the picture settings' GetPictureSetChannel (answers -1);
+//   - the PTZ control window: CreatePtzControlWindow (sets SCREEN_MODE_PTZ
+//     as the window does, makes none), HandlePtzKey, the entered-by-key flag
+//     EnterPtzKey () and IsPtzPresetEntryActive;
+//   - the detection sensitivity panel (OpenSensitivityDialog) and the alarm
+//     and exception status list (OpenAlarmExceptionDialog);
+//   - the playback keys (HandlePlaybackKey), the bar's panel buttons
+//     (ShowPlaybackPanelButton) and the pending first digit of a two-key
+//     channel number that the live view and playback share.
+// Each stand-in of the last eight groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -110,6 +118,34 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The PTZ control window over owner, in SCREEN_MODE_PTZ; its window.
+HWND CreatePtzControlWindow(HWND owner);
+// The PTZ keys of the live view in SCREEN_MODE_PTZ. 0.
+int HandlePtzKey(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// Raises the PTZ panel's entered-by-key flag.
+void EnterPtzKey();
+// 1 while a preset number is being keyed in.
+int IsPtzPresetEntryActive();
+// Stand-in only: what IsPtzPresetEntryActive answers (tests).
+void SetPtzPresetEntryStandIn(int active);
+
+// The detection sensitivity panel and the alarm and exception status list,
+// modal; 0.
+int OpenSensitivityDialog(HWND owner);
+int OpenAlarmExceptionDialog(HWND owner);
+
+// The playback keys of the live view in SCREEN_MODE_PLAYBACK (bar: the
+// current output's playback bar). 0.
+int HandlePlaybackKey(HWND bar, int message, WPARAM key, LPARAM status);
+// The bar's show-panel (shown 0) or hide-panel (shown 1) button; 0.
+int ShowPlaybackPanelButton(HWND bar, int shown);
+
+// The pending first digit of a two-key channel number, one for the live
+// view and playback: the pending flag, with the digit written to *digit.
+int GetPendingChannelDigit(int* digit);
+void SetPendingChannelDigit(int digit);
+void ClearPendingChannelDigit();
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

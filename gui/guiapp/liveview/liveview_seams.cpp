@@ -1,16 +1,17 @@
-// Stand-ins for the live view's input, popup menus and area editors until
-// they land: the input handlers (preview_input.h), the popup builders
-// (preview_popups.h) and the editor loads (area_editors.h). Each keeps the
-// name and contract of the real function, records its call (TakeSeamCalls
-// of screen_seams.h) and does the least that keeps the program usable:
-//   - keys are dropped until the GUI is ready, then go to the default
-//     procedure;
-//   - the power key only lowers the power-key flag the desktop raised (else
-//     every key would stay dropped);
-//   - a right click goes to the default procedure; no menu is built (every
-//     builder gives 0), so no command comes back;
-//   - the mouse handler and the editor loads do nothing.
+// Stand-ins for the live view's popup menus and area editors until they
+// land: the popup builders and sub-menu refreshes (preview_popups.h), the
+// editor loads, commands and grid operations (area_editors.h) and the mouse
+// handler (preview_input.h). Each keeps the name and contract of the real
+// function, records its call (TakeSeamCalls of screen_seams.h) and does the
+// least that keeps the program usable:
+//   - no menu is built (every builder gives 0), so no command comes back;
+//   - the editor operations change nothing; StoreAreaEditRect answers 1
+//     (repaint), the exits put the live view back (SCREEN_MODE_LIVE) so an
+//     editor can always be left;
+//   - the mouse handler does nothing.
 // Remove a stand-in from here when its real function lands.
+#include <cstdio>
+
 #include "area_editors.h"
 #include "gui_state.h"
 #include "preview_input.h"
@@ -23,24 +24,6 @@ namespace {
 void Record(const char* name) { RecordSeamCall(name); }
 
 }  // namespace
-
-bool HandlePreviewRButtonDown(HWND /*hwnd*/, LPARAM /*lParam*/) {
-    Record("HandlePreviewRButtonDown");
-    return true;
-}
-
-bool HandlePreviewKeyDown(HWND /*hwnd*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    if (!GetGuiReady()) return false;
-    Record("HandlePreviewKeyDown");
-    return true;
-}
-
-void HandlePreviewPowerKey(HWND /*hwnd*/) {
-    Record("HandlePreviewPowerKey");
-    SetPowerKeyDownFlag(0);
-}
-
-void HandlePreviewCommand(HWND /*hwnd*/, int /*id*/) { Record("HandlePreviewCommand"); }
 
 int HandlePreviewMouseMove(HWND /*hwnd*/, int /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, int /*flag*/) {
     return 0;
@@ -76,3 +59,47 @@ void LoadOsdEditor(HWND /*hwnd*/) { Record("LoadOsdEditor"); }
 void LoadMaskEditor(HWND /*hwnd*/) { Record("LoadMaskEditor"); }
 void LoadTamperEditor(HWND /*hwnd*/) { Record("LoadTamperEditor"); }
 void LoadMotionEditor(HWND /*hwnd*/) { Record("LoadMotionEditor"); }
+
+void RefreshPtzChannelSubmenu(HMENU /*menu*/) { Record("RefreshPtzChannelSubmenu"); }
+void RefreshPtzPresetSubmenu(HMENU /*menu*/) { Record("RefreshPtzPresetSubmenu"); }
+void RefreshPtzCruiseSubmenu(HMENU /*menu*/) { Record("RefreshPtzCruiseSubmenu"); }
+void RefreshPtzTrackSubmenu(HMENU /*menu*/) { Record("RefreshPtzTrackSubmenu"); }
+void ShowPlaybackPopup(int /*output*/, HWND /*hwnd*/) { Record("ShowPlaybackPopup"); }
+
+int IsPointOnSetGridCell(int /*x*/, int /*y*/) {
+    Record("IsPointOnSetGridCell");
+    return 0;
+}
+void SetGridCellsFromRegion() { Record("SetGridCellsFromRegion"); }
+void ClearGridCellsFromRegion() { Record("ClearGridCellsFromRegion"); }
+int StoreAreaEditRect() {
+    Record("StoreAreaEditRect");
+    return 1;
+}
+void StopMotionTestDisplay() { Record("StopMotionTestDisplay"); }
+void MoveZoomWindow(HWND /*hwnd*/, int dx, int dy) {
+    char call[48];
+    std::snprintf(call, sizeof call, "MoveZoomWindow(%d,%d)", dx, dy);
+    Record(call);
+}
+
+#define EDITOR_STAND_IN(Name) \
+    void Name(HWND /*hwnd*/) { Record(#Name); }
+EDITOR_STAND_IN(AddRegionAtPointer)
+EDITOR_STAND_IN(DeleteRegionAtPointer)
+EDITOR_STAND_IN(AddAllRegions)
+EDITOR_STAND_IN(DeleteAllRegions)
+EDITOR_STAND_IN(SetAllMotionCells)
+EDITOR_STAND_IN(ClearAllMotionCells)
+#undef EDITOR_STAND_IN
+
+// The exits hand the picture back: without them an editor could not be left.
+#define EDITOR_EXIT_STAND_IN(Name)      \
+    void Name(HWND /*hwnd*/) {          \
+        Record(#Name);                  \
+        SetScreenMode(SCREEN_MODE_LIVE); \
+    }
+EDITOR_EXIT_STAND_IN(ExitOsdEditor)
+EDITOR_EXIT_STAND_IN(ExitAreaEditor)
+EDITOR_EXIT_STAND_IN(ExitMotionEditor)
+#undef EDITOR_EXIT_STAND_IN

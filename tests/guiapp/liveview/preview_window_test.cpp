@@ -513,16 +513,6 @@ TEST_F(PreviewMessages, ClosingEndsTheLoopAndForgetsTheWindow) {
     EXPECT_EQ(msg.message, MSG_QUIT);
 }
 
-TEST_F(PreviewMessages, KeysReachTheLiveViewOnceTheGuiIsReady) {
-    TakeSeamCalls();
-    SetGuiReady(0);
-    PressKey(2);
-    EXPECT_TRUE(TakeSeamCalls().empty());
-    SetGuiReady(1);
-    PressKey(2);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"HandlePreviewKeyDown"}));
-}
-
 TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
     EXPECT_EQ(SetSequenceMenuText(1), -1);  // no menu built
     MenuItemInfo head{};
