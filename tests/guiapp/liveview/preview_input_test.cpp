@@ -1,0 +1,369 @@
+// The live-view window's input in the running window system: the power key
+// in every screen mode against a refused login, a missing right, No and
+// Yes; the popup commands by id; the right button's menu per screen mode
+// and output; the key routing of playback and PTZ control.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_messages.h"
+#include "area_edit_state.h"
+#include "gui_services.h"
+#include "gui_state.h"
+#include "live_layout_state.h"
+#include "live_layouts.h"
+#include "live_view_fixture.h"
+#include "preview_input.h"
+#include "preview_keys.h"
+#include "preview_window.h"
+#include "screen_seams.h"
+#include "shared_screen_state.h"
+#include "shutdown_notice.h"
+#include "window_desktop.h"
+#include "window_dialogs.h"
+
+namespace {
+
+UserConfig g_users;
+
+int ServeUsers(UserConfig* users) {
+    *users = g_users;
+    return 0;
+}
+
+std::vector<std::string> Ops(const std::vector<EngineCallRecord>& calls, const std::vector<std::string>& names) {
+    return CallTexts(CallsOf(calls, names));
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+class PreviewInputTest : public LiveViewTest {
+protected:
+    void SetUp() override {
+        LiveViewTest::SetUp();
+        g_users = UserConfig{};
+        EngineGetUserConfig(&g_users);  // the administrator with every channel
+        g_users.rows[1] = UserRow{};
+        std::strcpy(g_users.rows[1].name, "guest");  // no rights
+        *GetUserConfig() = g_users;
+        users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
+        SetLoginRequired(0);
+        SetCurUserLogin(0, 1);
+        SetPowerKeyDownFlag(0);
+        SetPreviewLayout(LIVE_LAYOUT_16);
+        TakeSeamCalls();
+    }
+    void TearDown() override {
+        users_.reset();
+        SetPowerKeyDownFlag(0);
+        SetPlaybackZoomed(0);
+        ResetAreaEditState();
+        SetScreenMode(SCREEN_MODE_LIVE);
+        LiveViewTest::TearDown();
+    }
+    void Command(int id) {
+        SendMessage(View(), MSG_COMMAND, id, 0);
+        Pump();
+    }
+    static void AsGuest() { SetCurUserLogin(1, 2); }
+    std::optional<EngineOverride<decltype(EngineOps::GetUserConfig)>> users_;
+};
+
+// ---- The power key ----
+
+using PowerKeyTest = PreviewInputTest;
+
+enum PowerOutcome { LOGIN_REFUSED, NO_RIGHT, ANSWER_NO, ANSWER_YES };
+
+TEST_F(PowerKeyTest, EveryModeComesBackUnlessTheDeviceGoesDown) {
+    const int modes[] = {SCREEN_MODE_LIVE, SCREEN_MODE_ZOOM, SCREEN_MODE_PLAYBACK, SCREEN_MODE_PTZ,
+                         SCREEN_MODE_MASK_EDIT, SCREEN_MODE_MOTION_EDIT};
+    for (int mode : modes) {
+        for (PowerOutcome outcome : {LOGIN_REFUSED, NO_RIGHT, ANSWER_NO, ANSWER_YES}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", outcome " << outcome);
+            SetPowerKeyDownFlag(0);
+            SetScreenMode(mode);
+            SetCurUserLogin(outcome == NO_RIGHT ? 1 : 0, 1);
+            SetLoginRequired(outcome == LOGIN_REFUSED);
+            SetLoginState(0);
+            g_shutdownNoticeKind = -1;
+            const size_t boxes = Boxes().size();
+            if (outcome == LOGIN_REFUSED) OnNextDialog([](HWND login) { SendMessage(login, MSG_CLOSE, 0, 0); });
+            if (outcome == NO_RIGHT) AnswerNextBox(IDOK);
+            if (outcome == ANSWER_NO) AnswerNextBox(IDNO);
+            if (outcome == ANSWER_YES) {
+                AnswerNextBox(IDYES);
+                OnNextDialog([this](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
+            }
+            EngineCallLog log;
+            PressKey(PANEL_KEY_POWER);
+            const auto calls = Ops(log.Take(), {"EnginePreviewZoomOff"});
+
+            const bool down = outcome == ANSWER_YES;
+            const int back = mode == SCREEN_MODE_ZOOM ? SCREEN_MODE_LIVE : mode;
+            EXPECT_EQ(GetScreenMode(), down ? SCREEN_MODE_LIVE : back);
+            EXPECT_EQ(GetPowerKeyDownFlag(), down ? 1 : 0);
+            EXPECT_EQ(g_shutdownNoticeKind, down ? 0 : -1);
+            EXPECT_EQ(Boxes().size(), boxes + (outcome == LOGIN_REFUSED ? 0 : 1));
+            if (outcome == NO_RIGHT) EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
+            if (outcome >= ANSWER_NO) EXPECT_EQ(Boxes().back().text, Caption("shutdown", "shutdownhint"));
+            // Zoom ends before the login.
+            EXPECT_EQ(Has(calls, "EnginePreviewZoomOff(0)"), mode == SCREEN_MODE_ZOOM);
+        }
+    }
+}
+
+TEST_F(PowerKeyTest, AfterYesThePowerKeyAsksNoMore) {
+    AnswerNextBox(IDYES);
+    OnNextDialog([this](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
+    PressKey(PANEL_KEY_POWER);
+    ASSERT_EQ(GetPowerKeyDownFlag(), 1);
+    const size_t boxes = Boxes().size();
+    PressKey(PANEL_KEY_POWER);  // the device is going down: no second question
+    EXPECT_EQ(Boxes().size(), boxes);
+}
+
+TEST_F(PowerKeyTest, AfterNoAnEditorStillTakesItsKeys) {
+    SetScreenMode(SCREEN_MODE_MASK_EDIT);
+    AnswerNextBox(IDNO);
+    PressKey(PANEL_KEY_POWER);
+    TakeSeamCalls();
+    PressKey(KEY_ESC);  // the editor can be left
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ExitAreaEditor", "StopMotionTestDisplay"}));
+}
+
+// ---- Commands ----
+
+using PreviewCommandTest = PreviewInputTest;
+
+TEST_F(PreviewCommandTest, LiveViewCommands) {
+    EngineCallLog log;
+    Command(4354);
+    EXPECT_EQ(Ops(log.Take(), {"EnginePreviewNextPage"}), std::vector<std::string>{"EnginePreviewNextPage(3, 1)"});
+    Command(4365);
+    EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_4);
+    Command(4364);  // not a command of the menus
+    EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_4);
+    OnNextDialog([](HWND menu) { SendMessage(menu, MSG_CLOSE, 0, 0); });
+    Command(4358);
+    EXPECT_EQ(GetMainMenuWindow(), HWND_INVALID);
+    AnswerNextBox(IDOK);
+    Command(4359);  // no dwell time
+    EXPECT_EQ(Boxes().back().text, Caption("preview", "sequencehint"));
+    for (int id : {4360, 0, 0xFFFF}) Command(id);
+    EXPECT_TRUE(TakeSeamCalls().empty());
+}
+
+TEST_F(PreviewCommandTest, InstantPlaybackChecksThePlaybackRight) {
+    AsGuest();
+    AnswerNextBox(IDOK);
+    EngineCallLog log;
+    Command(4355);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
+    EXPECT_TRUE(Ops(log.Take(), {"EnginePlaybackPrepare"}).empty());
+
+    SetCurUserLogin(0, 1);
+    Command(4355);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+    EXPECT_EQ(Ops(log.Take(), {"EnginePlaybackPrepare"}), std::vector<std::string>{"EnginePlaybackPrepare(1)"});
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RunPlaybackRequest", "CreatePlaybackBar"}));
+    EXPECT_EQ(GetPlaybackSingleTile(), 1);
+}
+
+TEST_F(PreviewCommandTest, PtzControlNeedsALoginAndThePtzRight) {
+    SetLoginRequired(1);
+    SetLoginState(0);
+    OnNextDialog([](HWND login) { SendMessage(login, MSG_CLOSE, 0, 0); });
+    Command(4356);
+    SetLoginRequired(0);
+    AsGuest();
+    AnswerNextBox(IDOK);
+    Command(4356);
+    EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+
+    SetCurUserLogin(0, 1);
+    Command(4356);
+    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"CreatePtzControlWindow"});
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
+    EXPECT_EQ(GetCurPtzChannel(), 0);
+    Command(4425);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+}
+
+TEST_F(PreviewCommandTest, ZoomInStartsTheLocatorUnlessTheEngineRefuses) {
+    {
+        EngineOverride refuse(&EngineOps::PreviewMoveZoom, +[](int, int, int, int) { return -1; });
+        Command(4357);
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        EXPECT_EQ(GetLiveZoomChannel(), 0);
+    }
+    EngineCallLog log;
+    Command(4357);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_ZOOM);
+    EXPECT_EQ(GetLiveZoomChannel(), 1);
+    EXPECT_EQ(g_zoomWindow.left, 768);
+    EXPECT_EQ(g_zoomWindow.top, 576);
+    EXPECT_EQ(g_zoomWindow.right, 896);
+    EXPECT_EQ(g_zoomWindow.bottom, 672);
+    Command(10240);  // zoom exit, live
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    EXPECT_EQ(Ops(log.Take(), {"EnginePreviewMoveZoom", "EnginePreviewZoomOff", "EngineStopPreview"}),
+              (std::vector<std::string>{"EnginePreviewMoveZoom(1, 0, 0, 1)", "EnginePreviewZoomOff(1)",
+                                        "EngineStopPreview(3)"}));
+}
+
+TEST_F(PreviewCommandTest, ZoomExitInPlaybackGoesBackToPlayback) {
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    SetPlaybackZoomed(1);
+    SetPlaybackZoomTile(2);
+    EngineCallLog log;
+    Command(10240);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+    EXPECT_EQ(IsPlaybackZoomed(), 0);
+    EXPECT_EQ(Ops(log.Take(), {"EngineZoomOff", "EnginePreviewZoomOff"}),
+              std::vector<std::string>{"EngineZoomOff(2, 3)"});
+}
+
+TEST_F(PreviewCommandTest, EditorCommandsReachTheirEditorOperations) {
+    struct Case {
+        int id;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {5170, {"ExitOsdEditor"}},         {5312, {"AddRegionAtPointer"}},
+        {5313, {"DeleteRegionAtPointer"}}, {5314, {"AddAllRegions"}},
+        {5315, {"DeleteAllRegions"}},      {5316, {"OpenSensitivityDialog"}},
+        {5317, {"ExitAreaEditor"}},        {5328, {"SetAllMotionCells"}},
+        {5329, {"ClearAllMotionCells"}},   {5333, {"ExitMotionEditor"}},
+        {5332, {"OpenSensitivityDialog", "StopMotionTestDisplay"}},
+    };
+    for (const Case& c : cases) {
+        Command(c.id);
+        EXPECT_EQ(TakeSeamCalls(), c.calls) << c.id;
+    }
+}
+
+TEST_F(PreviewCommandTest, TheSensitivityRestartsTheMotionTestOfAnAnalogChannel) {
+    static PictureConfig target;
+    target.motionSensitivity = 4;
+    for (int channel : {3, 20}) {
+        SetPicEditTarget(channel, &target);
+        EngineCallLog log;
+        Command(5332);
+        const auto calls = Ops(log.Take(), {"EngineStartMotionTest"});
+        ASSERT_EQ(calls.size(), channel == 3 ? 1u : 0u) << channel;
+        if (channel == 3) EXPECT_EQ(calls[0].rfind("EngineStartMotionTest(3, 4,", 0), 0u) << calls[0];
+    }
+    SetPicEditTarget(0, nullptr);
+}
+
+TEST_F(PreviewCommandTest, DetectionOnAndOffAreOneToggleAndTheOsdItemsPickABox) {
+    g_motionTestOn = 0;
+    Command(5330);
+    EXPECT_EQ(g_motionTestOn, 1);
+    Command(5330);
+    EXPECT_EQ(g_motionTestOn, 0);
+    Command(5331);
+    EXPECT_EQ(g_motionTestOn, 1);
+    Command(5169);
+    EXPECT_EQ(GetOsdEditBox(), 1);
+    Command(5168);
+    EXPECT_EQ(GetOsdEditBox(), 0);
+}
+
+TEST_F(PreviewCommandTest, ChannelItemsOnlyRepaint) {
+    for (int id : {12563, 12578, 12627}) {
+        const int paints = GetLiveViewPaintCount();
+        EngineCallLog log;
+        Command(id);
+        EXPECT_GT(GetLiveViewPaintCount(), paints) << id;
+        EXPECT_TRUE(Ops(log.Take(), {"EngineStartPreview", "EngineShowSingleChannel"}).empty());
+    }
+}
+
+TEST_F(PreviewCommandTest, PlaybackBarToggleFlipsTheBarsShownFlag) {
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    SetPlaybackBarShownEx(3, 1);
+    SetPbSelectShownEx(3, 1);
+    Command(5890);
+    EXPECT_EQ(GetPlaybackBarShownEx(3), 0);
+    EXPECT_EQ(GetPbSelectShownEx(3), 0);
+    Command(5890);
+    EXPECT_EQ(GetPlaybackBarShownEx(3), 1);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ShowPlaybackPanelButton", "ShowPlaybackPanelButton"}));
+}
+
+// ---- The right button and the key routing ----
+
+using PreviewRightButtonTest = PreviewInputTest;
+
+TEST_F(PreviewRightButtonTest, EachModeOpensItsMenu) {
+    struct Case {
+        int mode;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {SCREEN_MODE_LIVE, {"BuildLivePopupVga"}},
+        {SCREEN_MODE_PTZ,
+         {"RefreshPtzChannelSubmenu", "RefreshPtzPresetSubmenu", "RefreshPtzCruiseSubmenu", "RefreshPtzTrackSubmenu"}},
+        {SCREEN_MODE_MOTION_EDIT, {"BuildMotionPopup"}},
+        {SCREEN_MODE_PLAYBACK, {"ShowPlaybackPopup"}},
+        {SCREEN_MODE_MASK_EDIT, {}},
+    };
+    for (const Case& c : cases) {
+        SetScreenMode(c.mode);
+        SetChanMenuDirty(1);
+        RightClick(300, 200);
+        EXPECT_EQ(TakeSeamCalls(), c.calls) << c.mode;
+        EXPECT_EQ(g_popupPoint.x, 300);
+        EXPECT_EQ(g_popupPoint.y, 200);
+        if (c.mode == SCREEN_MODE_LIVE) EXPECT_EQ(GetChanMenuDirty(), 0);
+    }
+    SetScreenMode(SCREEN_MODE_PTZ);
+    SetPtzMenuOpen(1);
+    RightClick(300, 200);
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    SetPtzMenuOpen(0);
+}
+
+TEST_F(PreviewRightButtonTest, AFinishedLanguageChangeRebuildsTheMenusOnce) {
+    SetLangSwitching(1);
+    RightClick(10, 10);
+    EXPECT_EQ(GetLangSwitching(), 0);
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RebuildPreviewPopups", "BuildLivePopupVga"}));
+}
+
+TEST_F(PreviewRightButtonTest, TheSecondOutputHasNoEditorMenus) {
+    UseOutput(GetCvbsDispDev());
+    SetScreenMode(SCREEN_MODE_OSD_EDIT);
+    SendMessage(View(), MSG_RBUTTONDOWN, 0, 20 << 16 | 10);
+    EXPECT_TRUE(TakeSeamCalls().empty());
+    SetScreenMode(SCREEN_MODE_LIVE);
+    SendMessage(View(), MSG_RBUTTONDOWN, 0, 20 << 16 | 10);
+    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"BuildLivePopupCvbs"});
+}
+
+TEST_F(PreviewRightButtonTest, PlaybackKeysGoToThePlaybackBar) {
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    PressKey(KEY_RIGHT);
+    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"HandlePlaybackKey"});
+}
+
+TEST_F(PreviewRightButtonTest, APtzDragKeepsTheKeysOnlyWithAMouse) {
+    SetScreenMode(SCREEN_MODE_PTZ);
+    SetPtzDragState(1);
+    PressKey(KEY_UP);
+    const bool mouse = GetMouseState() != 0;
+    EXPECT_EQ(TakeSeamCalls().empty(), mouse);
+    EXPECT_EQ(GetPtzDragState(), mouse ? 1 : 0);
+    SetPtzDragState(0);
+}
+
+}  // namespace
