@@ -540,17 +540,3 @@ TEST_F(AreaKeysTest, TheArrowsMoveTheEditedOsdBoxBySixteenPixels) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(PreviewKeysLayout, EveryCaptionTheKeysLookUpIsThere) {
-    ExpectLayoutLookups({{"preview", "sequencehint"},
-                         {"preview", "chanhint_prevdisable"},
-                         {"preview", "channelhint"},
-                         {"preview", "switchchannel"},
-                         {"ptzcontrol", "ptzhint"},
-                         {"userset", "permission"},
-                         {"shutdown", "shutdownhint"}});
-}
-
-}  // namespace

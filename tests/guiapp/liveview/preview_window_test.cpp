@@ -543,7 +543,18 @@ TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
 }
 
 TEST(PreviewLayout, EveryCaptionTheWindowLooksUpIsThere) {
-    ExpectLayoutLookups({{"preview", "startturn"}, {"preview", "stopturn"}, {"displayset", "resolution_restore"}});
+    // The window, then its keys and commands (the lookups stop the window
+    // system: this test comes last in the program).
+    ExpectLayoutLookups({{"preview", "startturn"},
+                         {"preview", "stopturn"},
+                         {"displayset", "resolution_restore"},
+                         {"preview", "sequencehint"},
+                         {"preview", "chanhint_prevdisable"},
+                         {"preview", "channelhint"},
+                         {"preview", "switchchannel"},
+                         {"ptzcontrol", "ptzhint"},
+                         {"userset", "permission"},
+                         {"shutdown", "shutdownhint"}});
 }
 
 }  // namespace
