@@ -301,6 +301,33 @@ TEST_F(PreviewCommandTest, PlaybackBarToggleFlipsTheBarsShownFlag) {
     EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ShowPlaybackPanelButton", "ShowPlaybackPanelButton"}));
 }
 
+TEST_F(PreviewCommandTest, PlaybackZoomStartsOnTheTileUnderThePointerUnlessTheEngineRefuses) {
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    SetPlaybackTileCount(4);
+    SetPlaybackState(PLAYBACK_PLAYING);
+    g_popupPoint = {700, 500};  // tile 4 of 2 x 2
+    {
+        EngineOverride refuse(&EngineOps::PlaybackMoveZoom, +[](int, int, int, int) { return -1; });
+        Command(5889);
+        EXPECT_EQ(IsPlaybackZoomed(), 0);
+    }
+    SetPlaybackBarShownEx(3, 1);
+    EngineCallLog log;
+    Command(5889);
+    EXPECT_EQ(IsPlaybackZoomed(), 1);
+    EXPECT_EQ(GetPlaybackZoomTile(), 4);
+    EXPECT_EQ(Ops(log.Take(), {"EnginePlaybackMoveZoom"}),
+              std::vector<std::string>{"EnginePlaybackMoveZoom(4, 0, 0, 1)"});
+    EXPECT_EQ(g_zoomWindow.left, 768);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+    SetPlaybackTileCount(3);  // the fourth cell holds no tile
+    SetPlaybackZoomed(0);
+    Command(5889);
+    EXPECT_EQ(IsPlaybackZoomed(), 0);
+    SetPlaybackTileCount(0);
+    SetPlaybackState(PLAYBACK_STOPPED);
+}
+
 // ---- The right button and the key routing ----
 
 using PreviewRightButtonTest = PreviewInputTest;
