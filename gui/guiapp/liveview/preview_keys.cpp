@@ -163,7 +163,7 @@ void TwoDigitKey(HWND hwnd, int scancode, int d) {
 
 void SingleKey(HWND hwnd, int d, bool ip) {
     const int mode = GetScreenMode();
-    if (!ip && !(d <= AnalogCount())) return;
+    if (!ip && d > AnalogCount()) return;
     if (!ip && ModeShowsChannels(mode) && !EngineIsAnalogChannelEnabled(d)) {
         ShowChannelHint(hwnd, d);
         return;
