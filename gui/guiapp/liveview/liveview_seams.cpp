@@ -76,3 +76,49 @@ void LoadOsdEditor(HWND /*hwnd*/) { Record("LoadOsdEditor"); }
 void LoadMaskEditor(HWND /*hwnd*/) { Record("LoadMaskEditor"); }
 void LoadTamperEditor(HWND /*hwnd*/) { Record("LoadTamperEditor"); }
 void LoadMotionEditor(HWND /*hwnd*/) { Record("LoadMotionEditor"); }
+
+// Editor commands, rules and popup helpers: stand-ins until the editors and
+// menus land.
+bool HandleAreaEditorCommand(HWND /*hwnd*/, int /*id*/) {
+    Record("HandleAreaEditorCommand");
+    return false;
+}
+void SelectOsdEditBox(HWND /*hwnd*/, int /*box*/) { Record("SelectOsdEditBox"); }
+void ExitOsdEditor(HWND /*hwnd*/) { Record("ExitOsdEditor"); }
+void AddRegionAtPointer(HWND /*hwnd*/) { Record("AddRegionAtPointer"); }
+void DeleteRegionAtPointer(HWND /*hwnd*/) { Record("DeleteRegionAtPointer"); }
+void AddAllRegions(HWND /*hwnd*/) { Record("AddAllRegions"); }
+void DeleteAllRegions(HWND /*hwnd*/) { Record("DeleteAllRegions"); }
+void ExitMaskTamperEditor(HWND /*hwnd*/) { Record("ExitMaskTamperEditor"); }
+void SetWholeMotionArea(HWND /*hwnd*/) { Record("SetWholeMotionArea"); }
+void ClearMotionArea(HWND /*hwnd*/) { Record("ClearMotionArea"); }
+void ToggleMotionTestDisplay() { g_motionTestOn = !g_motionTestOn; }
+void ExitMotionEditor(HWND /*hwnd*/) { Record("ExitMotionEditor"); }
+int GetAreaEditCameraKind() { return 0; }
+int StoreAreaEditRect() { return 1; }
+int PtInAreaRect(const Rect* rect, int x, int y) {
+    return rect && rect->left <= x && x < rect->right && rect->top <= y && y < rect->bottom;
+}
+int IsPointOnSetGridCell(int /*x*/, int /*y*/) { return 0; }
+void SetGridCellsFromRegion() {}
+void ClearGridCellsFromRegion() {}
+void SnapRegionToSixteenths(AreaRegion* /*region*/) {}
+void MoveOsdEditBox(HWND /*hwnd*/, int /*dx*/, int /*dy*/) { Record("MoveOsdEditBox"); }
+void ResetZoomWindow() {}
+void MoveZoomWindow(HWND /*hwnd*/, int /*dx*/, int /*dy*/) { Record("MoveZoomWindow"); }
+Rect GetZoomPaintArea() { return {}; }
+void MotionTestCallback(int /*channel*/, const uint32_t* /*rows*/) {}
+void StopMotionTestDisplay() { Record("StopMotionTestDisplay"); }
+
+HMENU BuildLayoutSubmenu(int /*output*/) { return 0; }
+HMENU BuildSingleChannelSubmenu(int /*output*/) { return 0; }
+HMENU BuildPtzChannelSubmenu() { return 0; }
+HMENU BuildPtzPresetSubmenu() { return 0; }
+HMENU BuildPtzCruiseSubmenu() { return 0; }
+HMENU BuildPtzTrackSubmenu() { return 0; }
+void RefreshPtzChannelSubmenu(HMENU /*menu*/) {}
+void RefreshPtzPresetSubmenu(HMENU /*menu*/) {}
+void RefreshPtzCruiseSubmenu(HMENU /*menu*/) {}
+void RefreshPtzTrackSubmenu(HMENU /*menu*/) {}
+HMENU BuildPlaybackChannelSubmenu() { return 0; }
+void ShowPlaybackPopup(int /*output*/, HWND /*hwnd*/) { Record("ShowPlaybackPopup"); }
