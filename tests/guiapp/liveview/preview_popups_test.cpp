@@ -430,23 +430,8 @@ TEST_F(PopupMenuTest, ALanguageChangeRebuildsEveryKeptMenu) {
     EXPECT_EQ(IdsOf(m.zoom), (std::vector<int>{10240}));
 }
 
-TEST(PopupMenuLayout, EveryCaptionTheMenusLookUpIsThere) {
-    std::vector<LayoutLookup> lookups;
-    for (const char* key : {"single", "multi", "nextscreen", "playback", "ptzcontrol", "zoomin", "mainmenu",
-                            "startturn", "viceout", "stopturn", "channelsel", "presettransfer", "cruisetransfer",
-                            "tracktransfer", "presetset", "cruiseset", "trackset", "domemenu", "ptzset", "exit",
-                            "channelpos", "timepos", "mainout", "chan_ipc", "channelhint"})
-        lookups.push_back({"preview", key});
-    for (const char* key : {"addlocation", "dellocation", "addall", "delall", "sensity", "exit", "addfullscreen",
-                            "deletefullscreen", "motiondetecton", "motiondetectoff"})
-        lookups.push_back({"pictureset", key});
-    for (const char* key : {"playback_rmenu_chan", "zoomin", "controlpanel", "exit"})
-        lookups.push_back({"playback", key});
-    for (const char* key : {"mode_screen4", "mode_screen6", "mode_screen8", "mode_screen9", "mode_screen16"})
-        lookups.push_back({"previewset", key});
-    for (const char* key : {"preset", "cruise", "track"}) lookups.push_back({"ptzset", key});
-    lookups.push_back({"manualrecord", "channo_static"});
-    ExpectLayoutLookups(lookups);
-}
+// The captions the menus look up are checked with the window's own, at the
+// end of preview_window_test.cpp: the check restarts the window system, so
+// it runs after every test of the live-view window.
 
 }  // namespace

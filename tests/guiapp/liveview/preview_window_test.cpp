@@ -560,8 +560,25 @@ TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
     DestroyMenu(menu);
 }
 
-TEST(PreviewLayout, EveryCaptionTheWindowLooksUpIsThere) {
-    ExpectLayoutLookups({{"preview", "startturn"}, {"preview", "stopturn"}, {"displayset", "resolution_restore"}});
+// Restarts the window system: the last test of the program (the live-view
+// window is made once per program).
+TEST(PreviewLayout, EveryCaptionTheWindowAndItsMenusLookUpIsThere) {
+    std::vector<LayoutLookup> lookups = {{"displayset", "resolution_restore"}};
+    for (const char* key : {"single", "multi", "nextscreen", "playback", "ptzcontrol", "zoomin", "mainmenu",
+                            "startturn", "viceout", "stopturn", "channelsel", "presettransfer", "cruisetransfer",
+                            "tracktransfer", "presetset", "cruiseset", "trackset", "domemenu", "ptzset", "exit",
+                            "channelpos", "timepos", "mainout", "chan_ipc", "channelhint"})
+        lookups.push_back({"preview", key});
+    for (const char* key : {"addlocation", "dellocation", "addall", "delall", "sensity", "exit", "addfullscreen",
+                            "deletefullscreen", "motiondetecton", "motiondetectoff"})
+        lookups.push_back({"pictureset", key});
+    for (const char* key : {"playback_rmenu_chan", "zoomin", "controlpanel", "exit"})
+        lookups.push_back({"playback", key});
+    for (const char* key : {"mode_screen4", "mode_screen6", "mode_screen8", "mode_screen9", "mode_screen16"})
+        lookups.push_back({"previewset", key});
+    for (const char* key : {"preset", "cruise", "track"}) lookups.push_back({"ptzset", key});
+    lookups.push_back({"manualrecord", "channo_static"});
+    ExpectLayoutLookups(lookups);
 }
 
 }  // namespace
