@@ -1,7 +1,7 @@
 // The area editors' keys (see preview_keys.h): the keyboard cell cursor of
-// the mask, tamper and motion editors, the rubber band drawn from it, and
-// the arrows that move an OSD box. Everything is in screen pixels of the
-// current output; the grid is g_gridColumnCount x g_gridRowCount cells.
+// the mask, tamper and motion editors and the rubber band drawn from it.
+// Everything is in screen pixels of the current output; the grid is
+// g_gridColumnCount x g_gridRowCount cells.
 #include <algorithm>
 
 #include "area_edit_state.h"
@@ -99,22 +99,14 @@ void MarkDirty(int scancode, const CursorFrame& f) {
     g_areaDirtyRect = d;
 }
 
-bool InRect(const AreaRegion& region, int x, int y) {
-    return region.left <= x && x < region.right && region.top <= y && y < region.bottom;
-}
-
-// The camera kind of the area-setup channel: 0 for an analog channel.
-int AreaCameraKind() {
-    const int channel = GetAreaSetupChannel();
-    const int analog = GetDeviceAbility()->analogChanCount;
-    return channel > analog ? EngineGetIpCameraType(channel - analog) : 0;
-}
-
 // The first used region under a point, -1 for none.
 int RegionAt(int x, int y) {
     const int count = std::min<int>(g_areaRegionCount, AREA_REGION_SLOTS);
-    for (int k = 0; k < count; ++k)
-        if (g_areaRegions[k].used && InRect(g_areaRegions[k], x, y)) return k;
+    for (int k = 0; k < count; ++k) {
+        const AreaRegion& r = g_areaRegions[k];
+        const Rect rect{r.left, r.top, r.right, r.bottom};
+        if (r.used && PtInAreaRect(&rect, x, y)) return k;
+    }
     return -1;
 }
 
@@ -126,7 +118,7 @@ void StartRubberBand(HWND hwnd) {
         return;
     }
     if (GetScreenMode() == SCREEN_MODE_MOTION_EDIT) {
-        const int kind = AreaCameraKind();
+        const int kind = GetAreaEditCameraKind();
         // Cameras that keep rectangles draw rectangles, not grid cells.
         const bool rectangles = (kind >= 1 && kind <= 6) || kind == 13;
         if (!rectangles) g_gridEraseDrag = IsPointOnSetGridCell(x, y);
@@ -186,35 +178,4 @@ void AreaEnterKey(HWND hwnd) {
     g_areaKeyCursor = 0;
     g_areaRubberBand = 0;
     if (StoreAreaEditRect()) PrevInvalidateRect(hwnd, nullptr, TRUE);
-}
-
-void MoveOsdBoxKey(HWND hwnd, int scancode) {
-    const int box = GetOsdEditBox() == 0 ? 0 : 1;
-    Rect& r = box == 0 ? g_osdNameBox : g_osdTimeBox;
-    int w = 0, h = 0;
-    GetOsdBoxSize(box, GetOsdEditChannel(), &w, &h);
-    const int screenW = GetCurScreenWidth(), screenH = GetCurScreenHeight();
-    switch (scancode) {
-    case KEY_UP:
-        r.top = std::max(r.top - 16, 0);
-        r.bottom = r.top + h;
-        break;
-    case KEY_LEFT:
-        r.left = std::max(r.left - 16, 0);
-        r.right = r.left + w;
-        break;
-    case KEY_RIGHT:
-        // The box is never wider than the screen, but its left edge is
-        // kept on it all the same: the exit stores it as an unsigned value.
-        r.right = std::min(r.right + 16, screenW);
-        r.left = std::max(r.right - w, 0);
-        break;
-    case KEY_DOWN:
-        r.bottom = std::min(r.bottom + 16, screenH);
-        r.top = std::max(r.bottom - h, 0);
-        break;
-    default: return;
-    }
-    PrevInvalidateRect(hwnd, nullptr, TRUE);
-    g_areaDirtyRect = {};
 }

@@ -1,6 +1,7 @@
 // The commands the live view's popup menus send back to the live-view
-// window (see preview_input.h): one handler a command, found in a table by
-// id. Ids the table does not hold do nothing.
+// window (see preview_input.h): the layout items, the editors' commands
+// (area_editors.h) and one handler a command of this table, found by id.
+// Other ids do nothing.
 #include <algorithm>
 #include <iterator>
 
@@ -30,11 +31,8 @@ HWND CurrentBar() { return GetPlaybackBarWindowEx(GetCurDispDev()); }
 
 void Invalidate(HWND hwnd) { PrevInvalidateRect(hwnd, nullptr, TRUE); }
 
-// The locator starts on the top-left eighth of the zoom picture.
 void StartZoomWindow(HWND hwnd) {
-    const int w = GetCurScreenWidth(), h = GetCurScreenHeight();
-    g_zoomWindow = {w * 3 / 4, h * 3 / 4, w * 7 / 8, h * 7 / 8};
-    g_zoomDrag = 0;
+    ResetZoomWindow();
     InvalidateZoomArea(hwnd);
 }
 
@@ -103,14 +101,7 @@ void PtzExit(HWND) {
     if (Exists(panel)) SendMessage(panel, MSG_CLOSE, 0, 0);
 }
 
-// ---- The editors ----
-
-void EditOsdBox(HWND hwnd, int box) {
-    if (GetOsdEditBox() != box) SetOsdEditBox(box);
-    Invalidate(hwnd);
-}
-void EditNameBox(HWND hwnd) { EditOsdBox(hwnd, 0); }
-void EditTimeBox(HWND hwnd) { EditOsdBox(hwnd, 1); }
+// ---- The editors' sensitivity panel (the rest: HandleAreaEditorCommand) ----
 
 void Sensitivity(HWND hwnd) { OpenSensitivityDialog(hwnd); }
 
@@ -118,8 +109,6 @@ void MotionSensitivity(HWND hwnd) {
     OpenSensitivityDialog(hwnd);
     RestartMotionTest();
 }
-
-void ToggleMotionTest(HWND) { g_motionTestOn = !g_motionTestOn; }
 
 // ---- Playback ----
 
@@ -192,20 +181,8 @@ constexpr PreviewCommand kCommands[] = {
     {4358, 4358, MainMenu},
     {4359, 4359, Sequence},
     {4425, 4425, PtzExit},
-    {5168, 5168, EditNameBox},
-    {5169, 5169, EditTimeBox},
-    {5170, 5170, ExitOsdEditor},
-    {5312, 5312, AddRegionAtPointer},
-    {5313, 5313, DeleteRegionAtPointer},
-    {5314, 5314, AddAllRegions},
-    {5315, 5315, DeleteAllRegions},
     {5316, 5316, Sensitivity},
-    {5317, 5317, ExitAreaEditor},
-    {5328, 5328, SetAllMotionCells},
-    {5329, 5329, ClearAllMotionCells},
-    {5330, 5331, ToggleMotionTest},
     {5332, 5332, MotionSensitivity},
-    {5333, 5333, ExitMotionEditor},
     {5889, 5889, PlaybackZoom},
     {5890, 5890, PlaybackBarToggle},
     {5891, 5891, PlaybackExit},
@@ -222,6 +199,7 @@ void HandlePreviewCommand(HWND hwnd, int id) {
         SwitchLiveLayout(id);
         return;
     }
+    if (HandleAreaEditorCommand(hwnd, id)) return;
     const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [id](const PreviewCommand& c) { return c.first <= id && id <= c.last; });
     if (command == std::end(kCommands)) return;

@@ -71,7 +71,7 @@ void LeaveAreaEditor(HWND hwnd, int mode) {
         // The motion editor's exit stops the test and its timer itself.
         ExitMotionEditor(hwnd);
     } else {
-        ExitAreaEditor(hwnd);
+        ExitMaskTamperEditor(hwnd);
         KillTimer(hwnd, TIMER_REFRESH);
         StopMotionTestDisplay();
         EngineSetMotionTestCallback(nullptr);
@@ -195,21 +195,18 @@ void ChannelKey(HWND hwnd, int scancode) {
 void MultiKey(HWND hwnd, int mode) {
     if (mode == SCREEN_MODE_LIVE) SwitchLiveLayout(NextLiveLayout(GetPreviewLayout()));
     // As the menu's "whole picture": by camera kind, grid or rectangles.
-    else if (mode == SCREEN_MODE_MOTION_EDIT) SetAllMotionCells(hwnd);
+    else if (mode == SCREEN_MODE_MOTION_EDIT) SetWholeMotionArea(hwnd);
 }
 
 void ClearKey(HWND hwnd, int mode) {
     // As the menus' "nothing" (motion), "delete" (tamper: wherever the
     // pointer is) and "delete all" (mask).
-    if (mode == SCREEN_MODE_MOTION_EDIT) ClearAllMotionCells(hwnd);
+    if (mode == SCREEN_MODE_MOTION_EDIT) ClearMotionArea(hwnd);
     else if (mode == SCREEN_MODE_TAMPER_EDIT) DeleteRegionAtPointer(hwnd);
     else if (mode == SCREEN_MODE_MASK_EDIT) DeleteAllRegions(hwnd);
 }
 
-void NextBoxKey(HWND hwnd) {
-    SetOsdEditBox(GetOsdEditBox() == 0 ? 1 : 0);
-    PrevInvalidateRect(hwnd, nullptr, TRUE);
-}
+void NextBoxKey(HWND hwnd) { SelectOsdEditBox(hwnd, GetOsdEditBox() == 0 ? 1 : 0); }
 
 void ArrowKey(HWND hwnd, int mode, int scancode) {
     if (mode == SCREEN_MODE_LIVE) {
@@ -219,7 +216,9 @@ void ArrowKey(HWND hwnd, int mode, int scancode) {
         const int dy = scancode == KEY_UP ? -2 : scancode == KEY_DOWN ? 2 : 0;
         MoveZoomWindow(hwnd, dx, dy);
     } else if (mode == SCREEN_MODE_OSD_EDIT) {
-        MoveOsdBoxKey(hwnd, scancode);
+        const int dx = scancode == KEY_LEFT ? -16 : scancode == KEY_RIGHT ? 16 : 0;
+        const int dy = scancode == KEY_UP ? -16 : scancode == KEY_DOWN ? 16 : 0;
+        MoveOsdEditBox(hwnd, dx, dy);
     } else if (IsAreaEditorMode(mode)) {
         MoveAreaKeyCursor(hwnd, scancode);
     }
@@ -335,8 +334,7 @@ int EnterPtzKey(HWND hwnd) {
 }
 
 void InvalidateZoomArea(HWND hwnd) {
-    const int w = GetCurScreenWidth(), h = GetCurScreenHeight();
-    const Rect zoomArea{w * 3 / 4 - 8, h * 3 / 4 - 2, w, h};
+    const Rect zoomArea = GetZoomPaintArea();
     PrevInvalidateRect(hwnd, &zoomArea, TRUE);
 }
 

@@ -4,8 +4,9 @@
 // screen mode. Keys are front-panel and keyboard scancodes; a key that means
 // nothing in the current mode does nothing.
 //
-// The area editors' keys (keyboard cursor, rubber band, OSD box) are
-// area_edit_keys.cpp; they act on the state of area_edit_state.h.
+// The area editors' keyboard cursor and rubber band are area_edit_keys.cpp;
+// they act on the state of area_edit_state.h with the editors' rules
+// (area_editors.h).
 //
 // GUI thread only.
 #pragma once
@@ -67,5 +68,3 @@ void MoveAreaKeyCursor(HWND hwnd, int scancode);
 // Enter: frees the region under the cursor, starts a rubber band or stores
 // the finished one.
 void AreaEnterKey(HWND hwnd);
-// An arrow moves the OSD box being edited by 16 screen pixels.
-void MoveOsdBoxKey(HWND hwnd, int scancode);

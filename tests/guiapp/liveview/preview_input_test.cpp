@@ -12,6 +12,7 @@
 
 #include "app_messages.h"
 #include "area_edit_state.h"
+#include "area_editors.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
@@ -25,6 +26,7 @@
 #include "shutdown_notice.h"
 #include "window_desktop.h"
 #include "window_dialogs.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -60,6 +62,10 @@ protected:
         TakeSeamCalls();
     }
     void TearDown() override {
+        if (g_trackedPopupMenu) EndTrackPopupMenu();
+        MoveMouse(512, 384);  // the pointer back at the centre, off the pictures other tests read
+        EnableWindow(View(), TRUE);  // an editor's exit hands the focus back
+        SetPicEditTarget(0, nullptr);
         users_.reset();
         SetPowerKeyDownFlag(0);
         SetPlaybackZoomed(0);
@@ -72,6 +78,14 @@ protected:
         Pump();
     }
     static void AsGuest() { SetCurUserLogin(1, 2); }
+    // The menu a right click left open, closed again: true when there was one.
+    bool EndMenu() {
+        Pump();
+        const bool open = g_trackedPopupMenu != nullptr;
+        if (open) EndTrackPopupMenu();
+        Pump();
+        return open;
+    }
     std::optional<EngineOverride<decltype(EngineOps::GetUserConfig)>> users_;
 };
 
@@ -131,11 +145,13 @@ TEST_F(PowerKeyTest, AfterYesThePowerKeyAsksNoMore) {
 
 TEST_F(PowerKeyTest, AfterNoAnEditorStillTakesItsKeys) {
     SetScreenMode(SCREEN_MODE_MASK_EDIT);
+    SetPicEditActive(0);
     AnswerNextBox(IDNO);
     PressKey(PANEL_KEY_POWER);
-    TakeSeamCalls();
-    PressKey(KEY_ESC);  // the editor can be left
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ExitAreaEditor", "StopMotionTestDisplay"}));
+    ASSERT_EQ(GetScreenMode(), SCREEN_MODE_MASK_EDIT);
+    PressKey(KEY_ESC);  // the editor can be left: its exit hands the picture back
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    EXPECT_EQ(GetPicEditActive(), 1);
 }
 
 // ---- Commands ----
@@ -233,22 +249,24 @@ TEST_F(PreviewCommandTest, ZoomExitInPlaybackGoesBackToPlayback) {
               std::vector<std::string>{"EngineZoomOff(2, 3)"});
 }
 
-TEST_F(PreviewCommandTest, EditorCommandsReachTheirEditorOperations) {
-    struct Case {
-        int id;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {5170, {"ExitOsdEditor"}},         {5312, {"AddRegionAtPointer"}},
-        {5313, {"DeleteRegionAtPointer"}}, {5314, {"AddAllRegions"}},
-        {5315, {"DeleteAllRegions"}},      {5316, {"OpenSensitivityDialog"}},
-        {5317, {"ExitAreaEditor"}},        {5328, {"SetAllMotionCells"}},
-        {5329, {"ClearAllMotionCells"}},   {5333, {"ExitMotionEditor"}},
-        {5332, {"OpenSensitivityDialog", "StopMotionTestDisplay"}},
-    };
-    for (const Case& c : cases) {
-        Command(c.id);
-        EXPECT_EQ(TakeSeamCalls(), c.calls) << c.id;
-    }
+TEST_F(PreviewCommandTest, EditorCommandsReachTheEditors) {
+    static PictureConfig target;
+    target = PictureConfig{};
+    SetPicEditTarget(1, &target);
+    SetScreenMode(SCREEN_MODE_MASK_EDIT);
+    g_areaRegionCount = 4;
+    g_areaRegions[0] = {1, 0, 100, 100, 300, 300};
+    g_popupPoint = {150, 150};
+    Command(5312);  // add at the pointer
+    EXPECT_EQ(g_areaRegions[0].saved, 1);
+    EXPECT_GT(target.masks[0].w, 0);
+    Command(5313);  // delete at the pointer
+    EXPECT_EQ(g_areaRegions[0].used, 0);
+    Command(5316);
+    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"OpenSensitivityDialog"});
+    Command(5317);  // exit
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    SetPicEditTarget(0, nullptr);
 }
 
 TEST_F(PreviewCommandTest, TheSensitivityRestartsTheMotionTestOfAnAnalogChannel) {
@@ -335,46 +353,54 @@ using PreviewRightButtonTest = PreviewInputTest;
 TEST_F(PreviewRightButtonTest, EachModeOpensItsMenu) {
     struct Case {
         int mode;
-        std::vector<std::string> calls;
+        bool menu;
     } cases[] = {
-        {SCREEN_MODE_LIVE, {"BuildLivePopupVga"}},
-        {SCREEN_MODE_PTZ,
-         {"RefreshPtzChannelSubmenu", "RefreshPtzPresetSubmenu", "RefreshPtzCruiseSubmenu", "RefreshPtzTrackSubmenu"}},
-        {SCREEN_MODE_MOTION_EDIT, {"BuildMotionPopup"}},
-        {SCREEN_MODE_PLAYBACK, {"ShowPlaybackPopup"}},
-        {SCREEN_MODE_MASK_EDIT, {}},
+        {SCREEN_MODE_LIVE, true},       {SCREEN_MODE_PTZ, true},  {SCREEN_MODE_MOTION_EDIT, true},
+        {SCREEN_MODE_MASK_EDIT, true},  {SCREEN_MODE_OSD_EDIT, true}, {SCREEN_MODE_ZOOM, true},
+        {SCREEN_MODE_PLAYBACK, true},   {SCREEN_MODE_GUIDE, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
         SetScreenMode(c.mode);
         SetChanMenuDirty(1);
         RightClick(300, 200);
-        EXPECT_EQ(TakeSeamCalls(), c.calls) << c.mode;
+        EXPECT_EQ(EndMenu(), c.menu);
         EXPECT_EQ(g_popupPoint.x, 300);
         EXPECT_EQ(g_popupPoint.y, 200);
         if (c.mode == SCREEN_MODE_LIVE) EXPECT_EQ(GetChanMenuDirty(), 0);
     }
+    // No menu over the PTZ menu window, nor while a picture editor is active.
     SetScreenMode(SCREEN_MODE_PTZ);
     SetPtzMenuOpen(1);
     RightClick(300, 200);
-    EXPECT_TRUE(TakeSeamCalls().empty());
+    EXPECT_FALSE(EndMenu());
     SetPtzMenuOpen(0);
+    SetScreenMode(SCREEN_MODE_LIVE);
+    SetPicEditActive(1);
+    RightClick(300, 200);
+    EXPECT_FALSE(EndMenu());
+    SetPicEditActive(0);
 }
 
 TEST_F(PreviewRightButtonTest, AFinishedLanguageChangeRebuildsTheMenusOnce) {
+    const HMENU zoom = g_previewMenus.zoom;
     SetLangSwitching(1);
     RightClick(10, 10);
+    EndMenu();
     EXPECT_EQ(GetLangSwitching(), 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RebuildPreviewPopups", "BuildLivePopupVga"}));
+    EXPECT_NE(g_previewMenus.zoom, zoom);  // built again
+    EXPECT_NE(IsMenu(g_previewMenus.zoom), 0);
 }
 
 TEST_F(PreviewRightButtonTest, TheSecondOutputHasNoEditorMenus) {
     UseOutput(GetCvbsDispDev());
     SetScreenMode(SCREEN_MODE_OSD_EDIT);
     SendMessage(View(), MSG_RBUTTONDOWN, 0, 20 << 16 | 10);
-    EXPECT_TRUE(TakeSeamCalls().empty());
+    EXPECT_FALSE(EndMenu());
     SetScreenMode(SCREEN_MODE_LIVE);
     SendMessage(View(), MSG_RBUTTONDOWN, 0, 20 << 16 | 10);
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"BuildLivePopupCvbs"});
+    EXPECT_TRUE(EndMenu());
+    EXPECT_NE(IsMenu(g_previewMenus.liveCvbs), 0);
 }
 
 TEST_F(PreviewRightButtonTest, PlaybackKeysGoToThePlaybackBar) {

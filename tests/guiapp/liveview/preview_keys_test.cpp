@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "app_messages.h"
 #include "gui_services.h"
 #include "area_edit_state.h"
+#include "area_editors.h"
+#include "config.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
@@ -36,6 +39,13 @@ bool Has(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The disabled-channel hint of a channel name.
+std::string ChannelHint(const char* name) {
+    char text[128] = {};
+    std::snprintf(text, sizeof text, GetCtrlFormat("preview", "channelhint"), name);
+    return text;
+}
+
 // A channel that is not enabled (channel 3).
 int ChannelThreeOff(int channel) { return channel >= 1 && channel <= 16 && channel != 3 ? 1 : 0; }
 // A front panel with doubled digit keys: one key a channel.
@@ -55,6 +65,8 @@ protected:
     void TearDown() override {
         ClearPendingChannelDigit();
         ResetPanelFlags();
+        EnableWindow(View(), TRUE);  // an editor's exit hands the focus back
+        SetPicEditTarget(0, nullptr);
         ResetAreaEditState();
         SetScreenMode(SCREEN_MODE_LIVE);
         LiveViewTest::TearDown();
@@ -131,7 +143,7 @@ TEST_F(PreviewKeysTest, SingleKeysSkipDisabledAndHiddenChannels) {
         EXPECT_EQ(FullScreen(log.Take()), std::vector<std::string>{"7"});
     }
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].text, "Channel A3 is disabled");
+    EXPECT_EQ(Boxes()[0].text, ChannelHint("A3"));
     EXPECT_EQ(Boxes()[1].text, Caption("preview", "chanhint_prevdisable"));
     EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_1);
 }
@@ -331,11 +343,18 @@ TEST_F(PreviewKeysTest, EscLeavesZoomAndRestartsTheLiveLayout) {
                                         "EngineStartPreview(3, 16, 1)"}));
 }
 
-TEST_F(PreviewKeysTest, TheArrowsMoveTheZoomLocatorBySteps) {
-    SetScreenMode(SCREEN_MODE_ZOOM);
-    Keys({KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN});
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"MoveZoomWindow(-8,0)", "MoveZoomWindow(8,0)",
-                                                         "MoveZoomWindow(0,-2)", "MoveZoomWindow(0,2)"}));
+TEST_F(PreviewKeysTest, TheArrowsMoveTheZoomLocatorByStepsWithinItsQuarter) {
+    SendMessage(View(), MSG_COMMAND, 4357, 0);  // zoom in at channel 1
+    ASSERT_EQ(GetScreenMode(), SCREEN_MODE_ZOOM);
+    EngineCallLog log;
+    Keys({KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_LEFT, KEY_UP, KEY_UP});
+    EXPECT_EQ(g_zoomWindow.left, 768);  // held at 3/4 of the width
+    EXPECT_EQ(g_zoomWindow.top, 576);
+    EXPECT_EQ(Ops(log.Take(), {"EnginePreviewMoveZoom"}),
+              (std::vector<std::string>{"EnginePreviewMoveZoom(1, 22, 0, 0)", "EnginePreviewMoveZoom(1, 22, 6, 0)",
+                                        "EnginePreviewMoveZoom(1, 0, 6, 0)", "EnginePreviewMoveZoom(1, 0, 6, 0)",
+                                        "EnginePreviewMoveZoom(1, 0, 0, 0)", "EnginePreviewMoveZoom(1, 0, 0, 0)"}));
+    PressKey(KEY_ESC);
 }
 
 // ---- Area editors ----
@@ -346,6 +365,14 @@ protected:
         PreviewKeysTest::SetUp();
         ResetAreaEditState();
         GetGridCellSize(&cw, &rh);
+        record_ = PictureConfig{};
+    }
+    // The picture settings' steps: mode, edit target, the editor's message.
+    void Load(int mode, int message, int channel = 1) {
+        SetScreenMode(mode);
+        SetPicEditTarget(channel, &record_);
+        SendMessage(View(), message, 0, 0);
+        TakeSeamCalls();
     }
     void Enter(int mode) {
         SetScreenMode(mode);
@@ -353,6 +380,7 @@ protected:
     }
     static Rect Cursor() { return g_areaEditRect; }
     int cw = 0, rh = 0;  // 46 x 42 on 1024 x 768 with 18 rows
+    PictureConfig record_{};
 };
 
 bool Same(const Rect& a, const Rect& b) {
@@ -425,98 +453,156 @@ TEST_F(AreaKeysTest, TheRubberBandGrowsToTheGridAndTheMaskStopsAtEightCells) {
 }
 
 TEST_F(AreaKeysTest, EnterFreesARegionUnderTheCursorOrDrawsAndStoresARectangle) {
-    g_areaRegionCount = 4;
-    Enter(SCREEN_MODE_MASK_EDIT);
+    Load(SCREEN_MODE_MASK_EDIT, MSG_EDIT_MASK);
+    PressKey(PANEL_KEY_SELECT);
     g_areaRegions[2] = {1, 1, 10 * cw, 7 * rh, 12 * cw, 9 * rh};
     PressKey(KEY_ENTER);  // on region 2
     EXPECT_EQ(g_areaRegions[2].used, 0);
     EXPECT_EQ(g_areaRubberBand, 0);
     PressKey(KEY_ENTER);  // nothing there now: a rubber band
     EXPECT_EQ(g_areaRubberBand, 1);
-    TakeSeamCalls();
-    PressKey(KEY_ENTER);  // finished
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"StoreAreaEditRect"});
+    Keys({KEY_RIGHT, KEY_DOWN});
+    PressKey(KEY_ENTER);  // finished: into the first free slot
     EXPECT_EQ(g_areaKeyCursor, 0);
     EXPECT_EQ(g_areaRubberBand, 0);
+    const AreaRegion& slot = g_areaRegions[0];
+    EXPECT_EQ(slot.used, 1);
+    EXPECT_EQ(slot.saved, 0);  // the record gets it at the exit
+    EXPECT_TRUE(Same(Rect{slot.left, slot.top, slot.right, slot.bottom}, Rect{10 * cw, 7 * rh, 12 * cw, 9 * rh}));
 }
 
-TEST_F(AreaKeysTest, TheMotionGridAsksWhetherTheBandStartsOnASetCell) {
-    Enter(SCREEN_MODE_MOTION_EDIT);
-    TakeSeamCalls();
+TEST_F(AreaKeysTest, AGridBandStartedOnASetCellClearsCellsElseSetsThem) {
+    record_.motionGrid[7][0] = 1u << 10 | 1u << 11;
+    Load(SCREEN_MODE_MOTION_EDIT, MSG_EDIT_MOTION);
+    PressKey(PANEL_KEY_SELECT);
     PressKey(KEY_ENTER);
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"IsPointOnSetGridCell"});
+    EXPECT_EQ(g_gridEraseDrag, 1);
+    Keys({KEY_RIGHT, KEY_RIGHT, KEY_ENTER});  // columns 10..12 of row 7
+    EXPECT_EQ(record_.motionGrid[7][0], 0u);
+    EXPECT_EQ(g_motionGrid[7][0], 0u);
+    PressKey(PANEL_KEY_SELECT);
+    Keys({KEY_ENTER, KEY_DOWN, KEY_ENTER});  // on a clear cell: rows 7 and 8 of column 10
+    EXPECT_EQ(g_gridEraseDrag, 0);
+    EXPECT_EQ(record_.motionGrid[7][0], 1u << 10);
+    EXPECT_EQ(record_.motionGrid[8][0], 1u << 10);
+    PressKey(KEY_ESC);
 }
 
-TEST_F(AreaKeysTest, TheClearAndMultiKeysActAsTheEditorsMenuCommands) {
-    struct Case {
-        int mode;
-        int key;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {SCREEN_MODE_MOTION_EDIT, PANEL_KEY_MULTI, {"SetAllMotionCells"}},
-        {SCREEN_MODE_MOTION_EDIT, PANEL_KEY_CLEAR, {"ClearAllMotionCells"}},
-        {SCREEN_MODE_TAMPER_EDIT, PANEL_KEY_CLEAR, {"DeleteRegionAtPointer"}},
-        {SCREEN_MODE_MASK_EDIT, PANEL_KEY_CLEAR, {"DeleteAllRegions"}},
-        {SCREEN_MODE_MASK_EDIT, PANEL_KEY_MULTI, {}},
-        {SCREEN_MODE_OSD_EDIT, PANEL_KEY_CLEAR, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        SetScreenMode(c.mode);
-        PressKey(c.key);
-        EXPECT_EQ(TakeSeamCalls(), c.calls);
+// A snapshot of what the motion editor keeps and what it wrote.
+struct MotionState {
+    AreaRegion slots[4];
+    PictureConfig record;
+    uint32_t grid[MOTION_GRID_ROWS][MOTION_GRID_WORDS];
+    bool operator==(const MotionState& o) const {
+        return std::memcmp(slots, o.slots, sizeof slots) == 0 && std::memcmp(&record, &o.record, sizeof record) == 0 &&
+               std::memcmp(grid, o.grid, sizeof grid) == 0;
     }
+};
+
+TEST_F(AreaKeysTest, TheMultiAndClearKeysActByCameraKindAsTheMenuCommands) {
+    static int s_kind;
+    EngineOverride kind(&EngineOps::GetIpCameraType, +[](int) { return s_kind; });
+    PictureConfig start{};
+    for (int r = 0; r < 4; ++r) start.motionGrid[r][0] = 0x00C800C8u, start.motionGrid[r][1] = 0x00640064u;
+    start.motionGrid[0][2] = 1;
+    start.motionGrid[20][0] = 0x5;  // beyond the grid's rows
+    struct Case {
+        int cameraKind;
+        int channel;
+        int key;
+        int command;
+    } cases[] = {{1, 17, PANEL_KEY_MULTI, 5328}, {1, 17, PANEL_KEY_CLEAR, 5329},
+                 {0, 1, PANEL_KEY_MULTI, 5328},  {0, 1, PANEL_KEY_CLEAR, 5329}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.cameraKind << ", key " << c.key);
+        s_kind = c.cameraKind;
+        MotionState byKey{}, byCommand{};
+        for (bool key : {true, false}) {
+            ResetAreaEditState();
+            record_ = start;
+            Load(SCREEN_MODE_MOTION_EDIT, MSG_EDIT_MOTION, c.channel);
+            if (key) PressKey(c.key);
+            else SendMessage(View(), MSG_COMMAND, c.command, 0);
+            MotionState& got = key ? byKey : byCommand;
+            std::memcpy(got.slots, g_areaRegions, sizeof got.slots);
+            got.record = record_;
+            std::memcpy(got.grid, g_motionGrid, sizeof got.grid);
+        }
+        EXPECT_TRUE(byKey == byCommand);
+        // A kind-1 camera's rectangles are never overwritten with grid bits.
+        if (c.cameraKind == 1)
+            EXPECT_EQ(byKey.record.motionGrid[1][1], c.key == PANEL_KEY_MULTI ? 0x00640064u : 0u);
+        else
+            EXPECT_EQ(byKey.record.motionGrid[1][0], c.key == PANEL_KEY_MULTI ? 0x3FFFFFu : 0u);
+        EXPECT_EQ(byKey.record.motionGrid[20][0], 0x5u);
+    }
+}
+
+TEST_F(AreaKeysTest, TheClearKeyEmptiesMasksAndTheTamperArea) {
+    record_.masks[1] = AreaRect16{10, 10, 64, 64};
+    record_.tamperArea = AreaRect16{10, 10, 64, 64};
+    Load(SCREEN_MODE_MASK_EDIT, MSG_EDIT_MASK);
+    PressKey(PANEL_KEY_CLEAR);
+    EXPECT_EQ(record_.masks[1].w, 0);
+    EXPECT_EQ(g_areaRegions[1].used, 0);
+    Load(SCREEN_MODE_TAMPER_EDIT, MSG_EDIT_TAMPER);
+    PressKey(PANEL_KEY_CLEAR);
+    EXPECT_EQ(record_.tamperArea.w, 0);
+    EXPECT_EQ(g_areaRegions[0].used, 0);
 }
 
 TEST_F(AreaKeysTest, EscLeavesEachEditorThroughItsExit) {
     struct Case {
         int mode;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {SCREEN_MODE_MASK_EDIT, {"ExitAreaEditor", "StopMotionTestDisplay"}},
-        {SCREEN_MODE_TAMPER_EDIT, {"ExitAreaEditor", "StopMotionTestDisplay"}},
-        {SCREEN_MODE_MOTION_EDIT, {"ExitMotionEditor"}},
-        {SCREEN_MODE_OSD_EDIT, {"ExitOsdEditor"}},
-    };
+        int message;
+    } cases[] = {{SCREEN_MODE_MASK_EDIT, MSG_EDIT_MASK},
+                 {SCREEN_MODE_TAMPER_EDIT, MSG_EDIT_TAMPER},
+                 {SCREEN_MODE_MOTION_EDIT, MSG_EDIT_MOTION},
+                 {SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        SetScreenMode(c.mode);
+        EnableWindow(View(), TRUE);  // the exit before handed the focus to the picture settings
+        SetActiveWindow(View());
+        Load(c.mode, c.message);
+        SetPicEditActive(0);
         g_areaRegions[5] = {1, 1, 0, 0, 10, 10};
         SetTimer(View(), TIMER_REFRESH, 3);
+        EngineCallLog log;
         PressKey(KEY_ESC);
-        EXPECT_EQ(TakeSeamCalls(), c.calls);
         EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
-        if (c.mode != SCREEN_MODE_OSD_EDIT) {
-            EXPECT_EQ(g_areaRegions[5].used, 0);
-            if (c.mode != SCREEN_MODE_MOTION_EDIT) EXPECT_FALSE(IsTimerInstalled(View(), TIMER_REFRESH));
-        }
+        EXPECT_EQ(GetPicEditActive(), 1);
+        const bool area = c.mode != SCREEN_MODE_OSD_EDIT;
+        EXPECT_EQ(g_areaRegions[5].used, area ? 0 : 1);
+        EXPECT_EQ(IsTimerInstalled(View(), TIMER_REFRESH) != 0, !area);
+        EXPECT_EQ(Ops(log.Take(), {"EngineSetMotionTestCallback"}).size(), area ? 1u : 0u);
         KillTimer(View(), TIMER_REFRESH);
+        g_areaRegions[5] = {};
     }
 }
 
 // ---- OSD boxes ----
 
-TEST_F(AreaKeysTest, TheNameBoxHeldAgainstTheRightEdgeKeepsItsLeftEdgeOnTheScreen) {
+TEST_F(AreaKeysTest, TheNameBoxHeldAgainstTheRightEdgeIsStoredAtXZero) {
     // The engine gives the name box 64 characters: wider than the frame.
-    SetScreenMode(SCREEN_MODE_OSD_EDIT);
-    SetOsdEditBox(0);
+    record_.nameX = 320;
+    record_.nameY = 64;
+    Load(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
+    ASSERT_EQ(GetOsdEditBox(), 0);
     int w = 0, h = 0;
     GetOsdBoxSize(0, 1, &w, &h);
     EXPECT_EQ(w, 1024);
-    EXPECT_EQ(h, 768 * 32 / 576);
-    g_osdNameBox = {400, 100, 400 + w, 100 + h};
     for (int i = 0; i < 3; ++i) PressKey(KEY_RIGHT);
     EXPECT_EQ(g_osdNameBox.left, 0);
     EXPECT_EQ(g_osdNameBox.right, 1024);
-    PressKey(KEY_LEFT);
-    EXPECT_EQ(g_osdNameBox.left, 0);
+    PressKey(KEY_ESC);
+    EXPECT_EQ(record_.nameX, 0);  // never a wrapped negative position
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
 }
 
 TEST_F(AreaKeysTest, TheArrowsMoveTheEditedOsdBoxBySixteenPixels) {
-    SetScreenMode(SCREEN_MODE_OSD_EDIT);
+    Load(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
     int w = 0, h = 0;
     GetOsdBoxSize(1, 1, &w, &h);  // the time box: 36 characters
-    SetOsdEditBox(0);
     PressKey(PANEL_KEY_NEXT);
     ASSERT_EQ(GetOsdEditBox(), 1);
     g_osdTimeBox = {20, 10, 20 + w, 10 + h};
@@ -524,9 +610,8 @@ TEST_F(AreaKeysTest, TheArrowsMoveTheEditedOsdBoxBySixteenPixels) {
         int key;
         Rect to;
     } steps[] = {
-        {KEY_LEFT, {4, 10, 4 + w, 10 + h}},     {KEY_LEFT, {0, 10, w, 10 + h}},
-        {KEY_UP, {0, 0, w, h}},                 {KEY_DOWN, {0, 16 - h + h, w, 16 + h}},
-        {KEY_RIGHT, {16, 16, 16 + w, 16 + h}},
+        {KEY_LEFT, {4, 10, 4 + w, 10 + h}}, {KEY_LEFT, {0, 10, w, 10 + h}},     {KEY_UP, {0, 0, w, h}},
+        {KEY_DOWN, {0, 16, w, 16 + h}},     {KEY_RIGHT, {16, 16, 16 + w, 16 + h}},
     };
     for (const Step& s : steps) {
         PressKey(s.key);
