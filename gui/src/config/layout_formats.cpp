@@ -22,7 +22,6 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"useroperation", "name_hint", "s"},        // the name of the field
     {"useroperation", "validwanted", "s"},      // the name of the field
     {"preview", "exceed_range_hint", "sss"},    // the field, its minimum and maximum
-    {"preview", "channelhint", "s"},            // the name of the disabled channel
     {"searchrecord", "recordoverload", "ss"},   // the number of records found, twice
     {"searchlog", "logoverload", "ss"},         // the number of log entries found, twice
     {"playback", "nosourcehint", "i"},          // the channel without a source
