@@ -604,10 +604,15 @@ void MoveOsdEditBox(HWND hwnd, int dx, int dy) {
     const int sw = GetCurScreenWidth(), sh = GetCurScreenHeight();
     w = std::min(w, sw);
     h = std::min(h, sh);
-    if (dx < 0) r.left = std::max(r.left + dx, 0), r.right = r.left + w;
-    if (dx > 0) r.right = std::min(r.right + dx, sw), r.left = std::max(r.right - w, 0), r.right = r.left + w;
-    if (dy < 0) r.top = std::max(r.top + dy, 0), r.bottom = r.top + h;
-    if (dy > 0) r.bottom = std::min(r.bottom + dy, sh), r.top = std::max(r.bottom - h, 0), r.bottom = r.top + h;
+    // Left and up stop at 0; right and down stop at the screen's edge and
+    // the far side follows, never below 0 (the box is no wider than the
+    // screen).
+    if (dx < 0) r.left = std::max(r.left + dx, 0);
+    if (dx > 0) r.left = std::max(std::min(r.right + dx, sw) - w, 0);
+    if (dx != 0) r.right = r.left + w;
+    if (dy < 0) r.top = std::max(r.top + dy, 0);
+    if (dy > 0) r.top = std::max(std::min(r.bottom + dy, sh) - h, 0);
+    if (dy != 0) r.bottom = r.top + h;
     Invalidate(hwnd);
     g_areaDirtyRect = {};
 }

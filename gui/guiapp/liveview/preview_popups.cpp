@@ -172,6 +172,20 @@ const uint8_t* PtzRow(uint8_t (&table)[PTZ_CHANNEL_MAX][N]) {
 
 bool BitOf(const uint8_t* bytes, int n) { return bytes && (bytes[n / 8] >> (n % 8) & 1); }
 
+// Cruises and tracks: item n for each set bit n below count, "%s%02d" of
+// the "ptzset" caption and n + 1, id firstId + n.
+HMENU BuildNumberedSubmenu(const uint8_t* bits, int count, const char* key, int firstId) {
+    const char* caption = CaptionOf("ptzset", key);
+    HMENU menu = NewTextHeadMenu();
+    char text[ITEM_TEXT_LEN];
+    for (int n = 0; n < count; ++n) {
+        if (!BitOf(bits, n)) continue;
+        std::snprintf(text, sizeof text, "%s%02d", caption, n + 1);
+        AddItem(menu, firstId + n, text);
+    }
+    return Strip(menu);
+}
+
 void ReplacePtzSubmenu(HMENU menu, int position, HMENU sub) {
     if (!menu) {
         FreeItemList(sub);
@@ -378,7 +392,8 @@ HMENU BuildPtzPresetSubmenu() {
     PtzDecoderConfig decoder{};
     EngineGetPtzDecoderConfig(GetCurPtzChannel(), &decoder);
     const uint8_t* bits = PtzRow(g_ptzPresetSetBits);
-    const int items = bits ? std::min(CountBits(bits, PTZ_PRESET_BITS_BYTES), static_cast<int>(PTZ_PRESET_MENU_ITEMS)) : 0;
+    const int set = bits ? CountBits(bits, PTZ_PRESET_BITS_BYTES) : 0;
+    const int items = std::min(set, static_cast<int>(PTZ_PRESET_MENU_ITEMS));
     const char* caption = CaptionOf("ptzset", "preset");
     HMENU menu = NewTextHeadMenu();
     char text[ITEM_TEXT_LEN];
@@ -391,29 +406,10 @@ HMENU BuildPtzPresetSubmenu() {
 }
 
 HMENU BuildPtzCruiseSubmenu() {
-    const uint8_t* bits = PtzRow(g_ptzRouteSetBits);
-    const char* caption = CaptionOf("ptzset", "cruise");
-    HMENU menu = NewTextHeadMenu();
-    char text[ITEM_TEXT_LEN];
-    for (int n = 0; n < 32; ++n) {
-        if (!BitOf(bits, n)) continue;
-        std::snprintf(text, sizeof text, "%s%02d", caption, n + 1);
-        AddItem(menu, PTZ_MENU_FIRST_CRUISE + n, text);
-    }
-    return Strip(menu);
+    return BuildNumberedSubmenu(PtzRow(g_ptzRouteSetBits), 32, "cruise", PTZ_MENU_FIRST_CRUISE);
 }
-
 HMENU BuildPtzTrackSubmenu() {
-    const uint8_t* bits = PtzRow(g_ptzTrackRecordedBits);
-    const char* caption = CaptionOf("ptzset", "track");
-    HMENU menu = NewTextHeadMenu();
-    char text[ITEM_TEXT_LEN];
-    for (int n = 0; n < 8; ++n) {
-        if (!BitOf(bits, n)) continue;
-        std::snprintf(text, sizeof text, "%s%02d", caption, n + 1);
-        AddItem(menu, PTZ_MENU_FIRST_TRACK + n, text);
-    }
-    return Strip(menu);
+    return BuildNumberedSubmenu(PtzRow(g_ptzTrackRecordedBits), 8, "track", PTZ_MENU_FIRST_TRACK);
 }
 
 void RefreshPtzChannelSubmenu(HMENU menu) { ReplacePtzSubmenu(menu, 0, BuildPtzChannelSubmenu()); }
@@ -441,7 +437,9 @@ HMENU BuildTamperPopup() {
 HMENU BuildMotionPopup() {
     MenuItemSpec items[6] = {{5328, 0}, {5329, 1}};
     size_t n = 2;
-    if (GetAreaSetupChannel() <= MAX_ANALOG_CHANNELS) items[n++] = g_motionTestOn ? MenuItemSpec{5331, 3} : MenuItemSpec{5330, 2};
+    // The detection display exists for analog channels only.
+    if (GetAreaSetupChannel() <= MAX_ANALOG_CHANNELS)
+        items[n++] = g_motionTestOn ? MenuItemSpec{5331, 3} : MenuItemSpec{5330, 2};
     items[n++] = {5332, 4};
     items[n++] = {0, -1};
     items[n++] = {5333, 5};
@@ -462,13 +460,15 @@ HMENU BuildPlaybackPopupCvbs() { return BuildPlaybackPopup(false); }
 HMENU BuildPlaybackChannelSubmenu() {
     const UserConfig* users = GetUserConfig();
     const int user = GetCurUserIndex();
-    const uint64_t mask = users && user >= 0 && user < USER_COUNT ? users->rows[user].chanMask[CHAN_RIGHT_LOCAL_PLAYBACK] : 0;
+    const bool known = users && user >= 0 && user < USER_COUNT;
+    const uint64_t mask = known ? users->rows[user].chanMask[CHAN_RIGHT_LOCAL_PLAYBACK] : 0;
     int origin = PLAYBACK_FROM_LIVE;
     GetPlaybackOrigin(&origin, nullptr, nullptr);
     const int selected = GetSelectedPlaybackChannelCount();
     HMENU menu = NewTextHeadMenu();
     if (selected >= 2) {
-        AddListedChannels(menu, GetSelectedPlaybackChannels(), std::min(selected, static_cast<int>(SELECTED_PLAYBACK_CHANNELS)), mask);
+        const int count = std::min(selected, static_cast<int>(SELECTED_PLAYBACK_CHANNELS));
+        AddListedChannels(menu, GetSelectedPlaybackChannels(), count, mask);
         return Strip(menu);
     }
     const bool byEvent = origin == PLAYBACK_FROM_EVENT || origin == 8;

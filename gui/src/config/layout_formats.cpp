@@ -22,12 +22,13 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"useroperation", "name_hint", "s"},        // the name of the field
     {"useroperation", "validwanted", "s"},      // the name of the field
     {"preview", "exceed_range_hint", "sss"},    // the field, its minimum and maximum
-    {"preview", "channelhint", "s"},            // the name of the disabled channel
     {"searchrecord", "recordoverload", "ss"},   // the number of records found, twice
     {"searchlog", "logoverload", "ss"},         // the number of log entries found, twice
     {"playback", "nosourcehint", "i"},          // the channel without a source
     {"playback", "nosourcehint2", "i"},         // the channel (0)
     {"ipcameraset", "nosourcehint", "s"},       // the camera
+    // The live-view keys (gui/guiapp/liveview/preview_keys.cpp).
+    {"preview", "channelhint", "s"},            // the name of the disabled channel
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},

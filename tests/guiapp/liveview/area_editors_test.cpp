@@ -347,27 +347,37 @@ TEST_F(AreaEditorTest, MasksArePackedToTheFrontAtTheExit) {
     ExpectArea(record_.masks[3], {0, 0, 0, 0});
 }
 
-TEST_F(AreaEditorTest, MovedMasksAreWrittenByTheirCamerasFrame) {
+TEST_F(AreaEditorTest, MasksAreWrittenByTheirCamerasFrameWhenMovedAndKeptWhenNot) {
     EngineOverride kind(&EngineOps::GetIpCameraType, &KindAnswer);
+    const AreaRegion moved = {1, 0, 100, 100, 400, 300};
     struct Case {
+        const char* name;
         int kind;
         int channel;
+        AreaRect16 stored;
+        bool move;
         AreaRect16 want;
     } cases[] = {
         // Reference frame: 100 x 704 / 1024 = 68 -> 64; w = 400 x 704 / 1024 - 64 = 211 -> 208;
         // y = 100 x 576 / 768 = 75 -> 74; h = 300 x 576 / 768 - 74 = 151 -> 150.
-        {0, 1, {64, 74, 208, 150}},
+        {"kind 0 moved", 0, 1, {}, true, {64, 74, 208, 150}},
+        {"kind 4 moved", 4, kIpChannel1, {}, true, {64, 74, 208, 150}},
+        {"kind 0 unmoved, aligned", 0, 1, {16, 8, 96, 40}, false, {16, 8, 96, 40}},
         // 640 x 480: x = 62 - ((62 - 160) rem 7) = 62; w = 188 - 188 rem 7 = 182;
         // y = 62 -> 48; h = 187 - 48 = 139 -> 128.
-        {1, kIpChannel1, {62, 48, 182, 128}},
-        {13, kIpChannel1, {0, 0, 0, 0}},
+        {"kind 1 moved", 1, kIpChannel1, {}, true, {62, 48, 182, 128}},
+        {"kind 2 moved", 2, kIpChannel1, {}, true, {62, 48, 182, 128}},
+        // Unmoved: every field still gives its edge, nothing is rewritten.
+        {"kind 1 unmoved", 1, kIpChannel1, {320, 240, 320, 240}, false, {320, 240, 320, 240}},
+        {"kind 2 unmoved", 2, kIpChannel1, {33, 17, 101, 51}, false, {33, 17, 101, 51}},
+        {"kind 13 moved", 13, kIpChannel1, {5, 5, 50, 50}, true, {5, 5, 50, 50}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.name);
         g_kind = c.kind;
-        record_.masks[0] = {};
+        record_.masks[0] = c.stored;
         Enter(SCREEN_MODE_MASK_EDIT, MSG_EDIT_MASK, c.channel);
-        g_areaRegions[0] = {1, 0, 100, 100, 400, 300};
+        if (c.move) g_areaRegions[0] = moved;
         Command(AREA_CMD_MASK_EXIT);
         ExpectArea(record_.masks[0], c.want);
     }

@@ -135,7 +135,8 @@ TEST_F(PopupMenuTest, TheLayoutSubmenuAlwaysHoldsAllFiveLayoutsWithTheOutputsIco
         EXPECT_EQ(IdsOf(m.menu), (std::vector<int>{4365, 4366, 4367, 4368, 4370}));
         const auto items = ItemsOf(m.menu);
         ASSERT_EQ(items.size(), 5u);
-        Bitmap* icons = output == GetMainDispDev() ? g_previewBitmaps.layoutPopupMain : g_previewBitmaps.layoutPopupCvbs;
+        const bool main = output == GetMainDispDev();
+        Bitmap* icons = main ? g_previewBitmaps.layoutPopupMain : g_previewBitmaps.layoutPopupCvbs;
         const char* keys[] = {"mode_screen4", "mode_screen6", "mode_screen8", "mode_screen9", "mode_screen16"};
         for (size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(items[i].text, Caption("previewset", keys[i]));

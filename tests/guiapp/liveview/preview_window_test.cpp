@@ -557,7 +557,7 @@ TEST(PreviewLayout, EveryCaptionTheWindowAndItsMenusLookUpIsThere) {
     for (const char* key : {"single", "multi", "nextscreen", "playback", "ptzcontrol", "zoomin", "mainmenu",
                             "startturn", "viceout", "stopturn", "channelsel", "presettransfer", "cruisetransfer",
                             "tracktransfer", "presetset", "cruiseset", "trackset", "domemenu", "ptzset", "exit",
-                            "channelpos", "timepos", "mainout", "chan_ipc", "channelhint"})
+                            "channelpos", "timepos", "mainout", "chan_ipc"})
         lookups.push_back({"preview", key});
     for (const char* key : {"addlocation", "dellocation", "addall", "delall", "sensity", "exit", "addfullscreen",
                             "deletefullscreen", "motiondetecton", "motiondetectoff"})
