@@ -29,8 +29,6 @@ bool Exists(HWND hwnd) { return hwnd != HWND_INVALID && hwnd != nullptr; }
 
 HWND CurrentBar() { return GetPlaybackBarWindowEx(GetCurDispDev()); }
 
-void Invalidate(HWND hwnd) { PrevInvalidateRect(hwnd, nullptr, TRUE); }
-
 void StartZoomWindow(HWND hwnd) {
     ResetZoomWindow();
     InvalidateZoomArea(hwnd);
