@@ -125,8 +125,12 @@ TEST_F(PowerKeyTest, EveryModeComesBackUnlessTheDeviceGoesDown) {
             EXPECT_EQ(GetPowerKeyDownFlag(), down ? 1 : 0);
             EXPECT_EQ(g_shutdownNoticeKind, down ? 0 : -1);
             EXPECT_EQ(Boxes().size(), boxes + (outcome == LOGIN_REFUSED ? 0 : 1));
-            if (outcome == NO_RIGHT) EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
-            if (outcome >= ANSWER_NO) EXPECT_EQ(Boxes().back().text, Caption("shutdown", "shutdownhint"));
+            if (outcome == NO_RIGHT) {
+                EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
+            }
+            if (outcome >= ANSWER_NO) {
+                EXPECT_EQ(Boxes().back().text, Caption("shutdown", "shutdownhint"));
+            }
             // Zoom ends before the login.
             EXPECT_EQ(Has(calls, "EnginePreviewZoomOff(0)"), mode == SCREEN_MODE_ZOOM);
         }
@@ -278,7 +282,9 @@ TEST_F(PreviewCommandTest, TheSensitivityRestartsTheMotionTestOfAnAnalogChannel)
         Command(5332);
         const auto calls = Ops(log.Take(), {"EngineStartMotionTest"});
         ASSERT_EQ(calls.size(), channel == 3 ? 1u : 0u) << channel;
-        if (channel == 3) EXPECT_EQ(calls[0].rfind("EngineStartMotionTest(3, 4,", 0), 0u) << calls[0];
+        if (channel == 3) {
+            EXPECT_EQ(calls[0].rfind("EngineStartMotionTest(3, 4,", 0), 0u) << calls[0];
+        }
     }
     SetPicEditTarget(0, nullptr);
 }
@@ -367,7 +373,9 @@ TEST_F(PreviewRightButtonTest, EachModeOpensItsMenu) {
         EXPECT_EQ(EndMenu(), c.menu);
         EXPECT_EQ(g_popupPoint.x, 300);
         EXPECT_EQ(g_popupPoint.y, 200);
-        if (c.mode == SCREEN_MODE_LIVE) EXPECT_EQ(GetChanMenuDirty(), 0);
+        if (c.mode == SCREEN_MODE_LIVE) {
+            EXPECT_EQ(GetChanMenuDirty(), 0);
+        }
     }
     // No menu over the PTZ menu window, nor while a picture editor is active.
     SetScreenMode(SCREEN_MODE_PTZ);
