@@ -28,6 +28,7 @@
 #include "preview_keys.h"
 #include "screen_seams.h"
 #include "window_dialogs.h"
+#include "window_paint.h"
 
 namespace {
 
@@ -294,6 +295,23 @@ TEST_F(PreviewKeysTest, TheRecordKeyChecksTheRecordRightBeforeTheManualRecordDia
     PressKey(151);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
+}
+
+TEST_F(PreviewKeysTest, TheAlarmKeyOpensTheStatusListOnlyWhileTheEventHintIsShown) {
+    EngineOverride alarms(&EngineOps::GetAlarmStatusList, +[](int, const void**) { return 1; });
+    struct Case {
+        int eventHint;  // the device configuration's byte
+        bool refresh;   // the hint shown
+        bool opens;
+    } cases[] = {{0, false, false}, {1, false, false}, {1, true, true}};
+    for (const Case& c : cases) {
+        GetDeviceConfig()->eventHint = static_cast<uint8_t>(c.eventHint);
+        if (c.refresh) RefreshEventHint();
+        PressKey(PANEL_KEY_ALARM);
+        EXPECT_EQ(Has(TakeSeamCalls(), "OpenAlarmExceptionDialog"), c.opens) << c.eventHint << c.refresh;
+    }
+    GetDeviceConfig()->eventHint = 0;
+    RefreshEventHint();
 }
 
 TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
