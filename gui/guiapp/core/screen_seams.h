@@ -68,12 +68,12 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)
+    X(OpenEditPasswordDialog)  \
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
@@ -110,6 +110,10 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The exception settings' linkage block and its current record index.
+ExceptionConfig* GetExceptionEditState(int* index);
+void SetExceptionEditState(ExceptionConfig* block, int index);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);
