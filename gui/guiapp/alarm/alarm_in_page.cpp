@@ -222,18 +222,6 @@ void OnCopy(HWND page) {
     }
 }
 
-void OnCommit(HWND page, int close) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == -1) return;
-    if (const int r = SaveAlarmInSettings(page, 0); r != 0) {
-        ShowAlarmInError(page, r);
-        return;
-    }
-    if (close)
-        CloseRecordSheet(page);
-    else
-        Enable(page, kIdApply, 0);
-}
-
 void OnCommand(HWND page, int id, int code) {
     switch (id) {
     case IDC_ALARMIN_NUMBER:
@@ -263,8 +251,8 @@ void OnCommand(HWND page, int id, int code) {
         return;
     case IDC_ALARMIN_HANDLE: OnHandle(page); return;
     case IDC_COPY_BUTTON: OnCopy(page); return;
-    case kIdOk: OnCommit(page, 1); return;
-    case kIdApply: OnCommit(page, 0); return;
+    case kIdOk: CommitAlarmPage(page, 1, SaveAlarmInSettings, ShowAlarmInError); return;
+    case kIdApply: CommitAlarmPage(page, 0, SaveAlarmInSettings, ShowAlarmInError); return;
     case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
@@ -365,12 +353,7 @@ void StorePtzLinkage(HWND page, int channel, AlarmInConfig* record) {
 
 int ReadAlarmInControls(HWND page, AlarmInConfig* record) {
     if (!record) return 0;
-    char name[ALARM_NAME_LEN - 1] = {};
-    SendDlgItemMessage(page, IDC_ALARMIN_NAME, MSG_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
-    name[sizeof name - 1] = '\0';
-    if (HasBadNameChar(name)) return ALARM_NAME_REFUSED;
-    std::memset(record->name, 0, sizeof record->name);
-    CopyTextCut(record->name, sizeof record->name, name);
+    if (const int r = ReadAlarmName(page, IDC_ALARMIN_NAME, record->name); r != 0) return r;
     record->type = static_cast<uint8_t>(SendDlgItemMessage(page, IDC_ALARMIN_TYPE, CB_GETCURSEL, 0, 0) == 1);
     record->handling = Checked(page, IDC_ALARMIN_HANDLING) ? 1 : 0;
     StorePtzLinkage(page, g_in.ptz, record);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common.h"
+#include "alarm_page_layout.h"
 #include "gui_engine.h"
 
 enum : int {
@@ -29,7 +30,6 @@ enum : int {
     IDC_ALARMIN_HANDLE = 4205,
 };
 
-inline constexpr int ALARM_NAME_REFUSED = -20;
 inline constexpr int ALARMIN_PENDING_MAX = 224;
 inline constexpr int ALARM_PTZ_NUMBER_MAX = 255;  // preset, cruise and track numbers are one byte
 

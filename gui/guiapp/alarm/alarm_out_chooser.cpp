@@ -6,6 +6,7 @@
 
 #include "alarm_list.h"
 #include "alarm_numbers.h"
+#include "alarm_sheet_pages.h"
 #include "control.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -172,23 +173,14 @@ void ReadAlarmOutChooser(HWND dialog) {
 
 LRESULT AlarmOutChooserDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case MSG_INITDIALOG: InitDialog(dialog); break;
     case MSG_PAINT: PaintAlarmListBand(dialog); return 0;
     case MSG_KEYDOWN:
         if (OnKey(dialog, static_cast<int>(wParam))) return 0;
         break;
-    case MSG_COMMAND: {
-        const int id = static_cast<int>(wParam & 0xFFFF);
-        if (id == kIdOk) ReadAlarmOutChooser(dialog);
-        if (id == kIdOk || id == IDCANCEL) {
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
-    }
-    case MSG_CLOSE: EndDialog(dialog, 0); return 0;
-    case MSG_DESTROY: DestroyAllControls(dialog); return 0;
+    case MSG_COMMAND:
+        if (static_cast<int>(wParam & 0xFFFF) == kIdOk) ReadAlarmOutChooser(dialog);
+        break;  // OK and Cancel close
     default: break;
     }
-    return DefaultDialogProc(dialog, message, wParam, lParam);
+    return AlarmSheetDialogProc(dialog, message, wParam, lParam, InitDialog);
 }

@@ -160,18 +160,6 @@ void OnCopy(HWND page) {
     Enable(page, kIdApply, 1);
 }
 
-void OnCommit(HWND page, int close) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == -1) return;
-    if (const int r = SaveAlarmOutSettings(page, 0); r != 0) {
-        ShowAlarmOutError(page, r);
-        return;
-    }
-    if (close)
-        CloseRecordSheet(page);
-    else
-        Enable(page, kIdApply, 0);
-}
-
 void OnCommand(HWND page, int id, int code) {
     if (id >= IDC_SEGMENT_FIRST_SPIN && id < IDC_SEGMENT_FIRST_SPIN + TIME_GRID_BOXES) {
         if (code != CBN_EDITCHANGE) return;
@@ -197,8 +185,8 @@ void OnCommand(HWND page, int id, int code) {
         if (code == CBN_SELCHANGE) EnableCopyButton(page, IDC_ALARMOUT_NUMBER, 1);
         return;
     case IDC_COPY_BUTTON: OnCopy(page); return;
-    case kIdOk: OnCommit(page, 1); return;
-    case kIdApply: OnCommit(page, 0); return;
+    case kIdOk: CommitAlarmPage(page, 1, SaveAlarmOutSettings, ShowAlarmOutError); return;
+    case kIdApply: CommitAlarmPage(page, 0, SaveAlarmOutSettings, ShowAlarmOutError); return;
     case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
@@ -256,12 +244,7 @@ int SwitchAlarmOutScheduleDay(HWND page, int day) {
 }
 
 int SaveAlarmOutSettings(HWND page, int flag) {
-    char name[ALARM_NAME_LEN - 1] = {};
-    SendDlgItemMessage(page, IDC_ALARMOUT_NAME, MSG_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
-    name[sizeof name - 1] = '\0';
-    if (HasBadNameChar(name)) return ALARM_NAME_REFUSED;
-    std::memset(g_out.edit.name, 0, sizeof g_out.edit.name);
-    CopyTextCut(g_out.edit.name, sizeof g_out.edit.name, name);
+    if (const int r = ReadAlarmName(page, IDC_ALARMOUT_NAME, g_out.edit.name); r != 0) return r;
     g_out.edit.delay = static_cast<uint32_t>(std::clamp(Value(page, IDC_ALARMOUT_DELAY), 0, 7));
     if (const int r = ReadAlarmOutScheduleDay(page, g_out.day); r != 0) return r;
     const int index = g_out.current - 1;

@@ -3,14 +3,21 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 #include "copy_button.h"
+#include "gui_engine.h"
+#include "record_page.h"
+#include "user_rights.h"
 #include "layout_buttons.h"
 #include "screen_dialog.h"
+#include "text_helpers.h"
 #include "window.h"
 
 namespace {
 constexpr uint32_t kCopyButtonStyle = 0x4c020000;
 constexpr int kCaptionPadding = 4;
+constexpr int kApplyId = 4185;
 }  // namespace
 
 const TypeTextRow kAlarmContactTypes[2] = {{"normallyopen", 0}, {"normallyclose", 1}};
@@ -49,4 +56,26 @@ void CreateAlarmCopyButton(HWND page, const CtrlInfo* button, int y) {
     if (!button) return;
     CreateWindowEx("button", button->caption ? button->caption : "", kCopyButtonStyle, 0, IDC_COPY_BUTTON, button->x,
                    y, button->w, button->h - 2, page, 0);
+}
+
+int ReadAlarmName(HWND page, int id, char (&field)[32]) {
+    char name[sizeof field] = {};
+    SendDlgItemMessage(page, id, MSG_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+    name[sizeof name - 1] = '\0';
+    if (HasBadNameChar(name)) return ALARM_NAME_REFUSED;
+    std::memset(field, 0, sizeof field);
+    CopyTextCut(field, sizeof field, name);
+    return 0;
+}
+
+void CommitAlarmPage(HWND page, int close, int (*save)(HWND page, int flag), void (*error)(HWND page, int code)) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == -1) return;
+    if (const int r = save(page, 0); r != 0) {
+        error(page, r);
+        return;
+    }
+    if (close)
+        CloseRecordSheet(page);
+    else
+        SendDlgItemMessage(page, kApplyId, MSG_ENABLE, 0, 0);
 }

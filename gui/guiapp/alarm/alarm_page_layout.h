@@ -13,6 +13,9 @@
 #include "config.h"
 #include "text_helpers.h"
 
+// A name holding a character HasBadNameChar refuses.
+inline constexpr int ALARM_NAME_REFUSED = -20;
+
 // Contact types ("alarmset") and output delays ("commons").
 extern const TypeTextRow kAlarmContactTypes[2];
 extern const TypeTextRow kAlarmDelays[8];
@@ -35,3 +38,11 @@ HWND CreateAlarmCheck(HWND page, const char* section, const char* key, uint32_t 
 // The copy button (IDC_COPY_BUTTON, created disabled) with the caption, x,
 // w and h - 2 of button, at y; nothing when button is NULL.
 void CreateAlarmCopyButton(HWND page, const CtrlInfo* button, int y);
+
+// Reads the name edit id into a 32-byte name field (within 31 bytes, cut on
+// a whole character): 0, or ALARM_NAME_REFUSED with the field unchanged.
+int ReadAlarmName(HWND page, int id, char (&field)[32]);
+// OK (close 1) and Apply of the settings pages: the right, then save (flag
+// 0); a refused save shows its error; OK then closes the sheet, Apply
+// disables itself.
+void CommitAlarmPage(HWND page, int close, int (*save)(HWND page, int flag), void (*error)(HWND page, int code));
