@@ -90,6 +90,8 @@ TEST_F(AlarmHandleTest, CancelPutsTheRecordBackByteForByte) {
                 Notify(chooser, kOk, BN_CLICKED);
             });
             Click(actions, IDC_ACTION_CHOOSE_OUTPUTS);
+            EXPECT_TRUE(std::memcmp(&in_, &inBefore, sizeof in_) != 0 || std::memcmp(&pic_, &picBefore, sizeof pic_) != 0)
+                << "the day switch and the chooser wrote into the record";
             Click(actions, IDCANCEL);
         });
         EXPECT_EQ(std::memcmp(&in_, &inBefore, sizeof in_), 0);

@@ -84,6 +84,22 @@ TEST_F(AlarmInPageTest, CopiesKeepNamesAndReachTheEngineOnlyWithTheCommit) {
     EXPECT_EQ(g_alarm.saves, 2);
 }
 
+TEST_F(AlarmInPageTest, AFullPendingTableSkipsFurtherTargets) {
+    GetDeviceAbility()->alarmInCount = 240;
+    OnInputPage(0, [&](HWND page) {
+        Choose(page, IDC_ALARMIN_COPY_TO, 0);
+        Click(page, kCopy);
+        Choose(page, IDC_ALARMIN_NUMBER, 239);  // kept nowhere, but shown
+        EXPECT_EQ(Value(page, IDC_ALARMIN_NUMBER), 239);
+        Click(page, kApply);
+    });
+    const std::vector<int> written = Written();
+    ASSERT_EQ(written.size(), static_cast<size_t>(ALARMIN_PENDING_MAX) + 1);
+    EXPECT_EQ(written[0], 238) << "the current input first";
+    EXPECT_EQ(written[1], 0);
+    EXPECT_EQ(written.back(), ALARMIN_PENDING_MAX - 1);
+}
+
 TEST_F(AlarmInPageTest, CopyOntoTheSameInputShowsItsHint) {
     AnswerNextBox(IDOK);
     OnInputPage(0, [&](HWND page) {

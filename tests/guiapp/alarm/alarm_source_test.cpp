@@ -58,6 +58,7 @@ protected:
 };
 
 TEST_F(AlarmSourceTest, ListsEveryInputAndOutputWithItsCells) {
+    g_alarm.ipMask |= 0x10;  // IP channel 5: the engine writes no counts for it
     InSource([&](HWND dialog) {
         HWND in = List(Page(dialog, 0));
         ASSERT_EQ(Rows(in), 4 + 2);
