@@ -99,6 +99,19 @@ TEST_F(AlarmHandleTest, CancelPutsTheRecordBackByteForByte) {
     }
 }
 
+TEST_F(AlarmHandleTest, EscapeCancelsLikeTheButton) {
+    const PictureConfig before = pic_;
+    InSheet(LINKAGE_SOURCE_TAMPER, [&](HWND sheet) {
+        HWND schedule = PageOf(sheet, LinkageSchedulePageProc);
+        SetRow(schedule, 0, 6, 0, 7, 0);
+        Choose(schedule, IDC_LINKAGE_DAY, 1);
+        ASSERT_EQ(pic_.tamperSchedule.day[0][0].startHour, 6);
+        PressKey(KEY_ESC);
+        EXPECT_FALSE(IsWindow(sheet));
+    });
+    EXPECT_EQ(std::memcmp(&pic_, &before, sizeof pic_), 0);
+}
+
 TEST_F(AlarmHandleTest, ApplyThenCancelKeepsWhatApplyStoredOnEachPage) {
     // Record channels.
     InSheet(LINKAGE_SOURCE_ALARMIN, [&](HWND sheet) {
