@@ -71,8 +71,8 @@ void InitChannelPage(HWND page) {
     const uint64_t mask = parts.recordChannels ? *parts.recordChannels : 0;
     const auto lo = static_cast<uint32_t>(mask);
     const auto hi = static_cast<uint32_t>(mask >> 32);
-    CreateLayoutButton(page, "commons", "ok", kIdOk, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", kIdOk, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     if (EngineHasIpChannels() == 0) {
         CreateChanCheckBoxes(page, 0xFFFFFFFF, 0xFFFFFFFF);
         SetChanCheckBoxes(page, lo, hi, 1);
@@ -80,7 +80,7 @@ void InitChannelPage(HWND page) {
         CreateIpChanCheckBoxes(page, 0xFFFFFFFF, 0xFFFFFFFF);
         SetIpChanCheckBoxes(page, lo, hi);
     }
-    CreateLayoutButton(page, "commons", "apply", kIdApply, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", kIdApply, 0);
 }
 
 void PaintChannelPage(HWND page) {
@@ -145,8 +145,8 @@ void CreateChooseButton(HWND page, uint32_t bits) {
 void InitActionPage(HWND page) {
     const LinkageParts parts = GetLinkageParts();
     const uint32_t bits = parts.linkage ? parts.linkage->actions : 0;
-    CreateLayoutButton(page, "commons", "ok", kIdOk, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", kIdOk, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     const int b = GetGlobalDefine(1);
     for (const ActionBox& a : kActions) {
         const CtrlInfo* r = FindMainRecord(kSection, a.key);
@@ -156,7 +156,7 @@ void InitActionPage(HWND page) {
     }
     CreateChooseButton(page, bits);
     CreateLayoutButton(page, kSection, "email_set", IDC_ACTION_EMAIL_SET, 1);
-    CreateLayoutButton(page, "commons", "apply", kIdApply, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", kIdApply, 0);
 }
 
 void PaintActionPage(HWND page) {

@@ -146,14 +146,14 @@ void InitPage(HWND page) {
     if (mode != 0 || index < 0) index = 0;
     g_in.current = index + 1;
     ReadEngineRecord(g_in.current - 1, &g_in.edit);
-    CreateLayoutButton(page, "commons", "ok", kIdOk, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", kIdOk, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateFields(page);
     ShowAlarmIn(page, g_in.current);
     if (const CtrlInfo* copyRow = FindMainRecord(kSection, "copy"))
         CreateAlarmCopyButton(page, FindMainRecord("pictureset", "copy"), copyRow->y);
     UpdateCopyButton(page, IDC_ALARMIN_NUMBER, 1);
-    CreateLayoutButton(page, "commons", "apply", kIdApply, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", kIdApply, 0);
 }
 
 void Paint(HWND page) {

@@ -76,8 +76,8 @@ void AddOutputRow(HWND list, int position, int number, int checked, int* allChec
 }
 
 void InitDialog(HWND dialog) {
-    CreateLayoutButton(dialog, "commons", "ok", kIdOk, 1);
-    if (CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
+    CreateOutputLayoutButton(dialog, "commons", "ok", kIdOk, 1);
+    if (CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
     HWND list = CreateAlarmList(dialog, kListStyle);
     if (!list) return;
     Rect client{};

@@ -95,13 +95,13 @@ void InitPage(HWND page) {
     g_out.current = index + 1;
     g_out.day = ALARM_WHOLE_WEEK;
     ReadEngineRecord(g_out.current - 1, &g_out.edit);
-    CreateLayoutButton(page, "commons", "ok", kIdOk, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", kIdOk, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateFields(page);
     ShowAlarmOut(page, g_out.current);
     if (const CtrlInfo* copy = FindMainRecord(kSection, "copybutton_out")) CreateAlarmCopyButton(page, copy, copy->y);
     EnableCopyButton(page, IDC_ALARMOUT_NUMBER, 1);
-    CreateLayoutButton(page, "commons", "apply", kIdApply, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", kIdApply, 0);
 }
 
 void Paint(HWND page) {

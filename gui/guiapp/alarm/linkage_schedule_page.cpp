@@ -43,8 +43,8 @@ void CreateDayBox(HWND page, const char* key, int id, int days, int selection) {
 
 void InitPage(HWND page) {
     g_day = 0;
-    CreateLayoutButton(page, "commons", "ok", kIdOk, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", kIdOk, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateDayBox(page, "settime", IDC_LINKAGE_DAY, 7, 0);
     if (const CtrlInfo* anchor = FindMainRecord(kSection, "settime")) CreateTimeGrid(page, *anchor, TIME_GRID_SCHEDULE_PAGE);
     ShowLinkageScheduleDay(page, 0);
@@ -55,7 +55,7 @@ void InitPage(HWND page) {
         CreateWindowEx("button", copy->caption ? copy->caption : "", kCopyStyle, 0, IDC_COPY_BUTTON, copy->x, row->y,
                        copy->w, copy->h - 2, page, 0);
     EnableCopyButton(page, IDC_LINKAGE_DAY, 2);
-    CreateLayoutButton(page, "commons", "apply", kIdApply, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", kIdApply, 0);
 }
 
 void Paint(HWND page) {

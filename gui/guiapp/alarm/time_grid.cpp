@@ -22,6 +22,11 @@ int RowY(const CtrlInfo& k, int layout, int s) {
     return layout == TIME_GRID_SCHEDULE_PAGE ? k.y + t + (s + 1) * t : k.y + (s + 1) * t + 10;
 }
 
+// How far the second output's second column (rows 5..8) stands right of
+// the first: 230, or more when the layout's box width would make the two
+// columns overlap.
+int SecondColumnShift() { return std::max(230, 4 * GetGlobalDefine(8) + GetCurCharSize() + 32); }
+
 int BoxX(const CtrlInfo& k, int s, int j) {
     const int t = GetGlobalDefine(7);
     const int w = GetGlobalDefine(8);
@@ -30,7 +35,7 @@ int BoxX(const CtrlInfo& k, int s, int j) {
         const int xs[4] = {k.x + t, k.x + t + w + 10, k.x + t + 2 * w + 2 * c, k.x + t + 3 * w + 2 * c + 10};
         return xs[j];
     }
-    const int shift = s < 4 ? 0 : 230;
+    const int shift = s < 4 ? 0 : SecondColumnShift();
     const int xs[4] = {k.x + 8, k.x + w + 18, k.x + 2 * w + c + 18, k.x + 3 * w + c + 28};
     return xs[j] + shift;
 }
@@ -74,7 +79,9 @@ void PaintTimeGridLabels(HDC hdc, const CtrlInfo& anchor, int layout) {
             const int m[4] = {x0 - c / 2 - 22, x0 + c / 2 + w - 22, x0 + 2 * w, x0 + 3 * w + c - 2};
             std::copy(m, m + 4, xs);
         } else {
-            const int m[4] = {x0 - c / 2 + 208, x0 + c / 2 + w + 208, x0 + 2 * w + 230, x0 + 3 * w + c + 228};
+            const int more = SecondColumnShift() - 230;
+            const int m[4] = {x0 - c / 2 + 208 + more, x0 + c / 2 + w + 208 + more, x0 + 2 * w + 230 + more,
+                              x0 + 3 * w + c + 228 + more};
             std::copy(m, m + 4, xs);
         }
         char number[4];

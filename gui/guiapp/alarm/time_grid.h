@@ -5,8 +5,9 @@
 //
 // Hour boxes take 0..24, minute boxes 0..59, or 0..0 while their hour box
 // shows 24. On the main output the rows form one column below the anchor
-// key's record; on the second output two columns of four rows. GUI thread
-// only; nothing here keeps state.
+// key's record; on the second output two columns of four rows, the second
+// moved further right when the layout's box width would make them overlap.
+// GUI thread only; nothing here keeps state.
 #pragma once
 
 #include "common.h"

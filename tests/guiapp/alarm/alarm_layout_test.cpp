@@ -68,8 +68,12 @@ TEST_F(TimeGridTest, BoxesFormOneColumnOnTheMainOutputAndTwoOnTheSecond) {
         EXPECT_EQ(TimeGridBoxRect(k, layout, 0, 0).top, 100 + t2 + 10);
         EXPECT_EQ(TimeGridBoxRect(k, layout, 4, 0).top, 100 + t2 + 10) << "row 5 heads the second column";
         EXPECT_EQ(TimeGridBoxRect(k, layout, 3, 0).left, 48);
-        EXPECT_EQ(TimeGridBoxRect(k, layout, 4, 0).left, 40 + 238);
-        EXPECT_EQ(TimeGridBoxRect(k, layout, 7, 3).left, 40 + 3 * w2 + c2 + 258);
+        EXPECT_EQ(TimeGridBoxRect(k, layout, 3, 3).left, 40 + 3 * w2 + c2 + 28);
+        const int second = TimeGridBoxRect(k, layout, 4, 0).left;
+        EXPECT_GE(second, 40 + 238);
+        EXPECT_GT(second, TimeGridBoxRect(k, layout, 0, 3).right) << "the columns do not overlap";
+        EXPECT_EQ(TimeGridBoxRect(k, layout, 7, 3).left, second + 3 * w2 + c2 + 20);
+        EXPECT_LE(TimeGridBoxRect(k, layout, 7, 3).right, CVBS_SysInfo.win_width) << "within the second output's menu";
     }
 }
 

@@ -110,6 +110,11 @@ TEST_F(AlarmOnX, TheAlarmScreensShowTheFrameBuffer) {
         });
         OnRow(source, 1, 0, [&](HWND) { Shot("alarm_output_page"); });
     });
+    UseOutput(DISP_DEV_CVBS);
+    InSource([&](HWND source) {
+        Shot("alarm_input_list_second_output");
+        OnRow(source, 1, 1, [&](HWND) { Shot("alarm_output_page_second_output"); });
+    });
     // The handling sheet of a detection alarm has no channel page.
     static PictureConfig s_pic;
     SetPicEditParam(&s_pic);
