@@ -163,6 +163,23 @@ TEST_F(AlarmHandleTest, EveryUntickedChannelClearsItsRowsAll) {
         Click(channels, kOk);
     });
     EXPECT_EQ(in_.recordChannels & 0xFFFF, 0xFFFFu);
+    // The IP row of a recorder with IP channels, past the twentieth box.
+    g_alarm.hasIp = 1;
+    g_alarm.ipMask = 0x30;  // IP channels 5 and 6: channels 21 and 22
+    InSheet(LINKAGE_SOURCE_ALARMIN, [&](HWND sheet) {
+        HWND channels = PageOf(sheet, LinkageChannelPageProc);
+        for (const int channel : {21, 22}) {
+            SCOPED_TRACE(channel);
+            SetCheck(channels, IDC_CHAN_ALL_IP, 1);
+            ASSERT_TRUE(Checked(channels, ChanBoxId(channel)));
+            SetCheck(channels, ChanBoxId(channel), 0);
+            EXPECT_FALSE(Checked(channels, IDC_CHAN_ALL_IP));
+        }
+        SetCheck(channels, ChanBoxId(21), 0);
+        SetCheck(channels, ChanBoxId(22), 1);
+        Click(channels, kOk);
+    });
+    EXPECT_EQ(in_.recordChannels >> 16, 0x20u) << "channel 22 only";
 }
 
 TEST_F(AlarmHandleTest, TheOutputsButtonFollowsTriggerAlarmOutput) {
