@@ -77,11 +77,13 @@ void RefreshList(HWND page, int kind) {
     HWND list = ListOf(page);
     if (!list) return;
     const LRESULT count = SendMessage(list, LVM_GETITEMCOUNT, 0, 0);
+    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
     for (int p = 0; p < count; ++p) {
         const int rowNumber = static_cast<int>(SendMessage(list, LVM_GETITEMDATA, p, 0));
         const RowCells row = CellsOf(kind, rowNumber + 1);
         SetAlarmListCells(list, p, row.Cells());
     }
+    SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
 }
 
 void OpenSettingsOfRow(HWND page, bool fromDoubleClick) {
