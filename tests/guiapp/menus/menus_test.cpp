@@ -21,6 +21,7 @@
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
+#include "preview_window.h"
 #include "screen_dialog.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
@@ -466,7 +467,15 @@ TEST_F(MenuTest, ClosingTheMainMenuFinishesWhatWaitedForIt) {
         ClickControl(dialog, IDCANCEL);
     });
     EXPECT_GE(resumeReads(log), 1);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RebuildPreviewPopups", "OpenResolutionConfirmDialog"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenResolutionConfirmDialog"}));
+    // The menus the live view keeps are built again (and freed here).
+    PreviewMenus& menus = g_previewMenus;
+    for (HMENU* menu : {&menus.ptzMain, &menus.ptzCvbs, &menus.osd, &menus.mask, &menus.tamper, &menus.motion,
+                        &menus.playbackMain, &menus.playbackCvbs, &menus.zoom}) {
+        EXPECT_NE(IsMenu(*menu), 0);
+        DestroyMenu(*menu);
+        *menu = 0;
+    }
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetResolutionPending(), 0);
     // Nothing waiting: the live view is only resumed.
