@@ -32,6 +32,8 @@ struct SeamValues {
     int ptzPresetEntry = 0;
     int pendingDigit = 0;
     int digitPending = 0;
+    ExceptionConfig* exceptionBlock = nullptr;
+    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -210,6 +212,17 @@ std::vector<std::string> TakeSeamCalls() {
     std::vector<std::string> calls;
     calls.swap(g_calls);
     return calls;
+}
+
+ExceptionConfig* GetExceptionEditState(int* index) {
+    Record("GetExceptionEditState");
+    if (index) *index = g_seams.exceptionIndex;
+    return g_seams.exceptionBlock;
+}
+
+void SetExceptionEditState(ExceptionConfig* block, int index) {
+    g_seams.exceptionBlock = block;
+    g_seams.exceptionIndex = index;
 }
 
 void ResetScreenSeams() {

@@ -80,12 +80,12 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)
+    X(OpenEditPasswordDialog)  \
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
@@ -150,6 +150,10 @@ int ShowPlaybackPanelButton(HWND bar, int shown);
 int GetPendingChannelDigit(int* digit);
 void SetPendingChannelDigit(int digit);
 void ClearPendingChannelDigit();
+
+// The exception settings' linkage block and its current record index.
+ExceptionConfig* GetExceptionEditState(int* index);
+void SetExceptionEditState(ExceptionConfig* block, int index);
 
 // The record search's channel list: 48 entries (channel numbers from 1),
 // the first GetRecordSearchChannelCount used. All 0 until the search fills it.

@@ -96,32 +96,6 @@ HMENU NewTextHeadMenu(const char* text = "", Bitmap* icon = nullptr) {
     return CreatePopupMenu(&head);
 }
 
-// Appends an item: icon and text when an icon is given, else text only.
-void AddItem(HMENU menu, int id, const char* text, Bitmap* icon = nullptr, HMENU sub = nullptr) {
-    if (!menu) {
-        if (sub) DestroyMenu(sub);
-        return;
-    }
-    MenuItemInfo item{};
-    item.type = icon ? MENU_TYPE_BMPTEXT : MENU_TYPE_TEXT;
-    item.id = id;
-    item.subMenu = sub;
-    item.uncheckedBmp = icon;
-    item.typeData = const_cast<char*>(text);
-    if (InsertMenuItem(menu, GetMenuItemCount(menu), TRUE, &item) != 0 && sub) DestroyMenu(sub);
-}
-
-void AddSeparator(HMENU menu) {
-    if (!menu) return;
-    MenuItemInfo item{};
-    item.type = MENU_TYPE_SEPARATOR;
-    InsertMenuItem(menu, GetMenuItemCount(menu), TRUE, &item);
-}
-
-// The bare item list of a sub-menu built under a text head; none when it
-// got no item.
-HMENU Strip(HMENU menu) { return menu ? StripPopupHead(menu) : nullptr; }
-
 // Frees a bare item list (a stripped sub-menu): hung under a holder item,
 // it goes with the holder.
 void FreeItemList(HMENU list) {
@@ -135,6 +109,32 @@ void FreeItemList(HMENU list) {
     InsertMenuItem(holder, 0, TRUE, &item);
     DestroyMenu(holder);
 }
+
+// Appends an item: icon and text when an icon is given, else text only.
+void AddItem(HMENU menu, int id, const char* text, Bitmap* icon = nullptr, HMENU sub = nullptr) {
+    if (!menu) {
+        FreeItemList(sub);
+        return;
+    }
+    MenuItemInfo item{};
+    item.type = icon ? MENU_TYPE_BMPTEXT : MENU_TYPE_TEXT;
+    item.id = id;
+    item.subMenu = sub;
+    item.uncheckedBmp = icon;
+    item.typeData = const_cast<char*>(text);
+    if (InsertMenuItem(menu, GetMenuItemCount(menu), TRUE, &item) != 0) FreeItemList(sub);
+}
+
+void AddSeparator(HMENU menu) {
+    if (!menu) return;
+    MenuItemInfo item{};
+    item.type = MENU_TYPE_SEPARATOR;
+    InsertMenuItem(menu, GetMenuItemCount(menu), TRUE, &item);
+}
+
+// The bare item list of a sub-menu built under a text head; none when it
+// got no item.
+HMENU Strip(HMENU menu) { return menu ? StripPopupHead(menu) : nullptr; }
 
 bool IsMainOutput(int output) { return output == GetMainDispDev(); }
 

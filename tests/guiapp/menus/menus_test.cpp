@@ -191,6 +191,7 @@ struct Action {
     int id;
     const char* opens;             // the stand-in called
     const char* section = nullptr;  // or the window section of the real screen
+    const char* captionKey = nullptr;  // the key naming the screen, when not its section
 };
 
 const Action kGuarded[] = {
@@ -248,7 +249,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
-        {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
+        {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog", "alarmset", "alarmsource"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
@@ -273,7 +274,9 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         std::vector<std::string> calls = TakeSeamCalls();
-        if (a.section) {
+        if (a.section && a.captionKey) {
+            EXPECT_EQ(opened, Caption(a.section, a.captionKey));
+        } else if (a.section) {
             char caption[32];
             CopyWindowCaption(a.section, caption, sizeof caption);
             EXPECT_EQ(opened, caption);

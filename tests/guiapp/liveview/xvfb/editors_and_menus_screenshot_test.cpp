@@ -1,7 +1,7 @@
 // The live view's popup menus and area editors on a real X server (xvfb-run
 // with SDL_VIDEODRIVER=x11): the live-view menu with its layout sub-menu
 // open, the PTZ menu, the mask editor with two masks and the keyboard
-// cursor, the motion-grid editor and the zoom locator. A screenshot of the
+// cursor, the motion-grid editor, the OSD editor and the zoom locator. A screenshot of the
 // host window taken by xwd must show the frame buffer pixel for pixel. With
 // SVT_SHOTS_DIR set, the screenshots are kept there.
 #include <gtest/gtest.h>
@@ -112,6 +112,24 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     ExpectWindowShowsFrame("motion_grid_editor");
     HandleAreaEditorCommand(View(), AREA_CMD_MOTION_EXIT);
     EnableWindow(View(), TRUE);
+
+    // The OSD editor: the name box held at the right edge, its menu open.
+    record_.nameX = 600;
+    record_.nameY = 64;
+    record_.dateX = 32;
+    record_.dateY = 480;
+    SetScreenMode(SCREEN_MODE_OSD_EDIT);
+    SetPicEditTarget(1, &record_);
+    SendMessage(View(), MSG_EDIT_OSD, 0, 0);
+    MoveOsdEditBox(View(), 16, 0);
+    Repaint();
+    Pump();
+    Track(g_previewMenus.osd, 400, 300);
+    ExpectWindowShowsFrame("osd_editor_menu");
+    CloseMenu();
+    HandleAreaEditorCommand(View(), AREA_CMD_OSD_EXIT);
+    EnableWindow(View(), TRUE);
+    EXPECT_EQ(record_.nameX, 0);
 
     // The zoom locator.
     SetScreenMode(SCREEN_MODE_ZOOM);
