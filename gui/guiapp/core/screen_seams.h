@@ -69,7 +69,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
     X(OpenAlarmSourceDialog)   \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \

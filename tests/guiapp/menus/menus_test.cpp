@@ -248,7 +248,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
-        {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
+        {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog", "ptzset"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
         {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog"},
