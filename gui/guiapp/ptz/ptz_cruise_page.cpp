@@ -287,7 +287,7 @@ void Paint(HWND page) {
     HDC hdc = BeginPaint(page);
     SetScreenTextColours(hdc);
     DrawRecordCaption(hdc, kPtzMenuSection, "cruiseroad");
-    FillBottomBand(page, hdc, OutputRecordHeight("netset", "hint"));
+    FillBottomBand(page, hdc, PtzHintBandHeight());
     EndPaint(page, hdc);
 }
 

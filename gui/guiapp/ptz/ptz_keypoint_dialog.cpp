@@ -163,7 +163,7 @@ bool StorePoint(HWND dialog) {
 
 void Paint(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
-    FillBottomBand(dialog, hdc, OutputRecordHeight("netset", "hint"));
+    FillBottomBand(dialog, hdc, PtzHintBandHeight());
     EndPaint(dialog, hdc);
 }
 

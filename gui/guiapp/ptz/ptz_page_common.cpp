@@ -82,8 +82,13 @@ void PtzYesNoText(int yes, char* out, size_t size) {
 
 void PaintPtzPageBand(HWND page) {
     HDC hdc = BeginPaint(page);
-    FillBottomBand(page, hdc, OutputRecordHeight("netset", "hint"));
+    FillBottomBand(page, hdc, PtzHintBandHeight());
     EndPaint(page, hdc);
+}
+
+int PtzHintBandHeight() {
+    const CtrlInfo* r = FindMainRecord("netset", "hint");
+    return r != nullptr ? r->h : 0;
 }
 
 int PtzPageWidth(HWND page) {

@@ -27,6 +27,9 @@ int GetPtzListSelection(HWND list);
 const char* PtzMenuCaption(const char* key);
 // The "commons" "yes" / "no" text.
 void PtzYesNoText(int yes, char* out, size_t size);
+// The height of the pages' dark band: ("netset", "hint") of the main
+// layout, which the second output shares.
+int PtzHintBandHeight();
 // The dark band along the bottom of a page, as high as ("netset", "hint").
 void PaintPtzPageBand(HWND page);
 // The page's width and height.
