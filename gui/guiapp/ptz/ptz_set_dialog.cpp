@@ -35,6 +35,24 @@ struct PtzSetEditCopy {
 };
 PtzSetEditCopy g_editCopies[PTZSET_CHANNELS] = {};
 
+// While the dialog fills its fields, their change notices are not edits.
+// The notices arrive after the filling, in order: a notice of our own queued
+// behind them ends the loading.
+bool g_loading = false;
+constexpr int kMsgLoaded = MSG_USER + 0x7F0;
+
+// Marks the fields' notices as not edits until the end-of-loading notice.
+class LoadingScope {
+public:
+    explicit LoadingScope(HWND dialog) : dialog_(dialog) { g_loading = true; }
+    ~LoadingScope() { SendNotifyMessage(dialog_, kMsgLoaded, 0, 0); }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    HWND dialog_;
+};
+
 struct FieldRow {
     int id;
     const char* key;
@@ -310,6 +328,7 @@ void InitRows(HWND dialog, PtzDecoderConfig& record) {
 }
 
 void InitDialog(HWND dialog) {
+    LoadingScope loading(dialog);
     g_ptzSetChannel = g_ptzSetPrevChannel = g_ptzSetFirstChannel = 0;
     SetPtzSetWindow(dialog);
     std::memset(g_editCopies, 0, sizeof g_editCopies);
@@ -417,6 +436,7 @@ void Cancel(HWND dialog) {
 }
 
 void OnCommand(HWND dialog, int id, int code) {
+    if (g_loading && id >= IDC_PTZSET_CHANNEL && id <= IDC_PTZSET_COPYTO) return;
     switch (id) {
     case IDC_PTZSET_CHANNEL:
         if (code == CBN_SELCHANGE) ChangeChannel(dialog);
@@ -481,6 +501,7 @@ LRESULT PtzSetDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
         EndDialog(dialog, 0);
         return 0;
     case MSG_DESTROY: DestroyAllControls(dialog); return 0;
+    case kMsgLoaded: g_loading = false; return 0;
     default: break;
     }
     return DefaultDialogProc(dialog, message, wParam, lParam);
@@ -507,6 +528,7 @@ int SavePtzSettings(HWND dialog, int mode) {
 }
 
 void LoadPtzSetChannel(HWND dialog, int channel) {
+    LoadingScope loading(dialog);
     const PtzSetEditCopy* copy = CopyOf(channel);
     PtzDecoderConfig record = copy != nullptr && copy->edited ? copy->record : EngineRecord(channel);
     ShowSerialFields(dialog, record);
@@ -555,6 +577,7 @@ int CopyPtzSettings(HWND dialog, int from, int target) {
 }
 
 void ShowPtzCommonSettings(HWND dialog) {
+    LoadingScope loading(dialog);
     PtzDecoderConfig record{};
     EngineGetPtzCopyConfig(&record);
     const int sel = static_cast<int>(Send(dialog, IDC_PTZSET_CHANNEL, CB_GETCURINDEX));
