@@ -2,6 +2,7 @@
 // all presets with their place in the route, dwell time and speed; it starts
 // and stops the route, clears it, writes the checked presets out as the
 // route, and opens the key point dialog (ptz_keypoint_dialog.cpp).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +36,7 @@ enum {
 
 constexpr uint32_t kRouteStyle = 0x4800000B;
 constexpr int kNotifyDoubleClick = 9;
+constexpr int kScrollBarRoom = 24;
 
 // The rows of the list as filled, by preset (row p - 1 is preset p).
 struct CruiseRows {
@@ -130,9 +132,13 @@ void CreateList(HWND page) {
     if (!IsPtzWindow(list)) return;
     static constexpr const char* kColumns[] = {"sequence", "presetname", "enabled", "keypointno", "cruisetime",
                                                "cruisespeed"};
-    for (int i = 0; i < 6; ++i)
-        AddPtzListColumn(list, kColumns[i], MeasureTextWidth(PtzMenuCaption(kColumns[i]), 0) + (i == 0 ? 50 : 10),
-                         i == 0);
+    int widths[6];
+    int sum = 0;
+    for (int i = 0; i < 6; ++i) sum += widths[i] = MeasureTextWidth(PtzMenuCaption(kColumns[i]), 0) + (i == 0 ? 50 : 10);
+    // Columns as wide as their captions cut the preset names ("Preset 12"):
+    // the list's spare width, less its scroll bar, goes to them in equal parts.
+    const int spare = std::max(PtzPageWidth(page) - sum - kScrollBarRoom, 0) / 6;
+    for (int i = 0; i < 6; ++i) AddPtzListColumn(list, kColumns[i], widths[i] + spare, i == 0);
 }
 
 void InitPage(HWND page) {

@@ -158,8 +158,10 @@ int RowById(int id) {
 }
 
 // The id of the protocol named like the chosen entry; 0 when none.
+// The protocol box may sort its entries: each carries its list row + 1.
 int ChosenProtocolId(HWND dialog) {
-    const int sel = static_cast<int>(Send(dialog, IDC_PTZSET_PROTOCOL, CB_GETCURSEL));
+    if (Send(dialog, IDC_PTZSET_PROTOCOL, CB_GETCURSEL) < 0) return 0;
+    const int sel = static_cast<int>(Send(dialog, IDC_PTZSET_PROTOCOL, CB_GETCURINDEX)) - 1;
     if (sel < 0 || sel >= ProtocolCount()) return 0;
     const int row = RowByName(NameOf(sel).text);
     return row < 0 ? 0 : GetPtzProtocolList()->rows[row].id;
@@ -170,7 +172,7 @@ void SelectProtocolById(HWND dialog, int id) {
     const int row = RowById(id);
     if (row < 0) return;
     const int entry = RowByName(NameOf(row).text);
-    if (entry >= 0) Send(dialog, IDC_PTZSET_PROTOCOL, CB_SETCURSEL, entry);
+    if (entry >= 0) Send(dialog, IDC_PTZSET_PROTOCOL, CB_SETCURINDEX, entry + 1);
 }
 
 // A record without a protocol takes the maker's protocol when the list
@@ -182,7 +184,7 @@ void ChooseProtocol(HWND dialog, int channel, PtzDecoderConfig& record, bool sto
     }
     const int row = RowByName(kMakerProtocol);
     if (row < 0) return;
-    Send(dialog, IDC_PTZSET_PROTOCOL, CB_SETCURSEL, row);
+    Send(dialog, IDC_PTZSET_PROTOCOL, CB_SETCURINDEX, row + 1);
     record.protocol = static_cast<uint16_t>(GetPtzProtocolList()->rows[row].id);
     if (store && channel > 0 && CheckUserRightQuiet(USER_RIGHT_LOCAL_SETPARAM, 0) == 0) {
         EngineSetPtzDecoderConfig(GetCurLoginId(), channel, &record);
@@ -273,7 +275,8 @@ void FillRow(HWND dialog, HWND field, int id) {
     case IDC_PTZSET_PARITY: AddCaptions(field, {"noset", "odd", "even"}); break;
     case IDC_PTZSET_FLOW: AddCaptions(field, {"noset", "softcontrol", "hardcontrol"}); break;
     case IDC_PTZSET_PROTOCOL:
-        for (int i = 0; i < ProtocolCount(); ++i) AddTexts(field, {NameOf(i).text});
+        for (int i = 0; i < ProtocolCount(); ++i)
+            SendMessage(field, CB_ADDSTRING, static_cast<WPARAM>(i + 1), reinterpret_cast<LPARAM>(NameOf(i).text));
         break;
     case IDC_PTZSET_ADDRESS: SendMessage(field, EM_LIMITTEXT, 4, 0); break;
     case IDC_PTZSET_COPYTO: {

@@ -177,7 +177,7 @@ TEST_F(PtzSetTest, ApplyWritesEveryEditedChannelAndClearsAChangedProtocolsTables
     StoreCruisePoint(2, 0, 1, 4, 1, 1, 1);
     EngineCallLog log;
     InDialog([&](HWND dialog) {
-        SendMessage(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), CB_SETCURSEL, 1, 0);  // PELCO-D, id 2
+        SendMessage(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), CB_SETCURINDEX, 2, 0);  // row 1: PELCO-D, id 2
         Command(dialog, IDC_PTZSET_PROTOCOL, CBN_SELCHANGE);
         Choose(dialog, IDC_PTZSET_COPYTO, 6);
         ClickControl(dialog, IDC_COPY_BUTTON);
@@ -202,7 +202,7 @@ TEST_F(PtzSetTest, CancelPutsTheStoredProtocolsBack) {
     g_dec.stored[4].protocol = 3;
     EngineCallLog log;
     InDialog([&](HWND dialog) {
-        SendMessage(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), CB_SETCURSEL, 1, 0);
+        SendMessage(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), CB_SETCURINDEX, 2, 0);
         Command(dialog, IDC_PTZSET_PROTOCOL, CBN_SELCHANGE);
         EXPECT_EQ(PtzLines(log.Take(), "EngineApplyPtzProtocol"), std::vector<std::string>{"EngineApplyPtzProtocol 1 2"});
         ClickControl(dialog, IDCANCEL);
@@ -248,6 +248,22 @@ TEST_F(PtzSetTest, IpChannelsEditOnlyProtocolAndAddress) {
         EXPECT_EQ(GetPtzSetEditCopy(19, nullptr)->address, 33);
         EXPECT_EQ(GetPtzSetEditCopy(19, nullptr)->baudRate, 9u) << "the serial line stays the target's";
     });
+}
+
+TEST_F(PtzSetTest, TheStoredProtocolIsShownByName) {
+    g_dec.stored[1].protocol = 3;
+    g_dec.stored[2].protocol = 0;
+    EngineCallLog log;
+    InDialog([&](HWND dialog) {
+        char text[32] = "";
+        GetWindowText(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), text, sizeof text);
+        EXPECT_STREQ(text, "PELCO-P");
+        Choose(dialog, IDC_PTZSET_CHANNEL, 2);
+        GetWindowText(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), text, sizeof text);
+        EXPECT_STREQ(text, "PELCO-P") << "no protocol: the list names none \"selvantor\" exactly; nothing chosen";
+    });
+    EXPECT_TRUE(g_dec.writes.empty());
+    EXPECT_TRUE(PtzLines(log.Take(), "EngineApplyPtzProtocol 2").empty());
 }
 
 TEST_F(PtzSetTest, DefaultOnlyEnablesApply) {
