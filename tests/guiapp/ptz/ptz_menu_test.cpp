@@ -125,6 +125,38 @@ TEST_F(PtzMenuTest, TheMenuSitsCentredOnEachOutputAndStandard) {
     GetDeviceConfig()->display[1].videoStandard = saved;
 }
 
+TEST_F(PtzMenuTest, TheKeyPointDialogSitsCentredOnEachOutputAndStandard) {
+    const uint8_t saved = GetDeviceConfig()->display[1].videoStandard;
+    const auto even = [](int v) { return v & ~1; };
+    for (auto [output, standard] : {std::pair{3, 2}, {1, 2}, {1, 1}}) {
+        SCOPED_TRACE(output * 10 + standard);
+        UseOutput(output);
+        GetDeviceConfig()->display[1].videoStandard = static_cast<uint8_t>(standard);
+        OpenMenu(2);
+        Rect rc{};
+        RunModal([&] { return OpenKeyPointDialog(GetPtzMenuWindow(), 1); }, [&](HWND dialog) {
+            GetWindowRect(dialog, &rc);
+            SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0);
+        });
+        const int sw = GetCurScreenWidth(), sh = GetCurScreenHeight();
+        int x = 0, y = 0, w = 0, h = 0;
+        if (output == 3) {
+            w = SystemInfo.win_width * 3 / 5, h = SystemInfo.win_height * 3 / 5;
+            x = (sw - w) / 2, y = (sh - h) / 2;
+        } else {
+            w = CVBS_SysInfo.win_width * 3 / 4, h = CVBS_SysInfo.win_height * 3 / 4 - 64;
+            x = (sw - w) / 2, y = (sh - CVBS_SysInfo.win_height * 3 / 4) / 2 - (standard == 1 ? 40 : 0);
+        }
+        EXPECT_EQ(rc.left, even(x));
+        EXPECT_EQ(rc.top, even(y));
+        EXPECT_EQ(rc.right, even(x + w));
+        EXPECT_EQ(rc.bottom, even(y + h));
+        EXPECT_EQ(GetMsgBoxShowFlag(), 0) << "the PTZ keys are free again";
+        CloseMenu();
+    }
+    GetDeviceConfig()->display[1].videoStandard = saved;
+}
+
 TEST_F(PtzMenuTest, ClosingLeavesNoPixelOfTheMenu) {
     Pump();
     const uint32_t before = Pixel(300, 300);
