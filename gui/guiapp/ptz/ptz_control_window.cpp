@@ -23,6 +23,7 @@
 #include "ptz_control.h"
 #include "ptz_keys.h"
 #include "ptz_menu.h"
+#include "ptz_page_common.h"
 #include "screen_dialog.h"
 #include "text_helpers.h"
 #include "user_rights.h"
@@ -357,14 +358,7 @@ HWND CreatePtzControlWindow(HWND host) {
     SetScreenMode(SCREEN_MODE_PTZ);
     const Rect rc = PanelRect();
     g_panel.remembered = rc;
-    DialogTemplate t{};
-    t.style = SCREEN_STYLE;
-    t.exStyle = SCREEN_EXSTYLE;
-    t.x = rc.left;
-    t.y = rc.top;
-    t.w = rc.right - rc.left;
-    t.h = rc.bottom - rc.top;
-    t.caption = "";
+    const DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE, "");
     const HWND panel = CreateMainWindowIndirectParam(&t, host, PtzControlWindowProc, 0);
     if (!IsWindowHandle(panel)) return HWND_INVALID;
     SetPtzCtrlWindow(panel);

@@ -102,14 +102,7 @@ HWND CreatePtzMenuWindow(HWND host) {
     CopyWindowCaption(kPtzMenuSection, caption, sizeof caption);
     g_trackRecordSession = 0;
     const Rect rc = MenuRect();
-    DialogTemplate t{};
-    t.style = SCREEN_STYLE;
-    t.exStyle = SCREEN_EXSTYLE_FRAMED;
-    t.x = rc.left;
-    t.y = rc.top;
-    t.w = rc.right - rc.left;
-    t.h = rc.bottom - rc.top;
-    t.caption = caption;
+    const DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE_FRAMED, caption);
     SetPtzMenuOpen(1);
     const HWND menu = CreateMainWindowIndirectParam(&t, host, PtzMenuWindowProc, 0);
     if (!IsPtzWindow(menu)) {

@@ -102,3 +102,15 @@ int PtzPageHeight(HWND page) {
     GetClientRect(page, &rc);
     return rc.bottom - rc.top;
 }
+
+DialogTemplate PtzWindowTemplate(const Rect& rc, uint32_t exStyle, const char* caption) {
+    DialogTemplate t{};
+    t.style = SCREEN_STYLE;
+    t.exStyle = exStyle;
+    t.x = rc.left;
+    t.y = rc.top;
+    t.w = rc.right - rc.left;
+    t.h = rc.bottom - rc.top;
+    t.caption = caption;
+    return t;
+}

@@ -5,6 +5,7 @@
 #include "common.h"
 #include "config.h"
 #include "control_listview.h"
+#include "window_dialogs.h"
 
 // The pages' layout section.
 inline constexpr char kPtzMenuSection[] = "ptzmenu";
@@ -35,5 +36,8 @@ void PaintPtzPageBand(HWND page);
 // The page's width and height.
 int PtzPageWidth(HWND page);
 int PtzPageHeight(HWND page);
+// The template of a PTZ window without controls: the screens' style, the
+// given ex-style and caption, at rc.
+DialogTemplate PtzWindowTemplate(const Rect& rc, uint32_t exStyle, const char* caption);
 // 1 for a real window handle.
 inline bool IsPtzWindow(HWND hwnd) { return hwnd != HWND_INVALID && hwnd != nullptr; }
