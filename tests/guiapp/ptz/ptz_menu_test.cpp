@@ -202,6 +202,21 @@ TEST_F(PtzMenuTest, ThePanelButtonsOpenAndSwitchTheMenu) {
     EXPECT_EQ(Boxes()[0].text, Caption("ptzcontrol", "ptzerror"));
 }
 
+TEST_F(PtzMenuTest, KeyTwentyEightOpensTheMenuOnItsPresetPage) {
+    OpenPanel(5);
+    SetPtzMenuStartPage(3);
+    PanelKey(28);
+    ASSERT_NE(GetPtzMenuWindow(), HWND_INVALID);
+    EXPECT_EQ(SendMessage(Sheet(), PSM_GETACTIVEINDEX, 0, 0), 0);
+    CloseMenu();
+    g_ptzProfile.presets = g_ptzProfile.routes = g_ptzProfile.tracks = 0;
+    AnswerNextBox(IDOK);
+    PanelKey(28);
+    EXPECT_EQ(GetPtzMenuWindow(), HWND_INVALID);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Caption("ptzcontrol", "ptzerror"));
+}
+
 // ---- the preset page --------------------------------------------------------
 
 TEST_F(PtzMenuTest, PresetPageControlAndUpdateActOnTheHighlightedPreset) {

@@ -11,6 +11,7 @@
 #include "gui_state.h"
 #include "ptz_fixture.h"
 #include "ptz_set_dialog.h"
+#include "user_rights.h"
 
 namespace {
 
@@ -264,6 +265,46 @@ TEST_F(PtzSetTest, TheStoredProtocolIsShownByName) {
     });
     EXPECT_TRUE(g_dec.writes.empty());
     EXPECT_TRUE(PtzLines(log.Take(), "EngineApplyPtzProtocol 2").empty());
+}
+
+// A list whose first protocol is named exactly "selvantor".
+int MakerList() {
+    auto* list = const_cast<PtzProtocolList*>(GetPtzProtocolList());
+    *list = PtzProtocolList{};
+    list->rows[0] = {7, "PELCO-D"};
+    list->rows[1] = {9, "selvantor"};
+    list->count = 2;
+    return 2;
+}
+
+TEST_F(PtzSetTest, AChannelWithoutProtocolTakesTheMakersOneIfTheUserMaySetParameters) {
+    EngineOverride list(&EngineOps::GetPtzProtocolCount, MakerList);
+    static UserConfig users;
+    users = UserConfig{};
+    std::strcpy(users.rows[0].name, "admin");
+    std::strcpy(users.rows[1].name, "viewer");
+    EngineOverride table(&EngineOps::GetUserConfig, +[](UserConfig* out) {
+        *out = users;
+        return 0;
+    });
+    g_dec.stored[1].protocol = 0;
+    for (int user : {0, 1}) {
+        SCOPED_TRACE(user);
+        SetCurUserLogin(user, 5);
+        RefreshUserConfig();
+        g_dec.writes.clear();
+        EngineCallLog log;
+        InDialog([&](HWND dialog) {
+            char text[32] = "";
+            GetWindowText(GetDlgItem(dialog, IDC_PTZSET_PROTOCOL), text, sizeof text);
+            EXPECT_STREQ(text, "selvantor");
+        });
+        EXPECT_EQ(g_dec.writes.size(), user == 0 ? 1u : 0u);
+        if (user == 0) EXPECT_EQ(g_dec.writes[0].second.protocol, 9);
+        const std::vector<std::string> applied = PtzLines(log.Take(), "EngineApplyPtzProtocol");
+        EXPECT_EQ(applied, std::vector<std::string>{"EngineApplyPtzProtocol 1 9"}) << "applied either way";
+    }
+    EXPECT_TRUE(Boxes().empty()) << "the store the user did not ask for shows no hint";
 }
 
 TEST_F(PtzSetTest, DefaultOnlyEnablesApply) {
