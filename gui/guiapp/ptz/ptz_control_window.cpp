@@ -372,7 +372,7 @@ LRESULT PtzControlWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPara
         OnCreate(hwnd);
         break;
     case MSG_COMMAND:
-        RereadPtzSpeed();
+        ReadPtzSpeedBox();
         if (OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam))) return 0;
         break;
     case MSG_KEYDOWN: {

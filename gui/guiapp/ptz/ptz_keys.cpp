@@ -84,7 +84,10 @@ constexpr LensKey kLensKeys[] = {
 }  // namespace
 
 void RereadPtzSpeed() {
-    if (g_ptzKeys.keyHeld) return;
+    if (!g_ptzKeys.keyHeld) ReadPtzSpeedBox();
+}
+
+void ReadPtzSpeedBox() {
     const HWND panel = GetPtzCtrlWindow();
     if (panel == HWND_INVALID || panel == nullptr) return;
     const HWND box = GetDlgItem(panel, IDC_PTZ_SPEED);

@@ -5,6 +5,8 @@
 void ClearPtzAuto(int ch);
 // Reads the speed box of the panel unless a direction key is held.
 void RereadPtzSpeed();
+// Reads the panel's speed box, held key or not (every panel command does).
+void ReadPtzSpeedBox();
 // The speed the direction operations get.
 int GetPtzSpeed();
 // Ends a running preset entry without moving.

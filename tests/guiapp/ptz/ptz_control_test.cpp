@@ -131,6 +131,8 @@ TEST_F(PtzControlTest, AutoLightAndWiperSwitchPerChannel) {
     EXPECT_EQ(IsPtzAutoOn(2), 0);
 }
 
+// Every command of the panel reads the speed box again, so a button's stop
+// goes at the box's speed.
 TEST_F(PtzControlTest, EachButtonDrivesTheCameraWhilePressed) {
     struct Case {
         int id;
@@ -138,10 +140,10 @@ TEST_F(PtzControlTest, EachButtonDrivesTheCameraWhilePressed) {
         const char* released;
     };
     const Case cases[] = {
-        {IDC_PTZ_UP, "EnginePtzUp 5 3 1", "EnginePtzUp 5 4 0"},
-        {IDC_PTZ_DOWN, "EnginePtzDown 5 3 1", "EnginePtzDown 5 4 0"},
-        {IDC_PTZ_LEFT, "EnginePtzLeft 5 3 1", "EnginePtzLeft 5 5 0"},
-        {IDC_PTZ_RIGHT, "EnginePtzRight 5 3 1", "EnginePtzRight 5 5 0"},
+        {IDC_PTZ_UP, "EnginePtzUp 5 3 1", "EnginePtzUp 5 3 0"},
+        {IDC_PTZ_DOWN, "EnginePtzDown 5 3 1", "EnginePtzDown 5 3 0"},
+        {IDC_PTZ_LEFT, "EnginePtzLeft 5 3 1", "EnginePtzLeft 5 3 0"},
+        {IDC_PTZ_RIGHT, "EnginePtzRight 5 3 1", "EnginePtzRight 5 3 0"},
         {IDC_PTZ_LEFTUP, "EnginePtzLeftUp 5 3 1", "EnginePtzStop 5"},
         {IDC_PTZ_RIGHTUP, "EnginePtzRightUp 5 3 1", "EnginePtzStop 5"},
         {IDC_PTZ_LEFTDOWN, "EnginePtzLeftDown 5 3 1", "EnginePtzStop 5"},
