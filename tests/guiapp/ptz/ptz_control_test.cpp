@@ -205,6 +205,10 @@ TEST_F(PtzControlTest, KeyOneLeavesPtzModeAndClosingStopsAMovement) {
     for (const EngineCallRecord& call : calls)
         textHidden = textHidden || (call.op == "EngineShowOutputText" && call.args.back() == "0");
     EXPECT_TRUE(textHidden);
+    const HWND panel = OpenPanel(5);
+    ClickControl(panel, IDC_PTZ_EXIT);
+    EXPECT_EQ(GetPtzCtrlWindow(), HWND_INVALID) << "the exit button leaves PTZ mode too";
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
 }
 
 TEST_F(PtzControlTest, ThePanelSitsAtTheBottomLeftOfEachOutput) {
