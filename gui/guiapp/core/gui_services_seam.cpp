@@ -16,6 +16,8 @@
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "ptz_control.h"
+#include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -58,6 +60,8 @@ void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
+    ResetPtzControl();
+    ClearPtzChannelTables(0);
     ResetLiveLayoutState();
     ResetAreaEditState();
     ResetLiveRestartState();
