@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kOk = 4101;
 constexpr uint32_t kPromptStyle = 0x48000000;
-constexpr uint32_t kBarStyle = 0x08000000;
+constexpr uint32_t kBarStyle = 0x40000000;  // hidden until a format starts
 constexpr int kOneSecond = 10;    // timer beats
 constexpr int kLastDiskBit = 32;  // the disks a format may name: ids 0..32
 constexpr size_t kTextLen = 128;
@@ -361,3 +361,5 @@ void StopFormatWorker() {
     }
     g_worker.join();
 }
+
+int IsFormatWorkerAlive() { return g_worker.joinable() ? 1 : 0; }

@@ -31,3 +31,5 @@ int GetFormatProgress();
 // Waits for a running worker to end (the program stops mid-format); nothing
 // when none runs.
 void StopFormatWorker();
+// 1 while a worker thread has not been joined (tests).
+int IsFormatWorkerAlive();
