@@ -97,7 +97,7 @@ protected:
         return reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETPAGE, static_cast<WPARAM>(index), 0));
     }
     static std::string Cell(HWND list, int row, int column) {
-        char text[128] = "";
+        char text[256] = "";
         ListViewSubItemInfo cell{};
         cell.row = row;
         cell.column = column;
