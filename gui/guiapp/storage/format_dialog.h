@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common.h"
+#include "gui_services.h"  // FORMAT_STATE_IDLE, _RUNNING, _DONE
 
 enum { FORMAT_TARGET_DISKS = 1, FORMAT_TARGET_DEVICE = 2 };
 enum { IDC_FORMAT_PROMPT = 0, IDC_FORMAT_PROGRESS = 9472 };
