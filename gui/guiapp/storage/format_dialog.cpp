@@ -210,13 +210,7 @@ void CreatePrompt(HWND dialog) {
 }
 
 void InitDialog(HWND dialog) {
-    g_format.state = FORMAT_STATE_IDLE;
-    g_format.progress = 0;
-    g_format.currentRow = NO_DISK_ROW;
-    g_job = FormatJob{};
-    g_job.target = GetFormatTarget();
-    g_job.isDisc = g_job.target == FORMAT_TARGET_DEVICE ? GetBackupDevIsDisc() : 0;
-    g_job.count = ReadDiskList(g_job.table.data());
+    PrepareFormat();
     if (GetBmpInfo("setpasswd", "setpasswd_clue_bmp", &g_clue) != 1) g_clue = Bitmap{};
     CreateLayoutButton(dialog, kSection, "ok", kOk, 1);
     CreateLayoutButton(dialog, kSection, "cancel", IDCANCEL, 1);
@@ -238,19 +232,6 @@ void Paint(HWND dialog) {
     EndPaint(dialog, hdc);
 }
 
-void StartWorker(HWND dialog) {
-    g_job.mask = GetSelectedDiskMask();
-    g_job.loginId = GetCurLoginId();
-    g_job.device = GetBackupDevIndex();
-    g_job.partition = GetBackupDevPartition();
-    g_format.dialog = dialog;
-    g_format.state = FORMAT_STATE_RUNNING;
-    SetCursors(dialog, 9);
-    if (g_worker.joinable()) g_worker.join();  // the previous run has ended: its state was 2
-    g_format.workerDone = false;
-    g_worker = std::thread([] { FormatWorker(); });
-}
-
 void OnOk(HWND dialog) {
     if (g_job.target == FORMAT_TARGET_DISKS) {
         if (EngineIsFormatting() != 0) {
@@ -261,7 +242,10 @@ void OnOk(HWND dialog) {
         return;  // the device cannot be used
     }
     switch (g_format.state.load()) {
-    case FORMAT_STATE_IDLE: StartWorker(dialog); return;
+    case FORMAT_STATE_IDLE:
+        SetCursors(dialog, 9);
+        StartFormatWorker(dialog);
+        return;
     case FORMAT_STATE_DONE: SendMessage(dialog, MSG_CLOSE, 0, 0); return;
     default: return;
     }
@@ -301,6 +285,29 @@ bool OnClose(HWND dialog) {
 }
 
 }  // namespace
+
+void PrepareFormat() {
+    g_format.state = FORMAT_STATE_IDLE;
+    g_format.progress = 0;
+    g_format.currentRow = NO_DISK_ROW;
+    g_job = FormatJob{};
+    g_job.target = GetFormatTarget();
+    g_job.isDisc = g_job.target == FORMAT_TARGET_DEVICE ? GetBackupDevIsDisc() : 0;
+    g_job.count = ReadDiskList(g_job.table.data());
+}
+
+void StartFormatWorker(HWND dialog) {
+    if (g_format.state == FORMAT_STATE_RUNNING) return;
+    g_job.mask = GetSelectedDiskMask();
+    g_job.loginId = GetCurLoginId();
+    g_job.device = GetBackupDevIndex();
+    g_job.partition = GetBackupDevPartition();
+    g_format.dialog = dialog;
+    g_format.state = FORMAT_STATE_RUNNING;
+    if (g_worker.joinable()) g_worker.join();  // the previous run has ended: its state was 2
+    g_format.workerDone = false;
+    g_worker = std::thread([] { FormatWorker(); });
+}
 
 int FormatWorker() {
     Step(STEP_BEGIN, 0, 0);

@@ -21,6 +21,13 @@ enum { IDC_FORMAT_PROMPT = 0, IDC_FORMAT_PROGRESS = 9472 };
 int OpenFormatDialog(HWND host);
 LRESULT FormatDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 
+// What a run formats, read as the dialog reads it when it opens (the
+// target, the disk list); the state becomes FORMAT_STATE_IDLE.
+void PrepareFormat();
+// Starts the worker on the checked disks or the chosen device, reporting
+// into dialog (HWND_INVALID: into no window); the state becomes
+// FORMAT_STATE_RUNNING. Nothing while a run is on.
+void StartFormatWorker(HWND dialog);
 // The thread's body: formats what the dialog names and reports into it. 0.
 int FormatWorker();
 
