@@ -322,3 +322,35 @@ TEST_F(FormatTest, ARemovableDeviceIsFormattedWholeOrByPartition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine answers the device's progress without writing done and total.
+int ProgressWithoutCounts(int*, int*) { return 30; }
+
+TEST_F(FormatTest, TheDeviceProgressShowsZeroCountsWhenTheEngineWritesNone) {
+    g_engineOps.GetBackupDeviceCount = OneDevice;
+    g_engineOps.GetBackupDeviceInfo = DeviceInfo;
+    g_engineOps.CheckBackupDevice = Ready;
+    g_engineOps.GetBackupFormatProgress = ProgressWithoutCounts;
+    g_devicePartitions = 0;
+    SetFormatTarget(FORMAT_TARGET_DEVICE);
+    RunModal([&] { return OpenDialog(ProbeProc, {100, 100, 700, 500}); }, [&](HWND probe) {
+        ResetBackupDevState();
+        FillBackupDevCombo(probe, 0);
+        OnNextDialog([&](HWND dialog) {
+            SendMessage(dialog, MSG_COMMAND, 4101, 0);
+            PumpUntilFormat(1);
+            EXPECT_EQ(Prompt(dialog), Fd("fdisk_static3") + ":");
+            FireTimer(dialog, TIMER_REFRESH);
+            EXPECT_EQ(Prompt(dialog), Fd("fdisk_static3") + " 0/0:");
+            EXPECT_EQ(GetFormatProgress(), 30);
+            Release();
+            PumpUntilDone();
+            SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0);
+        });
+        OpenFormatDialog(probe);
+    });
+}
+
+}  // namespace
