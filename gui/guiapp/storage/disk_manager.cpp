@@ -11,6 +11,7 @@
 #include "hdd_texts.h"
 #include "model_checks.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "window.h"
 
 constexpr char kSection[] = "diskmanager";
@@ -29,29 +30,13 @@ struct DiskManagerState {
 };
 DiskManagerState g_diskManager;
 
-struct PageEntry {
-    const char* key;
-    WNDPROC proc;
-};
-constexpr PageEntry kPages[] = {
+constexpr SheetPage kPages[] = {
     {"baseset", DiskListPageProc}, {"disk_advance", SmartPageProc}, {"channelset", GroupChannelsPageProc}};
 
 void InitSheet(HWND dialog) {
-    Rect rc{};
-    GetClientRect(dialog, &rc);
-    HWND sheet = CreateWindowEx("propsheet", "", kSheetStyle | STYLE_VISIBLE, 0, IDC_DISK_SHEET, 0, 0, rc.right,
-                                rc.bottom + 5, dialog, 0);
-    if (sheet == HWND_INVALID || !sheet) return;
-    for (const PageEntry& page : kPages) {
-        const CtrlInfo* key = FindOutputRecord(kSection, page.key);
-        DialogTemplate t{};
-        t.caption = key && key->caption ? key->caption : "";
-        t.addData = reinterpret_cast<DWORD_PTR>(dialog);
-        SendMessage(sheet, PSM_ADDPAGE, reinterpret_cast<WPARAM>(&t), reinterpret_cast<LPARAM>(page.proc));
-    }
-    SendMessage(sheet, PSM_SETACTIVEINDEX, 0, 0);
+    HWND sheet = CreateScreenSheet(dialog, IDC_DISK_SHEET, kSheetStyle, kSection, kPages, 0);
     // Without a channel to record there is nothing to give to a group.
-    if (HasUsableChannel(32) == 0) SendMessage(sheet, PSM_SHOWPAGE, kGroupPageIndex, 0);
+    if (sheet != HWND_INVALID && HasUsableChannel(32) == 0) SendMessage(sheet, PSM_SHOWPAGE, kGroupPageIndex, 0);
 }
 
 }  // namespace
