@@ -2,6 +2,7 @@
 // type, free space and group; format, set, add and remove (see
 // disk_manager.h).
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -248,7 +249,7 @@ void OnSet(HWND page) {
         ShowHint(page, kSection, "sethdd_hint2");
         return;
     }
-    const int id = __builtin_ctzll(mask);
+    const int id = std::countr_zero(mask);
     const int row = FindHddRowById(id);
     // A disk that left the list has nothing to set.
     if (row == NO_DISK_ROW) return;
