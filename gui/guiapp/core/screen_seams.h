@@ -23,7 +23,11 @@
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
-//   - the picture settings' GetPictureSetChannel (answers -1).
+//   - the picture settings' GetPictureSetChannel (answers -1);
+//   - the record search's channel list (GetRecordSearchChannels), the
+//     playback bar's ShowPlaybackPanelButton (records its call) and the PTZ
+//     settings' preset, cruise and track tables the live view's PTZ menus
+//     read (g_ptzPresetSetBits, g_ptzRouteSetBits, g_ptzTrackRecordedBits).
 // Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -32,6 +36,7 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "gui_state.h"
 
 // Clears the playback bar's button hints (nothing to clear without a bar).
 void ClearPlaybackBarHints(HWND bar);
@@ -67,12 +72,12 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)
+    X(OpenEditPasswordDialog)  \
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
@@ -109,6 +114,28 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The exception settings' linkage block and its current record index.
+ExceptionConfig* GetExceptionEditState(int* index);
+void SetExceptionEditState(ExceptionConfig* block, int index);
+
+// The record search's channel list: 48 entries (channel numbers from 1),
+// the first GetRecordSearchChannelCount used. All 0 until the search fills it.
+enum { RECORD_SEARCH_CHANNELS = 48 };
+int* GetRecordSearchChannels();
+
+// The playback bar's show-panel button (show 0) or hide-panel button (1).
+void ShowPlaybackPanelButton(HWND bar, int show);
+
+// What the PTZ settings keep per channel 1..32 (row channel - 1), all zero
+// until the PTZ settings set them: the set presets (bit b of byte i =
+// preset 8 i + b + 1), the set cruise routes (bit r % 8 of byte r / 8 =
+// route r) and the recorded tracks (bit (n - 1) % 8 of byte (n - 1) / 8 =
+// track n).
+enum { PTZ_PRESET_BITS_BYTES = 33, PTZ_ROUTE_BITS_BYTES = 5, PTZ_TRACK_BITS_BYTES = 2 };
+extern uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES];
+extern uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES];
+extern uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES];
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);
