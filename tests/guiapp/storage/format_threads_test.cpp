@@ -89,6 +89,8 @@ TEST_F(FormatWorkerThreads, OtherThreadsReadTheStateWhileDisksAreFormatted) {
     EXPECT_EQ(GetFormatState(), FORMAT_STATE_RUNNING);
     EXPECT_EQ(GetFormatProgress(), 1) << "a disk starts at 1";
     StartFormatWorker(HWND_INVALID);  // a second start while running does nothing
+    // The other thread sees the run while the worker is held in the engine.
+    while (sawRunning.load() == 0) std::this_thread::yield();
     Release(1);
     WaitEntered(2);
     Release(3);
@@ -97,7 +99,6 @@ TEST_F(FormatWorkerThreads, OtherThreadsReadTheStateWhileDisksAreFormatted) {
     stop = true;
     reader.join();
     EXPECT_EQ(IsFormatWorkerAlive(), 0);
-    EXPECT_EQ(sawRunning.load(), 1);
     EXPECT_EQ(badState.load(), 0);
     EXPECT_EQ(g_gate.formatted, (std::vector<int>{0, 2, 3})) << "one after another, lowest id first";
 }
