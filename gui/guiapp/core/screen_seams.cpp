@@ -13,6 +13,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
+#include "preview_input.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
 #include "window.h"
@@ -29,9 +30,7 @@ struct SeamValues {
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
-    int ptzPresetEntry = 0;
     int pendingDigit = 0;
-    int digitPending = 0;
     ExceptionConfig* exceptionBlock = nullptr;
     int exceptionIndex = -1;
 };
@@ -144,22 +143,6 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
 
 int GetPictureSetChannel() { return -1; }
 
-HWND CreatePtzControlWindow(HWND /*owner*/) {
-    Record("CreatePtzControlWindow");
-    SetScreenMode(SCREEN_MODE_PTZ);
-    return HWND_INVALID;
-}
-
-int HandlePtzKey(HWND /*hwnd*/, int /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    Record("HandlePtzKey");
-    return 0;
-}
-
-void EnterPtzKey() { Record("EnterPtzKey"); }
-
-int IsPtzPresetEntryActive() { return g_seams.ptzPresetEntry; }
-void SetPtzPresetEntryStandIn(int active) { g_seams.ptzPresetEntry = active; }
-
 int OpenSensitivityDialog(HWND /*owner*/) {
     Record("OpenSensitivityDialog");
     return 0;
@@ -180,17 +163,18 @@ int ShowPlaybackPanelButton(HWND /*bar*/, int /*shown*/) {
     return 0;
 }
 
+// The flag is the live view's, which the PTZ panel clears too.
 int GetPendingChannelDigit(int* digit) {
     if (digit) *digit = g_seams.pendingDigit;
-    return g_seams.digitPending;
+    return g_chanDigitPending;
 }
 
 void SetPendingChannelDigit(int digit) {
     g_seams.pendingDigit = digit;
-    g_seams.digitPending = 1;
+    g_chanDigitPending = 1;
 }
 
-void ClearPendingChannelDigit() { g_seams.pendingDigit = g_seams.digitPending = 0; }
+void ClearPendingChannelDigit() { g_seams.pendingDigit = g_chanDigitPending = 0; }
 
 namespace {
 int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};
@@ -198,9 +182,6 @@ int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};
 
 int* GetRecordSearchChannels() { return g_recordSearchChannelList; }
 
-uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES] = {};
-uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES] = {};
-uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES] = {};
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
@@ -227,9 +208,7 @@ void SetExceptionEditState(ExceptionConfig* block, int index) {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
+    g_chanDigitPending = 0;
     std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
-    std::memset(g_ptzPresetSetBits, 0, sizeof g_ptzPresetSetBits);
-    std::memset(g_ptzRouteSetBits, 0, sizeof g_ptzRouteSetBits);
-    std::memset(g_ptzTrackRecordedBits, 0, sizeof g_ptzTrackRecordedBits);
     TakeSeamCalls();
 }

@@ -24,18 +24,14 @@
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
 //   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the PTZ control window: CreatePtzControlWindow (sets SCREEN_MODE_PTZ
-//     as the window does, makes none), HandlePtzKey, the entered-by-key flag
-//     EnterPtzKey () and IsPtzPresetEntryActive;
 //   - the detection sensitivity panel (OpenSensitivityDialog) and the alarm
 //     and exception status list (OpenAlarmExceptionDialog);
 //   - the playback keys (HandlePlaybackKey), the bar's panel buttons
 //     (ShowPlaybackPanelButton) and the pending first digit of a two-key
-//     channel number that the live view and playback share;
-//   - the record search's channel list (GetRecordSearchChannels) and the PTZ
-//     settings' preset, cruise and track tables the live view's PTZ menus
-//     read (g_ptzPresetSetBits, g_ptzRouteSetBits, g_ptzTrackRecordedBits).
-// Each stand-in of the last nine groups records its call (TakeSeamCalls).
+//     channel number that the live view, playback and PTZ share (its flag
+//     is g_chanDigitPending of preview_input.h);
+//   - the record search's channel list (GetRecordSearchChannels).
+// Each stand-in of the last seven groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -73,14 +69,12 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
-    X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
@@ -123,17 +117,6 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
 
-// The PTZ control window over owner, in SCREEN_MODE_PTZ; its window.
-HWND CreatePtzControlWindow(HWND owner);
-// The PTZ keys of the live view in SCREEN_MODE_PTZ. 0.
-int HandlePtzKey(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
-// Raises the PTZ panel's entered-by-key flag.
-void EnterPtzKey();
-// 1 while a preset number is being keyed in.
-int IsPtzPresetEntryActive();
-// Stand-in only: what IsPtzPresetEntryActive answers (tests).
-void SetPtzPresetEntryStandIn(int active);
-
 // The detection sensitivity panel and the alarm and exception status list,
 // modal; 0.
 int OpenSensitivityDialog(HWND owner);
@@ -160,15 +143,6 @@ void SetExceptionEditState(ExceptionConfig* block, int index);
 enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
 
-// What the PTZ settings keep per channel 1..32 (row channel - 1), all zero
-// until the PTZ settings set them: the set presets (bit b of byte i =
-// preset 8 i + b + 1), the set cruise routes (bit r % 8 of byte r / 8 =
-// route r) and the recorded tracks (bit (n - 1) % 8 of byte (n - 1) / 8 =
-// track n).
-enum { PTZ_PRESET_BITS_BYTES = 33, PTZ_ROUTE_BITS_BYTES = 5, PTZ_TRACK_BITS_BYTES = 2 };
-extern uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES];
-extern uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES];
-extern uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES];
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

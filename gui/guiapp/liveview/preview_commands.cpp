@@ -18,6 +18,7 @@
 #include "preview_input.h"
 #include "preview_keys.h"
 #include "preview_window.h"
+#include "ptz_control.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"

@@ -11,6 +11,7 @@
 #include "hints.h"
 #include "preview_keys.h"
 #include "preview_popups.h"
+#include "ptz_control.h"
 #include "preview_window.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -18,6 +19,8 @@
 #include "window_desktop.h"
 #include "window_menus.h"
 #include "window_paint.h"
+
+int g_chanDigitPending = 0;
 
 namespace {
 
@@ -101,7 +104,7 @@ void PtzKey(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (channelKey && !IsPtzPresetEntryActive() && !GetPtzMenuOpen())
         HandlePreviewKey(hwnd, MSG_KEYDOWN, wParam, lParam);
     else
-        HandlePtzKey(hwnd, MSG_KEYDOWN, wParam, lParam);
+        HandlePtzKey(hwnd, MSG_KEYDOWN, scancode, lParam);
 }
 
 // The shutdown question after the login and the right check; true when the

@@ -19,6 +19,7 @@
 #include "model_checks.h"
 #include "panel_open_dialog.h"
 #include "playback_tiles.h"
+#include "ptz_control.h"
 #include "screen_seams.h"
 #include "text_helpers.h"
 #include "user_rights.h"

@@ -21,6 +21,7 @@
 #include "preview_input.h"
 #include "preview_keys.h"
 #include "preview_window.h"
+#include "ptz_control.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -207,16 +208,18 @@ TEST_F(PreviewCommandTest, PtzControlNeedsALoginAndThePtzRight) {
     AnswerNextBox(IDOK);
     Command(4356);
     EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
-    EXPECT_TRUE(TakeSeamCalls().empty());
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+
+    EXPECT_EQ(GetPtzCtrlWindow(), HWND_INVALID);
 
     SetCurUserLogin(0, 1);
     Command(4356);
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"CreatePtzControlWindow"});
+    EXPECT_NE(GetPtzCtrlWindow(), HWND_INVALID);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
     EXPECT_EQ(GetCurPtzChannel(), 0);
     Command(4425);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    EXPECT_EQ(GetPtzCtrlWindow(), HWND_INVALID);
 }
 
 TEST_F(PreviewCommandTest, ZoomInStartsTheLocatorUnlessTheEngineRefuses) {
@@ -419,10 +422,12 @@ TEST_F(PreviewRightButtonTest, PlaybackKeysGoToThePlaybackBar) {
 
 TEST_F(PreviewRightButtonTest, APtzDragKeepsTheKeysOnlyWithAMouse) {
     SetScreenMode(SCREEN_MODE_PTZ);
+    SetCurPtzChannel(1);
     SetPtzDragState(1);
+    EngineCallLog log;
     PressKey(KEY_UP);
     const bool mouse = GetMouseState() != 0;
-    EXPECT_EQ(TakeSeamCalls().empty(), mouse);
+    EXPECT_EQ(Ops(log.Take(), {"EnginePtzUp"}).empty(), mouse);
     EXPECT_EQ(GetPtzDragState(), mouse ? 1 : 0);
     SetPtzDragState(0);
 }

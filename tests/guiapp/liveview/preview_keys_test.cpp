@@ -26,6 +26,7 @@
 #include "model_checks.h"
 #include "panel_open_dialog.h"
 #include "preview_keys.h"
+#include "ptz_control.h"
 #include "screen_seams.h"
 #include "window_dialogs.h"
 #include "window_paint.h"
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         LiveViewTest::SetUp();
         ClearPendingChannelDigit();
-        SetPtzPresetEntryStandIn(0);
+        ResetPtzControl();
         SetPreviewLayout(LIVE_LAYOUT_16);
         SetLoginRequired(0);
         SetCurUserLogin(0, 1);
@@ -168,19 +169,21 @@ TEST_F(PreviewKeysTest, InPtzModeChannelKeysGoToThePtzPanelWhileAPresetIsKeyedIn
     EngineOverride panel(&EngineOps::GetPanelType, DoubledDigitPanel);
     DecodePanelType();
     SetScreenMode(SCREEN_MODE_PTZ);
+    SetCurPtzChannel(1);
     for (int entry : {0, 1}) {
         SCOPED_TRACE(entry ? "preset entry" : "no preset entry");
-        SetPtzPresetEntryStandIn(entry);
-        TakeSeamCalls();
+        ResetPtzControl();
+        if (entry) PressKey(PANEL_KEY_RECORD);  // the PTZ panel's preset entry
+        ASSERT_EQ(IsPtzPresetEntryActive(), entry);
         EngineCallLog log;
         PressKey(134);
         const auto single = Ops(log.Take(), {"EngineShowSingleChannel"});
         EXPECT_EQ(single, entry ? std::vector<std::string>{} : std::vector<std::string>{"EngineShowSingleChannel(3, 4)"});
-        EXPECT_EQ(Has(TakeSeamCalls(), "HandlePtzKey"), entry == 1);
     }
-    SetPtzPresetEntryStandIn(0);
+    ResetPtzControl();
+    EngineCallLog log;
     PressKey(KEY_UP);  // not a channel key: the PTZ panel's
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"HandlePtzKey"});
+    EXPECT_FALSE(Ops(log.Take(), {"EnginePtzUp"}).empty());
 }
 
 TEST_F(PreviewKeysTest, InPtzModeAChannelWithoutThePtzRightIsNotShown) {
@@ -278,7 +281,7 @@ TEST_F(PreviewKeysTest, TheNoticeKeyOpensTheNoticeUnlessItIsSwitchedOff) {
         if (!off) OnNextDialog([&](HWND notice) {
             opened = true;
             EXPECT_EQ(GetPanelOpenWindowEx(3), notice);
-            SendMessage(notice, MSG_CLOSE, 0, 0);
+            ClosePanelOpenDialog(notice);  // its countdown on the live view stops too
         });
         PressKey(128);
         EXPECT_EQ(opened, off == 0);
@@ -323,13 +326,19 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     PressKey(152);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
     EXPECT_EQ(GetCurPtzChannel(), 1);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"EnterPtzKey", "CreatePtzControlWindow"}));
+    const HWND panel = GetPtzCtrlWindow();
+    EXPECT_NE(panel, HWND_INVALID);
     const auto hints = Ops(log.Take(), {"EngineShowOutputHint"});
-    if (GetMouseState() == 0) EXPECT_EQ(hints.size(), 1u);
-    else EXPECT_TRUE(hints.empty());
-    PressKey(150);  // not in live view: nothing
-    PressKey(152);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"HandlePtzKey", "HandlePtzKey"}));
+    if (GetMouseState() == 0) {
+        EXPECT_EQ(hints.size(), 1u);  // the panel hidden, the hint on the video
+        EXPECT_FALSE(IsWindowVisible(panel));
+    } else {
+        EXPECT_TRUE(hints.empty());
+    }
+    PressKey(150);  // not the live view's now: no playback
+    EXPECT_FALSE(Has(TakeSeamCalls(), "CreatePlaybackBar"));
+    if (panel != HWND_INVALID) SendMessage(panel, MSG_CLOSE, 0, 0);
+    SetScreenMode(SCREEN_MODE_LIVE);
 }
 
 TEST_F(PreviewKeysTest, ThePtzKeyRefusesAnOfflineIpChannel) {
