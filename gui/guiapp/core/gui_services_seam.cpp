@@ -1,7 +1,7 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback, backup, format and area-editor
-// screens replace these with their own state (the upgrade busy byte is the
+// and the notices do nothing. The playback flags are the playback state's
+// (playback/); the backup, format and area-editor screens replace these with their own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
@@ -16,6 +16,8 @@
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "playback_bar_labels.h"
+#include "playback_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -23,8 +25,6 @@
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> playbackPanelShown{0};
-    std::atomic<int> playbackZoomed{0};
     std::atomic<int> backupBusy{0};
     std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
@@ -35,11 +35,6 @@ ServiceFlags g_services;
 
 }  // namespace
 
-int IsPlaybackPanelShown() { return g_services.playbackPanelShown; }
-void SetPlaybackPanelShown(int shown) { g_services.playbackPanelShown = shown; }
-int IsPlaybackZoomed() { return g_services.playbackZoomed; }
-void SetPlaybackZoomed(int zoomed) { g_services.playbackZoomed = zoomed; }
-void StopPlayback(HWND) {}
 int GetBackupBusyFlag() { return g_services.backupBusy; }
 void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 
@@ -63,8 +58,8 @@ void ResetAppServices() {
     ResetLiveRestartState();
     g_shutdownNoticeKind = -1;
     ResetPanelFlags();
-    g_services.playbackPanelShown = 0;
-    g_services.playbackZoomed = 0;
+    ResetPlaybackState();
+    ResetBarLabels();
     g_services.backupBusy = 0;
     g_services.formatState = FORMAT_STATE_IDLE;
     g_services.areaSavedView = 0;

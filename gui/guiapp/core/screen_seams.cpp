@@ -18,44 +18,22 @@
 
 namespace {
 
-struct SelectedChannels {
-    int channels[SELECTED_PLAYBACK_CHANNELS] = {};
-    int count = 0;
-};
-
 struct SeamValues {
-    int playbackState[2] = {PLAYBACK_STOPPED, PLAYBACK_STOPPED};  // main, other output
-    int recordSearchChannels = 0;
-    SelectedChannels selected[2];  // main, other output
-    int audioOn[2] = {0, 0};
+    int recordSearchChannels[SELECTED_PLAYBACK_CHANNELS] = {};
+    int recordSearchChannelCount = 0;
 };
 SeamValues g_seams;
 
 std::mutex g_callsLock;
 std::vector<std::string> g_calls;
 
-int CurrentIndex() { return GetCurDispDev() == GetMainDispDev() ? 0 : 1; }
-int& CurrentPlaybackState() { return g_seams.playbackState[CurrentIndex()]; }
-SelectedChannels& CurrentSelected() { return g_seams.selected[CurrentIndex()]; }
-
 void Record(const char* name) { RecordSeamCall(name); }
 
 }  // namespace
 
-void ClearPlaybackBarHints(HWND /*bar*/) {}
-
-int GetPlaybackState() { return CurrentPlaybackState(); }
-void SetPlaybackState(int state) { CurrentPlaybackState() = state; }
-
-int GetRecordSearchChannelCount() { return g_seams.recordSearchChannels; }
-void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannels = count; }
-
-int SetPlaybackAudioOn(int on) {
-    RecordSeamCall("SetPlaybackAudioOn");
-    g_seams.audioOn[CurrentIndex()] = on;
-    return on;
-}
-int IsPlaybackAudioOn() { return g_seams.audioOn[CurrentIndex()]; }
+int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
+int GetRecordSearchChannelCount() { return g_seams.recordSearchChannelCount; }
+void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannelCount = count; }
 
 HWND CreatePlaybackBar(HWND /*owner*/) {
     RecordSeamCall("CreatePlaybackBar");
@@ -114,27 +92,6 @@ int GetOsdEditChannel() {
 }
 
 int GetAreaSetupChannel() { return GetOsdEditChannel(); }
-
-int* GetSelectedPlaybackChannels() { return CurrentSelected().channels; }
-int GetSelectedPlaybackChannelCount() { return CurrentSelected().count; }
-
-void SetSelectedPlaybackChannelCount(int count) {
-    CurrentSelected().count = std::clamp(count, 0, static_cast<int>(SELECTED_PLAYBACK_CHANNELS));
-    SetPlaybackTileCount(count);
-}
-
-void ClearSelectedPlaybackChannels() {
-    std::fill(std::begin(CurrentSelected().channels), std::end(CurrentSelected().channels), 0);
-}
-
-int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
-    Record("RunPlaybackRequest");
-    EnableDispSwitch(0);
-    const int result = EnginePlaybackSetChannels(request, output, exceeded);
-    if (result >= 0) SetFoundFileCount(result);
-    EnableDispSwitch(1);
-    return result;
-}
 
 int GetPictureSetChannel() { return -1; }
 

@@ -1,11 +1,9 @@
 // Stand-ins for screens that are not built yet, used by the shared screen
 // helpers. Each keeps the name and the contract of the real function and is
 // replaced (removed from screen_seams.cpp) when its screen lands:
-//   - the playback bar: ClearPlaybackBarHints;
-//   - the playback state per output: GetPlaybackState / SetPlaybackState;
-//   - the record search: GetRecordSearchChannelCount / SetRecordSearchChannelCount;
-//   - the playback state per output: the audio flag (SetPlaybackAudioOn),
-//     and the playback bar's CreatePlaybackBar (each records its call);
+//   - the record search: its channel list (GetRecordSearchChannels,
+//     GetRecordSearchChannelCount / SetRecordSearchChannelCount);
+//   - the playback bar's CreatePlaybackBar (records its call);
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
 //   - the language page and the start-up wizard: OpenLangSelectDialog,
@@ -20,11 +18,8 @@
 //     is the display settings');
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
-//   - the playback state's selected channels and its request:
-//     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
-//     playback state will run it);
 //   - the picture settings' GetPictureSetChannel (answers -1).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+// Each stand-in of the last four groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -32,27 +27,14 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "playback_state.h"
 
-// Clears the playback bar's button hints (nothing to clear without a bar).
-void ClearPlaybackBarHints(HWND bar);
-
-// The current output's playback state.
-enum PlaybackState : int {
-    PLAYBACK_STOPPED = 6,
-    PLAYBACK_PLAYING = 7,
-    PLAYBACK_PAUSED = 8,
-    PLAYBACK_AT_END = 9,
-};
-int GetPlaybackState();
-void SetPlaybackState(int state);
-
-// The channel count of the record search.
+// The record search's channels: 48 entries (channel numbers from 1), the
+// first GetRecordSearchChannelCount() used; tests fill them.
+int* GetRecordSearchChannels();
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 
-// The current output's playback audio flag (0 at start).
-int SetPlaybackAudioOn(int on);
-int IsPlaybackAudioOn();
 // The playback bar over owner: HWND_INVALID (no bar is made).
 HWND CreatePlaybackBar(HWND owner);
 
@@ -93,19 +75,6 @@ int RestoreResolution(HWND dialog);
 // and motion editors.
 int GetOsdEditChannel();
 int GetAreaSetupChannel();
-
-// The current output's selected playback channels: 48 entries (channel
-// numbers from 1), the first `count` used. Setting the count also sets the
-// output's playback tile count.
-enum { SELECTED_PLAYBACK_CHANNELS = 48 };
-int* GetSelectedPlaybackChannels();
-int GetSelectedPlaybackChannelCount();
-void SetSelectedPlaybackChannelCount(int count);
-void ClearSelectedPlaybackChannels();
-// Hands a playback request to the engine with output switching forbidden
-// meanwhile; the engine's result (>= 0: the files found, also stored with
-// SetFoundFileCount).
-int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.

@@ -296,7 +296,7 @@ TEST_F(LogResultTest, PlayNeedsThePlaybackRight) {
                 EXPECT_FALSE(IsWindowVisible(dialog));
                 EXPECT_FALSE(IsWindowVisible(search));
                 EXPECT_EQ(IsPlaybackAudioOn(), 1);
-                EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"SetPlaybackAudioOn", "CreatePlaybackBar"}));
+                EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"CreatePlaybackBar"}));
             }
         });
         SetLogSearchWindow(HWND_INVALID);
