@@ -21,6 +21,8 @@ namespace {
 struct SeamValues {
     int recordSearchChannels[SELECTED_PLAYBACK_CHANNELS] = {};
     int recordSearchChannelCount = 0;
+    uint64_t backupSize = 0;
+    DeviceFileState deviceFile = {};
 };
 SeamValues g_seams;
 
@@ -34,11 +36,6 @@ void Record(const char* name) { RecordSeamCall(name); }
 int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
 int GetRecordSearchChannelCount() { return g_seams.recordSearchChannelCount; }
 void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannelCount = count; }
-
-HWND CreatePlaybackBar(HWND /*owner*/) {
-    RecordSeamCall("CreatePlaybackBar");
-    return HWND_INVALID;
-}
 
 #define SCREEN_SEAM_DEFINE(Name) \
     int Name(HWND) {             \
@@ -67,11 +64,6 @@ int OpenVideoAdjustDialog(HWND /*owner*/) {
     return 0;
 }
 
-HWND CreatePlaybackSelectPanel(HWND /*owner*/) {
-    Record("CreatePlaybackSelectPanel");
-    return HWND_INVALID;
-}
-
 int OpenResolutionConfirmDialog(HWND /*owner*/) {
     Record("OpenResolutionConfirmDialog");
     return 0;
@@ -94,6 +86,20 @@ int GetOsdEditChannel() {
 int GetAreaSetupChannel() { return GetOsdEditChannel(); }
 
 int GetPictureSetChannel() { return -1; }
+
+void SetSearchResultBackupSize(uint32_t low, uint32_t high) {
+    Record("SetSearchResultBackupSize");
+    g_seams.backupSize = static_cast<uint64_t>(high) << 32 | low;
+}
+uint64_t GetSearchResultBackupSize() { return g_seams.backupSize; }
+
+int OpenEventChannelSelect(HWND /*host*/) {
+    Record("OpenEventChannelSelect");
+    SetChannelSelectCancelled(1);
+    return 0;
+}
+
+DeviceFileState* GetDeviceFileState() { return &g_seams.deviceFile; }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);

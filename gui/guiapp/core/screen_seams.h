@@ -3,22 +3,23 @@
 // replaced (removed from screen_seams.cpp) when its screen lands:
 //   - the record search: its channel list (GetRecordSearchChannels,
 //     GetRecordSearchChannelCount / SetRecordSearchChannelCount);
-//   - the playback bar's CreatePlaybackBar (records its call);
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
 //   - the language page and the start-up wizard: OpenLangSelectDialog,
 //     OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
 //     GUI-ready flag raised, the current output back in live view);
-//   - the image adjust panel: OpenVideoAdjustDialog; the playback selection
-//     panel: CreatePlaybackSelectPanel;
+//   - the image adjust panel: OpenVideoAdjustDialog;
 //   - the resolution-change confirmation: OpenResolutionConfirmDialog,
 //     RestoreResolution (kills the countdown timer on the live-view window
 //     and sets the countdown to 0, as the dialog does; the resolution itself
 //     is the display settings');
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
-//   - the picture settings' GetPictureSetChannel (answers -1).
+//   - the picture settings' GetPictureSetChannel (answers -1);
+//   - the record results' backup size (SetSearchResultBackupSize keeps
+//     it), the event channel selection (OpenEventChannelSelect: cancelled)
+//     and the device file browser's chosen file (GetDeviceFileState).
 // Each stand-in of the last four groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -27,6 +28,8 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "playback_bar.h"
+#include "playback_panel.h"
 #include "playback_state.h"
 
 // The record search's channels: 48 entries (channel numbers from 1), the
@@ -35,8 +38,6 @@ int* GetRecordSearchChannels();
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 
-// The playback bar over owner: HWND_INVALID (no bar is made).
-HWND CreatePlaybackBar(HWND owner);
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
@@ -65,8 +66,6 @@ int OpenLangSelectDialog(HWND owner);
 int OpenStartGuideDialog(HWND owner);
 // The image adjust panel, modal; 0.
 int OpenVideoAdjustDialog(HWND owner);
-// The playback channel and date panel; its window (HWND_INVALID: none).
-HWND CreatePlaybackSelectPanel(HWND owner);
 // The confirmation of a changed main-output resolution, and its undo.
 int OpenResolutionConfirmDialog(HWND owner);
 int RestoreResolution(HWND dialog);
@@ -79,6 +78,20 @@ int GetAreaSetupChannel();
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The backup size of the record results (KB, two halves).
+void SetSearchResultBackupSize(uint32_t low, uint32_t high);
+uint64_t GetSearchResultBackupSize();
+// The event playback's channel selection, modal over host: closed at once
+// as by Cancel (the channel-select-cancelled flag set); 0.
+int OpenEventChannelSelect(HWND host);
+// The device file chosen for playback (a path of up to 128 characters) and
+// the mode the browser was opened with.
+struct DeviceFileState {
+    char path[129];
+    int kind;
+};
+DeviceFileState* GetDeviceFileState();
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

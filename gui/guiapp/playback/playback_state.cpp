@@ -20,7 +20,7 @@ namespace {
 
 struct PlaybackDisplayState {
     std::atomic<uint8_t> state{PLAYBACK_STOPPED};
-    int reverse = 0;
+    std::atomic<int> reverse{0};
     int audioOn = 1;
     std::atomic<int> panelShown{0};
     std::atomic<int> zoomed{0};
