@@ -45,8 +45,11 @@ int StepByOrigin(int direction) {
 }
 
 // A start on the user's request; -8 asks to close the IP channels first.
-int StartWithRetry(HWND bar, int (*start)()) {
+// *spoken tells whether the answer has been shown already (the retry shows
+// its own failure; a declined question says nothing).
+int StartWithRetry(HWND bar, int (*start)(), bool* spoken) {
     const int result = start();
+    *spoken = result == PLAYBACK_ERR_CLOSE_IPC;
     if (result == PLAYBACK_ERR_CLOSE_IPC) return RetryWithIpChannelsClosed(bar, start);
     return result;
 }
@@ -65,18 +68,19 @@ int StartDeviceFile(HWND bar) {
 }
 
 int StartByOrigin(HWND bar) {
+    bool spoken = false;
     int result = 0;
     switch (PlaybackOriginKind()) {
-    case PLAYBACK_FROM_SEARCH_RESULT: result = StartWithRetry(bar, RestartFilePlayback); break;
-    case PLAYBACK_FROM_EVENT: result = StartWithRetry(bar, RestartEventPlayback); break;
+    case PLAYBACK_FROM_SEARCH_RESULT: result = StartWithRetry(bar, RestartFilePlayback, &spoken); break;
+    case PLAYBACK_FROM_EVENT: result = StartWithRetry(bar, RestartEventPlayback, &spoken); break;
     case PLAYBACK_FROM_DEVICE_FILE: return StartDeviceFile(bar);
     case PLAYBACK_FROM_LIVE:
-        result = StartWithRetry(bar, StartPanelPlayback);
-        if (result != 0 && result != PLAYBACK_ERR_CLOSE_IPC) ShowPlaybackStartError(bar, result);
+        result = StartWithRetry(bar, StartPanelPlayback, &spoken);
+        if (result != 0 && !spoken) ShowPlaybackStartError(bar, result);
         return result;
-    default: result = StartWithRetry(bar, RestartTimePlayback); break;
+    default: result = StartWithRetry(bar, RestartTimePlayback, &spoken); break;
     }
-    if (result != 0 && result != PLAYBACK_ERR_CLOSE_IPC) ShowPlaybackError(bar, result);
+    if (result != 0 && !spoken) ShowPlaybackError(bar, result);
     return result;
 }
 
