@@ -163,7 +163,7 @@ void AddPlaybackPictures(std::vector<ResourceFile>& out) {
     Add(out, "pb_hide.bmp", "playback bar hide", SmallButton(Look::Normal, Dir::Down, true));
     Add(out, "pb_hideSel.bmp", "playback bar hide, selected", SmallButton(Look::Selected, Dir::Down, true));
     Add(out, "pb_titleleft.bmp", "playback bar left end", EndPiece(12, true));
-    Add(out, "pb_titleright.bmp", "playback bar right end", EndPiece(40, false));
+    Add(out, "pb_titleright.bmp", "playback bar right end", EndPiece(30, false));
     Add(out, "pb_titlemiddle.bmp", "playback bar middle (tiled by 200)", FramePiece(200));
     Add(out, "pb_titleinterval.bmp", "playback bar interval", Interval());
     Add(out, "pb_title.bmp", "playback bar legend", FramePiece(200));
