@@ -453,7 +453,6 @@ void CloseBar(HWND bar) {
     LeavePlaybackMode();
     if (!AnyPlaybackBar()) HideIpChannelsForPlayback(0);
     DestroyMainWindowIndirect(bar);
-    MainWindowThreadCleanup(bar);
     if (live) NotifyLiveViewResume();
 }
 

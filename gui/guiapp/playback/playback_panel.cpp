@@ -254,7 +254,6 @@ LRESULT PlaybackPanelProc(HWND panel, int message, WPARAM wParam, LPARAM lParam)
     case MSG_CLOSE:
         SetPbSelectWindow(HWND_INVALID);
         DestroyMainWindowIndirect(panel);
-        MainWindowThreadCleanup(panel);
         return 0;
     default: break;
     }
