@@ -515,6 +515,18 @@ void StopPlayback(HWND bar) {
     if (IsWindowHandle(bar)) InvalidateRect(bar, nullptr, TRUE);
 }
 
+void StopPlaybackFromDesktop(HWND bar) {
+    int display = GetCurDispDev();
+    for (int candidate : {GetMainDispDev(), GetCvbsDispDev()})
+        if (IsWindowHandle(bar) && GetPlaybackBarWindowEx(candidate) == bar) display = candidate;
+    if (GetPlaybackStateEx(display) != PLAYBACK_STOPPED) {
+        EnginePlaybackStop(display);
+        EnginePlaybackClearClips(display);
+    }
+    SetPlaybackStateEx(display, PLAYBACK_STOPPED);
+    SetPlaybackReverseEx(display, 0);
+}
+
 void PlaybackPositionCallback(int /*arg1*/, int position, int /*arg3*/, int /*arg4*/, int /*arg5*/, int display) {
     const uint32_t total = GetPlaybackTotalEx(display);
     if (total == 0) return;

@@ -58,6 +58,11 @@ int StartPlaybackClip(HWND bar);
 // Stops playback on the current output; cut clips are offered for backup
 // first (unless the power key is held).
 void StopPlayback(HWND bar);
+// The window system's stop (desktop thread, output switch and language
+// change): the engine stops the output whose bar is given (the current one
+// when no output has it) and cut clips are dropped, as with the power key
+// held; nothing is asked or drawn, since no box can open on that thread.
+void StopPlaybackFromDesktop(HWND bar);
 // The clip question when some windows were refused; the answer.
 int AskSaveClipRights(HWND bar);
 // 1 while either output has a playback bar.

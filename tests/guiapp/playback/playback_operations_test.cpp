@@ -331,6 +331,30 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
     SetPowerKeyDownFlag(0);
 }
 
+// The window system stops the other output's playback from its desktop
+// thread: no question there, whatever was cut.
+TEST_F(PlaybackOperations, TheWindowSystemsStopAsksNothing) {
+    EngineOverride clips(&EngineOps::PlaybackGetClipCount, +[](int) { return 4; });
+    const HWND other = OpenWindow({0, 0, 100, 100});
+    SetCurDispDev(1);
+    SetPlaybackBarWindow(other);
+    SetPlaybackState(PLAYBACK_PLAYING);
+    SetPlaybackReverseEx(1, 1);
+    SetCurDispDev(3);
+    SetPlaybackState(PLAYBACK_PLAYING);
+    EngineCallLog log;
+    StopPlaybackFromDesktop(other);
+    EXPECT_EQ(CallTexts(CallsOf(log.Take(), {"EnginePlaybackStop", "EnginePlaybackClearClips"})),
+              (std::vector<std::string>{"EnginePlaybackStop(1)", "EnginePlaybackClearClips(1)"}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(GetPlaybackStateEx(1), PLAYBACK_STOPPED);
+    EXPECT_EQ(IsPlaybackReverseEx(1), 0);
+    EXPECT_EQ(GetPlaybackStateEx(3), PLAYBACK_PLAYING);
+    SetCurDispDev(1);
+    SetPlaybackBarWindow(HWND_INVALID);
+    SetCurDispDev(3);
+}
+
 // 48 windows, half of them refused: both lists hold every name (126
 // characters on a 16-analog device), within their bounds.
 TEST_F(PlaybackOperations, TheClipQuestionOverFortyEightWindowsNamesThemAll) {
