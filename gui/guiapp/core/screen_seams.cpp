@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -19,10 +20,12 @@
 namespace {
 
 struct SeamValues {
-    int recordSearchChannels[SELECTED_PLAYBACK_CHANNELS] = {};
+    int recordSearchChannels[RECORD_SEARCH_CHANNELS] = {};
     int recordSearchChannelCount = 0;
     uint64_t backupSize = 0;
     DeviceFileState deviceFile = {};
+    ExceptionConfig* exceptionBlock = nullptr;
+    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -101,6 +104,10 @@ int OpenEventChannelSelect(HWND /*host*/) {
 
 DeviceFileState* GetDeviceFileState() { return &g_seams.deviceFile; }
 
+uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES] = {};
+uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES] = {};
+uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES] = {};
+
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);
@@ -113,7 +120,22 @@ std::vector<std::string> TakeSeamCalls() {
     return calls;
 }
 
+ExceptionConfig* GetExceptionEditState(int* index) {
+    Record("GetExceptionEditState");
+    if (index) *index = g_seams.exceptionIndex;
+    return g_seams.exceptionBlock;
+}
+
+void SetExceptionEditState(ExceptionConfig* block, int index) {
+    g_seams.exceptionBlock = block;
+    g_seams.exceptionIndex = index;
+}
+
 void ResetScreenSeams() {
     g_seams = SeamValues{};
+    std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
+    std::memset(g_ptzPresetSetBits, 0, sizeof g_ptzPresetSetBits);
+    std::memset(g_ptzRouteSetBits, 0, sizeof g_ptzRouteSetBits);
+    std::memset(g_ptzTrackRecordedBits, 0, sizeof g_ptzTrackRecordedBits);
     TakeSeamCalls();
 }

@@ -20,7 +20,10 @@
 //   - the record results' backup size (SetSearchResultBackupSize keeps
 //     it), the event channel selection (OpenEventChannelSelect: cancelled)
 //     and the device file browser's chosen file (GetDeviceFileState).
-// Each stand-in of the last four groups records its call (TakeSeamCalls).
+//   - the exception settings' linkage block (GetExceptionEditState) and the
+//     PTZ settings' preset, cruise and track tables the live view's PTZ menus
+//     read (g_ptzPresetSetBits, g_ptzRouteSetBits, g_ptzTrackRecordedBits).
+// Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -31,9 +34,11 @@
 #include "playback_bar.h"
 #include "playback_panel.h"
 #include "playback_state.h"
+#include "gui_state.h"
 
 // The record search's channels: 48 entries (channel numbers from 1), the
 // first GetRecordSearchChannelCount() used; tests fill them.
+enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
@@ -51,12 +56,12 @@ void SetRecordSearchChannelCount(int count);
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenAlarmSourceDialog)   \
     X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)
+    X(OpenEditPasswordDialog)  \
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
@@ -92,6 +97,20 @@ struct DeviceFileState {
     int kind;
 };
 DeviceFileState* GetDeviceFileState();
+
+// The exception settings' linkage block and its current record index.
+ExceptionConfig* GetExceptionEditState(int* index);
+void SetExceptionEditState(ExceptionConfig* block, int index);
+
+// What the PTZ settings keep per channel 1..32 (row channel - 1), all zero
+// until the PTZ settings set them: the set presets (bit b of byte i =
+// preset 8 i + b + 1), the set cruise routes (bit r % 8 of byte r / 8 =
+// route r) and the recorded tracks (bit (n - 1) % 8 of byte (n - 1) / 8 =
+// track n).
+enum { PTZ_PRESET_BITS_BYTES = 33, PTZ_ROUTE_BITS_BYTES = 5, PTZ_TRACK_BITS_BYTES = 2 };
+extern uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES];
+extern uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES];
+extern uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES];
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

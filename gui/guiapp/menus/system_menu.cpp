@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "alarm_source_dialog.h"
 #include "app_messages.h"
 #include "control.h"
 #include "gui_state.h"

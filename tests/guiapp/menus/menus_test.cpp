@@ -21,6 +21,7 @@
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
+#include "preview_window.h"
 #include "screen_dialog.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
@@ -190,6 +191,7 @@ struct Action {
     int id;
     const char* opens;             // the stand-in called
     const char* section = nullptr;  // or the window section of the real screen
+    const char* captionKey = nullptr;  // the key naming the screen, when not its section
 };
 
 const Action kGuarded[] = {
@@ -247,7 +249,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
-        {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog"},
+        {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog", "alarmset", "alarmsource"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
@@ -272,7 +274,9 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         std::vector<std::string> calls = TakeSeamCalls();
-        if (a.section) {
+        if (a.section && a.captionKey) {
+            EXPECT_EQ(opened, Caption(a.section, a.captionKey));
+        } else if (a.section) {
             char caption[32];
             CopyWindowCaption(a.section, caption, sizeof caption);
             EXPECT_EQ(opened, caption);
@@ -463,7 +467,15 @@ TEST_F(MenuTest, ClosingTheMainMenuFinishesWhatWaitedForIt) {
         ClickControl(dialog, IDCANCEL);
     });
     EXPECT_GE(resumeReads(log), 1);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RebuildPreviewPopups", "OpenResolutionConfirmDialog"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenResolutionConfirmDialog"}));
+    // The menus the live view keeps are built again (and freed here).
+    PreviewMenus& menus = g_previewMenus;
+    for (HMENU* menu : {&menus.ptzMain, &menus.ptzCvbs, &menus.osd, &menus.mask, &menus.tamper, &menus.motion,
+                        &menus.playbackMain, &menus.playbackCvbs, &menus.zoom}) {
+        EXPECT_NE(IsMenu(*menu), 0);
+        DestroyMenu(*menu);
+        *menu = 0;
+    }
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetResolutionPending(), 0);
     // Nothing waiting: the live view is only resumed.
