@@ -133,7 +133,6 @@ void SetExceptionEditState(ExceptionConfig* block, int index) {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
-    std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
     std::memset(g_ptzPresetSetBits, 0, sizeof g_ptzPresetSetBits);
     std::memset(g_ptzRouteSetBits, 0, sizeof g_ptzRouteSetBits);
     std::memset(g_ptzTrackRecordedBits, 0, sizeof g_ptzTrackRecordedBits);

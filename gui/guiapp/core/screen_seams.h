@@ -32,6 +32,7 @@
 #include "common.h"
 #include "gui_engine.h"
 #include "playback_bar.h"
+#include "playback_bar_buttons.h"
 #include "playback_panel.h"
 #include "playback_state.h"
 #include "gui_state.h"
