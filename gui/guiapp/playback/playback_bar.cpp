@@ -69,18 +69,9 @@ struct BarTables {
 BarTables g_barTables[2];                                  // main, second output
 Rect g_transportRects[2][BAR_TRANSPORT_BUTTONS] = {};      // VGA layout, the second output's
 
-bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
 int Output() { return GetCurDispDev(); }
 BarTables& Tables() { return g_barTables[GetCurDispDev() == GetMainDispDev() ? 0 : 1]; }
 bool OnVga() { return GetCurDispDev() == DISP_DEV_VGA; }
-
-int OriginKind() {
-    int kind = 0;
-    HWND first = 0;
-    HWND second = 0;
-    GetPlaybackOrigin(&kind, &first, &second);
-    return kind;
-}
 
 bool HasFileSteps(int kind) {
     return kind != PLAYBACK_FROM_RECORD_SEARCH && kind != PLAYBACK_FROM_LOG && kind != PLAYBACK_FROM_DEVICE_FILE;
@@ -202,7 +193,7 @@ void FillLabelAnchors(bool withClip) {
 }
 
 void CreateControls(HWND bar) {
-    const int kind = OriginKind();
+    const int kind = GetPlaybackOriginKind();
     const bool fileSteps = HasFileSteps(kind);
     const bool withClip = kind != PLAYBACK_FROM_DEVICE_FILE && OnVga();
     Rect* transport = GetBarTransportRects();
@@ -264,17 +255,9 @@ void InitBar(HWND bar) {
     LoadBitmaps();
     ComputeRects(bar);
     CreateControls(bar);
-    const int kind = OriginKind();
-    if (kind == PLAYBACK_FROM_SEARCH_RESULT || kind == PLAYBACK_FROM_EVENT) {
-        int first = 0;
-        int last = 0;
-        const int index = GetPlayFileIndex();
-        GetPlaybackFileBounds(Output(), GetSelectedPlaybackChannels()[0], &first, &last);
-        SetPlaybackButtonDisabled(first >= index, IDC_PB_PREV_FILE, IDC_PB_PREV_FILE_DISABLED);
-        SetPlaybackButtonDisabled(index >= last, IDC_PB_NEXT_FILE, IDC_PB_NEXT_FILE_DISABLED);
-        SetPlaybackButtonDisabled(GetSelectedPlaybackChannelCount() != 1, IDC_PB_BACK_PLAY,
-                                  IDC_PB_BACK_PLAY_DISABLED);
-    }
+    const int kind = GetPlaybackOriginKind();
+    if (kind == PLAYBACK_FROM_SEARCH_RESULT || kind == PLAYBACK_FROM_EVENT)
+        DisablePlaybackFileButtons(GetPlayFileIndex(), true);
     if (kind == PLAYBACK_FROM_RECORD_SEARCH) {
         int start = 0;
         int stop = 0;
@@ -301,7 +284,7 @@ void ShowPanelMessage(HWND bar) {
             KeepMsgBoxActive();
         }
     }
-    if (OriginKind() != PLAYBACK_FROM_LIVE) return;
+    if (GetPlaybackOriginKind() != PLAYBACK_FROM_LIVE) return;
     SetPlaybackPanelShown(1);
     ShowPlaybackPanelButton(bar, 1);
     SetPbSelectShownEx(Output(), 1);
@@ -448,7 +431,7 @@ void CloseBar(HWND bar) {
         SetPlaybackZoomed(0);
     }
     StopPlayback(bar);
-    const bool live = OriginKind() == PLAYBACK_FROM_LIVE;
+    const bool live = GetPlaybackOriginKind() == PLAYBACK_FROM_LIVE;
     ReturnToOrigin();
     LeavePlaybackMode();
     if (!AnyPlaybackBar()) HideIpChannelsForPlayback(0);

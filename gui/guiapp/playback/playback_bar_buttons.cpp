@@ -14,17 +14,7 @@
 
 namespace {
 
-bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
-
 HWND CurrentBar() { return GetPlaybackBarWindowEx(GetCurDispDev()); }
-
-int PlaybackOrigin() {
-    int kind = 0;
-    HWND first = 0;
-    HWND second = 0;
-    GetPlaybackOrigin(&kind, &first, &second);
-    return kind;
-}
 
 }  // namespace
 
@@ -46,8 +36,18 @@ void SetPlaybackButtonDisabled(int disabled, int id, int disabledId) {
     ShowBarItem(bar, disabledId, disabled != 0);
 }
 
+void DisablePlaybackFileButtons(int index, bool backward) {
+    int first = 0;
+    int last = 0;
+    GetPlaybackFileBounds(GetCurDispDev(), GetSelectedPlaybackChannels()[0], &first, &last);
+    SetPlaybackButtonDisabled(first >= index, IDC_PB_PREV_FILE, IDC_PB_PREV_FILE_DISABLED);
+    SetPlaybackButtonDisabled(index >= last, IDC_PB_NEXT_FILE, IDC_PB_NEXT_FILE_DISABLED);
+    if (backward)
+        SetPlaybackButtonDisabled(GetSelectedPlaybackChannelCount() != 1, IDC_PB_BACK_PLAY, IDC_PB_BACK_PLAY_DISABLED);
+}
+
 int ShowPlaybackPanelButton(HWND bar, int shown) {
-    if (PlaybackOrigin() != PLAYBACK_FROM_LIVE) return -1;
+    if (GetPlaybackOriginKind() != PLAYBACK_FROM_LIVE) return -1;
     ShowBarItem(bar, IDC_PB_HIDE_PANEL, shown != 0);
     ShowBarItem(bar, IDC_PB_SHOW_PANEL, shown == 0);
     return 0;
@@ -91,7 +91,7 @@ void ShowBackwardPauseButton(HWND bar) {
 }
 
 void ResetClipButton(HWND bar) {
-    if (PlaybackOrigin() == PLAYBACK_FROM_DEVICE_FILE || GetCurDispDev() != DISP_DEV_VGA) return;
+    if (GetPlaybackOriginKind() == PLAYBACK_FROM_DEVICE_FILE || GetCurDispDev() != DISP_DEV_VGA) return;
     SetPlaybackClipping(0);
     ShowBarItem(bar, IDC_PB_END_CLIP, false);
     ShowBarItem(bar, IDC_PB_START_CLIP, true);

@@ -42,6 +42,10 @@ int IsBarItemShown(HWND bar, int id);
 // On the current output's bar: disabled 1 hides id and shows disabledId,
 // 0 the reverse.
 void SetPlaybackButtonDisabled(int disabled, int id, int disabledId);
+// Previous and next file disabled against the file bounds of the play-file
+// index (previous when first >= index, next when index >= last); with
+// backward too, backward play disabled unless one channel is selected.
+void DisablePlaybackFileButtons(int index, bool backward);
 // Only for playback from the live view: shown 1 shows the hide-panel button
 // and hides the show-panel button, 0 the reverse; 0. -1 for other origins.
 int ShowPlaybackPanelButton(HWND bar, int shown);

@@ -44,14 +44,6 @@ void TileMiddle(HDC hdc, int x, int y, int width, int maxTiles) {
     if (rest > 0) FillBoxWithBitmapPart(hdc, x + done, y, rest, H(middle), 0, 0, &middle, 0, 0);
 }
 
-int OriginKind() {
-    int kind = 0;
-    HWND first = 0;
-    HWND second = 0;
-    GetPlaybackOrigin(&kind, &first, &second);
-    return kind;
-}
-
 void DrawFrame(HDC hdc, const Rect& client, const BarLayout& l, bool withClip) {
     const Bitmap* f = GetBarFrameBitmaps();
     DrawBitmap(hdc, 0, l.y, f[F_TITLE_LEFT]);
@@ -89,7 +81,7 @@ void DrawLegend(HDC hdc, const BarLayout& l) {
 void DrawTimeBar(HDC hdc, const Rect& client) {
     const int output = GetCurDispDev();
     const uint32_t total = GetPlaybackTotalEx(output);
-    if (total == 0 || OriginKind() == PLAYBACK_FROM_DEVICE_FILE || GetPlaybackState() == PLAYBACK_STOPPED) return;
+    if (total == 0 || GetPlaybackOriginKind() == PLAYBACK_FROM_DEVICE_FILE || GetPlaybackState() == PLAYBACK_STOPPED) return;
     const int end = client.right - 4 * GetCurCharSize() - 6;
     const int span = end - 14;
     int x = 14;
@@ -134,7 +126,7 @@ void PaintPlaybackBar(HWND bar) {
     LogFont* font = GetSystemLogFont(GetCurDispDev() == DISP_DEV_VGA ? 3 : 6);
     if (font) SelectFont(hdc, font);
     const BarLayout l = ComputeBarLayout(bar);
-    const bool deviceFile = OriginKind() == PLAYBACK_FROM_DEVICE_FILE;
+    const bool deviceFile = GetPlaybackOriginKind() == PLAYBACK_FROM_DEVICE_FILE;
     DrawFrame(hdc, client, l, !deviceFile && GetCurDispDev() == DISP_DEV_VGA);
     if (!deviceFile) DrawLegend(hdc, l);
     DrawTimeBar(hdc, client);

@@ -43,15 +43,6 @@ enum Key {
 };
 
 int Output() { return GetCurDispDev(); }
-bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
-
-int PlaybackOriginKind() {
-    int kind = 0;
-    HWND first = 0;
-    HWND second = 0;
-    GetPlaybackOrigin(&kind, &first, &second);
-    return kind;
-}
 
 bool IsChannelKey(int key) { return key >= PBKEY_CHANNEL_FIRST && key <= PBKEY_CHANNEL_LAST; }
 
@@ -197,7 +188,7 @@ int ChannelOfDigit(int key) {
 }
 
 void ChannelKey(HWND bar, int key) {
-    const int kind = PlaybackOriginKind();
+    const int kind = GetPlaybackOriginKind();
     if (kind == PLAYBACK_FROM_DEVICE_FILE || kind == PLAYBACK_FROM_LOG || IsPlaybackZoomed() ||
         GetSelectedPlaybackChannelCount() > 1)
         return;
@@ -219,7 +210,7 @@ bool IsSpeedKey(int key) {
 
 // One channel of a one-channel playback replaced by another.
 int ReplaceChannel(HWND bar, int channel) {
-    const int kind = PlaybackOriginKind();
+    const int kind = GetPlaybackOriginKind();
     if ((kind == PLAYBACK_FROM_SEARCH_RESULT || kind == PLAYBACK_FROM_DEVICE_FILE || kind == PLAYBACK_FROM_LOG) &&
         !IsRecordSearchChannel(channel))
         return 0;
@@ -360,7 +351,7 @@ void TogglePlaybackClip(HWND bar) {
         ShowHintText(bar, text);
         return;
     }
-    if (Output() != DISP_DEV_VGA || PlaybackOriginKind() == PLAYBACK_FROM_DEVICE_FILE) return;
+    if (Output() != DISP_DEV_VGA || GetPlaybackOriginKind() == PLAYBACK_FROM_DEVICE_FILE) return;
     if (IsPlaybackClipping()) {
         EnginePlaybackStopClip(Output());
         SetPlaybackClipping(0);

@@ -31,15 +31,6 @@ constexpr char kSection[] = "playback";
 
 int Output() { return GetCurDispDev(); }
 HWND Bar() { return GetPlaybackBarWindowEx(GetCurDispDev()); }
-bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
-
-int PlaybackOriginKind() {
-    int kind = 0;
-    HWND first = 0;
-    HWND second = 0;
-    GetPlaybackOrigin(&kind, &first, &second);
-    return kind;
-}
 
 // The steps every start shares before the engine start.
 void BeginStart() {
@@ -78,16 +69,6 @@ int StartByTime(int start, int stop, int* detail) {
 
 void InvalidateBar(BOOL erase) {
     if (IsWindowHandle(Bar())) InvalidateRect(Bar(), nullptr, erase);
-}
-
-// Previous/next file and backward play by the file bounds of the playback.
-void DisableFileButtons(int index) {
-    int first = 0;
-    int last = 0;
-    GetPlaybackFileBounds(Output(), GetSelectedPlaybackChannels()[0], &first, &last);
-    SetPlaybackButtonDisabled(first >= index, IDC_PB_PREV_FILE, IDC_PB_PREV_FILE_DISABLED);
-    SetPlaybackButtonDisabled(index >= last, IDC_PB_NEXT_FILE, IDC_PB_NEXT_FILE_DISABLED);
-    SetPlaybackButtonDisabled(GetSelectedPlaybackChannelCount() != 1, IDC_PB_BACK_PLAY, IDC_PB_BACK_PLAY_DISABLED);
 }
 
 void FormatAndShow(HWND window, const char* key, auto... args) {
@@ -304,7 +285,7 @@ int RestartFilePlayback() {
     if (result != 0) return result;
     EndStart(detail);
     RegisterPositionCallback();
-    DisableFileButtons(index);
+    DisablePlaybackFileButtons(index, true);
     return 0;
 }
 

@@ -27,7 +27,6 @@ namespace {
 constexpr char kSection[] = "playback";
 constexpr int kIpChannels = 32;
 
-bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
 
 // The month and year last marked, once for the program.
 struct MarkedMonth {

@@ -79,8 +79,7 @@ PlaybackDisplayState& Current() { return OutputOf(GetCurDispDev()); }
 // The label of a flag on the current output's bar shows the flag's state.
 void InvalidateFlagLabel(int item) {
     const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
-    if (bar == 0 || bar == HWND_INVALID) return;
-    InvalidateBarLabel(bar, item);
+    if (IsWindowHandle(bar)) InvalidateBarLabel(bar, item);
 }
 
 int Clamp48(int count) { return std::clamp(count, 0, static_cast<int>(SELECTED_PLAYBACK_CHANNELS)); }
@@ -206,6 +205,14 @@ void ResetPlaybackForBar() {
     ClearPlaybackClipWindows();
 }
 
+int GetPlaybackOriginKind() {
+    int kind = 0;
+    HWND first = 0;
+    HWND second = 0;
+    GetPlaybackOrigin(&kind, &first, &second);
+    return kind;
+}
+
 int IsRecordSearchChannel(int channel) {
     const int count = std::clamp(GetRecordSearchChannelCount(), 0, static_cast<int>(SELECTED_PLAYBACK_CHANNELS));
     const int* channels = GetRecordSearchChannels();
@@ -213,10 +220,7 @@ int IsRecordSearchChannel(int channel) {
 }
 
 int GetPlaybackFileBounds(int display, int channel, int* first, int* last) {
-    int kind = 0;
-    HWND hidden1 = 0;
-    HWND hidden2 = 0;
-    GetPlaybackOrigin(&kind, &hidden1, &hidden2);
+    const int kind = GetPlaybackOriginKind();
     int low = 0;
     int high = 0;
     int result = -1;

@@ -111,6 +111,11 @@ void ClearPendingChannelDigit();
 // resume time, the saved channels, the clip windows).
 void ResetPlaybackForBar();
 
+// The kind of origin playback was entered from (PLAYBACK_FROM_*).
+int GetPlaybackOriginKind();
+// 1 for a window handle that names a window (neither 0 nor HWND_INVALID).
+inline bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
+
 // ---- Record search channels ----
 // 1 when the channel is among the record search's first
 // GetRecordSearchChannelCount() channels.

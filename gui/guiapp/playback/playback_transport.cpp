@@ -22,21 +22,13 @@ constexpr char kSection[] = "playback";
 
 int Output() { return GetCurDispDev(); }
 
-int PlaybackOriginKind() {
-    int kind = 0;
-    HWND first = 0;
-    HWND second = 0;
-    GetPlaybackOrigin(&kind, &first, &second);
-    return kind;
-}
-
 void SaveSelectedChannels() {
     SetSavedPlaybackChannelCount(GetSelectedPlaybackChannelCount());
     std::copy_n(GetSelectedPlaybackChannels(), SELECTED_PLAYBACK_CHANNELS, GetSavedPlaybackChannels());
 }
 
 int StepByOrigin(int direction) {
-    switch (PlaybackOriginKind()) {
+    switch (GetPlaybackOriginKind()) {
     case PLAYBACK_FROM_SEARCH_RESULT: return StepFilePlayback(direction);
     case PLAYBACK_FROM_EVENT: return StepEventPlayback(direction);
     case PLAYBACK_FROM_LIVE: return StepPlaybackDay(direction);
@@ -70,7 +62,7 @@ int StartDeviceFile(HWND bar) {
 int StartByOrigin(HWND bar) {
     bool spoken = false;
     int result = 0;
-    switch (PlaybackOriginKind()) {
+    switch (GetPlaybackOriginKind()) {
     case PLAYBACK_FROM_SEARCH_RESULT: result = StartWithRetry(bar, RestartFilePlayback, &spoken); break;
     case PLAYBACK_FROM_EVENT: result = StartWithRetry(bar, RestartEventPlayback, &spoken); break;
     case PLAYBACK_FROM_DEVICE_FILE: return StartDeviceFile(bar);
@@ -98,22 +90,16 @@ int PlaybackNextPrevious(HWND bar, int direction) {
     const int result = StepByOrigin(direction);
     if (result == PLAYBACK_ERR_NO_STEP) return result;
     if (result != 0) {
-        if (PlaybackOriginKind() == PLAYBACK_FROM_LIVE) ShowPlaybackPlayButtons(bar);
+        if (GetPlaybackOriginKind() == PLAYBACK_FROM_LIVE) ShowPlaybackPlayButtons(bar);
         ShowPlaybackError(bar, result);
         return result;
     }
     ShowForwardPauseButton(bar);
     SetPlaybackState(PLAYBACK_PLAYING);
     SetPlaybackReverseEx(Output(), 0);
-    const int kind = PlaybackOriginKind();
-    if (kind == PLAYBACK_FROM_SEARCH_RESULT || kind == PLAYBACK_FROM_EVENT) {
-        int first = 0;
-        int last = 0;
-        const int index = GetPlayFileIndex();
-        GetPlaybackFileBounds(Output(), GetSelectedPlaybackChannels()[0], &first, &last);
-        SetPlaybackButtonDisabled(first >= index, IDC_PB_PREV_FILE, IDC_PB_PREV_FILE_DISABLED);
-        SetPlaybackButtonDisabled(index >= last, IDC_PB_NEXT_FILE, IDC_PB_NEXT_FILE_DISABLED);
-    }
+    const int kind = GetPlaybackOriginKind();
+    if (kind == PLAYBACK_FROM_SEARCH_RESULT || kind == PLAYBACK_FROM_EVENT)
+        DisablePlaybackFileButtons(GetPlayFileIndex(), false);
     return 0;
 }
 

@@ -33,7 +33,6 @@ struct SelectChanState {
 };
 SelectChanState g_selectChan;
 
-bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
 int AnalogCount() { return g_selectChan.ability.analogChanCount; }
 
 uint32_t IpChannelMask() {
