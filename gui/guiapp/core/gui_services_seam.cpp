@@ -1,7 +1,9 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback flags are the playback state's
-// (playback/); the backup, format and area-editor screens replace these with their own state (the upgrade busy byte is the
+// and the notices do nothing. The format state is the format dialog's
+// (storage/format_dialog.cpp), the playback flags the playback state's
+// (playback/). The backup and area-editor screens replace these with their
+// own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
@@ -18,6 +20,8 @@
 #include "model_checks.h"
 #include "playback_bar_labels.h"
 #include "playback_state.h"
+#include "ptz_control.h"
+#include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -26,7 +30,6 @@ namespace {
 
 struct ServiceFlags {
     std::atomic<int> backupBusy{0};
-    std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
 };
@@ -37,9 +40,6 @@ ServiceFlags g_services;
 
 int GetBackupBusyFlag() { return g_services.backupBusy; }
 void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
-
-int GetFormatState() { return g_services.formatState; }
-void SetFormatState(int state) { g_services.formatState = state; }
 
 int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
 int GetAreaSetupSavedView() { return g_services.areaSavedView; }
@@ -53,6 +53,8 @@ void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
+    ResetPtzControl();
+    ClearPtzChannelTables(0);
     ResetLiveLayoutState();
     ResetAreaEditState();
     ResetLiveRestartState();
@@ -61,7 +63,7 @@ void ResetAppServices() {
     ResetPlaybackState();
     ResetBarLabels();
     g_services.backupBusy = 0;
-    g_services.formatState = FORMAT_STATE_IDLE;
+    SetFormatState(FORMAT_STATE_IDLE);
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;
     SetUpgradeBusyFlag(0);

@@ -104,10 +104,6 @@ int OpenEventChannelSelect(HWND /*host*/) {
 
 DeviceFileState* GetDeviceFileState() { return &g_seams.deviceFile; }
 
-uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES] = {};
-uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES] = {};
-uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES] = {};
-
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);
@@ -133,8 +129,5 @@ void SetExceptionEditState(ExceptionConfig* block, int index) {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
-    std::memset(g_ptzPresetSetBits, 0, sizeof g_ptzPresetSetBits);
-    std::memset(g_ptzRouteSetBits, 0, sizeof g_ptzRouteSetBits);
-    std::memset(g_ptzTrackRecordedBits, 0, sizeof g_ptzTrackRecordedBits);
     TakeSeamCalls();
 }

@@ -19,10 +19,8 @@
 //   - the picture settings' GetPictureSetChannel (answers -1);
 //   - the record results' backup size (SetSearchResultBackupSize keeps
 //     it), the event channel selection (OpenEventChannelSelect: cancelled)
-//     and the device file browser's chosen file (GetDeviceFileState).
-//   - the exception settings' linkage block (GetExceptionEditState) and the
-//     PTZ settings' preset, cruise and track tables the live view's PTZ menus
-//     read (g_ptzPresetSetBits, g_ptzRouteSetBits, g_ptzTrackRecordedBits).
+//     and the device file browser's chosen file (GetDeviceFileState);
+//   - the exception settings' linkage block (GetExceptionEditState).
 // Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -50,14 +48,12 @@ void SetRecordSearchChannelCount(int count);
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
-    X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
@@ -103,15 +99,6 @@ DeviceFileState* GetDeviceFileState();
 ExceptionConfig* GetExceptionEditState(int* index);
 void SetExceptionEditState(ExceptionConfig* block, int index);
 
-// What the PTZ settings keep per channel 1..32 (row channel - 1), all zero
-// until the PTZ settings set them: the set presets (bit b of byte i =
-// preset 8 i + b + 1), the set cruise routes (bit r % 8 of byte r / 8 =
-// route r) and the recorded tracks (bit (n - 1) % 8 of byte (n - 1) / 8 =
-// track n).
-enum { PTZ_PRESET_BITS_BYTES = 33, PTZ_ROUTE_BITS_BYTES = 5, PTZ_TRACK_BITS_BYTES = 2 };
-extern uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES];
-extern uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES];
-extern uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES];
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

@@ -20,6 +20,8 @@ void Record(const char* name) { RecordSeamCall(name); }
 
 }  // namespace
 
+int g_chanDigitPending = 0;
+
 bool HandlePreviewRButtonDown(HWND /*hwnd*/, LPARAM /*lParam*/) {
     Record("HandlePreviewRButtonDown");
     return true;
