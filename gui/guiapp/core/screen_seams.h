@@ -48,7 +48,6 @@ void SetRecordSearchChannelCount(int count);
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenRecordSearchDialog)  \
-    X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \

@@ -157,6 +157,8 @@ typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
     X(int, LockRecordFile, (int loginId, int lock, int index, int outputId),                    \
       (loginId, lock, index, outputId))                                                         \
     X(int, IsRecordFileLocked, (int index, int outputId), (index, outputId))                    \
+    X(int, SetEventSearchCondition, (int loginId, const EventSearchCondition* condition),       \
+      (loginId, condition))                                                                     \
     X(void, SetEventSearchState, (int loginId, int stop), (loginId, stop))                      \
     X(int, GetEventSearchProgress, (int loginId), (loginId))                                    \
     X(int, GetSearchResultCount, (int zero, int search), (zero, search))                        \

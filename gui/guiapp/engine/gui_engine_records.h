@@ -646,6 +646,29 @@ static_assert(offsetof(EventSearchResult, type) == 8);
 static_assert(offsetof(EventSearchResult, start) == 12);
 static_assert(offsetof(EventSearchResult, ipInput) == 24);
 
+// What an event search looks for (464 bytes): handed to the engine before
+// the search starts.
+struct EventSearchCondition {
+    int32_t channels[48];  // one flag word per channel
+    int32_t unused;
+    int32_t start;  // seconds since 1970
+    int32_t end;
+    uint16_t type;  // EVENT_TYPE_*
+    uint16_t subtype;
+    uint64_t sources;     // alarm: inputs, then IP cameras; motion: channels
+    uint8_t ipInputs[32];  // alarm: bit j of byte k = input j+1 of IP channel k+1
+    uint8_t reserved[216];
+};
+static_assert(sizeof(EventSearchCondition) == 464);
+static_assert(offsetof(EventSearchCondition, unused) == 192);
+static_assert(offsetof(EventSearchCondition, start) == 196);
+static_assert(offsetof(EventSearchCondition, end) == 200);
+static_assert(offsetof(EventSearchCondition, type) == 204);
+static_assert(offsetof(EventSearchCondition, subtype) == 206);
+static_assert(offsetof(EventSearchCondition, sources) == 208);
+static_assert(offsetof(EventSearchCondition, ipInputs) == 216);
+static_assert(offsetof(EventSearchCondition, reserved) == 248);
+
 enum { LOG_DESCRIPTION_LEN = 4408 };
 
 // One log entry (4484 bytes).

@@ -29,6 +29,9 @@ int SimLockRecordFile(int /*loginId*/, int /*lock*/, int /*index*/, int /*output
 
 int SimIsRecordFileLocked(int /*index*/, int /*outputId*/) { return 0; }
 
+// The condition is taken and kept nowhere: the engine has no events.
+int SimSetEventSearchCondition(int /*loginId*/, const EventSearchCondition* /*condition*/) { return 0; }
+
 void SimSetEventSearchState(int /*loginId*/, int /*stop*/) {}
 
 // Every event search is finished when it is asked about.

@@ -61,3 +61,5 @@ void FillMinorTypeCombo(HWND dialog, int major);
 // Adds the rows of a table to a combo box (wParam the value, lParam the
 // caption).
 void AddTypeRowsToCombo(HWND combo, std::span<const TypeTextRow> rows);
+// The same with the captions of another section.
+void AddTypeRowsToCombo(HWND combo, std::span<const TypeTextRow> rows, const char* section);

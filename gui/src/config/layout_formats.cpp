@@ -37,6 +37,8 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"playback", "saveclip", "i"},               // the clips cut
     {"playback", "permissionhint", "iss"},       // clips cut, refused and permitted channels
     {"playback", "maxclip", "i"},                // the most clips at once
+    // The event search progress: the events found, twice.
+    {"searchevent", "eventoverload", "ii"},
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},

@@ -197,7 +197,7 @@ struct Action {
 const Action kGuarded[] = {
     {&kMain, IDC_MAIN_RECORD, nullptr},
     {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
-    {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
+    {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog", "searchevent"},
     {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
     {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
     {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog"},
@@ -237,7 +237,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     const Action actions[] = {
         {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog", "manualrecord"},
         {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
-        {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
+        {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog", "searchevent"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog", "diskmanager"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
