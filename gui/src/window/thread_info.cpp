@@ -89,7 +89,11 @@ int InitMsgQueue(MessageQueue* queue, int length) {
     pthread_mutexattr_destroy(&attr);
     sem_init(&queue->semaphore, 0, 0);
     queue->ring = static_cast<Message*>(std::calloc(static_cast<size_t>(length), sizeof(Message)));
-    if (!queue->ring) {
+    queue->batch = static_cast<Message*>(std::calloc(static_cast<size_t>(length), sizeof(Message)));
+    if (!queue->ring || !queue->batch) {
+        std::free(queue->ring);
+        std::free(queue->batch);
+        queue->ring = queue->batch = nullptr;
         pthread_mutex_destroy(&queue->mutex);
         sem_destroy(&queue->semaphore);
         return 0;
@@ -128,7 +132,9 @@ TakenMessages TakeEverything(MessageQueue* queue) {
     queue->notifyHead = queue->notifyTail = nullptr;
     queue->syncHead = queue->syncTail = nullptr;
     queue->readPos = queue->writePos;
-    queue->state = 0;
+    queue->batchEnd = 0;
+    std::atomic_ref<int32_t>(queue->batchNext).store(0, std::memory_order_release);
+    std::atomic_ref<uint32_t>(queue->state).store(0, std::memory_order_release);
     queue->timerMask = 0;
     queue->quitCount = 0;
     return taken;
@@ -153,7 +159,9 @@ void DestroyMsgQueue(MessageQueue* queue) {
     pthread_mutex_destroy(&queue->mutex);
     sem_destroy(&queue->semaphore);
     std::free(queue->ring);
+    std::free(queue->batch);
     queue->ring = nullptr;
+    queue->batch = nullptr;
 }
 
 ThreadInfo* NewThreadInfo() {
@@ -252,6 +260,14 @@ MessageQueue* GetOwnerMsgQueue(HWND hwnd) {
     if (GetWindowDataType(hwnd) == 0) return nullptr;
     MainWindowRecord* main = MainRecordOf(hwnd);
     return main ? main->MsgQueue : nullptr;
+}
+
+void RaiseQueueState(MessageQueue* queue, uint32_t bits) {
+    std::atomic_ref<uint32_t> state(queue->state);
+    // A stream of posts finds its bit set: leave the word (and the owner's
+    // copy of its line) alone.
+    if ((state.load(std::memory_order_relaxed) & bits) != bits)
+        state.fetch_or(bits, std::memory_order_release);
 }
 
 int TakeQueueSleepers(MessageQueue* queue) {
