@@ -5,6 +5,8 @@
 // g_threadTable's own mutex guards the table; each queue's fields are
 // guarded by the queue's mutex. The desktop thread's record lives outside
 // the table and is found first.
+#include <sched.h>
+
 #include <cerrno>
 #include <atomic>
 #include <cstdlib>
@@ -282,14 +284,22 @@ uint32_t QueueActivity(MessageQueue* queue) {
 }
 
 bool AwaitQueueActivity(MessageQueue* queue, uint32_t seen) {
-    // About as long as a wake takes on a quiet machine: long enough for the
-    // next message of a stream, short against a thread that falls idle.
+    // The next message of a stream is usually a moment away: watching for it
+    // costs less than a sleep and the wake its poster would pay. A poster
+    // that shares this processor only gets to post while the watch gives
+    // the processor up, so the watch polls briefly and then yields a few
+    // times before the owner sleeps.
     constexpr int kPolls = 256;
+    constexpr int kYields = 4;
     for (int i = 0; i < kPolls; ++i) {
         if (QueueActivity(queue) != seen) return true;
         SpinPause();
     }
-    return QueueActivity(queue) != seen;
+    for (int i = 0; i < kYields; ++i) {
+        sched_yield();
+        if (QueueActivity(queue) != seen) return true;
+    }
+    return false;
 }
 
 void PostQueueWakes(MessageQueue* queue, int wakes) {
