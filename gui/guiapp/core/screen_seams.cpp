@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -28,6 +29,8 @@ struct SeamValues {
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
+    ExceptionConfig* exceptionBlock = nullptr;
+    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -138,6 +141,14 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
 
 int GetPictureSetChannel() { return -1; }
 
+namespace {
+int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};
+}  // namespace
+
+int* GetRecordSearchChannels() { return g_recordSearchChannelList; }
+
+void ShowPlaybackPanelButton(HWND /*bar*/, int /*show*/) { RecordSeamCall("ShowPlaybackPanelButton"); }
+
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);
@@ -150,7 +161,19 @@ std::vector<std::string> TakeSeamCalls() {
     return calls;
 }
 
+ExceptionConfig* GetExceptionEditState(int* index) {
+    Record("GetExceptionEditState");
+    if (index) *index = g_seams.exceptionIndex;
+    return g_seams.exceptionBlock;
+}
+
+void SetExceptionEditState(ExceptionConfig* block, int index) {
+    g_seams.exceptionBlock = block;
+    g_seams.exceptionIndex = index;
+}
+
 void ResetScreenSeams() {
     g_seams = SeamValues{};
+    std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
     TakeSeamCalls();
 }

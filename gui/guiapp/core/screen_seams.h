@@ -23,7 +23,9 @@
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
-//   - the picture settings' GetPictureSetChannel (answers -1).
+//   - the picture settings' GetPictureSetChannel (answers -1);
+//   - the record search's channel list (GetRecordSearchChannels) and the
+//     playback bar's ShowPlaybackPanelButton (records its call).
 // Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -32,6 +34,7 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "gui_state.h"
 
 // Clears the playback bar's button hints (nothing to clear without a bar).
 void ClearPlaybackBarHints(HWND bar);
@@ -61,19 +64,17 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
-    X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenAlarmSourceDialog)   \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)
+    X(OpenEditPasswordDialog)  \
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
@@ -110,6 +111,18 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The exception settings' linkage block and its current record index.
+ExceptionConfig* GetExceptionEditState(int* index);
+void SetExceptionEditState(ExceptionConfig* block, int index);
+
+// The record search's channel list: 48 entries (channel numbers from 1),
+// the first GetRecordSearchChannelCount used. All 0 until the search fills it.
+enum { RECORD_SEARCH_CHANNELS = 48 };
+int* GetRecordSearchChannels();
+
+// The playback bar's show-panel button (show 0) or hide-panel button (1).
+void ShowPlaybackPanelButton(HWND bar, int show);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);
