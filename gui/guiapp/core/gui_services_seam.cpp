@@ -1,8 +1,9 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
 // and the notices do nothing. The format state is the format dialog's
-// (storage/format_dialog.cpp). The playback, backup and area-editor
-// screens replace these with their own state (the upgrade busy byte is the
+// (storage/format_dialog.cpp), the playback flags the playback state's
+// (playback/). The backup and area-editor screens replace these with their
+// own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
@@ -17,6 +18,8 @@
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "playback_bar_labels.h"
+#include "playback_state.h"
 #include "ptz_control.h"
 #include "ptz_tables.h"
 #include "screen_seams.h"
@@ -26,8 +29,6 @@
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> playbackPanelShown{0};
-    std::atomic<int> playbackZoomed{0};
     std::atomic<int> backupBusy{0};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
@@ -37,11 +38,6 @@ ServiceFlags g_services;
 
 }  // namespace
 
-int IsPlaybackPanelShown() { return g_services.playbackPanelShown; }
-void SetPlaybackPanelShown(int shown) { g_services.playbackPanelShown = shown; }
-int IsPlaybackZoomed() { return g_services.playbackZoomed; }
-void SetPlaybackZoomed(int zoomed) { g_services.playbackZoomed = zoomed; }
-void StopPlayback(HWND) {}
 int GetBackupBusyFlag() { return g_services.backupBusy; }
 void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 
@@ -64,8 +60,8 @@ void ResetAppServices() {
     ResetLiveRestartState();
     g_shutdownNoticeKind = -1;
     ResetPanelFlags();
-    g_services.playbackPanelShown = 0;
-    g_services.playbackZoomed = 0;
+    ResetPlaybackState();
+    ResetBarLabels();
     g_services.backupBusy = 0;
     SetFormatState(FORMAT_STATE_IDLE);
     g_services.areaSavedView = 0;
