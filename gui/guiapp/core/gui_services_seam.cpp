@@ -2,7 +2,8 @@
 // land. The flags are kept here so that the desktop's checks can be driven,
 // and the notices do nothing. The playback, backup, format and area-editor
 // screens replace these with their own state (the upgrade busy byte is the
-// upgrade pages' own, system/upgrade_watch.cpp); the questions, the
+// upgrade pages' own, system/upgrade_watch.cpp, the backup busy flag the
+// backup progress dialog's, backup/backup_progress_dialog.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
 // the live view's (liveview/), the start-up notice's close the notice's
@@ -10,12 +11,14 @@
 #include <atomic>
 
 #include "area_edit_state.h"
+#include "backup_progress_dialog.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "record_search_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -25,7 +28,6 @@ namespace {
 struct ServiceFlags {
     std::atomic<int> playbackPanelShown{0};
     std::atomic<int> playbackZoomed{0};
-    std::atomic<int> backupBusy{0};
     std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
@@ -40,8 +42,6 @@ void SetPlaybackPanelShown(int shown) { g_services.playbackPanelShown = shown; }
 int IsPlaybackZoomed() { return g_services.playbackZoomed; }
 void SetPlaybackZoomed(int zoomed) { g_services.playbackZoomed = zoomed; }
 void StopPlayback(HWND) {}
-int GetBackupBusyFlag() { return g_services.backupBusy; }
-void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 
 int GetFormatState() { return g_services.formatState; }
 void SetFormatState(int state) { g_services.formatState = state; }
@@ -65,7 +65,8 @@ void ResetAppServices() {
     ResetPanelFlags();
     g_services.playbackPanelShown = 0;
     g_services.playbackZoomed = 0;
-    g_services.backupBusy = 0;
+    ResetBackupProgressState();
+    ResetRecordSearchState();
     g_services.formatState = FORMAT_STATE_IDLE;
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;

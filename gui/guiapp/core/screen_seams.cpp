@@ -25,7 +25,8 @@ struct SelectedChannels {
 
 struct SeamValues {
     int playbackState[2] = {PLAYBACK_STOPPED, PLAYBACK_STOPPED};  // main, other output
-    int recordSearchChannels = 0;
+    int recordSearchList[RECORD_SEARCH_CHANNELS] = {};
+    int channelSelectCancelled = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
 };
@@ -46,9 +47,6 @@ void ClearPlaybackBarHints(HWND /*bar*/) {}
 
 int GetPlaybackState() { return CurrentPlaybackState(); }
 void SetPlaybackState(int state) { CurrentPlaybackState() = state; }
-
-int GetRecordSearchChannelCount() { return g_seams.recordSearchChannels; }
-void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannels = count; }
 
 int SetPlaybackAudioOn(int on) {
     RecordSeamCall("SetPlaybackAudioOn");
@@ -137,6 +135,41 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
 }
 
 int GetPictureSetChannel() { return -1; }
+
+int* GetRecordSearchChannels() { return g_seams.recordSearchList; }
+
+void SavePlaybackRequest(const PlaybackRequest* /*request*/) { Record("SavePlaybackRequest"); }
+
+void EnterPlaybackMode() {
+    Record("EnterPlaybackMode");
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    EngineEnterPlaybackMode(GetCurDispDev());
+}
+
+void LeavePlaybackMode() {
+    Record("LeavePlaybackMode");
+    SetScreenMode(SCREEN_MODE_LIVE);
+    SetPlaybackOrigin(PLAYBACK_FROM_LIVE, HWND_INVALID, HWND_INVALID);
+}
+
+int RestartFilePlayback() {
+    Record("RestartFilePlayback");
+    int handle = 0;
+    const SelectedChannels& selected = CurrentSelected();
+    return EnginePlaybackStartByFile(GetCurLoginId(), GetPlayFileIndex(), selected.channels, selected.count,
+                                     GetCurDispDev(), &handle, 1);
+}
+
+void ShowPlaybackError(HWND /*window*/, int number) {
+    RecordSeamCall(("ShowPlaybackError " + std::to_string(number)).c_str());
+}
+
+void HideIpChannelsForPlayback(int flag) {
+    RecordSeamCall(("HideIpChannelsForPlayback " + std::to_string(flag)).c_str());
+}
+
+void SetChannelSelectCancelled(int flag) { g_seams.channelSelectCancelled = flag; }
+int IsChannelSelectCancelled() { return g_seams.channelSelectCancelled; }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);

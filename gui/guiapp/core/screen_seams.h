@@ -23,8 +23,16 @@
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
-//   - the picture settings' GetPictureSetChannel (answers -1).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+//   - the picture settings' GetPictureSetChannel (answers -1);
+//   - the playback operations the record results and the device file
+//     browser start playback with: the record search's channel list
+//     (GetRecordSearchChannels), the kept request (SavePlaybackRequest),
+//     EnterPlaybackMode / LeavePlaybackMode, RestartFilePlayback (starts
+//     the file through the engine as the playback operations will),
+//     ShowPlaybackError, HideIpChannelsForPlayback and the
+//     channel-select-cancelled flag; the record-file channel dialog
+//     (OpenSelectChanDialog) and the format dialog (OpenFormatDialog).
+// Each stand-in of the last six groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -46,10 +54,6 @@ enum PlaybackState : int {
 int GetPlaybackState();
 void SetPlaybackState(int state);
 
-// The channel count of the record search.
-int GetRecordSearchChannelCount();
-void SetRecordSearchChannelCount(int count);
-
 // The current output's playback audio flag (0 at start).
 int SetPlaybackAudioOn(int on);
 int IsPlaybackAudioOn();
@@ -58,11 +62,11 @@ HWND CreatePlaybackBar(HWND owner);
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
     X(OpenDiskManagerDialog)   \
-    X(OpenDeviceFileDialog)    \
+    X(OpenSelectChanDialog)    \
+    X(OpenFormatDialog)        \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
@@ -110,6 +114,27 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The record search's channel list: 48 entries (channel numbers from 1),
+// the first GetRecordSearchChannelCount used.
+enum { RECORD_SEARCH_CHANNELS = 48 };
+int* GetRecordSearchChannels();
+// Keeps a copy of the request the record search built last.
+void SavePlaybackRequest(const PlaybackRequest* request);
+// The current output enters playback (screen mode and engine) / goes back
+// to live view with no origin.
+void EnterPlaybackMode();
+void LeavePlaybackMode();
+// Starts file GetPlayFileIndex () on the selected playback channels:
+// 0 or the engine's start error.
+int RestartFilePlayback();
+// Shows a playback error number (the stand-in records it).
+void ShowPlaybackError(HWND window, int number);
+// 1: hides the IP channels of the other outputs' live view for a playback;
+// 0 brings them back.
+void HideIpChannelsForPlayback(int flag);
+void SetChannelSelectCancelled(int flag);
+int IsChannelSelectCancelled();
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);
