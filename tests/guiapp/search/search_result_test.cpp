@@ -136,6 +136,24 @@ TEST_F(SearchResultTest, AFileTheEngineCannotReadIsLeftOutAndTheRowsKeepTheirFil
     });
 }
 
+TEST_F(SearchResultTest, RecordsTheEngineLeavesUnwrittenShowZeros) {
+    // The simulated engine writes only the channel byte of each record.
+    ResetEngineOps();
+    SetFoundFileCount(2);
+    RunModal([&] { return OpenSearchResultDialog(Host()); }, [&](HWND dialog) {
+        const auto rows = Cells(GetDlgItem(dialog, IDC_RESULT_LIST));
+        ASSERT_EQ(rows.size(), 2u);
+        for (const auto& row : rows) {
+            EXPECT_EQ(row[0].text, "A1");
+            EXPECT_EQ(row[1].text, "1");
+            EXPECT_EQ(row[3].text, "00:00:00");
+            EXPECT_EQ(row[4].text, "0KB");
+        }
+        EXPECT_EQ(TotalText(dialog), Total("0KB"));
+        SendMessage(dialog, MSG_CLOSE, 0, 0);
+    });
+}
+
 TEST_F(SearchResultTest, TotalsAboveFourGigabytesAreSummedWide) {
     for (int i = 0; i < 3; ++i) RecordEngine::files.push_back(MakeFile(1, 0, 0, 0xFFFFFC00u, 0));
     Open([&](HWND dialog, HWND list) {
