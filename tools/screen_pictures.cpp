@@ -10,6 +10,7 @@ void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
 void AddResultPictures(std::vector<ResourceFile>& out);
+void AddPlaybackPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
@@ -17,6 +18,7 @@ void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLogPictures(out);
     AddHelpPictures(out);
     AddResultPictures(out);
+    AddPlaybackPictures(out);
 }
 
 }  // namespace iconart

@@ -15,6 +15,8 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "playback_operations.h"
+#include "playback_state.h"
 #include "screen_dialog.h"
 #include "screen_seams.h"
 #include "search_result_dialog.h"

@@ -6,6 +6,7 @@
 #include "engine_port.h"
 #include "gui_engine.h"
 #include "gui_services.h"
+#include "playback_operations.h"
 #include "screen_services.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback, backup, format and area-editor
-// screens replace these with their own state (the upgrade busy byte is the
-// upgrade pages' own, system/upgrade_watch.cpp, the backup busy flag the
-// backup progress dialog's, backup/backup_progress_dialog.cpp); the questions, the
+// and the notices do nothing. The playback flags are the playback state's
+// (playback/), the backup busy flag the backup progress dialog's
+// (backup/backup_progress_dialog.cpp); the format and area-editor screens
+// replace these with their own state (the upgrade busy byte is the
+// upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
 // the live view's (liveview/), the start-up notice's close the notice's
@@ -18,6 +19,8 @@
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "playback_bar_labels.h"
+#include "playback_state.h"
 #include "record_search_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -26,8 +29,6 @@
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> playbackPanelShown{0};
-    std::atomic<int> playbackZoomed{0};
     std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
@@ -37,11 +38,6 @@ ServiceFlags g_services;
 
 }  // namespace
 
-int IsPlaybackPanelShown() { return g_services.playbackPanelShown; }
-void SetPlaybackPanelShown(int shown) { g_services.playbackPanelShown = shown; }
-int IsPlaybackZoomed() { return g_services.playbackZoomed; }
-void SetPlaybackZoomed(int zoomed) { g_services.playbackZoomed = zoomed; }
-void StopPlayback(HWND) {}
 
 int GetFormatState() { return g_services.formatState; }
 void SetFormatState(int state) { g_services.formatState = state; }
@@ -63,8 +59,8 @@ void ResetAppServices() {
     ResetLiveRestartState();
     g_shutdownNoticeKind = -1;
     ResetPanelFlags();
-    g_services.playbackPanelShown = 0;
-    g_services.playbackZoomed = 0;
+    ResetPlaybackState();
+    ResetBarLabels();
     ResetBackupProgressState();
     ResetRecordSearchState();
     g_services.formatState = FORMAT_STATE_IDLE;

@@ -18,47 +18,19 @@
 
 namespace {
 
-struct SelectedChannels {
-    int channels[SELECTED_PLAYBACK_CHANNELS] = {};
-    int count = 0;
-};
-
 struct SeamValues {
-    int playbackState[2] = {PLAYBACK_STOPPED, PLAYBACK_STOPPED};  // main, other output
-    int recordSearchList[RECORD_SEARCH_CHANNELS] = {};
-    int channelSelectCancelled = 0;
-    SelectedChannels selected[2];  // main, other output
-    int audioOn[2] = {0, 0};
+    int recordSearchChannels[RECORD_SEARCH_CHANNELS] = {};
 };
 SeamValues g_seams;
 
 std::mutex g_callsLock;
 std::vector<std::string> g_calls;
 
-int CurrentIndex() { return GetCurDispDev() == GetMainDispDev() ? 0 : 1; }
-int& CurrentPlaybackState() { return g_seams.playbackState[CurrentIndex()]; }
-SelectedChannels& CurrentSelected() { return g_seams.selected[CurrentIndex()]; }
-
 void Record(const char* name) { RecordSeamCall(name); }
 
 }  // namespace
 
-void ClearPlaybackBarHints(HWND /*bar*/) {}
-
-int GetPlaybackState() { return CurrentPlaybackState(); }
-void SetPlaybackState(int state) { CurrentPlaybackState() = state; }
-
-int SetPlaybackAudioOn(int on) {
-    RecordSeamCall("SetPlaybackAudioOn");
-    g_seams.audioOn[CurrentIndex()] = on;
-    return on;
-}
-int IsPlaybackAudioOn() { return g_seams.audioOn[CurrentIndex()]; }
-
-HWND CreatePlaybackBar(HWND /*owner*/) {
-    RecordSeamCall("CreatePlaybackBar");
-    return HWND_INVALID;
-}
+int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
 
 #define SCREEN_SEAM_DEFINE(Name) \
     int Name(HWND) {             \
@@ -87,11 +59,6 @@ int OpenVideoAdjustDialog(HWND /*owner*/) {
     return 0;
 }
 
-HWND CreatePlaybackSelectPanel(HWND /*owner*/) {
-    Record("CreatePlaybackSelectPanel");
-    return HWND_INVALID;
-}
-
 int OpenResolutionConfirmDialog(HWND /*owner*/) {
     Record("OpenResolutionConfirmDialog");
     return 0;
@@ -113,63 +80,13 @@ int GetOsdEditChannel() {
 
 int GetAreaSetupChannel() { return GetOsdEditChannel(); }
 
-int* GetSelectedPlaybackChannels() { return CurrentSelected().channels; }
-int GetSelectedPlaybackChannelCount() { return CurrentSelected().count; }
-
-void SetSelectedPlaybackChannelCount(int count) {
-    CurrentSelected().count = std::clamp(count, 0, static_cast<int>(SELECTED_PLAYBACK_CHANNELS));
-    SetPlaybackTileCount(count);
-}
-
-void ClearSelectedPlaybackChannels() {
-    std::fill(std::begin(CurrentSelected().channels), std::end(CurrentSelected().channels), 0);
-}
-
-int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
-    Record("RunPlaybackRequest");
-    EnableDispSwitch(0);
-    const int result = EnginePlaybackSetChannels(request, output, exceeded);
-    if (result >= 0) SetFoundFileCount(result);
-    EnableDispSwitch(1);
-    return result;
-}
-
 int GetPictureSetChannel() { return -1; }
 
-int* GetRecordSearchChannels() { return g_seams.recordSearchList; }
-
-void SavePlaybackRequest(const PlaybackRequest* /*request*/) { Record("SavePlaybackRequest"); }
-
-void EnterPlaybackMode() {
-    Record("EnterPlaybackMode");
-    SetScreenMode(SCREEN_MODE_PLAYBACK);
-    EngineEnterPlaybackMode(GetCurDispDev());
+int OpenEventChannelSelect(HWND /*host*/) {
+    Record("OpenEventChannelSelect");
+    SetChannelSelectCancelled(1);
+    return 0;
 }
-
-void LeavePlaybackMode() {
-    Record("LeavePlaybackMode");
-    SetScreenMode(SCREEN_MODE_LIVE);
-    SetPlaybackOrigin(PLAYBACK_FROM_LIVE, HWND_INVALID, HWND_INVALID);
-}
-
-int RestartFilePlayback() {
-    Record("RestartFilePlayback");
-    int handle = 0;
-    const SelectedChannels& selected = CurrentSelected();
-    return EnginePlaybackStartByFile(GetCurLoginId(), GetPlayFileIndex(), selected.channels, selected.count,
-                                     GetCurDispDev(), &handle, 1);
-}
-
-void ShowPlaybackError(HWND /*window*/, int number) {
-    RecordSeamCall(("ShowPlaybackError " + std::to_string(number)).c_str());
-}
-
-void HideIpChannelsForPlayback(int flag) {
-    RecordSeamCall(("HideIpChannelsForPlayback " + std::to_string(flag)).c_str());
-}
-
-void SetChannelSelectCancelled(int flag) { g_seams.channelSelectCancelled = flag; }
-int IsChannelSelectCancelled() { return g_seams.channelSelectCancelled; }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);

@@ -27,6 +27,14 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"playback", "nosourcehint", "i"},          // the channel without a source
     {"playback", "nosourcehint2", "i"},         // the channel (0)
     {"ipcameraset", "nosourcehint", "s"},       // the camera
+    // Playback (gui/guiapp/playback/): its errors, questions and notices.
+    {"playback", "playback_error_skip", "s"},    // the channel without a record at that time
+    {"playback", "playback_error_exceed", "i"},  // the engine's limit
+    {"playback", "playback_error_noright", "s"}, // the refused channels' names
+    {"playback", "maxchan_backplay", "i"},       // the channel limit of backward play
+    {"playback", "saveclip", "i"},               // the clips cut
+    {"playback", "permissionhint", "iss"},       // clips cut, refused and permitted channels
+    {"playback", "maxclip", "i"},                // the most clips at once
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},

@@ -303,7 +303,14 @@ TEST_F(LogResultTest, PlayNeedsThePlaybackRight) {
                 EXPECT_FALSE(IsWindowVisible(dialog));
                 EXPECT_FALSE(IsWindowVisible(search));
                 EXPECT_EQ(IsPlaybackAudioOn(), 1);
-                EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"SetPlaybackAudioOn", "CreatePlaybackBar"}));
+                // The playback bar took over; closing it brings the log back.
+                const HWND bar = GetPlaybackBarWindowEx(3);
+                ASSERT_NE(bar, HWND_INVALID);
+                EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+                SendMessage(bar, MSG_CLOSE, 0, 0);
+                EXPECT_EQ(GetPlaybackBarWindowEx(3), HWND_INVALID);
+                EXPECT_TRUE(IsWindowVisible(dialog));
+                EXPECT_TRUE(IsWindowVisible(search));
             }
         });
         SetLogSearchWindow(HWND_INVALID);

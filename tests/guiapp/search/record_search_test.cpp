@@ -240,7 +240,11 @@ TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
         EXPECT_FALSE(IsWindowVisible(dialog));
         EXPECT_FALSE(IsWindowVisible(menu));
         EXPECT_EQ(IsPlaybackAudioOn(), 1);
-        EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"SetPlaybackAudioOn", "CreatePlaybackBar"}));
+        HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+        ASSERT_NE(bar, HWND_INVALID) << "the playback bar is up";
+        SendMessage(bar, MSG_CLOSE, 0, 0);
+        Pump();
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "back from playback";
     });
     SetMainMenuWindow(HWND_INVALID);
     DestroyMainWindow(menu);

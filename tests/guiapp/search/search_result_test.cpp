@@ -209,9 +209,18 @@ TEST_F(SearchResultTest, PlayingAFile) {
     static int startResult = 0;
     startResult = 0;
     EngineOverride start(&EngineOps::PlaybackStartByFile,
-                         +[](int, int, const int32_t*, int, int, int*, int) { return startResult; });
+                         +[](int, int, const int32_t*, int, int, int* handle, int) {
+                             if (handle) *handle = 0;
+                             return startResult;
+                         });
+    auto starts = [](EngineCallLog& log) {
+        int n = 0;
+        for (const EngineCallRecord& c : log.Take()) n += c.op == "EnginePlaybackStartByFile";
+        return n;
+    };
     Open([&](HWND dialog, HWND list) {
-        // One channel searched: the file's channel and times.
+        EngineCallLog log;
+        // One channel searched: the file's channel and times, under the bar.
         SetRecordSearchChannelCount(1);
         SearchResultListNotify(list, IDC_RESULT_LIST, RESULT_PLAY_CLICK, 1);
         EXPECT_EQ(GetPlayFileIndex(), 2);
@@ -228,27 +237,33 @@ TEST_F(SearchResultTest, PlayingAFile) {
         EXPECT_EQ(h2, search);
         EXPECT_FALSE(IsWindowVisible(dialog));
         EXPECT_FALSE(IsWindowVisible(search));
-        EXPECT_EQ(TakeSeamCalls(),
-                  (std::vector<std::string>{"EnterPlaybackMode", "RestartFilePlayback", "CreatePlaybackBar"}));
-        ShowWindow(dialog, SW_SHOWNORMAL);
+        EXPECT_EQ(starts(log), 1);
+        HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+        ASSERT_NE(bar, HWND_INVALID);
         // During playback on this output: nothing.
-        HWND bar = OpenWindow({0, 700, 1024, 768});
-        SetPlaybackBarWindow(bar);
         EXPECT_EQ(PlaySearchResultFile(dialog, 0), 0);
-        EXPECT_TRUE(TakeSeamCalls().empty());
-        SetPlaybackBarWindow(HWND_INVALID);
-        DestroyMainWindow(bar);
-        // Several channels: the channel dialog chooses.
-        SetRecordSearchChannelCount(2);
-        EXPECT_EQ(PlaySearchResultFile(dialog, 0), 0);
-        EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenSelectChanDialog", "CreatePlaybackBar"}));
+        EXPECT_EQ(starts(log), 0);
+        SendMessage(bar, MSG_CLOSE, 0, 0);
+        Pump();
         ShowWindow(dialog, SW_SHOWNORMAL);
+        ASSERT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
+        // Several channels: the channel dialog chooses; cancelled, no bar.
+        SetRecordSearchChannelCount(2);
+        bool chooser = false;
+        OnNextDialog([&](HWND select) {
+            chooser = true;
+            SendMessage(select, MSG_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(PlaySearchResultFile(dialog, 0), 0);
+        EXPECT_TRUE(chooser);
+        EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
+        EXPECT_TRUE(IsWindowVisible(dialog));
         // A failed start: its error, back to live view, the list stays.
         SetRecordSearchChannelCount(1);
         startResult = -3;
+        AnswerNextBox(IDOK);
         EXPECT_EQ(PlaySearchResultFile(dialog, 0), -3);
-        EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"EnterPlaybackMode", "RestartFilePlayback",
-                                                              "LeavePlaybackMode", "ShowPlaybackError -3"}));
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
         EXPECT_TRUE(IsWindowVisible(dialog));
         // IP channels in the way, answered no.
         startResult = -8;
@@ -256,6 +271,7 @@ TEST_F(SearchResultTest, PlayingAFile) {
         EXPECT_EQ(PlaySearchResultFile(dialog, 0), -8);
         EXPECT_EQ(Boxes().back().text, Caption("playback", "playback_err_closeipc"));
         EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
     });
     SetRecordSearchWindow(HWND_INVALID);
     DestroyMainWindow(search);
