@@ -9,6 +9,7 @@ void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_
 void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
+void AddPtzPictures(std::vector<ResourceFile>& out);
 void AddResultPictures(std::vector<ResourceFile>& out);
 void AddPlaybackPictures(std::vector<ResourceFile>& out);
 
@@ -17,6 +18,7 @@ void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddMenuPictures(out);
     AddLogPictures(out);
     AddHelpPictures(out);
+    AddPtzPictures(out);
     AddResultPictures(out);
     AddPlaybackPictures(out);
 }

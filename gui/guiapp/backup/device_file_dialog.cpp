@@ -10,6 +10,7 @@
 #include "busy_cursor.h"
 #include "config.h"
 #include "control.h"
+#include "format_dialog.h"
 #include "gdi.h"
 #include "gui_engine.h"
 #include "gui_state.h"

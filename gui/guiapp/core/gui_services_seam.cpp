@@ -2,7 +2,8 @@
 // land. The flags are kept here so that the desktop's checks can be driven,
 // and the notices do nothing. The playback flags are the playback state's
 // (playback/), the backup busy flag the backup progress dialog's
-// (backup/backup_progress_dialog.cpp); the format and area-editor screens
+// (backup/backup_progress_dialog.cpp), the format state the format
+// dialog's (storage/format_dialog.cpp); the area-editor screens
 // replace these with their own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
@@ -21,6 +22,8 @@
 #include "model_checks.h"
 #include "playback_bar_labels.h"
 #include "playback_state.h"
+#include "ptz_control.h"
+#include "ptz_tables.h"
 #include "record_search_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -29,7 +32,6 @@
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
 };
@@ -38,9 +40,6 @@ ServiceFlags g_services;
 
 }  // namespace
 
-
-int GetFormatState() { return g_services.formatState; }
-void SetFormatState(int state) { g_services.formatState = state; }
 
 int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
 int GetAreaSetupSavedView() { return g_services.areaSavedView; }
@@ -54,6 +53,8 @@ void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
+    ResetPtzControl();
+    ClearPtzChannelTables(0);
     ResetLiveLayoutState();
     ResetAreaEditState();
     ResetLiveRestartState();
@@ -63,7 +64,7 @@ void ResetAppServices() {
     ResetBarLabels();
     ResetBackupProgressState();
     ResetRecordSearchState();
-    g_services.formatState = FORMAT_STATE_IDLE;
+    SetFormatState(FORMAT_STATE_IDLE);
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;
     SetUpgradeBusyFlag(0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -20,6 +21,8 @@ namespace {
 
 struct SeamValues {
     int recordSearchChannels[RECORD_SEARCH_CHANNELS] = {};
+    ExceptionConfig* exceptionBlock = nullptr;
+    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -98,6 +101,17 @@ std::vector<std::string> TakeSeamCalls() {
     std::vector<std::string> calls;
     calls.swap(g_calls);
     return calls;
+}
+
+ExceptionConfig* GetExceptionEditState(int* index) {
+    Record("GetExceptionEditState");
+    if (index) *index = g_seams.exceptionIndex;
+    return g_seams.exceptionBlock;
+}
+
+void SetExceptionEditState(ExceptionConfig* block, int index) {
+    g_seams.exceptionBlock = block;
+    g_seams.exceptionIndex = index;
 }
 
 void ResetScreenSeams() {

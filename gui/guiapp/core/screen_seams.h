@@ -17,8 +17,8 @@
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
 //   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the event channel selection (OpenEventChannelSelect: cancelled);
-//   - the format dialog (OpenFormatDialog).
+//   - the exception settings' linkage block (GetExceptionEditState);
+//   - the event channel selection (OpenEventChannelSelect: cancelled).
 // Each stand-in of the last three groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -27,6 +27,7 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "gui_state.h"
 #include "playback_bar.h"
 #include "playback_panel.h"
 #include "playback_state.h"
@@ -41,19 +42,16 @@ int* GetRecordSearchChannels();
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
-    X(OpenDiskManagerDialog)   \
-    X(OpenFormatDialog)        \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenAlarmSourceDialog)   \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)
+    X(OpenEditPasswordDialog)  \
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
@@ -79,6 +77,10 @@ int GetPictureSetChannel();
 // The event playback's channel selection, modal over host: closed at once
 // as by Cancel (the channel-select-cancelled flag set); 0.
 int OpenEventChannelSelect(HWND host);
+
+// The exception settings' linkage block and its current record index.
+ExceptionConfig* GetExceptionEditState(int* index);
+void SetExceptionEditState(ExceptionConfig* block, int index);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

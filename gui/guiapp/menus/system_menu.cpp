@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "alarm_source_dialog.h"
 #include "app_messages.h"
 #include "control.h"
 #include "gui_state.h"
@@ -10,6 +11,7 @@
 #include "layout_buttons.h"
 #include "menu_buttons.h"
 #include "model_checks.h"
+#include "ptz_set_dialog.h"
 #include "record_set_sheet.h"
 #include "screen_dialog.h"
 #include "rs232_set_dialog.h"
