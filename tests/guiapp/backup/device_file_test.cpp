@@ -300,8 +300,14 @@ TEST_F(DeviceFileTest, TheFreeSizeDecidesWhetherTheBackupStarts) {
 
 TEST_F(DeviceFileTest, FormatReleasesTheDeviceAroundTheFormatDialog) {
     EngineCallLog log;
+    bool formatOpened = false;
     Open(DEV_FILES_BACKUP, [&](HWND dialog) {
         log.Take();
+        OnNextDialog([&](HWND format) {
+            formatOpened = true;
+            EXPECT_EQ(GetDispSwitchEnabled(), 0) << "no output switch during the format";
+            SendMessage(format, MSG_CLOSE, 0, 0);
+        });
         SendMessage(dialog, MSG_COMMAND, IDC_BACKUP_FORMAT, 0);
         const std::vector<std::string> ops = Ops(log);
         EXPECT_TRUE(Has(ops, "EngineReleaseBackupDevice"));
@@ -309,7 +315,7 @@ TEST_F(DeviceFileTest, FormatReleasesTheDeviceAroundTheFormatDialog) {
         EXPECT_EQ(GetFormatTarget(), 2);
         EXPECT_EQ(GetDispSwitchEnabled(), 1);
     });
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenFormatDialog"}));
+    EXPECT_TRUE(formatOpened);
 }
 
 TEST_F(DeviceFileTest, ExportAnswers) {
