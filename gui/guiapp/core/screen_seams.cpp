@@ -22,9 +22,6 @@ namespace {
 
 struct SeamValues {
     int recordSearchChannels[RECORD_SEARCH_CHANNELS] = {};
-    int recordSearchChannelCount = 0;
-    uint64_t backupSize = 0;
-    DeviceFileState deviceFile = {};
     ExceptionConfig* exceptionBlock = nullptr;
     int exceptionIndex = -1;
 };
@@ -38,8 +35,6 @@ void Record(const char* name) { RecordSeamCall(name); }
 }  // namespace
 
 int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
-int GetRecordSearchChannelCount() { return g_seams.recordSearchChannelCount; }
-void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannelCount = count; }
 
 #define SCREEN_SEAM_DEFINE(Name) \
     int Name(HWND) {             \
@@ -101,19 +96,11 @@ int OpenAlarmExceptionDialog(HWND /*owner*/) {
     return 0;
 }
 
-void SetSearchResultBackupSize(uint32_t low, uint32_t high) {
-    Record("SetSearchResultBackupSize");
-    g_seams.backupSize = static_cast<uint64_t>(high) << 32 | low;
-}
-uint64_t GetSearchResultBackupSize() { return g_seams.backupSize; }
-
 int OpenEventChannelSelect(HWND /*host*/) {
     Record("OpenEventChannelSelect");
     SetChannelSelectCancelled(1);
     return 0;
 }
-
-DeviceFileState* GetDeviceFileState() { return &g_seams.deviceFile; }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
