@@ -28,8 +28,6 @@ struct SeamValues {
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
-    ExceptionConfig* exceptionBlock = nullptr;
-    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -150,17 +148,6 @@ std::vector<std::string> TakeSeamCalls() {
     std::vector<std::string> calls;
     calls.swap(g_calls);
     return calls;
-}
-
-ExceptionConfig* GetExceptionEditState(int* index) {
-    Record("GetExceptionEditState");
-    if (index) *index = g_seams.exceptionIndex;
-    return g_seams.exceptionBlock;
-}
-
-void SetExceptionEditState(ExceptionConfig* block, int index) {
-    g_seams.exceptionBlock = block;
-    g_seams.exceptionIndex = index;
 }
 
 void ResetScreenSeams() {

@@ -60,7 +60,6 @@ HWND CreatePlaybackBar(HWND owner);
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
-    X(OpenAlarmOutputDialog)   \
     X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
@@ -70,7 +69,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenNetSetDialog)        \
     X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
-    X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
     X(OpenEditPasswordDialog)  \
     X(OpenEmailSetDialog)
@@ -110,10 +108,6 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
-
-// The exception settings' linkage block and its current record index.
-ExceptionConfig* GetExceptionEditState(int* index);
-void SetExceptionEditState(ExceptionConfig* block, int index);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);
