@@ -124,6 +124,17 @@ TEST_F(AlarmOutputTest, ListsNoMoreOutputsThanTheStatesCanTell) {
     }
 }
 
+TEST_F(AlarmOutputTest, ACameraTheEngineSaysNothingOfAddsNoRowsAndAddressesStayInTheirField) {
+    g_alarm.ipMask |= 0x10;                     // IP channel 5: no counts, no record written
+    g_alarm.addresses[3] = std::string(64, 'a');  // fills the field, no end
+    InDialog([&](HWND dialog) {
+        HWND list = List(dialog);
+        ASSERT_EQ(Rows(list), 6);
+        EXPECT_EQ(Cell(list, 5, 0), "D3->2");
+        EXPECT_EQ(Cell(list, 5, 2), std::string(64, 'a'));
+    });
+}
+
 TEST_F(AlarmOutputTest, SelectingAnOutputThatIsOnOffersToClearIt) {
     g_states.local = 0x1;
     g_states.ip[3] = 0x1;
