@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -138,6 +139,14 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
 
 int GetPictureSetChannel() { return -1; }
 
+namespace {
+int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};
+}  // namespace
+
+int* GetRecordSearchChannels() { return g_recordSearchChannelList; }
+
+void ShowPlaybackPanelButton(HWND /*bar*/, int /*show*/) { RecordSeamCall("ShowPlaybackPanelButton"); }
+
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);
@@ -152,5 +161,6 @@ std::vector<std::string> TakeSeamCalls() {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
+    std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
     TakeSeamCalls();
 }

@@ -23,7 +23,9 @@
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
-//   - the picture settings' GetPictureSetChannel (answers -1).
+//   - the picture settings' GetPictureSetChannel (answers -1);
+//   - the record search's channel list (GetRecordSearchChannels) and the
+//     playback bar's ShowPlaybackPanelButton (records its call).
 // Each stand-in of the last five groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -32,6 +34,7 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "gui_state.h"
 
 // Clears the playback bar's button hints (nothing to clear without a bar).
 void ClearPlaybackBarHints(HWND bar);
@@ -60,14 +63,12 @@ HWND CreatePlaybackBar(HWND owner);
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
-    X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenUserSetDialog)       \
     X(OpenEditPasswordDialog)  \
@@ -108,6 +109,14 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The channel the picture settings show, which the record settings start
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
+
+// The record search's channel list: 48 entries (channel numbers from 1),
+// the first GetRecordSearchChannelCount used. All 0 until the search fills it.
+enum { RECORD_SEARCH_CHANNELS = 48 };
+int* GetRecordSearchChannels();
+
+// The playback bar's show-panel button (show 0) or hide-panel button (1).
+void ShowPlaybackPanelButton(HWND bar, int show);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

@@ -58,10 +58,11 @@ int GetOsdBoxSize(int box, int channel, int* width, int* height) {
     else return 0;
     const int64_t w = GetCurScreenWidth(), h = GetCurScreenHeight();
     const int64_t refW = std::max(g_areaRefWidth, 1), refH = std::max(g_areaRefHeight, 1);
-    // The engine's character count is outside data: kept to what fits the
-    // arithmetic and the screen.
-    const int64_t columns = std::clamp<int64_t>(chars, 0, 1 << 16);
-    if (width) *width = static_cast<int>(std::min(w * 16 * columns / refW, 4 * w));
+    // The engine's character count is outside data, and its answer for the
+    // name box (64) would make a box wider than the picture: a box holds at
+    // most as many 16-pixel columns as the reference frame is wide.
+    const int64_t columns = std::clamp<int64_t>(chars, 0, refW / 16);
+    if (width) *width = static_cast<int>(w * 16 * columns / refW);
     if (height) *height = static_cast<int>(h * AREA_REF_CELL / refH);
     return 1;
 }

@@ -31,6 +31,19 @@ LRESULT Default(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultMainWinProc(hwnd, message, wParam, lParam);
 }
 
+void DestroyMenuOf(HMENU& menu) {
+    if (menu) DestroyMenu(menu);
+    menu = 0;
+}
+
+// A window made again (tests) frees the menus of the one before.
+void DestroyPopups() {
+    PreviewMenus& m = g_previewMenus;
+    for (HMENU* menu : {&m.liveMain, &m.liveCvbs, &m.ptzMain, &m.ptzCvbs, &m.osd, &m.mask, &m.tamper, &m.motion,
+                        &m.playbackMain, &m.playbackCvbs, &m.zoom})
+        DestroyMenuOf(*menu);
+}
+
 void BuildMainPopups(LPARAM lParam) {
     LoadPopupCaptions();
     std::memset(g_motionGrid, 0, sizeof g_motionGrid);
@@ -80,11 +93,6 @@ void LoadLiveViewPicture() {
         g_liveViewPicture = Bitmap{};
 }
 
-void DestroyMenuOf(HMENU& menu) {
-    if (menu) DestroyMenu(menu);
-    menu = 0;
-}
-
 }  // namespace
 
 LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
@@ -98,6 +106,7 @@ LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
     ApplyStoredLayout(GetMainDispDev());
     ApplyStoredLayout(GetCvbsDispDev());
     LoadPreviewPopupBitmaps();
+    DestroyPopups();
     BuildMainPopups(lParam);
     LoadPreviewMenuBitmaps();
     SetDefaultOsdBoxes();
@@ -113,10 +122,7 @@ LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
 void OnPreviewClose(HWND hwnd) {
     SetPtzDragState(0);
     SetPreviewWindow(HWND_INVALID);
-    PreviewMenus& m = g_previewMenus;
-    for (HMENU* menu : {&m.liveMain, &m.ptzMain, &m.osd, &m.mask, &m.tamper, &m.motion,
-                        &m.playbackMain, &m.zoom})
-        DestroyMenuOf(*menu);
+    DestroyPopups();
     DestroyMainWindow(hwnd);
     PostQuitMessage(hwnd);
     // The picture lives as long as the window.

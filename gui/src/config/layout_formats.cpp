@@ -31,6 +31,9 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},
     {"searchlog", "log_compressionpara_local", "sssss"},
+    // The PTZ menu's cruise page: the route, from 1.
+    {"ptzmenu", "clearhint2", "i"},
+    {"ptzmenu", "stopcruisehint", "i"},
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

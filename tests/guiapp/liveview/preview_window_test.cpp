@@ -83,18 +83,22 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
     std::vector<std::string> configs(calls.begin(), calls.end() - 1);
     for (std::string& call : configs) call = call.substr(0, call.find(','));
-    // The stored layouts of the main and the second output, then the first
-    // channels of outputs 1, 2 and 3; the start-up thread asks last.
-    EXPECT_EQ(configs, (std::vector<std::string>{"EngineGetPreviewConfig(3", "EngineGetPreviewConfig(1",
-                                                 "EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
-                                                 "EngineGetPreviewConfig(3"}));
+    // The stored layouts of the main and the second output first, the first
+    // channels of outputs 1, 2 and 3 last (the live-view menus' channel
+    // sub-menus ask in between); the start-up thread asks after them all.
+    ASSERT_GE(configs.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(configs.begin(), configs.begin() + 2),
+              (std::vector<std::string>{"EngineGetPreviewConfig(3", "EngineGetPreviewConfig(1"}));
+    EXPECT_EQ(std::vector<std::string>(configs.end() - 3, configs.end()),
+              (std::vector<std::string>{"EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
+                                        "EngineGetPreviewConfig(3"}));
     EXPECT_EQ(calls.back().substr(0, 22), "EngineGetWizardConfig(");
-    EXPECT_EQ(TakeSeamCalls(),
-              (std::vector<std::string>{"LoadPopupCaptions", "BuildLivePopupVga", "BuildPtzPopupVga",
-                                        "BuildOsdPopup", "BuildMaskPopup", "BuildTamperPopup", "BuildMotionPopup",
-                                        "BuildPlaybackPopupVga", "BuildZoomPopup", "BuildLivePopupCvbs",
-                                        "BuildPlaybackPopupCvbs", "BuildPtzPopupCvbs", "OpenLangSelectDialog",
-                                        "OpenStartGuideDialog"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenLangSelectDialog", "OpenStartGuideDialog"}));
+    // Every menu the window keeps is built.
+    const PreviewMenus& m = g_previewMenus;
+    for (HMENU menu : {m.liveMain, m.liveCvbs, m.ptzMain, m.ptzCvbs, m.osd, m.mask, m.tamper, m.motion,
+                       m.playbackMain, m.playbackCvbs, m.zoom})
+        EXPECT_NE(IsMenu(menu), 0);
     // The wizard's end leaves the live view taking keys.
     EXPECT_EQ(GetGuiReady(), 1);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
@@ -450,21 +454,23 @@ TEST_F(PreviewTimers, TheMotionRefreshRepaintsOnlyWhenMotionWasReported) {
 using PreviewMessages = LiveViewTest;
 
 TEST_F(PreviewMessages, TheEditorMessagesLoadTheirEditorAndTheMotionOneItsTimer) {
+    // Each editor leaves its own slot count (the OSD editor none).
     struct Case {
         int message;
         const char* load;
+        int regions;
         bool timer;
-    } cases[] = {{MSG_EDIT_OSD, "LoadOsdEditor", false},
-                 {MSG_EDIT_MASK, "LoadMaskEditor", false},
-                 {MSG_EDIT_TAMPER, "LoadTamperEditor", false},
-                 {MSG_EDIT_MOTION, "LoadMotionEditor", true}};
+    } cases[] = {{MSG_EDIT_OSD, "OSD", 7, false},
+                 {MSG_EDIT_MASK, "mask", 4, false},
+                 {MSG_EDIT_TAMPER, "tamper", 1, false},
+                 {MSG_EDIT_MOTION, "motion", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
-        TakeSeamCalls();
+        g_areaRegionCount = 7;
         const int paints = GetLiveViewPaintCount();
         EXPECT_EQ(SendMessage(View(), c.message, 0, 0), 0);
         Pump();
-        EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{c.load}));
+        EXPECT_EQ(g_areaRegionCount, c.regions);
         EXPECT_GT(GetLiveViewPaintCount(), paints);  // the whole window again
         EXPECT_EQ(IsTimerInstalled(View(), TIMER_REFRESH) != 0, c.timer);
         KillTimer(View(), TIMER_REFRESH);
@@ -524,6 +530,8 @@ TEST_F(PreviewMessages, KeysReachTheLiveViewOnceTheGuiIsReady) {
 }
 
 TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
+    DestroyMenu(g_previewMenus.liveMain);
+    g_previewMenus.liveMain = 0;
     EXPECT_EQ(SetSequenceMenuText(1), -1);  // no menu built
     MenuItemInfo head{};
     head.type = MENU_TYPE_TEXT;
@@ -552,8 +560,25 @@ TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
     DestroyMenu(menu);
 }
 
-TEST(PreviewLayout, EveryCaptionTheWindowLooksUpIsThere) {
-    ExpectLayoutLookups({{"preview", "startturn"}, {"preview", "stopturn"}, {"displayset", "resolution_restore"}});
+// Restarts the window system: the last test of the program (the live-view
+// window is made once per program).
+TEST(PreviewLayout, EveryCaptionTheWindowAndItsMenusLookUpIsThere) {
+    std::vector<LayoutLookup> lookups = {{"displayset", "resolution_restore"}};
+    for (const char* key : {"single", "multi", "nextscreen", "playback", "ptzcontrol", "zoomin", "mainmenu",
+                            "startturn", "viceout", "stopturn", "channelsel", "presettransfer", "cruisetransfer",
+                            "tracktransfer", "presetset", "cruiseset", "trackset", "domemenu", "ptzset", "exit",
+                            "channelpos", "timepos", "mainout", "chan_ipc"})
+        lookups.push_back({"preview", key});
+    for (const char* key : {"addlocation", "dellocation", "addall", "delall", "sensity", "exit", "addfullscreen",
+                            "deletefullscreen", "motiondetecton", "motiondetectoff"})
+        lookups.push_back({"pictureset", key});
+    for (const char* key : {"playback_rmenu_chan", "zoomin", "controlpanel", "exit"})
+        lookups.push_back({"playback", key});
+    for (const char* key : {"mode_screen4", "mode_screen6", "mode_screen8", "mode_screen9", "mode_screen16"})
+        lookups.push_back({"previewset", key});
+    for (const char* key : {"preset", "cruise", "track"}) lookups.push_back({"ptzset", key});
+    lookups.push_back({"manualrecord", "channo_static"});
+    ExpectLayoutLookups(lookups);
 }
 
 }  // namespace

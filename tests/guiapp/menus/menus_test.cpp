@@ -21,6 +21,7 @@
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
+#include "preview_window.h"
 #include "screen_dialog.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
@@ -238,7 +239,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog", "alarmoutput"},
-        {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
+        {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog", "diskmanager"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
@@ -249,7 +250,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog", "alarmset", "alarmsource"},
-        {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog"},
+        {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog", "ptzset"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
         {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog", "systemmenu", "exception"},
@@ -466,7 +467,15 @@ TEST_F(MenuTest, ClosingTheMainMenuFinishesWhatWaitedForIt) {
         ClickControl(dialog, IDCANCEL);
     });
     EXPECT_GE(resumeReads(log), 1);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RebuildPreviewPopups", "OpenResolutionConfirmDialog"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenResolutionConfirmDialog"}));
+    // The menus the live view keeps are built again (and freed here).
+    PreviewMenus& menus = g_previewMenus;
+    for (HMENU* menu : {&menus.ptzMain, &menus.ptzCvbs, &menus.osd, &menus.mask, &menus.tamper, &menus.motion,
+                        &menus.playbackMain, &menus.playbackCvbs, &menus.zoom}) {
+        EXPECT_NE(IsMenu(*menu), 0);
+        DestroyMenu(*menu);
+        *menu = 0;
+    }
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetResolutionPending(), 0);
     // Nothing waiting: the live view is only resumed.
