@@ -31,14 +31,6 @@ const void* ListItem(const void* list, int n) {
     return &g_status.entries[n - 1];
 }
 
-AlarmStatusEntry Entry(int kind, int value, const char* address = "") {
-    AlarmStatusEntry e{};
-    e.kind = kind;
-    e.value = value;
-    std::strncpy(e.address, address, sizeof e.address - 1);
-    return e;
-}
-
 class AlarmExceptionTest : public AlarmScreenTest {
 protected:
     void SetUp() override {
@@ -72,20 +64,20 @@ TEST_F(AlarmExceptionTest, EachKindShowsTheColumnsItHas) {
         AlarmStatusEntry entry;
         std::vector<std::string> cells;  // event, channel, input, disk, address
     } cases[] = {
-        {Entry(11, 18, "10.0.0.18"), {Caption("alarmexception", "event_motion"), "D2", "", "", "10.0.0.18"}},
-        {Entry(11, 3, "10.0.0.3"), {Caption("alarmexception", "event_motion"), "A3", "", "", ""}},
-        {Entry(0, 31, "10.0.0.31"), {Caption("alarmexception", "event_hdfull"), "", "", "", ""}},
-        {Entry(0, 17, "10.0.0.17"), {Caption("alarmexception", "event_hdfull"), "", "", "18", "10.0.0.17"}},
-        {Entry(1, 2, "10.0.0.2"), {Caption("alarmexception", "event_hderror"), "", "", "3", ""}},
-        {Entry(9, 3, "10.0.0.3"), {Caption("alarmexception", "event_alarmin"), "", "A<-3", "", ""}},
-        {Entry(9, 3 * 256 + 2, "10.0.3.2"), {Caption("alarmexception", "event_alarmin"), "", "D3<-2", "", "10.0.3.2"}},
-        {Entry(2, 20, "10.0.0.20"), {Caption("alarmexception", "event_netbroken"), "", "", "", ""}},
-        {Entry(3, 0, "10.0.0.9"), {Caption("alarmexception", "event_ipconflict"), "", "", "", "10.0.0.9"}},
-        {Entry(4, 1, "10.0.0.8"), {Caption("alarmexception", "event_illegalaccess"), "", "", "", "10.0.0.8"}},
-        {Entry(32, 17, "10.0.0.7"), {Caption("alarmexception", "event_ipcchanport"), "D1", "", "", "10.0.0.7"}},
-        {Entry(99, 1, "10.0.0.6"), {"Unknown Type Value: 99", "A1", "", "", ""}},
+        {StatusEntry(11, 18, "10.0.0.18"), {Caption("alarmexception", "event_motion"), "D2", "", "", "10.0.0.18"}},
+        {StatusEntry(11, 3, "10.0.0.3"), {Caption("alarmexception", "event_motion"), "A3", "", "", ""}},
+        {StatusEntry(0, 31, "10.0.0.31"), {Caption("alarmexception", "event_hdfull"), "", "", "", ""}},
+        {StatusEntry(0, 17, "10.0.0.17"), {Caption("alarmexception", "event_hdfull"), "", "", "18", "10.0.0.17"}},
+        {StatusEntry(1, 2, "10.0.0.2"), {Caption("alarmexception", "event_hderror"), "", "", "3", ""}},
+        {StatusEntry(9, 3, "10.0.0.3"), {Caption("alarmexception", "event_alarmin"), "", "A<-3", "", ""}},
+        {StatusEntry(9, 3 * 256 + 2, "10.0.3.2"), {Caption("alarmexception", "event_alarmin"), "", "D3<-2", "", "10.0.3.2"}},
+        {StatusEntry(2, 20, "10.0.0.20"), {Caption("alarmexception", "event_netbroken"), "", "", "", ""}},
+        {StatusEntry(3, 0, "10.0.0.9"), {Caption("alarmexception", "event_ipconflict"), "", "", "", "10.0.0.9"}},
+        {StatusEntry(4, 1, "10.0.0.8"), {Caption("alarmexception", "event_illegalaccess"), "", "", "", "10.0.0.8"}},
+        {StatusEntry(32, 17, "10.0.0.7"), {Caption("alarmexception", "event_ipcchanport"), "D1", "", "", "10.0.0.7"}},
+        {StatusEntry(99, 1, "10.0.0.6"), {"Unknown Type Value: 99", "A1", "", "", ""}},
         // Only the low 16 bits decide the address; the channel cell names the whole value.
-        {Entry(7, 0x10003, "10.0.0.5"), {Caption("alarmexception", "event_loss"), "D65523", "", "", ""}},
+        {StatusEntry(7, 0x10003, "10.0.0.5"), {Caption("alarmexception", "event_loss"), "D65523", "", "", ""}},
     };
     std::vector<AlarmStatusEntry> entries;
     for (const auto& c : cases) entries.push_back(c.entry);
@@ -103,7 +95,7 @@ TEST_F(AlarmExceptionTest, EachKindShowsTheColumnsItHas) {
 }
 
 TEST_F(AlarmExceptionTest, StopsAtTheFirstMissingEntryAndReadsAddressesWithinTheirField) {
-    AlarmStatusEntry unterminated = Entry(3, 0);
+    AlarmStatusEntry unterminated = StatusEntry(3, 0);
     std::memset(unterminated.address, 'x', sizeof unterminated.address);
     Give({unterminated});
     g_status.count = 5;  // more than the engine can give
@@ -125,7 +117,7 @@ TEST_F(AlarmExceptionTest, NoAlarmsLeaveTheListEmpty) {
 }
 
 TEST_F(AlarmExceptionTest, TakesTheSizeAndLayoutOfTheOutputItOpensOn) {
-    Give({Entry(11, 3)});
+    Give({StatusEntry(11, 3)});
     const struct {
         int output;
     } cases[] = {{DISP_DEV_VGA}, {DISP_DEV_CVBS}};

@@ -103,6 +103,15 @@ inline AlarmOutConfig NamedOut(const char* name, int delay = 0) {
     return r;
 }
 
+// One entry of the engine's alarm status list.
+inline AlarmStatusEntry StatusEntry(int kind, int value, const char* address = "") {
+    AlarmStatusEntry e{};
+    e.kind = kind;
+    e.value = value;
+    std::strncpy(e.address, address, sizeof e.address - 1);
+    return e;
+}
+
 // The alarm lists: a cell's text, the rows, a row's data word and check.
 inline std::string Cell(HWND list, int row, int column) {
     char text[128] = {};

@@ -37,14 +37,6 @@ int LocalStates() { return 0x5; }
 int IpStates(int) { return 0x2; }
 int Block(ExceptionConfig* block) { return *block = g_block, 0; }
 
-AlarmStatusEntry Entry(int kind, int value, const char* address) {
-    AlarmStatusEntry e{};
-    e.kind = kind;
-    e.value = value;
-    std::strncpy(e.address, address, sizeof e.address - 1);
-    return e;
-}
-
 class AlarmStatusOnX : public AlarmScreenTest {
 protected:
     void SetUp() override {
@@ -57,8 +49,8 @@ protected:
         g_alarm.outs[0] = NamedOut("Siren");
         g_alarm.outs[1] = NamedOut("Strobe");
         g_alarm.outs[3 * 256 + 1] = NamedOut("Gate light");
-        g_entries = {Entry(11, 3, ""), Entry(11, 18, "192.168.1.18"), Entry(0, 17, "10.0.0.17"),
-                     Entry(9, 2, ""), Entry(3, 0, "192.168.1.77"), Entry(99, 1, "")};
+        g_entries = {StatusEntry(11, 3, ""), StatusEntry(11, 18, "192.168.1.18"), StatusEntry(0, 17, "10.0.0.17"),
+                     StatusEntry(9, 2, ""), StatusEntry(3, 0, "192.168.1.77"), StatusEntry(99, 1, "")};
         g_block = ExceptionConfig{};
         g_block.kinds[0].actions = ALARM_ACTION_AUDIO | ALARM_ACTION_ALARM_OUT;
         g_engineOps.GetAlarmStatusList = Status;
