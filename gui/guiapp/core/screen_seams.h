@@ -24,9 +24,13 @@
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
 //   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the record search's channel list (GetRecordSearchChannels) and the
-//     playback bar's ShowPlaybackPanelButton (records its call).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+//   - the detection sensitivity panel (OpenSensitivityDialog);
+//   - the playback keys (HandlePlaybackKey), the bar's panel buttons
+//     (ShowPlaybackPanelButton) and the pending first digit of a two-key
+//     channel number that the live view, playback and PTZ share (its flag
+//     is g_chanDigitPending of preview_input.h);
+//   - the record search's channel list (GetRecordSearchChannels).
+// Each stand-in of the last seven groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -110,13 +114,26 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
 
+// The detection sensitivity panel, modal; 0.
+int OpenSensitivityDialog(HWND owner);
+
+// The playback keys of the live view in SCREEN_MODE_PLAYBACK (bar: the
+// current output's playback bar). 0.
+int HandlePlaybackKey(HWND bar, int message, WPARAM key, LPARAM status);
+// The bar's show-panel (shown 0) or hide-panel (shown 1) button; 0.
+int ShowPlaybackPanelButton(HWND bar, int shown);
+
+// The pending first digit of a two-key channel number, one for the live
+// view and playback: the pending flag, with the digit written to *digit.
+int GetPendingChannelDigit(int* digit);
+void SetPendingChannelDigit(int digit);
+void ClearPendingChannelDigit();
+
 // The record search's channel list: 48 entries (channel numbers from 1),
 // the first GetRecordSearchChannelCount used. All 0 until the search fills it.
 enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
 
-// The playback bar's show-panel button (show 0) or hide-panel button (1).
-void ShowPlaybackPanelButton(HWND bar, int show);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);
