@@ -1,6 +1,7 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback, backup, format and area-editor
+// and the notices do nothing. The format state is the format dialog's
+// (storage/format_dialog.cpp). The playback, backup and area-editor
 // screens replace these with their own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
@@ -28,7 +29,6 @@ struct ServiceFlags {
     std::atomic<int> playbackPanelShown{0};
     std::atomic<int> playbackZoomed{0};
     std::atomic<int> backupBusy{0};
-    std::atomic<int> formatState{FORMAT_STATE_IDLE};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
 };
@@ -44,9 +44,6 @@ void SetPlaybackZoomed(int zoomed) { g_services.playbackZoomed = zoomed; }
 void StopPlayback(HWND) {}
 int GetBackupBusyFlag() { return g_services.backupBusy; }
 void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
-
-int GetFormatState() { return g_services.formatState; }
-void SetFormatState(int state) { g_services.formatState = state; }
 
 int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
 int GetAreaSetupSavedView() { return g_services.areaSavedView; }
@@ -70,7 +67,7 @@ void ResetAppServices() {
     g_services.playbackPanelShown = 0;
     g_services.playbackZoomed = 0;
     g_services.backupBusy = 0;
-    g_services.formatState = FORMAT_STATE_IDLE;
+    SetFormatState(FORMAT_STATE_IDLE);
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;
     SetUpgradeBusyFlag(0);

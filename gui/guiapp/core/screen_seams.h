@@ -64,7 +64,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
-    X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \

@@ -239,7 +239,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
-        {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog"},
+        {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog", "diskmanager"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
