@@ -72,9 +72,8 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
-    X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)  \
-    X(OpenEmailSetDialog)
+    X(OpenEmailSetDialog)      \
+    X(OpenRightSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
