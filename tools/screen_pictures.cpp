@@ -10,6 +10,7 @@ void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
 void AddPtzPictures(std::vector<ResourceFile>& out);
+void AddSystemPictures(std::vector<ResourceFile>& out);  // pictures/system_pictures.cpp
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
@@ -17,6 +18,7 @@ void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLogPictures(out);
     AddHelpPictures(out);
     AddPtzPictures(out);
+    AddSystemPictures(out);
 }
 
 }  // namespace iconart

@@ -65,7 +65,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
     X(OpenDeviceFileDialog)    \
-    X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \

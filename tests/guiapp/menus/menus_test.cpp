@@ -244,7 +244,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog"},
-        {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
+        {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog", "systeminform"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
