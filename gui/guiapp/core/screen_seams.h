@@ -71,8 +71,7 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
-    X(OpenEmailSetDialog)      \
-    X(OpenRightSetDialog)
+    X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE

@@ -11,7 +11,7 @@
 #include "hints.h"
 #include "layout_buttons.h"
 #include "output_state.h"
-#include "screen_seams.h"
+#include "right_set_dialog.h"
 #include "screen_dialog.h"
 #include "text_helpers.h"
 #include "user_rights.h"
