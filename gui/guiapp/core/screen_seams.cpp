@@ -13,6 +13,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
+#include "preview_input.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
 #include "window.h"
@@ -29,6 +30,7 @@ struct SeamValues {
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
+    int pendingDigit = 0;
     ExceptionConfig* exceptionBlock = nullptr;
     int exceptionIndex = -1;
 };
@@ -141,13 +143,45 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
 
 int GetPictureSetChannel() { return -1; }
 
+int OpenSensitivityDialog(HWND /*owner*/) {
+    Record("OpenSensitivityDialog");
+    return 0;
+}
+
+int OpenAlarmExceptionDialog(HWND /*owner*/) {
+    Record("OpenAlarmExceptionDialog");
+    return 0;
+}
+
+int HandlePlaybackKey(HWND /*bar*/, int /*message*/, WPARAM /*key*/, LPARAM /*status*/) {
+    Record("HandlePlaybackKey");
+    return 0;
+}
+
+int ShowPlaybackPanelButton(HWND /*bar*/, int /*shown*/) {
+    Record("ShowPlaybackPanelButton");
+    return 0;
+}
+
+// The flag is the live view's, which the PTZ panel clears too.
+int GetPendingChannelDigit(int* digit) {
+    if (digit) *digit = g_seams.pendingDigit;
+    return g_chanDigitPending;
+}
+
+void SetPendingChannelDigit(int digit) {
+    g_seams.pendingDigit = digit;
+    g_chanDigitPending = 1;
+}
+
+void ClearPendingChannelDigit() { g_seams.pendingDigit = g_chanDigitPending = 0; }
+
 namespace {
 int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};
 }  // namespace
 
 int* GetRecordSearchChannels() { return g_recordSearchChannelList; }
 
-void ShowPlaybackPanelButton(HWND /*bar*/, int /*show*/) { RecordSeamCall("ShowPlaybackPanelButton"); }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
@@ -174,6 +208,7 @@ void SetExceptionEditState(ExceptionConfig* block, int index) {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
+    g_chanDigitPending = 0;
     std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
     TakeSeamCalls();
 }

@@ -24,9 +24,14 @@
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
 //   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the record search's channel list (GetRecordSearchChannels) and the
-//     playback bar's ShowPlaybackPanelButton (records its call).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+//   - the detection sensitivity panel (OpenSensitivityDialog) and the alarm
+//     and exception status list (OpenAlarmExceptionDialog);
+//   - the playback keys (HandlePlaybackKey), the bar's panel buttons
+//     (ShowPlaybackPanelButton) and the pending first digit of a two-key
+//     channel number that the live view, playback and PTZ share (its flag
+//     is g_chanDigitPending of preview_input.h);
+//   - the record search's channel list (GetRecordSearchChannels).
+// Each stand-in of the last seven groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -109,6 +114,23 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
 
+// The detection sensitivity panel and the alarm and exception status list,
+// modal; 0.
+int OpenSensitivityDialog(HWND owner);
+int OpenAlarmExceptionDialog(HWND owner);
+
+// The playback keys of the live view in SCREEN_MODE_PLAYBACK (bar: the
+// current output's playback bar). 0.
+int HandlePlaybackKey(HWND bar, int message, WPARAM key, LPARAM status);
+// The bar's show-panel (shown 0) or hide-panel (shown 1) button; 0.
+int ShowPlaybackPanelButton(HWND bar, int shown);
+
+// The pending first digit of a two-key channel number, one for the live
+// view and playback: the pending flag, with the digit written to *digit.
+int GetPendingChannelDigit(int* digit);
+void SetPendingChannelDigit(int digit);
+void ClearPendingChannelDigit();
+
 // The exception settings' linkage block and its current record index.
 ExceptionConfig* GetExceptionEditState(int* index);
 void SetExceptionEditState(ExceptionConfig* block, int index);
@@ -118,8 +140,6 @@ void SetExceptionEditState(ExceptionConfig* block, int index);
 enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
 
-// The playback bar's show-panel button (show 0) or hide-panel button (1).
-void ShowPlaybackPanelButton(HWND bar, int show);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

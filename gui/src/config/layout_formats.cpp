@@ -27,6 +27,8 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"playback", "nosourcehint", "i"},          // the channel without a source
     {"playback", "nosourcehint2", "i"},         // the channel (0)
     {"ipcameraset", "nosourcehint", "s"},       // the camera
+    // The live-view keys (gui/guiapp/liveview/preview_keys.cpp).
+    {"preview", "channelhint", "s"},            // the name of the disabled channel
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},
