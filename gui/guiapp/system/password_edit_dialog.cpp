@@ -6,6 +6,7 @@
 #include "address_text.h"
 #include "control.h"
 #include "control_edit.h"
+#include "dialog_fields.h"
 #include "gdi.h"
 #include "gui_state.h"
 #include "hints.h"
@@ -41,22 +42,6 @@ int g_row = -1;
 bool Exists(HWND h) { return h && h != HWND_INVALID; }
 bool AdminLoggedIn() { return IsAdminUser(GetCurUserIndex()) != 0; }
 
-void GetFieldText(HWND dialog, int id, char* out, int size) {
-    std::memset(out, 0, static_cast<size_t>(size));
-    HWND field = GetDlgItem(dialog, id);
-    if (Exists(field)) SendMessage(field, MSG_GETTEXT, static_cast<WPARAM>(size - 1), reinterpret_cast<LPARAM>(out));
-}
-
-void EmptyField(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    if (Exists(field)) SetWindowText(field, "");
-}
-
-void Focus(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    if (Exists(field)) SetFocusChild(field);
-}
-
 void CreateField(HWND dialog, const Field& f, const char* cls, uint32_t style, const char* text, int widen) {
     const CtrlInfo* r = FindMainRecord(kSection, f.key);
     if (!r) return;
@@ -84,7 +69,7 @@ void InitDialog(HWND dialog) {
         FormatMacText(mac, row->mac);
         CreateField(dialog, kFields[4], "ipedit", kMacStyle, mac, 0);
     }
-    Focus(dialog, IDCANCEL);
+    FocusField(dialog, IDCANCEL);
 }
 
 void Paint(HWND dialog) {
@@ -122,16 +107,16 @@ int ReadPasswordEditDialog(HWND dialog) {
     char oldPassword[65];
     char newPassword[65];
     char confirm[65];
-    GetFieldText(dialog, IDC_PASSWD_OLD, oldPassword, sizeof oldPassword);
+    ReadFieldText(dialog, IDC_PASSWD_OLD, oldPassword, sizeof oldPassword);
     if (std::strncmp(oldPassword, row->password, kTypedLen) != 0) return PASSWORD_EDIT_OLD_WRONG;
-    GetFieldText(dialog, IDC_PASSWD_NEW, newPassword, sizeof newPassword);
-    GetFieldText(dialog, IDC_PASSWD_CONFIRM, confirm, sizeof confirm);
+    ReadFieldText(dialog, IDC_PASSWD_NEW, newPassword, sizeof newPassword);
+    ReadFieldText(dialog, IDC_PASSWD_CONFIRM, confirm, sizeof confirm);
     if (std::strncmp(newPassword, confirm, kTypedLen) != 0) return PASSWORD_EDIT_MISMATCH;
     uint8_t mac[6] = {};
     const bool admin = AdminLoggedIn();
     if (admin) {
         char macText[65];
-        GetFieldText(dialog, IDC_PASSWD_MAC, macText, sizeof macText);
+        ReadFieldText(dialog, IDC_PASSWD_MAC, macText, sizeof macText);
         ParseMacText(macText, mac);
     }
     std::memcpy(row->password, newPassword, kTypedLen);
@@ -144,11 +129,11 @@ void ShowPasswordEditError(HWND dialog, int code) {
         ShowHint(dialog, "setpasswd", "setpasswd_clue");
         EmptyField(dialog, IDC_PASSWD_NEW);
         EmptyField(dialog, IDC_PASSWD_CONFIRM);
-        Focus(dialog, IDC_PASSWD_NEW);
+        FocusField(dialog, IDC_PASSWD_NEW);
     } else if (code == PASSWORD_EDIT_OLD_WRONG) {
         ShowHint(dialog, kSection, "oldpasswd");
         EmptyField(dialog, IDC_PASSWD_OLD);
-        Focus(dialog, IDC_PASSWD_OLD);
+        FocusField(dialog, IDC_PASSWD_OLD);
     }
 }
 

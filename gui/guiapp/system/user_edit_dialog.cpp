@@ -6,6 +6,7 @@
 #include "address_text.h"
 #include "control.h"
 #include "control_edit.h"
+#include "dialog_fields.h"
 #include "gdi.h"
 #include "gui_state.h"
 #include "hints.h"
@@ -38,22 +39,6 @@ int g_mode = USER_EDIT_ADD;
 int g_row = -1;
 
 bool Exists(HWND h) { return h && h != HWND_INVALID; }
-
-void GetFieldText(HWND dialog, int id, char* out, int size) {
-    std::memset(out, 0, static_cast<size_t>(size));
-    HWND field = GetDlgItem(dialog, id);
-    if (Exists(field)) SendMessage(field, MSG_GETTEXT, static_cast<WPARAM>(size - 1), reinterpret_cast<LPARAM>(out));
-}
-
-void EmptyField(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    if (Exists(field)) SetWindowText(field, "");
-}
-
-void Focus(HWND dialog, int id) {
-    HWND field = GetDlgItem(dialog, id);
-    if (Exists(field)) SetFocusChild(field);
-}
 
 HWND CreateField(HWND dialog, int index, const char* cls, uint32_t style, const char* text, int widen) {
     const CtrlInfo* r = FindMainRecord(kSection, kFieldKeys[index]);
@@ -118,7 +103,7 @@ void InitDialog(HWND dialog) {
     CreateLayoutButton(dialog, "commons", "ok", IDC_USEREDIT_OK, 1);
     CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     CreateFields(dialog, *row);
-    Focus(dialog, IDCANCEL);
+    FocusField(dialog, IDCANCEL);
 }
 
 void Paint(HWND dialog) {
@@ -174,11 +159,11 @@ int ReadUserEditDialog(HWND dialog) {
     char name[USER_NAME_LEN + 1];
     char password[kTypedLen + 1];
     char confirm[kTypedLen + 1];
-    GetFieldText(dialog, IDC_USEREDIT_NAME, name, sizeof name);
-    GetFieldText(dialog, IDC_USEREDIT_PASSWORD, password, sizeof password);
-    GetFieldText(dialog, IDC_USEREDIT_CONFIRM, confirm, sizeof confirm);
+    ReadFieldText(dialog, IDC_USEREDIT_NAME, name, sizeof name);
+    ReadFieldText(dialog, IDC_USEREDIT_PASSWORD, password, sizeof password);
+    ReadFieldText(dialog, IDC_USEREDIT_CONFIRM, confirm, sizeof confirm);
     char macText[65];
-    GetFieldText(dialog, IDC_USEREDIT_MAC, macText, sizeof macText);
+    ReadFieldText(dialog, IDC_USEREDIT_MAC, macText, sizeof macText);
     uint8_t mac[6] = {};
     ParseMacText(macText, mac);
     if (const int r = CheckName(name, g_row)) return r;
@@ -208,11 +193,11 @@ void ShowUserEditError(HWND dialog, int code) {
         ShowHint(dialog, "setpasswd", "setpasswd_clue");
         EmptyField(dialog, IDC_USEREDIT_PASSWORD);
         EmptyField(dialog, IDC_USEREDIT_CONFIRM);
-        Focus(dialog, IDC_USEREDIT_PASSWORD);
+        FocusField(dialog, IDC_USEREDIT_PASSWORD);
         return;
     default: return;
     }
-    Focus(dialog, IDC_USEREDIT_NAME);
+    FocusField(dialog, IDC_USEREDIT_NAME);
 }
 
 LRESULT UserEditDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
