@@ -153,6 +153,24 @@ TEST_F(RightSetTest, OfflineIpChannelsKeepTheirPtzBitsAndNoBitPast63IsTouched) {
     EXPECT_EQ(StoreChanRightMask(HWND_INVALID, 0x40), -1) << "a bit without a mask";
 }
 
+TEST_F(RightSetTest, AChooserOverSixtyAnalogChannelsStaysInsideTheMask) {
+    EngineOverride ability(&EngineOps::GetAbility, ServeAbility);
+    EngineOverride ip(&EngineOps::GetIpChannelMask, ServeIpMask);
+    g_analog = 60;
+    g_ipMask = 0xFFFFFFFF;
+    Row().chanMask[CHAN_RIGHT_REMOTE_RECORD] = 0;
+    WithChooser(CHAN_RIGHT_REMOTE_RECORD, [&](HWND dialog) {
+        Tick(dialog, IDC_CHAN_ALL_ANALOG, 1);
+        Tick(dialog, IDC_CHAN_ALL_IP, 1);
+        ClickControl(dialog, IDC_RIGHTS_OK);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    // The grid's 48 boxes are ticked by "all"; the analog channels 49..60
+    // and IP channels 1..4 (bits 60..63) have no box and are cleared, and
+    // nothing is written past bit 63.
+    EXPECT_EQ(Row().chanMask[CHAN_RIGHT_REMOTE_RECORD], uint64_t{0xFFFFFFFFFFFF});
+}
+
 TEST_F(RightSetTest, TheChooserAsksForTheCameraRight) {
     SetCurUserLogin(1, 2);
     for (uint64_t& m : Row().chanMask) m = ~uint64_t{0};
