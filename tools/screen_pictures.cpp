@@ -11,6 +11,8 @@ void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
 void AddPtzPictures(std::vector<ResourceFile>& out);
 void AddSystemPictures(std::vector<ResourceFile>& out);  // pictures/system_pictures.cpp
+void AddResultPictures(std::vector<ResourceFile>& out);
+void AddPlaybackPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
@@ -19,6 +21,8 @@ void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddHelpPictures(out);
     AddPtzPictures(out);
     AddSystemPictures(out);
+    AddResultPictures(out);
+    AddPlaybackPictures(out);
 }
 
 }  // namespace iconart
