@@ -9,16 +9,20 @@ void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_
 void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
-void AddPlaybackPictures(std::vector<ResourceFile>& out);
 void AddPtzPictures(std::vector<ResourceFile>& out);
+void AddSystemPictures(std::vector<ResourceFile>& out);  // pictures/system_pictures.cpp
+void AddResultPictures(std::vector<ResourceFile>& out);
+void AddPlaybackPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
     AddMenuPictures(out);
     AddLogPictures(out);
     AddHelpPictures(out);
-    AddPlaybackPictures(out);
     AddPtzPictures(out);
+    AddSystemPictures(out);
+    AddResultPictures(out);
+    AddPlaybackPictures(out);
 }
 
 }  // namespace iconart

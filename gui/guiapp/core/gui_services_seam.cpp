@@ -1,9 +1,10 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The format state is the format dialog's
-// (storage/format_dialog.cpp), the playback flags the playback state's
-// (playback/). The backup and area-editor screens replace these with their
-// own state (the upgrade busy byte is the
+// and the notices do nothing. The playback flags are the playback state's
+// (playback/), the backup busy flag the backup progress dialog's
+// (backup/backup_progress_dialog.cpp), the format state the format
+// dialog's (storage/format_dialog.cpp); the area-editor screens
+// replace these with their own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
@@ -12,6 +13,7 @@
 #include <atomic>
 
 #include "area_edit_state.h"
+#include "backup_progress_dialog.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
@@ -22,6 +24,7 @@
 #include "playback_state.h"
 #include "ptz_control.h"
 #include "ptz_tables.h"
+#include "record_search_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -29,7 +32,6 @@
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> backupBusy{0};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
 };
@@ -38,8 +40,6 @@ ServiceFlags g_services;
 
 }  // namespace
 
-int GetBackupBusyFlag() { return g_services.backupBusy; }
-void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 
 int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
 int GetAreaSetupSavedView() { return g_services.areaSavedView; }
@@ -62,7 +62,8 @@ void ResetAppServices() {
     ResetPanelFlags();
     ResetPlaybackState();
     ResetBarLabels();
-    g_services.backupBusy = 0;
+    ResetBackupProgressState();
+    ResetRecordSearchState();
     SetFormatState(FORMAT_STATE_IDLE);
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;

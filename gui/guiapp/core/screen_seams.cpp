@@ -22,11 +22,6 @@ namespace {
 
 struct SeamValues {
     int recordSearchChannels[RECORD_SEARCH_CHANNELS] = {};
-    int recordSearchChannelCount = 0;
-    uint64_t backupSize = 0;
-    DeviceFileState deviceFile = {};
-    ExceptionConfig* exceptionBlock = nullptr;
-    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -38,8 +33,6 @@ void Record(const char* name) { RecordSeamCall(name); }
 }  // namespace
 
 int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
-int GetRecordSearchChannelCount() { return g_seams.recordSearchChannelCount; }
-void SetRecordSearchChannelCount(int count) { g_seams.recordSearchChannelCount = count; }
 
 #define SCREEN_SEAM_DEFINE(Name) \
     int Name(HWND) {             \
@@ -96,24 +89,11 @@ int OpenSensitivityDialog(HWND /*owner*/) {
     return 0;
 }
 
-int OpenAlarmExceptionDialog(HWND /*owner*/) {
-    Record("OpenAlarmExceptionDialog");
-    return 0;
-}
-
-void SetSearchResultBackupSize(uint32_t low, uint32_t high) {
-    Record("SetSearchResultBackupSize");
-    g_seams.backupSize = static_cast<uint64_t>(high) << 32 | low;
-}
-uint64_t GetSearchResultBackupSize() { return g_seams.backupSize; }
-
 int OpenEventChannelSelect(HWND /*host*/) {
     Record("OpenEventChannelSelect");
     SetChannelSelectCancelled(1);
     return 0;
 }
-
-DeviceFileState* GetDeviceFileState() { return &g_seams.deviceFile; }
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
@@ -125,17 +105,6 @@ std::vector<std::string> TakeSeamCalls() {
     std::vector<std::string> calls;
     calls.swap(g_calls);
     return calls;
-}
-
-ExceptionConfig* GetExceptionEditState(int* index) {
-    Record("GetExceptionEditState");
-    if (index) *index = g_seams.exceptionIndex;
-    return g_seams.exceptionBlock;
-}
-
-void SetExceptionEditState(ExceptionConfig* block, int index) {
-    g_seams.exceptionBlock = block;
-    g_seams.exceptionIndex = index;
 }
 
 void ResetScreenSeams() {

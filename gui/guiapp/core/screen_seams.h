@@ -1,8 +1,8 @@
 // Stand-ins for screens that are not built yet, used by the shared screen
 // helpers. Each keeps the name and the contract of the real function and is
 // replaced (removed from screen_seams.cpp) when its screen lands:
-//   - the record search: its channel list (GetRecordSearchChannels,
-//     GetRecordSearchChannelCount / SetRecordSearchChannelCount);
+//   - the record search's channel list (GetRecordSearchChannels), kept
+//     here until the playback state holds it;
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
 //   - the language page and the start-up wizard: OpenLangSelectDialog,
@@ -17,13 +17,9 @@
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
 //   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the detection sensitivity panel (OpenSensitivityDialog) and the alarm
-//     and exception status list (OpenAlarmExceptionDialog);
-//   - the record results' backup size (SetSearchResultBackupSize keeps
-//     it), the event channel selection (OpenEventChannelSelect: cancelled)
-//     and the device file browser's chosen file (GetDeviceFileState);
-//   - the exception settings' linkage block (GetExceptionEditState).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+//   - the detection sensitivity panel (OpenSensitivityDialog);
+//   - the event channel selection (OpenEventChannelSelect: cancelled).
+// Each stand-in of the last two groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -31,34 +27,25 @@
 
 #include "common.h"
 #include "gui_engine.h"
+#include "gui_state.h"
 #include "playback_bar.h"
 #include "playback_bar_buttons.h"
 #include "playback_panel.h"
 #include "playback_state.h"
-#include "gui_state.h"
 
 // The record search's channels: 48 entries (channel numbers from 1), the
-// first GetRecordSearchChannelCount() used; tests fill them.
+// first GetRecordSearchChannelCount() used (record_search_state.h).
 enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
-int GetRecordSearchChannelCount();
-void SetRecordSearchChannelCount(int count);
 
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenRecordSearchDialog)  \
-    X(OpenAlarmOutputDialog)   \
-    X(OpenDeviceFileDialog)    \
-    X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
-    X(OpenExceptionSetDialog)  \
-    X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)  \
     X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
@@ -82,28 +69,12 @@ int GetAreaSetupChannel();
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
 
-// The detection sensitivity panel and the alarm and exception status list,
-// modal; 0.
+// The detection sensitivity panel, modal; 0.
 int OpenSensitivityDialog(HWND owner);
-int OpenAlarmExceptionDialog(HWND owner);
 
-// The backup size of the record results (KB, two halves).
-void SetSearchResultBackupSize(uint32_t low, uint32_t high);
-uint64_t GetSearchResultBackupSize();
 // The event playback's channel selection, modal over host: closed at once
 // as by Cancel (the channel-select-cancelled flag set); 0.
 int OpenEventChannelSelect(HWND host);
-// The device file chosen for playback (a path of up to 128 characters) and
-// the mode the browser was opened with.
-struct DeviceFileState {
-    char path[129];
-    int kind;
-};
-DeviceFileState* GetDeviceFileState();
-
-// The exception settings' linkage block and its current record index.
-ExceptionConfig* GetExceptionEditState(int* index);
-void SetExceptionEditState(ExceptionConfig* block, int index);
 
 
 // A stand-in's call, by its name (any thread).

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "alarm_output_dialog.h"
 #include "app_messages.h"
 #include "control.h"
 #include "gui_engine.h"
@@ -16,6 +17,7 @@
 #include "menu_buttons.h"
 #include "screen_dialog.h"
 #include "help_dialog.h"
+#include "record_search_dialog.h"
 #include "screen_seams.h"
 #include "shutdown_dialog.h"
 #include "system_menu.h"

@@ -14,6 +14,7 @@
 #include "live_restart.h"
 #include "playback_bar_labels.h"
 #include "preview_input.h"
+#include "record_search_state.h"
 #include "screen_seams.h"
 #include "window.h"
 
@@ -65,7 +66,7 @@ struct PlaybackGlobals {
     int channelSwitchTime = 0;
     int channelSelectCancelled = 0;
     PlaybackRequest keptRequest = {};
-    int digit = 0;
+    int digit = 0;  // pending when the live view's g_chanDigitPending is set
 };
 
 PlaybackDisplayState g_playbackOutputs[2];  // main, second output
@@ -176,7 +177,6 @@ void SavePlaybackRequest(const PlaybackRequest* request) {
 }
 const PlaybackRequest* GetSavedPlaybackRequest() { return &g_playback.keptRequest; }
 
-// The pending flag is the live view's, which the PTZ panel clears too.
 int GetPendingChannelDigit(int* digit) {
     if (digit) *digit = g_playback.digit;
     return g_chanDigitPending;
@@ -274,4 +274,5 @@ void HideIpChannelsForPlayback(int flag) {
 void ResetPlaybackState() {
     for (PlaybackDisplayState& output : g_playbackOutputs) output.Reset();
     g_playback = PlaybackGlobals{};
+    g_chanDigitPending = 0;
 }

@@ -11,6 +11,7 @@
 #include "playback_bar_buttons.h"
 #include "playback_operations.h"
 #include "playback_state.h"
+#include "device_file_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"

@@ -46,6 +46,9 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     // The PTZ menu's cruise page: the route, from 1.
     {"ptzmenu", "clearhint2", "i"},
     {"ptzmenu", "stopcruisehint", "i"},
+    // The record search's limits (gui/guiapp/search/record_search_state.cpp).
+    {"searchrecord", "searchrec_exceed_play", "ii"},    // the files that can be played, the files found
+    {"searchrecord", "searchrec_detail_maxchan", "i"},  // the most channels of the one-day bar
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

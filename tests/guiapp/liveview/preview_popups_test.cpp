@@ -15,6 +15,7 @@
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"
+#include "record_search_state.h"
 #include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -419,6 +420,7 @@ TEST_F(PopupMenuTest, ARightClickInPlaybackFirstHidesTheSelectionPanel) {
     ShowPlaybackPopup(output, View());
     EXPECT_EQ(GetPbSelectShownEx(output), 0);
     EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_TRUE(TakeSeamCalls().empty()) << "the playback bar's own panel button, no stand-in";
     EXPECT_NE(IsMenu(g_previewMenus.playbackMain), 0);
     EXPECT_NE(g_trackedPopupMenu, nullptr);
     EndTrackPopupMenu();

@@ -9,10 +9,12 @@
 #include "text_helpers.h"
 #include "user_rights.h"
 #include "live_restart.h"
+#include "device_file_dialog.h"
 #include "playback_bar_buttons.h"
 #include "playback_fixture.h"
 #include "playback_operations.h"
 #include "playback_panel.h"
+#include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "window.h"
 
@@ -302,6 +304,14 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
         TakeSeamCalls();
         AnswerNextBox(answer);
         EngineCallLog log;
+        bool browser = false;
+        if (answer == IDYES)
+            OnNextDialog([&](HWND dialog) {
+                browser = true;
+                EXPECT_EQ(GetDeviceFileState()->kind, DEV_FILES_BACKUP);
+                EXPECT_EQ(GetBackupFromClip(), 1);
+                SendMessage(dialog, MSG_CLOSE, 0, 0);
+            });
         StopPlayback(HWND_INVALID);
         EXPECT_EQ(Boxes().back().text, "2 clips were cut. Back them up?");
         const auto calls = log.Take();
@@ -311,9 +321,8 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
             EXPECT_TRUE(TakeSeamCalls().empty());
         } else {
             EXPECT_EQ(Count(calls, "EnginePlaybackClearClips"), 0);
-            EXPECT_EQ(TakeSeamCalls(),
-                      (std::vector<std::string>{"SetSearchResultBackupSize", "OpenDeviceFileDialog"}));
-            EXPECT_EQ(GetSearchResultBackupSize(), 5ull << 20) << "in KB";
+            EXPECT_TRUE(browser) << "the device file browser opened for the clips";
+            EXPECT_EQ(GetSearchResultBackupSize(), int64_t{5} << 20) << "in KB";
             EXPECT_EQ(GetDevFilesMode(), 3);
         }
     }

@@ -15,6 +15,7 @@
 #include "live_view_fixture.h"
 #include "playback_bar_labels.h"
 #include "playback_state.h"
+#include "record_search_state.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
 
