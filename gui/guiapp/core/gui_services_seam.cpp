@@ -16,6 +16,7 @@
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "picture_set_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -27,8 +28,6 @@ struct ServiceFlags {
     std::atomic<int> playbackZoomed{0};
     std::atomic<int> backupBusy{0};
     std::atomic<int> formatState{FORMAT_STATE_IDLE};
-    std::atomic<int> areaSavedView{0};
-    std::atomic<int> areaSavedChannel{0};
 };
 
 ServiceFlags g_services;
@@ -46,13 +45,6 @@ void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 int GetFormatState() { return g_services.formatState; }
 void SetFormatState(int state) { g_services.formatState = state; }
 
-int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
-int GetAreaSetupSavedView() { return g_services.areaSavedView; }
-void SetAreaSetupSaved(int view, int channel) {
-    g_services.areaSavedView = view;
-    g_services.areaSavedChannel = channel;
-}
-
 
 void ResetAppServices() {
     ResetSharedScreenState();
@@ -67,7 +59,6 @@ void ResetAppServices() {
     g_services.playbackZoomed = 0;
     g_services.backupBusy = 0;
     g_services.formatState = FORMAT_STATE_IDLE;
-    g_services.areaSavedView = 0;
-    g_services.areaSavedChannel = 0;
+    ResetPictureSetState();
     SetUpgradeBusyFlag(0);
 }

@@ -13,6 +13,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
+#include "picture_set_sheet.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
 #include "window.h"
@@ -87,11 +88,6 @@ int OpenStartGuideDialog(HWND /*owner*/) {
     return 0;
 }
 
-int OpenVideoAdjustDialog(HWND /*owner*/) {
-    Record("OpenVideoAdjustDialog");
-    return 0;
-}
-
 HWND CreatePlaybackSelectPanel(HWND /*owner*/) {
     Record("CreatePlaybackSelectPanel");
     return HWND_INVALID;
@@ -109,14 +105,6 @@ int RestoreResolution(HWND /*dialog*/) {
     ResetResolutionCountdown();
     return 0;
 }
-
-int GetOsdEditChannel() {
-    int channel = 0;
-    GetPicEditTarget(&channel);
-    return channel;
-}
-
-int GetAreaSetupChannel() { return GetOsdEditChannel(); }
 
 int* GetSelectedPlaybackChannels() { return CurrentSelected().channels; }
 int GetSelectedPlaybackChannelCount() { return CurrentSelected().count; }
@@ -139,7 +127,11 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded) {
     return result;
 }
 
-int GetPictureSetChannel() { return -1; }
+int OpenCameraSourceDialog(HWND owner) {
+    Record("OpenCameraSourceDialog");
+    SetIpcEditChannel(1, 1);
+    return OpenPictureSetDialog(owner);
+}
 
 namespace {
 int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};

@@ -12,14 +12,11 @@
 //     OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
 //     GUI-ready flag raised, the current output back in live view);
-//   - the image adjust panel: OpenVideoAdjustDialog; the playback selection
-//     panel: CreatePlaybackSelectPanel;
+//   - the playback selection panel: CreatePlaybackSelectPanel;
 //   - the resolution-change confirmation: OpenResolutionConfirmDialog,
 //     RestoreResolution (kills the countdown timer on the live-view window
 //     and sets the countdown to 0, as the dialog does; the resolution itself
 //     is the display settings');
-//   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
-//     (the channel of the edit target, SetPicEditTarget);
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
@@ -70,8 +67,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
-    X(OpenPictureSetDialog)    \
-    X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
     X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
@@ -86,18 +81,11 @@ SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 // The language page and the start-up wizard, modal; 0.
 int OpenLangSelectDialog(HWND owner);
 int OpenStartGuideDialog(HWND owner);
-// The image adjust panel, modal; 0.
-int OpenVideoAdjustDialog(HWND owner);
 // The playback channel and date panel; its window (HWND_INVALID: none).
 HWND CreatePlaybackSelectPanel(HWND owner);
 // The confirmation of a changed main-output resolution, and its undo.
 int OpenResolutionConfirmDialog(HWND owner);
 int RestoreResolution(HWND dialog);
-
-// The channel whose OSD boxes are edited and the channel of the mask, tamper
-// and motion editors.
-int GetOsdEditChannel();
-int GetAreaSetupChannel();
 
 // The current output's selected playback channels: 48 entries (channel
 // numbers from 1), the first `count` used. Setting the count also sets the
@@ -112,9 +100,8 @@ void ClearSelectedPlaybackChannels();
 // SetFoundFileCount).
 int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 
-// The channel the picture settings show, which the record settings start
-// on when opened from there; -1 (none) until the picture settings exist.
-int GetPictureSetChannel();
+// The camera source, modal over owner; what the picture settings return.
+int OpenCameraSourceDialog(HWND owner);
 
 // The exception settings' linkage block and its current record index.
 ExceptionConfig* GetExceptionEditState(int* index);

@@ -22,6 +22,7 @@
 #include "playback_tiles.h"
 #include "preview_bitmaps.h"
 #include "preview_window.h"
+#include "picture_set_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"

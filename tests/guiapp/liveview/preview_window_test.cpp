@@ -25,6 +25,17 @@
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "temp_dir.h"
+#include "picture_set_state.h"
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
+
 
 namespace {
 
@@ -210,7 +221,7 @@ TEST_F(PreviewPaint, WithoutThePictureFileOnlyTheOverlayIsDrawn) {
 
 TEST_F(PreviewPaint, TheEditedOsdBoxIsFilledRed) {
     Recreate();  // the boxes where creation puts them
-    SetPicEditTarget(2, nullptr);
+    HandOverEdit(2, nullptr);
     const int c = GetCurCharSize();
     // The channel name box: 64 characters of 16 reference pixels run past
     // the screen; one reference row (32 of 576 lines) high.
@@ -311,7 +322,7 @@ TEST_F(PreviewPaint, TheMotionGridsKeyboardCursorIsRedAndASmallRubberBandIsNotFi
 
 TEST_F(PreviewPaint, MotionRectanglesOfIpCamerasHaveAColourEach) {
     EngineOverride kind(&EngineOps::GetIpCameraType, +[](int) { return 3; });
-    SetPicEditTarget(GetDeviceAbility()->analogChanCount + 2, nullptr);  // IP channel 2
+    HandOverEdit(GetDeviceAbility()->analogChanCount + 2, nullptr);  // IP channel 2
     g_areaRegionCount = 4;
     for (int slot = 0; slot < 4; ++slot) g_areaRegions[slot] = {1, 1, 100 + 200 * slot, 100, 200 + 200 * slot, 300};
     PaintIn(SCREEN_MODE_MOTION_EDIT);
