@@ -75,6 +75,15 @@ void CopyName(char (&out)[OSD_NAME_BYTES], const char* name, size_t nameSize) {
     CopyTextCut(out, sizeof out, text);
 }
 
+// The field cuts its text by bytes: a GB2312 lead byte left at the end
+// without its second byte is no character and goes.
+void DropHalfCharacter(char (&name)[OSD_NAME_BYTES]) {
+    const bool gb2312 = CutTextLength("\xb0\xa1", 1) == 0;
+    const size_t n = strnlen(name, sizeof name);
+    if (!gb2312 || n == 0 || static_cast<unsigned char>(name[n - 1]) < 0x81) return;
+    if (CutTextLength(std::string_view(name, n), n - 1) == n - 1) name[n - 1] = '\0';
+}
+
 // ---- Creation ---------------------------------------------------------------
 
 struct Offsets {
@@ -247,6 +256,7 @@ int ReadFields(HWND page) {
     if (HasBadNameChar(text)) return -20;
     char name[OSD_NAME_BYTES] = {};
     CopyTextCut(name, sizeof name, text);
+    DropHalfCharacter(name);
     if (std::memcmp(name, g_osd.edit.name, sizeof name) != 0) {
         SetChanMenuDirty(1);
         std::memcpy(g_osd.edit.name, name, sizeof name);
@@ -321,7 +331,10 @@ int StoreAll() {
             continue;
         }
         ++refused;
-        Remember(c, g_osd.osd, name);
+        // The refused channel keeps its own name for the next store.
+        PictureConfig current{};
+        if (!name) ReadPictureRecord(c, &current);
+        Remember(c, g_osd.osd, name ? name : current.name);
     }
     EngineSaveParams();
     ReadPictureRecord(1, &g_osd.edit);
@@ -387,7 +400,7 @@ void Command(HWND page, int id, int code) {
         if (code == CBN_SELCHANGE) OnChannelChosen(page);
         break;
     case IDC_OSD_NAME:
-        if (code == EN_EDITED || code == EN_CHANGE) Changed(page);
+        if (code == EN_EDITED) Changed(page);  // typed by the user, not set by the page
         break;
     case IDC_OSD_SHOW_NAME:
     case IDC_OSD_SHOW_WEEK: Changed(page); break;

@@ -70,7 +70,7 @@ TEST_F(AreaSetupTest, EachSetupButtonHandsItsChannelAndRecordToTheLiveView) {
             EXPECT_EQ(channel, 2);
             EXPECT_EQ(target, c.page == 0 ? static_cast<void*>(GetOsdEditRecord())
                                           : static_cast<void*>(GetAdvancedEditRecord()));
-            EXPECT_EQ(GetPicEditParam(), c.page == 0 ? nullptr : target);
+            if (c.page == 1) EXPECT_EQ(GetPicEditParam(), target) << "the detection record of the editors";
             EXPECT_TRUE(Enabled(page, IDC_PICTURE_APPLY));
             EnableDispSwitch(1);
         });

@@ -99,7 +99,7 @@ TEST_F(OsdPageTest, AnEngineNameWithoutTerminatorIsReadWithinItsField) {
     std::memset(g_picture.records[3].name, 'N', sizeof g_picture.records[3].name);
     g_picture.records[3].dateShown = 0x4E4E4E4E;  // what follows the name is not text
     OnOsd(3, [&](HWND page) {
-        EXPECT_EQ(Text(page, IDC_OSD_NAME), std::string(32, 'N'));
+        EXPECT_EQ(Text(page, IDC_OSD_NAME), std::string(31, 'N')) << "the field holds 31 bytes";
         Click(page, IDC_PICTURE_APPLY);
     });
     const PictureConfig* w = LastWrite(3);
@@ -264,10 +264,15 @@ TEST_F(OsdPageTest, ARefusedChannelFailsTheStoreButTheOthersAreWrittenAndSaved) 
 
 TEST_F(OsdPageTest, AnUnreadableRecordShowsTheHintAndZeros) {
     g_picture.unreadable = {2};
-    AnswerNextBox(IDOK);
-    OnOsd(1, [&](HWND page) { Choose(page, IDC_OSD_CHANNEL, 2); });
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, Caption("recordset", "ipcamerahint"));
+    AnswerNextBox(IDOK);  // the OSD page
+    AnswerNextBox(IDOK);  // the advanced page follows it
+    OnOsd(1, [&](HWND page) {
+        Choose(page, IDC_OSD_CHANNEL, 2);
+        EXPECT_EQ(Text(page, IDC_OSD_NAME), "");
+        EXPECT_FALSE(Checked(page, IDC_OSD_SHOW_DATE));
+    });
+    ASSERT_EQ(Boxes().size(), 2u);
+    for (const HarnessBox& box : Boxes()) EXPECT_EQ(box.text, Caption("recordset", "ipcamerahint"));
 }
 
 TEST_F(OsdPageTest, WithoutTheRightNothingIsStored) {

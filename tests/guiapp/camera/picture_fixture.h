@@ -143,7 +143,7 @@ protected:
     }
     static void SetText(HWND window, int id, const char* text) {
         SetDlgItemText(window, id, text);
-        Notify(window, id, EN_CHANGE);
+        Notify(window, id, EN_EDITED);  // as the field tells a user's edit
     }
     static std::vector<int> Written() {
         std::vector<int> v;

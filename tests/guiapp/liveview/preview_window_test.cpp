@@ -26,6 +26,7 @@
 #include "shared_screen_state.h"
 #include "temp_dir.h"
 #include "picture_set_state.h"
+#include "video_adjust_panel.h"
 namespace {
 // The picture settings hand the editors a record and the channel their
 // pages show: the editors read the channel from the pages.
@@ -490,11 +491,17 @@ TEST_F(PreviewMessages, TheEditorMessagesLoadTheirEditorAndTheMotionOneItsTimer)
 
 TEST_F(PreviewMessages, TheImageAdjustAndThePlaybackPanelOpenOverTheLiveView) {
     TakeSeamCalls();
+    bool adjusted = false;
+    OnNextDialog([&](HWND panel) {
+        adjusted = GetWindowCallbackProc(panel) == VideoAdjustPanelProc;
+        SendMessage(panel, MSG_COMMAND, IDCANCEL, 0);
+    });
     SendMessage(View(), MSG_OPEN_VIDEO_ADJUST, 0, 0);
+    EXPECT_TRUE(adjusted) << "the image adjust panel ran";
     SendMessage(View(), MSG_SHOW_PLAYBACK_PANEL, 0, 0);
     SendMessage(View(), MSG_ATM_CLOSED, 0, 0);
     SendMessage(View(), MSG_CLOSE_MENU, 0, 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenVideoAdjustDialog", "CreatePlaybackSelectPanel"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"CreatePlaybackSelectPanel"}));
 }
 
 TEST_F(PreviewMessages, TheGuideRunsTheLanguagePageThenTheWizardUnlessThePowerKeyIsDown) {
