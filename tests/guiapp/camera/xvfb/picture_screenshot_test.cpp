@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app_messages.h"
+#include "control.h"
 #include "area_edit_state.h"
 #include "gui_state.h"
 #include "live_view_fixture.h"
