@@ -9,12 +9,14 @@ void AddLiveViewPictures(std::vector<ResourceFile>& out);  // pictures/liveview_
 void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
+void AddPtzPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
     AddMenuPictures(out);
     AddLogPictures(out);
     AddHelpPictures(out);
+    AddPtzPictures(out);
 }
 
 }  // namespace iconart

@@ -17,6 +17,7 @@
 #include "gui_state.h"
 #include "preview_window.h"
 #include "temp_channel.h"
+#include "format_dialog.h"
 #include "upgrade_watch.h"
 
 AppEntryOps g_appEntryOps = {InitGUI, InitExtendedControls, AppStartup, CreateMainWindow};
@@ -130,6 +131,8 @@ int AppMain() {
     // A running upgrade's watcher posts to its page: it ends before the
     // windows do.
     TerminateUpgradeWatch();
+    // A format still running writes into its dialog: it ends first too.
+    StopFormatWorker();
     if (!EndStartupThreads(preview)) std::fputs("The start-up thread did not end!\n", stderr);
     MainWindowThreadCleanup(preview);
     StopInputHelpers();

@@ -66,6 +66,8 @@ int GetBackupBusyFlag();
 void SetBackupBusyFlag(int busy);
 
 // ---- Disk format ----
+// The format dialog's state byte (storage/format_dialog.h); the setter is
+// for tests of the window system's checks.
 int GetFormatState();
 void SetFormatState(int state);
 

@@ -1,6 +1,7 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The playback, backup, format and area-editor
+// and the notices do nothing. The format state is the format dialog's
+// (storage/format_dialog.cpp). The playback, backup and area-editor
 // screens replace these with their own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
@@ -17,6 +18,8 @@
 #include "live_restart.h"
 #include "model_checks.h"
 #include "picture_set_state.h"
+#include "ptz_control.h"
+#include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -27,7 +30,6 @@ struct ServiceFlags {
     std::atomic<int> playbackPanelShown{0};
     std::atomic<int> playbackZoomed{0};
     std::atomic<int> backupBusy{0};
-    std::atomic<int> formatState{FORMAT_STATE_IDLE};
 };
 
 ServiceFlags g_services;
@@ -42,14 +44,14 @@ void StopPlayback(HWND) {}
 int GetBackupBusyFlag() { return g_services.backupBusy; }
 void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 
-int GetFormatState() { return g_services.formatState; }
-void SetFormatState(int state) { g_services.formatState = state; }
 
 
 void ResetAppServices() {
     ResetSharedScreenState();
     ResetHintState();
     ResetScreenSeams();
+    ResetPtzControl();
+    ClearPtzChannelTables(0);
     ResetLiveLayoutState();
     ResetAreaEditState();
     ResetLiveRestartState();
@@ -58,7 +60,7 @@ void ResetAppServices() {
     g_services.playbackPanelShown = 0;
     g_services.playbackZoomed = 0;
     g_services.backupBusy = 0;
-    g_services.formatState = FORMAT_STATE_IDLE;
+    SetFormatState(FORMAT_STATE_IDLE);
     ResetPictureSetState();
     SetUpgradeBusyFlag(0);
 }

@@ -14,6 +14,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "picture_set_sheet.h"
+#include "preview_input.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
 #include "window.h"
@@ -30,6 +31,7 @@ struct SeamValues {
     int recordSearchChannels = 0;
     SelectedChannels selected[2];  // main, other output
     int audioOn[2] = {0, 0};
+    int pendingDigit = 0;
     ExceptionConfig* exceptionBlock = nullptr;
     int exceptionIndex = -1;
 };
@@ -133,17 +135,40 @@ int OpenCameraSourceDialog(HWND owner) {
     return OpenPictureSetDialog(owner);
 }
 
+int OpenAlarmExceptionDialog(HWND /*owner*/) {
+    Record("OpenAlarmExceptionDialog");
+    return 0;
+}
+
+int HandlePlaybackKey(HWND /*bar*/, int /*message*/, WPARAM /*key*/, LPARAM /*status*/) {
+    Record("HandlePlaybackKey");
+    return 0;
+}
+
+int ShowPlaybackPanelButton(HWND /*bar*/, int /*shown*/) {
+    Record("ShowPlaybackPanelButton");
+    return 0;
+}
+
+// The flag is the live view's, which the PTZ panel clears too.
+int GetPendingChannelDigit(int* digit) {
+    if (digit) *digit = g_seams.pendingDigit;
+    return g_chanDigitPending;
+}
+
+void SetPendingChannelDigit(int digit) {
+    g_seams.pendingDigit = digit;
+    g_chanDigitPending = 1;
+}
+
+void ClearPendingChannelDigit() { g_seams.pendingDigit = g_chanDigitPending = 0; }
+
 namespace {
 int g_recordSearchChannelList[RECORD_SEARCH_CHANNELS] = {};
 }  // namespace
 
 int* GetRecordSearchChannels() { return g_recordSearchChannelList; }
 
-void ShowPlaybackPanelButton(HWND /*bar*/, int /*show*/) { RecordSeamCall("ShowPlaybackPanelButton"); }
-
-uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES] = {};
-uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES] = {};
-uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES] = {};
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
@@ -170,9 +195,7 @@ void SetExceptionEditState(ExceptionConfig* block, int index) {
 
 void ResetScreenSeams() {
     g_seams = SeamValues{};
+    g_chanDigitPending = 0;
     std::memset(g_recordSearchChannelList, 0, sizeof g_recordSearchChannelList);
-    std::memset(g_ptzPresetSetBits, 0, sizeof g_ptzPresetSetBits);
-    std::memset(g_ptzRouteSetBits, 0, sizeof g_ptzRouteSetBits);
-    std::memset(g_ptzTrackRecordedBits, 0, sizeof g_ptzTrackRecordedBits);
     TakeSeamCalls();
 }

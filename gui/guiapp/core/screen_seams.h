@@ -20,12 +20,16 @@
 //   - the playback state's selected channels and its request:
 //     GetSelectedPlaybackChannels and its family, RunPlaybackRequest (as the
 //     playback state will run it);
-//   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the record search's channel list (GetRecordSearchChannels), the
-//     playback bar's ShowPlaybackPanelButton (records its call) and the PTZ
-//     settings' preset, cruise and track tables the live view's PTZ menus
-//     read (g_ptzPresetSetBits, g_ptzRouteSetBits, g_ptzTrackRecordedBits).
-// Each stand-in of the last five groups records its call (TakeSeamCalls).
+//   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
+//     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
+//     camera source does for its first channel;
+//   - the alarm and exception status list (OpenAlarmExceptionDialog);
+//   - the playback keys (HandlePlaybackKey), the bar's panel buttons
+//     (ShowPlaybackPanelButton) and the pending first digit of a two-key
+//     channel number that the live view, playback and PTZ share (its flag
+//     is g_chanDigitPending of preview_input.h);
+//   - the record search's channel list (GetRecordSearchChannels).
+// Each stand-in of the last seven groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -63,12 +67,10 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenRecordSearchDialog)  \
     X(OpenEventSearchDialog)   \
     X(OpenAlarmOutputDialog)   \
-    X(OpenDiskManagerDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
     X(OpenDisplaySetDialog)    \
     X(OpenNetSetDialog)        \
-    X(OpenPtzSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
@@ -103,6 +105,21 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* exceeded);
 // The camera source, modal over owner; what the picture settings return.
 int OpenCameraSourceDialog(HWND owner);
 
+// The alarm and exception status list, modal; 0.
+int OpenAlarmExceptionDialog(HWND owner);
+
+// The playback keys of the live view in SCREEN_MODE_PLAYBACK (bar: the
+// current output's playback bar). 0.
+int HandlePlaybackKey(HWND bar, int message, WPARAM key, LPARAM status);
+// The bar's show-panel (shown 0) or hide-panel (shown 1) button; 0.
+int ShowPlaybackPanelButton(HWND bar, int shown);
+
+// The pending first digit of a two-key channel number, one for the live
+// view and playback: the pending flag, with the digit written to *digit.
+int GetPendingChannelDigit(int* digit);
+void SetPendingChannelDigit(int digit);
+void ClearPendingChannelDigit();
+
 // The exception settings' linkage block and its current record index.
 ExceptionConfig* GetExceptionEditState(int* index);
 void SetExceptionEditState(ExceptionConfig* block, int index);
@@ -112,18 +129,6 @@ void SetExceptionEditState(ExceptionConfig* block, int index);
 enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
 
-// The playback bar's show-panel button (show 0) or hide-panel button (1).
-void ShowPlaybackPanelButton(HWND bar, int show);
-
-// What the PTZ settings keep per channel 1..32 (row channel - 1), all zero
-// until the PTZ settings set them: the set presets (bit b of byte i =
-// preset 8 i + b + 1), the set cruise routes (bit r % 8 of byte r / 8 =
-// route r) and the recorded tracks (bit (n - 1) % 8 of byte (n - 1) / 8 =
-// track n).
-enum { PTZ_PRESET_BITS_BYTES = 33, PTZ_ROUTE_BITS_BYTES = 5, PTZ_TRACK_BITS_BYTES = 2 };
-extern uint8_t g_ptzPresetSetBits[PTZ_CHANNEL_MAX][PTZ_PRESET_BITS_BYTES];
-extern uint8_t g_ptzRouteSetBits[PTZ_CHANNEL_MAX][PTZ_ROUTE_BITS_BYTES];
-extern uint8_t g_ptzTrackRecordedBits[PTZ_CHANNEL_MAX][PTZ_TRACK_BITS_BYTES];
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

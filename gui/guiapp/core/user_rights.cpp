@@ -121,6 +121,8 @@ int HasChanRight(uint32_t right, int channel) {
     return MaskHas(MaskOf(row, right), channel) ? 1 : 0;
 }
 
+int CheckUserRightQuiet(uint32_t right, int channel) { return Allowed(right, channel) ? 0 : -1; }
+
 int IsAdminUser(int userIndex) { return userIndex == 0 ? 1 : 0; }
 
 int IpChansInRights() { return IsUrlCameraModel() ? 0 : 1; }

@@ -61,6 +61,9 @@ int CheckUserRight(HWND parent, uint32_t right, int channel);
 // (the administrator always; another user by the right's channel mask
 // alone); 0 otherwise. Shows nothing.
 int HasChanRight(uint32_t right, int channel);
+// What CheckUserRight answers (0 allowed, -1 refused), without the hint and
+// without re-reading the user table: for stores the user did not ask for.
+int CheckUserRightQuiet(uint32_t right, int channel);
 // 1 for the administrator's row (0).
 int IsAdminUser(int userIndex);
 // Whether IP channels count when a right is checked for some channel: 1

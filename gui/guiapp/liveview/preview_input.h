@@ -20,5 +20,8 @@ bool HandlePreviewKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void HandlePreviewPowerKey(HWND hwnd);
 // A command of the popup menus (the id).
 void HandlePreviewCommand(HWND hwnd, int id);
+// 1 after the first digit of a two-digit channel number was keyed; the PTZ
+// panel clears it when another key comes.
+extern int g_chanDigitPending;
 // Every mouse move over the window; flag 1.
 int HandlePreviewMouseMove(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, int flag);

@@ -23,6 +23,7 @@
 #include "preview_bitmaps.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
+#include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"
@@ -393,12 +394,12 @@ HMENU BuildPtzPresetSubmenu() {
     PtzDecoderConfig decoder{};
     EngineGetPtzDecoderConfig(GetCurPtzChannel(), &decoder);
     const uint8_t* bits = PtzRow(g_ptzPresetSetBits);
-    const int set = bits ? CountBits(bits, PTZ_PRESET_BITS_BYTES) : 0;
+    const int set = bits ? CountBits(bits, PTZ_PRESET_BIT_BYTES) : 0;
     const int items = std::min(set, static_cast<int>(PTZ_PRESET_MENU_ITEMS));
     const char* caption = CaptionOf("ptzset", "preset");
     HMENU menu = NewTextHeadMenu();
     char text[ITEM_TEXT_LEN];
-    for (int preset = 1, k = 0; k < items && preset <= PTZ_PRESET_BITS_BYTES * 8; ++preset) {
+    for (int preset = 1, k = 0; k < items && preset <= PTZ_PRESET_BIT_BYTES * 8; ++preset) {
         if (!BitOf(bits, preset - 1)) continue;
         std::snprintf(text, sizeof text, "%s%d", caption, preset);
         AddItem(menu, PTZ_MENU_FIRST_PRESET + k++, text);

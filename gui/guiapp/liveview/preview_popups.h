@@ -67,3 +67,11 @@ HMENU BuildZoomPopup();
 void ShowPlaybackPopup(int output, HWND hwnd);
 // Every menu again with the captions of a new language.
 void RebuildPreviewPopups();
+// The channel, preset, cruise and track sub-menus of a PTZ menu filled
+// again before the menu opens.
+void RefreshPtzChannelSubmenu(HMENU menu);
+void RefreshPtzPresetSubmenu(HMENU menu);
+void RefreshPtzCruiseSubmenu(HMENU menu);
+void RefreshPtzTrackSubmenu(HMENU menu);
+// The playback menu of an output, opened at g_popupPoint over window.
+void ShowPlaybackPopup(int output, HWND hwnd);

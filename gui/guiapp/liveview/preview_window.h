@@ -8,7 +8,7 @@
 // current output.
 //
 // The procedure calls one handler per message; the input handlers (right
-// button, keys, power key, commands, mouse) are in liveview_input.h.
+// button, keys, power key, commands, mouse) are in preview_input.h.
 //
 // GUI thread only.
 #pragma once

@@ -10,6 +10,7 @@
 #include "gui_state.h"
 #include "live_restart.h"
 #include "maintain_menu.h"
+#include "disk_manager.h"
 #include "manual_record_dialog.h"
 #include "menu_buttons.h"
 #include "screen_dialog.h"

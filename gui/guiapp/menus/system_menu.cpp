@@ -11,6 +11,7 @@
 #include "layout_buttons.h"
 #include "menu_buttons.h"
 #include "model_checks.h"
+#include "ptz_set_dialog.h"
 #include "record_set_sheet.h"
 #include "screen_dialog.h"
 #include "rs232_set_dialog.h"

@@ -6,6 +6,7 @@
 #include "record_schedule_page.h"
 #include "record_stream_page.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "window.h"
 
 constexpr char kSection[] = "recordset";
@@ -14,33 +15,15 @@ namespace {
 
 constexpr uint32_t kSheetStyle = 0x8000002;
 
-struct PageEntry {
-    const char* key;
-    WNDPROC proc;
-};
-constexpr PageEntry kPages[] = {{"baseset", RecordStreamPageProc},
+constexpr SheetPage kPages[] = {{"baseset", RecordStreamPageProc},
                                 {"advancesetting", RecordAdvancedPageProc},
                                 {"workday", RecordSchedulePageProc}};
 
-void InitSheet(HWND dialog) {
-    Rect rc{};
-    GetClientRect(dialog, &rc);
-    HWND sheet = CreateWindowEx("propsheet", "", kSheetStyle | STYLE_VISIBLE, 0, IDC_RECORD_SHEET, 0, 0, rc.right,
-                                rc.bottom + 5, dialog, 0);
-    if (sheet == HWND_INVALID || !sheet) return;
-    for (const PageEntry& page : kPages) {
-        const CtrlInfo* key = FindOutputRecord(kSection, page.key);
-        if (!key) continue;
-        DialogTemplate t{};
-        t.caption = key->caption ? key->caption : "";
-        // The tab's picture: system bitmap 2, none while the layout loads no
-        // such picture.
-        t.icon = reinterpret_cast<HICON>(static_cast<intptr_t>(2));
-        t.addData = reinterpret_cast<DWORD_PTR>(dialog);
-        SendMessage(sheet, PSM_ADDPAGE, reinterpret_cast<WPARAM>(&t), reinterpret_cast<LPARAM>(page.proc));
-    }
-    SendMessage(sheet, PSM_SETACTIVEINDEX, 0, 0);
-}
+// The tabs' picture: system bitmap 2, none while the layout loads no such
+// picture.
+constexpr intptr_t kTabIcon = 2;
+
+void InitSheet(HWND dialog) { CreateScreenSheet(dialog, IDC_RECORD_SHEET, kSheetStyle, kSection, kPages, kTabIcon); }
 
 }  // namespace
 

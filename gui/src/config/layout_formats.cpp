@@ -27,10 +27,15 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"playback", "nosourcehint", "i"},          // the channel without a source
     {"playback", "nosourcehint2", "i"},         // the channel (0)
     {"ipcameraset", "nosourcehint", "s"},       // the camera
+    // The live-view keys (gui/guiapp/liveview/preview_keys.cpp).
+    {"preview", "channelhint", "s"},            // the name of the disabled channel
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},
     {"searchlog", "log_compressionpara_local", "sssss"},
+    // The PTZ menu's cruise page: the route, from 1.
+    {"ptzmenu", "clearhint2", "i"},
+    {"ptzmenu", "stopcruisehint", "i"},
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

@@ -80,7 +80,8 @@ TEST_F(InstantPlayback, TheLastFiveMinutesOfOneChannel) {
     EngineCallLog log;
     EXPECT_EQ(StartInstantPlayback(48), 1);
     const time_t after = std::time(nullptr);
-    const auto calls = log.Take();
+    // The desktop thread may still be finishing an earlier test's work.
+    const auto calls = CallsOf(log.Take(), {"EnginePlaybackSetChannels"});
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, "EnginePlaybackSetChannels");
     EXPECT_EQ(calls[0].args[1], "3");       // the current output

@@ -15,6 +15,7 @@
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"
+#include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"

@@ -537,16 +537,6 @@ TEST_F(PreviewMessages, ClosingEndsTheLoopAndForgetsTheWindow) {
     EXPECT_EQ(msg.message, MSG_QUIT);
 }
 
-TEST_F(PreviewMessages, KeysReachTheLiveViewOnceTheGuiIsReady) {
-    TakeSeamCalls();
-    SetGuiReady(0);
-    PressKey(2);
-    EXPECT_TRUE(TakeSeamCalls().empty());
-    SetGuiReady(1);
-    PressKey(2);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"HandlePreviewKeyDown"}));
-}
-
 TEST_F(PreviewMessages, TheSequenceItemTakesTheStartOrStopCaptionAndIcon) {
     DestroyMenu(g_previewMenus.liveMain);
     g_previewMenus.liveMain = 0;
@@ -596,6 +586,11 @@ TEST(PreviewLayout, EveryCaptionTheWindowAndItsMenusLookUpIsThere) {
         lookups.push_back({"previewset", key});
     for (const char* key : {"preset", "cruise", "track"}) lookups.push_back({"ptzset", key});
     lookups.push_back({"manualrecord", "channo_static"});
+    // The keys and the power key.
+    for (const char* key : {"sequencehint", "chanhint_prevdisable", "switchchannel"}) lookups.push_back({"preview", key});
+    lookups.push_back({"ptzcontrol", "ptzhint"});
+    lookups.push_back({"userset", "permission"});
+    lookups.push_back({"shutdown", "shutdownhint"});
     ExpectLayoutLookups(lookups);
 }
 

@@ -19,6 +19,7 @@
 #include "live_view_fixture.h"
 #include "preview_popups.h"
 #include "preview_window.h"
+#include "ptz_tables.h"
 #include "screen_seams.h"
 #include "user_rights.h"
 #include "window/window_internal.h"

@@ -1,0 +1,221 @@
+// The key point dialog: one preset's place in the cruise page's route, its
+// dwell time and speed. "ok" stores the point (asking before it takes a key
+// point another preset holds); "cancel" leaves the route as it was.
+#include <algorithm>
+#include <cstdio>
+
+#include "control_list.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+#include "hints.h"
+#include "model_checks.h"
+#include "ptz_page_common.h"
+#include "ptz_pages.h"
+#include "ptz_tables.h"
+#include "screen_dialog.h"
+#include "text_helpers.h"
+#include "window.h"
+
+int g_keyPointPreset = 0;
+int g_keyPointDialogMode = 0;
+
+namespace {
+
+enum {
+    IDC_KEYPOINT_NUMBER = 4874,
+    IDC_KEYPOINT_NAME = 4875,
+    IDC_KEYPOINT_SPIN = 4879,
+    IDC_KEYPOINT_TIME = 4876,
+    IDC_KEYPOINT_SPEED = 4877,
+};
+
+constexpr uint32_t kLabelStyle = 0x4800000B;
+constexpr uint32_t kSpinStyle = 0x48000209;
+constexpr int kAnswerYes = 6;
+
+struct DialogRows {
+    int x = 0;       // origin
+    int y = 0;
+    int step = 0;    // row step
+    int valueX = 0;  // the value column
+    int spinW = 0;
+    int spinH = 0;
+};
+
+HWND CreateText(HWND dialog, int id, const char* text, int x, int y) {
+    return CreateWindowEx("static", text, kLabelStyle, 0, id, x, y, MeasureTextWidth(text, 0) + 10,
+                          MeasureTextHeight(text, 0), dialog, 0);
+}
+
+DialogRows PlaceRows() {
+    DialogRows rows;
+    rows.step = GetGlobalDefine(3);
+    rows.spinW = GetGlobalDefine(18);
+    if (GetCurDispDev() != GetVgaDispDevId()) {
+        rows.spinW -= 20;
+        if (GetMainDispDev() == GetVgaDispDevId()) rows.step -= 10;
+    }
+    if (const CtrlInfo* origin = FindOutputRecord(kPtzMenuSection, "cruiseroad")) {
+        rows.x = origin->x;
+        rows.y = origin->y;
+    }
+    if (const CtrlInfo* preset = FindOutputRecord(kPtzMenuSection, "preset_static")) rows.spinH = preset->h;
+    return rows;
+}
+
+void CreateButtons(HWND dialog) {
+    Rect client{};
+    GetClientRect(dialog, &client);
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    const CtrlInfo* ok = FindOutputRecord(kPtzMenuSection, "ok");
+    const CtrlInfo* cancel = FindOutputRecord(kPtzMenuSection, "cancel");
+    if (ok != nullptr)
+        CreateWindowEx("button", ok->caption ? ok->caption : "", 0x48020000, 0, IDOK, w - 2 * ok->w - 4,
+                       h - ok->h + 1, ok->w, ok->h - 2, dialog, 0);
+    if (cancel != nullptr) {
+        const HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", 0x48020000, 0, IDCANCEL,
+                                           w - cancel->w - 2, h - cancel->h + 1, cancel->w, cancel->h - 2, dialog, 0);
+        if (IsPtzWindow(button)) SetFocusChild(button);
+    }
+}
+
+// The labels in one column; the value column stands right of the widest.
+int CreateLabels(HWND dialog, const DialogRows& rows) {
+    static constexpr const char* kKeys[] = {"sequence", "presetname", "keypointno", "cruisetime", "cruisespeed"};
+    int widest = 0;
+    for (int i = 0; i < 5; ++i) {
+        const char* caption = PtzMenuCaption(kKeys[i]);
+        CreateText(dialog, 0, caption, rows.x, rows.y + rows.step * i);
+        widest = std::max(widest, MeasureTextWidth(caption, 0));
+    }
+    return widest;
+}
+
+HWND CreateSpin(HWND dialog, int id, const DialogRows& rows, int row) {
+    return CreateWindowEx("combobox", "0", kSpinStyle, 0, id, rows.valueX, rows.y + rows.step * row, rows.spinW,
+                          rows.spinH, dialog, 0);
+}
+
+void SetUpSpin(HWND spin, bool fixed, int min, int max, int value) {
+    if (!IsPtzWindow(spin)) return;
+    if (fixed) {
+        SendMessage(spin, MSG_ENABLE, 0, 0);
+        SendMessage(spin, CB_CLEARTEXT, 0, 0);
+        return;
+    }
+    SendMessage(spin, CB_SETSPINRANGE, min, max);
+    SendMessage(spin, CB_SETSPINVALUE, value, 0);
+}
+
+void InitDialog(HWND dialog, LPARAM mode) {
+    SetMsgBoxShowFlag(1);
+    g_keyPointDialogMode = static_cast<int>(mode);
+    const int ch = GetCurPtzChannel();
+    const CruiseRoute* route = FindCruiseRoute(ch, g_curCruiseRoute);
+    // A preset outside 1..256 (the preset page before any cruise page ran)
+    // names no point: it reads as none.
+    const int k = route != nullptr ? GetCruisePointKeyPoint(*route, g_keyPointPreset) : 0;
+    DialogRows rows = PlaceRows();
+    CreateButtons(dialog);
+    rows.valueX = rows.x + CreateLabels(dialog, rows) + 10;
+    char text[128];
+    std::snprintf(text, sizeof text, "%d", g_keyPointPreset);
+    CreateText(dialog, IDC_KEYPOINT_NUMBER, text, rows.valueX, rows.y);
+    std::snprintf(text, sizeof text, "%s%d", PtzMenuCaption("preset_static"), g_keyPointPreset);
+    CreateText(dialog, IDC_KEYPOINT_NAME, text, rows.valueX, rows.y + rows.step);
+    SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_SPIN, rows, 2), HasNoKeyPoints(ch) != 0, 1, PtzKeyPointLimit(ch),
+              k < 1 ? 1 : k);
+    SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_TIME, rows, 3), IsCruiseTimeFixed(ch) != 0,
+              EngineGetPtzCruiseTimeMin(ch), EngineGetPtzCruiseTimeMax(ch),
+              GetCruisePointTime(ch, g_curCruiseRoute, g_keyPointPreset));
+    SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_SPEED, rows, 4), IsCruiseSpeedFixed(ch) != 0,
+              EngineGetPtzCruiseSpeedMin(ch), EngineGetPtzCruiseSpeedMax(ch),
+              GetCruisePointSpeed(ch, g_curCruiseRoute, g_keyPointPreset));
+}
+
+int SpinValue(HWND dialog, int id) {
+    const HWND spin = GetDlgItem(dialog, id);
+    return IsPtzWindow(spin) ? static_cast<int>(SendMessage(spin, CB_GETSPINVALUE, 0, 0)) : 0;
+}
+
+// Stores the point; false when the user kept another preset's key point
+// (the dialog stays open then).
+bool StorePoint(HWND dialog) {
+    const int ch = GetCurPtzChannel();
+    CruiseRoute* route = FindCruiseRoute(ch, g_curCruiseRoute);
+    if (route == nullptr || g_keyPointPreset < 1 || g_keyPointPreset > PTZ_PRESET_MAX) return true;
+    const int keyPoint = SpinValue(dialog, IDC_KEYPOINT_SPIN);
+    const int dwell = SpinValue(dialog, IDC_KEYPOINT_TIME);
+    const int speed = SpinValue(dialog, IDC_KEYPOINT_SPEED);
+    for (CruisePoint& point : route->points) {
+        if (point.preset == g_keyPointPreset || point.keyPoint != keyPoint) continue;
+        if (AskHint(dialog, kPtzMenuSection, "keypthint") != kAnswerYes) return false;
+        point = CruisePoint{};
+    }
+    StoreCruisePoint(ch, g_curCruiseRoute, keyPoint, g_keyPointPreset, speed, dwell, g_keyPointDialogMode);
+    if (IsPtzWindow(g_cruisePageWindow)) {
+        SendMessage(GetDlgItem(g_cruisePageWindow, 4155), LVM_DELETEALLITEMS, 0, 0);
+        FillCruiseList(g_cruisePageWindow);
+    }
+    return true;
+}
+
+void Paint(HWND dialog) {
+    HDC hdc = BeginPaint(dialog);
+    FillBottomBand(dialog, hdc, PtzHintBandHeight());
+    EndPaint(dialog, hdc);
+}
+
+}  // namespace
+
+int OpenKeyPointDialog(HWND owner, int mode) {
+    const CtrlInfo* title = FindMainRecord(kPtzMenuSection, "setkeypoint");
+    const char* caption = title != nullptr && title->caption != nullptr ? title->caption : "";
+    const int screenW = GetCurScreenWidth();
+    const int screenH = GetCurScreenHeight();
+    DialogTemplate t{};
+    t.style = SCREEN_STYLE;
+    t.exStyle = SCREEN_EXSTYLE_FRAMED;
+    t.caption = caption;
+    const int vga = GetVgaDispDevId();
+    if (GetMainDispDev() == vga && GetCurDispDev() == vga) {
+        t.w = SystemInfo.win_width * 3 / 5;
+        t.h = SystemInfo.win_height * 3 / 5;
+        t.x = (screenW - t.w) / 2;
+        t.y = (screenH - t.h) / 2;
+    } else {
+        t.w = CVBS_SysInfo.win_width * 3 / 4;
+        t.x = (screenW - t.w) / 2;
+        t.y = (screenH - CVBS_SysInfo.win_height * 3 / 4) / 2 - (IsVideoStandard(1) ? 40 : 0);
+        t.h = CVBS_SysInfo.win_height * 3 / 4 - 64;
+    }
+    return DialogBoxIndirectParam(&t, owner, KeyPointDialogProc, mode);
+}
+
+LRESULT KeyPointDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_INITDIALOG:
+        InitDialog(dialog, lParam);
+        break;
+    case MSG_PAINT:
+        Paint(dialog);
+        return 0;
+    case MSG_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (id == IDOK && !StorePoint(dialog)) return 0;
+        if (id == IDOK || id == IDCANCEL) SendMessage(dialog, MSG_CLOSE, 0, 0);
+        break;
+    }
+    case MSG_CLOSE:
+        SetMsgBoxShowFlag(0);
+        EndDialog(dialog, 0);
+        return 0;
+    case MSG_DESTROY:
+        DestroyAllControls(dialog);
+        return 0;
+    default:
+        break;
+    }
+    return DefaultDialogProc(dialog, message, wParam, lParam);
+}

@@ -1,0 +1,115 @@
+// The PTZ menu's preset page: the channel's presets and whether each is
+// set; "control" moves the camera to the highlighted preset and
+// "presetupdate" shows its point of the current route.
+#include <cstdio>
+
+#include "control_propsheet.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+#include "screen_dialog.h"
+#include "hints.h"
+#include "output_state.h"
+#include "ptz_menu.h"
+#include "ptz_page_common.h"
+#include "ptz_pages.h"
+#include "ptz_tables.h"
+#include "window.h"
+
+namespace {
+
+enum {
+    IDC_PRESET_CLEAR = 4179,
+    IDC_PRESET_CONTROL = 4145,
+    IDC_PRESET_UPDATE = 4180,
+    IDC_PRESET_CLEARALL = 4186,
+};
+
+HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
+
+void InitPage(HWND page) {
+    int ch = GetCurPtzChannel();
+    if (ch < 1) ch = 1;
+    const int canClear = EnginePtzCanClearPreset(ch) != 0;
+    CreatePtzPageButton(page, "presetclear", IDC_PRESET_CLEAR, canClear);
+    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
+    const CtrlInfo* cancel = FindOutputRecord(kPtzMenuSection, "cancel_ok");
+    const int h = PtzPageHeight(page) - (cancel ? cancel->h : 0) - 6;
+    const HWND list = CreatePtzPageList(page, 2, h);
+    if (IsPtzWindow(list)) {
+        const int w = PtzPageWidth(page);
+        AddPtzListColumn(list, "sequence", w / 5, 0);
+        AddPtzListColumn(list, "presetname", 2 * w / 5, 0);
+        AddPtzListColumn(list, "enabled", 2 * w / 5 - w / 20, 0);
+        FillPresetList(page);
+    }
+    CreatePtzPageButton(page, "control", IDC_PRESET_CONTROL, 1);
+    CreatePtzPageButton(page, "presetupdate", IDC_PRESET_UPDATE, 1);
+    CreatePtzPageButton(page, "clearall", IDC_PRESET_CLEARALL, canClear);
+}
+
+// 0 when no preset is highlighted (the hint is shown then).
+int SelectedPreset(HWND page) {
+    const int preset = GetPtzListSelection(List(page));
+    if (preset == 0) ShowHint(page, "alarmset", "itemselect");
+    return preset;
+}
+
+void OnCommand(HWND page, int id) {
+    const int ch = GetCurPtzChannel();
+    switch (id) {
+    case IDCANCEL:
+        SendMessage(GetPtzMenuWindow(), MSG_CLOSE, 0, 0);
+        break;
+    case IDC_PRESET_CONTROL: {
+        const int preset = SelectedPreset(page);
+        if (preset > 0 && ch >= 1) EnginePtzGotoPreset(ch, preset);
+        break;
+    }
+    case IDC_PRESET_UPDATE: {
+        const int preset = SelectedPreset(page);
+        if (preset == 0) break;
+        g_keyPointPreset = preset;
+        OpenKeyPointDialog(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), 0);
+        break;
+    }
+    default:  // "presetclear" and "clearall": no operation clears a preset
+        break;
+    }
+}
+
+}  // namespace
+
+void FillPresetList(HWND page) {
+    const HWND list = List(page);
+    if (!IsPtzWindow(list)) return;
+    const int ch = GetCurPtzChannel();
+    const int count = PtzPresetLimit(ch);
+    char text[128];
+    char yesNo[64];
+    for (int p = 1; p <= count; ++p) {
+        ListViewItem* row = AddPtzListRow(list, p, 0);
+        std::snprintf(text, sizeof text, "%02d", p);
+        SetPtzListCell(list, row, 0, text);
+        std::snprintf(text, sizeof text, "%s %2d", PtzMenuCaption("preset_static"), p);
+        SetPtzListCell(list, row, 1, text);
+        PtzYesNoText(IsPtzPresetSet(ch, p), yesNo, sizeof yesNo);
+        SetPtzListCell(list, row, 2, yesNo);
+    }
+}
+
+LRESULT PtzPresetPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_INITPAGE:
+        InitPage(page);
+        break;
+    case MSG_PAINT:
+        PaintPtzPageBand(page);
+        return 0;
+    case MSG_COMMAND:
+        OnCommand(page, LOWORD(wParam));
+        break;
+    default:
+        break;
+    }
+    return DefaultPageProc(page, message, wParam, lParam);
+}

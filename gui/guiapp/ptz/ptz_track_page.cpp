@@ -1,0 +1,208 @@
+// The PTZ menu's track page: the channel's tracks (at most 8 shown), whether
+// each runs and was recorded; it records, stops recording, runs and stops a
+// track. Starting a recording closes the menu so that the user can steer the
+// camera with the control panel while the engine records.
+#include <algorithm>
+#include <cstdio>
+
+#include "control_propsheet.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+#include "hints.h"
+#include "layout_buttons.h"
+#include "ptz_menu.h"
+#include "ptz_page_common.h"
+#include "ptz_pages.h"
+#include "ptz_tables.h"
+#include "screen_dialog.h"
+#include "window.h"
+
+int g_curTrackNo = 0;
+
+namespace {
+
+enum {
+    IDC_TRACK_RECORD = 4191,
+    IDC_TRACK_STOP_RECORD = 4225,
+    IDC_TRACK_RUN = 4192,
+    IDC_TRACK_STOP = 4226,
+};
+
+struct TrackRows {
+    ListViewItem* rows[PTZ_TRACK_SHOWN] = {};
+    int count = 0;
+};
+TrackRows g_trackRows;
+
+HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
+HWND MenuOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
+
+int Channel() { return GetCurPtzChannel(); }
+// The buttons' channel: 1 when none is chosen.
+int ButtonChannel() { return std::max(GetCurPtzChannel(), 1); }
+
+int Overflow(const char* a, const char* b) {
+    return std::max(GetCtrlTextOverflow(FindOutputRecord(kPtzMenuSection, a), 4),
+                    GetCtrlTextOverflow(FindOutputRecord(kPtzMenuSection, b), 4));
+}
+
+void Show(HWND page, int id, int enabled) {
+    const HWND button = GetDlgItem(page, id);
+    if (!IsPtzWindow(button)) return;
+    ShowWindow(button, SW_SHOWNORMAL);
+    SendMessage(button, MSG_ENABLE, enabled, 0);
+}
+
+void Hide(HWND page, int id) {
+    const HWND button = GetDlgItem(page, id);
+    if (IsPtzWindow(button)) ShowWindow(button, SW_HIDE);
+}
+
+void SetStatusCell(HWND page, ListViewItem* row, int column, const char* key) {
+    SetPtzListCell(List(page), row, column, PtzMenuCaption(key));
+}
+
+// The highlighted track (from 1) and its row; 0 after the "itemselect" hint.
+int SelectedTrack(HWND page, ListViewItem** row) {
+    const int track = GetPtzListSelection(List(page));
+    if (track == 0) {
+        ShowHint(page, "alarmset", "itemselect");
+        return 0;
+    }
+    *row = track <= g_trackRows.count ? g_trackRows.rows[track - 1] : nullptr;
+    return track;
+}
+
+void InitPage(HWND page) {
+    const int w = PtzPageWidth(page);
+    const int r = Overflow("recordtrack", "stoprecord");
+    const int t = Overflow("starttrack", "stoptrack");
+    CreatePtzPageButton(page, "recordtrack", IDC_TRACK_RECORD, 1, r, r);
+    CreatePtzPageButton(page, "stoprecord", IDC_TRACK_STOP_RECORD, 1, r, r);
+    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
+    const int cancelH = OutputRecordHeight(kPtzMenuSection, "cancel_ok");
+    const HWND list = CreatePtzPageList(page, 2, PtzPageHeight(page) - cancelH - 6);
+    if (IsPtzWindow(list)) {
+        AddPtzListColumn(list, "sequence", w / 5, 0);
+        AddPtzListColumn(list, "patternname", 3 * w / 10, 0);
+        AddPtzListColumn(list, "status", 3 * w / 10, 0);
+        AddPtzListColumn(list, "enabled", w / 5 - w / 20, 0);
+        FillTrackList(page);
+    }
+    CreatePtzPageButton(page, "starttrack", IDC_TRACK_RUN, 1, t + r, t);
+    CreatePtzPageButton(page, "stoptrack", IDC_TRACK_STOP, 1, t + r, t);
+    UpdateTrackRunButtons(page, ButtonChannel());
+    UpdateTrackRecordButtons(page, ButtonChannel());
+}
+
+void UpdateBoth(HWND page) {
+    UpdateTrackRunButtons(page, ButtonChannel());
+    UpdateTrackRecordButtons(page, ButtonChannel());
+}
+
+void Run(HWND page) {
+    if (GetChanTrackRunning()) return;
+    ListViewItem* row = nullptr;
+    const int track = SelectedTrack(page, &row);
+    if (track == 0) return;
+    const int ch = Channel();
+    EnginePtzRunTrack(ch, track);
+    SetChanTrackRunning(1);
+    SetPtzTrackRunning(ch, track, 1);
+    SetStatusCell(page, row, 2, "patternrun");
+    UpdateBoth(page);
+}
+
+void Stop(HWND page) {
+    if (!GetChanTrackRunning()) return;
+    const int ch = Channel();
+    EnginePtzStop(ch);
+    SetChanTrackRunning(0);
+    ClearPtzTrackRunning(ch);
+    for (int i = 0; i < g_trackRows.count; ++i) SetStatusCell(page, g_trackRows.rows[i], 2, "patternstop");
+    UpdateBoth(page);
+}
+
+void Record(HWND page) {
+    if (GetChanTrackRecording()) return;
+    ListViewItem* row = nullptr;
+    const int track = SelectedTrack(page, &row);
+    if (track == 0) return;
+    const int ch = Channel();
+    EnginePtzStartTrackRecord(ch, track);
+    SetChanTrackRecording(1);
+    SetPtzTrackRecorded(ch, track, 1);
+    g_curTrackNo = track;
+    SetStatusCell(page, row, 3, IsPtzTrackRecorded(ch, track) ? "yeshint" : "nohint");
+    g_trackRecordSession = 1;
+    SendMessage(MenuOf(page), MSG_CLOSE, 0, 0);
+}
+
+void StopRecord(HWND page) {
+    if (!GetChanTrackRecording()) return;
+    EnginePtzStopTrackRecord(Channel(), g_curTrackNo);
+    SetChanTrackRecording(0);
+    g_trackRecordSession = 0;
+    UpdateBoth(page);
+}
+
+void OnCommand(HWND page, int id) {
+    switch (id) {
+    case IDCANCEL: SendMessage(GetPtzMenuWindow(), MSG_CLOSE, 0, 0); break;
+    case IDC_TRACK_RUN: Run(page); break;
+    case IDC_TRACK_STOP: Stop(page); break;
+    case IDC_TRACK_RECORD: Record(page); break;
+    case IDC_TRACK_STOP_RECORD: StopRecord(page); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void FillTrackList(HWND page) {
+    const HWND list = List(page);
+    g_trackRows = TrackRows{};
+    if (!IsPtzWindow(list)) return;
+    const int ch = Channel();
+    const int count = PtzTrackLimit(ch);
+    char text[128];
+    for (int n = 1; n <= count; ++n) {
+        ListViewItem* row = AddPtzListRow(list, n, LVIF_CHECKCLICK);
+        g_trackRows.rows[n - 1] = row;
+        g_trackRows.count = n;
+        std::snprintf(text, sizeof text, "%02d", n);
+        SetPtzListCell(list, row, 0, text);
+        std::snprintf(text, sizeof text, "%s%2d", PtzMenuCaption("track_static"), n);
+        SetPtzListCell(list, row, 1, text);
+        SetStatusCell(page, row, 2, IsPtzTrackRunning(ch, n) ? "patternrun" : "patternstop");
+        PtzYesNoText(IsPtzTrackRecorded(ch, n), text, sizeof text);
+        SetPtzListCell(list, row, 3, text);
+    }
+}
+
+void UpdateTrackRunButtons(HWND page, int /*ch*/) {
+    Hide(page, IDC_TRACK_RUN);
+    Hide(page, IDC_TRACK_STOP);
+    if (GetChanTrackRecording()) Show(page, IDC_TRACK_RUN, 0);
+    else if (GetChanTrackRunning()) Show(page, IDC_TRACK_STOP, 1);
+    else Show(page, IDC_TRACK_RUN, 1);
+}
+
+void UpdateTrackRecordButtons(HWND page, int ch) {
+    Hide(page, IDC_TRACK_RECORD);
+    Hide(page, IDC_TRACK_STOP_RECORD);
+    if (GetChanTrackRunning()) Show(page, IDC_TRACK_RECORD, 0);
+    else if (!EnginePtzCanRecordTrack(ch)) Show(page, IDC_TRACK_RECORD, 0);
+    else if (GetChanTrackRecording()) Show(page, IDC_TRACK_STOP_RECORD, 1);
+    else Show(page, IDC_TRACK_RECORD, 1);
+}
+
+LRESULT PtzTrackPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_INITPAGE: InitPage(page); break;
+    case MSG_PAINT: PaintPtzPageBand(page); return 0;
+    case MSG_COMMAND: OnCommand(page, LOWORD(wParam)); break;
+    default: break;
+    }
+    return DefaultPageProc(page, message, wParam, lParam);
+}
