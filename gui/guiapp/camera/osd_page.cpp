@@ -461,12 +461,8 @@ int CopyOsdPage(HWND page, int source, int target) {
         ReadPictureRecord(c, &record);
         CopyName(p->name, record.name, sizeof record.name);
     };
-    if (target != 0) {
-        copyTo(target);
-        return 0;
-    }
-    const RecordChannelList list = ListRecordChannels(1, 1, source);
-    for (int i = 0; i < list.count; ++i) copyTo(list.channels[i]);
+    const RecordChannelList targets = PictureCopyTargets(source, target);
+    for (int i = 0; i < targets.count; ++i) copyTo(targets.channels[i]);
     return 0;
 }
 

@@ -354,12 +354,8 @@ void CopyAdvancedPage(HWND page, int source, int target) {
         *p = {g_adv.detection, 1};
         SetDetectionMotionRecordChannels(&p->detection, mask);
     };
-    if (target != 0) {
-        copyTo(target);
-        return;
-    }
-    const RecordChannelList list = ListRecordChannels(1, 1, source);
-    for (int i = 0; i < list.count; ++i) copyTo(list.channels[i]);
+    const RecordChannelList targets = PictureCopyTargets(source, target);
+    for (int i = 0; i < targets.count; ++i) copyTo(targets.channels[i]);
 }
 
 void FollowOsdChannel(int channel) {

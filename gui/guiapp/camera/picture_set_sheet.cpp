@@ -8,6 +8,7 @@
 #include "picture_advanced_page.h"
 #include "record_channel_list.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "window.h"
 
 constexpr char kSection[] = "pictureset";
@@ -16,29 +17,12 @@ namespace {
 
 constexpr uint32_t kSheetStyle = 0x08000009;
 
-struct PageEntry {
-    const char* key;
-    WNDPROC proc;
-};
-constexpr PageEntry kPages[] = {{"osdset", OsdPageProc}, {"advanceset", PictureAdvancedPageProc}};
+constexpr SheetPage kPages[] = {{"osdset", OsdPageProc}, {"advanceset", PictureAdvancedPageProc}};
 
 void InitSheet(HWND dialog) {
     SetPictureSetWindow(dialog);
-    Rect rc{};
-    GetClientRect(dialog, &rc);
-    HWND sheet =
-        CreateWindowEx("propsheet", "", kSheetStyle, 0, IDC_PICTURE_SHEET, 0, 0, rc.right, rc.bottom + 5, dialog, 0);
-    if (sheet == HWND_INVALID || !sheet) return;
-    for (const PageEntry& page : kPages) {
-        const CtrlInfo* key = FindOutputRecord(kSection, page.key);
-        if (!key) continue;
-        DialogTemplate t{};
-        t.caption = key->caption ? key->caption : "";
-        t.icon = reinterpret_cast<HICON>(static_cast<intptr_t>(2));
-        t.addData = reinterpret_cast<DWORD_PTR>(dialog);
-        SendMessage(sheet, PSM_ADDPAGE, reinterpret_cast<WPARAM>(&t), reinterpret_cast<LPARAM>(page.proc));
-    }
-    SendMessage(sheet, PSM_SETACTIVEINDEX, 0, 0);
+    // The tabs carry system picture 2 (none while the layout loads no such picture).
+    CreateScreenSheet(dialog, IDC_PICTURE_SHEET, kSheetStyle, kSection, kPages, 2);
 }
 
 // Every way out leaves the live view in its plain mode.
@@ -84,4 +68,12 @@ HWND PictureSheetOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAddition
 void FillPictureChannels(HWND page, int id, int all) {
     if (all) AddAllItem(page, id);
     AddRecordChannelItems(page, id, EngineHasIpChannels() == 0, 1);
+}
+
+RecordChannelList PictureCopyTargets(int source, int target) {
+    if (target == 0) return ListRecordChannels(1, 1, source);
+    RecordChannelList one{};
+    one.count = 1;
+    one.channels[0] = target;
+    return one;
 }

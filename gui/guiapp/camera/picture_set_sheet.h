@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common.h"
+#include "record_channel_list.h"
 
 enum : int {
     IDC_PICTURE_SHEET = 4143,
@@ -21,3 +22,6 @@ HWND PictureSheetOf(HWND page);
 // only when the engine has no IP channels), each with its channel number as
 // value; with all, the "all" entry (value 0) first.
 void FillPictureChannels(HWND page, int id, int all);
+// The channels a copy from source to target reaches: target, or for 0
+// every listed channel (analog ones whatever the list shows) but source.
+RecordChannelList PictureCopyTargets(int source, int target);

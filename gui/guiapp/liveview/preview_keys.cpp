@@ -20,6 +20,7 @@
 #include "panel_open_dialog.h"
 #include "playback_tiles.h"
 #include "ptz_control.h"
+#include "picture_set_state.h"
 #include "screen_seams.h"
 #include "sensitivity_dialog.h"
 #include "text_helpers.h"
