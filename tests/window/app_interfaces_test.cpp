@@ -90,8 +90,8 @@ TEST_F(AppInterfaces, TheScreenStandInsAnswerNoAndNothingBusy) {
         {"backup busy", s.GetBackupBusyFlag, 0},
         {"format state", s.GetFormatState, FORMAT_STATE_IDLE},
         {"upgrade busy", s.GetUpgradeBusyFlag, 0},
-        {"saved channel", s.GetAreaSetupSavedChannel, 1},
-        {"saved view", s.GetAreaSetupSavedView, 1},
+        {"saved channel", s.GetAreaSetupSavedChannel, 0},
+        {"saved view", s.GetAreaSetupSavedView, 0},
     };
     for (const auto& flag : flags) EXPECT_EQ(flag.answer(), flag.expected) << flag.name;
     for (int disp : {1, 3}) EXPECT_EQ(s.IsDispInEditMode(disp), 0);
