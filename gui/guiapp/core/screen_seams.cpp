@@ -75,11 +75,6 @@ HWND CreatePlaybackBar(HWND /*owner*/) {
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DEFINE)
 #undef SCREEN_SEAM_DEFINE
 
-int OpenLangSelectDialog(HWND /*owner*/) {
-    Record("OpenLangSelectDialog");
-    return 0;
-}
-
 int OpenStartGuideDialog(HWND /*owner*/) {
     Record("OpenStartGuideDialog");
     // What the wizard's pages leave behind when it ends.
@@ -97,19 +92,6 @@ int OpenVideoAdjustDialog(HWND /*owner*/) {
 HWND CreatePlaybackSelectPanel(HWND /*owner*/) {
     Record("CreatePlaybackSelectPanel");
     return HWND_INVALID;
-}
-
-int OpenResolutionConfirmDialog(HWND /*owner*/) {
-    Record("OpenResolutionConfirmDialog");
-    return 0;
-}
-
-int RestoreResolution(HWND /*dialog*/) {
-    Record("RestoreResolution");
-    const HWND preview = GetPreviewWindow();
-    if (preview != HWND_INVALID) KillTimer(preview, TIMER_RESOLUTION_RESTORE);
-    ResetResolutionCountdown();
-    return 0;
 }
 
 int GetOsdEditChannel() {

@@ -8,16 +8,11 @@
 //     and the playback bar's CreatePlaybackBar (each records its call);
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
-//   - the language page and the start-up wizard: OpenLangSelectDialog,
-//     OpenStartGuideDialog (the wizard's stand-in does what the wizard does
+//   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
 //     GUI-ready flag raised, the current output back in live view);
 //   - the image adjust panel: OpenVideoAdjustDialog; the playback selection
 //     panel: CreatePlaybackSelectPanel;
-//   - the resolution-change confirmation: OpenResolutionConfirmDialog,
-//     RestoreResolution (kills the countdown timer on the live-view window
-//     and sets the countdown to 0, as the dialog does; the resolution itself
-//     is the display settings');
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
 //   - the playback state's selected channels and its request:
@@ -71,7 +66,6 @@ HWND CreatePlaybackBar(HWND owner);
     X(OpenAlarmOutputDialog)   \
     X(OpenDeviceFileDialog)    \
     X(OpenSystemInfoDialog)    \
-    X(OpenDisplaySetDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
@@ -84,16 +78,12 @@ HWND CreatePlaybackBar(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
 
-// The language page and the start-up wizard, modal; 0.
-int OpenLangSelectDialog(HWND owner);
+// The start-up wizard, modal; 0.
 int OpenStartGuideDialog(HWND owner);
 // The image adjust panel, modal; 0.
 int OpenVideoAdjustDialog(HWND owner);
 // The playback channel and date panel; its window (HWND_INVALID: none).
 HWND CreatePlaybackSelectPanel(HWND owner);
-// The confirmation of a changed main-output resolution, and its undo.
-int OpenResolutionConfirmDialog(HWND owner);
-int RestoreResolution(HWND dialog);
 
 // The channel whose OSD boxes are edited and the channel of the mask, tamper
 // and motion editors.

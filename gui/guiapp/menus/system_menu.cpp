@@ -6,6 +6,7 @@
 #include "alarm_source_dialog.h"
 #include "app_messages.h"
 #include "control.h"
+#include "display_set_sheet.h"
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
