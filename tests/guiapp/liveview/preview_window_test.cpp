@@ -82,7 +82,10 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     TakeSeamCalls();
     Recreate();
     const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
-    std::vector<std::string> configs(calls.begin(), calls.end() - 1);
+    // The start-up thread asks last of all, and the language page it opens
+    // asks once more.
+    ASSERT_GE(calls.size(), 2u);
+    std::vector<std::string> configs(calls.begin(), calls.end() - 2);
     for (std::string& call : configs) call = call.substr(0, call.find(','));
     // The stored layouts of the main and the second output first, the first
     // channels of outputs 1, 2 and 3 last (the live-view menus' channel
@@ -93,8 +96,9 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     EXPECT_EQ(std::vector<std::string>(configs.end() - 3, configs.end()),
               (std::vector<std::string>{"EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
                                         "EngineGetPreviewConfig(3"}));
+    EXPECT_EQ(calls[calls.size() - 2].substr(0, 22), "EngineGetWizardConfig(");
     EXPECT_EQ(calls.back().substr(0, 22), "EngineGetWizardConfig(");
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenLangSelectDialog", "OpenStartGuideDialog"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenStartGuideDialog"}));
     // Every menu the window keeps is built.
     const PreviewMenus& m = g_previewMenus;
     for (HMENU menu : {m.liveMain, m.liveCvbs, m.ptzMain, m.ptzCvbs, m.osd, m.mask, m.tamper, m.motion,

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app_messages.h"
+#include "display_set_sheet.h"
+#include "engine_fixture.h"
 #include "gui_state.h"
 #include "lang_select_dialog.h"
 #include "preview_window.h"
@@ -42,6 +44,22 @@ TEST_F(WizardOnX, TheLanguagePageAndTheResolutionConfirmationShowTheFrameBuffer)
         for (int tick = 0; tick < 4; ++tick) OnPreviewTimer(Host(), TIMER_RESOLUTION_RESTORE);
     });
     ResetResolutionCountdown();
+    // A stored record and a device time, as the engine would give them.
+    DeviceConfig* config = GetDeviceConfig();
+    config->display[1].videoStandard = 2;
+    DeviceConfigOutputRow(config, 3)->mode = 3;
+    config->mouseScale = 4;
+    config->mouseThreshold = 7;
+    EngineSetDeviceConfig(GetCurLoginId(), config);
+    EngineOverride time(&EngineOps::GetSystemTime, +[](SystemTimeRecord* t) {
+        *t = SystemTimeRecord{2026, 12, 15, 13, 5, 42, 8, 0, 0};
+        return 0;
+    });
+    RunModal([&] { return OpenDisplaySetDialog(Host()); }, [&](HWND sheet) {
+        Pump();
+        ExpectWindowShowsFrame("display_general");
+        SendMessage(sheet, MSG_CLOSE, 0, 0);
+    });
 }
 
 }  // namespace
