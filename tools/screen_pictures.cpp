@@ -10,6 +10,8 @@ void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
 void AddPtzPictures(std::vector<ResourceFile>& out);
+void AddResultPictures(std::vector<ResourceFile>& out);
+void AddPlaybackPictures(std::vector<ResourceFile>& out);
 
 void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLiveViewPictures(out);
@@ -17,6 +19,8 @@ void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLogPictures(out);
     AddHelpPictures(out);
     AddPtzPictures(out);
+    AddResultPictures(out);
+    AddPlaybackPictures(out);
 }
 
 }  // namespace iconart

@@ -4,7 +4,9 @@
 // buttons, and the tabs read back from the frame buffer.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "../window/control_fixture.h"
 #include "frame_dump.h"
@@ -429,6 +431,36 @@ TEST_F(PropSheetTest, TabsInTheFrameBuffer) {
     PaintNow(b);
     EXPECT_EQ(At(b, 270, headTop + 1), dark) << DumpScreenForTest("sheet_bottom");
     EXPECT_EQ(At(b, 5, headTop + 2), active);
+}
+
+// A tab made to fit its title shows the whole title: ink of its last
+// letter lies past the width of the title without it.
+TEST_F(PropSheetTest, FittedTabsShowTheirWholeTitles) {
+    ASSERT_TRUE(EnsureSystemFonts());
+    HWND s = Sheet(PSS_FITTABS, {10, 10, 410, 210});
+    const char* titles[] = {"Alarm Input", "Schedule"};
+    for (const char* t : titles) Add(s, t);
+    PaintNow(s);
+    HDC hdc = GetClientDC(s);
+    SelectFont(hdc, s->Font);
+    auto width = [&](const std::string& text) {
+        SIZE size{};
+        GetTextExtentEx(hdc, text.c_str(), -1, &size, GetCurDispDev());
+        return static_cast<int>(size.cx);
+    };
+    const Pixel fills[] = {WinElementColors[35], WinElementColors[36], Rgb(32, 32, 32)};
+    int left = 0;
+    for (const std::string title : titles) {
+        const int full = width(title), right = left + full + 8;
+        const int withoutLast = width(title.substr(0, title.size() - 1));
+        int ink = -1;
+        for (int y = 0; y < HeadBottom(); ++y)
+            for (int x = left + 3; x < right; ++x)
+                if (std::find(std::begin(fills), std::end(fills), At(s, x, y)) == std::end(fills)) ink = std::max(ink, x);
+        EXPECT_GT(ink, left + 4 + withoutLast) << title << DumpScreenForTest("sheet_fitted");
+        left = right;
+    }
+    ReleaseDC(hdc);
 }
 
 TEST_F(PropSheetTest, TabIconsComeFromTheTableOfTheDisplayDrawn) {

@@ -46,6 +46,39 @@ TEST(RecorderKeys, CarryTheKeyStateBitsOfTheKeyWord) {
     EXPECT_EQ(HostKeyWordHigh(SDL_SCANCODE_A, true, false), 0xC01E);
 }
 
+TEST(RecorderKeys, ThePlaybackSpeedsAndFrameStepsStandOnTheShiftedKeypad) {
+    struct Case {
+        SDL_Scancode host;
+        int code;
+    } cases[] = {
+        {SDL_SCANCODE_KP_0, 163}, {SDL_SCANCODE_KP_1, 164}, {SDL_SCANCODE_KP_2, 166},
+        {SDL_SCANCODE_KP_3, 168}, {SDL_SCANCODE_KP_4, 169}, {SDL_SCANCODE_KP_5, 171},
+        {SDL_SCANCODE_KP_6, 173}, {SDL_SCANCODE_KP_7, 175}, {SDL_SCANCODE_KP_8, 177},
+        {SDL_SCANCODE_KP_9, 162}, {SDL_SCANCODE_KP_PLUS, 178}, {SDL_SCANCODE_KP_MINUS, 179},
+        {SDL_SCANCODE_A, 0},      {SDL_SCANCODE_F1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HostShiftedPanelKeyCode(c.host), c.code) << SDL_GetScancodeName(c.host);
+        const uint16_t down = HostKeyWordHigh(c.host, false, false, true);
+        const uint16_t unshifted = HostKeyWordHigh(c.host, false, false, false);
+        if (c.code) EXPECT_EQ(down, c.code) << SDL_GetScancodeName(c.host);
+        else EXPECT_EQ(down, unshifted) << SDL_GetScancodeName(c.host);
+        HostKeyWordHigh(c.host, true, false, false);
+    }
+    EXPECT_EQ(HostShiftedPanelKeyCode(-1), 0);
+    EXPECT_EQ(HostShiftedPanelKeyCode(SDL_NUM_SCANCODES), 0);
+}
+
+// Shift let go before the key: the key still comes up as the key that went
+// down, so the input engine never keeps a key pressed.
+TEST(RecorderKeys, AShiftedKeyComesUpWithTheCodeItWentDownWith) {
+    EXPECT_EQ(HostKeyWordHigh(SDL_SCANCODE_KP_1, false, false, true), 164);
+    EXPECT_EQ(HostKeyWordHigh(SDL_SCANCODE_KP_1, false, true, false), 0x4000 | 164);
+    EXPECT_EQ(HostKeyWordHigh(SDL_SCANCODE_KP_1, true, false, false), 0xC000 | 164);
+    EXPECT_EQ(HostKeyWordHigh(SDL_SCANCODE_KP_1, false, false, false), 131);
+    EXPECT_EQ(HostKeyWordHigh(SDL_SCANCODE_KP_1, true, false, true), 0xC000 | 131);
+}
+
 TEST(RecorderKeys, NoTwoKeysShareACodeAndNoneTakesAPcCode) {
     std::set<int> panel;
     std::set<int> pc;
@@ -56,6 +89,8 @@ TEST(RecorderKeys, NoTwoKeysShareACodeAndNoneTakesAPcCode) {
             pc.insert(high & 0xFF);  // the window system reads bits 16..23 only
         }
     }
+    for (int key = 1; key < SDL_NUM_SCANCODES; ++key)
+        if (int code = HostShiftedPanelKeyCode(key)) EXPECT_TRUE(panel.insert(code).second) << "code " << code << " twice";
     for (int code : panel) EXPECT_EQ(pc.count(code), 0u) << code;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "queue_fixture.h"
 
@@ -355,6 +357,62 @@ TEST_F(MessageQueueTest, PeekPostMessageLooksAtTheOldestPostedOnly) {
     EXPECT_EQ(msg.message, MSG_USER);
     EXPECT_EQ(PeekPostMessage(&msg, w, 0, 0, PM_REMOVE), 0);
     EXPECT_EQ(Drain(w), (std::vector<int>{MSG_USER + 9}));
+}
+
+// The first fetch takes the whole ring out into the thread's batch; what it
+// has not handed out yet still behaves as queued: it takes the ring's room,
+// gives way to notify messages and quit, blocks a range that its oldest does
+// not pass, and is peeked and cancelled like the ring.
+TEST_F(MessageQueueTest, MessagesTakenOutOfTheRingStillCountAsQueued) {
+    HWND w = NewMainWindow();
+    HWND c = NewControl(w);
+    for (int i = 0; i < 63; ++i) ASSERT_EQ(PostMessage(i % 2 ? c : w, MSG_USER + i, i, 0), 0);
+    Message msg;
+    ASSERT_EQ(GetMessage(&msg, w), 1);
+    EXPECT_EQ(msg.message, MSG_USER);
+    EXPECT_EQ(PostMessage(w, MSG_USER + 63, 63, 0), 0);
+    EXPECT_EQ(PostMessage(w, MSG_USER + 64, 64, 0), -2) << "the ring's room counts the batch";
+
+    ASSERT_EQ(SendNotifyMessage(w, MSG_USER + 100, 0, 0), 0);
+    ASSERT_EQ(GetMessage(&msg, w), 1);
+    EXPECT_EQ(msg.message, MSG_USER + 100);
+    EXPECT_EQ(PeekMessage(&msg, w, MSG_USER + 2, MSG_USER + 2, PM_REMOVE), 0);
+
+    ASSERT_EQ(PeekPostMessage(&msg, w, 0, 0, PM_NOREMOVE), 1);
+    EXPECT_EQ(msg.message, MSG_USER + 1);
+    ASSERT_EQ(PeekPostMessage(&msg, w, MSG_USER + 1, MSG_USER + 1, PM_REMOVE), 1);
+    EXPECT_EQ(msg.hwnd, c);
+    EXPECT_EQ(PostMessage(w, MSG_USER + 64, 64, 0), 0) << "a peek that removes frees room";
+    EXPECT_EQ(ThrowAwayMessages(c), 30);
+
+    ASSERT_EQ(PostQuitMessage(w), 0);
+    EXPECT_EQ(GetMessage(&msg, w), 0);
+    EXPECT_EQ(msg.message, MSG_QUIT);
+
+    std::vector<std::pair<HWND, int>> expected, fetched;
+    for (int i = 2; i <= 62; ++i) expected.emplace_back(i % 2 ? HWND_INVALID : w, MSG_USER + i);
+    expected.emplace_back(w, MSG_USER + 63);
+    expected.emplace_back(w, MSG_USER + 64);
+    while (PeekMessage(&msg, w, 0, 0, PM_REMOVE)) fetched.emplace_back(msg.hwnd, msg.message);
+    EXPECT_EQ(fetched, expected);
+}
+
+// A desktop mouse move that was the newest when the ring was taken stays in
+// the ring, so the next move still merges into it.
+TEST_F(MessageQueueTest, AMoveLeftNewestStillMergesAfterABatchIsTaken) {
+    BecomeDesktopThread();
+    HWND desk = __gui_hwnd_desktop;
+    ASSERT_EQ(PostMessage(desk, MSG_LBUTTONDOWN, 0, 0), 0);
+    ASSERT_EQ(PostMessage(desk, MSG_MOUSEMOVE, 0, MAKELPARAM_XY(1, 1)), 0);
+    Message msg;
+    ASSERT_EQ(PeekMessage(&msg, desk, 0, 0, PM_REMOVE), 1);
+    EXPECT_EQ(msg.message, MSG_LBUTTONDOWN);
+    ASSERT_EQ(PostMessage(desk, MSG_MOUSEMOVE, 0, MAKELPARAM_XY(2, 3)), 0);
+    ASSERT_EQ(PeekMessage(&msg, desk, 0, 0, PM_REMOVE), 1);
+    EXPECT_EQ(msg.message, MSG_MOUSEMOVE);
+    EXPECT_EQ(LOSWORD(msg.lParam), 2);
+    EXPECT_EQ(HISWORD(msg.lParam), 3);
+    EXPECT_EQ(PeekMessage(&msg, desk, 0, 0, PM_REMOVE), 0);
 }
 
 TEST_F(MessageQueueTest, PendingAndWaitSeeEverySource) {

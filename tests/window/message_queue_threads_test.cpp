@@ -1,8 +1,9 @@
 // Queues across threads: synchronous sends and their cancellation, the
 // fetch order with a waiting sender, the desktop as receiver, senders
 // answered when a queue goes away, the timer thread's start and stop, a
-// stress run of several producers against one GUI thread, and eight
-// posting threads waking a GUI thread that sleeps between their bursts.
+// stress run of several producers against one GUI thread, eight posting
+// threads waking a GUI thread that sleeps between their bursts, and eight
+// posters streaming while the messages taken out in one pass are cancelled.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -557,6 +558,97 @@ TEST_F(QueueThreadsTest, EightPostersWakeASleepingGuiThreadAndNothingElse) {
     sem_getvalue(&q->semaphore, &value);
     EXPECT_EQ(value, 0) << "a wake was posted for a thread that was not asleep";
     g_burst = nullptr;
+}
+
+// ---- a batch of posted messages cancelled while it is handed out ---------------
+
+constexpr int kStreamPosters = 8;
+
+struct StreamTally {
+    int mainCount[kStreamPosters] = {};
+    int lastMain[kStreamPosters];
+    int lastControl[kStreamPosters];
+    long controlDispatched = 0;
+    long cancelledFetched = 0;
+    bool outOfOrder = false;
+    std::atomic<long> thrown{0};
+    HWND control = nullptr;
+    StreamTally() {
+        for (int& v : lastMain) v = -1;
+        for (int& v : lastControl) v = -1;
+    }
+};
+StreamTally* g_stream = nullptr;
+
+LRESULT StreamProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message != MSG_USER) return 0;
+    StreamTally& t = *g_stream;
+    const int poster = static_cast<int>(wParam), seq = static_cast<int>(lParam);
+    int& last = hwnd == t.control ? t.lastControl[poster] : t.lastMain[poster];
+    if (seq <= last) t.outOfOrder = true;
+    last = seq;
+    if (hwnd == t.control) {
+        ++t.controlDispatched;
+    } else if (++t.mainCount[poster] % 400 == 0) {
+        // Cancelling from inside a dispatch, with the rest of a pass waiting.
+        t.thrown += ThrowAwayMessages(t.control);
+    }
+    return 0;
+}
+
+// Every message to the window arrives, in each poster's order; every one to
+// the control is either dispatched (in order) or counted by exactly one
+// cancelling, and a cancelled one is still fetched once, to nobody.
+TEST_F(QueueThreadsTest, EightPostersStreamWhileTheirMessagesAreCancelled) {
+    constexpr int kEach = 3000;
+    StreamTally tally;
+    g_stream = &tally;
+    HWND w = NewMainWindow();
+    HWND c = NewControl(w);
+    w->WinProc = StreamProc;
+    c->WinProc = StreamProc;
+    tally.control = c;
+
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kStreamPosters; ++p) {
+        posters.emplace_back([w, c, p] {
+            for (int i = 0; i < kEach; ++i)
+                while (PostMessage(i % 3 == 0 ? c : w, MSG_USER, p, i) == -2) std::this_thread::yield();
+        });
+    }
+    std::atomic<bool> postersDone{false};
+    std::thread canceller([&] {
+        while (!postersDone.load()) {
+            tally.thrown += ThrowAwayMessages(c);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::thread closer([&] {
+        for (std::thread& t : posters) t.join();
+        postersDone = true;
+        canceller.join();
+        PostQuitMessage(w);
+    });
+
+    Message msg;
+    const auto take = [&] {
+        if (msg.hwnd == HWND_INVALID) ++tally.cancelledFetched;
+        DispatchMessage(&msg);
+    };
+    while (GetMessage(&msg, w)) take();
+    closer.join();
+    // The quit overtakes what is still queued: take the rest.
+    while (PeekMessage(&msg, w, 0, 0, PM_REMOVE)) take();
+
+    EXPECT_FALSE(tally.outOfOrder);
+    const int toControl = (kEach + 2) / 3;
+    for (int p = 0; p < kStreamPosters; ++p) {
+        EXPECT_EQ(tally.mainCount[p], kEach - toControl) << p;
+        EXPECT_EQ(tally.lastMain[p], kEach - 1) << p;
+    }
+    EXPECT_EQ(tally.controlDispatched + tally.thrown.load(), long{kStreamPosters} * toControl);
+    EXPECT_EQ(tally.cancelledFetched, tally.thrown.load());
+    g_stream = nullptr;
 }
 
 }  // namespace

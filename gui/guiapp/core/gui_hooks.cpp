@@ -6,6 +6,7 @@
 #include "engine_port.h"
 #include "gui_engine.h"
 #include "gui_services.h"
+#include "playback_operations.h"
 #include "screen_services.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr ScreenServices kAppScreenServices = {
     .IsPlaybackPanelShown = IsPlaybackPanelShown,
     .IsPlaybackZoomed = IsPlaybackZoomed,
     .SetPlaybackZoomed = SetPlaybackZoomed,
-    .StopPlayback = StopPlayback,
+    .StopPlayback = StopPlaybackFromDesktop,
     .GetBackupBusyFlag = GetBackupBusyFlag,
     .GetFormatState = GetFormatState,
     .GetAreaSetupSavedChannel = GetAreaSetupSavedChannel,

@@ -1,8 +1,10 @@
 // Seam: the application's answers to the window system until its screens
 // land. The flags are kept here so that the desktop's checks can be driven,
-// and the notices do nothing. The format state is the format dialog's
-// (storage/format_dialog.cpp). The playback, backup and area-editor
-// screens replace these with their own state (the upgrade busy byte is the
+// and the notices do nothing. The playback flags are the playback state's
+// (playback/), the backup busy flag the backup progress dialog's
+// (backup/backup_progress_dialog.cpp), the format state the format
+// dialog's (storage/format_dialog.cpp); the area-editor screens
+// replace these with their own state (the upgrade busy byte is the
 // upgrade pages' own, system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
@@ -11,14 +13,18 @@
 #include <atomic>
 
 #include "area_edit_state.h"
+#include "backup_progress_dialog.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "playback_bar_labels.h"
+#include "playback_state.h"
 #include "ptz_control.h"
 #include "ptz_tables.h"
+#include "record_search_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
@@ -26,9 +32,6 @@
 namespace {
 
 struct ServiceFlags {
-    std::atomic<int> playbackPanelShown{0};
-    std::atomic<int> playbackZoomed{0};
-    std::atomic<int> backupBusy{0};
     std::atomic<int> areaSavedView{0};
     std::atomic<int> areaSavedChannel{0};
 };
@@ -37,13 +40,6 @@ ServiceFlags g_services;
 
 }  // namespace
 
-int IsPlaybackPanelShown() { return g_services.playbackPanelShown; }
-void SetPlaybackPanelShown(int shown) { g_services.playbackPanelShown = shown; }
-int IsPlaybackZoomed() { return g_services.playbackZoomed; }
-void SetPlaybackZoomed(int zoomed) { g_services.playbackZoomed = zoomed; }
-void StopPlayback(HWND) {}
-int GetBackupBusyFlag() { return g_services.backupBusy; }
-void SetBackupBusyFlag(int busy) { g_services.backupBusy = busy; }
 
 int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
 int GetAreaSetupSavedView() { return g_services.areaSavedView; }
@@ -64,9 +60,10 @@ void ResetAppServices() {
     ResetLiveRestartState();
     g_shutdownNoticeKind = -1;
     ResetPanelFlags();
-    g_services.playbackPanelShown = 0;
-    g_services.playbackZoomed = 0;
-    g_services.backupBusy = 0;
+    ResetPlaybackState();
+    ResetBarLabels();
+    ResetBackupProgressState();
+    ResetRecordSearchState();
     SetFormatState(FORMAT_STATE_IDLE);
     g_services.areaSavedView = 0;
     g_services.areaSavedChannel = 0;

@@ -8,25 +8,12 @@
 #include "config.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "caption_format.h"
 #include "hints_internal.h"
 #include "text_helpers.h"
 #include "window.h"
 
 namespace {
-
-// The caption of (section, key) formatted with args into out, or the plain
-// caption when it is not a checked format; false when there is no caption.
-template <class... Args>
-bool FormatCaption(char* out, size_t size, const char* section, const char* key, Args... args) {
-    if (const char* format = GetCtrlFormat(section, key)) {
-        FormatTextCut(out, size, format, args...);
-        return true;
-    }
-    const char* plain = hints::LookUp(section, key);
-    if (!plain) return false;
-    CopyTextCut(out, size, plain);
-    return true;
-}
 
 // The caption of (section, key) as an argument, "" when it is missing.
 const char* CaptionArg(const char* section, const char* key) {
@@ -38,7 +25,7 @@ int ShowOverload(HWND parent, const char* section, const char* key, int64_t coun
     char number[SIZE_TEXT_LEN];
     FormatSizeText(number, count, "");
     char text[128];
-    if (FormatCaption(text, sizeof text, section, key, number, number)) ShowHintText(parent, text);
+    if (FormatLayoutCaption(text, sizeof text, section, key, number, number)) ShowHintText(parent, text);
     return 0;
 }
 
@@ -48,13 +35,13 @@ int ShowNameHint(HWND parent, const char* section, const char* key) {
     char name[64];
     CopyTextCut(name, sizeof name, CaptionArg(section, key));
     char text[256];
-    if (FormatCaption(text, sizeof text, "useroperation", "name_hint", name)) ShowHintText(parent, text);
+    if (FormatLayoutCaption(text, sizeof text, "useroperation", "name_hint", name)) ShowHintText(parent, text);
     return 0;
 }
 
 int ShowValidWantedHint(HWND parent, const char* section, const char* key) {
     char text[128];
-    if (FormatCaption(text, sizeof text, "useroperation", "validwanted", CaptionArg(section, key)))
+    if (FormatLayoutCaption(text, sizeof text, "useroperation", "validwanted", CaptionArg(section, key)))
         ShowHintText(parent, text);
     return 0;
 }
@@ -62,7 +49,7 @@ int ShowValidWantedHint(HWND parent, const char* section, const char* key) {
 int ShowRangeHint(HWND parent, const char* section, const char* key, const char* minText,
                   const char* maxText) {
     char text[128];
-    if (FormatCaption(text, sizeof text, "preview", "exceed_range_hint", CaptionArg(section, key),
+    if (FormatLayoutCaption(text, sizeof text, "preview", "exceed_range_hint", CaptionArg(section, key),
                       minText ? minText : "", maxText ? maxText : ""))
         ShowHintText(parent, text);
     return 0;
@@ -87,14 +74,14 @@ int ShowLogOverloadHint(HWND parent, int64_t count) {
 
 LRESULT ShowNoSourceHint(HWND parent, int channel) {
     const char* key = channel == 0 ? "nosourcehint2" : "nosourcehint";
-    if (!FormatCaption(HintCaptionBuffer, sizeof HintCaptionBuffer, "playback", key, channel)) return 0;
+    if (!FormatLayoutCaption(HintCaptionBuffer, sizeof HintCaptionBuffer, "playback", key, channel)) return 0;
     return hints::ShowUnderPlaybackRule(parent, HintCaptionBuffer, hints::LookUp("searchlog", "attention"),
                                         MB_OK);
 }
 
 int ShowIpcNoSourceHint(HWND parent, const char* name) {
     char text[256];
-    if (!FormatCaption(text, sizeof text, "ipcameraset", "nosourcehint", name ? name : "")) return 0;
+    if (!FormatLayoutCaption(text, sizeof text, "ipcameraset", "nosourcehint", name ? name : "")) return 0;
     hints::FillCaption();
     MessageBox(parent, text, HintCaptionBuffer, MB_OK);
     return 0;

@@ -8,6 +8,7 @@
 #include "config.h"
 #include "gui_state.h"
 #include "hints_internal.h"
+#include "playback_bar_labels.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"

@@ -15,6 +15,7 @@
 #include "menu_buttons.h"
 #include "screen_dialog.h"
 #include "help_dialog.h"
+#include "record_search_dialog.h"
 #include "screen_seams.h"
 #include "shutdown_dialog.h"
 #include "system_menu.h"

@@ -12,6 +12,7 @@
 #include "menu_buttons.h"
 #include "screen_dialog.h"
 #include "default_set_dialog.h"
+#include "device_file_dialog.h"
 #include "screen_seams.h"
 #include "sys_update_dialog.h"
 #include "shared_screen_state.h"

@@ -15,6 +15,7 @@
 #include "log_detail_dialog.h"
 #include "log_types.h"
 #include "screen_dialog.h"
+#include "device_file_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text.h"

@@ -29,6 +29,14 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"ipcameraset", "nosourcehint", "s"},       // the camera
     // The live-view keys (gui/guiapp/liveview/preview_keys.cpp).
     {"preview", "channelhint", "s"},            // the name of the disabled channel
+    // Playback (gui/guiapp/playback/): its errors, questions and notices.
+    {"playback", "playback_error_skip", "s"},    // the channel without a record at that time
+    {"playback", "playback_error_exceed", "i"},  // the engine's limit
+    {"playback", "playback_error_noright", "s"}, // the refused channels' names
+    {"playback", "maxchan_backplay", "i"},       // the channel limit of backward play
+    {"playback", "saveclip", "i"},               // the clips cut
+    {"playback", "permissionhint", "iss"},       // clips cut, refused and permitted channels
+    {"playback", "maxclip", "i"},                // the most clips at once
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):
     // stream type, resolution, bit rate, quality and frame rate.
     {"searchlog", "log_compressionpara", "sssss"},
@@ -36,6 +44,9 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     // The PTZ menu's cruise page: the route, from 1.
     {"ptzmenu", "clearhint2", "i"},
     {"ptzmenu", "stopcruisehint", "i"},
+    // The record search's limits (gui/guiapp/search/record_search_state.cpp).
+    {"searchrecord", "searchrec_exceed_play", "ii"},    // the files that can be played, the files found
+    {"searchrecord", "searchrec_detail_maxchan", "i"},  // the most channels of the one-day bar
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

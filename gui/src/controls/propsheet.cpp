@@ -569,10 +569,14 @@ void PaintTab(HDC hdc, HWND hwnd, const PropPage* p, int left, int right) {
     if (!p->title || !p->title[0]) return;
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, WinElementColors[Enabled(p) ? WEC_CONTROL_TEXT : WEC_CONTROL_DISABLED]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, WinElementColors[active ? WEC_HILIGHT : WEC_HILIGHT_LOSTFOCUS]);
-    if (space - 8 <= 0) return;
+    // A fitted tab is its title's width + 8 and the text starts 4 in: the
+    // title is cut to what ends 4 before the tab's right edge, so a tab made
+    // to fit its title shows all of it.
+    const int room = space - 4;
+    if (room <= 0) return;
     int fit = 0;
     SIZE size{};
-    const int bytes = GetTextExtentPoint(hdc, p->title, -1, space - 8, &fit, nullptr, nullptr, &size);
+    const int bytes = GetTextExtentPoint(hdc, p->title, -1, room, &fit, nullptr, nullptr, &size);
     if (bytes > 0) TextOutLen(hdc, textX, line, p->title, bytes);
 }
 

@@ -182,6 +182,35 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakePanelKeyTable() {
 
 constexpr auto kPanelCodes = MakePanelKeyTable();
 
+// The playback keys of the remote that have no key of their own here: the
+// speeds and the frame steps, on the numeric keypad with Shift held.
+constexpr PanelKey kShiftedPanelKeys[] = {
+    {SDL_SCANCODE_KP_0, 163, "Normal speed"},
+    {SDL_SCANCODE_KP_1, 164, "Speed x2"},
+    {SDL_SCANCODE_KP_2, 166, "Speed x4"},
+    {SDL_SCANCODE_KP_3, 168, "Speed x8"},
+    {SDL_SCANCODE_KP_4, 169, "Speed max"},
+    {SDL_SCANCODE_KP_5, 171, "Speed 1/2"},
+    {SDL_SCANCODE_KP_6, 173, "Speed 1/4"},
+    {SDL_SCANCODE_KP_7, 175, "Speed 1/8"},
+    {SDL_SCANCODE_KP_8, 177, "Single frame"},
+    {SDL_SCANCODE_KP_9, 162, "Speed key: normal speed"},
+    {SDL_SCANCODE_KP_PLUS, 178, "Frame forward"},
+    {SDL_SCANCODE_KP_MINUS, 179, "Frame backward"},
+};
+
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakeShiftedKeyTable() {
+    std::array<uint8_t, SDL_NUM_SCANCODES> t{};
+    for (const PanelKey& key : kShiftedPanelKeys) t[key.host] = key.code;
+    return t;
+}
+
+constexpr auto kShiftedCodes = MakeShiftedKeyTable();
+
+// The shifted code a host key went down with, so that it comes up with the
+// same code whenever Shift is let go. The host window's thread alone.
+std::array<uint8_t, SDL_NUM_SCANCODES> g_shiftedDown{};
+
 uint16_t StateBits(bool released, bool repeat) {
     uint16_t bits = 0;
     if (released || repeat) bits |= 1u << 14;  // bit 30: the key was down before
@@ -205,7 +234,19 @@ int HostPanelKeyCode(int sdlScancode) {
     return kPanelCodes[sdlScancode];
 }
 
-uint16_t HostKeyWordHigh(int sdlScancode, bool released, bool repeat) {
+int HostShiftedPanelKeyCode(int sdlScancode) {
+    if (sdlScancode <= 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
+    return kShiftedCodes[sdlScancode];
+}
+
+uint16_t HostKeyWordHigh(int sdlScancode, bool released, bool repeat, bool shift) {
+    if (sdlScancode > 0 && sdlScancode < SDL_NUM_SCANCODES) {
+        if (!released && !repeat) g_shiftedDown[sdlScancode] = shift ? kShiftedCodes[sdlScancode] : 0;
+        if (int code = g_shiftedDown[sdlScancode]) {
+            if (released) g_shiftedDown[sdlScancode] = 0;
+            return static_cast<uint16_t>(code | StateBits(released, repeat));
+        }
+    }
     if (int code = HostPanelKeyCode(sdlScancode))
         return static_cast<uint16_t>(code | StateBits(released, repeat));
     return HostScanWordHigh(sdlScancode, released, repeat);

@@ -194,7 +194,8 @@ bool IsSystemKey(const SDL_KeyboardEvent& key) {
 void OnKey(const SDL_KeyboardEvent& key) {
     if (IsSystemKey(key)) return;
     bool released = key.type == SDL_KEYUP;
-    uint16_t high = HostKeyWordHigh(key.keysym.scancode, released, key.repeat != 0);
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    uint16_t high = HostKeyWordHigh(key.keysym.scancode, released, key.repeat != 0, shift);
     if (high == 0) return;
     SetHostKeyRecord(0, high, KeyModifiers(key), released ? 0 : 1, 0);
     HostSignalEvent(g_hostKeyEvent.load());

@@ -80,9 +80,14 @@ uint16_t HostScanWordHigh(int sdlScancode, bool released, bool repeat);
 // The recorder key (front panel or remote) that a host key stands for, or 0
 // (host_keys.cpp lists them).
 int HostPanelKeyCode(int sdlScancode);
+// The recorder's playback key that a host key stands for with Shift held, or
+// 0 (the speeds and frame steps, on the numeric keypad).
+int HostShiftedPanelKeyCode(int sdlScancode);
 // The scan word's high half that the window records for a host key: the
-// recorder key's code when the key stands for one, else its PC code.
-uint16_t HostKeyWordHigh(int sdlScancode, bool released, bool repeat);
+// recorder key's code when the key stands for one (with shift: the shifted
+// one first; a key comes up with the code it went down with), else its PC
+// code.
+uint16_t HostKeyWordHigh(int sdlScancode, bool released, bool repeat, bool shift = false);
 
 // --- The window and its frame buffer ---------------------------------------
 

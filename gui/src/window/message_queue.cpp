@@ -13,6 +13,15 @@
 // WindowUseSection, so neither is freed under them; a closed queue (its
 // thread is gone) refuses them with -1. A sender that is a GUI thread waits
 // on its own queue and serves the messages sent to it while it waits.
+//
+// A GUI thread takes every posted message waiting in its ring in one pass
+// into the queue's batch and hands them out without the mutex while nothing
+// of a higher source (quit, sent, notify) waits, so a stream of posts costs
+// its owner one mutex a pass instead of one a message. The batch stays the
+// oldest part of the posted source: it counts against the ring's room, and
+// cancelling and peeking see it (each entry is claimed once, by swapping its
+// receiver).
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -55,9 +64,93 @@ bool RingEmpty(const MessageQueue* q) { return q->readPos == q->writePos; }
 
 int NextIndex(const MessageQueue* q, int i) { return i + 1 == q->ringLength ? 0 : i + 1; }
 
-bool AnythingPending(const MessageQueue* q) {
+int RingCount(const MessageQueue* q) {
+    const int n = q->writePos - q->readPos;
+    return n < 0 ? n + q->ringLength : n;
+}
+
+void ClearQueueState(MessageQueue* q, uint32_t bits) {
+    std::atomic_ref<uint32_t>(q->state).fetch_and(~bits, std::memory_order_relaxed);
+}
+
+// ---- the owner's batch ---------------------------------------------------------
+
+// The receiver of a batch entry that has been handed out (never a record's
+// address, nor 0 or HWND_INVALID).
+const HWND kTakenEntry = reinterpret_cast<HWND>(static_cast<intptr_t>(-2));
+
+std::atomic_ref<HWND> EntryReceiver(Message& entry) { return std::atomic_ref<HWND>(entry.hwnd); }
+
+int BatchNext(MessageQueue* q) {
+    return std::atomic_ref<int32_t>(q->batchNext).load(std::memory_order_acquire);
+}
+
+// By the owner alone.
+void SetBatchNext(MessageQueue* q, int next) {
+    std::atomic_ref<int32_t>(q->batchNext).store(next, std::memory_order_release);
+}
+
+// Under the mutex: the index of the oldest batch entry not handed out, or -1.
+int BatchHead(MessageQueue* q) {
+    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
+        if (EntryReceiver(q->batch[i]).load(std::memory_order_acquire) != kTakenEntry) return i;
+    }
+    return -1;
+}
+
+// Posted messages waiting, batch included: what the ring's room is counted
+// against. An entry a peek from another thread removed counts until the
+// owner passes it.
+int PostedWaiting(MessageQueue* q) { return RingCount(q) + q->batchEnd - BatchNext(q); }
+
+bool IsDesktopMove(const Message& m) {
+    return m.message == MSG_MOUSEMOVE && m.hwnd == __gui_hwnd_desktop;
+}
+
+// By the owner under the mutex, its batch used up: moves the ring into it.
+// A desktop mouse move that is the newest stays in the ring, where later
+// moves merge into it as before.
+void TakeRingIntoBatch(MessageQueue* q) {
+    int n = RingCount(q);
+    if (!q->batch || n == 0) return;
+    const int newest = q->writePos == 0 ? q->ringLength - 1 : q->writePos - 1;
+    if (IsDesktopMove(q->ring[newest])) --n;
+    for (int i = 0; i < n; ++i) {
+        q->batch[i] = q->ring[q->readPos];
+        q->readPos = NextIndex(q, q->readPos);
+    }
+    q->batchEnd = n;
+    SetBatchNext(q, 0);
+}
+
+bool IsQueueOwner(MessageQueue* q) {
+    const ThreadInfo* self = GetCallerThreadInfo();
+    return self && self->queue == q;
+}
+
+Message HandOut(const Message& entry, HWND receiver) {
+    return Message{receiver, entry.message, entry.wParam, entry.lParam, entry.time, nullptr};
+}
+
+// The owner's fetch without the mutex: the next batch entry, unless a
+// message of a higher source waits (the mutex path serves that first).
+bool TakeBatchedMessage(MessageQueue* q, Message* out) {
+    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG;
+    if (std::atomic_ref<uint32_t>(q->state).load(std::memory_order_acquire) & kAhead) return false;
+    for (int next = q->batchNext; next < q->batchEnd;) {
+        Message& entry = q->batch[next];
+        const HWND receiver = EntryReceiver(entry).exchange(kTakenEntry, std::memory_order_acq_rel);
+        SetBatchNext(q, ++next);
+        if (receiver == kTakenEntry) continue;  // a peek removed it
+        *out = HandOut(entry, receiver);
+        return true;
+    }
+    return false;
+}
+
+bool AnythingPending(MessageQueue* q) {
     return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || !RingEmpty(q) ||
-           q->timerMask;
+           BatchHead(q) >= 0 || q->timerMask;
 }
 
 // ---- paint search --------------------------------------------------------------
@@ -116,6 +209,37 @@ void Fill(Message* out, HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     *out = Message{hwnd, message, wParam, lParam, 0, nullptr};
 }
 
+// The posted source by its owner, under the queue's mutex: the batch's
+// oldest entry, the ring moved into the batch once that is used up.
+int TakePostedMessage(MessageQueue* q, Message* out, int first, int last, bool remove) {
+    int head = BatchHead(q);
+    if (head < 0 && remove && !RingEmpty(q)) {
+        TakeRingIntoBatch(q);
+        head = BatchHead(q);
+    }
+    if (head >= 0) {
+        Message& entry = q->batch[head];
+        if (!PassesRange(entry.message, first, last)) return -1;
+        // Under the mutex only the owner's own hand-out changes a receiver.
+        *out = HandOut(entry, EntryReceiver(entry).load(std::memory_order_acquire));
+        if (remove) {
+            EntryReceiver(entry).store(kTakenEntry, std::memory_order_release);
+            SetBatchNext(q, head + 1);
+        }
+        return 1;
+    }
+    if (!RingEmpty(q)) {
+        const Message& oldest = q->ring[q->readPos];
+        if (!PassesRange(oldest.message, first, last)) return -1;
+        *out = oldest;
+        out->sync = nullptr;
+        if (remove) q->readPos = NextIndex(q, q->readPos);
+        return 1;
+    }
+    ClearQueueState(q, QS_POSTMSG);
+    return -1;
+}
+
 // Quit, sync, notify and posted sources, in that order, under the queue's
 // mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
 int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int last, bool remove) {
@@ -123,7 +247,7 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
         Fill(out, hwnd, MSG_QUIT, 0, 0);
         if (remove && --q->quitCount <= 0) {
             q->quitCount = 0;
-            q->state &= ~QS_QUIT;
+            ClearQueueState(q, QS_QUIT);
         }
         return 0;
     }
@@ -143,7 +267,7 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
                 return 1;
             }
         } else {
-            q->state &= ~QS_SYNCMSG;
+            ClearQueueState(q, QS_SYNCMSG);
         }
     }
     if (q->state & QS_NOTIFYMSG) {
@@ -158,22 +282,10 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
                 return 1;
             }
         } else {
-            q->state &= ~QS_NOTIFYMSG;
+            ClearQueueState(q, QS_NOTIFYMSG);
         }
     }
-    if (q->state & QS_POSTMSG) {
-        if (!RingEmpty(q)) {
-            const Message& oldest = q->ring[q->readPos];
-            if (PassesRange(oldest.message, first, last)) {
-                *out = oldest;
-                out->sync = nullptr;
-                if (remove) q->readPos = NextIndex(q, q->readPos);
-                return 1;
-            }
-        } else {
-            q->state &= ~QS_POSTMSG;
-        }
-    }
+    if (q->state & QS_POSTMSG) return TakePostedMessage(q, out, first, last, remove);
     return -1;
 }
 
@@ -214,13 +326,12 @@ int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
         }
     }
     if (!stored) {
-        const int next = NextIndex(q, q->writePos);
-        if (next == q->readPos) return -2;
+        if (PostedWaiting(q) >= q->ringLength - 1) return -2;
         q->ring[q->writePos] = msg;
         q->ring[q->writePos].sync = nullptr;
-        q->writePos = next;
+        q->writePos = NextIndex(q, q->writePos);
     }
-    q->state |= QS_POSTMSG;
+    RaiseQueueState(q, QS_POSTMSG);
     const int wakes = wake ? TakeQueueSleepers(q) : 0;
     lock.unlock();
     PostQueueWakes(q, wakes);
@@ -238,7 +349,7 @@ int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         {
             QueueLock lock(q);
             if (q->closed) return -1;
-            q->state |= QS_PAINT;
+            RaiseQueueState(q, QS_PAINT);
             wakes = TakeQueueSleepers(q);
         }
         PostQueueWakes(q, wakes);
@@ -269,7 +380,7 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
             q->notifyHead = node;
         }
         q->notifyTail = node;
-        q->state |= QS_NOTIFYMSG;
+        RaiseQueueState(q, QS_NOTIFYMSG);
         wakes = TakeQueueSleepers(q);
     }
     PostQueueWakes(q, wakes);
@@ -314,7 +425,7 @@ bool QueueSyncMessage(SyncMessage* sync) {
             q->syncHead = sync;
         }
         q->syncTail = sync;
-        q->state |= QS_SYNCMSG;
+        RaiseQueueState(q, QS_SYNCMSG);
         wakes = TakeQueueSleepers(q);
     }
     PostQueueWakes(q, wakes);
@@ -412,24 +523,26 @@ int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int r
     MessageQueue* q = info->queue;
     const bool removing = remove == PM_REMOVE;
     *msg = Message{};
+    const bool anyNumber = first < 1 && last < 1;
     bool watched = false;  // the activity watched once since the last wake
     for (;;) {
+        if (removing && anyNumber && TakeBatchedMessage(q, msg)) return 1;
         QueueLock lock(q);
         const int taken = TakeQueuedMessage(q, msg, hwnd, first, last, removing);
         if (taken >= 0) return taken;
         if ((q->state & QS_PAINT) && PassesRange(MSG_PAINT, first, last)) {
             if (hwnd == __gui_hwnd_desktop) {
                 Fill(msg, hwnd, MSG_PAINT, 0, 0);
-                if (removing) q->state &= ~QS_PAINT;
+                if (removing) ClearQueueState(q, QS_PAINT);
                 return 1;
             }
             // Cleared before the search, so that an invalidation made while
             // it runs marks the queue again.
-            q->state &= ~QS_PAINT;
+            ClearQueueState(q, QS_PAINT);
             lock.unlock();
             if (HWND hit = FindInvalidWindow(info)) {
                 QueueLock relock(q);
-                q->state |= QS_PAINT;
+                RaiseQueueState(q, QS_PAINT);
                 Fill(msg, hit, MSG_PAINT, 0, reinterpret_cast<LPARAM>(&hit->InvRgn));
                 return 1;
             }
@@ -469,11 +582,27 @@ int PeekPostMessage(Message* msg, HWND hwnd, int first, int last, int remove) {
     if (!q) return 0;
     QueueLock lock(q);
     *msg = Message{};
+    const auto passes = [first, last](const Message& m) {
+        return (first == 0 && last == 0) || (m.message >= first && m.message <= last);
+    };
+    for (int head; (head = BatchHead(q)) >= 0;) {
+        Message& entry = q->batch[head];
+        HWND receiver = EntryReceiver(entry).load(std::memory_order_acquire);
+        if (!passes(entry)) return 0;
+        // The owner may hand the entry out meanwhile (it takes no mutex for
+        // that): whoever swaps the receiver first has it.
+        if (remove == PM_REMOVE &&
+            !EntryReceiver(entry).compare_exchange_strong(receiver, kTakenEntry,
+                                                          std::memory_order_acq_rel)) {
+            continue;
+        }
+        *msg = HandOut(entry, receiver);
+        if (remove == PM_REMOVE && IsQueueOwner(q)) SetBatchNext(q, head + 1);
+        return 1;
+    }
     if (RingEmpty(q)) return 0;
     const Message& oldest = q->ring[q->readPos];
-    const bool passes = (first == 0 && last == 0) ||
-                        (oldest.message >= first && oldest.message <= last);
-    if (!passes) return 0;
+    if (!passes(oldest)) return 0;
     *msg = oldest;
     msg->sync = nullptr;
     if (remove == PM_REMOVE) q->readPos = NextIndex(q, q->readPos);
@@ -539,6 +668,15 @@ int CancelNotifyAndRing(MessageQueue* q, HWND hwnd) {
     for (QMSG* node = q->notifyHead; node; node = node->next) {
         if (BelongsTo(node->msg.hwnd, hwnd)) {
             node->msg.hwnd = HWND_INVALID;
+            ++count;
+        }
+    }
+    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
+        // Lost to the owner's hand-out when it swaps the receiver first.
+        HWND receiver = EntryReceiver(q->batch[i]).load(std::memory_order_acquire);
+        if (receiver != kTakenEntry && BelongsTo(receiver, hwnd) &&
+            EntryReceiver(q->batch[i]).compare_exchange_strong(receiver, HWND_INVALID,
+                                                               std::memory_order_acq_rel)) {
             ++count;
         }
     }
@@ -615,7 +753,7 @@ int PostQuitMessage(HWND hwnd) {
         QueueLock lock(q);
         if (q->closed) return -1;
         ++q->quitCount;
-        q->state |= QS_QUIT;
+        RaiseQueueState(q, QS_QUIT);
         wakes = TakeQueueSleepers(q);
     }
     PostQueueWakes(q, wakes);

@@ -137,7 +137,22 @@ struct MessageQueue {
     // Raised by every producer with TakeQueueSleepers (under the mutex, by
     // atomic_ref): an owner about to wait watches it for a moment first.
     uint32_t activity;
+    // The posted messages the owner took out of the ring in one pass (the
+    // ring's length of entries), handed out one by one without the mutex.
+    // They still count against the ring's room, and cancelling, peeking and
+    // the pending test see them as the oldest posted messages. batchEnd is
+    // set by the owner under the mutex; batchNext is written by the owner
+    // alone and read by atomic_ref. Each entry is claimed once by swapping
+    // its hwnd (atomic_ref) for a taken mark: by the owner's fetch, a peek
+    // that removes it, or a cancelling that marks it HWND_INVALID.
+    Message* batch;
+    int32_t batchEnd;
+    int32_t batchNext;
 };
+
+// Sets state bits of a queue whose owner reads them without the mutex;
+// producers call it under the mutex.
+void RaiseQueueState(MessageQueue* queue, uint32_t bits);
 
 struct ThreadInfo {
     MessageQueue* queue;

@@ -5,6 +5,8 @@
 // g_threadTable's own mutex guards the table; each queue's fields are
 // guarded by the queue's mutex. The desktop thread's record lives outside
 // the table and is found first.
+#include <sched.h>
+
 #include <cerrno>
 #include <atomic>
 #include <cstdlib>
@@ -89,7 +91,11 @@ int InitMsgQueue(MessageQueue* queue, int length) {
     pthread_mutexattr_destroy(&attr);
     sem_init(&queue->semaphore, 0, 0);
     queue->ring = static_cast<Message*>(std::calloc(static_cast<size_t>(length), sizeof(Message)));
-    if (!queue->ring) {
+    queue->batch = static_cast<Message*>(std::calloc(static_cast<size_t>(length), sizeof(Message)));
+    if (!queue->ring || !queue->batch) {
+        std::free(queue->ring);
+        std::free(queue->batch);
+        queue->ring = queue->batch = nullptr;
         pthread_mutex_destroy(&queue->mutex);
         sem_destroy(&queue->semaphore);
         return 0;
@@ -128,7 +134,9 @@ TakenMessages TakeEverything(MessageQueue* queue) {
     queue->notifyHead = queue->notifyTail = nullptr;
     queue->syncHead = queue->syncTail = nullptr;
     queue->readPos = queue->writePos;
-    queue->state = 0;
+    queue->batchEnd = 0;
+    std::atomic_ref<int32_t>(queue->batchNext).store(0, std::memory_order_release);
+    std::atomic_ref<uint32_t>(queue->state).store(0, std::memory_order_release);
     queue->timerMask = 0;
     queue->quitCount = 0;
     return taken;
@@ -153,7 +161,9 @@ void DestroyMsgQueue(MessageQueue* queue) {
     pthread_mutex_destroy(&queue->mutex);
     sem_destroy(&queue->semaphore);
     std::free(queue->ring);
+    std::free(queue->batch);
     queue->ring = nullptr;
+    queue->batch = nullptr;
 }
 
 ThreadInfo* NewThreadInfo() {
@@ -254,6 +264,14 @@ MessageQueue* GetOwnerMsgQueue(HWND hwnd) {
     return main ? main->MsgQueue : nullptr;
 }
 
+void RaiseQueueState(MessageQueue* queue, uint32_t bits) {
+    std::atomic_ref<uint32_t> state(queue->state);
+    // A stream of posts finds its bit set: leave the word (and the owner's
+    // copy of its line) alone.
+    if ((state.load(std::memory_order_relaxed) & bits) != bits)
+        state.fetch_or(bits, std::memory_order_release);
+}
+
 int TakeQueueSleepers(MessageQueue* queue) {
     std::atomic_ref<uint32_t>(queue->activity).fetch_add(1, std::memory_order_release);
     const int wakes = queue->sleepers;
@@ -266,14 +284,22 @@ uint32_t QueueActivity(MessageQueue* queue) {
 }
 
 bool AwaitQueueActivity(MessageQueue* queue, uint32_t seen) {
-    // About as long as a wake takes on a quiet machine: long enough for the
-    // next message of a stream, short against a thread that falls idle.
+    // The next message of a stream is usually a moment away: watching for it
+    // costs less than a sleep and the wake its poster would pay. A poster
+    // that shares this processor only gets to post while the watch gives
+    // the processor up, so the watch polls briefly and then yields a few
+    // times before the owner sleeps.
     constexpr int kPolls = 256;
+    constexpr int kYields = 4;
     for (int i = 0; i < kPolls; ++i) {
         if (QueueActivity(queue) != seen) return true;
         SpinPause();
     }
-    return QueueActivity(queue) != seen;
+    for (int i = 0; i < kYields; ++i) {
+        sched_yield();
+        if (QueueActivity(queue) != seen) return true;
+    }
+    return false;
 }
 
 void PostQueueWakes(MessageQueue* queue, int wakes) {

@@ -12,13 +12,20 @@
 // the key. g_handleWriteLock is taken alone, never with another lock inside.
 //
 // A lookup says the record was live when it looked; reading the record (or
-// its queue) afterwards is safe only inside a WindowUseSection, a read lock
-// of g_windowUseLock. Unregistering ends with a write lock taken and given
-// back, so the record the caller frees next is no longer being read. The
-// lock prefers writers, so a stream of posters cannot hold a free off; a
-// thread's sections nest through a counter instead of taking the lock again
-// (a second read lock behind a waiting writer would never be granted).
+// its queue) afterwards is safe only inside a WindowUseSection. A section
+// counts its thread in one of a few reader stripes, each in a cache line of
+// its own (a thread keeps its stripe), so that posters on several
+// processors do not pass one lock word between them on every post.
+// Unregistering ends with WaitForWindowUsers, which raises the freers'
+// count and waits until every stripe is empty, so the record the caller
+// frees next is no longer being read. Entering counts in first and then
+// looks for a freer (both sequentially consistent): either the freer sees
+// the count and waits for the section, or the section sees the freer, steps
+// out and waits for it; so a stream of posters cannot hold a free off. A
+// thread's sections nest through a counter and count in once.
 #include <pthread.h>
+#include <sched.h>
+#include <time.h>
 
 #include <atomic>
 #include <mutex>
@@ -79,22 +86,66 @@ void ReleaseTombstones(size_t i) {
     }
 }
 
-pthread_rwlock_t g_windowUseLock = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+constexpr size_t kUseStripes = 16;
+struct alignas(64) UseStripe {
+    std::atomic<int32_t> readers{0};
+};
+UseStripe g_useStripes[kUseStripes];
+std::atomic<uint32_t> g_nextUseStripe{0};
+std::atomic<int32_t> g_freers{0};  // WaitForWindowUsers calls under way
 thread_local int t_useDepth = 0;
+thread_local UseStripe* t_useStripe = nullptr;
+
+UseStripe& OwnStripe() {
+    if (!t_useStripe) {
+        t_useStripe = &g_useStripes[g_nextUseStripe.fetch_add(1, std::memory_order_relaxed) %
+                                    kUseStripes];
+    }
+    return *t_useStripe;
+}
+
+// A reader that met a freer: it sleeps until the freers are done.
+void WaitForFreers() {
+    for (int32_t freers; (freers = g_freers.load(std::memory_order_acquire)) != 0;)
+        g_freers.wait(freers, std::memory_order_acquire);
+}
+
+// A freer waiting for the sections begun before it: they are a few
+// instructions long, so it polls, then yields, then naps.
+void WaitForEmptyStripe(const UseStripe& stripe) {
+    for (int round = 0; stripe.readers.load(std::memory_order_seq_cst) != 0; ++round) {
+        if (round < 64) {
+            continue;
+        } else if (round < 1024) {
+            sched_yield();
+        } else {
+            struct timespec nap{0, 50 * 1000};
+            nanosleep(&nap, nullptr);
+        }
+    }
+}
 
 }  // namespace
 
 WindowUseSection::WindowUseSection() {
-    if (t_useDepth++ == 0) pthread_rwlock_rdlock(&g_windowUseLock);
+    if (t_useDepth++ != 0) return;
+    UseStripe& stripe = OwnStripe();
+    for (;;) {
+        stripe.readers.fetch_add(1, std::memory_order_seq_cst);
+        if (g_freers.load(std::memory_order_seq_cst) == 0) return;
+        stripe.readers.fetch_sub(1, std::memory_order_seq_cst);
+        WaitForFreers();
+    }
 }
 
 WindowUseSection::~WindowUseSection() {
-    if (--t_useDepth == 0) pthread_rwlock_unlock(&g_windowUseLock);
+    if (--t_useDepth == 0) OwnStripe().readers.fetch_sub(1, std::memory_order_release);
 }
 
 void WaitForWindowUsers() {
-    pthread_rwlock_wrlock(&g_windowUseLock);
-    pthread_rwlock_unlock(&g_windowUseLock);
+    g_freers.fetch_add(1, std::memory_order_seq_cst);
+    for (const UseStripe& stripe : g_useStripes) WaitForEmptyStripe(stripe);
+    if (g_freers.fetch_sub(1, std::memory_order_acq_rel) == 1) g_freers.notify_all();
 }
 
 uint32_t RegisterWindowHandle(HWND hwnd) {

@@ -5,6 +5,7 @@
 #include "capture.h"
 #include "engine_fixture.h"
 #include "model_checks.h"
+#include "record_search_state.h"
 #include "screen_seams.h"
 
 namespace {

@@ -325,7 +325,6 @@ TEST_F(PreviewCommandTest, PlaybackBarToggleFlipsTheBarsShownFlag) {
     EXPECT_EQ(GetPbSelectShownEx(3), 0);
     Command(5890);
     EXPECT_EQ(GetPlaybackBarShownEx(3), 1);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ShowPlaybackPanelButton", "ShowPlaybackPanelButton"}));
 }
 
 TEST_F(PreviewCommandTest, PlaybackZoomStartsOnTheTileUnderThePointerUnlessTheEngineRefuses) {
@@ -416,8 +415,11 @@ TEST_F(PreviewRightButtonTest, TheSecondOutputHasNoEditorMenus) {
 
 TEST_F(PreviewRightButtonTest, PlaybackKeysGoToThePlaybackBar) {
     SetScreenMode(SCREEN_MODE_PLAYBACK);
-    PressKey(KEY_RIGHT);
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"HandlePlaybackKey"});
+    SetPlaybackState(PLAYBACK_PLAYING);
+    EngineCallLog log;
+    PressKey(KEY_UP);  // faster, in the playback key table
+    EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackFaster"}).empty());
+    SetPlaybackState(PLAYBACK_STOPPED);
 }
 
 TEST_F(PreviewRightButtonTest, APtzDragKeepsTheKeysOnlyWithAMouse) {

@@ -15,6 +15,7 @@
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"
+#include "record_search_state.h"
 #include "ptz_tables.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -412,15 +413,18 @@ TEST_F(PopupMenuTest, ARefusedIpChannelInThePlaybackSubmenuTakesTheIpCaption) {
 
 TEST_F(PopupMenuTest, ARightClickInPlaybackFirstHidesTheSelectionPanel) {
     const int output = GetMainDispDev();
+    const HWND panel = CreatePlaybackSelectPanel(View());
+    ASSERT_NE(panel, HWND_INVALID);
     SetPbSelectShownEx(output, 1);
-    TakeSeamCalls();
     g_popupPoint = {100, 100};
     ShowPlaybackPopup(output, View());
     EXPECT_EQ(GetPbSelectShownEx(output), 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"ShowPlaybackPanelButton"}));
+    EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_TRUE(TakeSeamCalls().empty()) << "the playback bar's own panel button, no stand-in";
     EXPECT_NE(IsMenu(g_previewMenus.playbackMain), 0);
     EXPECT_NE(g_trackedPopupMenu, nullptr);
     EndTrackPopupMenu();
+    SendMessage(panel, MSG_CLOSE, 0, 0);
 }
 
 TEST_F(PopupMenuTest, ALanguageChangeRebuildsEveryKeptMenu) {

@@ -496,7 +496,12 @@ TEST_F(PreviewMessages, TheImageAdjustAndThePlaybackPanelOpenOverTheLiveView) {
     SendMessage(View(), MSG_SHOW_PLAYBACK_PANEL, 0, 0);
     SendMessage(View(), MSG_ATM_CLOSED, 0, 0);
     SendMessage(View(), MSG_CLOSE_MENU, 0, 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenVideoAdjustDialog", "CreatePlaybackSelectPanel"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenVideoAdjustDialog"}));
+    // The panel is real: it opened and registered itself.
+    const HWND panel = GetPbSelectWindow();
+    ASSERT_NE(panel, HWND_INVALID);
+    SendMessage(panel, MSG_CLOSE, 0, 0);
+    EXPECT_EQ(GetPbSelectWindow(), HWND_INVALID);
 }
 
 TEST_F(PreviewMessages, TheGuideRunsTheLanguagePageThenTheWizardUnlessThePowerKeyIsDown) {

@@ -236,14 +236,14 @@ TEST_F(MenuTest, ARefusedRightShowsThePermissionHintAndKeepsTheMenuOpen) {
 TEST_F(MenuTest, EachButtonOpensItsScreen) {
     const Action actions[] = {
         {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog", "manualrecord"},
-        {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
+        {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog", "searchrecord"},
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
         {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog", "diskmanager"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
-        {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog"},
+        {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog", "configuration"},
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog", "displayset"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},

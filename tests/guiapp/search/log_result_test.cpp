@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control.h"
+#include "device_file_dialog.h"
 #include "log_detail_dialog.h"
 #include "log_fixture.h"
 #include "log_result_dialog.h"
@@ -252,12 +253,18 @@ TEST_F(LogResultTest, TheDetailOpensByKeyDoubleClickAndButton) {
 
 TEST_F(LogResultTest, ExportOpensTheDeviceBrowserForTheLog) {
     SetDevFilesMode(DEV_FILES_BACKUP);
+    std::string caption;
     OpenList([&](HWND dialog, HWND) {
+        OnNextDialog([&](HWND browser) {
+            caption = GetWindowCaption(browser) ? GetWindowCaption(browser) : "";
+            EXPECT_EQ(GetDeviceFileState()->kind, DEV_FILES_LOG_EXPORT);
+            SendMessage(browser, MSG_CLOSE, 0, 0);
+        });
         ClickControl(dialog, IDC_LOG_DUMPOUT);
         EXPECT_TRUE(IsWindow(dialog));
     });
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_LOG_EXPORT);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenDeviceFileDialog"}));
+    EXPECT_EQ(caption, Caption("searchlog", "loghandle_title"));
 }
 
 int ServeUsers(UserConfig* users) {
@@ -296,7 +303,14 @@ TEST_F(LogResultTest, PlayNeedsThePlaybackRight) {
                 EXPECT_FALSE(IsWindowVisible(dialog));
                 EXPECT_FALSE(IsWindowVisible(search));
                 EXPECT_EQ(IsPlaybackAudioOn(), 1);
-                EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"SetPlaybackAudioOn", "CreatePlaybackBar"}));
+                // The playback bar took over; closing it brings the log back.
+                const HWND bar = GetPlaybackBarWindowEx(3);
+                ASSERT_NE(bar, HWND_INVALID);
+                EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+                SendMessage(bar, MSG_CLOSE, 0, 0);
+                EXPECT_EQ(GetPlaybackBarWindowEx(3), HWND_INVALID);
+                EXPECT_TRUE(IsWindowVisible(dialog));
+                EXPECT_TRUE(IsWindowVisible(search));
             }
         });
         SetLogSearchWindow(HWND_INVALID);

@@ -1,0 +1,154 @@
+// The one-day record bar opened over a record search dialog: its rows (the
+// analog channels, then the checked IP channels, at most 16), the span's
+// markers and text, the caption in each date format, cancel and OK, and
+// the pixels of the bars, hour ticks, markers, legend and band.
+#include <string>
+
+#include "channel_grid.h"
+#include "control.h"
+#include "graphics.h"
+#include "one_day_bar_dialog.h"
+#include "record_fixture.h"
+#include "record_search_dialog.h"
+#include "screen_dialog.h"
+#include "search_time.h"
+
+namespace {
+
+class OneDayBarTest : public RecordScreenTest {
+protected:
+    // The bar over a search dialog prepared by `prepare`; `steps` look at it.
+    void OpenBar(const std::function<void(HWND search)>& prepare, const std::function<void(HWND bar)>& steps,
+                 int* endCode = nullptr) {
+        RunModal([&] { return OpenRecordSearchDialog(Host()); }, [&](HWND search) {
+            prepare(search);
+            OnNextDialog([&](HWND bar) {
+                Pump();
+                steps(bar);
+                if (IsWindow(bar)) SendMessage(bar, MSG_CLOSE, 0, 0);
+            });
+            const int code = OpenOneDayBarDialog(search);
+            if (endCode) *endCode = code;
+            SendMessage(search, MSG_CLOSE, 0, 0);
+        });
+    }
+    static uint32_t At(HWND bar, int x, int y) {
+        ClientToScreen(bar, &x, &y);
+        return Pixel(x, y);
+    }
+    static uint32_t Rgb(uint32_t p) { return p & 0xFFFFFF; }
+    static std::string Text(HWND dialog, int id) {
+        char text[64] = "";
+        SendDlgItemMessage(dialog, id, MSG_GETTEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    static void SetStartDate(HWND search, int y, int m, int d) {
+        char text[12];
+        FormatComboDate(text, y, m, d, TRUE);
+        SendDlgItemMessage(search, IDC_SEARCH_START_DATE, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+};
+
+TEST_F(OneDayBarTest, SixteenAnalogRowsTheMarkersAndTheSpan) {
+    SetSearchDaySpanStart(6, 0);
+    SetSearchDaySpanEnd(18, 0);
+    OpenBar([](HWND search) { SendDlgItemMessage(search, ChanBoxId(20), BM_SETCHECK, 1, 0); }, [&](HWND bar) {
+        EXPECT_EQ(Text(bar, IDC_DAYBAR_SPAN), "06:00--18:00");
+        const int k = GetGlobalDefine(1), step = OneDayBarRowStep();
+        Rect rc{};
+        GetClientRect(bar, &rc);
+        const int b = rc.right - 5 * k, left = 3 * k;
+        const OneDayBarGeometry g = GetOneDayBarGeometry();
+        EXPECT_EQ(g.left, left);
+        EXPECT_EQ(g.startX, left + b / 4);
+        EXPECT_EQ(g.endX, left + 3 * b / 4);
+        const uint32_t grey = 0xC4C4C4, background = Rgb(static_cast<uint32_t>(SystemInfo.background));
+        for (int row = 0; row < 16; ++row) {
+            SCOPED_TRACE(row);
+            const int y = step + step * row * 2 / 3 + step / 4 + 2;
+            EXPECT_EQ(At(bar, left + b / 48, y), grey) << "the bar";
+            EXPECT_EQ(At(bar, left + b * 3 / 24, y), background) << "an hour tick";
+            EXPECT_EQ(At(bar, g.startX + 1, y), Rgb(SysPixelIndex[10])) << "the start marker";
+            EXPECT_EQ(At(bar, g.endX + 1, y), Rgb(SysPixelIndex[11])) << "the end marker";
+        }
+        // No seventeenth row, though an IP box is checked.
+        EXPECT_EQ(At(bar, left + b / 48, step + step * 16 * 2 / 3 + step / 4 + 2), background);
+        EXPECT_EQ(GetSelectedPlaybackChannels()[0], 16) << "the last row's channel";
+        EXPECT_EQ(GetRecordSearchChannels()[0], 16);
+        // The legend and the band.
+        const int legendY = rc.bottom - OutputRecordHeight("recordset", "hint") - GetCurFontHeight();
+        EXPECT_EQ(At(bar, left + 2, legendY + 2), 0x6577FDu);
+        EXPECT_EQ(At(bar, rc.right - 5, rc.bottom - 3), 0x282725u);
+        // The cancel button has the focus.
+        EXPECT_EQ(GetFocusChild(bar), GetDlgItem(bar, IDCANCEL));
+    });
+}
+
+TEST_F(OneDayBarTest, FourAnalogRowsAndTheFirstTwelveCheckedIpChannels) {
+    static uint32_t ipMask = 0xFFFFFFFF;
+    EngineOverride ip(&EngineOps::GetIpChannelMask, +[](uint32_t* m) {
+        *m = ipMask;
+        return 0;
+    });
+    GetDeviceAbility()->analogChanCount = 4;
+    OpenBar(
+        [](HWND search) {
+            for (int n = 1; n <= 20; ++n) SendDlgItemMessage(search, ChanBoxId(4 + n), BM_SETCHECK, 1, 0);
+            SendDlgItemMessage(search, IDC_RECORD_FILE_TYPE, CB_SETCURINDEX, 2, 0);
+        },
+        [&](HWND bar) {
+            EXPECT_EQ(GetSelectedPlaybackChannels()[0], 4 + 12) << "IP channel 12 is the sixteenth row";
+            Rect rc{};
+            GetClientRect(bar, &rc);
+            const int step = OneDayBarRowStep(), left = 3 * GetGlobalDefine(1), b = rc.right - 5 * GetGlobalDefine(1);
+            EXPECT_EQ(At(bar, left + b / 48, step + step * 15 * 2 / 3 + step / 4 + 2), 0xC4C4C4u);
+        });
+}
+
+TEST_F(OneDayBarTest, AnEmptySpanPutsBothMarkersAtTheStart) {
+    OpenBar([](HWND) {}, [&](HWND bar) {
+        EXPECT_EQ(Text(bar, IDC_DAYBAR_SPAN), "00:00--00:00");
+        const OneDayBarGeometry g = GetOneDayBarGeometry();
+        EXPECT_EQ(g.startX, g.left);
+        EXPECT_EQ(g.endX, g.left);
+    });
+}
+
+TEST_F(OneDayBarTest, CancelClearsThePlaybackRangeAndOkKeepsIt) {
+    for (int id : {IDCANCEL, IDC_DAYBAR_OK}) {
+        SCOPED_TRACE(id);
+        SetPlaybackTimeRange(100, 200);
+        int code = -1;
+        OpenBar([](HWND) {}, [&](HWND bar) { ClickControl(bar, id); }, &code);
+        EXPECT_EQ(code, 0);
+        int from = -1, to = -1;
+        GetPlaybackTimeRange(&from, &to);
+        EXPECT_EQ(from, id == IDCANCEL ? 0 : 100);
+        EXPECT_EQ(to, id == IDCANCEL ? 0 : 200);
+    }
+}
+
+TEST_F(OneDayBarTest, TheCaptionIsTheSearchedDayInEachDateFormat) {
+    for (int format : {0, 1, 2}) {
+        SCOPED_TRACE(format);
+        SetDateFormat(format);
+        std::string caption;
+        OpenBar([](HWND search) { SetStartDate(search, 2026, 3, 14); },
+                [&](HWND bar) { caption = GetWindowCaption(bar) ? GetWindowCaption(bar) : ""; });
+        char expect[FORMAT_DATE_TEXT_LEN];
+        FormatDateText(expect, 2026, 3, 14);
+        EXPECT_EQ(caption, expect);
+        EXPECT_NE(caption.find("2026"), std::string::npos);
+    }
+    SetDateFormat(0);
+    // Without a search dialog there is no day to name.
+    std::string caption = "x";
+    OnNextDialog([&](HWND bar) {
+        caption = GetWindowCaption(bar) ? GetWindowCaption(bar) : "";
+        SendMessage(bar, MSG_CLOSE, 0, 0);
+    });
+    OpenOneDayBarDialog(HWND_INVALID);
+    EXPECT_EQ(caption, "");
+}
+
+}  // namespace
