@@ -689,6 +689,26 @@ TEST_F(ListViewTest, TreeSignsAndCheckBoxesSitAtTheirIndents) {
     EXPECT_EQ(ScreenAt(lv, 1 + 2 + 3, leafTop + (kRowH - 8) / 2 + 3), Blue()) << "disabled quarter";
 }
 
+// A row whose first-column clicks toggle its check mark shows the mark in
+// that column even when no cell asks for a check box: unchecked, checked,
+// and only in the first column.
+TEST_F(ListViewTest, ARowToggledByClicksShowsItsCheckMark) {
+    HWND lv = List();
+    ListViewItem* a = Row(lv, 0, 1, nullptr, LVIF_CHECKCLICK);
+    SetText(lv, a, 0, "A1");
+    SetText(lv, a, 1, "x");
+    Row(lv, 1, 2);  // no check click: no box
+    const int boxX = 1 + 2 + 3, boxY = kHeadH + 1 + (kRowH - 8) / 2 + 3;
+    Paint(lv);
+    EXPECT_EQ(ScreenAt(lv, boxX, boxY), Green()) << "unchecked quarter";
+    EXPECT_NE(ScreenAt(lv, boxX, boxY + kRowH), Green()) << "a plain row has no box";
+    EXPECT_NE(ScreenAt(lv, 1 + 80 + 3, boxY), Green()) << "the second column has none";
+    Click(lv, 1 + 50, RowY(0));
+    ASSERT_EQ(a->checked, 1);
+    Paint(lv);
+    EXPECT_EQ(ScreenAt(lv, boxX, boxY), Red()) << "checked quarter";
+}
+
 TEST_F(ListViewTest, BarsFillTheirSpanAndComboCellsDrawNoText) {
     HWND lv = List();
     ListViewItem* r = Row(lv, 0, 1);

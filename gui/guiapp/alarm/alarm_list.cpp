@@ -17,9 +17,9 @@ HWND CreateAlarmList(HWND dialog, uint32_t style) {
     return list == HWND_INVALID ? nullptr : list;
 }
 
-void AddAlarmListColumn(HWND list, int index, const char* key, int width, uint32_t flags) {
+void AddAlarmListColumn(HWND list, int index, const char* key, int width, uint32_t flags, const char* section) {
     char caption[64] = "";
-    if (const CtrlInfo* r = FindMainRecord("alarmset", key); r && r->caption) CopyTextCut(caption, sizeof caption, r->caption);
+    if (const CtrlInfo* r = FindMainRecord(section, key); r && r->caption) CopyTextCut(caption, sizeof caption, r->caption);
     ListViewColumnInfo info{};
     info.index = index;
     info.width = width;

@@ -18,8 +18,9 @@ struct ListViewItem;
 // The list, 0, 0, client width, client height - the "diskmanager"/"hint"
 // height - 2; NULL when it could not be made.
 HWND CreateAlarmList(HWND dialog, uint32_t style);
-// Appends a column with the caption of ("alarmset", key).
-void AddAlarmListColumn(HWND list, int index, const char* key, int width, uint32_t flags);
+// Appends a column with the caption of (section, key).
+void AddAlarmListColumn(HWND list, int index, const char* key, int width, uint32_t flags,
+                        const char* section = "alarmset");
 // Appends a row for engine index rowNumber with its cells (white text);
 // NULL when the list refused it.
 ListViewItem* AddAlarmListRow(HWND list, int position, int rowNumber, uint32_t flags,

@@ -8,6 +8,7 @@
 #include "alarm_numbers.h"
 #include "alarm_sheet_pages.h"
 #include "control.h"
+#include "exception_set_dialog.h"
 #include "gdi.h"
 #include "graphics.h"
 #include "gui_state.h"
@@ -40,12 +41,7 @@ AlarmLinkage* ChooserLinkage() {
         GetLinkageSource(&number, &kind);
         return kind == LINKAGE_SOURCE_ALARMIN ? nullptr : GetLinkagePartsOf(kind).linkage;
     }
-    case ALARM_CHOOSER_EXCEPTION: {
-        int index = -1;
-        ExceptionConfig* block = GetExceptionEditState(&index);
-        if (!block || index < 0 || index >= EXCEPTION_KIND_COUNT) return nullptr;
-        return &block->kinds[index];
-    }
+    case ALARM_CHOOSER_EXCEPTION: return GetExceptionEditRecord();
     default: return nullptr;
     }
 }

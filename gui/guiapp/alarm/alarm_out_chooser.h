@@ -5,9 +5,9 @@
 //   0 (ALARM_CHOOSER_ALARMIN)   the AlarmInConfig of GetAlarmInEditParam;
 //   1 (ALARM_CHOOSER_DETECTION) the PictureConfig of GetPicEditParam, the
 //       linkage of the kind the open alarm handling sheet edits;
-//   2 (ALARM_CHOOSER_EXCEPTION) the record GetExceptionEditState names; an
-//       index outside the block's records leaves every row unchecked and
-//       stores nothing.
+//   2 (ALARM_CHOOSER_EXCEPTION) the record GetExceptionEditRecord names (a
+//       kind's record, or the one record of "All"); with none, every row
+//       shows unchecked and nothing is stored.
 // OK stores the checked rows; Cancel stores nothing. Key 147 toggles the
 // highlighted row, key 155 every row. GUI thread only.
 #pragma once

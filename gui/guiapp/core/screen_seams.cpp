@@ -22,8 +22,6 @@ namespace {
 
 struct SeamValues {
     int recordSearchChannels[RECORD_SEARCH_CHANNELS] = {};
-    ExceptionConfig* exceptionBlock = nullptr;
-    int exceptionIndex = -1;
 };
 SeamValues g_seams;
 
@@ -73,11 +71,6 @@ int OpenSensitivityDialog(HWND /*owner*/) {
     return 0;
 }
 
-int OpenAlarmExceptionDialog(HWND /*owner*/) {
-    Record("OpenAlarmExceptionDialog");
-    return 0;
-}
-
 int OpenEventChannelSelect(HWND /*host*/) {
     Record("OpenEventChannelSelect");
     SetChannelSelectCancelled(1);
@@ -94,17 +87,6 @@ std::vector<std::string> TakeSeamCalls() {
     std::vector<std::string> calls;
     calls.swap(g_calls);
     return calls;
-}
-
-ExceptionConfig* GetExceptionEditState(int* index) {
-    Record("GetExceptionEditState");
-    if (index) *index = g_seams.exceptionIndex;
-    return g_seams.exceptionBlock;
-}
-
-void SetExceptionEditState(ExceptionConfig* block, int index) {
-    g_seams.exceptionBlock = block;
-    g_seams.exceptionIndex = index;
 }
 
 void ResetScreenSeams() {

@@ -12,11 +12,9 @@
 //   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
 //     (the channel of the edit target, SetPicEditTarget);
 //   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the detection sensitivity panel (OpenSensitivityDialog) and the alarm
-//     and exception status list (OpenAlarmExceptionDialog);
-//   - the exception settings' linkage block (GetExceptionEditState);
+//   - the detection sensitivity panel (OpenSensitivityDialog);
 //   - the event channel selection (OpenEventChannelSelect: cancelled).
-// Each stand-in of the last four groups records its call (TakeSeamCalls).
+// Each stand-in of the last two groups records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -39,13 +37,11 @@ int* GetRecordSearchChannels();
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenEventSearchDialog)   \
-    X(OpenAlarmOutputDialog)   \
     X(OpenSystemInfoDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
-    X(OpenExceptionSetDialog)  \
     X(OpenUserSetDialog)       \
     X(OpenEditPasswordDialog)  \
     X(OpenEmailSetDialog)
@@ -67,18 +63,13 @@ int GetAreaSetupChannel();
 // on when opened from there; -1 (none) until the picture settings exist.
 int GetPictureSetChannel();
 
-// The detection sensitivity panel and the alarm and exception status list,
-// modal; 0.
+// The detection sensitivity panel, modal; 0.
 int OpenSensitivityDialog(HWND owner);
-int OpenAlarmExceptionDialog(HWND owner);
 
 // The event playback's channel selection, modal over host: closed at once
 // as by Cancel (the channel-select-cancelled flag set); 0.
 int OpenEventChannelSelect(HWND host);
 
-// The exception settings' linkage block and its current record index.
-ExceptionConfig* GetExceptionEditState(int* index);
-void SetExceptionEditState(ExceptionConfig* block, int index);
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

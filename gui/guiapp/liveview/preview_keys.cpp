@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "alarm_exception_dialog.h"
 #include "app_messages.h"
 #include "area_edit_state.h"
 #include "area_editors.h"

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "alarm_output_dialog.h"
 #include "app_messages.h"
 #include "control.h"
 #include "gui_engine.h"

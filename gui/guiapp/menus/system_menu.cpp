@@ -5,6 +5,7 @@
 
 #include "alarm_source_dialog.h"
 #include "app_messages.h"
+#include "exception_set_dialog.h"
 #include "control.h"
 #include "display_set_sheet.h"
 #include "gui_state.h"

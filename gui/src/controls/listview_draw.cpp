@@ -212,7 +212,9 @@ void DrawCell(HWND hwnd, HDC hdc, ListViewData* d, const ListViewItem* item, con
     c.x = c.left + 2;
     if (first) DrawTreeSign(hdc, item, c);
     DrawCellImage(hdc, cell, c);
-    if (cell->flags & LVFLAG_CHECKBOX) DrawCellCheck(hdc, item, c);
+    // A row whose first column toggles its check mark shows that mark there,
+    // or a click would change what nobody can see.
+    if ((cell->flags & LVFLAG_CHECKBOX) || (first && (item->flags & LVIF_CHECKCLICK))) DrawCellCheck(hdc, item, c);
     if (cell->flags & LVFLAG_BAR) {
         SetDCAttr(hdc, DC_ATTR_BK_COLOR, Black());
         SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, cell->barPixel);

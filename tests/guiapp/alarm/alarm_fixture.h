@@ -103,6 +103,30 @@ inline AlarmOutConfig NamedOut(const char* name, int delay = 0) {
     return r;
 }
 
+// One entry of the engine's alarm status list.
+inline AlarmStatusEntry StatusEntry(int kind, int value, const char* address = "") {
+    AlarmStatusEntry e{};
+    e.kind = kind;
+    e.value = value;
+    std::strncpy(e.address, address, sizeof e.address - 1);
+    return e;
+}
+
+// The alarm lists: a cell's text, the rows, a row's data word and check.
+inline std::string Cell(HWND list, int row, int column) {
+    char text[128] = {};
+    ListViewSubItemInfo cell{};
+    cell.row = row;
+    cell.column = column;
+    cell.text = text;
+    cell.textMax = sizeof text;
+    SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
+    return text;
+}
+inline int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
+inline int RowNumber(HWND list, int row) { return static_cast<int>(SendMessage(list, LVM_GETITEMDATA, row, 0)); }
+inline int RowChecked(HWND list, int row) { return static_cast<int>(SendMessage(list, LVM_GETCHECK, row, 0)); }
+
 class AlarmScreenTest : public ScreenTest {
 protected:
     void SetUp() override {

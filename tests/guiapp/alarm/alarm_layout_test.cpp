@@ -35,6 +35,31 @@ TEST(AlarmLayout, EveryKeyTheAlarmScreensLookUpIsThere) {
     lookups.push_back({"diskmanager", "hint"});
     lookups.push_back({"displayset", "reboothint"});
     for (const char* key : {"settimeerr", "settimeerr2"}) lookups.push_back({"recordset", key});
+    // The manual alarm output, the exception settings, the status list and
+    // the ATM form.
+    for (const char* key : {"sequence", "alarmdevice", "ipaddr", "triggerstatus", "local", "clear_single",
+                            "triggerall_hint", "trigger_single", "trigger_all", "clear_all", "hint"})
+        lookups.push_back({"alarmoutput", key});
+    for (const char* key : {"exceptiontype", "audio", "exupload", "sendemail", "exalarmout", "alarmoutset",
+                            "email_set"})
+        lookups.push_back({"alarmset", key});
+    for (const char* key : {"recordall", "hdfull", "hderror", "netbroken", "ipconflict", "illegalaccess",
+                            "viexception", "vidismatch", "recerror"})
+        lookups.push_back({"searchlog", key});
+    for (const char* key : {"alarmexcep_event", "alarmexcep_chan", "alarmexcep_alarmin", "alarmexcep_hdd",
+                            "alarmexcep_ip", "event_hdfull", "event_hderror", "event_netbroken", "event_ipconflict",
+                            "event_illegalaccess", "event_viexception", "event_vidismatch", "event_loss",
+                            "event_audioloss", "event_alarmin", "event_tamper", "event_motion", "event_record_except",
+                            "event_ipcconflict", "event_ipcchanport", "hint"})
+        lookups.push_back({"alarmexception", key});
+    for (const char* key : {"input", "atmip", "atmtype", "symbol", "symbolstartpos", "symbollength", "symbolcontent",
+                            "cardinfo", "cardstartpos", "cardlength", "business", "businessstartpos",
+                            "businesslength", "default"})
+        lookups.push_back({"atmset", key});
+    lookups.push_back({"mainmenu", "hint"});
+    lookups.push_back({"systemmenu", "exception"});
+    lookups.push_back({"commons", "no"});
+    lookups.push_back({"commons", "yes"});
     ExpectLayoutLookups(lookups);
 }
 

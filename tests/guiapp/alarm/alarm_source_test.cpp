@@ -11,24 +11,12 @@
 #include "alarm_out_chooser.h"
 #include "alarm_out_page.h"
 #include "alarm_source_dialog.h"
+#include "exception_set_dialog.h"
 
 namespace {
 
 constexpr int kOk = 4101;
 
-std::string Cell(HWND list, int row, int column) {
-    char text[128] = {};
-    ListViewSubItemInfo cell{};
-    cell.row = row;
-    cell.column = column;
-    cell.text = text;
-    cell.textMax = sizeof text;
-    SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
-    return text;
-}
-int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
-int RowNumber(HWND list, int row) { return static_cast<int>(SendMessage(list, LVM_GETITEMDATA, row, 0)); }
-int RowChecked(HWND list, int row) { return static_cast<int>(SendMessage(list, LVM_GETCHECK, row, 0)); }
 
 class AlarmSourceTest : public AlarmScreenTest {
 protected:
@@ -128,17 +116,16 @@ TEST_F(AlarmSourceTest, ARowOpensItsSettingsAndBothListsAreRefreshed) {
 TEST_F(AlarmSourceTest, TheChooserListsEightOutputsOfACameraAndEditsTheMasksOfItsMode) {
     static AlarmInConfig s_in;
     static PictureConfig s_pic;
-    static ExceptionConfig s_exc;
+    ExceptionConfig exc{};
     s_in = AlarmInConfig{};
     s_pic = PictureConfig{};
-    s_exc = ExceptionConfig{};
     s_in.linkage.alarmOutMask = 0x2;
     s_in.linkage.ipAlarmOutMask[2] = 0x81;
     s_pic.motionLinkage.alarmOutMask = 0x1;
-    s_exc.kinds[4].ipAlarmOutMask[2] = 0x4;
+    exc.kinds[4].ipAlarmOutMask[2] = 0x4;
     SetAlarmInEditParam(&s_in);
     SetPicEditParam(&s_pic);
-    SetExceptionEditState(&s_exc, 4);
+    SetExceptionEditState(exc, 4);
     const struct Case {
         int mode;
         int kind;
@@ -148,7 +135,7 @@ TEST_F(AlarmSourceTest, TheChooserListsEightOutputsOfACameraAndEditsTheMasksOfIt
         {ALARM_CHOOSER_ALARMIN, LINKAGE_SOURCE_ALARMIN, &s_in.linkage, {1, 2, 9}},
         {ALARM_CHOOSER_DETECTION, LINKAGE_SOURCE_MOTION, &s_pic.motionLinkage, {0}},
         {ALARM_CHOOSER_DETECTION, LINKAGE_SOURCE_TAMPER, &s_pic.tamperLinkage, {}},
-        {ALARM_CHOOSER_EXCEPTION, 0, &s_exc.kinds[4], {4}},
+        {ALARM_CHOOSER_EXCEPTION, 0, &GetExceptionEditState(nullptr)->kinds[4], {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.kind));
@@ -202,17 +189,27 @@ TEST_F(AlarmSourceTest, TheChooserKeysAndTheHeaderMark) {
     EXPECT_EQ(Boxes()[0].text, Caption("alarmset", "itemselect"));
 }
 
-TEST_F(AlarmSourceTest, AnExceptionIndexOutsideTheBlockEditsNothing) {
-    static ExceptionConfig s_exc;
-    s_exc = ExceptionConfig{};
-    SetExceptionEditState(&s_exc, 254);
-    InChooser(ALARM_CHOOSER_EXCEPTION, [&](HWND chooser) {
-        HWND list = GetDlgItem(chooser, IDC_ALARM_LIST);
-        SendMessage(list, LVM_TOGGLECHECKALL, 0, 0);
-        Notify(chooser, kOk, BN_CLICKED);
-    });
-    const ExceptionConfig empty{};
-    EXPECT_EQ(std::memcmp(&s_exc, &empty, sizeof empty), 0);
+TEST_F(AlarmSourceTest, TheExceptionChooserStaysInsideTheBlock) {
+    // "All" has a record of its own; any other index outside the block's
+    // records edits nothing.
+    for (const int index : {EXCEPTION_ALL_INDEX, static_cast<int>(EXCEPTION_KIND_COUNT), -1}) {
+        SCOPED_TRACE(index);
+        SetExceptionEditState(ExceptionConfig{}, index);
+        InChooser(ALARM_CHOOSER_EXCEPTION, [&](HWND chooser) {
+            HWND list = GetDlgItem(chooser, IDC_ALARM_LIST);
+            SendMessage(list, LVM_TOGGLECHECKALL, 0, 0);
+            Notify(chooser, kOk, BN_CLICKED);
+        });
+        const ExceptionConfig empty{};
+        EXPECT_EQ(std::memcmp(GetExceptionEditState(nullptr), &empty, sizeof empty), 0);
+        const AlarmLinkage* record = GetExceptionEditRecord();
+        if (index == EXCEPTION_ALL_INDEX) {
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->alarmOutMask, 0x3u);
+        } else {
+            EXPECT_EQ(record, nullptr);
+        }
+    }
 }
 
 }  // namespace

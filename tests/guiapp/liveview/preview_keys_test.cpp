@@ -310,8 +310,14 @@ TEST_F(PreviewKeysTest, TheAlarmKeyOpensTheStatusListOnlyWhileTheEventHintIsShow
     for (const Case& c : cases) {
         GetDeviceConfig()->eventHint = static_cast<uint8_t>(c.eventHint);
         if (c.refresh) RefreshEventHint();
+        bool opened = false;
+        if (c.opens)
+            OnNextDialog([&](HWND list) {
+                opened = true;
+                SendMessage(list, MSG_CLOSE, 0, 0);
+            });
         PressKey(PANEL_KEY_ALARM);
-        EXPECT_EQ(Has(TakeSeamCalls(), "OpenAlarmExceptionDialog"), c.opens) << c.eventHint << c.refresh;
+        EXPECT_EQ(opened, c.opens) << c.eventHint << c.refresh;
     }
     GetDeviceConfig()->eventHint = 0;
     RefreshEventHint();

@@ -238,7 +238,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog", "manualrecord"},
         {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog", "searchrecord"},
         {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog"},
-        {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
+        {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog", "alarmoutput"},
         {&kMain, IDC_MAIN_DISK, "OpenDiskManagerDialog", "diskmanager"},
         {&kMain, IDC_MAIN_HELP, "OpenHelpDialog", "help"},
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
@@ -253,7 +253,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog", "ptzset"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
-        {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog"},
+        {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog", "systemmenu", "exception"},
         {&kSystem, IDC_SYS_USER, "OpenUserSetDialog"},
     };
     SetDevFilesMode(DEV_FILES_BACKUP);
