@@ -39,6 +39,7 @@ class DisplaySetTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        GetMouseParams(&mouseScale_, &mouseThreshold_);
         g_deviceTime = SystemTimeRecord{2026, 3, 14, 10, 20, 30, 8, 0, 0};
         g_setTime = SystemTimeRecord{};
         g_setTimeResult = 0;
@@ -54,10 +55,14 @@ protected:
         SetMouseParams(3, 5);
     }
     void TearDown() override {
-        SetMouseParams(3, 5);
+        // The pointer speed is the window system's for the whole program:
+        // later tests click with the speed they started with.
+        SetMouseParams(mouseScale_, mouseThreshold_);
         SetResolutionPending(0);
         ScreenTest::TearDown();
     }
+    int mouseScale_ = 0;
+    int mouseThreshold_ = 0;
     static DeviceConfig Stored() {
         DeviceConfig config{};
         EngineGetDeviceConfig(&config);
