@@ -10,6 +10,7 @@ void AddMenuPictures(std::vector<ResourceFile>& out);
 void AddLogPictures(std::vector<ResourceFile>& out);
 void AddHelpPictures(std::vector<ResourceFile>& out);
 void AddPtzPictures(std::vector<ResourceFile>& out);
+void AddSystemPictures(std::vector<ResourceFile>& out);  // pictures/system_pictures.cpp
 void AddResultPictures(std::vector<ResourceFile>& out);
 void AddPlaybackPictures(std::vector<ResourceFile>& out);
 
@@ -19,6 +20,7 @@ void AddScreenPictures(std::vector<ResourceFile>& out) {
     AddLogPictures(out);
     AddHelpPictures(out);
     AddPtzPictures(out);
+    AddSystemPictures(out);
     AddResultPictures(out);
     AddPlaybackPictures(out);
 }

@@ -37,13 +37,10 @@ int* GetRecordSearchChannels();
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenEventSearchDialog)   \
-    X(OpenSystemInfoDialog)    \
     X(OpenPictureSetDialog)    \
     X(OpenCameraSourceDialog)  \
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
-    X(OpenUserSetDialog)       \
-    X(OpenEditPasswordDialog)  \
     X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)

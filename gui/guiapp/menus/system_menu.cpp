@@ -12,6 +12,7 @@
 #include "hints.h"
 #include "layout_buttons.h"
 #include "menu_buttons.h"
+#include "password_edit_dialog.h"
 #include "model_checks.h"
 #include "ptz_set_dialog.h"
 #include "record_set_sheet.h"
@@ -19,6 +20,8 @@
 #include "rs232_set_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
+#include "user_set_dialog.h"
+#include "user_table.h"
 #include "user_rights.h"
 #include "window.h"
 
@@ -56,7 +59,7 @@ bool IsAdmin() { return IsAdminUser(GetCurUserIndex()) != 0; }
 
 int OpenUsers(HWND owner) {
     if (IsAdmin()) return OpenUserSetDialog(owner);
-    SetEditUser(3, GetCurUserIndex());
+    SetEditUser(USER_EDIT_OWN_PASSWORD, GetCurUserIndex());
     return OpenEditPasswordDialog(owner);
 }
 

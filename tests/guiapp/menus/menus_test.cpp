@@ -244,7 +244,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMaintain, IDC_MAINTAIN_UPDATE, "OpenSysUpdateDialog", "sysupdate"},
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog", "configuration"},
-        {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog"},
+        {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog", "systeminform"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog", "displayset"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
@@ -254,7 +254,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
         {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
         {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog", "systemmenu", "exception"},
-        {&kSystem, IDC_SYS_USER, "OpenUserSetDialog"},
+        {&kSystem, IDC_SYS_USER, "OpenUserSetDialog", "userset"},
     };
     SetDevFilesMode(DEV_FILES_BACKUP);
     SetCamSourceEditable(0);
@@ -353,10 +353,16 @@ TEST_F(MenuTest, ANonAdministratorChangesOnlyHisOwnPassword) {
         SetFocusChild(GetDlgItem(dialog, IDC_SYS_USER));
         Pump();
         EXPECT_EQ(HintText(dialog), Caption("systemmenu", "editpasswd_hint"));
+        std::string opened;
+        OnNextDialog([&](HWND screen) {
+            const char* text = GetWindowCaption(screen);
+            opened = text ? text : "";
+            SendMessage(screen, MSG_CLOSE, 0, 0);
+        });
         ClickControl(dialog, IDC_SYS_USER);
+        EXPECT_EQ(opened, Caption("userset", "editpasswd"));
         SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"OpenEditPasswordDialog"});
     int row = -1;
     EXPECT_EQ(GetEditUser(&row), 3);
     EXPECT_EQ(row, 1);

@@ -1,0 +1,304 @@
+// The system information sheet in the running window system: the tabs, the
+// device page's row shifts, the network rows from the records the engine
+// gives (never a password), the zero-state list rows, the channel-range
+// texts, the disks and the 30-second refills.
+#include <cstring>
+#include <string>
+
+#include "app_messages.h"
+#include "control.h"
+#include "control_listview.h"
+#include "control_propsheet.h"
+#include "engine_fixture.h"
+#include "gui_state.h"
+#include "output_state.h"
+#include "screen_harness.h"
+#include "system_info_dialog.h"
+
+namespace {
+
+NetConfig g_net{};
+NetServiceConfig g_service{};
+EmailConfig g_email{};
+int g_dhcp = 0;
+int g_pppoe = 0;
+int g_diskCount = 0;
+
+int ServeNet(NetConfig* c) { *c = g_net; return 0; }
+int ServeService(NetServiceConfig* c) { *c = g_service; return 0; }
+int ServeEmail(EmailConfig* c) { *c = g_email; return 0; }
+int Dhcp() { return g_dhcp; }
+int Pppoe() { return g_pppoe; }
+uint32_t Mask() { return 0xFFFF0000; }
+uint32_t Gateway() { return 0x0A000001; }
+uint32_t PppoeIp() { return 0x0A000063; }
+int ServeDisks(HddInfo* table) {
+    for (int i = 0; i < 2; ++i) {
+        table[i] = HddInfo{};
+        table[i].number = static_cast<uint16_t>(i);
+        table[i].capacity = 1024u * (i + 1);
+        table[i].freeSpace = 512;
+        table[i].group = static_cast<uint16_t>(i + 1);
+    }
+    return g_diskCount;
+}
+
+constexpr char kMarker[] = "SECRETMARK";
+
+class SystemInfoTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        g_net = NetConfig{};
+        g_service = NetServiceConfig{};
+        g_email = EmailConfig{};
+        g_dhcp = g_pppoe = 0;
+        g_diskCount = 0;
+        SetCurUserLogin(0, 1);
+    }
+    static HWND Sheet(HWND dialog) { return GetDlgItem(dialog, IDC_SYSINFO_SHEET); }
+    static HWND Page(HWND dialog, int index) {
+        return reinterpret_cast<HWND>(SendMessage(Sheet(dialog), PSM_GETPAGE, index, 0));
+    }
+    static HWND ListOf(HWND page) { return GetDlgItem(page, IDC_SYSINFO_LIST); }
+    static int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
+    static std::string Cell(HWND list, int row, int column) {
+        char text[160] = {};
+        ListViewSubItemInfo cell{};
+        cell.row = row;
+        cell.column = column;
+        cell.text = text;
+        cell.textMax = sizeof text;
+        SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
+        return text;
+    }
+    void WithSheet(const std::function<void(HWND)>& steps) {
+        RunModal([&] { return OpenSystemInfoDialog(Host()); }, [&](HWND dialog) {
+            steps(dialog);
+            if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+};
+
+TEST(ChanRangeText, RunsSinglesAndIpChannels) {
+    const struct {
+        uint64_t mask;
+        int analog;
+        const char* text;
+    } cases[] = {
+        {0, 16, ""},
+        {0b10111 | (uint64_t{1} << 17), 16, "A1~A3 A5 D2 "},
+        {0xFFFF, 16, "A1~A16 "},
+        {uint64_t{0x3} << 15, 16, "A16 D1 "},  // a run does not cross into the IP channels
+        {~uint64_t{0}, 16, "A1~A16 D1~D48 "},
+        {~uint64_t{0}, 200, "A1~A64 "},  // an engine count above 64 walks bits 0..63 only
+        {0x5, 0, "D1 D3 "},
+    };
+    for (const auto& c : cases) {
+        char text[CHAN_RANGE_TEXT_LEN];
+        FormatChanRangeText(text, sizeof text, c.mask, c.analog);
+        EXPECT_STREQ(text, c.text) << std::hex << c.mask << " " << std::dec << c.analog;
+    }
+    // Every other channel: the text stops at the last whole name that fits.
+    char text[CHAN_RANGE_TEXT_LEN];
+    FormatChanRangeText(text, sizeof text, 0x5555555555555555ull, 64);
+    const std::string s = text;
+    EXPECT_LT(s.size(), CHAN_RANGE_TEXT_LEN);
+    EXPECT_EQ(s.back(), ' ');
+    EXPECT_EQ(s.substr(0, 9), "A1 A3 A5 ");
+    char tiny[6];
+    FormatChanRangeText(tiny, sizeof tiny, 0x7, 16);
+    EXPECT_STREQ(tiny, "") << "A1~A3 and its blank need 7 bytes";
+}
+
+TEST_F(SystemInfoTest, SixTabsAndFourWithoutAUsableChannel) {
+    WithSheet([&](HWND dialog) {
+        EXPECT_EQ(SendMessage(Sheet(dialog), PSM_GETPAGECOUNT, 0, 0), 6);
+        // Showing a page again that is shown fails; a hidden one hides no further.
+        EXPECT_EQ(SendMessage(Sheet(dialog), PSM_SHOWPAGE, SYSINFO_PAGE_CHANNELS, 1), -1);
+    });
+    EngineOverride none(&EngineOps::IsAnalogChannelEnabled, +[](int) { return 0; });
+    WithSheet([&](HWND dialog) {
+        EXPECT_EQ(SendMessage(Sheet(dialog), PSM_SHOWPAGE, SYSINFO_PAGE_CHANNELS, 0), -1) << "hidden";
+        EXPECT_EQ(SendMessage(Sheet(dialog), PSM_SHOWPAGE, SYSINFO_PAGE_RECORD, 0), -1) << "hidden";
+        EXPECT_EQ(SendMessage(Sheet(dialog), PSM_SHOWPAGE, SYSINFO_PAGE_ALARMS, 0), 0) << "was shown";
+    });
+}
+
+TEST_F(SystemInfoTest, TheDevicePageShiftsRowsForTextsThatFit) {
+    int name = -1, model = -1;
+    WithSheet([&](HWND) { GetSysInfoRowShifts(&name, &model); });
+    EXPECT_EQ(name, 30);
+    EXPECT_EQ(model, 30);
+    UseOutput(GetCvbsDispDev());
+    WithSheet([&](HWND) { GetSysInfoRowShifts(&name, &model); });
+    EXPECT_EQ(name, 24);
+    EXPECT_EQ(model, 24);
+}
+
+TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
+    g_net.ipAddress = 0xC0A80164;  // 192.168.1.100
+    g_net.subnetMask = 0xFFFFFF00;
+    g_net.gateway = 0xC0A80101;
+    g_net.servicePort = 8000;
+    g_net.httpPort = 80;
+    std::strcpy(g_net.pppoeUser, "dialer");
+    std::strcpy(g_net.pppoePassword, kMarker);
+    g_service.ddnsEnabled = 1;
+    g_service.ddnsType = 1;
+    std::strcpy(g_service.ddns[1].server, "members.example");
+    std::strcpy(g_service.ddns[1].domain, "cam.example");
+    std::strcpy(g_service.ddns[1].user, "ddnsuser");
+    std::strcpy(g_service.ddns[1].password, kMarker);
+    g_service.ntpEnabled = 0;
+    g_service.ntpInterval = 60;
+    std::strcpy(g_service.ntpServer, "pool.example");
+    g_service.ntpPort = 123;
+    std::strcpy(g_email.password, kMarker);
+    std::strcpy(g_email.senderAddress, "nvr@example");
+    std::strcpy(g_email.receivers[2].address, "third@example");
+    EngineOverride net(&EngineOps::GetNetConfig, ServeNet);
+    EngineOverride service(&EngineOps::GetNetServiceConfig, ServeService);
+    EngineOverride email(&EngineOps::GetEmailConfig, ServeEmail);
+    EngineOverride dhcp(&EngineOps::GetDhcpState, Dhcp);
+    EngineOverride pppoe(&EngineOps::GetPppoeState, Pppoe);
+    EngineOverride mask(&EngineOps::GetDhcpNetmask, Mask);
+    EngineOverride pmask(&EngineOps::GetPppoeNetmask, Mask);
+    EngineOverride gw(&EngineOps::GetGateway, Gateway);
+    EngineOverride pip(&EngineOps::GetPppoeIp, PppoeIp);
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        g_dhcp = g_pppoe = on;
+        WithSheet([&](HWND dialog) {
+            HWND list = ListOf(Page(dialog, SYSINFO_PAGE_NETWORK));
+            ASSERT_EQ(Rows(list), 36);
+            const std::string no = Caption("commons", "no"), yes = Caption("commons", "yes");
+            const struct {
+                int row;
+                std::string text;
+            } cells[] = {
+                {1, "192.168.1.100"}, {2, "255.255.255.0"}, {3, "192.168.1.1"}, {4, ""}, {7, "8000"}, {8, "80"},
+                {10, yes}, {11, Caption("netset", "ddns_type_DynDns")}, {12, "members.example"},
+                {13, "cam.example"}, {14, "ddnsuser"}, {16, no}, {17, "60 " + Caption("netset", "minute")},
+                {18, "pool.example"}, {19, "123"}, {21, "nvr@example"}, {24, "third@example"},
+                {26, on ? yes : no}, {27, on ? "" : "N/A"}, {28, on ? "255.255.0.0" : "N/A"},
+                {29, on ? "10.0.0.1" : "N/A"}, {31, on ? yes : no}, {32, on ? "10.0.0.99" : "N/A"},
+                {35, on ? "dialer" : "N/A"},
+            };
+            for (const auto& c : cells) EXPECT_EQ(Cell(list, c.row, 1), c.text) << "row " << c.row;
+            EXPECT_EQ(Cell(list, 22, 0), Caption("netset", "email_base_recieveraddr") + "1");
+            for (int r = 0; r < 36; ++r)
+                for (int col = 0; col < 2; ++col) EXPECT_EQ(Cell(list, r, col).find(kMarker), std::string::npos);
+        });
+    }
+}
+
+TEST_F(SystemInfoTest, ZeroRecordsGiveTheZeroStateRows) {
+    WithSheet([&](HWND dialog) {
+        HWND chans = ListOf(Page(dialog, SYSINFO_PAGE_CHANNELS));
+        ASSERT_EQ(Rows(chans), 16);
+        EXPECT_EQ(Cell(chans, 0, 0), "A1");
+        EXPECT_EQ(Cell(chans, 15, 0), "A16");
+        EXPECT_EQ(Cell(chans, 0, 1), "");
+        EXPECT_EQ(Cell(chans, 0, 2), Caption("ipcameraset", "ipdisconnect"));
+        for (int col = 3; col <= 6; ++col) EXPECT_EQ(Cell(chans, 3, col), "-");
+
+        HWND rec = ListOf(Page(dialog, SYSINFO_PAGE_RECORD));
+        ASSERT_EQ(Rows(rec), 16);
+        EXPECT_EQ(Cell(rec, 0, 1), Caption("systeminform", "recordoff"));
+        EXPECT_EQ(Cell(rec, 0, 2), "Unknown Type Value: 0");
+        EXPECT_EQ(Cell(rec, 0, 3), Caption("recordset", "framerate_value_all"));
+        EXPECT_EQ(Cell(rec, 0, 4), "0/" + Caption("recordset", "bitrate_value_0"));
+        EXPECT_EQ(Cell(rec, 0, 5), "Unknown Type Value: 0");
+        EXPECT_EQ(Cell(rec, 0, 6), "");
+        EXPECT_EQ(Cell(rec, 0, 7), Caption("systeminform", "rec_compress_time"));
+        EXPECT_EQ(Cell(rec, 0, 8), Caption("commons", "no"));
+
+        HWND alarms = ListOf(Page(dialog, SYSINFO_PAGE_ALARMS));
+        ASSERT_EQ(Rows(alarms), 20);
+        EXPECT_EQ(Cell(alarms, 0, 0), "A<-1");
+        EXPECT_EQ(Cell(alarms, 15, 0), "A<-16");
+        EXPECT_EQ(Cell(alarms, 0, 2), Caption("alarmset", "normallyopen"));
+        EXPECT_EQ(Cell(alarms, 0, 3), "/");
+        EXPECT_EQ(Cell(alarms, 0, 4), "");
+        EXPECT_EQ(Cell(alarms, 16, 0), "A->1");
+        EXPECT_EQ(Cell(alarms, 19, 0), "A->4");
+        EXPECT_EQ(Cell(alarms, 19, 2), "-");
+
+    });
+}
+
+TEST_F(SystemInfoTest, TheDiskPageListsTheEnginesDisksWithTotals) {
+    EngineOverride disks(&EngineOps::GetHddList, ServeDisks);
+    for (int count : {0, 2, 1000}) {
+        g_diskCount = count;
+        WithSheet([&](HWND dialog) {
+            HWND page = Page(dialog, SYSINFO_PAGE_DISKS);
+            HWND list = ListOf(page);
+            // A count beyond the table is cut to its 33 rows.
+            ASSERT_EQ(Rows(list), count == 1000 ? 33 : count);
+            char total[32] = {}, free[32] = {};
+            GetWindowText(GetDlgItem(page, IDC_SYSINFO_TOTAL), total, sizeof total);
+            GetWindowText(GetDlgItem(page, IDC_SYSINFO_FREE), free, sizeof free);
+            if (count == 0) {
+                EXPECT_STREQ(total, "0MB");
+                EXPECT_STREQ(free, "0MB");
+                return;
+            }
+            EXPECT_EQ(Cell(list, 1, 0), "2");
+            EXPECT_EQ(Cell(list, 0, 2), "1GB");
+            EXPECT_EQ(Cell(list, 1, 2), "2GB");
+            EXPECT_EQ(Cell(list, 1, 6), "2");
+            if (count == 2) {
+                EXPECT_STREQ(total, "3GB");
+                EXPECT_STREQ(free, "1GB");
+            }
+        });
+    }
+}
+
+TEST_F(SystemInfoTest, ListsRefillOnTheTickOnlyOnTheMainOutput) {
+    WithSheet([&](HWND dialog) {
+        HWND page = Page(dialog, SYSINFO_PAGE_ALARMS);
+        HWND list = ListOf(page);
+        EXPECT_TRUE(IsTimerInstalled(page, TIMER_REFRESH));
+        SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
+        SetCurDispDev(GetCvbsDispDev());
+        FireTimer(page, TIMER_REFRESH);
+        EXPECT_EQ(Rows(list), 0) << "no refill while the second output is current";
+        SetCurDispDev(GetMainDispDev());
+        FireTimer(page, TIMER_REFRESH);
+        EXPECT_EQ(Rows(list), 20);
+        SendMessage(page, MSG_COMMAND, IDCANCEL, 0);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+}
+
+TEST_F(SystemInfoTest, LayoutLookups) {
+    ExpectLayoutLookups({{"systeminform", "systeminfo"}, {"systeminform", "chanstatus"},
+                         {"systeminform", "recordstatus"}, {"systeminform", "alarminoutstatus"},
+                         {"systeminform", "networkstatus"}, {"systeminform", "hdiskstatus"},
+                         {"systeminform", "devicename"}, {"systeminform", "series"}, {"systeminform", "sequence"},
+                         {"systeminform", "mainversion"}, {"systeminform", "codeversion"},
+                         {"systeminform", "sysinform_devicename"}, {"systeminform", "sysinform_model"},
+                         {"systeminform", "channelno"}, {"systeminform", "channelname"}, {"systeminform", "status"},
+                         {"systeminform", "motion"}, {"systeminform", "tampering"}, {"systeminform", "videoloss"},
+                         {"systeminform", "videoexception"}, {"systeminform", "recordon"},
+                         {"systeminform", "recordoff"}, {"systeminform", "bitrate"}, {"systeminform", "resolution"},
+                         {"systeminform", "recordtype"}, {"systeminform", "compressparam"},
+                         {"systeminform", "redundancy"}, {"systeminform", "rec_compress_time"},
+                         {"systeminform", "rec_compress_event"}, {"systeminform", "trigrecordchan"},
+                         {"systeminform", "hint"}, {"systeminform", "tip_info1"}, {"systeminform", "tip_info2"},
+                         {"systeminform", "tip_info1_alarm"}, {"systeminform", "tip_info2_alarm"},
+                         {"systeminform", "hdisk_capacity_total"}, {"systeminform", "hdisk_capacity_freespace"},
+                         {"ipcameraset", "channelno"}, {"ipcameraset", "ipconnect"}, {"ipcameraset", "ipdisconnect"},
+                         {"recordset", "streamtype"}, {"recordset", "framerate"}, {"recordset", "resolution_QVGA"},
+                         {"recordset", "resolution_2144*1944"}, {"searchrecord", "recordtype_manual"},
+                         {"alarmset", "alarmdevice"}, {"alarmset", "alarmtype"}, {"alarmset", "normallyopen"},
+                         {"alarmset", "normallyclose"}, {"userset", "sequence"}, {"diskmanager", "diskname"},
+                         {"diskmanager", "group"}, {"diskmanager", "type"}, {"netset", "baseset"},
+                         {"netset", "netstatus_pppoe_user"}, {"netset", "ddns_type_noip"}, {"netset", "minute"},
+                         {"manualrecord", "hint"}, {"commons", "cancel_ok"}});
+}
+
+}  // namespace
