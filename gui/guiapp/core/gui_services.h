@@ -72,7 +72,8 @@ int GetFormatState();
 void SetFormatState(int state);
 
 // ---- Area set-up (OSD, mask, tamper and motion editors) ----
-// The live-view channel and layout saved when an area editor was entered.
+// The live-view channel and layout saved when an area editor was entered
+// (the picture settings', camera/picture_set_state.cpp; 1 and 1 at start).
 int GetAreaSetupSavedChannel();
 int GetAreaSetupSavedView();
 void SetAreaSetupSaved(int view, int channel);

@@ -3,15 +3,13 @@
 // and the notices do nothing. The playback flags are the playback state's
 // (playback/), the backup busy flag the backup progress dialog's
 // (backup/backup_progress_dialog.cpp), the format state the format
-// dialog's (storage/format_dialog.cpp); the area-editor screens
-// replace these with their own state (the upgrade busy byte is the
-// upgrade pages' own, system/upgrade_watch.cpp); the questions, the
+// dialog's (storage/format_dialog.cpp), the area set-up's saved channel and
+// view the picture settings' (camera/picture_set_state.cpp), the upgrade
+// busy byte the upgrade pages' own (system/upgrade_watch.cpp); the questions, the
 // message-box state and the output-switch permission are the shared screen
 // helpers' (core/), the resolution-pending flag and the playback zoom tile
 // the live view's (liveview/), the start-up notice's close the notice's
 // (menus/).
-#include <atomic>
-
 #include "area_edit_state.h"
 #include "backup_progress_dialog.h"
 #include "gui_services.h"
@@ -20,6 +18,7 @@
 #include "live_layout_state.h"
 #include "live_restart.h"
 #include "model_checks.h"
+#include "picture_set_state.h"
 #include "playback_bar_labels.h"
 #include "playback_state.h"
 #include "ptz_control.h"
@@ -28,25 +27,6 @@
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
-
-namespace {
-
-struct ServiceFlags {
-    std::atomic<int> areaSavedView{0};
-    std::atomic<int> areaSavedChannel{0};
-};
-
-ServiceFlags g_services;
-
-}  // namespace
-
-
-int GetAreaSetupSavedChannel() { return g_services.areaSavedChannel; }
-int GetAreaSetupSavedView() { return g_services.areaSavedView; }
-void SetAreaSetupSaved(int view, int channel) {
-    g_services.areaSavedView = view;
-    g_services.areaSavedChannel = channel;
-}
 
 
 void ResetAppServices() {
@@ -65,7 +45,6 @@ void ResetAppServices() {
     ResetBackupProgressState();
     ResetRecordSearchState();
     SetFormatState(FORMAT_STATE_IDLE);
-    g_services.areaSavedView = 0;
-    g_services.areaSavedChannel = 0;
+    ResetPictureSetState();
     SetUpgradeBusyFlag(0);
 }

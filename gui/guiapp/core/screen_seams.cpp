@@ -13,6 +13,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
+#include "picture_set_sheet.h"
 #include "preview_input.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
@@ -51,24 +52,10 @@ int OpenStartGuideDialog(HWND /*owner*/) {
     return 0;
 }
 
-int OpenVideoAdjustDialog(HWND /*owner*/) {
-    Record("OpenVideoAdjustDialog");
-    return 0;
-}
-
-int GetOsdEditChannel() {
-    int channel = 0;
-    GetPicEditTarget(&channel);
-    return channel;
-}
-
-int GetAreaSetupChannel() { return GetOsdEditChannel(); }
-
-int GetPictureSetChannel() { return -1; }
-
-int OpenSensitivityDialog(HWND /*owner*/) {
-    Record("OpenSensitivityDialog");
-    return 0;
+int OpenCameraSourceDialog(HWND owner) {
+    Record("OpenCameraSourceDialog");
+    SetIpcEditChannel(1, 1);
+    return OpenPictureSetDialog(owner);
 }
 
 int OpenEventChannelSelect(HWND /*host*/) {

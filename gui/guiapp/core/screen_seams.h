@@ -8,11 +8,9 @@
 //   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
 //     GUI-ready flag raised, the current output back in live view);
-//   - the image adjust panel: OpenVideoAdjustDialog;
-//   - the picture settings' channels: GetOsdEditChannel, GetAreaSetupChannel
-//     (the channel of the edit target, SetPicEditTarget);
-//   - the picture settings' GetPictureSetChannel (answers -1);
-//   - the detection sensitivity panel (OpenSensitivityDialog);
+//   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
+//     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
+//     camera source does for its first channel;
 //   - the event channel selection (OpenEventChannelSelect: cancelled).
 // Each stand-in of the last two groups records its call (TakeSeamCalls).
 #pragma once
@@ -37,8 +35,7 @@ int* GetRecordSearchChannels();
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenEventSearchDialog)   \
-    X(OpenPictureSetDialog)    \
-    X(OpenCameraSourceDialog)  \
+    X(OpenDisplaySetDialog)    \
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenEmailSetDialog)
@@ -48,20 +45,10 @@ SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 
 // The start-up wizard, modal; 0.
 int OpenStartGuideDialog(HWND owner);
-// The image adjust panel, modal; 0.
-int OpenVideoAdjustDialog(HWND owner);
 
-// The channel whose OSD boxes are edited and the channel of the mask, tamper
-// and motion editors.
-int GetOsdEditChannel();
-int GetAreaSetupChannel();
+// The camera source, modal over owner; what the picture settings return.
+int OpenCameraSourceDialog(HWND owner);
 
-// The channel the picture settings show, which the record settings start
-// on when opened from there; -1 (none) until the picture settings exist.
-int GetPictureSetChannel();
-
-// The detection sensitivity panel, modal; 0.
-int OpenSensitivityDialog(HWND owner);
 
 // The event playback's channel selection, modal over host: closed at once
 // as by Cancel (the channel-select-cancelled flag set); 0.

@@ -21,6 +21,7 @@
 #include "model_checks.h"
 #include "preview_input.h"
 #include "preview_window.h"
+#include "picture_set_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "window.h"

@@ -20,6 +20,7 @@
 #include "preview_window.h"
 #include "ptz_control.h"
 #include "screen_seams.h"
+#include "sensitivity_dialog.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window_paint.h"

@@ -13,6 +13,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "preview_window.h"
+#include "picture_set_state.h"
 #include "screen_seams.h"
 
 namespace {

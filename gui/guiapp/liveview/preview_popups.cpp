@@ -23,6 +23,7 @@
 #include "playback_tiles.h"
 #include "preview_bitmaps.h"
 #include "preview_window.h"
+#include "picture_set_state.h"
 #include "ptz_tables.h"
 #include "record_search_state.h"
 #include "screen_seams.h"

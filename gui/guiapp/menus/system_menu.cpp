@@ -18,6 +18,7 @@
 #include "record_set_sheet.h"
 #include "screen_dialog.h"
 #include "rs232_set_dialog.h"
+#include "picture_set_sheet.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_set_dialog.h"

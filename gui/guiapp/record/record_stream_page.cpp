@@ -23,6 +23,7 @@
 #include "record_schedule_page.h"
 #include "record_stream_tables.h"
 #include "screen_dialog.h"
+#include "picture_set_state.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text.h"

@@ -18,6 +18,17 @@
 #include "preview_input.h"
 #include "preview_window.h"
 #include "screen_seams.h"
+#include "picture_set_state.h"
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
+
 
 namespace {
 
@@ -70,7 +81,7 @@ protected:
     }
     void TearDown() override {
         EnableWindow(View(), TRUE);
-        SetPicEditTarget(0, nullptr);
+        HandOverEdit(0, nullptr);
         ResetAreaEditState();
         LiveViewTest::TearDown();
     }
@@ -78,7 +89,7 @@ protected:
     // The picture settings' steps: mode, edit target, the editor's message.
     void Enter(int mode, int message, int channel = 1) {
         SetScreenMode(mode);
-        SetPicEditTarget(channel, &record_);
+        HandOverEdit(channel, &record_);
         SendMessage(View(), message, 0, 0);
     }
     void Command(int id) { EXPECT_TRUE(HandleAreaEditorCommand(View(), id)) << id; }
@@ -539,7 +550,7 @@ TEST_F(AreaEditorTest, StoppingTheTestDisplaySelectsAnAnalogChannelWithoutMotion
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel);
         s_flag = c.flag;
-        SetPicEditTarget(c.channel, &record_);
+        HandOverEdit(c.channel, &record_);
         g_motionTestHit = 1;
         EngineCallLog log;
         StopMotionTestDisplay();
@@ -629,7 +640,7 @@ TEST_F(AreaEditorTest, ThePointerChangesNothingWhileTheKeyboardCursorIsShownOrOu
 
 TEST_F(AreaEditorTest, AMissingEditTargetChangesNothing) {
     SetScreenMode(SCREEN_MODE_MASK_EDIT);
-    SetPicEditTarget(1, nullptr);
+    HandOverEdit(1, nullptr);
     SendMessage(View(), MSG_EDIT_MASK, 0, 0);
     g_areaRegions[0] = {1, 0, 0, 0, 512, 384};
     g_popupPoint = {10, 10};

@@ -28,6 +28,18 @@
 #include "window_desktop.h"
 #include "window_dialogs.h"
 #include "window/window_internal.h"
+#include "sensitivity_dialog.h"
+#include "picture_set_state.h"
+
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
 
 namespace {
 
@@ -66,7 +78,7 @@ protected:
         if (g_trackedPopupMenu) EndTrackPopupMenu();
         MoveMouse(512, 384);  // the pointer back at the centre, off the pictures other tests read
         EnableWindow(View(), TRUE);  // an editor's exit hands the focus back
-        SetPicEditTarget(0, nullptr);
+        HandOverEdit(0, nullptr);
         users_.reset();
         SetPowerKeyDownFlag(0);
         SetPlaybackZoomed(0);
@@ -259,7 +271,7 @@ TEST_F(PreviewCommandTest, ZoomExitInPlaybackGoesBackToPlayback) {
 TEST_F(PreviewCommandTest, EditorCommandsReachTheEditors) {
     static PictureConfig target;
     target = PictureConfig{};
-    SetPicEditTarget(1, &target);
+    HandOverEdit(1, &target);
     SetScreenMode(SCREEN_MODE_MASK_EDIT);
     g_areaRegionCount = 4;
     g_areaRegions[0] = {1, 0, 100, 100, 300, 300};
@@ -269,19 +281,25 @@ TEST_F(PreviewCommandTest, EditorCommandsReachTheEditors) {
     EXPECT_GT(target.masks[0].w, 0);
     Command(5313);  // delete at the pointer
     EXPECT_EQ(g_areaRegions[0].used, 0);
+    bool sensitivity = false;
+    OnNextDialog([&](HWND dialog) {
+        sensitivity = GetWindowCallbackProc(dialog) == SensitivityDialogProc;
+        SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0);
+    });
     Command(5316);
-    EXPECT_EQ(TakeSeamCalls(), std::vector<std::string>{"OpenSensitivityDialog"});
+    EXPECT_TRUE(sensitivity) << "the sensitivity dialog ran";
     Command(5317);  // exit
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
-    SetPicEditTarget(0, nullptr);
+    HandOverEdit(0, nullptr);
 }
 
 TEST_F(PreviewCommandTest, TheSensitivityRestartsTheMotionTestOfAnAnalogChannel) {
     static PictureConfig target;
     target.motionSensitivity = 4;
     for (int channel : {3, 20}) {
-        SetPicEditTarget(channel, &target);
+        HandOverEdit(channel, &target);
         EngineCallLog log;
+        OnNextDialog([](HWND dialog) { SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0); });
         Command(5332);
         const auto calls = Ops(log.Take(), {"EngineStartMotionTest"});
         ASSERT_EQ(calls.size(), channel == 3 ? 1u : 0u) << channel;
@@ -289,7 +307,7 @@ TEST_F(PreviewCommandTest, TheSensitivityRestartsTheMotionTestOfAnAnalogChannel)
             EXPECT_EQ(calls[0].rfind("EngineStartMotionTest(3, 4,", 0), 0u) << calls[0];
         }
     }
-    SetPicEditTarget(0, nullptr);
+    HandOverEdit(0, nullptr);
 }
 
 TEST_F(PreviewCommandTest, DetectionOnAndOffAreOneToggleAndTheOsdItemsPickABox) {

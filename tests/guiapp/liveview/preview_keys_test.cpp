@@ -30,6 +30,17 @@
 #include "screen_seams.h"
 #include "window_dialogs.h"
 #include "window_paint.h"
+#include "picture_set_state.h"
+
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
 
 namespace {
 
@@ -68,7 +79,7 @@ protected:
         ClearPendingChannelDigit();
         ResetPanelFlags();
         EnableWindow(View(), TRUE);  // an editor's exit hands the focus back
-        SetPicEditTarget(0, nullptr);
+        HandOverEdit(0, nullptr);
         ResetAreaEditState();
         SetScreenMode(SCREEN_MODE_LIVE);
         LiveViewTest::TearDown();
@@ -403,7 +414,7 @@ protected:
     // The picture settings' steps: mode, edit target, the editor's message.
     void Load(int mode, int message, int channel = 1) {
         SetScreenMode(mode);
-        SetPicEditTarget(channel, &record_);
+        HandOverEdit(channel, &record_);
         SendMessage(View(), message, 0, 0);
         TakeSeamCalls();
     }

@@ -21,6 +21,17 @@
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window/window_internal.h"
+#include "picture_set_state.h"
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
+
 
 namespace {
 
@@ -326,7 +337,7 @@ TEST_F(PopupMenuTest, TheMotionMenusDetectionItemFollowsTheToggleAndTheChannel) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel * 10 + c.testOn);
-        SetPicEditTarget(c.channel, &record);
+        HandOverEdit(c.channel, &record);
         g_motionTestOn = c.testOn;
         MenuHolder m(BuildMotionPopup());
         EXPECT_EQ(IdsOf(m.menu), c.ids);
@@ -334,7 +345,7 @@ TEST_F(PopupMenuTest, TheMotionMenusDetectionItemFollowsTheToggleAndTheChannel) 
                   c.channel > 16 ? Caption("pictureset", "sensity")
                                  : Caption("pictureset", c.testOn ? "motiondetectoff" : "motiondetecton"));
     }
-    SetPicEditTarget(0, nullptr);
+    HandOverEdit(0, nullptr);
 }
 
 // ---- Playback ----

@@ -26,6 +26,18 @@
 #include "engine_fixture.h"
 #include "shared_screen_state.h"
 #include "temp_dir.h"
+#include "picture_set_state.h"
+#include "video_adjust_panel.h"
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
+
 
 namespace {
 
@@ -215,7 +227,7 @@ TEST_F(PreviewPaint, WithoutThePictureFileOnlyTheOverlayIsDrawn) {
 
 TEST_F(PreviewPaint, TheEditedOsdBoxIsFilledRed) {
     Recreate();  // the boxes where creation puts them
-    SetPicEditTarget(2, nullptr);
+    HandOverEdit(2, nullptr);
     const int c = GetCurCharSize();
     // The channel name box: 64 characters of 16 reference pixels run past
     // the screen; one reference row (32 of 576 lines) high.
@@ -316,7 +328,7 @@ TEST_F(PreviewPaint, TheMotionGridsKeyboardCursorIsRedAndASmallRubberBandIsNotFi
 
 TEST_F(PreviewPaint, MotionRectanglesOfIpCamerasHaveAColourEach) {
     EngineOverride kind(&EngineOps::GetIpCameraType, +[](int) { return 3; });
-    SetPicEditTarget(GetDeviceAbility()->analogChanCount + 2, nullptr);  // IP channel 2
+    HandOverEdit(GetDeviceAbility()->analogChanCount + 2, nullptr);  // IP channel 2
     g_areaRegionCount = 4;
     for (int slot = 0; slot < 4; ++slot) g_areaRegions[slot] = {1, 1, 100 + 200 * slot, 100, 200 + 200 * slot, 300};
     PaintIn(SCREEN_MODE_MOTION_EDIT);
@@ -492,11 +504,17 @@ TEST_F(PreviewMessages, TheEditorMessagesLoadTheirEditorAndTheMotionOneItsTimer)
 
 TEST_F(PreviewMessages, TheImageAdjustAndThePlaybackPanelOpenOverTheLiveView) {
     TakeSeamCalls();
+    bool adjusted = false;
+    OnNextDialog([&](HWND panel) {
+        adjusted = GetWindowCallbackProc(panel) == VideoAdjustPanelProc;
+        SendMessage(panel, MSG_COMMAND, IDCANCEL, 0);
+    });
     SendMessage(View(), MSG_OPEN_VIDEO_ADJUST, 0, 0);
+    EXPECT_TRUE(adjusted) << "the image adjust panel ran";
     SendMessage(View(), MSG_SHOW_PLAYBACK_PANEL, 0, 0);
     SendMessage(View(), MSG_ATM_CLOSED, 0, 0);
     SendMessage(View(), MSG_CLOSE_MENU, 0, 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenVideoAdjustDialog"}));
+    EXPECT_TRUE(TakeSeamCalls().empty());
     // The panel is real: it opened and registered itself.
     const HWND panel = GetPbSelectWindow();
     ASSERT_NE(panel, HWND_INVALID);

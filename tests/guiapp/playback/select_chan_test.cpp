@@ -4,6 +4,7 @@
 #include "channel_grid.h"
 #include "playback_bar.h"
 #include "playback_fixture.h"
+#include "record_search_state.h"
 #include "select_chan_dialog.h"
 #include "window.h"
 

@@ -24,6 +24,17 @@
 #include "user_rights.h"
 #include "window/window_internal.h"
 #include "window_shot.h"
+#include "picture_set_state.h"
+namespace {
+// The picture settings hand the editors a record and the channel their
+// pages show: the editors read the channel from the pages.
+[[maybe_unused]] void HandOverEdit(int channel, void* record) {
+    SetPicEditTarget(channel, record);
+    SetPictureSetChannel(channel);
+    SetAreaSetupChannel(channel);
+}
+}  // namespace
+
 
 namespace {
 
@@ -39,7 +50,7 @@ protected:
     void TearDown() override {
         if (g_trackedPopupMenu) EndTrackPopupMenu();
         SetScreenMode(SCREEN_MODE_LIVE);
-        SetPicEditTarget(0, nullptr);
+        HandOverEdit(0, nullptr);
         ResetAreaEditState();
         LiveViewTest::TearDown();
     }
@@ -90,7 +101,7 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     record_.masks[0] = {64, 64, 160, 96};
     record_.masks[2] = {400, 300, 200, 160};
     SetScreenMode(SCREEN_MODE_MASK_EDIT);
-    SetPicEditTarget(1, &record_);
+    HandOverEdit(1, &record_);
     SendMessage(View(), MSG_EDIT_MASK, 0, 0);
     g_areaKeyCursor = 1;
     g_areaEditRect = {10 * 46, 7 * 42, 11 * 46, 8 * 42};
@@ -106,7 +117,7 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     // The motion-grid editor with some cells set.
     for (int r = 3; r < 9; ++r) record_.motionGrid[r][0] = 0x3F0u << (r % 3);
     SetScreenMode(SCREEN_MODE_MOTION_EDIT);
-    SetPicEditTarget(2, &record_);
+    HandOverEdit(2, &record_);
     SendMessage(View(), MSG_EDIT_MOTION, 0, 0);
     Repaint();
     Pump();
@@ -120,7 +131,7 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     record_.dateX = 32;
     record_.dateY = 480;
     SetScreenMode(SCREEN_MODE_OSD_EDIT);
-    SetPicEditTarget(1, &record_);
+    HandOverEdit(1, &record_);
     SendMessage(View(), MSG_EDIT_OSD, 0, 0);
     MoveOsdEditBox(View(), 16, 0);
     Repaint();

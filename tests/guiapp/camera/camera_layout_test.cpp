@@ -1,0 +1,35 @@
+// Every layout record the picture settings, the image adjust panel and the
+// sensitivity dialog look up is in both configuration files and every
+// language.
+#include "screen_harness.h"
+
+namespace {
+
+TEST(CameraLayout, EveryKeyThePictureScreensLookUpExists) {
+    std::vector<LayoutLookup> lookups;
+    for (const char* key :
+         {"osdset",     "advanceset", "channelsel",  "channelname", "displayname", "displaydate", "displayweek",
+          "datetype",   "hourtype",   "osdattrib",   "channelpos",  "osdcopy",     "set",         "copy",
+          "record",     "samechan",   "osdype0",     "osdype1",     "osdype2",     "osdype3",     "osdype4",
+          "osdype5",    "hour_type0", "hour_type1",  "osdattrib1",  "osdattrib2",  "osdattrib3",  "osdattrib4",
+          "videoturn",  "shelter",    "shelteralarm", "movealarm",  "lossalarm",   "locationset", "handletype"})
+        lookups.push_back({"pictureset", key});
+    for (const char* key : {"brightness", "contrast", "saturation", "chroma", "default", "ok", "exit"})
+        lookups.push_back({"videoturn", key});
+    for (const char* key : {"sensity", "ok", "cancel", "sensity_motion_highest", "sensity_motion_higher",
+                            "sensity_motion_middle", "sensity_motion_low", "sensity_motion_lower",
+                            "sensity_motion_lowest", "sensity_motion_off", "sensity_maskalarm_high",
+                            "sensity_maskalarm_middle", "sensity_maskalarm_low"})
+        lookups.push_back({"sensityset", key});
+    for (const char* key : {"ok", "cancel", "apply"}) lookups.push_back({"commons", key});
+    lookups.push_back({"manualrecord", "hint"});
+    lookups.push_back({"manualrecord", "channo_static"});
+    lookups.push_back({"manualrecord", "all_static"});
+    lookups.push_back({"searchrecord", "ipcamera"});
+    lookups.push_back({"recordset", "ipcamerahint"});
+    lookups.push_back({"recordset", "setparamerror"});
+    lookups.push_back({"useroperation", "name_hint"});
+    ExpectLayoutLookups(lookups);
+}
+
+}  // namespace
