@@ -35,7 +35,6 @@ int* GetRecordSearchChannels();
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenEventSearchDialog)   \
-    X(OpenDisplaySetDialog)    \
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenEmailSetDialog)
