@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app_startup.h"
+#include "gui_engine_seam.h"
 #include "gdi.h"
 #include "gui_app.h"
 #include "gui_state.h"
@@ -24,11 +25,23 @@ bool ViewAlive() {
 
 }  // namespace
 
+// A start that runs the wizard opens the language page first, modal over the
+// window; the fixture's start leaves it at once, changing nothing, so that
+// every test begins on the live view. The engine's answer is read as the
+// start-up thread reads it (an override included), without the call log.
+void LiveViewTest::LeaveLanguagePage() {
+    WizardConfig wizard{};
+    if (g_engineOps.GetWizardConfig) g_engineOps.GetWizardConfig(&wizard);
+    if (wizard.startWizard == 0 || GetScreenMode() == SCREEN_MODE_GUIDE) return;
+    OnNextDialog([](HWND page) { SendMessage(page, MSG_COMMAND, IDCANCEL, 0); });
+}
+
 void LiveViewTest::SetUp() {
     ScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     if (!ViewAlive()) {
         MainWindowCreateInfo info;
+        LeaveLanguagePage();
         g_view = CreateMainWindow(FillPreviewCreateInfo(&info));
         ASSERT_NE(g_view, HWND_INVALID) << "no live-view window";
         g_viewGeneration = GetWindowGeneration(g_view);
@@ -50,6 +63,7 @@ void LiveViewTest::TearDown() {
 }
 
 void LiveViewTest::Recreate() {
+    LeaveLanguagePage();
     OnPreviewCreate(view_, 0);
     WaitForStartup();
 }

@@ -43,30 +43,12 @@ int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DEFINE)
 #undef SCREEN_SEAM_DEFINE
 
-int OpenLangSelectDialog(HWND /*owner*/) {
-    Record("OpenLangSelectDialog");
-    return 0;
-}
-
 int OpenStartGuideDialog(HWND /*owner*/) {
     Record("OpenStartGuideDialog");
     // What the wizard's pages leave behind when it ends.
     StartInputHelpers();
     SetGuiReady(1);
     SetScreenMode(SCREEN_MODE_LIVE);
-    return 0;
-}
-
-int OpenResolutionConfirmDialog(HWND /*owner*/) {
-    Record("OpenResolutionConfirmDialog");
-    return 0;
-}
-
-int RestoreResolution(HWND /*dialog*/) {
-    Record("RestoreResolution");
-    const HWND preview = GetPreviewWindow();
-    if (preview != HWND_INVALID) KillTimer(preview, TIMER_RESOLUTION_RESTORE);
-    ResetResolutionCountdown();
     return 0;
 }
 

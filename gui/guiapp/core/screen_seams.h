@@ -5,14 +5,9 @@
 //     here until the playback state holds it;
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
-//   - the language page and the start-up wizard: OpenLangSelectDialog,
-//     OpenStartGuideDialog (the wizard's stand-in does what the wizard does
+//   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
 //     GUI-ready flag raised, the current output back in live view);
-//   - the resolution-change confirmation: OpenResolutionConfirmDialog,
-//     RestoreResolution (kills the countdown timer on the live-view window
-//     and sets the countdown to 0, as the dialog does; the resolution itself
-//     is the display settings');
 //   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
 //     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
 //     camera source does for its first channel;
@@ -39,7 +34,6 @@ int* GetRecordSearchChannels();
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenDisplaySetDialog)    \
     X(OpenNetSetDialog)        \
     X(OpenPreviewSetDialog)    \
     X(OpenEmailSetDialog)
@@ -47,12 +41,8 @@ int* GetRecordSearchChannels();
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
 
-// The language page and the start-up wizard, modal; 0.
-int OpenLangSelectDialog(HWND owner);
+// The start-up wizard, modal; 0.
 int OpenStartGuideDialog(HWND owner);
-// The confirmation of a changed main-output resolution, and its undo.
-int OpenResolutionConfirmDialog(HWND owner);
-int RestoreResolution(HWND dialog);
 
 // The camera source, modal over owner; what the picture settings return.
 int OpenCameraSourceDialog(HWND owner);

@@ -12,6 +12,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "preview_popups.h"
+#include "resolution_confirm_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "window.h"
@@ -31,6 +32,7 @@ struct IpHideState {
 struct RestartState {
     IpHideState outputs[kOutputIds];  // by output id 1..3
     std::atomic<int> resolutionPending{0};
+    int32_t previousLanguage = 0;  // SystemInfo's language when the switch began
 };
 
 RestartState g_restart;
@@ -208,6 +210,7 @@ int ResetVgaResolution() {
 }
 
 int BeginLangSwitch() {
+    g_restart.previousLanguage = SystemInfo.language;
     SystemInfo.language = static_cast<int32_t>(GetDeviceConfig()->language);
     CloseAllWinsByChangeLang();
     SetLangSwitchState(1);
@@ -215,11 +218,31 @@ int BeginLangSwitch() {
     return 0;
 }
 
+namespace {
+
+// A language the layout cannot take (its caption file missing, say) leaves
+// the interface as it was built; the code stored for it would otherwise come
+// back at the next start and in every screen that reads it, so the previous
+// code goes back everywhere the switch wrote it.
+void PutPreviousLanguageBack() {
+    const int32_t previous = g_restart.previousLanguage;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(previous));
+    SystemInfo.language = previous;
+    DeviceConfig* config = GetDeviceConfig();
+    config->language = static_cast<uint32_t>(previous);
+    SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", text);
+    EngineSetDeviceConfig(GetCurLoginId(), config);
+    EngineSaveParams();
+}
+
+}  // namespace
+
 int EndLangSwitch(int rebuildMenus) {
     WithBusyCursor(true);
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(GetDeviceConfig()->language));
-    SetValueToGuiEtc("menuinfo", "language", text);
+    if (SetValueToGuiEtc("menuinfo", "language", text) != 0) PutPreviousLanguageBack();
     if (rebuildMenus) RebuildPreviewPopups();
     SetLangSwitchState(0);
     SetLangSwitching(0);
@@ -230,4 +253,5 @@ int EndLangSwitch(int rebuildMenus) {
 void ResetLiveRestartState() {
     for (IpHideState& state : g_restart.outputs) state = IpHideState{};
     g_restart.resolutionPending = 0;
+    g_restart.previousLanguage = 0;
 }

@@ -60,7 +60,10 @@ int RestartLiveViewForResolution(int relayout);
 // Around applying a new language (the language page, the display settings):
 // every screen of both outputs closed and the switch flags raised; then the
 // new language written to the main configuration, the popup menus rebuilt
-// when rebuildMenus, the flags lowered, under the busy cursor. 0.
+// when rebuildMenus, the flags lowered, under the busy cursor. A language the
+// layout refuses leaves the interface as it was, and the code in use when
+// the switch began goes back into SystemInfo, the main configuration file
+// and the stored device configuration. 0.
 int BeginLangSwitch();
 int EndLangSwitch(int rebuildMenus);
 

@@ -14,6 +14,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "lang_select_dialog.h"
 #include "preview_bitmaps.h"
 #include "preview_input.h"
 #include "preview_popups.h"

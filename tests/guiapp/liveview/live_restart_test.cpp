@@ -12,6 +12,7 @@
 #include "live_view_fixture.h"
 #include "screen_harness.h"
 #include "screen_seams.h"
+#include "shared_screen_state.h"
 
 namespace {
 
@@ -244,9 +245,15 @@ TEST_F(ResolutionChange, EveryScreenClosesTheLiveViewRestartsAndTheChangeWaitsFo
               (std::vector<std::string>{"EngineStartPreview(3, 1, 5)"}));
     EXPECT_EQ(GetCurFullScreenChannel(), FULL_SCREEN_NONE);
     EXPECT_EQ(GetResolutionPending(), 1);
-    TakeSeamCalls();
+    int confirmations = 0;
+    OnNextDialog([&](HWND dialog) {
+        ++confirmations;
+        EXPECT_EQ(GetResolutionPending(), 1) << "pending while the confirmation is open";
+        EXPECT_EQ(GetResolutionConfirmWindow(), dialog);
+        ClickControl(dialog, IDOK);
+    });
     EXPECT_EQ(ConfirmResolutionChange(), 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenResolutionConfirmDialog"}));
+    EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(GetResolutionPending(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "preview_popups.h"
 #include "preview_window.h"
 #include "screen_seams.h"
+#include "engine_fixture.h"
 #include "shared_screen_state.h"
 #include "temp_dir.h"
 #include "picture_set_state.h"
@@ -93,7 +94,10 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     TakeSeamCalls();
     Recreate();
     const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
-    std::vector<std::string> configs(calls.begin(), calls.end() - 1);
+    // The start-up thread asks last of all, and the language page it opens
+    // asks once more.
+    ASSERT_GE(calls.size(), 2u);
+    std::vector<std::string> configs(calls.begin(), calls.end() - 2);
     for (std::string& call : configs) call = call.substr(0, call.find(','));
     // The stored layouts of the main and the second output first, the first
     // channels of outputs 1, 2 and 3 last (the live-view menus' channel
@@ -104,8 +108,9 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     EXPECT_EQ(std::vector<std::string>(configs.end() - 3, configs.end()),
               (std::vector<std::string>{"EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
                                         "EngineGetPreviewConfig(3"}));
+    EXPECT_EQ(calls[calls.size() - 2].substr(0, 22), "EngineGetWizardConfig(");
     EXPECT_EQ(calls.back().substr(0, 22), "EngineGetWizardConfig(");
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenLangSelectDialog", "OpenStartGuideDialog"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenStartGuideDialog"}));
     // Every menu the window keeps is built.
     const PreviewMenus& m = g_previewMenus;
     for (HMENU menu : {m.liveMain, m.liveCvbs, m.ptzMain, m.ptzCvbs, m.osd, m.mask, m.tamper, m.motion,
@@ -381,6 +386,11 @@ protected:
         GetWindowText(GetDlgItem(dialog, IDC_RESOLUTION_COUNTDOWN), text, sizeof text);
         return text;
     }
+    static int RestoresIn(EngineCallLog& log) {
+        int n = 0;
+        for (const EngineCallRecord& r : log.Take()) n += r.op == "EngineSetDeviceConfig";
+        return n;
+    }
     static std::string Expected(int seconds) {
         char text[128];
         std::snprintf(text, sizeof text, GetCtrlFormat("displayset", "resolution_restore"), seconds);
@@ -396,21 +406,24 @@ TEST_F(PreviewTimers, TheResolutionCountdownShowsFifteenToOneAndRestoresOnTheSix
         EXPECT_EQ(TextOf(dialog), Expected(16 - tick)) << tick;
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_RESOLUTION_COUNTDOWN)));
     }
-    EXPECT_TRUE(TakeSeamCalls().empty());
+    EngineCallLog log;
+    Pump();
+    log.Take();
     FireTimer(View(), TIMER_RESOLUTION_RESTORE);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RestoreResolution"}));
+    EXPECT_EQ(RestoresIn(log), 1) << "the old resolution is stored again on the sixteenth tick";
     EXPECT_EQ(g_resolutionCountdown, 0);
 }
 
 TEST_F(PreviewTimers, WithoutItsCaptionTheCountdownStillRestores) {
     HWND dialog = OpenConfirmation();
     CaptionOverride plain("displayset", "resolution_restore", "no number");
-    TakeSeamCalls();
+    EngineCallLog log;
     for (int tick = 1; tick <= 15; ++tick) FireTimer(View(), TIMER_RESOLUTION_RESTORE);
     EXPECT_EQ(TextOf(dialog), "");
     EXPECT_EQ(g_resolutionCountdown, 15);
+    EXPECT_EQ(RestoresIn(log), 0);
     FireTimer(View(), TIMER_RESOLUTION_RESTORE);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"RestoreResolution"}));
+    EXPECT_EQ(RestoresIn(log), 1);
 }
 
 TEST_F(PreviewTimers, TheStartupNoticeCountsToFifteenThenCloses) {
@@ -513,19 +526,27 @@ TEST_F(PreviewMessages, TheGuideRunsTheLanguagePageThenTheWizardUnlessThePowerKe
     struct Case {
         int modeBefore;
         int powerKey;
+        bool languagePage;
         std::vector<std::string> calls;
         int modeAfter;
     } cases[] = {
-        {SCREEN_MODE_LIVE, 0, {"OpenLangSelectDialog", "OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
-        {SCREEN_MODE_GUIDE, 0, {"OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
-        {SCREEN_MODE_LIVE, 1, {"OpenLangSelectDialog"}, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_LIVE, 0, true, {"OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_GUIDE, 0, false, {"OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_LIVE, 1, true, {}, SCREEN_MODE_LIVE},
     };
     for (const Case& c : cases) {
         SetScreenMode(c.modeBefore);
         SetPowerKeyDownFlag(c.powerKey);
         TakeSeamCalls();
+        int pages = 0;
+        if (c.languagePage) OnNextDialog([&](HWND page) {
+                ++pages;
+                EXPECT_EQ(GetScreenMode(), SCREEN_MODE_GUIDE);
+                ClickControl(page, IDCANCEL);
+            });
         SendMessage(View(), MSG_START_GUIDE, 0, 0);
         SetPowerKeyDownFlag(0);
+        EXPECT_EQ(pages, c.languagePage ? 1 : 0);
         EXPECT_EQ(TakeSeamCalls(), c.calls);
         EXPECT_EQ(GetScreenMode(), c.modeAfter);
     }

@@ -245,7 +245,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMaintain, IDC_MAINTAIN_DEFAULT, "OpenDefaultSetDialog", "defaultset"},
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog", "configuration"},
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog", "systeminform"},
-        {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog"},
+        {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog", "displayset"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog", "pictureset"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
@@ -467,13 +467,20 @@ TEST_F(MenuTest, ClosingTheMainMenuFinishesWhatWaitedForIt) {
     SetLangSwitching(1);
     SetResolutionPending(1);
     EngineCallLog log;
+    HWND confirmation = HWND_INVALID;
     RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
         TakeSeamCalls();
         log.Take();
+        OnNextDialog([&](HWND opened) {
+            confirmation = opened;
+            EXPECT_EQ(GetResolutionConfirmWindow(), opened);
+            ClickControl(opened, IDOK);
+        });
         ClickControl(dialog, IDCANCEL);
     });
     EXPECT_GE(resumeReads(log), 1);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenResolutionConfirmDialog"}));
+    EXPECT_NE(confirmation, HWND_INVALID) << "the pending change is confirmed";
+    EXPECT_EQ(GetResolutionPending(), 0);
     // The menus the live view keeps are built again (and freed here).
     PreviewMenus& menus = g_previewMenus;
     for (HMENU* menu : {&menus.ptzMain, &menus.ptzCvbs, &menus.osd, &menus.mask, &menus.tamper, &menus.motion,

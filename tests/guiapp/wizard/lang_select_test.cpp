@@ -1,0 +1,171 @@
+// The language page in the running window system: the code each entry
+// stores (device configuration, main configuration file, engine), the
+// language in use and a missing selection storing nothing, cancel, the
+// switch and back with the captions that follow it, and a switch the layout
+// refuses putting the previous language back everywhere.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "control.h"
+#include "engine_fixture.h"
+#include "gui_state.h"
+#include "lang_select_dialog.h"
+#include "live_restart.h"
+#include "screen_harness.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kEnglish = 1;
+constexpr int kChinese = 2;
+
+class LangSelectTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The page writes the main configuration file: a copy of it here.
+        std::snprintf(savedPath_, sizeof savedPath_, "%s", ETCFILEPATH);
+        const std::string copy = dir_.Write("main.cfg", TempDir::Read(savedPath_));
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
+        SetFileLanguage(kEnglish);
+        GetDeviceConfig()->language = kEnglish;
+    }
+    void TearDown() override {
+        if (SystemInfo.language != kEnglish) SetValueToGuiEtc("menuinfo", "language", "1");
+        SystemInfo.language = kEnglish;
+        GetDeviceConfig()->language = kEnglish;
+        SetLangSwitching(0);
+        SetLangSwitchState(0);
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
+        ScreenTest::TearDown();
+    }
+    static void SetFileLanguage(int code) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", code);
+        SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", text);
+    }
+    static int FileLanguage() {
+        int code = -1;
+        GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", &code);
+        return code;
+    }
+    static int StoredLanguage() {
+        DeviceConfig config{};
+        EngineGetDeviceConfig(&config);
+        return static_cast<int>(config.language);
+    }
+    static std::vector<std::string> Stores(EngineCallLog& log) {
+        std::vector<std::string> ops;
+        for (const EngineCallRecord& r : log.Take())
+            if (r.op == "EngineSetDeviceConfig" || r.op == "EngineSaveParams") ops.push_back(r.op);
+        return ops;
+    }
+    // Opens the page, selects the entry tagged value (0: none) and confirms.
+    void Choose(int value) {
+        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+            HWND box = GetDlgItem(page, IDC_LANG_LIST);
+            ASSERT_NE(box, HWND_INVALID);
+            if (value > 0) SendMessage(box, CB_SETCURINDEX, value, 0);
+            else SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            ClickControl(page, IDOK);
+            EXPECT_FALSE(IsWindow(page));
+        });
+    }
+
+    TempDir dir_;
+    char savedPath_[ETC_PATH_LEN] = {};
+};
+
+TEST_F(LangSelectTest, TheListHoldsEveryNamedLanguageTaggedByIndexAndShowsTheOneInUse) {
+    RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_GUIDE);
+        EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, IDOK));
+        HWND box = GetDlgItem(page, IDC_LANG_LIST);
+        ASSERT_NE(box, HWND_INVALID);
+        int named = 0;
+        for (int index = 0; index < LANG_BOX_STRINGS; ++index) {
+            const char* name = nullptr;
+            if (GetLangBoxString(index, &name) && name) ++named;
+        }
+        EXPECT_EQ(SendMessage(box, CB_GETCOUNT, 0, 0), named);
+        EXPECT_EQ(SendMessage(box, CB_GETCURINDEX, 0, 0), 1) << "English, index 0, tag 1";
+        // A language without a name leaves no entry and no gap: the next
+        // named one keeps its own tag.
+        EXPECT_EQ(SelectedLanguageCode(box), kEnglish);
+        SendMessage(box, CB_SETCURINDEX, 2, 0);
+        EXPECT_EQ(SelectedLanguageCode(box), kChinese);
+        ClickControl(page, IDCANCEL);
+    });
+}
+
+TEST_F(LangSelectTest, ChoosingChineseStoresItsCodeEverywhereAndSwitchesTheCaptions) {
+    const std::string englishOk = Caption("commons", "OK");
+    EngineCallLog log;
+    Choose(2);
+    EXPECT_EQ(FileLanguage(), kChinese);
+    EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), kChinese);
+    EXPECT_EQ(StoredLanguage(), kChinese);
+    EXPECT_EQ(Stores(log), (std::vector<std::string>{"EngineSetDeviceConfig", "EngineSaveParams"}));
+    EXPECT_EQ(SystemInfo.language, kChinese);
+    EXPECT_EQ(GetLangSwitching(), 0) << "the page's close ends the switch";
+    EXPECT_EQ(GetLangSwitchState(), 0);
+    EXPECT_EQ(Caption("commons", "OK"), "\xC8\xB7\xB6\xA8") << "the next screens speak Chinese (GB2312)";
+    EXPECT_NE(Caption("commons", "OK"), englishOk);
+    // And back: the page now offers English selected as Chinese.
+    Choose(1);
+    EXPECT_EQ(FileLanguage(), kEnglish);
+    EXPECT_EQ(StoredLanguage(), kEnglish);
+    EXPECT_EQ(SystemInfo.language, kEnglish);
+    EXPECT_EQ(Caption("commons", "OK"), englishOk);
+}
+
+// The language in use, a list without a selection and cancel store nothing
+// and start no switch.
+TEST_F(LangSelectTest, NothingChangedStoresNothing) {
+    SetFileLanguage(7);  // a marker: the file is not touched
+    for (int way = 0; way < 3; ++way) {
+        EngineCallLog log;
+        if (way == 0) Choose(1);
+        else if (way == 1) Choose(0);
+        else RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+                SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, 2, 0);
+                ClickControl(page, IDCANCEL);
+            });
+        EXPECT_EQ(FileLanguage(), 7) << way;
+        EXPECT_TRUE(Stores(log).empty()) << way;
+        EXPECT_EQ(SystemInfo.language, kEnglish) << way;
+        EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), kEnglish) << way;
+        EXPECT_EQ(GetLangSwitching(), 0) << way;
+    }
+}
+
+// A language without a caption file of its own yet is taken by the layout,
+// which shows the English captions for it; the code stays stored.
+TEST_F(LangSelectTest, ALanguageWithoutCaptionsOfItsOwnShowsEnglish) {
+    const std::string englishOk = Caption("commons", "OK");
+    constexpr int kNoCaptions = 21;  // caption index 3: no caption file
+    GetDeviceConfig()->language = kNoCaptions;
+    BeginLangSwitch();
+    Pump();
+    EndLangSwitch(0);
+    EXPECT_EQ(SystemInfo.language, kNoCaptions);
+    EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), kNoCaptions);
+    EXPECT_EQ(Caption("commons", "OK"), englishOk);
+    EXPECT_EQ(GetLangSwitching(), 0);
+    EXPECT_EQ(GetLangSwitchState(), 0);
+}
+
+TEST(LangSelectLayout, EveryLookedUpRecordExists) {
+    ExpectLayoutLookups({{"startguide", "guidetitle"},
+                         {"startguide", "guide_static"},
+                         {"startguide", "guide_nextstep"},
+                         {"startguide", "guide_cancel"},
+                         {"startguide", "guide_hint"},
+                         {"displayset", "language"},
+                         {"commons", "OK"}});
+}
+
+}  // namespace
