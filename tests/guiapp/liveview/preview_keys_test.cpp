@@ -337,8 +337,11 @@ TEST_F(PreviewKeysTest, TheAlarmKeyOpensTheStatusListOnlyWhileTheEventHintIsShow
 TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EngineCallLog log;
     PressKey(150);
-    EXPECT_TRUE(Has(TakeSeamCalls(), "CreatePlaybackBar"));
+    const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+    EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
     EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
+    if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
+    SetScreenMode(SCREEN_MODE_LIVE);
 
     PressKey(152);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
@@ -353,7 +356,8 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
         EXPECT_TRUE(hints.empty());
     }
     PressKey(150);  // not the live view's now: no playback
-    EXPECT_FALSE(Has(TakeSeamCalls(), "CreatePlaybackBar"));
+    EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
+    EXPECT_TRUE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
     if (panel != HWND_INVALID) SendMessage(panel, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
 }

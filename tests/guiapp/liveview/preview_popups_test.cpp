@@ -431,7 +431,6 @@ TEST_F(PopupMenuTest, ARightClickInPlaybackFirstHidesTheSelectionPanel) {
     ShowPlaybackPopup(output, View());
     EXPECT_EQ(GetPbSelectShownEx(output), 0);
     EXPECT_FALSE(IsWindowVisible(panel));
-    EXPECT_TRUE(TakeSeamCalls().empty()) << "the playback bar's own panel button, no stand-in";
     EXPECT_NE(IsMenu(g_previewMenus.playbackMain), 0);
     EXPECT_NE(g_trackedPopupMenu, nullptr);
     EndTrackPopupMenu();
