@@ -13,6 +13,7 @@
 #include "../playback_fixture.h"
 #include "playback_bar.h"
 #include "playback_operations.h"
+#include "record_search_state.h"
 #include "select_chan_dialog.h"
 #include "window.h"
 #include "window_shot.h"
