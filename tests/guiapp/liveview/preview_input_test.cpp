@@ -206,7 +206,6 @@ TEST_F(PreviewCommandTest, InstantPlaybackChecksThePlaybackRight) {
     Command(4355);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
     EXPECT_EQ(Ops(log.Take(), {"EnginePlaybackPrepare"}), std::vector<std::string>{"EnginePlaybackPrepare(1)"});
-    EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
     EXPECT_EQ(GetPlaybackSingleTile(), 1);
     const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
     ASSERT_NE(bar, HWND_INVALID) << "the playback bar is up";

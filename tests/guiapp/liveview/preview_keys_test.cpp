@@ -336,13 +336,6 @@ TEST_F(PreviewKeysTest, TheAlarmKeyOpensTheStatusListOnlyWhileTheEventHintIsShow
 
 TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EngineCallLog log;
-    PressKey(150);
-    const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
-    EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
-    EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
-    if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
-    SetScreenMode(SCREEN_MODE_LIVE);
-
     PressKey(152);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
     EXPECT_EQ(GetCurPtzChannel(), 1);
@@ -360,6 +353,15 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EXPECT_TRUE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
     if (panel != HWND_INVALID) SendMessage(panel, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
+    Pump();
+
+    PressKey(150);
+    const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+    EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
+    EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
+    if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
+    SetScreenMode(SCREEN_MODE_LIVE);
+    Pump();
 }
 
 TEST_F(PreviewKeysTest, ThePtzKeyRefusesAnOfflineIpChannel) {

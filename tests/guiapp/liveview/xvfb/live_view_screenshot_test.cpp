@@ -1,5 +1,6 @@
 // The program on a real X server (run under xvfb-run with SDL_VIDEODRIVER=x11)
-// as ./run.sh starts it: AppMain brings up the live view, whose screenshot,
+// as ./run.sh starts it: AppMain brings up the live view (past the language
+// page a device shows until it is set up), whose screenshot,
 // taken by xwd, must show the frame buffer pixel for pixel: the placeholder
 // picture over the whole output and the arrow cursor on it. Closing the host
 // window then ends the program with 0. With SVT_SHOTS_DIR set, the
@@ -55,9 +56,23 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
             SDL_PushEvent(&quit);
         }
     } closeAtEnd;
+    // A device that was never set up starts with the language page over the
+    // live view (the simulated engine's wizard record is empty): the user
+    // leaves it with Esc, once a second until the live view is up.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!LiveViewUp() && std::chrono::steady_clock::now() < deadline)
+    auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!LiveViewUp() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::chrono::steady_clock::now() < nextEsc || LiveViewUp()) continue;
+        nextEsc += std::chrono::seconds(1);
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+    }
     ASSERT_TRUE(LiveViewUp()) << "the live view did not come up";
     ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
     ASSERT_EQ(g_liveViewPicture.bytesPerPixel, 4u);
