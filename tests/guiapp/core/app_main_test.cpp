@@ -86,12 +86,25 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     OutputCapture quiet;
     int result = -1;
     std::thread program([&] { result = AppMain(); });
-    // The live view exists and the start-up (the wizard's stand-in here, as
-    // the engine asks for the wizard) has ended: keys would reach it now.
+    // The live view exists and the start-up has ended: keys would reach it
+    // now. The engine asks for the wizard, so the language page comes first;
+    // the user leaves it with Esc (pushed once a second until the start-up
+    // is over), and the wizard's stand-in ends the start-up.
+    auto up = [] { return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0) &&
-           std::chrono::steady_clock::now() < deadline)
+    auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!up() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::chrono::steady_clock::now() < nextEsc || up()) continue;
+        nextEsc += std::chrono::seconds(1);
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+    }
     const HWND preview = GetPreviewWindow();
     ASSERT_NE(preview, HWND_INVALID) << "no live view";
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
