@@ -10,6 +10,7 @@
 #include "gdi.h"
 #include "gui_app.h"
 #include "gui_state.h"
+#include "guide_page_kit.h"
 #include "preview_window.h"
 #include "window/window_internal.h"
 
@@ -33,7 +34,13 @@ void LiveViewTest::LeaveLanguagePage() {
     WizardConfig wizard{};
     if (g_engineOps.GetWizardConfig) g_engineOps.GetWizardConfig(&wizard);
     if (wizard.startWizard == 0 || GetScreenMode() == SCREEN_MODE_GUIDE) return;
-    OnNextDialog([](HWND page) { SendMessage(page, MSG_COMMAND, IDCANCEL, 0); });
+    // The language page is cancelled; on the wizard's first page the user
+    // leaves the wizard (what its cancel does once the question is answered
+    // yes, without the box every test would then count).
+    OnNextDialog([this](HWND page) {
+        OnNextDialog([](HWND) { EndStartGuide(); });
+        SendMessage(page, MSG_COMMAND, IDCANCEL, 0);
+    });
 }
 
 void LiveViewTest::SetUp() {

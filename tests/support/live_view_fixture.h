@@ -26,7 +26,8 @@ protected:
     // The window's creation handler again (with the harness's state reset
     // first only by SetUp), then the start-up thread waited for.
     void Recreate();
-    // Scripts the language page a start running the wizard opens: cancelled.
+    // Scripts the language page a start running the wizard opens (cancelled)
+    // and the wizard's first page (the wizard left).
     void LeaveLanguagePage();
     // Handles the test thread's messages until no start-up thread runs.
     void WaitForStartup();

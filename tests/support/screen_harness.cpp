@@ -403,6 +403,13 @@ void PushButton(uint8_t button, int x, int y) {
         e.button.x = x;
         e.button.y = y;
         PushSdl(e);
+        // The press counts from when it was handled: a click made while the
+        // release is being handled (in a dialog the release opened) is a
+        // click of its own, not the second half of a double click.
+        if (type == SDL_MOUSEBUTTONDOWN) {
+            g_harness.lastClickTick = g_tickCount.load();
+            g_harness.clicked = true;
+        }
         SettleMouse();
     }
     g_harness.lastClickTick = g_tickCount.load();

@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "app_messages.h"
-#include "app_startup.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
@@ -42,15 +41,6 @@ int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
     }
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DEFINE)
 #undef SCREEN_SEAM_DEFINE
-
-int OpenStartGuideDialog(HWND /*owner*/) {
-    Record("OpenStartGuideDialog");
-    // What the wizard's pages leave behind when it ends.
-    StartInputHelpers();
-    SetGuiReady(1);
-    SetScreenMode(SCREEN_MODE_LIVE);
-    return 0;
-}
 
 int OpenCameraSourceDialog(HWND owner) {
     Record("OpenCameraSourceDialog");

@@ -5,9 +5,6 @@
 //     here until the playback state holds it;
 //   - the screens the main, maintenance and settings menus open (each runs
 //     nothing and answers 0);
-//   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
-//     by its end: the input-method and soft-keyboard windows started, the
-//     GUI-ready flag raised, the current output back in live view);
 //   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
 //     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
 //     camera source does for its first channel;
@@ -40,9 +37,6 @@ int* GetRecordSearchChannels();
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
-
-// The start-up wizard, modal; 0.
-int OpenStartGuideDialog(HWND owner);
 
 // The camera source, modal over owner; what the picture settings return.
 int OpenCameraSourceDialog(HWND owner);

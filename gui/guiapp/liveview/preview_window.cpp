@@ -19,6 +19,7 @@
 #include "preview_input.h"
 #include "preview_popups.h"
 #include "screen_seams.h"
+#include "start_guide.h"
 #include "video_adjust_panel.h"
 #include "shared_screen_state.h"
 

@@ -21,6 +21,7 @@
 #include "resolution_confirm_dialog.h"
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
+#include "shown_time.h"
 #include "text_helpers.h"
 #include "time_zones.h"
 #include "user_rights.h"
@@ -244,29 +245,11 @@ void StoreShownValues(HWND page, DeviceConfig* config) {
 // page opened with. 0, or -1 when the engine refuses the time.
 int StoreTime(HWND page) {
     DisplaySetState& s = GetDisplaySetState();
-    HWND date = GetDlgItem(page, IDC_DISPLAY_DATE);
-    if (date == HWND_INVALID || !date) return 0;
-    const int zone = ListValue(page, IDC_DISPLAY_ZONE, s.zoneIndex);
-    SystemTimeRecord t = s.time;
-    t.year = static_cast<int32_t>(SendMessage(date, CB_GETYEAR, 0, 0));
-    t.month = static_cast<int32_t>(SendMessage(date, CB_GETMONTH, 0, 0));
-    t.day = static_cast<int32_t>(SendMessage(date, CB_GETDAY, 0, 0));
-    t.hour = static_cast<int32_t>(SendDlgItemMessage(page, IDC_DISPLAY_HOUR, CB_GETSPINVALUE, 0, 0));
-    t.minute = static_cast<int32_t>(SendDlgItemMessage(page, IDC_DISPLAY_MINUTE, CB_GETSPINVALUE, 0, 0));
-    t.second = static_cast<int32_t>(SendDlgItemMessage(page, IDC_DISPLAY_SECOND, CB_GETSPINVALUE, 0, 0));
-    if (zone >= 0 && zone < TIME_ZONE_COUNT) {
-        t.zoneHours = TimeZoneTable[zone].hours;
-        t.zoneMinutes = static_cast<int8_t>(TimeZoneTable[zone].minutes);
-    }
-    const bool changed = zone != s.zoneIndex || t.year != s.time.year || t.month != s.time.month ||
-                         t.day != s.time.day || t.hour != s.time.hour || t.minute != s.time.minute ||
-                         t.second != s.time.second;
-    if (!changed) return 0;
-    SetTimeZoneIndex(zone);
-    if (EngineSetSystemTime(GetCurLoginId(), &t) != 0) return -1;
-    s.time = t;
-    s.zoneIndex = zone;
-    return 0;
+    ShownTimeBase base{s.time, s.zoneIndex};
+    const int result = StoreShownTime(page, IDC_DISPLAY_ZONE, &base);
+    s.time = base.time;
+    s.zoneIndex = base.zoneIndex;
+    return result < 0 ? -1 : 0;
 }
 
 // 0 when stored; -1 when the right is missing (its hint shown) or the

@@ -94,10 +94,10 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     TakeSeamCalls();
     Recreate();
     const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
-    // The start-up thread asks last of all, and the language page it opens
-    // asks once more.
-    ASSERT_GE(calls.size(), 2u);
-    std::vector<std::string> configs(calls.begin(), calls.end() - 2);
+    // The start-up thread asks last of all, and the language page and the
+    // wizard's first page it opens ask once more each.
+    ASSERT_GE(calls.size(), 3u);
+    std::vector<std::string> configs(calls.begin(), calls.end() - 3);
     for (std::string& call : configs) call = call.substr(0, call.find(','));
     // The stored layouts of the main and the second output first, the first
     // channels of outputs 1, 2 and 3 last (the live-view menus' channel
@@ -108,9 +108,9 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     EXPECT_EQ(std::vector<std::string>(configs.end() - 3, configs.end()),
               (std::vector<std::string>{"EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
                                         "EngineGetPreviewConfig(3"}));
-    EXPECT_EQ(calls[calls.size() - 2].substr(0, 22), "EngineGetWizardConfig(");
-    EXPECT_EQ(calls.back().substr(0, 22), "EngineGetWizardConfig(");
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenStartGuideDialog"}));
+    for (size_t i = calls.size() - 3; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].substr(0, 22), "EngineGetWizardConfig(");
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
     // Every menu the window keeps is built.
     const PreviewMenus& m = g_previewMenus;
     for (HMENU menu : {m.liveMain, m.liveCvbs, m.ptzMain, m.ptzCvbs, m.osd, m.mask, m.tamper, m.motion,
@@ -527,27 +527,39 @@ TEST_F(PreviewMessages, TheGuideRunsTheLanguagePageThenTheWizardUnlessThePowerKe
         int modeBefore;
         int powerKey;
         bool languagePage;
-        std::vector<std::string> calls;
+        bool wizard;
         int modeAfter;
     } cases[] = {
-        {SCREEN_MODE_LIVE, 0, true, {"OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
-        {SCREEN_MODE_GUIDE, 0, false, {"OpenStartGuideDialog"}, SCREEN_MODE_LIVE},
-        {SCREEN_MODE_LIVE, 1, true, {}, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_LIVE, 0, true, true, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_GUIDE, 0, false, true, SCREEN_MODE_LIVE},
+        {SCREEN_MODE_LIVE, 1, true, false, SCREEN_MODE_LIVE},
     };
     for (const Case& c : cases) {
         SetScreenMode(c.modeBefore);
         SetPowerKeyDownFlag(c.powerKey);
-        TakeSeamCalls();
-        int pages = 0;
-        if (c.languagePage) OnNextDialog([&](HWND page) {
-                ++pages;
+        std::vector<std::string> pages;
+        auto welcome = [&](HWND page) {
+            pages.push_back("welcome");
+            EXPECT_EQ(GetGuideWindow(), page);
+            AnswerNextBox(IDYES);
+            ClickControl(page, IDCANCEL);
+        };
+        if (c.languagePage) {
+            OnNextDialog([&](HWND page) {
+                pages.push_back("language");
                 EXPECT_EQ(GetScreenMode(), SCREEN_MODE_GUIDE);
+                if (c.wizard) OnNextDialog(welcome);
                 ClickControl(page, IDCANCEL);
             });
+        } else if (c.wizard) {
+            OnNextDialog(welcome);
+        }
         SendMessage(View(), MSG_START_GUIDE, 0, 0);
         SetPowerKeyDownFlag(0);
-        EXPECT_EQ(pages, c.languagePage ? 1 : 0);
-        EXPECT_EQ(TakeSeamCalls(), c.calls);
+        std::vector<std::string> expected;
+        if (c.languagePage) expected.push_back("language");
+        if (c.wizard) expected.push_back("welcome");
+        EXPECT_EQ(pages, expected);
         EXPECT_EQ(GetScreenMode(), c.modeAfter);
     }
 }

@@ -1,0 +1,57 @@
+// Storing the shown date, time and zone (see shown_time.h).
+#include "shown_time.h"
+
+#include "control.h"
+#include "shared_screen_state.h"
+#include "time_zones.h"
+#include "gui_state.h"
+#include "window.h"
+
+namespace {
+
+int SelectedZone(HWND page, int zoneListId, int fallback) {
+    HWND box = GetDlgItem(page, zoneListId);
+    if (box == HWND_INVALID || !box || SendMessage(box, CB_GETCURSEL, 0, 0) < 0) return fallback;
+    const int zone = static_cast<int>(SendMessage(box, CB_GETCURINDEX, 0, 0));
+    return zone >= 0 && zone < TIME_ZONE_COUNT ? zone : fallback;
+}
+
+int32_t SpinValue(HWND page, int id) { return static_cast<int32_t>(SendDlgItemMessage(page, id, CB_GETSPINVALUE, 0, 0)); }
+
+bool SameTime(const SystemTimeRecord& a, const SystemTimeRecord& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+           a.second == b.second;
+}
+
+}  // namespace
+
+bool ReadShownTime(HWND page, int zoneListId, const ShownTimeBase& base, SystemTimeRecord* out, int* zone) {
+    HWND date = GetDlgItem(page, IDC_SHOWN_DATE);
+    if (date == HWND_INVALID || !date) return false;
+    *zone = SelectedZone(page, zoneListId, base.zoneIndex);
+    SystemTimeRecord t = base.time;
+    t.year = static_cast<int32_t>(SendMessage(date, CB_GETYEAR, 0, 0));
+    t.month = static_cast<int32_t>(SendMessage(date, CB_GETMONTH, 0, 0));
+    t.day = static_cast<int32_t>(SendMessage(date, CB_GETDAY, 0, 0));
+    t.hour = SpinValue(page, IDC_SHOWN_HOUR);
+    t.minute = SpinValue(page, IDC_SHOWN_MINUTE);
+    t.second = SpinValue(page, IDC_SHOWN_SECOND);
+    if (*zone >= 0 && *zone < TIME_ZONE_COUNT) {
+        t.zoneHours = TimeZoneTable[*zone].hours;
+        t.zoneMinutes = static_cast<int8_t>(TimeZoneTable[*zone].minutes);
+    }
+    *out = t;
+    return true;
+}
+
+int StoreShownTime(HWND page, int zoneListId, ShownTimeBase* base) {
+    SystemTimeRecord t{};
+    int zone = base->zoneIndex;
+    if (!ReadShownTime(page, zoneListId, *base, &t, &zone)) return 0;
+    if (zone == base->zoneIndex && SameTime(t, base->time)) return 0;
+    SetTimeZoneIndex(zone);
+    if (EngineSetSystemTime(GetCurLoginId(), &t) != 0) return -1;
+    base->time = t;
+    base->zoneIndex = zone;
+    return 1;
+}

@@ -1,0 +1,43 @@
+// The wizard's IP-camera page, the last of the walk: the way to the camera
+// source (see start_guide.h).
+#include "config.h"
+#include "guide_page_kit.h"
+#include "screen_seams.h"
+#include "shared_screen_state.h"
+#include "start_guide.h"
+#include "window.h"
+
+constexpr char kSection[] = "startnet";
+
+namespace {
+
+void InitPage(HWND page) {
+    CreateGuideSetButton(page, kSection, "nextstep");
+    CreateGuideButton(page, kSection, "prevstep", IDC_GUIDE_PREV);
+    const HWND cancel = CreateGuideButton(page, kSection, "cancel", IDCANCEL);
+    if (cancel != HWND_INVALID) SetFocusChild(cancel);
+}
+
+LRESULT GuideIpcProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_INITDIALOG: InitPage(page); break;
+    case MSG_PAINT: PaintGuidePage(page, kSection, "hint", {{"startguide", "ipc_static"}}); return 0;
+    case MSG_COMMAND:
+        switch (static_cast<int>(wParam & 0xFFFF)) {
+        case IDC_GUIDE_SET:
+            SetCamSourceEditable(0);
+            OpenCameraSourceDialog(page);
+            break;
+        case IDC_GUIDE_PREV: CloseGuidePage(page); break;
+        case IDCANCEL: EndStartGuide(); break;
+        default: break;
+        }
+        return 0;
+    default: break;
+    }
+    return GuidePageDefault(page, message, wParam, lParam);
+}
+
+}  // namespace
+
+int OpenGuideIpcDialog(HWND host) { return RunGuidePage(host, GuideIpcProc, 0x20000000); }

@@ -1,0 +1,53 @@
+// The wizard's network page: the way to the network settings; on a
+// URL-camera model the last page of the walk (see start_guide.h).
+#include "config.h"
+#include "guide_page_kit.h"
+#include "model_checks.h"
+#include "screen_seams.h"
+#include "start_guide.h"
+#include "window.h"
+
+constexpr char kSection[] = "startnet";
+
+namespace {
+
+void InitPage(HWND page) {
+    CreateGuideSetButton(page, "startguide", "set");
+    if (IsUrlCameraModel()) {
+        CreateGuideButton(page, kSection, "prevstep", IDC_GUIDE_PREV);
+        const HWND cancel = CreateGuideButton(page, kSection, "cancel", IDCANCEL);
+        if (cancel != HWND_INVALID) SetFocusChild(cancel);
+        return;
+    }
+    CreateGuideButton(page, "startguide", "guide_prevstep", IDC_GUIDE_PREV);
+    const HWND next = CreateGuideButton(page, "startguide", "guide_nextstep", IDC_GUIDE_NEXT);
+    CreateGuideButton(page, "startguide", "guide_cancel", IDCANCEL);
+    if (next != HWND_INVALID) SetFocusChild(next);
+}
+
+void Cancel(HWND page) {
+    if (IsUrlCameraModel()) EndStartGuide();
+    else AskEndStartGuide(page);
+}
+
+LRESULT GuideNetProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_INITDIALOG: InitPage(page); break;
+    case MSG_PAINT: PaintGuidePage(page, "startguide", "guide_hint", {{kSection, "net_static"}}); return 0;
+    case MSG_COMMAND:
+        switch (static_cast<int>(wParam & 0xFFFF)) {
+        case IDC_GUIDE_SET: OpenNetSetDialog(page); break;
+        case IDC_GUIDE_NEXT: OpenGuideIpcDialog(page); break;
+        case IDC_GUIDE_PREV: CloseGuidePage(page); break;
+        case IDCANCEL: Cancel(page); break;
+        default: break;
+        }
+        return 0;
+    default: break;
+    }
+    return GuidePageDefault(page, message, wParam, lParam);
+}
+
+}  // namespace
+
+int OpenGuideNetDialog(HWND host) { return RunGuidePage(host, GuideNetProc, 0x20000000); }
