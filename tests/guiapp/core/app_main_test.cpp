@@ -21,6 +21,7 @@
 #include "gui_state.h"
 #include "preview_window.h"
 #include "screen_harness.h"
+#include "shared_screen_state.h"
 
 namespace {
 
@@ -87,9 +88,10 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     int result = -1;
     std::thread program([&] { result = AppMain(); });
     // The live view exists and the start-up has ended: keys would reach it
-    // now. The engine asks for the wizard, so the language page comes first;
-    // the user leaves it with Esc (pushed once a second until the start-up
-    // is over), and the wizard's stand-in ends the start-up.
+    // now. The engine asks for the wizard, so the language page comes first,
+    // then the wizard's first page; the user leaves both with Esc (pushed
+    // once a second until the start-up is over), answering yes to leaving
+    // the wizard.
     auto up = [] { return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -97,11 +99,15 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (std::chrono::steady_clock::now() < nextEsc || up()) continue;
         nextEsc += std::chrono::seconds(1);
+        // Esc leaves the language page; on the wizard's first page it asks
+        // whether to leave the wizard, and Enter answers with the focused
+        // Yes (one key a second: the question is up before it is answered).
+        const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event key{};
             key.type = type;
-            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-            key.key.keysym.sym = SDLK_ESCAPE;
+            key.key.keysym.scancode = asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE;
+            key.key.keysym.sym = asked ? SDLK_RETURN : SDLK_ESCAPE;
             SDL_PushEvent(&key);
         }
     }

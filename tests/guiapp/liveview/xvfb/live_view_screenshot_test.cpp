@@ -25,6 +25,7 @@
 #include "gui_state.h"
 #include "preview_window.h"
 #include "window_shot.h"
+#include "shared_screen_state.h"
 
 namespace {
 
@@ -57,19 +58,24 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
         }
     } closeAtEnd;
     // A device that was never set up starts with the language page over the
-    // live view (the simulated engine's wizard record is empty): the user
-    // leaves it with Esc, once a second until the live view is up.
+    // live view and the wizard after it (the simulated engine always asks
+    // for it): the user leaves both with Esc, once a second until the live
+    // view is up.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!LiveViewUp() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (std::chrono::steady_clock::now() < nextEsc || LiveViewUp()) continue;
         nextEsc += std::chrono::seconds(1);
+        // Esc leaves the language page; on the wizard's first page it asks
+        // whether to leave the wizard, and Enter answers with the focused
+        // Yes (one key a second: the question is up before it is answered).
+        const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event key{};
             key.type = type;
-            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-            key.key.keysym.sym = SDLK_ESCAPE;
+            key.key.keysym.scancode = asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE;
+            key.key.keysym.sym = asked ? SDLK_RETURN : SDLK_ESCAPE;
             SDL_PushEvent(&key);
         }
     }
