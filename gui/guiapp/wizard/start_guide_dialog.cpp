@@ -80,7 +80,10 @@ void Close(HWND page) {
 LRESULT StartGuideProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_INITDIALOG: InitPage(page); break;
-    case MSG_PAINT: PaintGuidePage(page, kSection, "guide_hint", {}); return 0;
+    case MSG_PAINT:
+        // The switch's caption stands right of its box.
+        PaintGuidePage(page, kSection, "guide_hint", {{kSection, "guide_static_checkbox"}});
+        return 0;
     case MSG_COMMAND: Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;
     case MSG_CLOSE: Close(page); return 0;
