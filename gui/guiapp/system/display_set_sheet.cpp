@@ -5,7 +5,9 @@
 
 #include "config.h"
 #include "control.h"
+#include "display_advance_page.h"
 #include "display_base_page.h"
+#include "display_dst_page.h"
 #include "gui_state.h"
 #include "screen_dialog.h"
 #include "screen_sheet.h"
@@ -17,7 +19,11 @@ constexpr char kSection[] = "displayset";
 namespace {
 
 constexpr uint32_t kSheetStyle = 0x08000001;
-constexpr SheetPage kPages[] = {{"baseset", DisplayBasePageProc}};
+constexpr SheetPage kPages[] = {
+    {"baseset", DisplayBasePageProc}, {"dstset", DisplayDstPageProc}, {"advanceset", DisplayAdvancePageProc}};
+// Summer time is not kept in simplified Chinese: no daylight-saving page.
+constexpr SheetPage kPagesWithoutDst[] = {{"baseset", DisplayBasePageProc}, {"advanceset", DisplayAdvancePageProc}};
+constexpr int kSimplifiedChinese = 2;
 constexpr int kBrightnessSteps = 10;
 constexpr std::array<std::array<int, kBrightnessSteps>, 2> kLevels{{
     {0, 3, 10, 20, 25, 30, 35, 40, 50, 63},   // NTSC
@@ -30,7 +36,10 @@ void InitSheet(HWND dialog) {
     g_displaySet = DisplaySetState{};
     EngineGetDeviceConfig(GetDeviceConfig());
     SetDisplaySetWindow(dialog);
-    CreateScreenSheet(dialog, IDC_DISPLAY_SHEET, kSheetStyle, kSection, kPages, 0);
+    if (SystemInfo.language == kSimplifiedChinese)
+        CreateScreenSheet(dialog, IDC_DISPLAY_SHEET, kSheetStyle, kSection, kPagesWithoutDst, 0);
+    else
+        CreateScreenSheet(dialog, IDC_DISPLAY_SHEET, kSheetStyle, kSection, kPages, 0);
 }
 
 void CloseSheet(HWND dialog) {
