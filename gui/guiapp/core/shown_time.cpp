@@ -25,6 +25,15 @@ bool SameTime(const SystemTimeRecord& a, const SystemTimeRecord& b) {
 
 }  // namespace
 
+void ShowDateInBox(HWND date, int year, int month, int day) {
+    SendMessage(date, CB_SETYEAR, year, 0);
+    SendMessage(date, CB_SETMONTH, month, 0);
+    SendMessage(date, CB_SETDAY, day, 0);
+    char text[FORMAT_DATE_TEXT_LEN];
+    FormatDateText(text, year, month, day);
+    SendMessage(date, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
 bool ReadShownTime(HWND page, int zoneListId, const ShownTimeBase& base, SystemTimeRecord* out, int* zone) {
     HWND date = GetDlgItem(page, IDC_SHOWN_DATE);
     if (date == HWND_INVALID || !date) return false;

@@ -13,6 +13,11 @@ inline constexpr int IDC_SHOWN_HOUR = 4949;
 inline constexpr int IDC_SHOWN_MINUTE = 4950;
 inline constexpr int IDC_SHOWN_SECOND = 4951;
 
+// Puts a date into a date box: its calendar and its text in the current
+// date format (the box shows its text, which the calendar alone does not
+// change).
+void ShowDateInBox(HWND date, int year, int month, int day);
+
 // What a page opened with, and what it stored last.
 struct ShownTimeBase {
     SystemTimeRecord time;

@@ -11,6 +11,7 @@
 #include "config.h"
 #include "control.h"
 #include "text.h"
+#include "display_page_kit.h"
 #include "display_set_sheet.h"
 #include "gui_engine.h"
 #include "gui_state.h"
@@ -78,13 +79,6 @@ void AddCaptions(HWND box, const char* section, const char* prefix, int first, i
     }
 }
 
-int CheckOffset(std::initializer_list<const char*> keys) {
-    int offset = 0;
-    for (const char* key : keys) offset = std::max(offset, GetCtrlTextOverflow(FindMainRecord(kSection, key), 4));
-    const int edit = GetGlobalDefine(kEditLen);
-    return offset > edit / 3 ? edit - GetGlobalDefine(kCheckLen) : offset;
-}
-
 void CreateSpin(HWND page, int id, int x, int y, int w, int h, int max, int hostValue, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", hostValue);
@@ -99,11 +93,9 @@ void CreateTimeRow(HWND page, const SystemTimeRecord& t) {
     if (!r) return;
     HWND date = CreateWindowEx("combobox", "", kDateStyle, 0, IDC_DISPLAY_DATE, Field(r), r->y,
                                GetGlobalDefine(kEditLen), r->h, page, 0);
-    if (date != HWND_INVALID && date) {
-        SendMessage(date, CB_SETYEAR, t.year, 0);
-        SendMessage(date, CB_SETMONTH, t.month, 0);
-        SendMessage(date, CB_SETDAY, t.day, 0);
-    }
+    // A device without a clock answers no date: the box keeps its own then.
+    if (date != HWND_INVALID && date && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31)
+        ShowDateInBox(date, t.year, t.month, t.day);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -178,30 +170,10 @@ void InitPage(HWND page) {
     }
     CreateTimeRow(page, s.time);
     CreateMouseBar(page, *config);
-    const int checkOffset = CheckOffset({"displayset_base_enablewizard", "operationpasswd"});
+    const int checkOffset = DisplayCheckOffset({"displayset_base_enablewizard", "operationpasswd"});
     CreateCheck(page, "displayset_base_enablewizard", IDC_DISPLAY_WIZARD, checkOffset, wizard.startWizard);
     if (IsAdminUser(GetCurUserIndex()))
         CreateCheck(page, "operationpasswd", IDC_DISPLAY_OP_PASSWORD, checkOffset, config->opPassword != 0);
-}
-
-void EnableApply(HWND page) {
-    if (HWND apply = GetDlgItem(page, IDC_DISPLAY_APPLY); apply != HWND_INVALID && apply)
-        SendMessage(apply, MSG_ENABLE, 1, 0);
-}
-
-// The item value of a list box, or fallback when the box is missing or has
-// no entry selected.
-int ListValue(HWND page, int id, int fallback) {
-    HWND box = GetDlgItem(page, id);
-    if (box == HWND_INVALID || !box) return fallback;
-    if (SendMessage(box, CB_GETCURSEL, 0, 0) < 0) return fallback;
-    return static_cast<int>(SendMessage(box, CB_GETCURINDEX, 0, 0));
-}
-
-int Checked(HWND page, int id, int fallback) {
-    HWND box = GetDlgItem(page, id);
-    if (box == HWND_INVALID || !box) return fallback;
-    return IsDlgButtonChecked(page, id) == BST_CHECKED ? 1 : 0;
 }
 
 void StoreLanguage(HWND page, DeviceConfig* config) {
@@ -219,18 +191,18 @@ void StoreLanguage(HWND page, DeviceConfig* config) {
 void StoreWizardFlag(HWND page) {
     WizardConfig wizard{};
     EngineGetWizardConfig(&wizard);
-    wizard.startWizard = Checked(page, IDC_DISPLAY_WIZARD, wizard.startWizard);
+    wizard.startWizard = DisplayCheckValue(page, IDC_DISPLAY_WIZARD, wizard.startWizard);
     EngineSetWizardConfig(&wizard);
 }
 
 void StoreShownValues(HWND page, DeviceConfig* config) {
     config->display[1].videoStandard =
-        static_cast<uint8_t>(ListValue(page, IDC_DISPLAY_STANDARD, config->display[1].videoStandard));
+        static_cast<uint8_t>(DisplayListValue(page, IDC_DISPLAY_STANDARD, config->display[1].videoStandard));
     if (OutputRow* vga = DeviceConfigOutputRow(config, kVgaOutput))
-        vga->mode = static_cast<uint8_t>(ListValue(page, IDC_DISPLAY_RESOLUTION, vga->mode));
-    config->dateFormat = static_cast<uint8_t>(ListValue(page, IDC_DISPLAY_DATE_FORMAT, config->dateFormat));
+        vga->mode = static_cast<uint8_t>(DisplayListValue(page, IDC_DISPLAY_RESOLUTION, vga->mode));
+    config->dateFormat = static_cast<uint8_t>(DisplayListValue(page, IDC_DISPLAY_DATE_FORMAT, config->dateFormat));
     // A set flag keeps its stored value; only the administrator has the box.
-    if (!Checked(page, IDC_DISPLAY_OP_PASSWORD, config->opPassword != 0)) config->opPassword = 0;
+    if (!DisplayCheckValue(page, IDC_DISPLAY_OP_PASSWORD, config->opPassword != 0)) config->opPassword = 0;
     else if (config->opPassword == 0) config->opPassword = 1;
     if (HWND bar = GetDlgItem(page, IDC_DISPLAY_MOUSE); bar != HWND_INVALID && bar) {
         int scale = 0, threshold = 0;
@@ -325,10 +297,10 @@ void Command(HWND page, int id, int code) {
     switch (id) {
     case IDC_DISPLAY_LANGUAGE: case IDC_DISPLAY_STANDARD: case IDC_DISPLAY_RESOLUTION: case IDC_DISPLAY_DATE:
     case IDC_DISPLAY_ZONE: case IDC_DISPLAY_DATE_FORMAT:
-        if (code == 1) EnableApply(page);
+        if (code == 1) EnableDisplayApply(page, 1);
         break;
     case IDC_DISPLAY_HOUR: case IDC_DISPLAY_MINUTE: case IDC_DISPLAY_SECOND:
-        if (code == 5) EnableApply(page);
+        if (code == 5) EnableDisplayApply(page, 1);
         break;
     case IDC_DISPLAY_MOUSE:
         if (code == 3) {
@@ -337,10 +309,10 @@ void Command(HWND page, int id, int code) {
             SetMouseParams(scale, threshold);
             GetDisplaySetState().mouseApplied = 0;
         } else if (code == 6 || code == 7) {
-            EnableApply(page);
+            EnableDisplayApply(page, 1);
         }
         break;
-    case IDC_DISPLAY_WIZARD: case IDC_DISPLAY_OP_PASSWORD: EnableApply(page); break;
+    case IDC_DISPLAY_WIZARD: case IDC_DISPLAY_OP_PASSWORD: EnableDisplayApply(page, 1); break;
     case IDC_DISPLAY_APPLY:
         if (Apply(page) == 0) {
             SendDlgItemMessage(page, IDC_DISPLAY_APPLY, MSG_ENABLE, 0, 0);

@@ -82,22 +82,12 @@ void CreateSpin(HWND page, int id, int x, int y, int w, int h, int max, int host
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
 }
 
-// The box's calendar and its text, in the current date format.
-void ShowDate(HWND date, int year, int month, int day) {
-    SendMessage(date, CB_SETYEAR, year, 0);
-    SendMessage(date, CB_SETMONTH, month, 0);
-    SendMessage(date, CB_SETDAY, day, 0);
-    char text[FORMAT_DATE_TEXT_LEN];
-    FormatDateText(text, year, month, day);
-    SendMessage(date, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
 void CreateTimeBoxes(HWND page) {
     const SystemTimeRecord& t = g_timePage.shown.time;
     const HWND date = CreateRowBox(page, "starttime_time", IDC_GUIDE_DATE, kDateStyle);
     // A device without a clock answers no date: the box keeps its own then.
     if (date != HWND_INVALID && date && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31)
-        ShowDate(date, t.year, t.month, t.day);
+        ShowDateInBox(date, t.year, t.month, t.day);
     const CtrlInfo* r = FindMainRecord(kSection, "starttime_hourminsec");
     if (!r) return;
     const std::time_t now = std::time(nullptr);
@@ -142,7 +132,7 @@ void ShowDateFormat(HWND page) {
     const int month = static_cast<int>(SendMessage(date, CB_GETMONTH, 0, 0));
     const int day = static_cast<int>(SendMessage(date, CB_GETDAY, 0, 0));
     SetDateFormat(format);
-    ShowDate(date, year, month, day);
+    ShowDateInBox(date, year, month, day);
 }
 
 // Stores what the page shows where it differs from what it opened with:

@@ -167,6 +167,9 @@ TEST_F(DisplaySetTest, ANewStandardRestartsTheOutputs) {
 TEST_F(DisplaySetTest, AZoneChangeWritesTheTimeInTheChosenZoneAndAFailureKeepsThePageOpen) {
     WithSheet([&](HWND, HWND page) {
         EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_HOUR, CB_GETSPINVALUE, 0, 0), 10);
+        // The device's date, not the host's.
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_DATE, CB_GETMONTH, 0, 0), 3);
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_DATE, CB_GETDAY, 0, 0), 14);
         EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_ZONE, CB_GETCURSEL, 0, 0), TIME_ZONE_DEFAULT_INDEX);
         Choose(page, IDC_DISPLAY_ZONE, 22);  // 5:30
         g_setTimeResult = -1;
