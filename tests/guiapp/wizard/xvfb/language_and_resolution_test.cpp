@@ -1,5 +1,5 @@
-// The language page and the resolution confirmation (its countdown running)
-// on a real X server (run under xvfb-run with SDL_VIDEODRIVER=x11): a
+// The language page, the resolution confirmation (its countdown running) and
+// the display settings' pages on a real X server (run under xvfb-run with SDL_VIDEODRIVER=x11): a
 // screenshot of the host window taken by xwd must show the frame buffer
 // pixel for pixel. With SVT_SHOTS_DIR set, the screenshots are kept there.
 #include <gtest/gtest.h>
@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "app_messages.h"
+#include "control.h"
 #include "display_set_sheet.h"
 #include "engine_fixture.h"
 #include "gui_state.h"
@@ -55,9 +57,22 @@ TEST_F(WizardOnX, TheLanguagePageAndTheResolutionConfirmationShowTheFrameBuffer)
         *t = SystemTimeRecord{2026, 12, 15, 13, 5, 42, 8, 0, 0};
         return 0;
     });
+    config->dstEnabled = 1;
+    config->dstStart = DstPoint{3, 5, 7, 2};
+    config->dstEnd = DstPoint{10, 5, 7, 3};
+    config->dstBias = 60;
+    std::memcpy(config->deviceName, "Front door", 11);
+    config->deviceNo = 12;
+    EngineSetDeviceConfig(GetCurLoginId(), config);
     RunModal([&] { return OpenDisplaySetDialog(Host()); }, [&](HWND sheet) {
         Pump();
         ExpectWindowShowsFrame("display_general");
+        HWND tabs = GetDlgItem(sheet, IDC_DISPLAY_SHEET);
+        for (int page : {1, 2}) {
+            SendMessage(tabs, PSM_SETACTIVEINDEX, page, 0);
+            Pump();
+            ExpectWindowShowsFrame(page == 1 ? "display_daylight_saving" : "display_advanced");
+        }
         SendMessage(sheet, MSG_CLOSE, 0, 0);
     });
 }
