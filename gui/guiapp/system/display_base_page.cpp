@@ -293,10 +293,31 @@ void Paint(HWND page) {
 
 HWND SheetOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
+// Shows the device's time as it reads in the zone just chosen: the date and
+// time rows follow the zone box, and apply stores both together.
+void ShowTimeInZone(HWND page) {
+    const int zone = DisplayListValue(page, IDC_DISPLAY_ZONE, -1);
+    SystemTimeRecord now{};
+    if (zone < 0 || EngineGetSystemTime(&now) != 0) return;
+    DateTimeRecord t{now.year, now.month, now.day, now.hour, now.minute, now.second};
+    if (ShiftTimeZone(GetTimeZoneIndex(), zone, &t) != 0) return;
+    if (HWND date = GetDlgItem(page, IDC_DISPLAY_DATE); date != HWND_INVALID && date)
+        ShowDateInBox(date, t.year, t.month, t.day);
+    SendDlgItemMessage(page, IDC_DISPLAY_HOUR, CB_SETSPINVALUE, t.hour, 0);
+    SendDlgItemMessage(page, IDC_DISPLAY_MINUTE, CB_SETSPINVALUE, t.minute, 0);
+    SendDlgItemMessage(page, IDC_DISPLAY_SECOND, CB_SETSPINVALUE, t.second, 0);
+}
+
 void Command(HWND page, int id, int code) {
     switch (id) {
+    case IDC_DISPLAY_ZONE:
+        if (code == 1) {
+            ShowTimeInZone(page);
+            EnableDisplayApply(page, 1);
+        }
+        break;
     case IDC_DISPLAY_LANGUAGE: case IDC_DISPLAY_STANDARD: case IDC_DISPLAY_RESOLUTION: case IDC_DISPLAY_DATE:
-    case IDC_DISPLAY_ZONE: case IDC_DISPLAY_DATE_FORMAT:
+    case IDC_DISPLAY_DATE_FORMAT:
         if (code == 1) EnableDisplayApply(page, 1);
         break;
     case IDC_DISPLAY_HOUR: case IDC_DISPLAY_MINUTE: case IDC_DISPLAY_SECOND:

@@ -172,6 +172,10 @@ TEST_F(DisplaySetTest, AZoneChangeWritesTheTimeInTheChosenZoneAndAFailureKeepsTh
         EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_DATE, CB_GETDAY, 0, 0), 14);
         EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_ZONE, CB_GETCURSEL, 0, 0), TIME_ZONE_DEFAULT_INDEX);
         Choose(page, IDC_DISPLAY_ZONE, 22);  // 5:30
+        // The device's 10:20:30 at 8:00 reads 7:50:30 there.
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_HOUR, CB_GETSPINVALUE, 0, 0), 7);
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_MINUTE, CB_GETSPINVALUE, 0, 0), 50);
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_DATE, CB_GETDAY, 0, 0), 14);
         g_setTimeResult = -1;
         AnswerNextBox(IDOK);
         ClickControl(page, IDC_DISPLAY_OK);
@@ -183,7 +187,8 @@ TEST_F(DisplaySetTest, AZoneChangeWritesTheTimeInTheChosenZoneAndAFailureKeepsTh
         EXPECT_EQ(g_setTime.zoneHours, 5);
         EXPECT_EQ(g_setTime.zoneMinutes, 30);
         EXPECT_EQ(g_setTime.year, 2026);
-        EXPECT_EQ(g_setTime.hour, 10);
+        EXPECT_EQ(g_setTime.hour, 7);
+        EXPECT_EQ(g_setTime.minute, 50);
         ClickControl(page, IDCANCEL);
     });
     EXPECT_EQ(GetTimeZoneIndex(), 22);
