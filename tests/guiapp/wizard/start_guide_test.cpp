@@ -303,6 +303,26 @@ TEST_F(StartGuideTest, ANewPasswordTypedTwiceIsStoredAndTwoDifferentOnesAreNot) 
     }
 }
 
+TEST_F(StartGuideTest, OnTheSecondOutputThePasswordPageTakesItsOwnLayout) {
+    for (int output : {GetMainDispDev(), GetCvbsDispDev()}) {
+        SCOPED_TRACE(output);
+        UseOutput(output);
+        CtrlInfo* own = nullptr;
+        if (output == GetMainDispDev()) GetCtrlInfo("setpasswd", "setpasswd_check", &own);
+        else GetCvbsCtrlInfo("setpasswd", "setpasswd_check", &own);
+        ASSERT_NE(own, nullptr);
+        Walk([&](HWND welcome) {
+            Next(welcome, [&](HWND passwd) {
+                Rect rc{};
+                GetWindowRect(GetDlgItem(passwd, IDC_GUIDE_CONFIRM_PASSWORD), &rc);
+                EXPECT_EQ(rc.top, own->y);
+                EXPECT_EQ(rc.bottom - rc.top, own->h);
+                ClickControl(passwd, IDC_GUIDE_PREV);
+            });
+        });
+    }
+}
+
 TEST_F(StartGuideTest, ARefusedUserRecordKeepsThePasswordPageOpen) {
     for (bool refuseRead : {true, false}) {
         SCOPED_TRACE(refuseRead);
