@@ -34,9 +34,7 @@ int* GetRecordSearchChannels();
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenNetSetDialog)        \
-    X(OpenPreviewSetDialog)    \
-    X(OpenEmailSetDialog)
+    X(OpenPreviewSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE

@@ -4,6 +4,8 @@
 // settings and from the alarm handling and exception screens. GUI thread only.
 #pragma once
 
+#include <cstddef>
+
 #include "common.h"
 
 enum EmailSetControl : int {
@@ -45,6 +47,12 @@ int IsSslSmtpServer(char* text, size_t size);
 // Port 465 and SSL on (flag 1) or 25 and off (0), in the edit copy and on
 // the advanced page when it is open.
 void SetSmtpPortDefaults(int flag);
+// The edit copy both pages share, and the advanced page's window while it
+// exists (HWND_INVALID otherwise), for SetSmtpPortDefaults.
+struct EmailConfig;
+EmailConfig& EmailEditCopy();
+void SetEmailAdvancePage(HWND page);
+
 // The shown receiver fields into receiver r of the working copy: 0, or -2
 // when the address is refused.
 int StoreEmailReceiver(HWND page, int r);
