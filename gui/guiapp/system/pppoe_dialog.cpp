@@ -149,7 +149,8 @@ int ApplyPppoeDialog(HWND dialog) {
     if (SameAccount(g_edit, old)) return 0;
     // Without the restart question the change cannot be confirmed: nothing
     // is written and the dialog stays.
-    if (!NetRecord("dhcpreboothint")) return -2;
+    const CtrlInfo* question = NetRecord("dhcpreboothint");
+    if (!question || !question->caption || !question->caption[0]) return -2;
     if (!Confirm(dialog, old)) return -2;
     if (EngineSetNetConfig(GetCurLoginId(), &g_edit) != 0) {
         ShowNetWriteError(dialog);
