@@ -93,7 +93,7 @@ void Command(HWND page, int id, int code) {
         if (code == CBN_SELCHANGE) EnableNetControl(page, IDC_NET_APPLY, true);
         break;
     case IDC_EMAIL_PORT:
-        if (code == 3) EnableNetControl(page, IDC_NET_APPLY, true);
+        if (code == EN_EDITED) EnableNetControl(page, IDC_NET_APPLY, true);
         break;
     case IDC_EMAIL_SSL: EnableNetControl(page, IDC_NET_APPLY, true); break;
     case IDC_NET_OK:

@@ -202,7 +202,7 @@ void Command(HWND page, int id, int code) {
         break;
     case IDC_EMAIL_USER: case IDC_EMAIL_PASSWORD: case IDC_EMAIL_SERVER: case IDC_EMAIL_SENDER_NAME:
     case IDC_EMAIL_SENDER_ADDR: case IDC_EMAIL_RECEIVER_NAME: case IDC_EMAIL_RECEIVER_ADDR:
-        if (code == 3) EnableNetControl(page, IDC_NET_APPLY, true);
+        if (code == EN_EDITED) EnableNetControl(page, IDC_NET_APPLY, true);
         break;
     case IDC_NET_OK:
         if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == 0 && ApplyEmailBasePage(page, 0) == 0)

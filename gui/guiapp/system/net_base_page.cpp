@@ -5,6 +5,7 @@
 
 #include "address_text.h"
 #include "control.h"
+#include "control_edit.h"
 #include "control_list.h"
 #include "control_propsheet.h"
 #include "dialog_fields.h"
@@ -29,7 +30,7 @@ constexpr uint32_t kMaskStyle = 0x4C000249;
 constexpr uint32_t kDnsStyle = 0x4C000289;
 constexpr uint32_t kStaticStyle = 0x48000000;
 constexpr int kPageLeave = 298;
-constexpr int kNoteCode = 4;  // an address field's text changed
+constexpr int kNoteCode = IPN_EDITED;  // an address field was edited
 
 // The card types in list order; each entry carries its index + 1, since the
 // list takes 0 for "no value".
