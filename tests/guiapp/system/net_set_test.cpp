@@ -103,6 +103,18 @@ TEST_F(NetSetTest, ApplyStoresEveryFieldInItsPlace) {
     EXPECT_EQ(logged.substr(password), masked) << "the password never reaches the log";
 }
 
+TEST_F(NetSetTest, TypingInAFieldEnablesApply) {
+    OnPage(kBasic, [&](HWND, HWND page) {
+        SetText(page, IDC_NET_GATEWAY, "");
+        SetFocusChild(GetDlgItem(page, IDC_NET_GATEWAY));
+        PressKey(28);  // Enter: start editing
+        PressKey(2);   // "1"
+        Pump();
+        EXPECT_TRUE(Enabled(page, IDC_NET_APPLY));
+    });
+    EXPECT_TRUE(g_netEngine.netWrites.empty());
+}
+
 TEST_F(NetSetTest, OkWithoutEditsStoresTheRecordUnchanged) {
     for (uint8_t type : {uint8_t{0}, uint8_t{3}, uint8_t{5}, uint8_t{9}}) {
         SCOPED_TRACE(type);
