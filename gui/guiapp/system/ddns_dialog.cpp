@@ -215,7 +215,4 @@ LRESULT DdnsDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
-int OpenDdnsDialog(HWND host) {
-    const MenuInfo& menu = CurrentMenuInfo();
-    return RunScreenDialog(host, DdnsDialogProc, {menu.win_width, menu.win_height, "DDNS", SCREEN_EXSTYLE});
-}
+int OpenDdnsDialog(HWND host) { return RunNetDialog(host, DdnsDialogProc, "DDNS"); }

@@ -82,9 +82,4 @@ LRESULT EmailSetDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
-int OpenEmailSetDialog(HWND host) {
-    const MenuInfo& menu = CurrentMenuInfo();
-    const CtrlInfo* title = NetRecord("email");
-    return RunScreenDialog(host, EmailSetDialogProc,
-                           {menu.win_width, menu.win_height, title ? title->caption : nullptr, SCREEN_EXSTYLE});
-}
+int OpenEmailSetDialog(HWND host) { return RunNetDialog(host, EmailSetDialogProc, nullptr, "email"); }

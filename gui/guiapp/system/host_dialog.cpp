@@ -187,9 +187,4 @@ LRESULT HostDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
-int OpenHostDialog(HWND host) {
-    const MenuInfo& menu = CurrentMenuInfo();
-    const CtrlInfo* title = NetRecord("host");
-    return RunScreenDialog(host, HostDialogProc,
-                           {menu.win_width, menu.win_height, title ? title->caption : nullptr, SCREEN_EXSTYLE});
-}
+int OpenHostDialog(HWND host) { return RunNetDialog(host, HostDialogProc, nullptr, "host"); }

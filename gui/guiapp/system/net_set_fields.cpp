@@ -126,3 +126,12 @@ void ShowNetWriteError(HWND parent) {
     ShowSetParamErrorHint(parent);
     SetPowerKeyDownFlag(0);
 }
+
+int RunNetDialog(HWND host, WNDPROC proc, const char* text, const char* captionKey) {
+    const MenuInfo& menu = CurrentMenuInfo();
+    if (!text && captionKey) {
+        const CtrlInfo* r = NetRecord(captionKey);
+        text = r ? r->caption : nullptr;
+    }
+    return RunScreenDialog(host, proc, {menu.win_width, menu.win_height, text, SCREEN_EXSTYLE});
+}

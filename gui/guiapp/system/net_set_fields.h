@@ -9,6 +9,7 @@
 
 #include "common.h"
 #include "config.h"
+#include "window_messages.h"
 
 inline constexpr char NETSET_SECTION[] = "netset";
 inline constexpr uint32_t NET_CHECK_STYLE = 0x48000003;
@@ -46,6 +47,10 @@ bool IsEmptyAddressText(const char* text);
 uint32_t ParseNetAddress(const char* text);
 // The first octet as the ipedit holds it; -1 when empty.
 int NetAddressFirstOctet(HWND parent, int id);
+
+// Runs proc as a modal dialog of the menu's size, centred, with caption (a
+// ready text, or the caption of "netset"/captionKey when text is NULL).
+int RunNetDialog(HWND host, WNDPROC proc, const char* text, const char* captionKey = nullptr);
 
 // A write the engine refused: the set-parameter hint, and the power-key
 // flag lowered, so that the screen stays open with what was typed.

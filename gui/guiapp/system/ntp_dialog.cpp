@@ -132,7 +132,4 @@ LRESULT NtpDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
-int OpenNtpDialog(HWND host) {
-    const MenuInfo& menu = CurrentMenuInfo();
-    return RunScreenDialog(host, NtpDialogProc, {menu.win_width, menu.win_height, "NTP", SCREEN_EXSTYLE});
-}
+int OpenNtpDialog(HWND host) { return RunNetDialog(host, NtpDialogProc, "NTP"); }

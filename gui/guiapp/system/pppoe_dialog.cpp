@@ -173,9 +173,4 @@ LRESULT PppoeDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
-int OpenPppoeDialog(HWND host) {
-    const MenuInfo& menu = CurrentMenuInfo();
-    const CtrlInfo* title = NetRecord("pppoe_title");
-    return RunScreenDialog(host, PppoeDialogProc,
-                           {menu.win_width, menu.win_height, title ? title->caption : nullptr, SCREEN_EXSTYLE});
-}
+int OpenPppoeDialog(HWND host) { return RunNetDialog(host, PppoeDialogProc, nullptr, "pppoe_title"); }
