@@ -41,10 +41,18 @@ TEST_F(DdnsTest, ShowsTheCurrentTypeWithoutItsPassword) {
         for (int id : {IDC_DDNS_SERVER, IDC_DDNS_DOMAIN, IDC_DDNS_USER, IDC_DDNS_PASSWORD}) EXPECT_TRUE(Enabled(dialog, id));
         EXPECT_EQ(SendDlgItemMessage(dialog, IDC_DDNS_TYPE, CB_GETCOUNT, 0, 0), 4);
     });
-    // OK keeps the stored password when its fields stay empty.
+    // OK keeps the stored password when its fields stay empty; the call
+    // log never holds it ("sixteen" in hex).
+    EngineCallLog log;
     InDdns([&](HWND dialog) { Press(dialog, IDC_NET_OK); });
     ASSERT_EQ(g_netEngine.serviceWrites.size(), 1u);
     EXPECT_EQ(std::memcmp(g_netEngine.serviceWrites[0].ddns[1].password, "sixteen-chars-pw", 16), 0);
+    int stores = 0;
+    for (const EngineCallRecord& r : log.Take()) {
+        stores += r.op == "EngineSetNetServiceConfig";
+        for (const std::string& arg : r.args) EXPECT_EQ(arg.find("736978746565"), std::string::npos) << r.op;
+    }
+    EXPECT_EQ(stores, 1);
 }
 
 TEST_F(DdnsTest, AccountsAreKeptAcrossTypesAndStoredTogether) {
