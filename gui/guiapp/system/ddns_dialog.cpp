@@ -108,8 +108,8 @@ void InitDialog(HWND dialog) {
     EngineGetNetServiceConfig(&g_ddns.edit);
     // A type this dialog does not know opens as the first one.
     g_ddns.type = g_ddns.edit.ddnsType < DDNS_TYPE_COUNT ? g_ddns.edit.ddnsType : 0;
-    CreateLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     FocusField(dialog, IDCANCEL);
     CreateNetField(dialog, "ddnsenable", "button", NET_CHECK_STYLE, IDC_DDNS_ENABLE, kEnableWidth);
     CreateTypeBox(dialog);

@@ -59,9 +59,9 @@ void InitPage(HWND page) {
     e = EmailConfig{};
     EngineGetEmailConfig(&e);
     SetEmailAdvancePage(page);
-    CreateLayoutButton(page, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
-    CreateLayoutButton(page, "commons", "apply", IDC_NET_APPLY, 0);
+    CreateOutputLayoutButton(page, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "apply", IDC_NET_APPLY, 0);
     CreateCheck(page, "email_adv_attach", IDC_EMAIL_ATTACH);
     SetNetChecked(page, IDC_EMAIL_ATTACH, e.attachment != 0);
     CreateIntervalBox(page, e);

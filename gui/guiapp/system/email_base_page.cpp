@@ -16,6 +16,7 @@
 #include "layout_buttons.h"
 #include "net_set_dialog.h"
 #include "net_set_fields.h"
+#include "screen_dialog.h"
 #include "text_helpers.h"
 #include "user_rights.h"
 #include "window.h"
@@ -108,16 +109,28 @@ void ShowRecord(HWND page) {
     EnableNetControl(page, IDC_EMAIL_PASSWORD, e.authentication != 0);
 }
 
+// The test button stands on the bottom row as high as the OK button of the
+// current output (the row is lower on the second output).
+void CreateTestButton(HWND page) {
+    const CtrlInfo* test = NetRecord("email_test");
+    const CtrlInfo* ok = FindOutputRecord("commons", "ok");
+    if (!test || !ok) return;
+    Rect rc{};
+    GetClientRect(page, &rc);
+    CreateWindowEx("button", test->caption ? test->caption : "", LAYOUT_BUTTON_STYLE, 0, IDC_EMAIL_TEST, test->x,
+                   rc.bottom - ok->h + 1, test->w, ok->h - 2, page, 0);
+}
+
 void InitPage(HWND page) {
     EmailConfig& e = EmailEditCopy();
     e = EmailConfig{};
     EngineGetEmailConfig(&e);
     g_base = BaseState{};
     std::memcpy(g_base.receivers.data(), e.receivers, sizeof e.receivers);
-    CreateLayoutButton(page, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
-    CreateLayoutButton(page, "commons", "apply", IDC_NET_APPLY, 0);
-    CreateLayoutButton(page, kSection, "email_test", IDC_EMAIL_TEST, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "apply", IDC_NET_APPLY, 0);
+    CreateTestButton(page);
     CreateAuthBox(page);
     CreateFields(page);
     ShowRecord(page);

@@ -42,8 +42,8 @@ void CreateNumber(HWND dialog, const char* key, int id, int limit, long value) {
 void InitDialog(HWND dialog) {
     g_edit = NetConfig{};
     EngineGetNetConfig(&g_edit);
-    CreateLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     FocusField(dialog, IDCANCEL);
     CreateNetField(dialog, "alarmhostip", "ipedit", kIpStyle, IDC_HOST_ALARM_IP, GetGlobalDefine(0));
     SetNetAddress(dialog, IDC_HOST_ALARM_IP, g_edit.alarmHostIp);

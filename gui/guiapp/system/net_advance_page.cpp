@@ -46,7 +46,7 @@ void InitPage(HWND page) {
     g_edit = NetConfig{};
     EngineGetNetConfig(&g_edit);
     CreateSetButton(page, kEmail);
-    CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
     for (const ServiceButton& b : kServices) CreateSetButton(page, b);
 }
 

@@ -71,8 +71,8 @@ void CreateCardTypes(HWND page) {
 }
 
 void CreateControls(HWND page) {
-    CreateLayoutButton(page, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateCardTypes(page);
     CreateNetField(page, "dhcp", "button", NET_CHECK_STYLE, IDC_NET_DHCP, GetGlobalDefine(1));
     SetNetChecked(page, IDC_NET_DHCP, g_edit.dhcpEnabled != 0);
@@ -86,7 +86,7 @@ void CreateControls(HWND page) {
     char mac[MAC_TEXT_LEN];
     FormatMacText(mac, g_edit.mac);
     SetNetText(page, IDC_NET_MAC, mac);
-    CreateLayoutButton(page, "commons", "apply", IDC_NET_APPLY, 0);
+    CreateOutputLayoutButton(page, "commons", "apply", IDC_NET_APPLY, 0);
 }
 
 void EnableAddresses(HWND page, bool on) {

@@ -44,7 +44,7 @@ constexpr const char* kLabels[] = {"netstatus_dhcp",  "netstatus_dhcp_status",  
                                    "netstatus_pppoe_gateway"};
 
 void InitPage(HWND page) {
-    CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
+    CreateOutputLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
     for (const StatusRow& r : kRows)
         if (r.id) CreateNetField(page, r.key, "static", kValueStyle, r.id, GetGlobalDefine(0));
     FillNetStatusPage(page);

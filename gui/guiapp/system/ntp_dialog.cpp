@@ -43,8 +43,8 @@ void InitDialog(HWND dialog) {
     g_extra = NetLabelOverflow(kLabels);
     g_edit = NetServiceConfig{};
     EngineGetNetServiceConfig(&g_edit);
-    CreateLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     FocusField(dialog, IDCANCEL);
     const int width = GetGlobalDefine(0) - g_extra;
     CreateNetField(dialog, "ntpenable", "button", NET_CHECK_STYLE, IDC_NTP_ENABLE, GetGlobalDefine(1), g_extra);

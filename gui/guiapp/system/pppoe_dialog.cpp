@@ -53,8 +53,8 @@ void CreateEdit(HWND dialog, const char* key, uint32_t style, int id, int limit)
 void InitDialog(HWND dialog) {
     g_edit = NetConfig{};
     EngineGetNetConfig(&g_edit);
-    CreateLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
-    CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
+    CreateOutputLayoutButton(dialog, "commons", "ok", IDC_NET_OK, 1);
+    CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     FocusField(dialog, IDCANCEL);
     CreateNetField(dialog, "pppoe", "button", NET_CHECK_STYLE, IDC_PPPOE_ENABLE, GetGlobalDefine(1));
     // One byte of the user field stays for its end.

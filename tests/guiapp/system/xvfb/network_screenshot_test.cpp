@@ -18,6 +18,7 @@
 #include "engine_fixture.h"
 #include "gui_state.h"
 #include "net_set_dialog.h"
+#include "output_state.h"
 #include "screen_harness.h"
 #include "window_shot.h"
 
@@ -111,6 +112,13 @@ TEST_F(NetworkOnX, EveryNetworkScreenShowsTheFrameBuffer) {
         Shot([&] { return OpenEmailSetDialog(Host()); }, emailPages[i], [&](HWND dialog) {
             SendMessage(GetDlgItem(dialog, 4143), PSM_SETACTIVEINDEX, i, 0);
         });
+    // The second output's menu is smaller: the longest pages still fit.
+    UseOutput(DISP_DEV_CVBS);
+    Shot([&] { return OpenNetSetDialog(Host()); }, "net_status_second_output", [&](HWND dialog) {
+        SendMessage(GetDlgItem(dialog, IDC_NET_SHEET), PSM_SETACTIVEINDEX, 2, 0);
+    });
+    Shot([&] { return OpenEmailSetDialog(Host()); }, "email_basic_second_output");
+    Shot([&] { return OpenDdnsDialog(Host()); }, "net_ddns_second_output");
 }
 
 }  // namespace
