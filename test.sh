@@ -53,7 +53,7 @@ stage_asan() {
   cmake --build build-test -j"$jobs"
   [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
   echo "Benchmarks built: build-test/bench/svtbench (not run here)"
-  (cd build-test && ctest --output-on-failure --no-tests=error -j"$jobs")
+  (cd build-test && ctest --output-on-failure --no-tests=error --timeout 600 -j"$jobs")
 }
 
 # The graphics and drawing tests once more without optimisation: at -O0
@@ -63,7 +63,7 @@ stage_asan() {
 stage_O0() {
   cmake -S . -B build-O0 -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_SANITIZE_OPT=-O0 -DSVT_BENCH=OFF
   cmake --build build-O0 -j"$jobs" --target unoptimised_tests
-  (cd build-O0 && ctest --output-on-failure --no-tests=error -j"$jobs" \
+  (cd build-O0 && ctest --output-on-failure --no-tests=error --timeout 600 -j"$jobs" \
     -R '^(graphics|drawing)_tests\.shard')
 }
 
@@ -73,7 +73,7 @@ stage_tsan() {
   read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found" >/dev/null
   # All of them at once: threads_tests depends on every one.
   cmake --build build-tsan -j"$jobs" --target threads_tests
-  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error -j"$jobs")
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error --timeout 600 -j"$jobs")
 }
 
 # One fuzz target's run: a line of build-fuzz/fuzz_targets.tsv.
