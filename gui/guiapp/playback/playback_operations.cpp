@@ -20,6 +20,7 @@
 #include "playback_panel.h"
 #include "playback_state.h"
 #include "device_file_dialog.h"
+#include "event_channel_select.h"
 #include "screen_seams.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"

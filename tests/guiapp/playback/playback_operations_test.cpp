@@ -207,12 +207,10 @@ TEST_F(PlaybackOperations, AnEventWithOnePermittedChannelRestartsWithoutTheDialo
     SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
     SetPlayFileIndex(1);
     Select({1});
-    TakeSeamCalls();
-    EXPECT_EQ(StepEventPlayback(0), 0);
+    EXPECT_EQ(StepEventPlayback(0), 0);  // a channel dialog would wait here for ever
     EXPECT_EQ(GetSelectedPlaybackChannelCount(), 1);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 6);
     EXPECT_EQ(GetPlaybackState(), PLAYBACK_PLAYING);
-    EXPECT_TRUE(TakeSeamCalls().empty()) << "no channel dialog";
     EXPECT_EQ(GetPlaybackChannelMask(), 1u << 5);
 }
 
@@ -227,9 +225,15 @@ TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
     Select({9});
     SetSavedPlaybackChannelCount(1);
     GetSavedPlaybackChannels()[0] = 9;
-    TakeSeamCalls();
+    bool asked = false;
+    OnNextDialog([&](HWND dialog) {
+        asked = true;
+        EXPECT_EQ(GetPlayFileIndex(), 3) << "the dialog offers the next event";
+        ClickControl(dialog, IDCANCEL);
+    });
     EXPECT_EQ(StepEventPlayback(0), 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenEventChannelSelect"}));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(IsChannelSelectCancelled(), 1);
     EXPECT_EQ(GetPlayFileIndex(), 2);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 9);
 }
