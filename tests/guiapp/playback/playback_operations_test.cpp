@@ -10,6 +10,7 @@
 #include "user_rights.h"
 #include "live_restart.h"
 #include "device_file_dialog.h"
+#include "event_results.h"
 #include "playback_bar_buttons.h"
 #include "playback_fixture.h"
 #include "playback_operations.h"
@@ -200,26 +201,44 @@ TEST_F(PlaybackOperations, AnEventWithNoChannelTheUserMayPlayNamesTheRefused) {
 
 TEST_F(PlaybackOperations, AnEventWithOnePermittedChannelRestartsWithoutTheDialog) {
     EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
-    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int, EventSearchResult* r) {
+    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int index, EventSearchResult* r) {
         r->sources = 1u << 5;  // channel 6
+        r->start = index * 1000;
+        r->end = index * 1000 + 100;
         return 0;
     });
+    static int started[2];
+    EngineOverride start(&EngineOps::PlaybackStartByTime,
+                         +[](int, const int32_t*, int, int from, int to, int, int*) {
+                             started[0] = from;
+                             started[1] = to;
+                             return 0;
+                         });
     SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
     SetPlayFileIndex(1);
+    SetPlaybackTimeRange(970, 1130);  // the event played before
+    SetEventPreSeconds(10);
+    SetEventPostSeconds(60);
     Select({1});
     EXPECT_EQ(StepEventPlayback(0), 0);  // a channel dialog would wait here for ever
     EXPECT_EQ(GetSelectedPlaybackChannelCount(), 1);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 6);
     EXPECT_EQ(GetPlaybackState(), PLAYBACK_PLAYING);
     EXPECT_EQ(GetPlaybackChannelMask(), 1u << 5);
+    EXPECT_EQ(started[0], 1990) << "the stepped event's own range";
+    EXPECT_EQ(started[1], 2160);
 }
 
 TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
     EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
-    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int, EventSearchResult* r) {
+    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int index, EventSearchResult* r) {
         r->sources = 0x3;  // channels 1 and 2
+        r->start = index * 1000;
+        r->end = index * 1000 + 100;
         return 0;
     });
+    SetEventPreSeconds(30);
+    SetEventPostSeconds(30);
     SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
     SetPlayFileIndex(2);
     Select({9});
@@ -235,6 +254,10 @@ TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(IsChannelSelectCancelled(), 1);
     EXPECT_EQ(GetPlayFileIndex(), 2);
+    int from = 0, to = 0;
+    GetPlaybackTimeRange(&from, &to);
+    EXPECT_EQ(from, 1970) << "the event played again has its own range";
+    EXPECT_EQ(to, 2130);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 9);
 }
 
