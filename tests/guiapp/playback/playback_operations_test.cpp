@@ -1,8 +1,11 @@
 // Playback operations through the engine seam: the error messages, the
 // IP-channel question, file, event and day steps, direction, clips and the
 // stop's clip hand-over, and the position callback.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "channel_grid.h"
 #include "gui_services.h"
 #include "hints.h"
 #include "live_layout_state.h"
@@ -10,6 +13,7 @@
 #include "user_rights.h"
 #include "live_restart.h"
 #include "device_file_dialog.h"
+#include "event_channel_select.h"
 #include "event_results.h"
 #include "playback_bar_buttons.h"
 #include "playback_fixture.h"
@@ -259,6 +263,47 @@ TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
     EXPECT_EQ(from, 1970) << "the event played again has its own range";
     EXPECT_EQ(to, 2130);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 9);
+}
+
+TEST_F(PlaybackOperations, AConfirmedEventChannelChoicePlaysTheNextEvent) {
+    EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
+    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int index, EventSearchResult* r) {
+        r->sources = 0x3;  // channels 1 and 2
+        r->start = index * 1000;
+        r->end = index * 1000 + 100;
+        return 0;
+    });
+    static std::vector<int> played;
+    static int range[2];
+    played.clear();
+    EngineOverride start(&EngineOps::PlaybackStartByTime,
+                         +[](int, const int32_t* channels, int n, int from, int to, int, int*) {
+                             played.assign(channels, channels + std::clamp(n, 0, 48));
+                             range[0] = from;
+                             range[1] = to;
+                             return 0;
+                         });
+    SetEventPreSeconds(30);
+    SetEventPostSeconds(30);
+    SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    SetPlayFileIndex(2);
+    Select({9});
+    OnNextDialog([&](HWND dialog) {
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE) << "live view behind the choice";
+        EXPECT_EQ(GetDispSwitchEnabled(), 0);
+        ClickControl(dialog, ChanBoxId(2));
+        ClickControl(dialog, IDC_EVENT_CHAN_OK);
+    });
+    EXPECT_EQ(StepEventPlayback(0), 0);
+    EXPECT_EQ(IsChannelSelectCancelled(), 0);
+    EXPECT_EQ(GetPlayFileIndex(), 3);
+    EXPECT_EQ(played, (std::vector<int>{2}));
+    EXPECT_EQ(range[0], 2970);
+    EXPECT_EQ(range[1], 3130);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+    EXPECT_EQ(GetDispSwitchEnabled(), 1);
+    LeavePlaybackMode();
 }
 
 TEST_F(PlaybackOperations, DirectionChangesAndTheirRefusals) {
