@@ -233,14 +233,17 @@ TEST_F(PlaybackOperations, AnEventWithOnePermittedChannelRestartsWithoutTheDialo
     EXPECT_EQ(started[1], 2160);
 }
 
+// Event i concerns channels 1 and 2 from i * 1000 for 100 seconds.
+int TwoChannelEvent(int, int index, EventSearchResult* r) {
+    r->sources = 0x3;
+    r->start = index * 1000;
+    r->end = index * 1000 + 100;
+    return 0;
+}
+
 TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
     EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
-    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int index, EventSearchResult* r) {
-        r->sources = 0x3;  // channels 1 and 2
-        r->start = index * 1000;
-        r->end = index * 1000 + 100;
-        return 0;
-    });
+    EngineOverride result(&EngineOps::GetSearchResult, TwoChannelEvent);
     SetEventPreSeconds(30);
     SetEventPostSeconds(30);
     SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
@@ -267,12 +270,7 @@ TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
 
 TEST_F(PlaybackOperations, AConfirmedEventChannelChoicePlaysTheNextEvent) {
     EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
-    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int index, EventSearchResult* r) {
-        r->sources = 0x3;  // channels 1 and 2
-        r->start = index * 1000;
-        r->end = index * 1000 + 100;
-        return 0;
-    });
+    EngineOverride result(&EngineOps::GetSearchResult, TwoChannelEvent);
     static std::vector<int> played;
     static int range[2];
     played.clear();
