@@ -130,6 +130,11 @@ int AppMain() {
     }
     RunMessageLoop(preview);
     SetLiveViewFirstFrameHook(nullptr);
+    // A quit (the host window closed, the first frame with
+    // SVTGUI_EXIT_AFTER_FIRST_FRAME) ends the loop with the live view still
+    // up: it closes as when the user closes it, so its menus and picture go
+    // as they do then.
+    if (IsMainWindow(preview)) SendMessage(preview, MSG_CLOSE, 0, 0);
     // A running upgrade's watcher posts to its page: it ends before the
     // windows do.
     TerminateUpgradeWatch();

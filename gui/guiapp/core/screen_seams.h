@@ -10,8 +10,7 @@
 //     GUI-ready flag raised, the current output back in live view);
 //   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
 //     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
-//     camera source does for its first channel;
-//   - the event channel selection (OpenEventChannelSelect: cancelled).
+//     camera source does for its first channel.
 // Each stand-in of the last two groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -44,11 +43,6 @@ int OpenStartGuideDialog(HWND owner);
 
 // The camera source, modal over owner; what the picture settings return.
 int OpenCameraSourceDialog(HWND owner);
-
-
-// The event playback's channel selection, modal over host: closed at once
-// as by Cancel (the channel-select-cancelled flag set); 0.
-int OpenEventChannelSelect(HWND host);
 
 
 // A stand-in's call, by its name (any thread).
