@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "common.h"
+// Openers that were stand-ins here, for the screens still calling them
+// through this header (the start-up wizard's network page).
+#include "email_set_dialog.h"
+#include "net_set_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "playback_bar.h"
