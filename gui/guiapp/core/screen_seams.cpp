@@ -48,12 +48,6 @@ int OpenCameraSourceDialog(HWND owner) {
     return OpenPictureSetDialog(owner);
 }
 
-int OpenEventChannelSelect(HWND /*host*/) {
-    Record("OpenEventChannelSelect");
-    SetChannelSelectCancelled(1);
-    return 0;
-}
-
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);

@@ -7,8 +7,7 @@
 //     nothing and answers 0);
 //   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
 //     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
-//     camera source does for its first channel;
-//   - the event channel selection (OpenEventChannelSelect: cancelled).
+//     camera source does for its first channel.
 // Each stand-in of the last two groups records its call (TakeSeamCalls).
 #pragma once
 
@@ -16,6 +15,10 @@
 #include <vector>
 
 #include "common.h"
+// Openers that were stand-ins here, for the screens still calling them
+// through this header (the start-up wizard's network page).
+#include "email_set_dialog.h"
+#include "net_set_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "playback_bar.h"
@@ -31,20 +34,13 @@ int* GetRecordSearchChannels();
 
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
-    X(OpenNetSetDialog)        \
-    X(OpenPreviewSetDialog)    \
-    X(OpenEmailSetDialog)
+    X(OpenPreviewSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 #undef SCREEN_SEAM_DECLARE
 
 // The camera source, modal over owner; what the picture settings return.
 int OpenCameraSourceDialog(HWND owner);
-
-
-// The event playback's channel selection, modal over host: closed at once
-// as by Cancel (the channel-select-cancelled flag set); 0.
-int OpenEventChannelSelect(HWND host);
 
 
 // A stand-in's call, by its name (any thread).

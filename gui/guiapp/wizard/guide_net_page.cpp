@@ -3,7 +3,7 @@
 #include "config.h"
 #include "guide_page_kit.h"
 #include "model_checks.h"
-#include "screen_seams.h"
+#include "net_set_dialog.h"
 #include "start_guide.h"
 #include "window.h"
 

@@ -423,6 +423,10 @@ TEST_F(StartGuideTest, EachSetButtonOpensItsScreen) {
                 });
                 ClickControl(record, IDC_GUIDE_SET);
                 Next(record, [&](HWND net) {
+                    OnNextDialog([&](HWND screen) {
+                        opened.push_back("network settings");
+                        SendMessage(screen, MSG_CLOSE, 0, 0);
+                    });
                     ClickControl(net, IDC_GUIDE_SET);
                     Next(net, [&](HWND ipc) {
                         // The camera source's stand-in goes on to the picture settings.
@@ -436,8 +440,8 @@ TEST_F(StartGuideTest, EachSetButtonOpensItsScreen) {
             });
         });
     });
-    EXPECT_EQ(opened, (std::vector<std::string>{"disk manager", "record settings from 2"}));
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenNetSetDialog", "OpenCameraSourceDialog"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"disk manager", "record settings from 2", "network settings"}));
+    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenCameraSourceDialog"}));
     ExpectEnded();
 }
 
