@@ -20,6 +20,7 @@
 #include "preview_popups.h"
 #include "screen_seams.h"
 #include "start_guide.h"
+#include "window_desktop.h"
 #include "video_adjust_panel.h"
 #include "shared_screen_state.h"
 
@@ -138,6 +139,9 @@ void OnPreviewStartGuide(HWND hwnd) {
         SetScreenMode(SCREEN_MODE_GUIDE);
         OpenLangSelectDialog(hwnd);
     }
+    // A program that is ending (its quit ended the language page) opens no
+    // wizard.
+    if (IsGuiQuitRequested()) return;
     if (!GetPowerKeyDownFlag()) OpenStartGuideDialog(hwnd);
     else SetScreenMode(SCREEN_MODE_LIVE);
 }

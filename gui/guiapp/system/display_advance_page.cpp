@@ -202,14 +202,7 @@ void Command(HWND page, int id, int code) {
     case IDC_ADV_EVENT_HINT: case IDC_ADV_OUTPUT_HINT: case IDC_ADV_MAIN_OUT: case IDC_ADV_VIDEO_OUT:
         EnableDisplayApply(page, 1);
         break;
-    case IDC_DISPLAY_PAGE_APPLY:
-        if (Apply(page) == 0) EnableDisplayApply(page, 0);
-        break;
-    case IDC_DISPLAY_PAGE_OK:
-        if (Apply(page) == 0) SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0);
-        break;
-    case IDCANCEL: SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0); break;
-    default: break;
+    default: DisplayPageButton(page, id, Apply); break;
     }
 }
 

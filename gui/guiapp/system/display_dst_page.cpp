@@ -139,14 +139,7 @@ void Command(HWND page, int id, int code) {
     case IDC_DST_END_WEEK: case IDC_DST_END_WEEKDAY:
         if (code == 1) EnableDisplayApply(page, 1);
         break;
-    case IDC_DISPLAY_PAGE_APPLY:
-        if (Store(page) == 0) EnableDisplayApply(page, 0);
-        break;
-    case IDC_DISPLAY_PAGE_OK:
-        if (Store(page) == 0) SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0);
-        break;
-    case IDCANCEL: SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0); break;
-    default: break;
+    default: DisplayPageButton(page, id, Store); break;
     }
 }
 

@@ -33,6 +33,19 @@ void EnableDisplayApply(HWND page, int enable) {
 
 HWND DisplaySheetOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
+bool DisplayPageButton(HWND page, int id, int (*store)(HWND page)) {
+    switch (id) {
+    case IDC_DISPLAY_PAGE_APPLY:
+        if (store(page) == 0) EnableDisplayApply(page, 0);
+        return true;
+    case IDC_DISPLAY_PAGE_OK:
+        if (store(page) == 0) SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0);
+        return true;
+    case IDCANCEL: SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0); return true;
+    default: return false;
+    }
+}
+
 int DisplayListValue(HWND page, int id, int fallback) {
     HWND box = Control(page, id);
     if (!box || SendMessage(box, CB_GETCURSEL, 0, 0) < 0) return fallback;

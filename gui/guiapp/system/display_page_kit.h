@@ -18,6 +18,11 @@ void EnableDisplayApply(HWND page, int enable);
 // The dialog of the sheet the page belongs to (its additional data).
 HWND DisplaySheetOf(HWND page);
 
+// The buttons every page has: apply stores through store (0 when stored)
+// and disables itself, OK stores and closes the sheet, cancel closes it.
+// false for any other control.
+bool DisplayPageButton(HWND page, int id, int (*store)(HWND page));
+
 // The item value of a list box, or fallback when the box is missing or has
 // no entry selected.
 int DisplayListValue(HWND page, int id, int fallback);

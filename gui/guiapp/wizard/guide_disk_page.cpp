@@ -24,10 +24,7 @@ LRESULT GuideDiskProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_COMMAND:
         switch (static_cast<int>(wParam & 0xFFFF)) {
         case IDC_GUIDE_SET: OpenDiskManagerDialog(page); break;
-        case IDC_GUIDE_NEXT: OpenGuideRecordDialog(page); break;
-        case IDC_GUIDE_PREV: CloseGuidePage(page); break;
-        case IDCANCEL: AskEndStartGuide(page); break;
-        default: break;
+        default: GuideStepButton(page, static_cast<int>(wParam & 0xFFFF), OpenGuideRecordDialog); break;
         }
         return 0;
     default: break;

@@ -9,6 +9,7 @@
 #include "hints.h"
 #include "live_restart.h"
 #include "screen_dialog.h"
+#include "start_guide.h"
 #include "window.h"
 
 namespace {
@@ -43,7 +44,7 @@ HWND CreateGuideButton(HWND page, const char* section, const char* key, int id, 
 HWND CreateGuideSetButton(HWND page, const char* section, const char* key) {
     const CtrlInfo* r = FindMainRecord(section, key);
     if (!r) return HWND_INVALID;
-    return CreateWindowEx("button", CaptionOf(r), kButtonStyle, 0, 4164, r->x, r->y, r->w, r->h - 2, page, 0);
+    return CreateWindowEx("button", CaptionOf(r), kButtonStyle, 0, IDC_GUIDE_SET, r->x, r->y, r->w, r->h - 2, page, 0);
 }
 
 void CreateGuideText(HWND page, const char* section, const char* key) {
@@ -86,6 +87,15 @@ int AskEndStartGuide(HWND page) {
 }
 
 void CloseGuidePage(HWND page) { SendMessage(page, MSG_CLOSE, 0, 0); }
+
+bool GuideStepButton(HWND page, int id, int (*openNext)(HWND host)) {
+    switch (id) {
+    case IDC_GUIDE_NEXT: openNext(page); return true;
+    case IDC_GUIDE_PREV: CloseGuidePage(page); return true;
+    case IDCANCEL: AskEndStartGuide(page); return true;
+    default: return false;
+    }
+}
 
 LRESULT GuidePageDefault(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

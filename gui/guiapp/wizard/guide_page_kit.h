@@ -42,6 +42,11 @@ int AskEndStartGuide(HWND page);
 // Closes the page itself, uncovering the one below.
 void CloseGuidePage(HWND page);
 
+// The buttons of a middle page: next opens the following page (openNext,
+// hosted by this one), previous closes this page, cancel asks and ends the
+// wizard. false for any other control.
+bool GuideStepButton(HWND page, int id, int (*openNext)(HWND host));
+
 // What every page answers the same way (destroy, close, the double click
 // on the frame); everything else goes to the default dialog procedure.
 LRESULT GuidePageDefault(HWND page, int message, WPARAM wParam, LPARAM lParam);

@@ -30,10 +30,7 @@ LRESULT GuideRecordProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
             SetRecordSetOrigin(2);
             OpenRecordSetDialog(page);
             break;
-        case IDC_GUIDE_NEXT: OpenGuideNetDialog(page); break;
-        case IDC_GUIDE_PREV: CloseGuidePage(page); break;
-        case IDCANCEL: AskEndStartGuide(page); break;
-        default: break;
+        default: GuideStepButton(page, static_cast<int>(wParam & 0xFFFF), OpenGuideNetDialog); break;
         }
         return 0;
     default: break;
