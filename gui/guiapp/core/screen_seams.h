@@ -35,7 +35,6 @@ int* GetRecordSearchChannels();
 // Screens the menus open, modal over owner; each answers 0.
 #define SCREEN_SEAM_OPENERS(X) \
     X(OpenNetSetDialog)        \
-    X(OpenPreviewSetDialog)    \
     X(OpenEmailSetDialog)
 #define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
 SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)

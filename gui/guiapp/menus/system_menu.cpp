@@ -19,6 +19,7 @@
 #include "screen_dialog.h"
 #include "rs232_set_dialog.h"
 #include "picture_set_sheet.h"
+#include "preview_set_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_set_dialog.h"

@@ -1,6 +1,5 @@
-// Every layout record the picture settings, the image adjust panel and the
-// sensitivity dialog look up is in both configuration files and every
-// language.
+// Every layout record the camera screens look up is in both configuration
+// files and every language.
 #include "screen_harness.h"
 
 namespace {
@@ -29,6 +28,23 @@ TEST(CameraLayout, EveryKeyThePictureScreensLookUpExists) {
     lookups.push_back({"recordset", "ipcamerahint"});
     lookups.push_back({"recordset", "setparamerror"});
     lookups.push_back({"useroperation", "name_hint"});
+    ExpectLayoutLookups(lookups);
+}
+
+TEST(CameraLayout, EveryKeyTheOutputSettingsAndTheSequenceLookUpExists) {
+    std::vector<LayoutLookup> lookups;
+    for (const char* key :
+         {"outchannel",     "previewmode",    "turntime",      "channelseq",    "audiopreview",  "alarmout",
+          "delay",          "channelno",      "output_auxoutput", "output_mainout", "output_viceout", "output_vga",
+          "mode_screen1",   "mode_screen4",   "mode_screen6",  "mode_screen8",  "mode_screen9",  "mode_screen16",
+          "dwelltime_no",   "dwelltime_5",    "dwelltime_10",  "dwelltime_20",  "dwelltime_60",  "dwelltime_120",
+          "dwelltime_300",  "switchtime_1",   "switchtime_2",  "switchtime_3",  "switchtime_4",  "switchtime_5",
+          "switchtime_6",   "switchtime_7",   "switchtime_8",  "switchtime_9",  "switchtime_10"})
+        lookups.push_back({"previewset", key});
+    for (const char* key : {"ok", "cancel", "apply"}) lookups.push_back({"commons", key});
+    lookups.push_back({"pictureset", "set"});
+    lookups.push_back({"diskmanager", "hint"});
+    lookups.push_back({"recordset", "setparamerror"});
     ExpectLayoutLookups(lookups);
 }
 

@@ -252,7 +252,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog", "alarmset", "alarmsource"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog", "ptzset"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},
-        {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog"},
+        {&kSystem, IDC_SYS_PREVIEW, "OpenPreviewSetDialog", "previewset"},
         {&kSystem, IDC_SYS_EXCEPTION, "OpenExceptionSetDialog", "systemmenu", "exception"},
         {&kSystem, IDC_SYS_USER, "OpenUserSetDialog", "userset"},
     };
