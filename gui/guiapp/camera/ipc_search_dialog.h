@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common.h"
+#include "text_helpers.h"
 
 enum : int {
     IDC_IPCS_REFRESH = 4176,
@@ -22,12 +23,12 @@ enum : int {
     IDC_NETPARAM_FIRST = 10560,  // + row (number, MAC, address, mask, port, password)
 };
 
-struct IpcVendor {
-    char key[32];
-    int code;
-};
+// The camera vendors: each row's key names the vendor (its caption in
+// "ipcameraset") and its value is the vendor code.
 inline constexpr int IPC_VENDORS = 6;
-extern const IpcVendor IpcVendorTable[IPC_VENDORS];
+extern const TypeTextRow IpcVendorTable[IPC_VENDORS];
+// Results beyond this many are not listed.
+inline constexpr int IPC_SEARCH_MAX_ROWS = 256;
 
 int GetIpcDefaultPort(int vendor);
 void GetIpcDefaultUser(int vendor, char* text, size_t size);
@@ -48,5 +49,7 @@ int OpenIpcNetParamDialog(HWND owner);
 LRESULT IpcNetParamDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 // Runs a new search and refills the result list.
 void RefreshIpcSearch(HWND dialog);
+// The result list's notifications (selection, double click).
+void IpcSearchListNotify(HWND list, int id, int code, DWORD_PTR addData);
 // Adds the camera of the form; 0 when added, else the refusal.
 int AddIpcFromSearchForm(HWND dialog);

@@ -40,6 +40,8 @@ struct CameraEngine {
     int addResult = 0;
     int setIpcResult = 0;
     int testResult = 0;
+    std::vector<std::pair<int, IpChannelConfig>> added;  // IP channel, record
+    std::vector<std::pair<int, IpChannelConfig>> setIpc;
     std::vector<IpcSearchEntry> found;
     int searches = 0;
     int saves = 0;
@@ -79,8 +81,14 @@ inline int SetEvent(int, int out, const EventOutputConfig* r) {
     return g_camera.eventSetResult;
 }
 inline int Save() { return ++g_camera.saves, 0; }
-inline int Add(int, int, const IpChannelConfig*, int) { return g_camera.addResult; }
-inline int SetIpc(int, int, const IpChannelConfig*, int) { return g_camera.setIpcResult; }
+inline int Add(int, int n, const IpChannelConfig* r, int) {
+    g_camera.added.emplace_back(n, *r);
+    return g_camera.addResult;
+}
+inline int SetIpc(int, int n, const IpChannelConfig* r, int) {
+    g_camera.setIpc.emplace_back(n, *r);
+    return g_camera.setIpcResult;
+}
 inline int Search(IpcSearchResult* r) {
     ++g_camera.searches;
     r->list = &g_camera.found;
