@@ -15,14 +15,10 @@ enum : int {
     IDC_CAMSRC_IPCHANNEL = 4198,
     IDC_CAMSRC_SEARCH = 4188,
     IDC_CAMSRC_EDIT = 4164,
-    IDC_GROUP_ALL = 4105,
-    IDC_GROUP_FIRST = 61450,  // + analog channel (from 1)
 };
 
 // Runs the camera list over owner; its end code (0).
 int OpenCameraSourceDialog(HWND owner);
 LRESULT CamSourceDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
-
-// The analog channel group (switch analog channels on and off); its end code.
-int OpenAnalogGroupDialog(HWND owner);
-LRESULT AnalogGroupDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
+// The list's notifications (selection, double click).
+void CamSourceListNotify(HWND list, int id, int code, DWORD_PTR addData);

@@ -13,7 +13,6 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
-#include "picture_set_sheet.h"
 #include "preview_input.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
@@ -50,12 +49,6 @@ int OpenStartGuideDialog(HWND /*owner*/) {
     SetGuiReady(1);
     SetScreenMode(SCREEN_MODE_LIVE);
     return 0;
-}
-
-int OpenCameraSourceDialog(HWND owner) {
-    Record("OpenCameraSourceDialog");
-    SetIpcEditChannel(1, 1);
-    return OpenPictureSetDialog(owner);
 }
 
 int OpenEventChannelSelect(HWND /*host*/) {

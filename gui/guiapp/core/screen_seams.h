@@ -8,9 +8,6 @@
 //   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
 //     GUI-ready flag raised, the current output back in live view);
-//   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
-//     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
-//     camera source does for its first channel;
 //   - the event channel selection (OpenEventChannelSelect: cancelled).
 // Each stand-in of the last two groups records its call (TakeSeamCalls).
 #pragma once
@@ -42,10 +39,6 @@ SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 
 // The start-up wizard, modal; 0.
 int OpenStartGuideDialog(HWND owner);
-
-// The camera source, modal over owner; what the picture settings return.
-int OpenCameraSourceDialog(HWND owner);
-
 
 // The event playback's channel selection, modal over host: closed at once
 // as by Cancel (the channel-select-cancelled flag set); 0.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "alarm_source_dialog.h"
+#include "camera_source_dialog.h"
 #include "app_messages.h"
 #include "exception_set_dialog.h"
 #include "control.h"

@@ -188,6 +188,28 @@ protected:
         for (const HarnessBox& b : boxes) texts.push_back(b.text);
         return texts;
     }
+    // ---- A list view (id) of a dialog, by row position ----
+    static ListViewItem* Row(HWND dialog, int list, int position) {
+        return reinterpret_cast<ListViewItem*>(SendDlgItemMessage(dialog, list, LVM_GETITEMBYINDEX, position, 0));
+    }
+    // Highlights the row and tells the list's parent as a click does.
+    static void Highlight(HWND dialog, int list, int position) {
+        SendDlgItemMessage(dialog, list, LVM_SELECTITEM, 0, reinterpret_cast<LPARAM>(Row(dialog, list, position)));
+    }
+    static std::string Cell(HWND dialog, int list, int position, int column) {
+        char text[160] = "";
+        ListViewSubItemInfo info{};
+        info.column = column;
+        info.text = text;
+        info.textMax = sizeof text;
+        SendDlgItemMessage(dialog, list, LVM_GETSUBITEMTEXT, reinterpret_cast<WPARAM>(Row(dialog, list, position)),
+                           reinterpret_cast<LPARAM>(&info));
+        return text;
+    }
+    static int RowCount(HWND dialog, int list) {
+        return static_cast<int>(SendDlgItemMessage(dialog, list, LVM_GETITEMCOUNT, 0, 0));
+    }
+    static bool Focused(HWND dialog, int id) { return GetFocusChild(dialog) == GetDlgItem(dialog, id); }
     // The calls of one operation in the log, by name.
     static std::vector<EngineCallRecord> Calls(const std::vector<EngineCallRecord>& log, const std::string& op) {
         std::vector<EngineCallRecord> out;

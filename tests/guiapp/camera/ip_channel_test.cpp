@@ -44,7 +44,6 @@ protected:
             if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
     }
-    static bool Focused(HWND dialog, int id) { return GetFocusChild(dialog) == GetDlgItem(dialog, id); }
     static std::string ValidWanted(const char* key) {
         std::string text = Caption("useroperation", "validwanted");
         const auto at = text.find("%s");

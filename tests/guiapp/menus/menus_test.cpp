@@ -246,7 +246,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kMaintain, IDC_MAINTAIN_CONFIGURATION, "OpenDeviceFileDialog", "configuration"},
         {&kMaintain, IDC_MAINTAIN_INFO, "OpenSystemInfoDialog", "systeminform"},
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog", "displayset"},
-        {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog", "pictureset"},
+        {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog", "pictureset", "camerasource"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
         {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog", "alarmset", "alarmsource"},
