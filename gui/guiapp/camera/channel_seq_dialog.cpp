@@ -190,7 +190,9 @@ void PlaceArea(HWND dialog) {
     g_seq.wp = client.right * 4 / 5;
     g_seq.x0 = g_seq.wp / 8;
     g_seq.y0 = GetGlobalDefine(3) + y;
-    g_seq.hp = std::max(client.bottom - y - 2 * GetGlobalDefine(3), 0);
+    // The tiles end above the dark band, whatever the spacing constant is.
+    const int room = client.bottom - OutputRecordHeight("diskmanager", "hint") - g_seq.y0;
+    g_seq.hp = std::max(std::min(client.bottom - y - 2 * GetGlobalDefine(3), room), 0);
 }
 
 void CreateTiles(HWND dialog) {

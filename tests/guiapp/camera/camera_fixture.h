@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -121,10 +122,12 @@ inline PreviewConfig AnalogLayout(int code, int dwell) {
     return r;
 }
 
-class CameraScreenTest : public ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+// The engine of CameraEngine in every slot the camera screens use, for the
+// life of the object; g_camera starts again with 16 analog channels, every
+// output on four tiles of channels 1..16 and no IP channel.
+class CameraEngineScope {
+public:
+    CameraEngineScope() {
         g_camera = CameraEngine{};
         for (auto& p : g_camera.previews) p = AnalogLayout(PREVIEW_LAYOUT_4, 0);
         for (auto& e : g_camera.events) e = EventOutputConfig{1, 1, {}};
@@ -150,8 +153,31 @@ protected:
         o_.emplace_back(Hold(&EngineOps::GetListItem, Item));
         o_.emplace_back(Hold(&EngineOps::TestIpc, TestIpc));
     }
+
+private:
+    struct Slot {
+        virtual ~Slot() = default;
+    };
+    template <class Fn>
+    struct Held : Slot {
+        EngineOverride<Fn> o;
+        Held(Fn EngineOps::*s, Fn f) : o(s, f) {}
+    };
+    template <class Fn>
+    static std::unique_ptr<Slot> Hold(Fn EngineOps::*slot, Fn fn) {
+        return std::make_unique<Held<Fn>>(slot, fn);
+    }
+    std::vector<std::unique_ptr<Slot>> o_;
+};
+
+class CameraScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        engine_.emplace();
+    }
     void TearDown() override {
-        o_.clear();
+        engine_.reset();
         ScreenTest::TearDown();
     }
 
@@ -219,17 +245,5 @@ protected:
     }
 
 private:
-    struct Slot {
-        virtual ~Slot() = default;
-    };
-    template <class Fn>
-    struct Held : Slot {
-        EngineOverride<Fn> o;
-        Held(Fn EngineOps::*s, Fn f) : o(s, f) {}
-    };
-    template <class Fn>
-    static std::unique_ptr<Slot> Hold(Fn EngineOps::*slot, Fn fn) {
-        return std::make_unique<Held<Fn>>(slot, fn);
-    }
-    std::vector<std::unique_ptr<Slot>> o_;
+    std::optional<CameraEngineScope> engine_;
 };
