@@ -2,10 +2,9 @@
 # Installs what is missing, then runs the stages named on the command line,
 # or all of them in this order:
 #   asan  builds the tests, the program, the soak and the benchmarks (built,
-#         not run) with AddressSanitizer and UndefinedBehaviorSanitizer in
-#         build-test/ and runs the tests, a short seeded soak among them;
-#   O0    builds the graphics and drawing tests without optimisation in
-#         build-O0/ and runs them again;
+#         not run) with AddressSanitizer and UndefinedBehaviorSanitizer,
+#         without optimisation, in build-test/ and runs the tests, a short
+#         seeded soak among them;
 #   tsan  builds the tests of threaded code with ThreadSanitizer in
 #         build-tsan/ and runs them;
 #   fuzz  builds the libFuzzer targets in build-fuzz/ and gives each a short
@@ -53,18 +52,7 @@ stage_asan() {
   cmake --build build-test -j"$jobs"
   [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
   echo "Benchmarks built: build-test/bench/svtbench (not run here)"
-  (cd build-test && ctest --output-on-failure --no-tests=error -j"$jobs")
-}
-
-# The graphics and drawing tests once more without optimisation: at -O0
-# nothing is inlined that is not forced to be, which is where a call across
-# the boundary of the pixel loops' AVX2 clones shows (a vector argument
-# passed in registers on one side and read from the stack on the other).
-stage_O0() {
-  cmake -S . -B build-O0 -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_SANITIZE_OPT=-O0 -DSVT_BENCH=OFF
-  cmake --build build-O0 -j"$jobs" --target unoptimised_tests
-  (cd build-O0 && ctest --output-on-failure --no-tests=error -j"$jobs" \
-    -R '^(graphics|drawing)_tests\.shard')
+  (cd build-test && ctest --output-on-failure --no-tests=error --timeout 600 -j"$jobs")
 }
 
 stage_tsan() {
@@ -73,7 +61,7 @@ stage_tsan() {
   read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found" >/dev/null
   # All of them at once: threads_tests depends on every one.
   cmake --build build-tsan -j"$jobs" --target threads_tests
-  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error -j"$jobs")
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --no-tests=error --timeout 600 -j"$jobs")
 }
 
 # One fuzz target's run: a line of build-fuzz/fuzz_targets.tsv.
@@ -126,13 +114,13 @@ stage_fuzz() {
 
 stages=("$@")
 if [ "${#stages[@]}" -eq 0 ]; then
-  stages=(asan O0 tsan)
+  stages=(asan tsan)
   [ "${SVT_SKIP_FUZZ:-0}" = 1 ] || stages+=(fuzz)
 fi
 for stage in "${stages[@]}"; do
   case "$stage" in
-    asan | O0 | tsan | fuzz) ;;
-    *) fail "unknown stage $stage (asan, O0, tsan, fuzz)" ;;
+    asan | tsan | fuzz) ;;
+    *) fail "unknown stage $stage (asan, tsan, fuzz)" ;;
   esac
 done
 

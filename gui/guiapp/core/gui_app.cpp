@@ -59,18 +59,18 @@ int StopAfterFailure(int code, bool extendedControls) {
     return code;
 }
 
+// The first frame is on the window: the program stops as a closed host
+// window stops it, which also ends a dialog open over the live view.
+void QuitAfterFirstFrame() {
+    HostFlush();
+    RequestGuiQuit();
+}
+
 void RunMessageLoop(HWND preview) {
-    const bool exitAfterFirstFrame = ExitAfterFirstFrame();
-    bool closing = false;
     Message msg;
     while (GetMessage(&msg, preview)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
-        if (exitAfterFirstFrame && !closing && GetLiveViewPaintCount() > 0) {
-            HostFlush();
-            closing = true;
-            PostMessage(preview, MSG_CLOSE, 0, 0);
-        }
     }
 }
 
@@ -122,12 +122,19 @@ int AppMain() {
     if (g_appEntryOps.initExtendedControls() == 0) return StopAfterFailure(2, false);
     if (g_appEntryOps.startup() == 0) return StopAfterFailure(3, true);
     MainWindowCreateInfo info;
+    SetLiveViewFirstFrameHook(ExitAfterFirstFrame() ? QuitAfterFirstFrame : nullptr);
     const HWND preview = g_appEntryOps.createMainWindow(FillPreviewCreateInfo(&info));
     if (preview == HWND_INVALID) {
         std::fputs("Create Preview Window Failure!\n", stderr);
         return StopAfterFailure(3, true);
     }
     RunMessageLoop(preview);
+    SetLiveViewFirstFrameHook(nullptr);
+    // A quit (the host window closed, the first frame with
+    // SVTGUI_EXIT_AFTER_FIRST_FRAME) ends the loop with the live view still
+    // up: it closes as when the user closes it, so its menus and picture go
+    // as they do then.
+    if (IsMainWindow(preview)) SendMessage(preview, MSG_CLOSE, 0, 0);
     // A running upgrade's watcher posts to its page: it ends before the
     // windows do.
     TerminateUpgradeWatch();

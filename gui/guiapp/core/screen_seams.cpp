@@ -51,12 +51,6 @@ int OpenStartGuideDialog(HWND /*owner*/) {
     return 0;
 }
 
-int OpenEventChannelSelect(HWND /*host*/) {
-    Record("OpenEventChannelSelect");
-    SetChannelSelectCancelled(1);
-    return 0;
-}
-
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);
     g_calls.emplace_back(name);

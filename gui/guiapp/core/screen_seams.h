@@ -7,9 +7,8 @@
 //     nothing and answers 0);
 //   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
-//     GUI-ready flag raised, the current output back in live view);
-//   - the event channel selection (OpenEventChannelSelect: cancelled).
-// Each stand-in of the last two groups records its call (TakeSeamCalls).
+//     GUI-ready flag raised, the current output back in live view).
+// The menus' screens and the wizard record their call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -39,11 +38,6 @@ SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
 
 // The start-up wizard, modal; 0.
 int OpenStartGuideDialog(HWND owner);
-
-// The event playback's channel selection, modal over host: closed at once
-// as by Cancel (the channel-select-cancelled flag set); 0.
-int OpenEventChannelSelect(HWND host);
-
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

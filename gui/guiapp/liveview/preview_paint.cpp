@@ -19,6 +19,7 @@
 namespace {
 
 std::atomic<int> g_paintCount{0};
+void (*g_firstFrameHook)() = nullptr;
 
 constexpr int kRed = 12;
 constexpr int kWhite = 15;
@@ -194,7 +195,12 @@ void OnPreviewPaint(HWND hwnd) {
                       &g_liveViewPicture);
     PaintOverlay(hdc);
     EndPaint(hwnd, hdc);
-    g_paintCount.fetch_add(1);
+    // The hook runs from the paint itself: a dialog opened over the live view
+    // at start (the language page) runs its own loop, where the entry's
+    // loop would never see the count.
+    if (g_paintCount.fetch_add(1) == 0 && g_firstFrameHook) g_firstFrameHook();
 }
+
+void SetLiveViewFirstFrameHook(void (*hook)()) { g_firstFrameHook = hook; }
 
 int GetLiveViewPaintCount() { return g_paintCount.load(); }

@@ -62,6 +62,8 @@ void OnPreviewEditorMessage(HWND hwnd, int message);
 // Paints done by the window since the program started (the entry stops
 // after the first with SVTGUI_EXIT_AFTER_FIRST_FRAME).
 int GetLiveViewPaintCount();
+// Called once, right after the first paint (nullptr: nothing).
+void SetLiveViewFirstFrameHook(void (*hook)());
 
 // The resolution countdown back to 0 (the confirmation dialog does it when
 // it undoes a change).

@@ -20,6 +20,8 @@
 #include "playback_panel.h"
 #include "playback_state.h"
 #include "device_file_dialog.h"
+#include "event_channel_select.h"
+#include "event_results.h"
 #include "screen_seams.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
@@ -166,6 +168,17 @@ void AppendChannelName(char* list, size_t size, int channel) {
     FormatChanName(channel, name);
     const size_t used = std::strlen(list);
     if (used + 1 < size) CopyTextCut(list + used, size - used, name);
+}
+
+// The event a step plays: its channels and its own play range (the range
+// of the event played before would otherwise play on).
+EventSearchResult ReadSteppedEvent(int index) {
+    EventSearchResult event{};
+    if (EngineGetSearchResult(Output(), index, &event) == -1) event = {};
+    SetPlaybackChannelMask(static_cast<uint32_t>(event.sources), static_cast<uint32_t>(event.sources >> 32));
+    const int start = ComputeEventPlayStart(&event);
+    SetPlaybackTimeRange(start, ComputeEventPlayEnd(&event));
+    return event;
 }
 
 }  // namespace
@@ -328,9 +341,7 @@ int StepEventPlayback(int direction) {
     SetPlayFileIndex(index);
     SetPlayFileCount(count);
     RefreshUserConfig();
-    EventSearchResult event{};
-    EngineGetSearchResult(Output(), index, &event);
-    SetPlaybackChannelMask(static_cast<uint32_t>(event.sources), static_cast<uint32_t>(event.sources >> 32));
+    const EventSearchResult event = ReadSteppedEvent(index);
     // Names of up to 48 refused channels ("A16" or "D32" each).
     char refused[48 * 4 + 1] = {};
     int channels = 0;
@@ -372,9 +383,7 @@ int StepEventPlayback(int direction) {
     if (IsChannelSelectCancelled() == 0) return 0;
     index += direction == 0 ? -1 : 1;
     SetPlayFileIndex(index);
-    event = {};
-    EngineGetSearchResult(Output(), index, &event);
-    SetPlaybackChannelMask(static_cast<uint32_t>(event.sources), static_cast<uint32_t>(event.sources >> 32));
+    ReadSteppedEvent(index);
     std::copy_n(GetSavedPlaybackChannels(), SELECTED_PLAYBACK_CHANNELS, GetSelectedPlaybackChannels());
     SetSelectedPlaybackChannelCount(GetSavedPlaybackChannelCount());
     RestartEventPlayback();

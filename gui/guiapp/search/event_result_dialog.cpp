@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 
 #include "busy_cursor.h"
 #include "config.h"
 #include "control.h"
-#include "screen_seams.h"
+#include "event_channel_select.h"
 #include "event_condition.h"
 #include "event_results.h"
 #include "gdi.h"
@@ -226,14 +225,6 @@ void Paint(HWND dialog) {
 
 // ---- Playing --------------------------------------------------------------------------
 
-uint64_t UserPlaybackMask() {
-    auto users = std::make_unique<UserConfig>();  // zeroed: the engine may write nothing
-    EngineGetUserConfig(users.get());
-    const int user = GetCurUserIndex();
-    if (user < 0 || user >= USER_COUNT) return 0;
-    return users->rows[user].chanMask[CHAN_RIGHT_LOCAL_PLAYBACK];
-}
-
 int PlaySingleChannel(HWND dialog, uint64_t sources, uint64_t permitted) {
     const int channel = FirstMaskChannel(sources);
     SetSelectedPlaybackChannelCount(1);
@@ -270,7 +261,7 @@ void ShowPlaybackOver(HWND dialog) {
 
 int PlayEventResult(HWND dialog, int row) {
     if (GetPlaybackBarWindowEx(GetCurDispDev()) != HWND_INVALID) return 0;
-    const uint64_t permitted = UserPlaybackMask();
+    const uint64_t permitted = ReadUserPlaybackMask();
     SetPlayFileIndex(row + 1);
     SetPlayFileCount(EngineGetSearchResultCount(0, GetCurDispDev()));
     EventSearchResult result;
@@ -280,7 +271,7 @@ int PlayEventResult(HWND dialog, int row) {
     SetPlaybackChannelMask(static_cast<uint32_t>(result.sources), static_cast<uint32_t>(result.sources >> 32));
     SetPlaybackTimeRange(ComputeEventPlayStart(&result), ComputeEventPlayEnd(&result));
     if (HasSeveralChannels(result.sources)) {
-        if (!(result.sources & permitted)) {
+        if (!(result.sources & permitted & EVENT_PLAYABLE_CHANNELS)) {
             ShowPermissionHint(dialog);
             return -1;
         }

@@ -4,10 +4,12 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "event_condition.h"
 #include "gui_state.h"
 #include "playback_state.h"
+#include "user_rights.h"
 
 int g_eventPreSeconds = EVENT_SECONDS_DEFAULT;
 int g_eventPostSeconds = EVENT_SECONDS_DEFAULT;
@@ -15,7 +17,8 @@ int g_eventPlayStart = 0;
 int g_eventPlayEnd = 0;
 
 namespace {
-constexpr uint64_t kChannelBits = (uint64_t{1} << EVENT_CHANNEL_BITS) - 1;
+constexpr uint64_t kChannelBits = EVENT_PLAYABLE_CHANNELS;
+static_assert(kChannelBits == (uint64_t{1} << EVENT_CHANNEL_BITS) - 1);
 constexpr uint8_t kAllFiles = 255;
 }  // namespace
 
@@ -66,4 +69,12 @@ int PlayEventResultChannels(const EventSearchResult* result, int* exceeded) {
     request.start = ComputeEventPlayStart(result);
     request.end = ComputeEventPlayEnd(result);
     return RunPlaybackRequest(&request, GetCurDispDev(), exceeded);
+}
+
+uint64_t ReadUserPlaybackMask() {
+    auto users = std::make_unique<UserConfig>();  // zeroed: the engine may write nothing
+    EngineGetUserConfig(users.get());
+    const int user = GetCurUserIndex();
+    if (user < 0 || user >= USER_COUNT) return 0;
+    return users->rows[user].chanMask[CHAN_RIGHT_LOCAL_PLAYBACK];
 }

@@ -12,6 +12,8 @@
 inline constexpr int EVENT_POST_TO_SEARCH_END = 65535;  // after the event: up to the search's end
 inline constexpr int EVENT_SECONDS_DEFAULT = 30;
 inline constexpr size_t EVENT_SOURCE_TEXT_LEN = 32;
+// The bits of channels 1..48, the channels playback can take.
+inline constexpr uint64_t EVENT_PLAYABLE_CHANNELS = (uint64_t{1} << 48) - 1;
 
 extern int g_eventPreSeconds;
 extern int g_eventPostSeconds;
@@ -38,6 +40,10 @@ int HasSeveralChannels(uint64_t mask);
 // "A<-n " for the recorder's own input, "Dc<-j " for input j of IP channel
 // c; out holds EVENT_SOURCE_TEXT_LEN bytes.
 void FormatAlarmSourceText(const EventSearchResult* result, char* out);
+
+// The logged-in user's playback channel mask, read from the engine's user
+// table now (0 for a user index outside the table).
+uint64_t ReadUserPlaybackMask();
 
 // Time playback of every channel of a result over its play range
 // (RunPlaybackRequest): what that answers.

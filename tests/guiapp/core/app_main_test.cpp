@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -78,6 +79,28 @@ TEST_F(AppMainTest, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
     EXPECT_EQ(result, 0) << quiet.Err();
     EXPECT_NE(quiet.Out().find("End of InitGUI!!"), std::string::npos);
     EXPECT_EQ(quiet.Err().find("did not end"), std::string::npos) << quiet.Err();
+    EXPECT_FALSE(HostWindowRunning());
+}
+
+// The language page opens over the live view at every start and runs its
+// own loop: the first frame must still end the program, with nobody at the keys.
+TEST_F(AppMainTest, TheFirstFrameEndsTheProgramWithTheLanguagePageOpen) {
+    setenv("SVTGUI_EXIT_AFTER_FIRST_FRAME", "1", 1);
+    OutputCapture quiet;
+    std::future<int> run = std::async(std::launch::async, AppMain);
+    const bool ended = run.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!ended) {
+        // Let the test fail instead of hanging: close the host window.
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    const int result = run.get();
+    unsetenv("SVTGUI_EXIT_AFTER_FIRST_FRAME");
+    quiet.Take();
+    EXPECT_TRUE(ended) << "the program waited at the language page";
+    EXPECT_EQ(result, 0) << quiet.Err();
+    EXPECT_GT(GetLiveViewPaintCount(), 0);
     EXPECT_FALSE(HostWindowRunning());
 }
 

@@ -1,8 +1,11 @@
 // Playback operations through the engine seam: the error messages, the
 // IP-channel question, file, event and day steps, direction, clips and the
 // stop's clip hand-over, and the position callback.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "channel_grid.h"
 #include "gui_services.h"
 #include "hints.h"
 #include "live_layout_state.h"
@@ -10,6 +13,8 @@
 #include "user_rights.h"
 #include "live_restart.h"
 #include "device_file_dialog.h"
+#include "event_channel_select.h"
+#include "event_results.h"
 #include "playback_bar_buttons.h"
 #include "playback_fixture.h"
 #include "playback_operations.h"
@@ -200,38 +205,103 @@ TEST_F(PlaybackOperations, AnEventWithNoChannelTheUserMayPlayNamesTheRefused) {
 
 TEST_F(PlaybackOperations, AnEventWithOnePermittedChannelRestartsWithoutTheDialog) {
     EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
-    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int, EventSearchResult* r) {
+    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int index, EventSearchResult* r) {
         r->sources = 1u << 5;  // channel 6
+        r->start = index * 1000;
+        r->end = index * 1000 + 100;
         return 0;
     });
+    static int started[2];
+    EngineOverride start(&EngineOps::PlaybackStartByTime,
+                         +[](int, const int32_t*, int, int from, int to, int, int*) {
+                             started[0] = from;
+                             started[1] = to;
+                             return 0;
+                         });
     SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
     SetPlayFileIndex(1);
+    SetPlaybackTimeRange(970, 1130);  // the event played before
+    SetEventPreSeconds(10);
+    SetEventPostSeconds(60);
     Select({1});
-    TakeSeamCalls();
-    EXPECT_EQ(StepEventPlayback(0), 0);
+    EXPECT_EQ(StepEventPlayback(0), 0);  // a channel dialog would wait here for ever
     EXPECT_EQ(GetSelectedPlaybackChannelCount(), 1);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 6);
     EXPECT_EQ(GetPlaybackState(), PLAYBACK_PLAYING);
-    EXPECT_TRUE(TakeSeamCalls().empty()) << "no channel dialog";
     EXPECT_EQ(GetPlaybackChannelMask(), 1u << 5);
+    EXPECT_EQ(started[0], 1990) << "the stepped event's own range";
+    EXPECT_EQ(started[1], 2160);
+}
+
+// Event i concerns channels 1 and 2 from i * 1000 for 100 seconds.
+int TwoChannelEvent(int, int index, EventSearchResult* r) {
+    r->sources = 0x3;
+    r->start = index * 1000;
+    r->end = index * 1000 + 100;
+    return 0;
 }
 
 TEST_F(PlaybackOperations, ACancelledEventChannelChoiceStepsBack) {
     EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
-    EngineOverride result(&EngineOps::GetSearchResult, +[](int, int, EventSearchResult* r) {
-        r->sources = 0x3;  // channels 1 and 2
-        return 0;
-    });
+    EngineOverride result(&EngineOps::GetSearchResult, TwoChannelEvent);
+    SetEventPreSeconds(30);
+    SetEventPostSeconds(30);
     SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
     SetPlayFileIndex(2);
     Select({9});
     SetSavedPlaybackChannelCount(1);
     GetSavedPlaybackChannels()[0] = 9;
-    TakeSeamCalls();
+    bool asked = false;
+    OnNextDialog([&](HWND dialog) {
+        asked = true;
+        EXPECT_EQ(GetPlayFileIndex(), 3) << "the dialog offers the next event";
+        ClickControl(dialog, IDCANCEL);
+    });
     EXPECT_EQ(StepEventPlayback(0), 0);
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenEventChannelSelect"}));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(IsChannelSelectCancelled(), 1);
     EXPECT_EQ(GetPlayFileIndex(), 2);
+    int from = 0, to = 0;
+    GetPlaybackTimeRange(&from, &to);
+    EXPECT_EQ(from, 1970) << "the event played again has its own range";
+    EXPECT_EQ(to, 2130);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 9);
+}
+
+TEST_F(PlaybackOperations, AConfirmedEventChannelChoicePlaysTheNextEvent) {
+    EngineOverride count(&EngineOps::GetSearchResultCount, +[](int, int) { return 4; });
+    EngineOverride result(&EngineOps::GetSearchResult, TwoChannelEvent);
+    static std::vector<int> played;
+    static int range[2];
+    played.clear();
+    EngineOverride start(&EngineOps::PlaybackStartByTime,
+                         +[](int, const int32_t* channels, int n, int from, int to, int, int*) {
+                             played.assign(channels, channels + std::clamp(n, 0, 48));
+                             range[0] = from;
+                             range[1] = to;
+                             return 0;
+                         });
+    SetEventPreSeconds(30);
+    SetEventPostSeconds(30);
+    SetPlaybackOrigin(PLAYBACK_FROM_EVENT, HWND_INVALID, HWND_INVALID);
+    SetScreenMode(SCREEN_MODE_PLAYBACK);
+    SetPlayFileIndex(2);
+    Select({9});
+    OnNextDialog([&](HWND dialog) {
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE) << "live view behind the choice";
+        EXPECT_EQ(GetDispSwitchEnabled(), 0);
+        ClickControl(dialog, ChanBoxId(2));
+        ClickControl(dialog, IDC_EVENT_CHAN_OK);
+    });
+    EXPECT_EQ(StepEventPlayback(0), 0);
+    EXPECT_EQ(IsChannelSelectCancelled(), 0);
+    EXPECT_EQ(GetPlayFileIndex(), 3);
+    EXPECT_EQ(played, (std::vector<int>{2}));
+    EXPECT_EQ(range[0], 2970);
+    EXPECT_EQ(range[1], 3130);
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+    EXPECT_EQ(GetDispSwitchEnabled(), 1);
+    LeavePlaybackMode();
 }
 
 TEST_F(PlaybackOperations, DirectionChangesAndTheirRefusals) {

@@ -14,9 +14,12 @@
 #include "../event_fixture.h"
 #include "app_messages.h"
 #include "control.h"
+#include "channel_grid.h"
+#include "event_channel_select.h"
 #include "event_result_dialog.h"
 #include "event_search_dialog.h"
 #include "event_search_progress.h"
+#include "playback_state.h"
 #include "window_shot.h"
 
 namespace {
@@ -76,6 +79,24 @@ TEST_F(EventScreensOnX, TheSearchTheProgressAndTheResultListShowTheFrameBuffer) 
             FireTimer(progress, TIMER_REFRESH);
         });
         ClickControl(dialog, IDC_EVENT_SEARCH);
+    });
+}
+
+// The channel choice of an alarm event over analog channels 1 and 3 and IP
+// channel 3: their boxes can be ticked, the others of the user's cannot.
+TEST_F(EventScreensOnX, TheChannelChoiceShowsTheFrameBuffer) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(driver && std::string(driver) == "x11") << "run under xvfb-run with SDL_VIDEODRIVER=x11";
+    FillEngine();
+    EngineOverride ability(&EngineOps::GetAbility, +[](DeviceAbility* a) {
+        a->analogChanCount = 4;
+        return 0;
+    });
+    EventEngine::results[1].sources = 1u << 0 | 1u << 2 | 1u << 6;
+    SetPlayFileIndex(2);
+    Shot([&] { return OpenEventChannelSelect(Host()); }, "event_channels", [&](HWND dialog) {
+        ClickControl(dialog, ChanBoxId(1));
+        ClickControl(dialog, ChanBoxId(7));
     });
 }
 
