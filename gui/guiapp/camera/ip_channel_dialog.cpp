@@ -25,15 +25,6 @@ constexpr char kSection[] = "ipcameraset";
 
 namespace {
 
-enum : int {
-    IDC_NUMBER = IDC_IPCH_FIRST,
-    IDC_ADDR,
-    IDC_PORT,
-    IDC_REMOTE,
-    IDC_VENDOR,
-    IDC_USER,
-    IDC_PASSWORD,
-};
 constexpr int kRows = 7;
 constexpr const char* kRowKeys[kRows] = {"ipchannel", "ipaddr", "manageport", "channelport", "title_factory",
                                          "title_username", "password"};
@@ -57,20 +48,20 @@ void WipeStoredPassword() { std::memset(g_ipChannel.storedPassword, 0, sizeof g_
 void CreateControls(HWND dialog, const IpChannelConfig& record) {
     char text[64];
     std::snprintf(text, sizeof text, "D%d", g_ipChannel.ipChannel);
-    CreateFormField(dialog, kSection, "ipchannel", "static", 0x48000000, IDC_NUMBER, text, 0, RowY(0));
+    CreateFormField(dialog, kSection, "ipchannel", "static", 0x48000000, IDC_IPCH_NUMBER, text, 0, RowY(0));
     char address[sizeof record.address + 1];
     CopyFieldText(address, sizeof address, record.address, sizeof record.address);
-    CreateFormEdit(dialog, kSection, "ipaddr", 0x48000100, IDC_ADDR, 48,
+    CreateFormEdit(dialog, kSection, "ipaddr", 0x48000100, IDC_IPCH_ADDR, 48,
                    std::strcmp(address, "0.0.0.0") == 0 ? "" : address, RowY(1));
     std::snprintf(text, sizeof text, "%d", static_cast<int>(record.port));
-    CreateFormEdit(dialog, kSection, "manageport", 0x48000200, IDC_PORT, 5, text, RowY(2));
-    CreateFormField(dialog, kSection, "channelport", "combobox", 0x4800000B, IDC_REMOTE, "", 0, RowY(3));
-    CreateFormField(dialog, kSection, "title_factory", "combobox", 0x4800000B, IDC_VENDOR, "", 0, RowY(4));
+    CreateFormEdit(dialog, kSection, "manageport", 0x48000200, IDC_IPCH_PORT, 5, text, RowY(2));
+    CreateFormField(dialog, kSection, "channelport", "combobox", 0x4800000B, IDC_IPCH_REMOTE, "", 0, RowY(3));
+    CreateFormField(dialog, kSection, "title_factory", "combobox", 0x4800000B, IDC_IPCH_VENDOR, "", 0, RowY(4));
     CopyFieldText(text, sizeof text, record.user, sizeof record.user);
-    CreateFormEdit(dialog, kSection, "title_username", 0x48000000, IDC_USER, 32, text, RowY(5));
-    CreateFormEdit(dialog, kSection, "password", 0x48000020, IDC_PASSWORD, 16, "", RowY(6));
-    FillRemoteChannels(dialog, IDC_REMOTE, record.cameraChannel);
-    FillIpcVendorList(dialog, IDC_VENDOR, record.vendor);
+    CreateFormEdit(dialog, kSection, "title_username", 0x48000000, IDC_IPCH_USER, 32, text, RowY(5));
+    CreateFormEdit(dialog, kSection, "password", 0x48000020, IDC_IPCH_PASSWORD, 16, "", RowY(6));
+    FillRemoteChannels(dialog, IDC_IPCH_REMOTE, record.cameraChannel);
+    FillIpcVendorList(dialog, IDC_IPCH_VENDOR, record.vendor);
     CreateLayoutButton(dialog, "commons", "ok", IDOK, 1);
     CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     FocusField(dialog, IDCANCEL);
@@ -93,28 +84,28 @@ void InitDialog(HWND dialog) {
 
 // Reads the fields in row order into record; the refused field's id, else 0.
 int ReadFields(HWND dialog, IpChannelConfig& record) {
-    ReadBoundedText(dialog, IDC_ADDR, record.address, sizeof record.address, 64);
+    ReadBoundedText(dialog, IDC_IPCH_ADDR, record.address, sizeof record.address, 64);
     if (record.address[0] == '\0') {
         ShowValidWantedHint(dialog, kSection, "ipaddr");
-        return IDC_ADDR;
+        return IDC_IPCH_ADDR;
     }
     char port[8];
-    ReadBoundedText(dialog, IDC_PORT, port, sizeof port, 5);
+    ReadBoundedText(dialog, IDC_IPCH_PORT, port, sizeof port, 5);
     const int value = IsDigitsOnly(port) ? static_cast<int>(std::strtol(port, nullptr, 10)) : 0;
     if (value < kPortMin || value > kPortMax) {
         ShowIntRangeHint(dialog, kSection, "manageport", kPortMin, kPortMax);
-        return IDC_PORT;
+        return IDC_IPCH_PORT;
     }
     if (!CheckIpcPort(g_ipChannel.vendor, value)) {
         ShowIpcPortError(dialog, g_ipChannel.vendor);
-        return IDC_PORT;
+        return IDC_IPCH_PORT;
     }
     record.port = value;
-    record.cameraChannel = static_cast<uint8_t>(std::clamp(SelectedValue(dialog, IDC_REMOTE), 1, 4));
+    record.cameraChannel = static_cast<uint8_t>(std::clamp(SelectedValue(dialog, IDC_IPCH_REMOTE), 1, 4));
     record.vendor = static_cast<uint16_t>(g_ipChannel.vendor);
-    ReadBoundedText(dialog, IDC_USER, record.user, sizeof record.user, 32);
+    ReadBoundedText(dialog, IDC_IPCH_USER, record.user, sizeof record.user, 32);
     if (g_ipChannel.passwordEdited)
-        ReadBoundedText(dialog, IDC_PASSWORD, record.password, sizeof record.password, 16);
+        ReadBoundedText(dialog, IDC_IPCH_PASSWORD, record.password, sizeof record.password, 16);
     else
         std::memcpy(record.password, g_ipChannel.storedPassword, sizeof record.password);
     record.reserved1 = 0;
@@ -128,7 +119,7 @@ void ShowAddRefusal(HWND dialog, int result) {
     case -7: ShowValidWantedHint(dialog, kSection, "ipaddr"); break;
     default: break;
     }
-    FocusField(dialog, IDC_ADDR);
+    FocusField(dialog, IDC_IPCH_ADDR);
 }
 
 void ApplyIpChannelEdit(HWND dialog) {
@@ -151,12 +142,12 @@ void ApplyIpChannelEdit(HWND dialog) {
 
 void OnCommand(HWND dialog, int id, int code) {
     switch (id) {
-    case IDC_VENDOR:
+    case IDC_IPCH_VENDOR:
         if (code != CBN_SELCHANGE) break;
-        g_ipChannel.vendor = std::max(SelectedValue(dialog, IDC_VENDOR), 0);
-        ApplyIpcVendorDefaults(dialog, IDC_PORT, IDC_USER, g_ipChannel.vendor);
+        g_ipChannel.vendor = std::max(SelectedValue(dialog, IDC_IPCH_VENDOR), 0);
+        ApplyIpcVendorDefaults(dialog, IDC_IPCH_PORT, IDC_IPCH_USER, g_ipChannel.vendor);
         break;
-    case IDC_PASSWORD:
+    case IDC_IPCH_PASSWORD:
         if (code == EN_CHANGE || code == EN_EDITED) g_ipChannel.passwordEdited = true;
         break;
     case IDOK: ApplyIpChannelEdit(dialog); break;

@@ -6,8 +6,15 @@
 
 #include "common.h"
 
+// The controls, one a row.
 enum : int {
-    IDC_IPCH_FIRST = 10576,  // + row (number, address, port, remote channel, vendor, user, password)
+    IDC_IPCH_NUMBER = 10576,
+    IDC_IPCH_ADDR,
+    IDC_IPCH_PORT,
+    IDC_IPCH_REMOTE,
+    IDC_IPCH_VENDOR,
+    IDC_IPCH_USER,
+    IDC_IPCH_PASSWORD,
 };
 
 int OpenIpChannelEditDialog(HWND owner);

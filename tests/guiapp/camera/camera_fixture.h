@@ -135,39 +135,27 @@ public:
         a->analogChanCount = 16;
         a->chanCapacity = 0;
         using namespace camera_engine;
-        o_.emplace_back(Hold(&EngineOps::IsAnalogChannelEnabled, AnalogOn));
-        o_.emplace_back(Hold(&EngineOps::HasIpChannels, HasIp));
-        o_.emplace_back(Hold(&EngineOps::GetIpChannelMask, IpMask));
-        o_.emplace_back(Hold(&EngineOps::GetIpChannelCount, IpCount));
-        o_.emplace_back(Hold(&EngineOps::GetIpChannelConfig, GetIp));
-        o_.emplace_back(Hold(&EngineOps::GetPictureConfig, Picture));
-        o_.emplace_back(Hold(&EngineOps::GetPreviewConfig, GetPreview));
-        o_.emplace_back(Hold(&EngineOps::SetPreviewConfig, SetPreview));
-        o_.emplace_back(Hold(&EngineOps::GetEventOutputConfig, GetEvent));
-        o_.emplace_back(Hold(&EngineOps::SetEventOutputConfig, SetEvent));
-        o_.emplace_back(Hold(&EngineOps::SaveParams, Save));
-        o_.emplace_back(Hold(&EngineOps::AddIpChannel, Add));
-        o_.emplace_back(Hold(&EngineOps::SetIpChannelConfig, SetIpc));
-        o_.emplace_back(Hold(&EngineOps::SearchIpcs, Search));
-        o_.emplace_back(Hold(&EngineOps::ClearIpcSearch, Clear));
-        o_.emplace_back(Hold(&EngineOps::GetListItem, Item));
-        o_.emplace_back(Hold(&EngineOps::TestIpc, TestIpc));
+        o_.Add(&EngineOps::IsAnalogChannelEnabled, AnalogOn);
+        o_.Add(&EngineOps::HasIpChannels, HasIp);
+        o_.Add(&EngineOps::GetIpChannelMask, IpMask);
+        o_.Add(&EngineOps::GetIpChannelCount, IpCount);
+        o_.Add(&EngineOps::GetIpChannelConfig, GetIp);
+        o_.Add(&EngineOps::GetPictureConfig, Picture);
+        o_.Add(&EngineOps::GetPreviewConfig, GetPreview);
+        o_.Add(&EngineOps::SetPreviewConfig, SetPreview);
+        o_.Add(&EngineOps::GetEventOutputConfig, GetEvent);
+        o_.Add(&EngineOps::SetEventOutputConfig, SetEvent);
+        o_.Add(&EngineOps::SaveParams, Save);
+        o_.Add(&EngineOps::AddIpChannel, Add);
+        o_.Add(&EngineOps::SetIpChannelConfig, SetIpc);
+        o_.Add(&EngineOps::SearchIpcs, Search);
+        o_.Add(&EngineOps::ClearIpcSearch, Clear);
+        o_.Add(&EngineOps::GetListItem, Item);
+        o_.Add(&EngineOps::TestIpc, TestIpc);
     }
 
 private:
-    struct Slot {
-        virtual ~Slot() = default;
-    };
-    template <class Fn>
-    struct Held : Slot {
-        EngineOverride<Fn> o;
-        Held(Fn EngineOps::*s, Fn f) : o(s, f) {}
-    };
-    template <class Fn>
-    static std::unique_ptr<Slot> Hold(Fn EngineOps::*slot, Fn fn) {
-        return std::make_unique<Held<Fn>>(slot, fn);
-    }
-    std::vector<std::unique_ptr<Slot>> o_;
+    EngineOverrideSet o_;
 };
 
 class CameraScreenTest : public ScreenTest {

@@ -7,16 +7,6 @@
 
 namespace {
 
-enum : int {
-    IDC_NUMBER = IDC_IPCH_FIRST,
-    IDC_ADDR,
-    IDC_PORT,
-    IDC_REMOTE,
-    IDC_VENDOR,
-    IDC_USER,
-    IDC_PASSWORD,
-};
-
 IpChannelConfig Camera(const char* address, int port, int vendor, const char* user, const char* password) {
     IpChannelConfig r{};
     std::snprintf(r.address, sizeof r.address, "%s", address);
@@ -53,13 +43,13 @@ protected:
 
 TEST_F(IpChannelTest, OpensWithTheChannelsRecordAndAnEmptyPassword) {
     WithDialog([&](HWND dialog) {
-        EXPECT_EQ(Text(dialog, IDC_NUMBER), "D3");
-        EXPECT_EQ(Text(dialog, IDC_ADDR), "192.168.1.64");
-        EXPECT_EQ(Text(dialog, IDC_PORT), "8000");
-        EXPECT_EQ(Value(dialog, IDC_REMOTE), 2);
-        EXPECT_EQ(Value(dialog, IDC_VENDOR), 0);
-        EXPECT_EQ(Text(dialog, IDC_USER), "admin");
-        EXPECT_EQ(Text(dialog, IDC_PASSWORD), "") << "the stored password is never shown";
+        EXPECT_EQ(Text(dialog, IDC_IPCH_NUMBER), "D3");
+        EXPECT_EQ(Text(dialog, IDC_IPCH_ADDR), "192.168.1.64");
+        EXPECT_EQ(Text(dialog, IDC_IPCH_PORT), "8000");
+        EXPECT_EQ(Value(dialog, IDC_IPCH_REMOTE), 2);
+        EXPECT_EQ(Value(dialog, IDC_IPCH_VENDOR), 0);
+        EXPECT_EQ(Text(dialog, IDC_IPCH_USER), "admin");
+        EXPECT_EQ(Text(dialog, IDC_IPCH_PASSWORD), "") << "the stored password is never shown";
         EXPECT_TRUE(Focused(dialog, IDCANCEL));
     });
 }
@@ -80,8 +70,8 @@ TEST_F(IpChannelTest, TheStoredPasswordIsKeptUnlessTheFieldIsEdited) {
         g_camera.added.clear();
         EngineCallLog log;
         WithDialog([&](HWND dialog) {
-            SetText(dialog, IDC_ADDR, "10.0.0.9");
-            if (c.edit) SetText(dialog, IDC_PASSWORD, c.typed);
+            SetText(dialog, IDC_IPCH_ADDR, "10.0.0.9");
+            if (c.edit) SetText(dialog, IDC_IPCH_PASSWORD, c.typed);
             Press(dialog, IDOK);
             EXPECT_FALSE(IsWindow(dialog));
         });
@@ -117,12 +107,12 @@ TEST_F(IpChannelTest, EachRefusalKeepsTheFieldsAndFocusesTheAddress) {
         const size_t before = Boxes().size();
         if (!c.hint.empty()) AnswerNextBox(IDOK);
         WithDialog([&](HWND dialog) {
-            SetText(dialog, IDC_USER, "operator");
+            SetText(dialog, IDC_IPCH_USER, "operator");
             Press(dialog, IDOK);
             Pump();
             EXPECT_TRUE(IsWindow(dialog));
-            EXPECT_TRUE(Focused(dialog, IDC_ADDR));
-            EXPECT_EQ(Text(dialog, IDC_USER), "operator");
+            EXPECT_TRUE(Focused(dialog, IDC_IPCH_ADDR));
+            EXPECT_EQ(Text(dialog, IDC_IPCH_USER), "operator");
         });
         ASSERT_EQ(Boxes().size(), before + (c.hint.empty() ? 0 : 1));
         if (!c.hint.empty()) {
@@ -138,24 +128,24 @@ TEST_F(IpChannelTest, AddressAndPortAreCheckedBeforeTheEngineIsAsked) {
         const char* port;
         int focus;
     } cases[] = {
-        {"", "80", IDC_ADDR},       {"10.0.0.2", "0", IDC_PORT},  {"10.0.0.2", "65536", IDC_PORT},
-        {"10.0.0.2", "99999", IDC_PORT}, {"10.0.0.2", "", IDC_PORT},
+        {"", "80", IDC_IPCH_ADDR},       {"10.0.0.2", "0", IDC_IPCH_PORT},  {"10.0.0.2", "65536", IDC_IPCH_PORT},
+        {"10.0.0.2", "99999", IDC_IPCH_PORT}, {"10.0.0.2", "", IDC_IPCH_PORT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.address) + " " + c.port);
         AnswerNextBox(IDOK);
         WithDialog([&](HWND dialog) {
-            if (c.focus == IDC_ADDR) {
-                EXPECT_EQ(Text(dialog, IDC_ADDR), "") << "0.0.0.0 shows as empty";
+            if (c.focus == IDC_IPCH_ADDR) {
+                EXPECT_EQ(Text(dialog, IDC_IPCH_ADDR), "") << "0.0.0.0 shows as empty";
             }
-            SetText(dialog, IDC_ADDR, c.address);
-            SetText(dialog, IDC_PORT, c.port);
+            SetText(dialog, IDC_IPCH_ADDR, c.address);
+            SetText(dialog, IDC_IPCH_PORT, c.port);
             Press(dialog, IDOK);
             Pump();
             EXPECT_TRUE(Focused(dialog, c.focus));
         });
         ASSERT_FALSE(Boxes().empty());
-        if (c.focus == IDC_ADDR) {
+        if (c.focus == IDC_IPCH_ADDR) {
             EXPECT_EQ(Boxes().back().text, ValidWanted("ipaddr"));
         } else {
             EXPECT_NE(Boxes().back().text.find("65535"), std::string::npos) << Boxes().back().text;
@@ -173,11 +163,11 @@ TEST_F(IpChannelTest, AVendorChoiceOverwritesPortAndUserWithItsDefaults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vendor);
         WithDialog([&](HWND dialog) {
-            SetText(dialog, IDC_PORT, "1234");
-            SetText(dialog, IDC_USER, "typed");
-            Choose(dialog, IDC_VENDOR, c.vendor);
-            EXPECT_EQ(Text(dialog, IDC_PORT), c.port);
-            EXPECT_EQ(Text(dialog, IDC_USER), c.user);
+            SetText(dialog, IDC_IPCH_PORT, "1234");
+            SetText(dialog, IDC_IPCH_USER, "typed");
+            Choose(dialog, IDC_IPCH_VENDOR, c.vendor);
+            EXPECT_EQ(Text(dialog, IDC_IPCH_PORT), c.port);
+            EXPECT_EQ(Text(dialog, IDC_IPCH_USER), c.user);
             Press(dialog, IDOK);
         });
         ASSERT_FALSE(g_camera.added.empty());
