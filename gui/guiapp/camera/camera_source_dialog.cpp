@@ -265,6 +265,7 @@ void OnCommand(HWND dialog, int id) {
 }  // namespace
 
 void CamSourceListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/) {
+    if (!IsWindow(list)) return;
     HWND dialog = GetParent(list);
     const int value = SelectedValue(dialog);
     if (code == 2 || code == LVN_ITEMCLICK) {

@@ -255,7 +255,7 @@ void OnCommand(HWND dialog, int id, int code) {
 }  // namespace
 
 void LayoutSequenceTiles(HWND dialog, int layoutIndex) {
-    if (layoutIndex < 0 || layoutIndex >= kLayouts) return;
+    if (!IsWindow(dialog) || layoutIndex < 0 || layoutIndex >= kLayouts) return;
     g_seq.layout = layoutIndex;
     g_seq.page = 1;
     for (int k = 0; k < kTilesPerPage[layoutIndex]; ++k) {

@@ -474,6 +474,7 @@ std::string FormatIpv4Bytes(std::span<const unsigned char, 4> bytes) {
 }
 
 void FillIpcVendorList(HWND dialog, int id, int vendor) {
+    if (!IsWindow(dialog)) return;
     HWND box = GetDlgItem(dialog, id);
     if (!Exists(box)) return;
     for (const TypeTextRow& row : IpcVendorTable) {
@@ -485,6 +486,7 @@ void FillIpcVendorList(HWND dialog, int id, int vendor) {
 }
 
 void ApplyIpcVendorDefaults(HWND dialog, int portId, int userId, int vendor) {
+    if (!IsWindow(dialog)) return;
     char text[32];
     std::snprintf(text, sizeof text, "%d", GetIpcDefaultPort(vendor));
     SetText(dialog, portId, text);
@@ -493,6 +495,7 @@ void ApplyIpcVendorDefaults(HWND dialog, int portId, int userId, int vendor) {
 }
 
 void RefreshIpcSearch(HWND dialog) {
+    if (!IsWindow(dialog)) return;
     BusyCursor busy;
     EngineClearIpcSearch(&g_result);
     EngineSearchIpcs(&g_result);
@@ -502,6 +505,7 @@ void RefreshIpcSearch(HWND dialog) {
 }
 
 void IpcSearchListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/) {
+    if (!IsWindow(list)) return;
     HWND dialog = GetParent(list);
     const int entry = SelectedEntry(dialog);
     if (entry == 0) return;
@@ -520,6 +524,7 @@ void IpcSearchListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/)
 }
 
 int AddIpcFromSearchForm(HWND dialog) {
+    if (!IsWindow(dialog)) return -1;
     FormValues v;
     if (const int refused = ReadForm(dialog, v); refused != 0) {
         FocusField(dialog, refused);

@@ -224,6 +224,7 @@ PreviewConfig* GetPreviewSetEditCopy() { return &g_previewSet.edit; }
 int GetPreviewSetOutput() { return g_previewSet.output; }
 
 int ApplyPreviewSet(HWND dialog, int stash) {
+    if (!IsWindow(dialog)) return -1;
     std::array<PreviewConfig, kOutputs> old{};
     for (int k = 1; k < kOutputs; ++k) EngineGetPreviewConfig(k, &old[k]);
     ReadControls(dialog);
@@ -247,7 +248,7 @@ int ApplyPreviewSet(HWND dialog, int stash) {
 }
 
 void LoadPreviewSetOutput(HWND dialog, int output) {
-    if (!ValidOutput(output)) return;
+    if (!IsWindow(dialog) || !ValidOutput(output)) return;
     const PreviewPending& p = g_previewSet.pending[output];
     if (p.dirty) {
         g_previewSet.edit = p.preview;
@@ -270,6 +271,7 @@ void LoadPreviewSetOutput(HWND dialog, int output) {
 }
 
 void FillLayoutModeList(HWND dialog, int id) {
+    if (!IsWindow(dialog)) return;
     HWND box = GetDlgItem(dialog, id);
     if (!Exists(box)) return;
     SendMessage(box, CB_RESETCONTENT, 0, 0);

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "camera_fixture.h"
+#include "camera_source_dialog.h"
+#include "channel_seq_dialog.h"
 #include "ipc_search_dialog.h"
 #include "output_state.h"
 #include "preview_set_dialog.h"
@@ -327,6 +329,24 @@ TEST_F(IpcSearchTest, AnAddedCameraJoinsTheMainSequenceWhileTheCapacityAllows) {
         for (const auto& call : calls)
             for (const auto& arg : call.args) EXPECT_EQ(arg.find("cam-secret"), std::string::npos) << call.op;
     }
+}
+
+TEST_F(IpcSearchTest, WindowsThatAreNotLiveAreRefused) {
+    alignas(16) unsigned char junk[256] = {};
+    const HWND stale[] = {HWND_INVALID, nullptr, reinterpret_cast<HWND>(junk)};
+    for (HWND h : stale) {
+        RefreshIpcSearch(h);
+        IpcSearchListNotify(h, IDC_IPCS_LIST, LVN_ITEMDBCLK, 0);
+        CamSourceListNotify(h, IDC_CAMSRC_LIST, LVN_ITEMCLICK, 0);
+        EXPECT_EQ(AddIpcFromSearchForm(h), -1);
+        EXPECT_EQ(ApplyPreviewSet(h, 0), -1);
+        LoadPreviewSetOutput(h, 1);
+        FillLayoutModeList(h, IDC_PREVIEW_MODE);
+        LayoutSequenceTiles(h, 1);
+        FillIpcVendorList(h, IDC_IPCS_VENDOR, 0);
+    }
+    EXPECT_EQ(g_camera.searches, 0);
+    EXPECT_TRUE(g_camera.setIpc.empty());
 }
 
 }  // namespace
