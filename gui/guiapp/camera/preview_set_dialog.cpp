@@ -275,7 +275,7 @@ void FillLayoutModeList(HWND dialog, int id) {
     HWND box = GetDlgItem(dialog, id);
     if (!Exists(box)) return;
     SendMessage(box, CB_RESETCONTENT, 0, 0);
-    const int total = EngineGetIpChannelCount() + MAX_ANALOG_CHANNELS;
+    const int total = std::clamp(EngineGetIpChannelCount(), 0, 32) + MAX_ANALOG_CHANNELS;
     const int n = total <= 4 ? 2 : total <= 6 ? 3 : total <= 9 ? 5 : 6;
     for (int i = 0; i < n; ++i) AddChoice(box, kLayoutChoices[i].key, kLayoutChoices[i].value);
 }

@@ -82,8 +82,10 @@ TEST_F(IpChannelTest, TheStoredPasswordIsKeptUnlessTheFieldIsEdited) {
         EXPECT_STREQ(r.address, "10.0.0.9");
         EXPECT_EQ(r.port, 8000);
         EXPECT_EQ(r.cameraChannel, 2);
-        for (const EngineCallRecord& call : log.Take())
+        const auto calls = log.Take();
+        for (const EngineCallRecord& call : calls)
             for (const std::string& arg : call.args) EXPECT_EQ(arg.find("secret"), std::string::npos) << call.op;
+        EXPECT_EQ(Calls(calls, "EngineStopPreview").size(), 3u) << "the live view of every output restarts";
     }
     int mode = -1, channel = -1;
     GetIpcEditChannel(&mode, &channel);
