@@ -6,6 +6,7 @@
 #include "alarm_sheet_pages.h"
 #include "channel_grid.h"
 #include "control.h"
+#include "email_set_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "layout_buttons.h"

@@ -8,6 +8,7 @@
 #include "alarm_out_chooser.h"
 #include "alarm_page_layout.h"
 #include "control.h"
+#include "email_set_dialog.h"
 #include "gdi.h"
 #include "gui_state.h"
 #include "layout_buttons.h"

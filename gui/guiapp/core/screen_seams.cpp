@@ -34,14 +34,6 @@ void Record(const char* name) { RecordSeamCall(name); }
 
 int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
 
-#define SCREEN_SEAM_DEFINE(Name) \
-    int Name(HWND) {             \
-        RecordSeamCall(#Name);   \
-        return 0;                \
-    }
-SCREEN_SEAM_OPENERS(SCREEN_SEAM_DEFINE)
-#undef SCREEN_SEAM_DEFINE
-
 int OpenStartGuideDialog(HWND /*owner*/) {
     Record("OpenStartGuideDialog");
     // What the wizard's pages leave behind when it ends.

@@ -3,18 +3,22 @@
 // replaced (removed from screen_seams.cpp) when its screen lands:
 //   - the record search's channel list (GetRecordSearchChannels), kept
 //     here until the playback state holds it;
-//   - the screens the main, maintenance and settings menus open (each runs
-//     nothing and answers 0);
 //   - the start-up wizard: OpenStartGuideDialog (the wizard's stand-in does what the wizard does
 //     by its end: the input-method and soft-keyboard windows started, the
-//     GUI-ready flag raised, the current output back in live view).
-// The menus' screens and the wizard record their call (TakeSeamCalls).
+//     GUI-ready flag raised, the current output back in live view); it
+//     records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "common.h"
+// Openers that were stand-ins here, for the screens still calling them
+// through this header (the start-up wizard's network and camera pages).
+#include "camera_source_dialog.h"
+#include "email_set_dialog.h"
+#include "net_set_dialog.h"
+#include "preview_set_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "playback_bar.h"
@@ -28,16 +32,9 @@ enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
 
 
-// Screens the menus open, modal over owner; each answers 0.
-#define SCREEN_SEAM_OPENERS(X) \
-    X(OpenNetSetDialog)        \
-    X(OpenEmailSetDialog)
-#define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
-SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
-#undef SCREEN_SEAM_DECLARE
-
 // The start-up wizard, modal; 0.
 int OpenStartGuideDialog(HWND owner);
+
 
 // A stand-in's call, by its name (any thread).
 void RecordSeamCall(const char* name);

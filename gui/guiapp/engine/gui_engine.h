@@ -98,7 +98,10 @@ struct UserConfig {
 };
 static_assert(sizeof(UserConfig) == 4608);
 
-// The network configuration (336 bytes).
+// The network configuration (336 bytes). The engine fixes the words it
+// fills; the DNS servers, the alarm host and the multicast group have their
+// places in the bytes after the card type, as address words (first octet in
+// the high byte, 0 for none).
 struct NetConfig {
     uint32_t mtu;
     uint32_t ipAddress;
@@ -108,7 +111,12 @@ struct NetConfig {
     uint16_t servicePort;
     uint8_t mac[6];
     uint8_t netType;
-    uint8_t reserved2[123];
+    uint8_t reserved2[3];
+    uint32_t dnsServer1;
+    uint32_t dnsServer2;
+    uint32_t alarmHostIp;
+    uint32_t multicastIp;
+    uint8_t reserved6[104];
     uint16_t alarmHostPort;
     uint16_t httpPort;
     uint8_t reserved3[90];
@@ -125,6 +133,10 @@ static_assert(offsetof(NetConfig, subnetMask) == 16);
 static_assert(offsetof(NetConfig, servicePort) == 28);
 static_assert(offsetof(NetConfig, mac) == 30);
 static_assert(offsetof(NetConfig, netType) == 36);
+static_assert(offsetof(NetConfig, dnsServer1) == 40);
+static_assert(offsetof(NetConfig, dnsServer2) == 44);
+static_assert(offsetof(NetConfig, alarmHostIp) == 48);
+static_assert(offsetof(NetConfig, multicastIp) == 52);
 static_assert(offsetof(NetConfig, alarmHostPort) == 160);
 static_assert(offsetof(NetConfig, httpPort) == 162);
 static_assert(offsetof(NetConfig, dhcpEnabled) == 254);

@@ -8,6 +8,7 @@
 #include "app_messages.h"
 #include "exception_set_dialog.h"
 #include "control.h"
+#include "net_set_dialog.h"
 #include "display_set_sheet.h"
 #include "gui_state.h"
 #include "hints.h"

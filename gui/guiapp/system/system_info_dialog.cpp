@@ -204,12 +204,20 @@ void StatusValue(const NetView& v, int row, char* out) {
     }
 }
 
+// An address the user has not set (0) shows as an empty row.
+void AddressOrEmpty(uint32_t address, char* out) {
+    if (address != 0) CopyTextCut(out, kTextLen, FormatIpAddr(address));
+}
+
 void NetValue(const NetView& v, int row, char* out) {
     out[0] = '\0';
     switch (row) {
     case 1: CopyTextCut(out, kTextLen, FormatIpAddr(v.net.ipAddress)); break;
     case 2: CopyTextCut(out, kTextLen, FormatIpAddr(v.net.subnetMask)); break;
     case 3: CopyTextCut(out, kTextLen, FormatIpAddr(v.net.gateway)); break;
+    case 4: AddressOrEmpty(v.net.dnsServer1, out); break;
+    case 5: AddressOrEmpty(v.net.dnsServer2, out); break;
+    case 6: AddressOrEmpty(v.net.multicastIp, out); break;
     case 7: FormatTextCut(out, kTextLen, "%d", v.net.servicePort); break;
     case 8: FormatTextCut(out, kTextLen, "%d", v.net.httpPort); break;
     case 10: NoYes(v.service.ddnsEnabled, out); break;

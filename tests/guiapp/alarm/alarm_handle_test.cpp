@@ -184,16 +184,21 @@ TEST_F(AlarmHandleTest, EveryUntickedChannelClearsItsRowsAll) {
 
 TEST_F(AlarmHandleTest, TheOutputsButtonFollowsTriggerAlarmOutput) {
     in_.linkage.actions = 0;
+    std::string opened;
     InSheet(LINKAGE_SOURCE_ALARMIN, [&](HWND sheet) {
         HWND actions = PageOf(sheet, LinkageActionPageProc);
         EXPECT_FALSE(Enabled(actions, IDC_ACTION_CHOOSE_OUTPUTS));
         SetCheck(actions, IDC_ACTION_ALARMOUT, 1);
         EXPECT_TRUE(Enabled(actions, IDC_ACTION_CHOOSE_OUTPUTS));
+        OnNextDialog([&](HWND email) {
+            const char* text = GetWindowCaption(email);
+            opened = text ? text : "";
+            SendMessage(email, MSG_CLOSE, 0, 0);
+        });
         Click(actions, IDC_ACTION_EMAIL_SET);
         EXPECT_TRUE(Enabled(actions, kApply));
     });
-    const std::vector<std::string> calls = TakeSeamCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenEmailSetDialog"), calls.end());
+    EXPECT_EQ(opened, Caption("netset", "email"));
 }
 
 TEST_F(AlarmHandleTest, SchedulePageChecksCopiesAndStores) {

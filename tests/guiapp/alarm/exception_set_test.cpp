@@ -176,6 +176,20 @@ TEST_F(ExceptionSetTest, TheOutputsButtonFollowsTheAlarmOutBox) {
     });
 }
 
+TEST_F(ExceptionSetTest, TheEmailButtonOpensTheEmailSettings) {
+    std::string opened;
+    InDialog([&](HWND dialog) {
+        OnNextDialog([&](HWND email) {
+            const char* text = GetWindowCaption(email);
+            opened = text ? text : "";
+            SendMessage(email, MSG_CLOSE, 0, 0);
+        });
+        Notify(dialog, 4200, BN_CLICKED);
+        EXPECT_TRUE(Enabled(dialog, kApply));
+    });
+    EXPECT_EQ(opened, Caption("netset", "email"));
+}
+
 TEST_F(ExceptionSetTest, CancelAndARefusedRightStoreNothing) {
     InDialog([&](HWND dialog) {
         SetCheck(dialog, kAudio, 1);

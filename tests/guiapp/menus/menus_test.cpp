@@ -248,7 +248,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
         {&kSystem, IDC_SYS_DISPLAY, "OpenDisplaySetDialog", "displayset"},
         {&kSystem, IDC_SYS_PICTURE, "OpenCameraSourceDialog", "pictureset", "camerasource"},
         {&kSystem, IDC_SYS_RECORD, "OpenRecordSetDialog", "recordset"},
-        {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog"},
+        {&kSystem, IDC_SYS_NETWORK, "OpenNetSetDialog", "netset"},
         {&kSystem, IDC_SYS_ALARM, "OpenAlarmSourceDialog", "alarmset", "alarmsource"},
         {&kSystem, IDC_SYS_PTZ, "OpenPtzSetDialog", "ptzset"},
         {&kSystem, IDC_SYS_RS232, "OpenRs232SetDialog", "232set"},

@@ -142,6 +142,8 @@ TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
     g_net.gateway = 0xC0A80101;
     g_net.servicePort = 8000;
     g_net.httpPort = 80;
+    g_net.dnsServer2 = 0x08080404;   // the first DNS server stays unset (0)
+    g_net.multicastIp = 0xEF000001;  // 239.0.0.1
     std::strcpy(g_net.pppoeUser, "dialer");
     std::strcpy(g_net.pppoePassword, kMarker);
     g_service.ddnsEnabled = 1;
@@ -177,7 +179,7 @@ TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
                 int row;
                 std::string text;
             } cells[] = {
-                {1, "192.168.1.100"}, {2, "255.255.255.0"}, {3, "192.168.1.1"}, {4, ""}, {7, "8000"}, {8, "80"},
+                {1, "192.168.1.100"}, {2, "255.255.255.0"}, {3, "192.168.1.1"}, {4, ""}, {5, "8.8.4.4"}, {6, "239.0.0.1"}, {7, "8000"}, {8, "80"},
                 {10, yes}, {11, Caption("netset", "ddns_type_DynDns")}, {12, "members.example"},
                 {13, "cam.example"}, {14, "ddnsuser"}, {16, no}, {17, "60 " + Caption("netset", "minute")},
                 {18, "pool.example"}, {19, "123"}, {21, "nvr@example"}, {24, "third@example"},

@@ -1,0 +1,257 @@
+// The e-mail settings: the record shown without its password and stored
+// field by field, the address checks, the test button's checks, receivers
+// kept apart, port and SSL following the server, the interval index, and
+// refused writes.
+#include <cstring>
+
+#include "control_edit.h"
+#include "email_set_dialog.h"
+#include "net_fixture.h"
+#include "net_set_dialog.h"
+
+namespace {
+
+constexpr int kBasic = 0, kAdvanced = 1;
+
+class EmailSetTest : public NetScreenTest {
+protected:
+    void SetUp() override {
+        NetScreenTest::SetUp();
+        EmailConfig& e = g_netEngine.email;
+        e.authentication = 1;
+        std::strcpy(e.user, "mailer");
+        std::memcpy(e.password, "a-32-byte-password-fills-it-all!", 32);
+        std::strcpy(e.senderName, "Recorder");
+        std::strcpy(e.senderAddress, "nvr@example.com");
+        std::strcpy(e.smtpServer, "mail.example.com");
+        std::strcpy(e.receivers[0].address, "one@example.com");
+        std::strcpy(e.receivers[1].name, "Two");
+        std::strcpy(e.receivers[1].address, "two@example.com");
+        e.attachment = 1;
+        e.interval = 2;
+        e.smtpPort = 587;
+    }
+    void OnPage(int index, const std::function<void(HWND dialog, HWND page)>& steps) {
+        InDialog([&] { return OpenEmailSetDialog(Host()); }, [&](HWND dialog) {
+            ShowPage(dialog, index);
+            steps(dialog, Page(dialog, index));
+        });
+    }
+};
+
+TEST(EmailAddress, Checks) {
+    const struct {
+        const char* text;
+        int valid;
+    } cases[] = {{"", 1},     {"a@b", 1},      {"first.last-1_x@mail.example.org", 1},
+                 {"@b", 0},   {"a@", 0},       {"ab", 0},
+                 {"a b@c", 0}, {"a@b;c", 0}};
+    for (const auto& c : cases) EXPECT_EQ(IsValidEmailAddress(c.text), c.valid) << c.text;
+    // The server name is lower-cased within its field, terminated or not.
+    char server[32];
+    std::memcpy(server, "SMTP.GMAIL.COM", 15);
+    EXPECT_EQ(IsSslSmtpServer(server, sizeof server), 1);
+    EXPECT_STREQ(server, "smtp.gmail.com");
+    char full[32];
+    std::memset(full, 'A', sizeof full);
+    EXPECT_EQ(IsSslSmtpServer(full, sizeof full), 0);
+    EXPECT_EQ(full[31], 'a');
+    char empty[4] = {};
+    EXPECT_EQ(IsSslSmtpServer(empty, sizeof empty), 0);
+}
+
+TEST_F(EmailSetTest, TheBasicPageShowsTheRecordWithoutThePassword) {
+    OnPage(kBasic, [&](HWND dialog, HWND page) {
+        EXPECT_EQ(GetWindowCaption(dialog), Caption("netset", "email"));
+        EXPECT_TRUE(Checked(page, IDC_EMAIL_AUTH));
+        EXPECT_EQ(Text(page, IDC_EMAIL_USER), "mailer");
+        EXPECT_EQ(Text(page, IDC_EMAIL_PASSWORD), "");
+        EXPECT_EQ(Text(page, IDC_EMAIL_SERVER), "mail.example.com");
+        EXPECT_EQ(Text(page, IDC_EMAIL_SENDER_ADDR), "nvr@example.com");
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_ADDR), "one@example.com");
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_SEL), Caption("netset", "email_base_reciever") + " 1");
+        // One byte of each 32- and 48-byte field stays for its end.
+        for (int id : {IDC_EMAIL_USER, IDC_EMAIL_PASSWORD, IDC_EMAIL_SERVER, IDC_EMAIL_SENDER_NAME,
+                       IDC_EMAIL_RECEIVER_NAME})
+            EXPECT_EQ(SendDlgItemMessage(page, id, EM_GETLIMITTEXT, 0, 0), 31) << id;
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_EMAIL_RECEIVER_ADDR, EM_GETLIMITTEXT, 0, 0), 47);
+    });
+}
+
+TEST_F(EmailSetTest, ApplyStoresTheFieldsAndKeepsAnUntypedPassword) {
+    EngineCallLog log;
+    OnPage(kBasic, [&](HWND, HWND page) {
+        SetText(page, IDC_EMAIL_SENDER_NAME, "Front door");
+        SetText(page, IDC_EMAIL_RECEIVER_NAME, "One");
+        Press(page, IDC_NET_APPLY);
+    });
+    ASSERT_EQ(g_netEngine.emailWrites.size(), 1u);
+    const EmailConfig& w = g_netEngine.emailWrites[0];
+    EXPECT_STREQ(w.senderName, "Front door");
+    EXPECT_STREQ(w.receivers[0].name, "One");
+    EXPECT_STREQ(w.receivers[1].address, "two@example.com");
+    EXPECT_EQ(std::memcmp(w.password, "a-32-byte-password-fills-it-all!", 32), 0);
+    EXPECT_EQ(w.smtpPort, 587) << "the advanced page's fields stay";
+    EXPECT_EQ(g_netEngine.saves, 1);
+    for (const EngineCallRecord& r : log.Take())
+        if (r.op == "EngineSetEmailConfig") EXPECT_EQ(r.args.at(1).find("612d33322d62797465"), std::string::npos);
+    // A typed password replaces it; unticking authentication stores the
+    // flag without reading user and password.
+    OnPage(kBasic, [&](HWND, HWND page) {
+        SetText(page, IDC_EMAIL_PASSWORD, "new");
+        Press(page, IDC_NET_OK);
+    });
+    EXPECT_STREQ(g_netEngine.emailWrites.back().password, "new");
+    OnPage(kBasic, [&](HWND, HWND page) {
+        SetCheck(page, IDC_EMAIL_AUTH, false);
+        EXPECT_FALSE(Enabled(page, IDC_EMAIL_USER));
+        SetText(page, IDC_EMAIL_USER, "ignored");
+        Press(page, IDC_NET_OK);
+    });
+    EXPECT_EQ(g_netEngine.emailWrites.back().authentication, 0);
+    EXPECT_STREQ(g_netEngine.emailWrites.back().user, "mailer");
+}
+
+TEST_F(EmailSetTest, ReceiversAreKeptApart) {
+    OnPage(kBasic, [&](HWND, HWND page) {
+        SetText(page, IDC_EMAIL_RECEIVER_ADDR, "first@example.com");
+        Select(page, IDC_EMAIL_RECEIVER_SEL, 1);
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_NAME), "Two");
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_ADDR), "two@example.com");
+        Select(page, IDC_EMAIL_RECEIVER_SEL, 2);
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_ADDR), "");
+        // A bad address refuses the switch and stays as typed.
+        SetText(page, IDC_EMAIL_RECEIVER_ADDR, "bad address@x");
+        AnswerNextBox(IDOK);
+        Select(page, IDC_EMAIL_RECEIVER_SEL, 0);
+        EXPECT_EQ(Selected(page, IDC_EMAIL_RECEIVER_SEL), 2);
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_ADDR), "bad address@x");
+        SetText(page, IDC_EMAIL_RECEIVER_ADDR, "third@example.com");
+        Select(page, IDC_EMAIL_RECEIVER_SEL, 0);
+        EXPECT_EQ(Text(page, IDC_EMAIL_RECEIVER_ADDR), "first@example.com");
+        Press(page, IDC_NET_OK);
+    });
+    EXPECT_EQ(Boxes().size(), 1u);
+    ASSERT_EQ(g_netEngine.emailWrites.size(), 1u);
+    const EmailConfig& w = g_netEngine.emailWrites[0];
+    EXPECT_STREQ(w.receivers[0].address, "first@example.com");
+    EXPECT_STREQ(w.receivers[1].address, "two@example.com");
+    EXPECT_STREQ(w.receivers[2].address, "third@example.com");
+}
+
+TEST_F(EmailSetTest, FieldChecksAndTheTestButton) {
+    const struct {
+        int id;
+        const char* text;
+        int button;
+        const char* key;
+    } cases[] = {
+        {IDC_EMAIL_SENDER_ADDR, "@example.com", IDC_NET_OK, "email_base_senderaddr"},
+        {IDC_EMAIL_RECEIVER_ADDR, "nobody", IDC_NET_OK, "email_base_recieveraddr"},
+        {IDC_EMAIL_SERVER, "", IDC_EMAIL_TEST, "email_base_server"},
+        {IDC_EMAIL_USER, "", IDC_EMAIL_TEST, "email_base_user"},
+        {IDC_EMAIL_SENDER_ADDR, "", IDC_EMAIL_TEST, "email_base_senderaddr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        AnswerNextBox(IDOK);
+        OnPage(kBasic, [&](HWND dialog, HWND page) {
+            SetText(page, c.id, c.text);
+            Press(page, c.button);
+            EXPECT_TRUE(IsWindow(dialog));
+            EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, c.id));
+        });
+        EXPECT_NE(LastBox().find(Caption("netset", c.key)), std::string::npos) << LastBox();
+    }
+    // No receiver address at all: the test refuses, saving accepts.
+    for (EmailReceiver& r : g_netEngine.email.receivers) r.address[0] = '\0';
+    AnswerNextBox(IDOK);
+    OnPage(kBasic, [&](HWND, HWND page) {
+        Press(page, IDC_EMAIL_TEST);
+        Press(page, IDC_NET_OK);
+    });
+    EXPECT_NE(LastBox().find(Caption("netset", "email_base_recieveraddr")), std::string::npos);
+    EXPECT_EQ(g_netEngine.emailWrites.size(), 1u) << "only the save wrote";
+}
+
+TEST_F(EmailSetTest, PortAndSslFollowTheServer) {
+    const struct {
+        const char* from;
+        const char* to;
+        int port;
+        int ssl;
+    } cases[] = {
+        {"mail.example.com", "SMTP.Gmail.com", 465, 1},
+        {"smtp.gmail.com", "mail.example.com", 25, 0},
+        {"mail.example.com", "other.example.com", 587, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::strcpy(g_netEngine.email.smtpServer, c.from);
+        g_netEngine.email.smtpPort = 587;
+        g_netEngine.email.ssl = 0;
+        OnPage(kAdvanced, [&](HWND dialog, HWND) {
+            ShowPage(dialog, kBasic);
+            HWND page = Page(dialog, kBasic);
+            SetText(page, IDC_EMAIL_SERVER, c.to);
+            Press(page, IDC_NET_APPLY);
+            HWND advanced = Page(dialog, kAdvanced);
+            EXPECT_EQ(Text(advanced, IDC_EMAIL_PORT), std::to_string(c.port));
+            EXPECT_EQ(Checked(advanced, IDC_EMAIL_SSL), c.ssl == 1);
+        });
+        const EmailConfig& w = g_netEngine.emailWrites.back();
+        EXPECT_EQ(w.smtpPort, c.port);
+        EXPECT_EQ(w.ssl, c.ssl);
+    }
+    EXPECT_STREQ(g_netEngine.email.smtpServer, "other.example.com");
+}
+
+TEST_F(EmailSetTest, TheAdvancedPageStoresTheIntervalIndexAndChecksThePort) {
+    OnPage(kAdvanced, [&](HWND, HWND page) {
+        EXPECT_TRUE(Checked(page, IDC_EMAIL_ATTACH));
+        EXPECT_EQ(Selected(page, IDC_EMAIL_INTERVAL), 2);
+        EXPECT_EQ(Text(page, IDC_EMAIL_INTERVAL), Caption("netset", "capture_interval_4"));
+        EXPECT_EQ(Text(page, IDC_EMAIL_PORT), "587");
+        Press(page, IDC_NET_APPLY);
+    });
+    ASSERT_EQ(g_netEngine.emailWrites.size(), 1u);
+    EXPECT_EQ(g_netEngine.emailWrites[0].interval, 2) << "unchanged";
+    OnPage(kAdvanced, [&](HWND, HWND page) {
+        Select(page, IDC_EMAIL_INTERVAL, 3);
+        SetCheck(page, IDC_EMAIL_SSL, true);
+        SetText(page, IDC_EMAIL_PORT, "2525abc");
+        Press(page, IDC_NET_OK);
+    });
+    ASSERT_EQ(g_netEngine.emailWrites.size(), 2u);
+    EXPECT_EQ(g_netEngine.emailWrites[1].interval, 3);
+    EXPECT_EQ(g_netEngine.emailWrites[1].ssl, 1);
+    EXPECT_EQ(g_netEngine.emailWrites[1].smtpPort, 2525);
+    for (const char* port : {"0", "65536", ""}) {
+        AnswerNextBox(IDOK);
+        OnPage(kAdvanced, [&](HWND dialog, HWND page) {
+            SetText(page, IDC_EMAIL_PORT, port);
+            Press(page, IDC_NET_OK);
+            EXPECT_TRUE(IsWindow(dialog));
+        });
+        EXPECT_NE(LastBox().find(Caption("netset", "email_adv_smtpport")), std::string::npos) << port;
+    }
+    EXPECT_EQ(g_netEngine.emailWrites.size(), 2u);
+}
+
+TEST_F(EmailSetTest, ARefusedWriteKeepsThePagesOpen) {
+    for (int result : {-6, -1}) {
+        g_netEngine.setResult = result;
+        for (int index : {kBasic, kAdvanced}) {
+            SCOPED_TRACE(std::to_string(result) + " page " + std::to_string(index));
+            AnswerNextBox(IDOK);
+            OnPage(index, [&](HWND dialog, HWND page) {
+                Press(page, IDC_NET_OK);
+                EXPECT_TRUE(IsWindow(dialog));
+            });
+            EXPECT_EQ(LastBox(), Caption("recordset", "setparamerror"));
+        }
+    }
+    EXPECT_EQ(g_netEngine.saves, 0);
+}
+
+}  // namespace
