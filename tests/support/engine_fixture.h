@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "gui_engine.h"
@@ -40,6 +41,30 @@ public:
 private:
     Fn EngineOps::*slot_;
     Fn saved_;
+};
+
+// Any number of EngineOverride, of any operations, held together: each is
+// undone when the set goes (in the reverse order of Add).
+class EngineOverrideSet {
+public:
+    template <class Fn>
+    void Add(Fn EngineOps::*slot, Fn fn) {
+        held_.push_back(std::make_unique<Held<Fn>>(slot, fn));
+    }
+    ~EngineOverrideSet() {
+        while (!held_.empty()) held_.pop_back();
+    }
+
+private:
+    struct Slot {
+        virtual ~Slot() = default;
+    };
+    template <class Fn>
+    struct Held : Slot {
+        EngineOverride<Fn> o;
+        Held(Fn EngineOps::*s, Fn f) : o(s, f) {}
+    };
+    std::vector<std::unique_ptr<Slot>> held_;
 };
 
 // Records engine calls for the life of the object.

@@ -12,7 +12,6 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
-#include "picture_set_sheet.h"
 #include "preview_input.h"
 #include "preview_window.h"
 #include "shared_screen_state.h"
@@ -28,25 +27,9 @@ SeamValues g_seams;
 std::mutex g_callsLock;
 std::vector<std::string> g_calls;
 
-void Record(const char* name) { RecordSeamCall(name); }
-
 }  // namespace
 
 int* GetRecordSearchChannels() { return g_seams.recordSearchChannels; }
-
-#define SCREEN_SEAM_DEFINE(Name) \
-    int Name(HWND) {             \
-        RecordSeamCall(#Name);   \
-        return 0;                \
-    }
-SCREEN_SEAM_OPENERS(SCREEN_SEAM_DEFINE)
-#undef SCREEN_SEAM_DEFINE
-
-int OpenCameraSourceDialog(HWND owner) {
-    Record("OpenCameraSourceDialog");
-    SetIpcEditChannel(1, 1);
-    return OpenPictureSetDialog(owner);
-}
 
 void RecordSeamCall(const char* name) {
     std::lock_guard lock(g_callsLock);

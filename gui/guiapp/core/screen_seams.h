@@ -2,13 +2,8 @@
 // helpers. Each keeps the name and the contract of the real function and is
 // replaced (removed from screen_seams.cpp) when its screen lands:
 //   - the record search's channel list (GetRecordSearchChannels), kept
-//     here until the playback state holds it;
-//   - the screens the main, maintenance and settings menus open (each runs
-//     nothing and answers 0);
-//   - the camera source: OpenCameraSourceDialog hands channel 1 over to the
-//     picture settings (SetIpcEditChannel (1, 1)) and opens them, as the
-//     camera source does for its first channel.
-// Each stand-in of the last two groups records its call (TakeSeamCalls).
+//     here until the playback state holds it.
+// A stand-in records its call (TakeSeamCalls).
 #pragma once
 
 #include <string>
@@ -16,9 +11,11 @@
 
 #include "common.h"
 // Openers that were stand-ins here, for the screens still calling them
-// through this header (the start-up wizard's network page).
+// through this header.
+#include "camera_source_dialog.h"
 #include "email_set_dialog.h"
 #include "net_set_dialog.h"
+#include "preview_set_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "playback_bar.h"
@@ -30,17 +27,6 @@
 // first GetRecordSearchChannelCount() used (record_search_state.h).
 enum { RECORD_SEARCH_CHANNELS = 48 };
 int* GetRecordSearchChannels();
-
-
-// Screens the menus open, modal over owner; each answers 0.
-#define SCREEN_SEAM_OPENERS(X) \
-    X(OpenPreviewSetDialog)
-#define SCREEN_SEAM_DECLARE(Name) int Name(HWND owner);
-SCREEN_SEAM_OPENERS(SCREEN_SEAM_DECLARE)
-#undef SCREEN_SEAM_DECLARE
-
-// The camera source, modal over owner; what the picture settings return.
-int OpenCameraSourceDialog(HWND owner);
 
 
 // A stand-in's call, by its name (any thread).

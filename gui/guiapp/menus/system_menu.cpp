@@ -4,6 +4,7 @@
 #include <array>
 
 #include "alarm_source_dialog.h"
+#include "camera_source_dialog.h"
 #include "app_messages.h"
 #include "exception_set_dialog.h"
 #include "control.h"
@@ -20,6 +21,7 @@
 #include "screen_dialog.h"
 #include "rs232_set_dialog.h"
 #include "picture_set_sheet.h"
+#include "preview_set_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_set_dialog.h"

@@ -1,8 +1,8 @@
 // The wizard's IP-camera page, the last of the walk: the way to the camera
 // source (see start_guide.h).
+#include "camera_source_dialog.h"
 #include "config.h"
 #include "guide_page_kit.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "start_guide.h"
 #include "window.h"

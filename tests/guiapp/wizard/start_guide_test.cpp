@@ -429,8 +429,10 @@ TEST_F(StartGuideTest, EachSetButtonOpensItsScreen) {
                     });
                     ClickControl(net, IDC_GUIDE_SET);
                     Next(net, [&](HWND ipc) {
-                        // The camera source's stand-in goes on to the picture settings.
-                        OnNextDialog([&](HWND screen) { SendMessage(screen, MSG_CLOSE, 0, 0); });
+                        OnNextDialog([&](HWND screen) {
+                            opened.push_back("camera source");
+                            SendMessage(screen, MSG_CLOSE, 0, 0);
+                        });
                         ClickControl(ipc, IDC_GUIDE_SET);
                         EXPECT_EQ(GetCamSourceEditable(), 0);
                         EXPECT_TRUE(IsWindow(ipc));
@@ -440,8 +442,8 @@ TEST_F(StartGuideTest, EachSetButtonOpensItsScreen) {
             });
         });
     });
-    EXPECT_EQ(opened, (std::vector<std::string>{"disk manager", "record settings from 2", "network settings"}));
-    EXPECT_EQ(TakeSeamCalls(), (std::vector<std::string>{"OpenCameraSourceDialog"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"disk manager", "record settings from 2", "network settings",
+                                                "camera source"}));
     ExpectEnded();
 }
 
