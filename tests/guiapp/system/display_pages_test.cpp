@@ -237,7 +237,9 @@ TEST_F(DisplayPagesTest, NamesAndNumbersAreCheckedBeforeAnythingIsStored) {
         EXPECT_EQ(stored, !*c.hint);
         if (!*c.hint) {
             // (The engine names a device whose name is empty itself.)
-            if (*c.name) EXPECT_EQ(std::string(Stored().deviceName), c.name);
+            if (*c.name) {
+                EXPECT_EQ(std::string(Stored().deviceName), c.name);
+            }
             continue;
         }
         ASSERT_EQ(Boxes().size(), boxes + 1);

@@ -197,7 +197,9 @@ TEST_F(StartGuideTest, CancelAnsweredNoKeepsThePageAndYesEndsTheWizard) {
             AnswerNextBox(IDNO);
             ClickControl(page, IDCANCEL);
             EXPECT_TRUE(IsWindow(page));
-            if (level == 3) EXPECT_EQ(SendDlgItemMessage(page, IDC_GUIDE_DATE_FORMAT, CB_GETCURINDEX, 0, 0), 1);
+            if (level == 3) {
+                EXPECT_EQ(SendDlgItemMessage(page, IDC_GUIDE_DATE_FORMAT, CB_GETCURINDEX, 0, 0), 1);
+            }
             EXPECT_TRUE(Ops(log, {"EngineSaveParams", "EngineSetDeviceConfig"}).empty());
             AnswerNextBox(IDYES);
             ClickControl(page, IDCANCEL);
@@ -298,8 +300,8 @@ TEST_F(StartGuideTest, ANewPasswordTypedTwiceIsStoredAndTwoDifferentOnesAreNot) 
         EXPECT_EQ(onward, c.onward);
         EXPECT_EQ(AdminPassword(), c.stored);
         const auto ops = Ops(log, {"EngineSetUserConfig", "EngineSaveParams"});
-        if (c.onward) EXPECT_EQ(ops, (std::vector<std::string>{"EngineSetUserConfig", "EngineSaveParams"}));
-        else EXPECT_TRUE(ops.empty());
+        const std::vector<std::string> stored{"EngineSetUserConfig", "EngineSaveParams"};
+        EXPECT_EQ(ops, c.onward ? stored : std::vector<std::string>{});
     }
 }
 
