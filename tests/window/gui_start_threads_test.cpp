@@ -3,6 +3,9 @@
 // stop; a failing step reports its line and result and leaves nothing
 // running; the event thread's conversion of low-level events.
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -93,6 +96,33 @@ TEST_F(GuiStart, SecondStartAfterAStopWorks) {
         EXPECT_EQ(ReinitDesktopEx(FALSE), 1);
         TerminateGUI(0);
     }
+}
+
+// A full-screen main window cannot be destroyed, so its thread's cleanup
+// never runs: the stop still takes what waits in the thread's queue (more
+// notify messages than the block heap has slots, so some are separate
+// allocations), and the leak checker finds nothing of it.
+TEST_F(GuiStart, TheStopFreesWhatWaitsForAThreadWhoseFullScreenWindowStayed) {
+    OutputCapture capture;
+    ASSERT_EQ(InitGUI(0, nullptr), 0);
+    MainWindowCreateInfo info{};
+    info.Caption = "";
+    info.ExStyle = EXSTYLE_FULLSCREEN;
+    info.Hosting = __gui_hwnd_desktop;
+    info.WinProc = DefaultMainWinProc;
+    info.Right = 1024;
+    info.Bottom = 768;
+    HWND full = CreateMainWindow(&info);
+    ASSERT_NE(full, HWND_INVALID);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(SendNotifyMessage(full, MSG_USER, i, 0), 0);
+    EXPECT_FALSE(DestroyMainWindow(full));
+    MainWindowThreadCleanup(full);
+    TerminateGUI(0);
+    capture.Take();
+    EXPECT_NE(capture.Err().find("not destroyed yet"), std::string::npos);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 // The window system needs nothing of the application: on its own stand-ins

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "window/message_queue.h"
 
@@ -74,6 +75,17 @@ BOOL InitThreadTable() {
 
 void TerminateThreadTable() {
     InvalidateThreadInfoCache();
+    // A thread whose first main window was never cleaned up (a full-screen
+    // window cannot be destroyed) still has its record here, with whatever
+    // its queue holds: they go as the thread's own cleanup would have sent
+    // them. Every thread has stopped by now.
+    std::vector<ThreadInfo*> left;
+    if (g_threadTable) {
+        for (uint32_t i = 0; i < g_threadTable->bucketCount; ++i)
+            for (HashNode* node = g_threadTable->buckets[i]; node; node = node->next)
+                left.push_back(static_cast<ThreadInfo*>(node->value));
+    }
+    for (ThreadInfo* info : left) FreeThreadInfo(info);
     HashTableDestroy(g_threadTable);
     g_threadTable = nullptr;
 }
