@@ -99,9 +99,9 @@ TEST_F(GuiStart, SecondStartAfterAStopWorks) {
 }
 
 // A full-screen main window cannot be destroyed, so its thread's cleanup
-// never runs: the stop still takes what waits in the thread's queue (more
-// notify messages than the block heap has slots, so some are separate
-// allocations), and the leak checker finds nothing of it.
+// never runs: the stop still frees the notify messages that wait in the
+// thread's queue (more than the block heap has slots, so some are separate
+// allocations), and the leak checker finds nothing of them.
 TEST_F(GuiStart, TheStopFreesWhatWaitsForAThreadWhoseFullScreenWindowStayed) {
     OutputCapture capture;
     ASSERT_EQ(InitGUI(0, nullptr), 0);

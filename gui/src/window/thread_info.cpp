@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <atomic>
 #include <cstdlib>
-#include <vector>
 
 #include "window/message_queue.h"
 
@@ -73,19 +72,36 @@ BOOL InitThreadTable() {
     return g_threadTable != nullptr;
 }
 
+namespace {
+
+// The notify messages that wait in a queue go back to their heap, under the
+// queue's mutex: its thread may still be reading it.
+void ReleaseWaitingNotifications(MessageQueue* queue) {
+    pthread_mutex_lock(&queue->mutex);
+    QMSG* node = queue->notifyHead;
+    queue->notifyHead = queue->notifyTail = nullptr;
+    pthread_mutex_unlock(&queue->mutex);
+    while (node) {
+        QMSG* next = node->next;
+        BlockDataFree(&g_freeQMSGList, node);
+        node = next;
+    }
+}
+
+}  // namespace
+
 void TerminateThreadTable() {
     InvalidateThreadInfoCache();
     // A thread whose first main window was never cleaned up (a full-screen
-    // window cannot be destroyed) still has its record here, with whatever
-    // its queue holds: they go as the thread's own cleanup would have sent
-    // them. Every thread has stopped by now.
-    std::vector<ThreadInfo*> left;
+    // window cannot be destroyed) is still listed, and notify messages sent
+    // to it may wait unread: they would outlive the heap they came from.
+    // The record and its queue stay, as its window still names them.
     if (g_threadTable) {
         for (uint32_t i = 0; i < g_threadTable->bucketCount; ++i)
             for (HashNode* node = g_threadTable->buckets[i]; node; node = node->next)
-                left.push_back(static_cast<ThreadInfo*>(node->value));
+                if (auto* info = static_cast<ThreadInfo*>(node->value); info && info->queue)
+                    ReleaseWaitingNotifications(info->queue);
     }
-    for (ThreadInfo* info : left) FreeThreadInfo(info);
     HashTableDestroy(g_threadTable);
     g_threadTable = nullptr;
 }
