@@ -260,32 +260,22 @@ void Format(HWND dialog) {
     NormalCursor();
 }
 
-bool NoBarOnEitherOutput() {
-    return GetPlaybackBarWindowEx(3) == HWND_INVALID && GetPlaybackBarWindowEx(1) == HWND_INVALID;
+struct LocalFileStart {
+    int output;
+    int handle;
+};
+
+int StartLocalFileOnce(void* context) {
+    auto* start = static_cast<LocalFileStart*>(context);
+    return EnginePlaybackStartLocalFile(g_deviceFile.path, start->output, &start->handle);
 }
 
 // The local file's start with the IP-channel retry: 0, or the error shown.
 int StartLocalFile(HWND dialog, int output) {
-    int handle = 0;
     EnginePlaybackInit(output);
     SetSelectedPlaybackChannelCount(1);
-    EnterPlaybackMode();
-    int r = EnginePlaybackStartLocalFile(g_deviceFile.path, output, &handle);
-    if (r == 0) return 0;
-    LeavePlaybackMode();
-    if (r != -8) {
-        ShowPlaybackError(dialog, r);
-        return r;
-    }
-    if (AskHintNoSwitch(dialog, "playback", "playback_err_closeipc") != IDYES) return r;
-    r = EnginePlaybackStartLocalFile(g_deviceFile.path, output, &handle);
-    HideIpChannelsForPlayback(1);
-    EnterPlaybackMode();
-    if (r == 0) return 0;
-    LeavePlaybackMode();
-    ShowPlaybackError(dialog, r);
-    if (NoBarOnEitherOutput()) HideIpChannelsForPlayback(0);
-    return r;
+    LocalFileStart start{output, 0};
+    return StartFileWithIpRetry(dialog, StartLocalFileOnce, &start);
 }
 
 void HideIfOpen(HWND hwnd) {

@@ -429,6 +429,26 @@ int RetryWithIpChannelsClosed(HWND window, int (*start)()) {
     return result;
 }
 
+int StartFileWithIpRetry(HWND window, int (*start)(void* context), void* context) {
+    EnterPlaybackMode();
+    int result = start(context);
+    if (result == 0) return 0;
+    LeavePlaybackMode();
+    if (result != PLAYBACK_ERR_CLOSE_IPC) {
+        ShowPlaybackError(window, result);
+        return result;
+    }
+    if (AskHintNoSwitch(window, kSection, "playback_err_closeipc") != IDYES) return result;
+    result = start(context);
+    HideIpChannelsForPlayback(1);
+    EnterPlaybackMode();
+    if (result == 0) return 0;
+    LeavePlaybackMode();
+    ShowPlaybackError(window, result);
+    if (!AnyPlaybackBar()) HideIpChannelsForPlayback(0);
+    return result;
+}
+
 int AskSaveClipRights(HWND /*bar*/) {
     // 48 names of at most 3 characters ("A16", "D32") each.
     char permitted[48 * 4 + 1] = {};

@@ -246,25 +246,7 @@ void HideIfOpen(HWND hwnd) {
 
 // The single-channel start with the IP-channel retry: 0 or the error shown.
 int StartSingleFile(HWND dialog) {
-    EnterPlaybackMode();
-    int r = RestartFilePlayback();
-    if (r == 0) return 0;
-    LeavePlaybackMode();
-    if (r != -8) {
-        ShowPlaybackError(dialog, r);
-        return r;
-    }
-    if (AskHintNoSwitch(dialog, "playback", "playback_err_closeipc") != IDYES) return r;
-    const int r2 = RestartFilePlayback();
-    HideIpChannelsForPlayback(1);
-    EnterPlaybackMode();
-    if (r2 == 0) return 0;
-    LeavePlaybackMode();
-    ShowPlaybackError(dialog, r2);
-    if (GetPlaybackBarWindowEx(GetMainDispDev()) == HWND_INVALID &&
-        GetPlaybackBarWindowEx(GetMainDispDev() == 3 ? 1 : 3) == HWND_INVALID)
-        HideIpChannelsForPlayback(0);
-    return r2;
+    return StartFileWithIpRetry(dialog, [](void*) { return RestartFilePlayback(); }, nullptr);
 }
 
 }  // namespace
