@@ -707,6 +707,9 @@ void StopScreenHarness() {
     if (!g_harness.started) return;
     g_watchdog.Stop();
     RegisterKeyMsgHook(__gui_hwnd_desktop, g_harness.previousKeyHook);
+    // A live view made by a test starts the input helpers' threads: they end
+    // before the window system does, as they do when the program stops.
+    StopInputHelpers();
     TerminateExtendedControls();
     OutputCapture quiet;
     TerminateGUI(0);
