@@ -76,4 +76,12 @@ public:
         EngineCallLogTake();
     }
     std::vector<EngineCallRecord> Take() { return EngineCallLogTake(); }
+    // The window system's refresh thread reads the device's output settings
+    // on its own timer, whatever the test does: a check that nothing was
+    // asked of the engine leaves those reads out.
+    std::vector<EngineCallRecord> TakeWithoutRefreshReads() {
+        std::vector<EngineCallRecord> calls = EngineCallLogTake();
+        std::erase_if(calls, [](const EngineCallRecord& c) { return c.op == "EngineGetDeviceConfig"; });
+        return calls;
+    }
 };

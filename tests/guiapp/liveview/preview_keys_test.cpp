@@ -216,7 +216,8 @@ TEST_F(PreviewKeysTest, KeysBeforeTheGuiIsReadyAreDropped) {
     SetGuiReady(0);
     EngineCallLog log;
     Keys({153, 131, 132, KEY_RIGHT});
-    EXPECT_TRUE(log.Take().empty());
+    const auto calls = log.TakeWithoutRefreshReads();
+    EXPECT_TRUE(calls.empty()) << calls.front().op;
     EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_16);
     EXPECT_EQ(GetPendingChannelDigit(nullptr), 0);
     SetGuiReady(1);
