@@ -76,12 +76,15 @@ public:
         EngineCallLogTake();
     }
     std::vector<EngineCallRecord> Take() { return EngineCallLogTake(); }
-    // The window system's refresh thread reads the device's output settings
-    // on its own timer, whatever the test does: a check that nothing was
-    // asked of the engine leaves those reads out.
-    std::vector<EngineCallRecord> TakeWithoutRefreshReads() {
+    // The window system's refresh thread hands repainted rectangles to the
+    // engine and reads the output settings for them on its own timer,
+    // whatever the test does: a check that nothing was asked of the engine
+    // leaves those calls out.
+    std::vector<EngineCallRecord> TakeWithoutRefreshCalls() {
         std::vector<EngineCallRecord> calls = EngineCallLogTake();
-        std::erase_if(calls, [](const EngineCallRecord& c) { return c.op == "EngineGetDeviceConfig"; });
+        std::erase_if(calls, [](const EngineCallRecord& c) {
+            return c.op == "EngineRefreshDisplayRect" || c.op == "EngineGetDeviceConfig";
+        });
         return calls;
     }
 };

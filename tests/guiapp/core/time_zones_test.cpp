@@ -150,7 +150,7 @@ TEST_F(TimeZones, TheDateTimeTextAgreesWithTheShiftForZonesWithMinutes) {
     char out[DATE_TIME_TEXT_LEN];
     FormatDateTimeText(&value, 0, out);
     EXPECT_STREQ(out, "2024-01-01 00:00:00");
-    EXPECT_TRUE(log.TakeWithoutRefreshReads().empty());
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
 }
 
 TEST_F(TimeZones, TheDateFollowsTheConfiguredFormatAndTheSimulatedEngineGivesUtc) {

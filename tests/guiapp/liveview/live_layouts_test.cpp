@@ -125,7 +125,7 @@ TEST_F(LiveLayouts, SwitchingChangesNothingOnAnEmptyRowOrOutsideLiveView) {
     SetRow(3, 5, {3});
     SetScreenMode(SCREEN_MODE_PLAYBACK);
     EXPECT_EQ(SwitchLiveLayout(LIVE_LAYOUT_16), 0);
-    EXPECT_TRUE(log.TakeWithoutRefreshReads().empty());  // not even the rows are read
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());  // not even the rows are read
     EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_4);
 }
 
@@ -156,7 +156,7 @@ TEST_F(LiveLayouts, SteppingAPageCallsTheOperationAndPicksTheSelectedChannel) {
     SetSelectedTileChannel(3, 9);
     EngineCallLog log;
     StepLivePage(LIVE_LAYOUT_4, 3, EnginePreviewNextPage);
-    EXPECT_TRUE(log.TakeWithoutRefreshReads().empty());
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
     EXPECT_EQ(GetSelectedTileChannel(3), 9);
 }
 
@@ -183,7 +183,7 @@ TEST_F(LiveLayouts, OneChannelFullScreenRemembersTheMultiTileLayout) {
     SetScreenMode(SCREEN_MODE_ZOOM);
     EngineCallLog log;
     ShowChannelFullScreen(3);
-    EXPECT_TRUE(log.TakeWithoutRefreshReads().empty());
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
 }
 
 TEST_F(LiveLayouts, TheLayoutKeyCyclesByTheTotalChannelCount) {

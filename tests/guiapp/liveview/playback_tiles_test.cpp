@@ -110,7 +110,7 @@ TEST_F(InstantPlayback, AChannelARequestCannotCarryStartsNothing) {
     EngineCallLog log;
     EXPECT_EQ(StartInstantPlayback(49), -1);
     EXPECT_EQ(StartInstantPlayback(255), -1);
-    EXPECT_TRUE(log.TakeWithoutRefreshReads().empty());
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
     EXPECT_EQ(GetSelectedPlaybackChannelCount(), 3);
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 7);
 }

@@ -216,7 +216,7 @@ TEST_F(PreviewKeysTest, KeysBeforeTheGuiIsReadyAreDropped) {
     SetGuiReady(0);
     EngineCallLog log;
     Keys({153, 131, 132, KEY_RIGHT});
-    const auto calls = log.TakeWithoutRefreshReads();
+    const auto calls = log.TakeWithoutRefreshCalls();
     EXPECT_TRUE(calls.empty()) << calls.front().op;
     EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_16);
     EXPECT_EQ(GetPendingChannelDigit(nullptr), 0);

@@ -170,7 +170,7 @@ TEST_F(PanelOpenTest, AHandleThatIsNoOpenNoticeIsRefused) {
     EXPECT_EQ(ClosePanelOpenDialog(HWND_INVALID), -1);
     EXPECT_EQ(ClosePanelOpenDialog(nullptr), -1);
     EXPECT_EQ(ClosePanelOpenDialog(plain), -1);
-    EXPECT_TRUE(log.TakeWithoutRefreshReads().empty());
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
     EXPECT_TRUE(IsWindow(plain));
     // A close from outside by MSG_CLOSE stores nothing but empties the entry.
     RunModal([&] { return Open(); }, [&](HWND notice) { SendMessage(notice, MSG_CLOSE, 0, 0); });
