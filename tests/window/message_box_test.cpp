@@ -68,13 +68,6 @@ std::vector<Item> ItemsOf(HWND box) {
     return out;
 }
 
-std::vector<int> ButtonIds(HWND box) {
-    std::vector<int> out;
-    for (const Item& i : ItemsOf(box))
-        if (i.id != 0) out.push_back(i.id);
-    return out;
-}
-
 }  // namespace
 
 class MessageBoxTest : public ControlTest {

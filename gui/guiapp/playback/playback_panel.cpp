@@ -109,16 +109,15 @@ void ChannelName(int channel, char* out, size_t size, const char* fallback) {
     CopyFieldText(out, size, picture.name, sizeof picture.name);
 }
 
-int PanelListNotify(HWND list, int /*id*/, int code, DWORD_PTR row) {
-    if (code != LVN_CHECKED && code != LVN_UNCHECKED) return 0;
+void PanelListNotify(HWND list, int /*id*/, int code, DWORD_PTR row) {
+    if (code != LVN_CHECKED && code != LVN_UNCHECKED) return;
     SendMessage(list, LVM_SELECTITEM, static_cast<WPARAM>(row), 0);
     const HWND panel = CurrentPanel();
     const HWND calendar = Calendar(panel);
-    if (!IsWindowHandle(calendar)) return 0;
+    if (!IsWindowHandle(calendar)) return;
     MarkPanelCalendar(panel, static_cast<int>(SendMessage(calendar, MCM_GETCURYEAR, 0, 0)),
                       static_cast<int>(SendMessage(calendar, MCM_GETCURMONTH, 0, 0)));
     InvalidateRect(calendar, nullptr, FALSE);
-    return 0;
 }
 
 HWND CreatePageList(HWND page, const char* headingKey) {
@@ -128,7 +127,7 @@ HWND CreatePageList(HWND page, const char* headingKey) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C4000, 0, IDC_PANEL_LIST, 0, 0,
                                      client.right - client.left, client.bottom - client.top, page, 0);
     if (!IsWindowHandle(list)) return list;
-    SetNotificationCallback(list, reinterpret_cast<NOTIFPROC>(PanelListNotify));
+    SetNotificationCallback(list, PanelListNotify);
     const CtrlInfo* heading = FindMainRecord("searchrecord", headingKey);
     char text[64] = {};
     CopyTextCut(text, sizeof text, heading && heading->caption ? heading->caption : "");

@@ -248,10 +248,6 @@ void ShowSerialFields(HWND dialog, const PtzDecoderConfig& record) {
     Send(dialog, IDC_PTZSET_FLOW, CB_SETCURINDEX, record.flowControl);
 }
 
-void AddTexts(HWND box, std::initializer_list<const char*> texts) {
-    for (const char* text : texts) SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-}
-
 template <size_t N>
 void AddTexts(HWND box, const char* const (&texts)[N]) {
     for (const char* text : texts) SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));

@@ -317,7 +317,7 @@ LRESULT ChannelRightsPageProc(HWND page, int message, WPARAM wParam, LPARAM lPar
         const int id = static_cast<int>(wParam & 0xFFFF);
         if (id == IDCANCEL) {
             SendMessage(DialogOf(page), MSG_CLOSE, 0, 0);
-        } else if (id >= IDC_RIGHTS_CHANNEL_FIRST && id < IDC_RIGHTS_CHANNEL_FIRST + CHAN_RIGHT_KIND_COUNT) {
+        } else if (id >= IDC_RIGHTS_CHANNEL_FIRST && id < static_cast<int>(IDC_RIGHTS_CHANNEL_FIRST) + static_cast<int>(CHAN_RIGHT_KIND_COUNT)) {
             SetChanRightKind(id - IDC_RIGHTS_CHANNEL_FIRST);
             OpenChanRightDialog(page);
         }

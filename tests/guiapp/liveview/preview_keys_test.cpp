@@ -48,10 +48,6 @@ std::vector<std::string> Ops(const std::vector<EngineCallRecord>& calls, const s
     return CallTexts(CallsOf(calls, names));
 }
 
-bool Has(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // The disabled-channel hint of a channel name.
 std::string ChannelHint(const char* name) {
     char text[128] = {};

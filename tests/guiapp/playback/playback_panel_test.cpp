@@ -68,10 +68,6 @@ int IpChannels2And32(uint32_t* mask) {
     *mask = 1u << 1 | 1u << 31;
     return 0;
 }
-int IpChannels1To4(uint32_t* mask) {
-    *mask = 0xF;
-    return 0;
-}
 // Analog pictures have names; IP pictures cannot be read.
 int Pictures(int channel, PictureConfig* picture) {
     if (channel > 16) return -1;

@@ -30,12 +30,6 @@ int CountCalls(const std::vector<EngineCallRecord>& calls, const std::string& op
     return n;
 }
 
-std::vector<std::string> Ops(const std::vector<EngineCallRecord>& calls) {
-    std::vector<std::string> ops;
-    for (const EngineCallRecord& c : calls) ops.push_back(c.op);
-    return ops;
-}
-
 std::string Cell(HWND list, int row, int column) {
     char text[128] = "";
     ListViewSubItemInfo info{};
