@@ -244,7 +244,21 @@ void PaintPending() {
     HostFlush();
 }
 
+// Input sent before a box opened reaches its windows before the box is
+// answered, as it does under a hand slower than the desktop thread: the
+// power key's own key-down, routed after the key's question was posted,
+// must find the question still open.
+void CatchUpInput() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
+    while (g_harness.markersSeen.load() < g_harness.markersSent && std::chrono::steady_clock::now() < deadline) {
+        PaintPending();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    PaintPending();
+}
+
 void AnswerBox(HWND box) {
+    CatchUpInput();
     HarnessBox seen{GetWindowCaption(box) ? GetWindowCaption(box) : "", TextOfBox(box), 0};
     if (g_harness.boxScripts.empty()) {
         ADD_FAILURE() << "A message box nobody expected: \"" << seen.caption << "\": \"" << seen.text << "\"";

@@ -182,6 +182,7 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         int formatting, upgrading, flag;
         bool keyUp;
         int resolutionPending, mode;
+        LPARAM status = 0;
     };
     const Case ignored[] = {
         {"a format runs", 1, 0, 0, false, 0, SCREEN_MODE_LIVE},
@@ -189,6 +190,8 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         {"the power-key flag is set", 0, 0, 1, false, 0, SCREEN_MODE_LIVE},
         {"key-up", 0, 0, 0, true, 0, SCREEN_MODE_LIVE},
         {"a resolution awaits confirmation in the wizard", 0, 0, 0, false, 1, SCREEN_MODE_GUIDE},
+        // Held through an answered question, the key must not ask again.
+        {"the held key repeats", 0, 0, 0, false, 0, SCREEN_MODE_LIVE, KS_REPEATED},
     };
     static int formatting, upgrading;
     EngineOverride fmt(&EngineOps::IsFormatting, +[] { return formatting; });
@@ -201,7 +204,7 @@ TEST_F(DesktopKeys, ThePowerKeyIsIgnoredWhileBusyOrAlreadyDown) {
         SetResolutionPending(c.resolutionPending);
         SetScreenMode(c.mode);
         Settle();
-        Input(c.keyUp ? MSG_KEYUP : MSG_KEYDOWN, SC_POWER, 0);
+        Input(c.keyUp ? MSG_KEYUP : MSG_KEYDOWN, SC_POWER, c.status);
         EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 0);
         EXPECT_FALSE(SawKeyInput(live));
         EXPECT_EQ(GetPowerKeyDownFlag(), c.flag);

@@ -117,10 +117,12 @@ LRESULT OutputModeChanged(WPARAM wParam) {
 
 // ---- The power and output-switch keys ----
 
-// true: the key goes no further.
-bool PowerKeyDropped(int message) {
+// true: the key goes no further. The key acts on a press: a key held
+// through its question repeats, and a repeat asks nothing again.
+bool PowerKeyDropped(int message, DWORD status) {
     if (message == MSG_KEYUP) return true;
     if (message != MSG_KEYDOWN) return false;
+    if (status & KS_REPEATED) return true;
     if (g_enginePort.IsUpgrading() || g_enginePort.IsFormatting()) return true;
     if (IsCurrentOutputMain() && g_screenServices.GetResolutionPending() && GetScreenMode() == SCREEN_MODE_GUIDE)
         return true;
@@ -197,7 +199,7 @@ LRESULT KeyMessage(int message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (do_drag_drop_window(message, 0, 0)) return 0;
-    if (static_cast<int>(wParam) == SCANCODE_POWER && PowerKeyDropped(message)) return 0;
+    if (static_cast<int>(wParam) == SCANCODE_POWER && PowerKeyDropped(message, static_cast<DWORD>(lParam))) return 0;
     const DWORD status = static_cast<DWORD>(lParam);
     if (g_trackedPopupMenu && !TrackingMenuProc(g_trackedPopupMenu, message, wParam, lParam)) {
         CallKeyMsgHook(Desktop(), message, wParam, lParam);
