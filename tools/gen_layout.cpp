@@ -15,6 +15,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,8 @@ constexpr size_t kMaxWindowCaption = 31;
 constexpr size_t kMaxLine = 1022;
 constexpr int kLanguages = 16;
 constexpr const char* kSecondOutput = "720x576";
+constexpr const char* kFurtherLanguages =
+    "the captions of index 2 and up stand in tools/layout/languages/gui_value<N>.cfg";
 
 [[noreturn]] void Die(const std::string& where, const std::string& what) {
     std::fprintf(stderr, "gen_layout: %s: %s\n", where.c_str(), what.c_str());
@@ -60,10 +63,10 @@ const char* Charset(int index) {
     }
 }
 
-std::optional<std::string> Convert(std::string_view utf8, const char* charset) {
-    iconv_t cd = iconv_open(charset, "UTF-8");
+std::optional<std::string> Recode(std::string_view text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string in(utf8), out(in.size() * 4 + 8, '\0');
+    std::string in(text), out(in.size() * 4 + 8, '\0');
     char* src = in.data();
     char* dst = out.data();
     size_t srcLeft = in.size(), dstLeft = out.size();
@@ -73,6 +76,9 @@ std::optional<std::string> Convert(std::string_view utf8, const char* charset) {
     out.resize(out.size() - dstLeft);
     return out;
 }
+
+std::optional<std::string> Convert(std::string_view utf8, const char* charset) { return Recode(utf8, charset, "UTF-8"); }
+std::optional<std::string> ConvertFrom(std::string_view bytes, const char* charset) { return Recode(bytes, "UTF-8", charset); }
 
 bool IsAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -143,6 +149,29 @@ void CheckCaption(const Line& line, const std::string& caption) {
         Die(line.where, "a caption must hold no \"=\", \";\" or \"#\": " + caption);
     // A caption file line starting with "[" would read as a section header.
     if (!caption.empty() && caption[0] == '[') Die(line.where, "a caption must not start with \"[\"");
+}
+
+// The printf conversions of a caption, in order ("%d", "%02d", "%s", "%%").
+std::vector<std::string> Conversions(std::string_view text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        size_t j = i + 1;
+        while (j < text.size() && std::strchr("-+ #0", text[j]) != nullptr) ++j;
+        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) ++j;
+        while (j < text.size() && std::strchr("hlz", text[j]) != nullptr) ++j;
+        if (j < text.size() && std::strchr("diouxXcsfeEgGp%", text[j]) != nullptr) {
+            out.emplace_back(text.substr(i, j - i + 1));
+            i = j;
+        }
+    }
+    return out;
+}
+
+// A translation used as a format must take what the English one takes.
+void CheckConversions(const Line& line, const std::string& english, const std::string& caption) {
+    if (Conversions(english) != Conversions(caption))
+        Die(line.where, "a caption must hold the printf conversions of the English one (" + english + "): " + caption);
 }
 
 struct Record {
@@ -238,7 +267,7 @@ private:
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit))
             Die(line.where, "a window caption key is caption_lang<N>");
         const int index = std::stoi(digits);
-        if (index >= kLanguages) Die(line.where, "no language has that caption index");
+        if (index > 1) Die(line.where, kFurtherLanguages);
         CheckCaption(line, p.value);
         for (Line& c : Take()) w_.captionComments.push_back(c);
         w_.captions[index] = p.value;
@@ -270,7 +299,7 @@ private:
     void AddCaption(const Line& line, const Parsed& p, const std::string& base, int index) {
         Record& r = Current(line, base);
         if (!r.rect.empty()) Die(line.where, "captions stand before the rectangle");
-        if (index >= kLanguages) Die(line.where, "no language has that caption index");
+        if (index > 1) Die(line.where, kFurtherLanguages);
         if (r.captions.count(index)) Die(line.where, "a second caption of the same language");
         CheckCaption(line, p.value);
         for (Line& c : Take()) r.commentsBefore.push_back(c);
@@ -376,6 +405,71 @@ void ReadWindowFile(const fs::path& path, Sources& s) {
     if (reader) reader->Finish();
 }
 
+Window& FindWindow(Sources& s, const Line& line, const std::string& name) {
+    for (Window& w : s.windows)
+        if (w.name == name) return w;
+    Die(line.where, "no window section [" + name + "] in tools/layout/windows/");
+}
+
+// "[section]", then "control=caption" lines, in a language's caption source:
+// the captions of caption index N for the records of that window, by name.
+// caption_lang gives the window's own caption. A caption stands once.
+void AddLanguageCaption(Window& w, const Line& line, const Parsed& p, int index) {
+    CheckCaption(line, p.value);
+    if (p.name == "caption_lang") {
+        if (w.captions.count(index)) Die(line.where, "a second caption of window " + w.name);
+        w.captions[index] = p.value;
+        w.captionLines[index] = line;
+        return;
+    }
+    for (Record& r : w.records) {
+        if (r.name != p.name) continue;
+        if (r.captions.count(index)) Die(line.where, "a second caption of control " + p.name);
+        r.captions[index] = p.value;
+        r.captionLines[index] = line;
+        return;
+    }
+    Die(line.where, "window " + w.name + " has no control named " + p.name);
+}
+
+// tools/layout/languages/gui_value<N>.cfg: the head of caption file N
+// (comments and the language's own name), then its captions by window.
+void ReadLanguageFile(const fs::path& f, Sources& s) {
+    const std::string stem = f.stem().string();  // gui_value<N>
+    const std::string digits = stem.rfind("gui_value", 0) == 0 ? stem.substr(9) : std::string();
+    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        Die(f.string(), "a language source is named gui_value<N>.cfg");
+    const int index = std::stoi(digits);
+    if (index < 2 || index >= kLanguages) Die(f.string(), "caption files exist for indexes 2 to 15");
+    std::vector<Line>& head = s.languages[index];
+    Window* window = nullptr;
+    bool named = false;
+    for (const Line& line : ReadLines(f)) {
+        const std::string t = Trim(line.text);
+        if (window == nullptr && !t.empty() && t[0] != '#' && t[0] != '[') {
+            // The head: comments, then the name as a line of its own.
+            if (named) Die(line.where, "the head holds comments and the language's name only");
+            CheckCaption(line, t);
+            named = true;
+            head.push_back(line);
+            continue;
+        }
+        const Parsed p = Parse(line);
+        if (p.kind == Kind::Header) {
+            if (!named) Die(line.where, "the language's own name comes before the first window");
+            window = &FindWindow(s, line, p.name);
+            continue;
+        }
+        if (window == nullptr) {
+            if (!IsAscii(line.text)) Die(line.where, "comments are ASCII");
+            head.push_back(line);
+            continue;
+        }
+        if (p.kind == Kind::Key) AddLanguageCaption(*window, line, p, index);
+    }
+    if (!named) Die(f.string(), "no language name");
+}
+
 Sources ReadSources(const fs::path& dir) {
     Sources s;
     for (const char* out : {"1024x768", kSecondOutput})
@@ -388,14 +482,9 @@ Sources ReadSources(const fs::path& dir) {
     std::vector<fs::path> langs;
     if (fs::exists(dir / "languages"))
         for (const auto& e : fs::directory_iterator(dir / "languages"))
-            if (e.path().extension() == ".head") langs.push_back(e.path());
-    for (const fs::path& f : langs) {
-        const std::string stem = f.stem().string();  // gui_value<N>
-        if (stem.rfind("gui_value", 0) != 0) Die(f.string(), "a language head is named gui_value<N>.head");
-        const int index = std::stoi(stem.substr(9));
-        if (index < 2 || index >= kLanguages) Die(f.string(), "caption files exist for indexes 2 to 15");
-        s.languages[index] = ReadLines(f);
-    }
+            if (e.path().extension() == ".cfg") langs.push_back(e.path());
+    std::sort(langs.begin(), langs.end());
+    for (const fs::path& f : langs) ReadLanguageFile(f, s);
     return s;
 }
 
@@ -403,6 +492,8 @@ std::string Encode(const Line& line, const std::string& utf8, int index, const s
     const char* to = charset.empty() ? Charset(index) : charset.c_str();
     const auto out = Convert(utf8, to);
     if (!out) Die(line.where, std::string("a caption that ") + to + " cannot write: " + utf8);
+    const auto back = ConvertFrom(*out, to);
+    if (!back || *back != utf8) Die(line.where, std::string("a caption that does not read back from ") + to + ": " + utf8);
     return *out;
 }
 
@@ -446,6 +537,7 @@ void WriteWindow(std::ostream& out, const Window& w, bool second) {
     for (const Record& r : w.records) {
         WriteComments(out, r.commentsBefore);
         out << r.name << "=" << r.kind << "\n";
+        CheckConversions(r.captionLines.at(1), r.captions.at(0), r.captions.at(1));
         for (int index : {0, 1})
             out << r.name << "_cap" << index << "=" << Encode(r.captionLines.at(index), r.captions.at(index), index, r.charset)
                 << "\n";
@@ -502,11 +594,17 @@ std::string LayoutFile(const Sources& s, const std::string& output) {
 // window captions, then one line per control record of every window. A
 // caption not translated yet takes the English one.
 std::string CaptionFile(const Sources& s, int index, const std::vector<Line>& head) {
+    const std::string source = "tools/layout/languages/gui_value" + std::to_string(index) + ".cfg";
+    auto missing = [&](const std::string& window, const std::string& key) {
+        std::fprintf(stderr, "gen_layout: %s: no caption for [%s] %s (English stands in)\n", source.c_str(),
+                     window.c_str(), key.c_str());
+    };
     std::ostringstream out;
     out << kGeneratedNote;
     for (const Line& l : head) out << Encode(l, l.text, index) << "\n";
     out << "\n[winsCaptions]\n";
     for (const Window& w : s.windows) {
+        if (!w.captions.count(index)) missing(w.name, "caption_lang");
         const auto it = w.captions.count(index) ? w.captions.find(index) : w.captions.find(0);
         const Line& line = w.captionLines.at(it->first);
         const std::string caption = Encode(line, it->second, index);
@@ -516,11 +614,13 @@ std::string CaptionFile(const Sources& s, int index, const std::vector<Line>& he
     for (const Window& w : s.windows) {
         out << "\n[" << w.name << "]\n";
         for (const Record& r : w.records) {
+            if (!r.captions.count(index)) missing(w.name, r.name);
             const int from = r.captions.count(index) ? index : 0;
-            const std::string text = Encode(r.captionLines.at(from), r.captions.at(from), index);
+            const Line& line = r.captionLines.at(from);
+            CheckConversions(line, r.captions.at(0), r.captions.at(from));
             // A caption line is read up to its first blank before "=": an
             // empty or all-blank caption would read as an empty line.
-            out << text << "\n";
+            out << Encode(line, r.captions.at(from), index) << "\n";
         }
     }
     return out.str();

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The committed layout and caption files must be what tools/gen_layout writes
 # from tools/layout/ today: writes them again into a scratch folder and
-# compares, file by file, and fails on a caption file without a source.
+# compares, file by file, and fails on a caption file without a source and
+# on a language whose source leaves a caption to English.
 # Usage: layout_sources_check.sh <gen_layout> <scratch folder> <source tree>
 set -euo pipefail
 gen=$1 out=$2 top=$3
 rm -rf "$out"
-"$gen" "$top/tools/layout" "$out"
 status=0
+"$gen" "$top/tools/layout" "$out" 2>"$out.err" || { cat "$out.err"; exit 1; }
+if [ -s "$out.err" ]; then
+  head -n 20 "$out.err"
+  echo "$(wc -l <"$out.err") captions have no translation in tools/layout/languages/"
+  status=1
+fi
 for f in "$out"/conf/*.cfg "$out"/string/*.cfg; do
   rel=${f#"$out"/}
   cmp -s "$f" "$top/res/$rel" || { echo "res/$rel differs from its sources: run tools/gen_layout.sh"; status=1; }
