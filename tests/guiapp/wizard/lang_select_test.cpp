@@ -5,11 +5,16 @@
 // refuses putting the previous language back everywhere.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "config.h"
+#include "config/layout_internal.h"
 #include "control.h"
+#include "display_set_sheet.h"
 #include "engine_fixture.h"
 #include "gui_state.h"
 #include "lang_select_dialog.h"
@@ -18,6 +23,62 @@
 #include "temp_dir.h"
 
 namespace {
+
+// The captions of a language as its files on disk give them, independently
+// of the layout's reader: English and Chinese from the window sections of
+// the main file, every other language from its caption file, whose lines
+// stand in the order of the windows and of each window's records.
+class FileCaptions {
+public:
+    explicit FileCaptions(int index) : index_(index) {
+        if (index < 2) return;
+        std::ifstream file("../res/string/gui_value" + std::to_string(index) + ".cfg");
+        std::string line, section;
+        while (std::getline(file, line)) {
+            const size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line[first] == '[') {
+                section = line.substr(first + 1, line.find(']') - first - 1);
+                continue;
+            }
+            if (first != std::string::npos && (line[first] == '#' || line[first] == ';')) continue;
+            if (!section.empty()) lines_[section].emplace_back(first == std::string::npos ? std::string_view() : layout::CaptionOfLine(line));
+        }
+    }
+    std::string Window(const char* window) const {
+        if (index_ < 2) return MainValue(window, "caption_lang" + std::to_string(index_));
+        const layout::Database& db = layout::Db();
+        for (int w = 0; w < db.winCount; ++w)
+            if (std::strcmp(db.winNames[w], window) == 0) return Line("winsCaptions", w);
+        return "(no window " + std::string(window) + ")";
+    }
+    std::string Control(const char* window, const char* control) const {
+        if (index_ < 2) return MainValue(window, std::string(control) + "_cap" + std::to_string(index_));
+        const layout::Database& db = layout::Db();
+        for (int w = 0; w < db.winCount; ++w) {
+            if (std::strcmp(db.winNames[w], window) != 0) continue;
+            for (int r = 0; r < db.winInfos[w].controlnumber; ++r)
+                if (std::strcmp(db.ctrlInfos[db.ctrlFirst[w] + r].name, control) == 0) return Line(window, r);
+        }
+        return "(no control " + std::string(control) + ")";
+    }
+
+private:
+    static std::string MainValue(const char* section, const std::string& key) {
+        char value[256] = {};
+        if (GetValueFromEtcFile(ETCFILEPATH, section, key.c_str(), value, sizeof value) != ETC_OK)
+            return "(no " + key + ")";
+        return value;
+    }
+    std::string Line(const std::string& section, int place) const {
+        const auto it = lines_.find(section);
+        if (it == lines_.end() || place >= static_cast<int>(it->second.size()))
+            return "(no line " + std::to_string(place) + " in [" + section + "])";
+        return it->second[static_cast<size_t>(place)];
+    }
+
+    int index_;
+    std::map<std::string, std::vector<std::string>> lines_;
+};
 
 constexpr int kEnglish = 1;
 constexpr int kChinese = 2;
@@ -120,6 +181,44 @@ TEST_F(LangSelectTest, ChoosingChineseStoresItsCodeEverywhereAndSwitchesTheCapti
     EXPECT_EQ(StoredLanguage(), kEnglish);
     EXPECT_EQ(SystemInfo.language, kEnglish);
     EXPECT_EQ(Caption("commons", "OK"), englishOk);
+}
+
+// Every language of the list chosen in turn on the page, then English again:
+// nothing on standard error, the code stored everywhere, and the screens
+// opened after the switch speak the language as its file on disk has it
+// (the display settings' window caption, the page's own OK button).
+TEST_F(LangSelectTest, EveryLanguageOfTheListInTurnAndBackToEnglish) {
+    std::vector<int> indexes;
+    for (int index = 1; index < LANG_BOX_STRINGS; ++index) indexes.push_back(index);
+    indexes.push_back(0);
+    for (int index : indexes) {
+        const int code = LangIndexToCode(index);
+        SCOPED_TRACE("index " + std::to_string(index) + ", code " + std::to_string(code));
+        OutputCapture capture;
+        Choose(index + 1);
+        capture.Take();
+        EXPECT_EQ(capture.Err(), "");
+        EXPECT_EQ(FileLanguage(), code);
+        EXPECT_EQ(StoredLanguage(), code);
+        EXPECT_EQ(SystemInfo.language, code);
+        EXPECT_EQ(GetLangSwitchState(), 0);
+
+        const FileCaptions file(index);
+        RunModal([&] { return OpenDisplaySetDialog(Host()); }, [&](HWND sheet) {
+            const char* caption = GetWindowCaption(sheet);
+            EXPECT_EQ(std::string(caption ? caption : "(none)"), file.Window("displayset"));
+            SendMessage(sheet, MSG_CLOSE, 0, 0);
+        });
+        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+            HWND ok = GetDlgItem(page, IDOK);
+            const char* caption = ok != HWND_INVALID ? GetWindowCaption(ok) : nullptr;
+            EXPECT_EQ(std::string(caption ? caption : "(none)"), file.Control("commons", "OK"));
+            EXPECT_EQ(SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_GETCURINDEX, 0, 0), index + 1)
+                << "the list shows the language in use";
+            ClickControl(page, IDCANCEL);
+        });
+        EXPECT_EQ(Caption("displayset", "language"), file.Control("displayset", "language"));
+    }
 }
 
 // The language in use, a list without a selection and cancel store nothing
