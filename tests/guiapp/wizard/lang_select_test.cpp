@@ -1,12 +1,17 @@
 // The language page in the running window system: the code each entry
 // stores (device configuration, main configuration file, engine), the
 // language in use and a missing selection storing nothing, cancel, the
-// switch and back with the captions that follow it, and a switch the layout
-// refuses putting the previous language back everywhere.
+// switch and back with the captions that follow it, every language in turn,
+// a switch the layout refuses putting the previous language back
+// everywhere, and the stored language coming back with the next start.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +260,68 @@ TEST_F(LangSelectTest, ALanguageWithoutCaptionsOfItsOwnShowsEnglish) {
     EXPECT_EQ(Caption("commons", "OK"), englishOk);
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetLangSwitchState(), 0);
+}
+
+// The language the page writes into the main configuration file comes back
+// with the next start of the window system, over a copy of the resources:
+// the start reads the code again once the layout is built, every caption
+// is the language's own, the language list is whole ("langboxstring cfg
+// can't find !" never printed). Index 15, which the list does not offer,
+// is reached through the file alone.
+TEST(LanguageRestart, TheConfiguredLanguageComesBackWithTheNextStart) {
+    namespace fs = std::filesystem;
+    StopScreenHarness();
+    TempDir world;
+    const fs::path res = SVT_TEST_RES_DIR;
+    fs::create_directories(fs::path(world.Path()) / "run");
+    fs::create_directories(fs::path(world.Path()) / "res" / "conf");
+    for (const auto& entry : fs::directory_iterator(res)) {
+        if (entry.path().filename() == "conf") continue;
+        fs::create_directory_symlink(entry.path(), fs::path(world.Path()) / "res" / entry.path().filename());
+    }
+    for (const char* name : {"1024x768.cfg", "720x576.cfg"})
+        fs::copy_file(res / "conf" / name, fs::path(world.Path()) / "res" / "conf" / name);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir((fs::path(world.Path()) / "run").c_str()), 0);
+
+    for (int index : {6, 5, 15, 1, 0}) {
+        const int code = LangIndexToCode(index);
+        SCOPED_TRACE("index " + std::to_string(index) + ", code " + std::to_string(code));
+        // As the page stores it.
+        ASSERT_EQ(SetValueToEtcFile("../res/conf/1024x768.cfg", "menuinfo", "language", std::to_string(code).c_str()),
+                  ETC_OK);
+        SetCurDispDev(DISP_DEV_VGA);
+        SetMainDispDev(DISP_DEV_VGA);
+        SetCvbsDispDev(DISP_DEV_CVBS);
+        OutputCapture capture;
+        const int started = InitGUI(0, nullptr);
+        capture.Take();
+        ASSERT_EQ(started, 0) << capture.Err();
+        std::istringstream lines(capture.Err());
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.find("langboxstring"), std::string::npos) << line;
+            EXPECT_EQ(line.find("CFGFILE"), std::string::npos) << line;
+            EXPECT_EQ(line.find("file can not find"), std::string::npos) << line;
+        }
+        EXPECT_EQ(SystemInfo.language, code);
+        EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), code);
+        const FileCaptions file(index);
+        WinInfo info{};
+        ASSERT_EQ(GetWinInfo("displayset", &info), 1);
+        EXPECT_EQ(std::string(info.caption), file.Window("displayset"));
+        CtrlInfo* label = nullptr;
+        ASSERT_EQ(GetCtrlInfo("commons", "Cancel", &label), 1);
+        EXPECT_EQ(std::string(label->caption ? label->caption : "(none)"), file.Control("commons", "Cancel"));
+        for (int entry = 0; entry < LANG_BOX_STRINGS; ++entry) {
+            const char* name = nullptr;
+            ASSERT_EQ(GetLangBoxString(entry, &name), 1) << entry;
+            EXPECT_STRNE(name, "Default String") << entry;
+        }
+        OutputCapture quiet;
+        TerminateGUI(0);
+    }
+    EXPECT_EQ(chdir(cwd), 0);
 }
 
 TEST(LangSelectLayout, EveryLookedUpRecordExists) {
