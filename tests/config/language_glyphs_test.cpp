@@ -72,6 +72,8 @@ std::string MissingGlyph(const DevFont* df, const unsigned char* ch, int len, un
     }
 }
 
+std::string FontName(int slot) { return slot < 0 ? "list font" : "slot " + std::to_string(slot) + " font"; }
+
 // Walks the text as the text output does (the multi-byte charset first, the
 // single-byte one takes what it refuses) and adds a line for every
 // character without a real glyph in the device font that draws it.
@@ -88,22 +90,24 @@ void CheckText(const LogFont* font, int slot, const std::string& where, const ch
             df = font->sbc_devfont;
         } else {
             faults->push_back(where + ": byte " + std::to_string(bytes[pos]) + " at " + std::to_string(pos) +
-                              " is no character of the slot " + std::to_string(slot) + " font's charsets");
+                              " is no character of the " + FontName(slot) + "'s charsets");
             return;
         }
         const unsigned cp = df->charset_ops->to_unicode(bytes + pos, n);
         if (cp != '\t') {
             const std::string why = MissingGlyph(df, bytes + pos, n, cp);
             if (!why.empty())
-                faults->push_back(where + ": character \"" + Utf8(cp) + "\" " + Hex(cp) + " in slot " +
-                                  std::to_string(slot) + " font " + df->name + " (" + df->charset_ops->name +
+                faults->push_back(where + ": character \"" + Utf8(cp) + "\" " + Hex(cp) + " in " +
+                                  FontName(slot) + " " + df->name + " (" + df->charset_ops->name +
                                   "): " + why);
         }
         pos += n;
     }
 }
 
-class LanguageGlyphsTest : public EtcTest, public ::testing::WithParamInterface<int> {
+// The layout built from the project's files in English, the device fonts
+// loaded, the configuration files unloaded as after the start.
+class LanguageFontsTest : public EtcTest {
 protected:
     static void ResetEngine() {
         EngineCallLogStop();
@@ -125,7 +129,7 @@ protected:
         UnloadGuiEtcFiles();
     }
     void TearDown() override {
-        DestroySysFontSet(SwapSysFontSet(nullptr));
+        DestroySysLogFonts();
         UnloadTrueTypeFonts();
         UnloadRawBitmapFonts();
         ResetDevFontLists();
@@ -142,6 +146,8 @@ protected:
     MenuInfo savedMain_{};
     MenuInfo savedCvbs_{};
 };
+
+class LanguageGlyphsTest : public LanguageFontsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LanguageGlyphsTest, EveryCaptionHasARealGlyphInTheTextFonts) {
     const int index = GetParam();
@@ -203,5 +209,30 @@ TEST_P(LanguageGlyphsTest, EveryCaptionHasARealGlyphInTheTextFonts) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageGlyphsTest, ::testing::Range(0, static_cast<int>(LANG_COUNT)),
                          [](const auto& info) { return std::string(kLanguageNames[info.param]); });
+
+// The language list names each language in a font of the language's own
+// charset (raw bitmap fonts for the raw-bitmap languages): every name has a
+// real glyph for each of its characters there.
+TEST_F(LanguageFontsTest, EveryLanguageListNameHasARealGlyphInItsListFont) {
+    SysFontSet* set = nullptr;
+    {
+        OutputCapture quiet;
+        set = BuildSysFontSet(LangIndexToCode(0));
+        ASSERT_NE(set, nullptr);
+        DestroySysFontSet(SwapSysFontSet(set));
+        ASSERT_EQ(InitLangBoxFont(), 1);
+        ASSERT_EQ(InitLangBoxStrings(), 1);
+    }
+    std::vector<std::string> faults;
+    for (int index = 0; index < LANG_BOX_STRINGS; ++index) {
+        const char* name = nullptr;
+        ASSERT_EQ(GetLangBoxString(index, &name), 1) << index;
+        ASSERT_NE(langbox_font[index], nullptr) << index;
+        CheckText(langbox_font[index], -1, std::string(kLanguageNames[index]) + " list name", name, &faults);
+    }
+    std::string report;
+    for (const std::string& fault : faults) report += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << report;
+}
 
 }  // namespace
