@@ -6,6 +6,7 @@
 // everywhere, and the stored language coming back with the next start.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,48 @@ private:
 
     int index_;
     std::map<std::string, std::vector<std::string>> lines_;
+};
+
+// A copy of the tests' resources for a test that changes them or leaves
+// files out: "res/" beside the working directory "run/", its configuration
+// files copied, everything else a link to the tests' own copy; entered for
+// the life of the object.
+class ResourceWorld {
+public:
+    explicit ResourceWorld(const std::vector<std::string>& leftOut = {}) {
+        namespace fs = std::filesystem;
+        const fs::path from = SVT_TEST_RES_DIR;
+        const fs::path res = fs::path(dir_.Path()) / "res";
+        fs::create_directories(fs::path(dir_.Path()) / "run");
+        for (const char* folder : {"conf", "string"}) fs::create_directories(res / folder);
+        for (const auto& entry : fs::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "conf" && name != "string") fs::create_directory_symlink(entry.path(), res / name);
+        }
+        for (const char* folder : {"conf", "string"})
+            for (const auto& entry : fs::directory_iterator(from / folder)) {
+                const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+                if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
+                if (std::string(folder) == "conf") fs::copy_file(entry.path(), res / name);
+                else fs::create_symlink(entry.path(), res / name);
+            }
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) != nullptr) saved_ = cwd;
+        entered_ = chdir((fs::path(dir_.Path()) / "run").c_str()) == 0;
+    }
+    ~ResourceWorld() {
+        if (entered_) {
+            EXPECT_EQ(chdir(saved_.c_str()), 0);
+        }
+    }
+    ResourceWorld(const ResourceWorld&) = delete;
+    ResourceWorld& operator=(const ResourceWorld&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    TempDir dir_;
+    std::string saved_;
+    bool entered_ = false;
 };
 
 constexpr int kEnglish = 1;
@@ -250,14 +293,21 @@ TEST_F(LangSelectTest, NothingChangedStoresNothing) {
 // which shows the English captions for it; the code stays stored.
 TEST_F(LangSelectTest, ALanguageWithoutCaptionsOfItsOwnShowsEnglish) {
     const std::string englishOk = Caption("commons", "OK");
-    constexpr int kNoCaptions = 21;  // caption index 3: no caption file
-    GetDeviceConfig()->language = kNoCaptions;
-    BeginLangSwitch();
-    Pump();
-    EndLangSwitch(0);
+    const std::string englishCancel = Caption("commons", "Cancel");
+    constexpr int kNoCaptions = 21;  // caption index 3, its caption file left out
+    {
+        ResourceWorld world({"string/gui_value3.cfg"});
+        ASSERT_TRUE(world.Entered());
+        GetDeviceConfig()->language = kNoCaptions;
+        BeginLangSwitch();
+        Pump();
+        OutputCapture quiet;
+        EndLangSwitch(0);
+    }
     EXPECT_EQ(SystemInfo.language, kNoCaptions);
     EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), kNoCaptions);
     EXPECT_EQ(Caption("commons", "OK"), englishOk);
+    EXPECT_EQ(Caption("commons", "Cancel"), englishCancel);
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetLangSwitchState(), 0);
 }
@@ -269,21 +319,9 @@ TEST_F(LangSelectTest, ALanguageWithoutCaptionsOfItsOwnShowsEnglish) {
 // can't find !" never printed). Index 15, which the list does not offer,
 // is reached through the file alone.
 TEST(LanguageRestart, TheConfiguredLanguageComesBackWithTheNextStart) {
-    namespace fs = std::filesystem;
     StopScreenHarness();
-    TempDir world;
-    const fs::path res = SVT_TEST_RES_DIR;
-    fs::create_directories(fs::path(world.Path()) / "run");
-    fs::create_directories(fs::path(world.Path()) / "res" / "conf");
-    for (const auto& entry : fs::directory_iterator(res)) {
-        if (entry.path().filename() == "conf") continue;
-        fs::create_directory_symlink(entry.path(), fs::path(world.Path()) / "res" / entry.path().filename());
-    }
-    for (const char* name : {"1024x768.cfg", "720x576.cfg"})
-        fs::copy_file(res / "conf" / name, fs::path(world.Path()) / "res" / "conf" / name);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir((fs::path(world.Path()) / "run").c_str()), 0);
+    ResourceWorld world;
+    ASSERT_TRUE(world.Entered());
 
     for (int index : {6, 5, 15, 1, 0}) {
         const int code = LangIndexToCode(index);
@@ -321,7 +359,6 @@ TEST(LanguageRestart, TheConfiguredLanguageComesBackWithTheNextStart) {
         OutputCapture quiet;
         TerminateGUI(0);
     }
-    EXPECT_EQ(chdir(cwd), 0);
 }
 
 TEST(LangSelectLayout, EveryLookedUpRecordExists) {
