@@ -333,41 +333,57 @@ TEST_P(ResLayoutTest, BuildsWithoutADiagnosticLine) {
 
 // After the start every language reads its captions from disk: the first
 // two from the window sections, the others from their caption files, whose
-// lines must match the windows' records one for one.
+// lines must match the windows' records one for one. Every language of the
+// table, and English again at the end.
 TEST_P(ResLayoutTest, EveryLanguageReloadsWithoutALine) {
     Build();
     UnloadGuiEtcFiles();
-    for (int code : {20, 2, 1}) {
-        SCOPED_TRACE(code);
+    std::vector<int> indexes;
+    for (int index = 1; index < LANG_COUNT; ++index) indexes.push_back(index);
+    indexes.push_back(0);
+    for (int index : indexes) {
+        const int code = LangIndexToCode(index);
+        const std::string language = "index " + std::to_string(index) + " (code " + std::to_string(code) + ")";
+        SCOPED_TRACE(language);
         SystemInfo.language = code;
         OutputCapture capture;
         ASSERT_EQ(ReloadWinCaptions(), 1);
         capture.Take();
         EXPECT_EQ(capture.Out() + capture.Err(), "");
-        ExpectLookups(code == 20 ? "index 2" : code == 2 ? "index 1" : "index 0");
+        char path[ETC_PATH_LEN];
+        if (index > 1) {
+            EXPECT_EQ(std::string(GetLayoutFilePath(path, 0)),
+                      "../res/string/gui_value" + std::to_string(index) + ".cfg");
+        }
+        ExpectLookups(language.c_str());
     }
 }
 
+// The language list names every language of the list in its own script: the
+// bytes read back in the language's charset give its own name, and no
+// caption file is missing ("langboxstring cfg can't find !").
 TEST_P(ResLayoutTest, LanguageList) {
     Build();
     UnloadGuiEtcFiles();
     OutputCapture capture;
     ASSERT_EQ(InitLangBoxStrings(), 1);
     capture.Take();
-    const char* text = nullptr;
-    ASSERT_EQ(GetLangBoxString(0, &text), 1);
-    EXPECT_STREQ(text, "English");
-    ASSERT_EQ(GetLangBoxString(1, &text), 1);
-    EXPECT_EQ(ConvertText(text, "GB2312", "UTF-8"), std::string("\u7b80\u4f53\u4e2d\u6587"));
-    ASSERT_EQ(GetLangBoxString(2, &text), 1);
-    EXPECT_EQ(ConvertText(text, "ISO-8859-5", "UTF-8"),
-              std::string("\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
-    // The languages without a caption file are only named as missing.
-    std::istringstream lines(capture.Err());
-    std::string line;
-    while (std::getline(lines, line))
-        EXPECT_TRUE(line == "langboxstring cfg can't find !" || line.starts_with("file path:../res/string/gui_value"))
-            << line;
+    EXPECT_EQ(capture.Err(), "");
+    EXPECT_EQ(capture.Out(), "");
+    const char* const names[LANG_BOX_STRINGS] = {
+        "English",  "\u7b80\u4f53\u4e2d\u6587", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439",
+        "\u0423\u043a\u0440\u0430\u0457\u043d\u0441\u044c\u043a\u0430", "Polski",
+        "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "Fran\u00e7ais", "T\u00fcrk\u00e7e",
+        "\u010ce\u0161tina", "Magyar", "Deutsch", "Rom\u00e2n\u0103", "Italiano", "Espa\u00f1ol",
+        "Portugu\u00eas"};
+    for (int index = 0; index < LANG_BOX_STRINGS; ++index) {
+        char charset[LANG_CHARSET_LEN];
+        GetLangCharsetName(index, charset);
+        const char* text = nullptr;
+        ASSERT_EQ(GetLangBoxString(index, &text), 1) << index;
+        EXPECT_EQ(ConvertText(text, IconvCharset(charset).c_str(), "UTF-8"), std::string(names[index]))
+            << "index " << index << " in " << charset;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Res, ResLayoutTest, ::testing::Values(3, 1),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config.h"
+#include "font/raw_font_internal.h"
 #include "text.h"
 
 namespace {
@@ -178,6 +179,14 @@ int LoadRawBitmapFonts() {
         g_rawFonts.push_back(std::move(loaded));
     }
     return 1;
+}
+
+std::span<const unsigned char> RawFontGlyphCell(const DevFont* df, const unsigned char* mchar, int len) {
+    if (!df || df->font_ops != &kRawFontOps || !mchar || len <= 0) return {};
+    const RawFont& raw = Raw(df);
+    const unsigned offset = raw.charset->char_offset(mchar, len);
+    if (offset >= static_cast<unsigned>(raw.nr_chars)) return {};
+    return {raw.data.data() + offset * raw.glyph_size, raw.glyph_size};
 }
 
 void UnloadRawBitmapFonts() { g_rawFonts.clear(); }

@@ -570,6 +570,12 @@ int TrueTypeInstanceMatrix(const DevFont* df, long matrix[4]) {
     return 1;
 }
 
+int TrueTypeGlyphIndex(const DevFont* df, const unsigned char* mchar, int len) {
+    const TtfInstance* inst = InstanceOf(df);
+    if (!inst || !mchar || len <= 0) return -1;
+    return static_cast<int>(GlyphIndex(inst, df, mchar, len));
+}
+
 void UnloadTrueTypeFonts() {
     ReleaseAll();
     g_glyphBuffer = std::vector<unsigned char>();

@@ -1,15 +1,26 @@
 // The language page in the running window system: the code each entry
 // stores (device configuration, main configuration file, engine), the
 // language in use and a missing selection storing nothing, cancel, the
-// switch and back with the captions that follow it, and a switch the layout
-// refuses putting the previous language back everywhere.
+// switch and back with the captions that follow it, every language in turn,
+// a switch the layout refuses putting the previous language back
+// everywhere, and the stored language coming back with the next start.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "config.h"
+#include "config/layout_internal.h"
 #include "control.h"
+#include "display_set_sheet.h"
 #include "engine_fixture.h"
 #include "gui_state.h"
 #include "lang_select_dialog.h"
@@ -18,6 +29,104 @@
 #include "temp_dir.h"
 
 namespace {
+
+// The captions of a language as its files on disk give them, independently
+// of the layout's reader: English and Chinese from the window sections of
+// the main file, every other language from its caption file, whose lines
+// stand in the order of the windows and of each window's records.
+class FileCaptions {
+public:
+    explicit FileCaptions(int index) : index_(index) {
+        if (index < 2) return;
+        std::ifstream file("../res/string/gui_value" + std::to_string(index) + ".cfg");
+        std::string line, section;
+        while (std::getline(file, line)) {
+            const size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line[first] == '[') {
+                section = line.substr(first + 1, line.find(']') - first - 1);
+                continue;
+            }
+            if (first != std::string::npos && (line[first] == '#' || line[first] == ';')) continue;
+            if (!section.empty()) lines_[section].emplace_back(first == std::string::npos ? std::string_view() : layout::CaptionOfLine(line));
+        }
+    }
+    std::string Window(const char* window) const {
+        if (index_ < 2) return MainValue(window, "caption_lang" + std::to_string(index_));
+        const layout::Database& db = layout::Db();
+        for (int w = 0; w < db.winCount; ++w)
+            if (std::strcmp(db.winNames[w], window) == 0) return Line("winsCaptions", w);
+        return "(no window " + std::string(window) + ")";
+    }
+    std::string Control(const char* window, const char* control) const {
+        if (index_ < 2) return MainValue(window, std::string(control) + "_cap" + std::to_string(index_));
+        const layout::Database& db = layout::Db();
+        for (int w = 0; w < db.winCount; ++w) {
+            if (std::strcmp(db.winNames[w], window) != 0) continue;
+            for (int r = 0; r < db.winInfos[w].controlnumber; ++r)
+                if (std::strcmp(db.ctrlInfos[db.ctrlFirst[w] + r].name, control) == 0) return Line(window, r);
+        }
+        return "(no control " + std::string(control) + ")";
+    }
+
+private:
+    static std::string MainValue(const char* section, const std::string& key) {
+        char value[256] = {};
+        if (GetValueFromEtcFile(ETCFILEPATH, section, key.c_str(), value, sizeof value) != ETC_OK)
+            return "(no " + key + ")";
+        return value;
+    }
+    std::string Line(const std::string& section, int place) const {
+        const auto it = lines_.find(section);
+        if (it == lines_.end() || place >= static_cast<int>(it->second.size()))
+            return "(no line " + std::to_string(place) + " in [" + section + "])";
+        return it->second[static_cast<size_t>(place)];
+    }
+
+    int index_;
+    std::map<std::string, std::vector<std::string>> lines_;
+};
+
+// A copy of the tests' resources for a test that changes them or leaves
+// files out: "res/" beside the working directory "run/", its configuration
+// files copied, everything else a link to the tests' own copy; entered for
+// the life of the object.
+class ResourceWorld {
+public:
+    explicit ResourceWorld(const std::vector<std::string>& leftOut = {}) {
+        namespace fs = std::filesystem;
+        const fs::path from = SVT_TEST_RES_DIR;
+        const fs::path res = fs::path(dir_.Path()) / "res";
+        fs::create_directories(fs::path(dir_.Path()) / "run");
+        for (const char* folder : {"conf", "string"}) fs::create_directories(res / folder);
+        for (const auto& entry : fs::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "conf" && name != "string") fs::create_directory_symlink(entry.path(), res / name);
+        }
+        for (const char* folder : {"conf", "string"})
+            for (const auto& entry : fs::directory_iterator(from / folder)) {
+                const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+                if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
+                if (std::string(folder) == "conf") fs::copy_file(entry.path(), res / name);
+                else fs::create_symlink(entry.path(), res / name);
+            }
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) != nullptr) saved_ = cwd;
+        entered_ = chdir((fs::path(dir_.Path()) / "run").c_str()) == 0;
+    }
+    ~ResourceWorld() {
+        if (entered_) {
+            EXPECT_EQ(chdir(saved_.c_str()), 0);
+        }
+    }
+    ResourceWorld(const ResourceWorld&) = delete;
+    ResourceWorld& operator=(const ResourceWorld&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    TempDir dir_;
+    std::string saved_;
+    bool entered_ = false;
+};
 
 constexpr int kEnglish = 1;
 constexpr int kChinese = 2;
@@ -122,6 +231,44 @@ TEST_F(LangSelectTest, ChoosingChineseStoresItsCodeEverywhereAndSwitchesTheCapti
     EXPECT_EQ(Caption("commons", "OK"), englishOk);
 }
 
+// Every language of the list chosen in turn on the page, then English again:
+// nothing on standard error, the code stored everywhere, and the screens
+// opened after the switch speak the language as its file on disk has it
+// (the display settings' window caption, the page's own OK button).
+TEST_F(LangSelectTest, EveryLanguageOfTheListInTurnAndBackToEnglish) {
+    std::vector<int> indexes;
+    for (int index = 1; index < LANG_BOX_STRINGS; ++index) indexes.push_back(index);
+    indexes.push_back(0);
+    for (int index : indexes) {
+        const int code = LangIndexToCode(index);
+        SCOPED_TRACE("index " + std::to_string(index) + ", code " + std::to_string(code));
+        OutputCapture capture;
+        Choose(index + 1);
+        capture.Take();
+        EXPECT_EQ(capture.Err(), "");
+        EXPECT_EQ(FileLanguage(), code);
+        EXPECT_EQ(StoredLanguage(), code);
+        EXPECT_EQ(SystemInfo.language, code);
+        EXPECT_EQ(GetLangSwitchState(), 0);
+
+        const FileCaptions file(index);
+        RunModal([&] { return OpenDisplaySetDialog(Host()); }, [&](HWND sheet) {
+            const char* caption = GetWindowCaption(sheet);
+            EXPECT_EQ(std::string(caption ? caption : "(none)"), file.Window("displayset"));
+            SendMessage(sheet, MSG_CLOSE, 0, 0);
+        });
+        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+            HWND ok = GetDlgItem(page, IDOK);
+            const char* caption = ok != HWND_INVALID ? GetWindowCaption(ok) : nullptr;
+            EXPECT_EQ(std::string(caption ? caption : "(none)"), file.Control("commons", "OK"));
+            EXPECT_EQ(SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_GETCURINDEX, 0, 0), index + 1)
+                << "the list shows the language in use";
+            ClickControl(page, IDCANCEL);
+        });
+        EXPECT_EQ(Caption("displayset", "language"), file.Control("displayset", "language"));
+    }
+}
+
 // The language in use, a list without a selection and cancel store nothing
 // and start no switch.
 TEST_F(LangSelectTest, NothingChangedStoresNothing) {
@@ -146,16 +293,72 @@ TEST_F(LangSelectTest, NothingChangedStoresNothing) {
 // which shows the English captions for it; the code stays stored.
 TEST_F(LangSelectTest, ALanguageWithoutCaptionsOfItsOwnShowsEnglish) {
     const std::string englishOk = Caption("commons", "OK");
-    constexpr int kNoCaptions = 21;  // caption index 3: no caption file
-    GetDeviceConfig()->language = kNoCaptions;
-    BeginLangSwitch();
-    Pump();
-    EndLangSwitch(0);
+    const std::string englishCancel = Caption("commons", "Cancel");
+    constexpr int kNoCaptions = 21;  // caption index 3, its caption file left out
+    {
+        ResourceWorld world({"string/gui_value3.cfg"});
+        ASSERT_TRUE(world.Entered());
+        GetDeviceConfig()->language = kNoCaptions;
+        BeginLangSwitch();
+        Pump();
+        OutputCapture quiet;
+        EndLangSwitch(0);
+    }
     EXPECT_EQ(SystemInfo.language, kNoCaptions);
     EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), kNoCaptions);
     EXPECT_EQ(Caption("commons", "OK"), englishOk);
+    EXPECT_EQ(Caption("commons", "Cancel"), englishCancel);
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetLangSwitchState(), 0);
+}
+
+// The language the page writes into the main configuration file comes back
+// with the next start of the window system, over a copy of the resources:
+// the start reads the code again once the layout is built, every caption
+// is the language's own, the language list is whole ("langboxstring cfg
+// can't find !" never printed). Index 15, which the list does not offer,
+// is reached through the file alone.
+TEST(LanguageRestart, TheConfiguredLanguageComesBackWithTheNextStart) {
+    StopScreenHarness();
+    ResourceWorld world;
+    ASSERT_TRUE(world.Entered());
+
+    for (int index : {6, 5, 15, 1, 0}) {
+        const int code = LangIndexToCode(index);
+        SCOPED_TRACE("index " + std::to_string(index) + ", code " + std::to_string(code));
+        // As the page stores it.
+        ASSERT_EQ(SetValueToEtcFile("../res/conf/1024x768.cfg", "menuinfo", "language", std::to_string(code).c_str()),
+                  ETC_OK);
+        SetCurDispDev(DISP_DEV_VGA);
+        SetMainDispDev(DISP_DEV_VGA);
+        SetCvbsDispDev(DISP_DEV_CVBS);
+        OutputCapture capture;
+        const int started = InitGUI(0, nullptr);
+        capture.Take();
+        ASSERT_EQ(started, 0) << capture.Err();
+        std::istringstream lines(capture.Err());
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.find("langboxstring"), std::string::npos) << line;
+            EXPECT_EQ(line.find("CFGFILE"), std::string::npos) << line;
+            EXPECT_EQ(line.find("file can not find"), std::string::npos) << line;
+        }
+        EXPECT_EQ(SystemInfo.language, code);
+        EXPECT_EQ(static_cast<int>(GetDeviceConfig()->language), code);
+        const FileCaptions file(index);
+        WinInfo info{};
+        ASSERT_EQ(GetWinInfo("displayset", &info), 1);
+        EXPECT_EQ(std::string(info.caption), file.Window("displayset"));
+        CtrlInfo* label = nullptr;
+        ASSERT_EQ(GetCtrlInfo("commons", "Cancel", &label), 1);
+        EXPECT_EQ(std::string(label->caption ? label->caption : "(none)"), file.Control("commons", "Cancel"));
+        for (int entry = 0; entry < LANG_BOX_STRINGS; ++entry) {
+            const char* name = nullptr;
+            ASSERT_EQ(GetLangBoxString(entry, &name), 1) << entry;
+            EXPECT_STRNE(name, "Default String") << entry;
+        }
+        OutputCapture quiet;
+        TerminateGUI(0);
+    }
 }
 
 TEST(LangSelectLayout, EveryLookedUpRecordExists) {

@@ -1,0 +1,89 @@
+// The main menu and the display settings in five languages of different
+// charsets (French in ISO8859-1, Polish in ISO8859-2, Russian in ISO8859-5,
+// Greek in ISO8859-7, simplified Chinese in GB2312), each chosen on the
+// language page, on a real X server (run under xvfb-run with
+// SDL_VIDEODRIVER=x11): a screenshot of the host window taken by xwd must
+// show the frame buffer pixel for pixel. With SVT_SHOTS_DIR set, the
+// screenshots are kept there as languages_<language>_<screen>.png.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "config.h"
+#include "control.h"
+#include "display_set_sheet.h"
+#include "gui_state.h"
+#include "lang_select_dialog.h"
+#include "live_restart.h"
+#include "main_menu.h"
+#include "screen_harness.h"
+#include "temp_dir.h"
+#include "window_shot.h"
+
+namespace {
+
+constexpr int kEnglish = 1;
+
+class LanguagesOnX : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The page writes the main configuration file: a copy of it here.
+        std::snprintf(savedPath_, sizeof savedPath_, "%s", ETCFILEPATH);
+        const std::string copy = dir_.Write("main.cfg", TempDir::Read(savedPath_));
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
+        GetDeviceConfig()->language = kEnglish;
+    }
+    void TearDown() override {
+        if (SystemInfo.language != kEnglish) SetValueToGuiEtc("menuinfo", "language", "1");
+        SystemInfo.language = kEnglish;
+        GetDeviceConfig()->language = kEnglish;
+        SetLangSwitching(0);
+        SetLangSwitchState(0);
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
+        ScreenTest::TearDown();
+    }
+    // The language page: the entry of the caption index, then OK.
+    void Choose(int index) {
+        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+            SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
+            ClickControl(page, IDOK);
+        });
+    }
+    void Shot(const std::function<int()>& open, const std::string& name) {
+        RunModal(open, [&](HWND dialog) {
+            Pump();
+            ExpectWindowShowsFrame(name);
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+
+    TempDir dir_;
+    char savedPath_[ETC_PATH_LEN] = {};
+};
+
+TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(driver && std::string(driver) == "x11") << "run under xvfb-run with SDL_VIDEODRIVER=x11";
+    ASSERT_EQ(access(SVT_XWD, X_OK), 0) << SVT_XWD << " (package x11-apps) is needed";
+    const struct {
+        int index;
+        const char* name;
+    } languages[] = {{6, "french"}, {4, "polish"}, {2, "russian"}, {5, "greek"}, {1, "chinese"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        Choose(language.index);
+        ASSERT_EQ(SystemInfo.language, LangIndexToCode(language.index));
+        MoveMouse(1016, 760);  // the pointer off the captions (the page's OK was clicked)
+        const std::string prefix = std::string("languages_") + language.name + "_";
+        Shot([&] { return OpenMainMenu(Host()); }, prefix + "main_menu");
+        Shot([&] { return OpenDisplaySetDialog(Host()); }, prefix + "display_settings");
+    }
+}
+
+}  // namespace
