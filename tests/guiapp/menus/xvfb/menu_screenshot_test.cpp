@@ -21,6 +21,7 @@
 #include "login_dialog.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
+#include "menu_pictures.h"
 #include "panel_open_dialog.h"
 #include "screen_harness.h"
 #include "shutdown_dialog.h"
@@ -36,32 +37,6 @@ int TwoUsers(UserConfig* users) {
     std::strcpy(users->rows[1].name, "operator");
     return 0;
 }
-
-// The live view hands the menus their pictures; until it draws its own, the
-// maintenance pictures stand in, so that the picture buttons show their
-// full size.
-struct StandInPictures {
-    Bitmap mainMenu[19]{};
-    Bitmap systemMenu[20]{};
-    Bitmap shutdown[6]{};
-
-    void Load() {
-        const char* keys[] = {"update_bmp", "log_bmp", "default_bmp", "configuration_bmp", "info_bmp"};
-        const char* selected[] = {"update_sel_bmp", "log_sel_bmp", "default_sel_bmp", "configuration_sel_bmp",
-                                  "info_sel_bmp"};
-        auto fill = [&](Bitmap* table, int count, int half) {
-            for (int i = 0; i < count; ++i)
-                GetBmpInfo("mainmenu", i < half ? keys[i % 5] : selected[(i - half) % 5], &table[i]);
-        };
-        fill(mainMenu, 18, 9);
-        GetBmpInfo("setpasswd", "setpasswd_clue_bmp", &mainMenu[18]);
-        fill(systemMenu, 20, 10);
-        fill(shutdown, 6, 3);
-        SetMainMenuBitmaps(mainMenu);
-        SetSystemMenuBitmaps(systemMenu);
-        SetShutdownBitmaps(shutdown);
-    }
-};
 
 class MenusOnX : public ScreenTest {
 protected:
@@ -84,7 +59,7 @@ TEST_F(MenusOnX, EveryScreenOfTheMenusShowsTheFrameBuffer) {
         SendDlgItemMessage(dialog, IDC_LOGIN_PASSWORD, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("secret"));
     });
     Shot([&] { return OpenMainMenu(Host()); }, "main_menu");
-    StandInPictures pictures;
+    StandInMenuPictures pictures;
     pictures.Load();
     Shot([&] { return OpenMainMenu(Host()); }, "main_menu_with_pictures");
     Shot([&] { return OpenMaintainMenu(Host()); }, "maintenance_menu", [&](HWND) { PressKey(KEY_DOWN); });
@@ -92,9 +67,7 @@ TEST_F(MenusOnX, EveryScreenOfTheMenusShowsTheFrameBuffer) {
     Shot([&] { return OpenSystemMenu(Host()); }, "settings_menu_user");
     SetCurUserLogin(0, 1);
     Shot([&] { return OpenShutdownDialog(Host()); }, "shutdown_dialog");
-    SetMainMenuBitmaps(nullptr);
-    SetSystemMenuBitmaps(nullptr);
-    SetShutdownBitmaps(nullptr);
+    StandInMenuPictures::Unload();
     Shot([&] { return ShowShutdownNotice(Host(), SHUTDOWN_NOTICE_UPGRADE_REBOOT); }, "shutdown_notice");
     Shot([&] { return OpenPanelOpenDialog(Host()); }, "panel_open_notice");
     UseOutput(DISP_DEV_CVBS);

@@ -21,6 +21,7 @@
 #include "lang_select_dialog.h"
 #include "live_restart.h"
 #include "main_menu.h"
+#include "menu_pictures.h"
 #include "screen_harness.h"
 #include "temp_dir.h"
 #include "window_shot.h"
@@ -75,6 +76,8 @@ TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {
         int index;
         const char* name;
     } languages[] = {{6, "french"}, {4, "polish"}, {2, "russian"}, {5, "greek"}, {1, "chinese"}};
+    StandInMenuPictures pictures;  // the menu as a user sees it: captions under their pictures
+    pictures.Load();
     for (const auto& language : languages) {
         SCOPED_TRACE(language.name);
         Choose(language.index);
