@@ -253,13 +253,7 @@ const Lookup kScreenLookups[] = {
 // the main one).
 class ResLayoutTest : public EtcTest, public ::testing::WithParamInterface<int> {
 protected:
-    static void ResetEngine() {
-        EngineCallLogStop();
-        EngineCallLogTake();
-        ResetEngineOps();
-        ResetEngineStore();
-        ResetStateStore();
-    }
+    static void ResetEngine() { ResetEngineAndState(); }
     void SetUp() override {
         EtcTest::SetUp();
         ResetEngine();

@@ -109,13 +109,7 @@ void CheckText(const LogFont* font, int slot, const std::string& where, const ch
 // loaded, the configuration files unloaded as after the start.
 class LanguageFontsTest : public EtcTest {
 protected:
-    static void ResetEngine() {
-        EngineCallLogStop();
-        EngineCallLogTake();
-        ResetEngineOps();
-        ResetEngineStore();
-        ResetStateStore();
-    }
+    static void ResetEngine() { ResetEngineAndState(); }
     void SetUp() override {
         EtcTest::SetUp();
         ResetEngine();

@@ -114,11 +114,7 @@ protected:
         screen_ = CreateSurface(0, 64, 64, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         ASSERT_NE(screen_, nullptr);
         ASSERT_TRUE(InitGDI(screen_));
-        EngineCallLogStop();
-        EngineCallLogTake();
-        ResetEngineOps();
-        ResetEngineStore();
-        ResetStateStore();
+        ResetEngineAndState();
         savedMain_ = SystemInfo;
         savedCvbs_ = CVBS_SysInfo;
         std::filesystem::create_directories(dir_.File("bin"));

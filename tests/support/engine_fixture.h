@@ -12,19 +12,23 @@
 #include "gui_engine_seam.h"
 #include "gui_state.h"
 
+// The call log stopped and emptied, the operation table, the engine store
+// and the state store as at start.
+inline void ResetEngineAndState() {
+    EngineCallLogStop();
+    EngineCallLogTake();
+    ResetEngineOps();
+    ResetEngineStore();
+    ResetStateStore();
+}
+
 // Resets the state store, the engine store and the operation table before and
 // after each test.
 class EngineStateTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        EngineCallLogStop();
-        EngineCallLogTake();
-        ResetEngineOps();
-        ResetEngineStore();
-        ResetStateStore();
-    }
+    static void ResetAll() { ResetEngineAndState(); }
 };
 
 // Replaces one slot of g_engineOps for the life of the object.

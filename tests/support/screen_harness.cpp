@@ -35,6 +35,7 @@
 #include "config.h"
 #include "config/layout_internal.h"
 #include "control.h"
+#include "engine_fixture.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
 #include "app_startup.h"
@@ -458,11 +459,7 @@ HWND HostOf(int dispId) {
 }
 
 void ResetApplication() {
-    EngineCallLogStop();
-    EngineCallLogTake();
-    ResetEngineOps();
-    ResetEngineStore();
-    ResetStateStore();
+    ResetEngineAndState();
     ResetAppServices();
     SetPowerKeyDownFlag(0);
     EnableSwitchDispDev(1);

@@ -23,6 +23,7 @@
 #include "display_set_sheet.h"
 #include "engine_fixture.h"
 #include "gui_state.h"
+#include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
 #include "screen_harness.h"
@@ -128,34 +129,10 @@ private:
     bool entered_ = false;
 };
 
-constexpr int kEnglish = 1;
 constexpr int kChinese = 2;
 
-class LangSelectTest : public ScreenTest {
+class LangSelectTest : public LangPageTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        // The page writes the main configuration file: a copy of it here.
-        std::snprintf(savedPath_, sizeof savedPath_, "%s", ETCFILEPATH);
-        const std::string copy = dir_.Write("main.cfg", TempDir::Read(savedPath_));
-        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
-        SetFileLanguage(kEnglish);
-        GetDeviceConfig()->language = kEnglish;
-    }
-    void TearDown() override {
-        if (SystemInfo.language != kEnglish) SetValueToGuiEtc("menuinfo", "language", "1");
-        SystemInfo.language = kEnglish;
-        GetDeviceConfig()->language = kEnglish;
-        SetLangSwitching(0);
-        SetLangSwitchState(0);
-        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
-        ScreenTest::TearDown();
-    }
-    static void SetFileLanguage(int code) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", code);
-        SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", text);
-    }
     static int FileLanguage() {
         int code = -1;
         GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", &code);
@@ -184,8 +161,6 @@ protected:
         });
     }
 
-    TempDir dir_;
-    char savedPath_[ETC_PATH_LEN] = {};
 };
 
 TEST_F(LangSelectTest, TheListHoldsEveryNamedLanguageTaggedByIndexAndShowsTheOneInUse) {

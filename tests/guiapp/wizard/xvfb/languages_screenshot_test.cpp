@@ -18,6 +18,7 @@
 #include "control.h"
 #include "display_set_sheet.h"
 #include "gui_state.h"
+#include "../lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
 #include "main_menu.h"
@@ -28,27 +29,8 @@
 
 namespace {
 
-constexpr int kEnglish = 1;
-
-class LanguagesOnX : public ScreenTest {
+class LanguagesOnX : public LangPageTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        // The page writes the main configuration file: a copy of it here.
-        std::snprintf(savedPath_, sizeof savedPath_, "%s", ETCFILEPATH);
-        const std::string copy = dir_.Write("main.cfg", TempDir::Read(savedPath_));
-        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
-        GetDeviceConfig()->language = kEnglish;
-    }
-    void TearDown() override {
-        if (SystemInfo.language != kEnglish) SetValueToGuiEtc("menuinfo", "language", "1");
-        SystemInfo.language = kEnglish;
-        GetDeviceConfig()->language = kEnglish;
-        SetLangSwitching(0);
-        SetLangSwitchState(0);
-        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
-        ScreenTest::TearDown();
-    }
     // The language page: the entry of the caption index, then OK.
     void Choose(int index) {
         RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
@@ -63,9 +45,6 @@ protected:
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
     }
-
-    TempDir dir_;
-    char savedPath_[ETC_PATH_LEN] = {};
 };
 
 TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {

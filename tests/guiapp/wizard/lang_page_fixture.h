@@ -1,0 +1,45 @@
+// The screen harness with a copy of the main configuration file, which the
+// language page writes, and English put back in the file, the device
+// configuration and SystemInfo after each test.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "config.h"
+#include "gui_state.h"
+#include "lang_select_dialog.h"
+#include "live_restart.h"
+#include "screen_harness.h"
+#include "temp_dir.h"
+
+class LangPageTest : public ScreenTest {
+protected:
+    static constexpr int kEnglish = 1;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        std::snprintf(savedPath_, sizeof savedPath_, "%s", ETCFILEPATH);
+        const std::string copy = dir_.Write("main.cfg", TempDir::Read(savedPath_));
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
+        SetFileLanguage(kEnglish);
+        GetDeviceConfig()->language = kEnglish;
+    }
+    void TearDown() override {
+        if (SystemInfo.language != kEnglish) SetValueToGuiEtc("menuinfo", "language", "1");
+        SystemInfo.language = kEnglish;
+        GetDeviceConfig()->language = kEnglish;
+        SetLangSwitching(0);
+        SetLangSwitchState(0);
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
+        ScreenTest::TearDown();
+    }
+    static void SetFileLanguage(int code) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", code);
+        SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", text);
+    }
+
+    TempDir dir_;
+    char savedPath_[ETC_PATH_LEN] = {};
+};
