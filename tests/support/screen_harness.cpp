@@ -560,6 +560,29 @@ void ScreenTest::PressKey(int scancode) {
     KeyUp(scancode);
 }
 
+bool ScreenTest::Enabled(HWND window, int id) {
+    HWND h = GetDlgItem(window, id);
+    return h && h != HWND_INVALID && IsWindowEnabled(h);
+}
+
+bool ScreenTest::Checked(HWND window, int id) {
+    return SendDlgItemMessage(window, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string ScreenTest::Text(HWND window, int id) {
+    char buf[128] = {};
+    SendDlgItemMessage(window, id, MSG_GETTEXT, sizeof buf - 1, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+int ScreenTest::Value(HWND window, int id) {
+    return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCURINDEX, 0, 0));
+}
+
+int ScreenTest::Count(HWND window, int id) {
+    return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCOUNT, 0, 0));
+}
+
 void ScreenTest::MoveMouse(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

@@ -101,6 +101,12 @@ protected:
     // The centre of a window or control, in screen coordinates.
     static Point CentreOf(HWND hwnd);
     void ClickControl(HWND dialog, int id);
+    // ---- A control (id) of a dialog ----
+    static bool Enabled(HWND window, int id);   // exists and is enabled
+    static bool Checked(HWND window, int id);   // a check box or radio button
+    static std::string Text(HWND window, int id);  // its text, up to 127 bytes
+    static int Value(HWND window, int id);      // a combo box's current index
+    static int Count(HWND window, int id);      // a combo box's entries
     // Handles what is pending on the GUI thread until it is idle.
     void Pump();
     // Sends MSG_TIMER for (window, id) as the timer would, and pumps.

@@ -172,18 +172,7 @@ protected:
         SendDlgItemMessage(window, id, BM_SETCHECK, on, 0);
         Notify(window, id, BN_CLICKED);
     }
-    static int Checked(HWND window, int id) { return SendDlgItemMessage(window, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    static int Value(HWND window, int id) { return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCURINDEX, 0, 0)); }
     static int Spin(HWND window, int id) { return static_cast<int>(SendDlgItemMessage(window, id, CB_GETSPINVALUE, 0, 0)); }
-    static bool Enabled(HWND window, int id) {
-        HWND h = GetDlgItem(window, id);
-        return h && h != HWND_INVALID && IsWindowEnabled(h);
-    }
-    static std::string Text(HWND window, int id) {
-        char buf[128] = {};
-        SendDlgItemMessage(window, id, MSG_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-        return buf;
-    }
     static void SetText(HWND window, int id, const char* text) {
         SetDlgItemText(window, id, text);
         Notify(window, id, EN_CHANGE);

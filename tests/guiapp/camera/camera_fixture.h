@@ -178,20 +178,9 @@ protected:
         SendDlgItemMessage(window, id, CB_SETCURINDEX, value, 0);
         Notify(window, id, CBN_SELCHANGE);
     }
-    static int Value(HWND window, int id) { return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCURINDEX, 0, 0)); }
-    static int Count(HWND window, int id) { return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCOUNT, 0, 0)); }
-    static bool Enabled(HWND window, int id) {
-        HWND h = GetDlgItem(window, id);
-        return h && h != HWND_INVALID && IsWindowEnabled(h);
-    }
     static bool Visible(HWND window, int id) {
         HWND h = GetDlgItem(window, id);
         return h && h != HWND_INVALID && IsWindowVisible(h);
-    }
-    static std::string Text(HWND window, int id) {
-        char buf[128] = {};
-        SendDlgItemMessage(window, id, MSG_GETTEXT, sizeof buf - 1, reinterpret_cast<LPARAM>(buf));
-        return buf;
     }
     static void SetText(HWND window, int id, const char* text) {
         SetDlgItemText(window, id, text);

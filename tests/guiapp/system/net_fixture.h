@@ -93,19 +93,9 @@ protected:
         SendDlgItemMessage(window, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
         Notify(window, id, BN_CLICKED);
     }
-    static bool Checked(HWND window, int id) { return SendDlgItemMessage(window, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    static bool Enabled(HWND window, int id) {
-        HWND h = GetDlgItem(window, id);
-        return h && h != HWND_INVALID && IsWindowEnabled(h);
-    }
     static bool Exists(HWND window, int id) {
         HWND h = GetDlgItem(window, id);
         return h && h != HWND_INVALID;
-    }
-    static std::string Text(HWND window, int id) {
-        char buf[128] = {};
-        SendDlgItemMessage(window, id, MSG_GETTEXT, sizeof buf - 1, reinterpret_cast<LPARAM>(buf));
-        return buf;
     }
     static void SetText(HWND window, int id, const char* text) { SetDlgItemText(window, id, text); }
     static void Select(HWND window, int id, int position) {
