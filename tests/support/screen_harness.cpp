@@ -579,10 +579,6 @@ int ScreenTest::Value(HWND window, int id) {
     return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCURINDEX, 0, 0));
 }
 
-int ScreenTest::Count(HWND window, int id) {
-    return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCOUNT, 0, 0));
-}
-
 void ScreenTest::MoveMouse(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

@@ -106,7 +106,6 @@ protected:
     static bool Checked(HWND window, int id);   // a check box or radio button
     static std::string Text(HWND window, int id);  // its text, up to 127 bytes
     static int Value(HWND window, int id);      // a combo box's current index
-    static int Count(HWND window, int id);      // a combo box's entries
     // Handles what is pending on the GUI thread until it is idle.
     void Pump();
     // Sends MSG_TIMER for (window, id) as the timer would, and pumps.

@@ -178,6 +178,7 @@ protected:
         SendDlgItemMessage(window, id, CB_SETCURINDEX, value, 0);
         Notify(window, id, CBN_SELCHANGE);
     }
+    static int Count(HWND window, int id) { return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCOUNT, 0, 0)); }
     static bool Visible(HWND window, int id) {
         HWND h = GetDlgItem(window, id);
         return h && h != HWND_INVALID && IsWindowVisible(h);

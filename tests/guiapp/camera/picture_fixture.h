@@ -125,6 +125,7 @@ protected:
         SendDlgItemMessage(window, id, CB_SETCURINDEX, value, 0);
         Notify(window, id, CBN_SELCHANGE);
     }
+    static int Count(HWND window, int id) { return static_cast<int>(SendDlgItemMessage(window, id, CB_GETCOUNT, 0, 0)); }
     static void SetCheck(HWND window, int id, int on) {
         SendDlgItemMessage(window, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
         Notify(window, id, BN_CLICKED);
