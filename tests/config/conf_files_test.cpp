@@ -251,26 +251,12 @@ const Lookup kScreenLookups[] = {
 // The database built from the project's files as the start builds it, on the
 // main output and with the second output current (its file then serves as
 // the main one).
-class ResLayoutTest : public EtcTest, public ::testing::WithParamInterface<int> {
+class ResLayoutTest : public ProjectLayoutTest, public ::testing::WithParamInterface<int> {
 protected:
-    static void ResetEngine() { ResetEngineAndState(); }
     void SetUp() override {
-        EtcTest::SetUp();
-        ResetEngine();
-        savedMain_ = SystemInfo;
-        savedCvbs_ = CVBS_SysInfo;
+        ProjectLayoutTest::SetUp();
         SetCurDispDev(GetParam());
         ASSERT_EQ(InitEtcFiles(), 1);
-    }
-    void TearDown() override {
-        FreeWinInfo();
-        TermEtcFiles();
-        ETCFILEPATH[0] = '\0';
-        CVBSETCFILEPATH[0] = '\0';
-        SystemInfo = savedMain_;
-        CVBS_SysInfo = savedCvbs_;
-        ResetEngine();
-        EtcTest::TearDown();
     }
     void Build() {
         OutputCapture capture;
@@ -307,8 +293,6 @@ protected:
         EXPECT_NE(GetCtrlFormat("displayset", "resolution_restore"), nullptr) << language;
     }
 
-    MenuInfo savedMain_{};
-    MenuInfo savedCvbs_{};
 };
 
 TEST_P(ResLayoutTest, BuildsWithoutADiagnosticLine) {

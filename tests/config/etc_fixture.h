@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config.h"
+#include "engine_fixture.h"
 #include "temp_dir.h"
 #include "window.h"
 
@@ -22,6 +23,33 @@ protected:
     std::string Read(const std::string& path) { return TempDir::Read(path); }
 
     TempDir dir_;
+};
+
+// The project's own configuration files as the start loads them: the engine
+// and the state store reset, the outputs' SystemInfo records kept, and the
+// layout database and the configuration files released after each test.
+// A test's SetUp loads what it needs (InitEtcFiles, InitWinInfo).
+class ProjectLayoutTest : public EtcTest {
+protected:
+    void SetUp() override {
+        EtcTest::SetUp();
+        ResetEngineAndState();
+        savedMain_ = SystemInfo;
+        savedCvbs_ = CVBS_SysInfo;
+    }
+    void TearDown() override {
+        FreeWinInfo();
+        TermEtcFiles();
+        ETCFILEPATH[0] = '\0';
+        CVBSETCFILEPATH[0] = '\0';
+        SystemInfo = savedMain_;
+        CVBS_SysInfo = savedCvbs_;
+        ResetEngineAndState();
+        EtcTest::TearDown();
+    }
+
+    MenuInfo savedMain_{};
+    MenuInfo savedCvbs_{};
 };
 
 // An EtcFile released at the end of the scope.

@@ -107,14 +107,10 @@ void CheckText(const LogFont* font, int slot, const std::string& where, const ch
 
 // The layout built from the project's files in English, the device fonts
 // loaded, the configuration files unloaded as after the start.
-class LanguageFontsTest : public EtcTest {
+class LanguageFontsTest : public ProjectLayoutTest {
 protected:
-    static void ResetEngine() { ResetEngineAndState(); }
     void SetUp() override {
-        EtcTest::SetUp();
-        ResetEngine();
-        savedMain_ = SystemInfo;
-        savedCvbs_ = CVBS_SysInfo;
+        ProjectLayoutTest::SetUp();
         ASSERT_EQ(InitEtcFiles(), 1);
         OutputCapture quiet;
         ASSERT_EQ(InitWinInfo(), 1);
@@ -127,18 +123,8 @@ protected:
         UnloadTrueTypeFonts();
         UnloadRawBitmapFonts();
         ResetDevFontLists();
-        FreeWinInfo();
-        TermEtcFiles();
-        ETCFILEPATH[0] = '\0';
-        CVBSETCFILEPATH[0] = '\0';
-        SystemInfo = savedMain_;
-        CVBS_SysInfo = savedCvbs_;
-        ResetEngine();
-        EtcTest::TearDown();
+        ProjectLayoutTest::TearDown();
     }
-
-    MenuInfo savedMain_{};
-    MenuInfo savedCvbs_{};
 };
 
 class LanguageGlyphsTest : public LanguageFontsTest, public ::testing::WithParamInterface<int> {};
