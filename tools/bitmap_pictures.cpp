@@ -232,16 +232,20 @@ Picture ButtonMarks(int cell) {
     return p;
 }
 
-// Arrow buttons: normal, highlighted and pushed; pointing left above, right
-// below.
+// Arrow buttons, as the button painter reads their cells (column, row):
+// pointing left in column 0 and right in column 1, normal in row 0 and
+// highlighted in row 1; column 2 holds the disabled arrows, right in row 0
+// and left in row 1.
 Picture ArrowButtons(int cell) {
     Picture p(3 * cell, 2 * cell);
     Fill(p, 0, 0, p.w, p.h, kOutside);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col) {
             const int x = col * cell + 1, y = row * cell + 1;
-            Bevel(p, x, y, cell - 2, cell - 2, col == 1 ? kHot : kFace, col == 2);
-            Arrow(p, x, y, cell - 2, cell - 2, row == 0 ? Dir::Left : Dir::Right, kInk);
+            const bool disabled = col == 2;
+            const bool left = disabled ? row == 1 : col == 0;
+            Bevel(p, x, y, cell - 2, cell - 2, !disabled && row == 1 ? kHot : kFace);
+            Arrow(p, x, y, cell - 2, cell - 2, left ? Dir::Left : Dir::Right, disabled ? kDimInk : kInk);
         }
     return p;
 }
@@ -531,7 +535,7 @@ std::vector<ResourceFile> BuildBitmapFiles() {
     Add(out, "radiobutton.bmp", "radio button: unchecked, checked; highlighted, normal, disabled", RadioButtons(16));
     Add(out, "onoff.bmp", "switch: off, on; enabled, disabled", OnOff(40, 20, 2, false));
     Add(out, "onoff_sel.bmp", "highlighted switch: off, on", OnOff(40, 20, 1, true));
-    Add(out, "button_arrow.bmp", "arrow button: normal, highlighted, pushed; left, right", ArrowButtons(16));
+    Add(out, "button_arrow.bmp", "arrow button: left, right, disabled; normal, highlighted", ArrowButtons(16));
     Add(out, "downarrow.bmp", "drop-down button", ArrowFace(16, 16, Dir::Down));
     Add(out, "date.bmp", "date button", DateFace(16));
     Add(out, "updownarrow.bmp", "spin buttons: up hot, up, down hot, down", UpDown(16, 8));

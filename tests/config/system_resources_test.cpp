@@ -14,6 +14,7 @@
 #include "../drawing/dc_fixture.h"
 #include "config.h"
 #include "bitmap_files.h"
+#include "picture_kit.h"
 #include "drawing/bitmap_expand.h"
 #include "gdi.h"
 #include "icon_files.h"
@@ -290,6 +291,38 @@ TEST(BitmapResources, KeyboardFacesMatchTheConfiguredKeyBoxes) {
                 EXPECT_LE(k.y + face.keyH, face.h) << k.key;
             }
         }
+    }
+}
+
+// The arrow button's painter reads the cell (0, row) for a left arrow, (1,
+// row) for a right one, row 1 highlighted, and column 2 for disabled ones:
+// right in row 0, left in row 1. A cell's arrow points to the side of its
+// single-pixel tip; its base, the tallest column of ink, stands opposite.
+TEST(BitmapResources, ArrowButtonCellsPointAsThePainterReadsThem) {
+    const std::vector<ResourceFile> files = iconart::BuildBitmapFiles();
+    const Picture* p = GeneratedBitmap(files, "button_arrow.bmp");
+    ASSERT_NE(p, nullptr);
+    const int cw = p->w / 3, ch = p->h / 2;
+    struct Cell {
+        int col, row;
+        bool left;
+        iconart::Rgb ink;
+    } cells[] = {{0, 0, true, iconart::kInk},     {0, 1, true, iconart::kInk},
+                 {1, 0, false, iconart::kInk},    {1, 1, false, iconart::kInk},
+                 {2, 0, false, iconart::kDimInk}, {2, 1, true, iconart::kDimInk}};
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        std::vector<int> column(cw, 0);
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const iconart::Rgb v = p->At(c.col * cw + x, c.row * ch + y);
+                if (v.r == c.ink.r && v.g == c.ink.g && v.b == c.ink.b) ++column[x];
+            }
+        int first = 0, last = cw - 1;
+        while (first < cw && column[first] == 0) ++first;
+        while (last >= 0 && column[last] == 0) --last;
+        ASSERT_LT(first, last) << "no arrow drawn";
+        EXPECT_EQ(column[first] < column[last], c.left);
     }
 }
 
