@@ -536,7 +536,7 @@ std::vector<ResourceFile> BuildBitmapFiles() {
     Add(out, "onoff.bmp", "switch: off, on; enabled, disabled", OnOff(40, 20, 2, false));
     Add(out, "onoff_sel.bmp", "highlighted switch: off, on", OnOff(40, 20, 1, true));
     Add(out, "button_arrow.bmp", "arrow button: left, right, disabled; normal, highlighted", ArrowButtons(16));
-    Add(out, "downarrow.bmp", "drop-down button", ArrowFace(16, 16, Dir::Down));
+    Add(out, "downarrow.bmp", "drop-down button (its height is the field's: the text with accents and descenders)", ArrowFace(16, 22, Dir::Down));
     Add(out, "date.bmp", "date button", DateFace(16));
     Add(out, "updownarrow.bmp", "spin buttons: up hot, up, down hot, down", UpDown(16, 8));
     Add(out, "leftrightarrow.bmp", "spin buttons: left, right", LeftRight(16, 16));
