@@ -1,6 +1,8 @@
 // Picture buttons and the hint bar of the menus (see menu_buttons.h).
 #include "menu_buttons.h"
 
+#include <algorithm>
+
 #include "gdi.h"
 #include "gui_state.h"
 #include "screen_dialog.h"
@@ -61,13 +63,19 @@ void CreateMenuPictureButtons(HWND dialog, std::span<const MenuPictureButton> bu
     }
 }
 
+int MenuExitRoom(HWND dialog, const CtrlInfo* exit) {
+    Rect rc{};
+    if (!exit || !GetClientRect(dialog, &rc)) return 0;
+    return std::max(exit->w, rc.right - exit->x);
+}
+
 int CreateMenuExitButton(HWND dialog, int exitId) {
     const CtrlInfo* exit = FindMainRecord(kMenuSection, "exit");
     Rect rc{};
     if (!exit || !GetClientRect(dialog, &rc)) return 0;
     HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", kButtonStyle, 0, exitId, exit->x,
                                  rc.bottom - exit->h + 1, exit->w, exit->h - 2, dialog, 0);
-    return button != HWND_INVALID && button ? exit->w : 0;
+    return button != HWND_INVALID && button ? MenuExitRoom(dialog, exit) : 0;
 }
 
 void CreateMenuHintBar(HWND dialog, int exitWidth) {

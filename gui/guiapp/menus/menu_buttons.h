@@ -61,10 +61,16 @@ void CreateMenuPictureButtons(HWND dialog, std::span<const MenuPictureButton> bu
 
 // The menu's hint bar: the exit button from "mainmenu" / "exit" with exitId
 // (left out when the record is missing) and the hint text between the help
-// picture and the exit button. exitWidth is the exit button's width.
+// picture and the exit button. exitWidth is the room the exit button takes
+// at the right of the bottom row (MenuExitRoom).
 void CreateMenuHintBar(HWND dialog, int exitWidth);
+// The room the exit button of a layout record takes at the right of the
+// dialog's bottom row: its width when it stands flush right, up to its left
+// edge when the layout places it further left (the hint text must end
+// before it, or it covers the button's left end); 0 without a record.
+int MenuExitRoom(HWND dialog, const CtrlInfo* exit);
 // The exit button of the main and maintenance menus ("mainmenu" / "exit");
-// its width, 0 when it was not made.
+// its room (MenuExitRoom), 0 when it was not made.
 int CreateMenuExitButton(HWND dialog, int exitId);
 // Height of the bar: "netset" / "hint".
 int MenuHintBarHeight();

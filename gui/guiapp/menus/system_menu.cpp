@@ -114,7 +114,7 @@ void InitMenu(HWND dialog) {
     SetSysMenuWindow(dialog);
     void* bitmaps = GetSystemMenuBitmaps();
     const CtrlInfo* exit = FindMainRecord(kSection, "exit");
-    const int exitWidth = exit ? exit->w : 0;
+    const int exitWidth = MenuExitRoom(dialog, exit);
     CreateLayoutButton(dialog, kSection, "exit", IDC_SYS_EXIT, 1);
     std::array<MenuPictureButton, SYSTEM_MENU_BUTTONS> buttons{};
     for (int i = 0; i < SYSTEM_MENU_BUTTONS; ++i)

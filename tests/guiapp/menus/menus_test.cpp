@@ -184,6 +184,22 @@ TEST_F(MenuTest, TheHintBarShowsTheFocusedButtonsDescription) {
     });
 }
 
+// The hint text ends before the exit button wherever the layout places it:
+// a hint reaching under the button covered its left end.
+TEST_F(MenuTest, TheHintBarEndsBeforeTheExitButton) {
+    for (const Menu* m : {&kMain, &kMaintain, &kSystem}) {
+        SCOPED_TRACE(m->name);
+        RunModal([&] { return m->open(Host()); }, [&](HWND dialog) {
+            Rect hint{}, exit{};
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, MENU_HINT_ID), &hint));
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, m->exitId), &exit));
+            EXPECT_LT(hint.right, exit.left);
+            EXPECT_GT(hint.right, exit.left - 8) << "and reaches up to it";
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+}
+
 // ---- Rights and what opens ----
 
 struct Action {
