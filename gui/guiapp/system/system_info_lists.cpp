@@ -274,7 +274,11 @@ int PictureWidth() {
 
 void CreateTips(HWND page, const ListPage& p) {
     const int left = GetCurCharSize() + PictureWidth() + 2;
-    const int right = ClientWidth(page) - 2;
+    int right = ClientWidth(page) - 2;
+    // The tips share the hint area with the close button: they end before it.
+    Rect close{};
+    if (HWND button = GetDlgItem(page, IDCANCEL); Exists(button) && GetWindowRect(button, &close))
+        right = std::min(right, close.left - 2);
     int id = IDC_SYSINFO_TIP1;
     for (const char* key : {p.tip1, p.tip2}) {
         if (const CtrlInfo* r = FindMainRecord(kSection, key))

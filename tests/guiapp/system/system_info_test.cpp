@@ -10,6 +10,7 @@
 #include "control_listview.h"
 #include "control_propsheet.h"
 #include "engine_fixture.h"
+#include "gdi.h"
 #include "gui_state.h"
 #include "output_state.h"
 #include "screen_harness.h"
@@ -227,6 +228,43 @@ TEST_F(SystemInfoTest, ZeroRecordsGiveTheZeroStateRows) {
         EXPECT_EQ(Cell(alarms, 19, 0), "A->4");
         EXPECT_EQ(Cell(alarms, 19, 2), "-");
 
+    });
+}
+
+// The legend lines and the disk totals stand in the hint area at the foot
+// of the page: inside the page, below the list, clear of the close button.
+TEST_F(SystemInfoTest, TheHintAreaHoldsTheLegendAndTheTotals) {
+    auto rectOf = [](HWND page, int id) {
+        Rect rc{};
+        EXPECT_TRUE(GetWindowRect(GetDlgItem(page, id), &rc)) << id;
+        return rc;
+    };
+    const struct {
+        const char* name;
+        int page;
+        int ids[2];
+    } cases[] = {
+        {"channel legend", SYSINFO_PAGE_CHANNELS, {IDC_SYSINFO_TIP1, IDC_SYSINFO_TIP2}},
+        {"alarm legend", SYSINFO_PAGE_ALARMS, {IDC_SYSINFO_TIP1, IDC_SYSINFO_TIP2}},
+        {"disk totals", SYSINFO_PAGE_DISKS, {IDC_SYSINFO_TOTAL, IDC_SYSINFO_FREE}},
+    };
+    WithSheet([&](HWND dialog) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            HWND page = Page(dialog, c.page);
+            Rect client{};
+            ASSERT_TRUE(GetClientRect(page, &client));
+            const Rect list = rectOf(page, IDC_SYSINFO_LIST);
+            const Rect close = rectOf(page, IDCANCEL);
+            for (int id : c.ids) {
+                const Rect rc = rectOf(page, id);
+                EXPECT_GE(rc.left, 0) << id;
+                EXPECT_LE(rc.right, client.right) << id;
+                EXPECT_GE(rc.top, list.bottom) << id << ": below the list and its scroll bar";
+                EXPECT_LE(rc.bottom, client.bottom) << id << ": inside the page";
+                EXPECT_FALSE(DoesIntersect(&rc, &close)) << id;
+            }
+        }
     });
 }
 
