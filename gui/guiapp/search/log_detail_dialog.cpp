@@ -166,6 +166,11 @@ struct AreaSize {
     int w, h;
 };
 
+bool IsWideDescription(const LogEntry& e) {
+    return e.descriptionLength != 0 && e.paramType != 4 && e.minor != 165 &&
+           (e.minor == LOG_MINOR_HDD_SMART || e.minor == 36);
+}
+
 // The description area's size, in lines of the layout, by what the entry holds.
 AreaSize DescriptionSize(const LogEntry& e, int x) {
     const int line = GetGlobalDefine(kLineGap);
@@ -173,7 +178,7 @@ AreaSize DescriptionSize(const LogEntry& e, int x) {
     if (e.descriptionLength == 0) s.h = 3 * line;
     else if (e.paramType == 4) s.h = 53 * line;
     else if (e.minor == 165) s.h = 85 * line;
-    else if (e.minor == LOG_MINOR_HDD_SMART || e.minor == 36) s = {g_logDetailWidth * 4 / 3 - 40, 18 * line};
+    else if (IsWideDescription(e)) s = {g_logDetailWidth * 4 / 3 - 40, 18 * line};
     else if (e.paramType == 2) s.h = 11 * line;
     else if (e.paramType == 8) s.h = 13 * line;
     else if (e.extraType == 101) s.h = 3 * line;
@@ -201,9 +206,18 @@ void FillDescription(HWND dialog, const LogEntry& e) {
     HWND text = reinterpret_cast<HWND>(SendMessage(area, SVM_GETCTRL, 0, 0));
     if (!text) return;
     const CtrlInfo* r = FindMainRecord(kSection, "description");
-    const AreaSize s = DescriptionSize(e, r ? r->x : 0);
-    MoveWindow(text, 0, 0, s.w, s.h, FALSE);
+    AreaSize s = DescriptionSize(e, r ? r->x : 0);
     SendMessage(area, SVM_SETCONTRANGE, s.w, s.h);
+    // A text that wraps must wrap where the area's scroll bar begins, not
+    // under it; only the wide S.M.A.R.T. text is meant to scroll sideways.
+    if (!IsWideDescription(e)) {
+        const int visible = static_cast<int>(SendMessage(area, SVM_GETVISIBLEWIDTH, 0, 0));
+        if (visible > 0 && s.w > visible) {
+            s.w = visible;
+            SendMessage(area, SVM_SETCONTRANGE, s.w, s.h);
+        }
+    }
+    MoveWindow(text, 0, 0, s.w, s.h, FALSE);
     // The description promises no terminator: read up to the field's end.
     std::array<char, LOG_DESCRIPTION_LEN + 1> description{};
     CopyFieldText(description.data(), description.size(), e.description, sizeof e.description);

@@ -216,8 +216,11 @@ TEST_F(LogDetailTest, TheDescriptionAreaIsSizedByTheEntry) {
             GetClientRect(text, &rc);
             EXPECT_EQ(rc.bottom - rc.top, c.lines * Line());
             const int w = c.wide ? g_logDetailWidth * 4 / 3 - 40 : g_logDetailWidth - 2 * description->x - 20;
-            // (The window system keeps a window within the screen's width.)
-            EXPECT_EQ(rc.right - rc.left, std::min(w, 1020));
+            // The wide text scrolls sideways (the window system keeps a window
+            // within the screen's width); the others wrap before the scroll bar.
+            const int visible =
+                static_cast<int>(SendDlgItemMessage(dialog, IDC_LOG_DETAIL_DESCRIPTION, SVM_GETVISIBLEWIDTH, 0, 0));
+            EXPECT_EQ(rc.right - rc.left, c.wide ? std::min(w, 1020) : std::min(w, visible));
             char buffer[16] = "";
             GetWindowText(text, buffer, sizeof buffer);
             EXPECT_STREQ(buffer, c.length == 0 ? "N/A" : "text");
