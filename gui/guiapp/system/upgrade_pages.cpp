@@ -1,10 +1,13 @@
 // What the upgrade pages share (see upgrade_pages.h).
 #include "upgrade_pages.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app_messages.h"
+#include "backup_device.h"
 #include "control.h"
+#include "gdi.h"
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "hints.h"
@@ -21,6 +24,7 @@ constexpr uint32_t kTextStyle = 0x40000000;     // child, hidden until an upgrad
 constexpr uint32_t kProgressStyle = 0x40000000;
 constexpr unsigned kProgressBeats = 10;
 constexpr int kSheetQuery = 298;
+constexpr int kListGap = 4;
 
 HWND Child(HWND page, int id) {
     HWND child = GetDlgItem(page, id);
@@ -39,6 +43,33 @@ void UpgradeEnded(HWND page, WPARAM failed) {
     ShowShutdownNotice(page, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
 }
 
+// Cancel stands by the main output's layout, which passes the second
+// output's narrower page: there it ends where that output's Close ends.
+void KeepCancelOnPage(HWND page) {
+    HWND cancel = Child(page, IDCANCEL);
+    Rect client{}, rc{};
+    if (cancel == HWND_INVALID || !GetClientRect(page, &client) || !GetWindowRect(cancel, &rc)) return;
+    if (rc.right <= client.right) return;
+    const CtrlInfo* close = FindOutputRecord("commons", "cancel_ok");
+    const int right = close ? std::min(close->x + close->w, client.right) : client.right;
+    const int w = rc.right - rc.left;
+    MoveWindow(cancel, std::max(0, right - w), rc.top, w, rc.bottom - rc.top, FALSE);
+}
+
+// The local page's progress bar sits under its text, where the file list
+// begins: while it shows, the list starts below it so that the bar does not
+// cover the list's header.
+void KeepListBelowProgress(HWND page) {
+    HWND bar = Child(page, IDC_UPDATE_PROGRESS);
+    HWND list = Child(page, IDC_BACKUP_FILE_LIST);
+    Rect b{}, l{};
+    if (bar == HWND_INVALID || list == HWND_INVALID || !GetWindowRect(bar, &b) || !GetWindowRect(list, &l)) return;
+    if (!DoesIntersect(&b, &l)) return;
+    const int top = b.bottom + kListGap;
+    if (top >= l.bottom) return;
+    MoveWindow(list, l.left, top, l.right - l.left, l.bottom - top, TRUE);
+}
+
 void Paint(HWND page) {
     HDC hdc = BeginPaint(page);
     FillBottomBand(page, hdc, OutputRecordHeight("manualrecord", "hint"));
@@ -50,6 +81,7 @@ void Paint(HWND page) {
 void CreateUpgradePageButtons(HWND page) {
     // Cancel first: the sheet gives a page's first control the focus.
     CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
+    KeepCancelOnPage(page);
     const int overflow = GetCtrlTextOverflow(FindOutputRecord(kSysUpdateSection, "update"), 4);
     CreateLayoutButtonFit(page, kSysUpdateSection, "update", IDC_UPDATE_START, 1, -overflow, 4);
 }
@@ -71,6 +103,7 @@ void CreateUpgradeProgress(HWND page, const char* key) {
 void ShowUpgradeProgress(HWND page) {
     for (int id : {int{IDC_UPDATE_TEXT}, int{IDC_UPDATE_PROGRESS}})
         if (HWND child = Child(page, id); child != HWND_INVALID) ShowWindow(child, SW_SHOW);
+    KeepListBelowProgress(page);
     SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETRANGE, 0, 100);
     SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETPOS, 0, 0);
     SetTimer(page, TIMER_REFRESH, kProgressBeats);

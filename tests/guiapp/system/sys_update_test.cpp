@@ -12,6 +12,7 @@
 #include "backup_device.h"
 #include "control.h"
 #include "engine_fixture.h"
+#include "gdi.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "screen_harness.h"
@@ -137,13 +138,50 @@ TEST_F(SysUpdateTest, UpdateIsRefusedWithoutAFileADeviceTheRightOrWhileTheEngine
     }
 }
 
+TEST_F(SysUpdateTest, TheBottomRowButtonsStayOnThePageOfEitherOutput) {
+    for (const int output : {GetCvbsDispDev(), GetMainDispDev()}) {  // the main output last: it stays current
+        SCOPED_TRACE(output);
+        UseOutput(output);
+        for (int index : {0, 1}) {
+            SCOPED_TRACE(index);
+            InSheet([&](HWND dialog, HWND) {
+                HWND page = Page(dialog, index);
+                Rect client{}, cancel{}, update{};
+                ASSERT_TRUE(GetClientRect(page, &client));
+                ASSERT_TRUE(GetWindowRect(GetDlgItem(page, IDCANCEL), &cancel));
+                ASSERT_TRUE(GetWindowRect(GetDlgItem(page, IDC_UPDATE_START), &update));
+                for (const Rect& rc : {cancel, update}) {
+                    EXPECT_GE(rc.left, 0);
+                    EXPECT_LE(rc.right, client.right);
+                    EXPECT_LE(rc.bottom, client.bottom);
+                }
+                EXPECT_FALSE(DoesIntersect(&cancel, &update)) << update.left << ".." << update.right << " " << cancel.left << ".." << cancel.right;
+                SendMessage(dialog, MSG_CLOSE, 0, 0);
+            });
+        }
+    }
+}
+
 TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgress) {
     InSheet([&](HWND dialog, HWND page) {
         EXPECT_EQ(GetDevFilesMode(), DEV_FILES_UPGRADE);
         EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, IDCANCEL)) << GetDlgCtrlID(GetFocusChild(page));
+        Rect listBefore{};
+        GetWindowRect(GetDlgItem(page, IDC_BACKUP_FILE_LIST), &listBefore);
         Request(page);
         EXPECT_TRUE(Visible(page, IDC_UPDATE_TEXT));
         EXPECT_TRUE(Visible(page, IDC_UPDATE_PROGRESS));
+        {
+            // The bar under its text leaves the list's header in sight: the
+            // list begins below it and keeps its foot.
+            Rect bar{}, list{};
+            GetWindowRect(GetDlgItem(page, IDC_UPDATE_PROGRESS), &bar);
+            GetWindowRect(GetDlgItem(page, IDC_BACKUP_FILE_LIST), &list);
+            EXPECT_FALSE(DoesIntersect(&bar, &list));
+            EXPECT_EQ(list.bottom, listBefore.bottom);
+            EXPECT_EQ(list.left, listBefore.left);
+            EXPECT_EQ(list.right, listBefore.right);
+        }
         EXPECT_EQ(GetUpgradePage(), page);
         EXPECT_EQ(GetUpgradeRequested(), 1);
         // Nothing ends the sheet meanwhile.
