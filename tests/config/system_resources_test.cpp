@@ -6,7 +6,10 @@
 // nothing usable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -323,6 +326,45 @@ TEST(BitmapResources, ArrowButtonCellsPointAsThePainterReadsThem) {
         while (last >= 0 && column[last] == 0) --last;
         ASSERT_LT(first, last) << "no arrow drawn";
         EXPECT_EQ(column[first] < column[last], c.left);
+    }
+}
+
+// A disabled push button keeps its normal skin and draws its caption in
+// fgc_control_disabled (an inactive tab of a property sheet in the same
+// colour on bkc_hilight_lostfocus). That caption reads on every row of the
+// skin where its glyphs stand, the middle half, at a contrast of 3 or more,
+// and stands apart as much from the white of an enabled caption, so it is
+// seen to be disabled.
+TEST(BitmapResources, DisabledCaptionsReadOnTheSkinTheyAreDrawnOn) {
+    auto luminance = [](iconart::Rgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    auto contrast = [&](iconart::Rgb a, iconart::Rgb b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const std::vector<ResourceFile> files = iconart::BuildBitmapFiles();
+    for (bool cvbs : {false, true}) {
+        const char* file = cvbs ? "../res/conf/720x576.cfg" : "../res/conf/1024x768.cfg";
+        SCOPED_TRACE(file);
+        auto colour = [&](const char* key) {
+            char text[16] = "";
+            EXPECT_EQ(GetValueFromEtcFile(file, "windowelementcolors", key, text, sizeof text), 0) << key;
+            const unsigned long bgr = std::strtoul(text, nullptr, 0);
+            return iconart::Rgb{static_cast<uint8_t>(bgr & 0xFF), static_cast<uint8_t>((bgr >> 8) & 0xFF),
+                                static_cast<uint8_t>((bgr >> 16) & 0xFF)};
+        };
+        const iconart::Rgb disabled = colour("fgc_control_disabled");
+        EXPECT_GE(contrast(disabled, colour("wec_3dbox_reverse")), 3.0) << "too close to an enabled caption";
+        EXPECT_GE(contrast(disabled, colour("bkc_hilight_lostfocus")), 3.0) << "on an inactive tab";
+        const Picture* skin = GeneratedBitmap(files, cvbs ? "pushbutton_m_cvbs.bmp" : "pushbutton_m.bmp");
+        ASSERT_NE(skin, nullptr);
+        for (int y = skin->h / 4; y < skin->h - skin->h / 4; ++y)
+            EXPECT_GE(contrast(disabled, skin->At(skin->w / 2, y)), 3.0) << "skin row " << y;
     }
 }
 

@@ -120,6 +120,7 @@ TEST_F(FormatTest, TwoDisksAdvanceUnderTheBarAndEndWithTheResult) {
     SetSelectedDiskMask((1u << 0) | (1u << 2));  // disks 1 and 3
     RunModal([&] { return OpenFormatDialog(Host()); }, [&](HWND dialog) {
         EXPECT_EQ(GetFormatState(), FORMAT_STATE_IDLE);
+        EXPECT_EQ(GetWindowCaption(dialog), Caption("diskmanager", "format"));
         EXPECT_FALSE(Visible(dialog, IDC_FORMAT_PROGRESS));
         EXPECT_EQ(Prompt(dialog), Fd("fdisk_static"));
         SendMessage(dialog, MSG_COMMAND, 4101, 0);
@@ -307,6 +308,7 @@ TEST_F(FormatTest, ARemovableDeviceIsFormattedWholeOrByPartition) {
             ResetBackupDevState();
             FillBackupDevCombo(probe, c.entry);
             OnNextDialog([&](HWND dialog) {
+                EXPECT_EQ(GetWindowCaption(dialog), Caption("searchresult", "format"));
                 EXPECT_EQ(Prompt(dialog), Fd("formatdevice"));
                 SendMessage(dialog, MSG_COMMAND, 4101, 0);
                 PumpUntilDone();

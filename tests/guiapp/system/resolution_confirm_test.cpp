@@ -78,6 +78,8 @@ TEST_F(ResolutionConfirmTest, OpeningRegistersForbidsTheSwitchAndHidesTheCountdo
         EXPECT_EQ(GetDispSwitchEnabled(), 0);
         EXPECT_EQ(GetScreenMode(), SCREEN_MODE_GUIDE);
         EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDCANCEL));
+        // Titled as the range check's error box is, not by its own text.
+        EXPECT_EQ(GetWindowCaption(dialog), Caption("preview", "error"));
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_RESOLUTION_COUNTDOWN)));
         char hint[128] = {};
         SendDlgItemMessage(dialog, 0, MSG_GETTEXT, sizeof hint, reinterpret_cast<LPARAM>(hint));
