@@ -45,12 +45,19 @@ void SetRange(HWND page, int id, int max) { SendDlgItemMessage(page, id, CB_SETS
 
 void PaintLabel(HDC hdc, int x, int y, const char* text) { TextOutLen(hdc, x, y, text, -1); }
 
+const char* SeparatorText(int box) { return box == 1 ? "--" : ":"; }
+
 }  // namespace
 
 Rect TimeGridBoxRect(const CtrlInfo& anchor, int layout, int row, int box) {
     const int x = BoxX(anchor, row, box);
     const int y = RowY(anchor, layout, row);
     return {x, y, x + GetGlobalDefine(8), y + anchor.h};
+}
+
+int TimeGridSeparatorX(const CtrlInfo& anchor, int layout, int row, int box) {
+    return SegmentSeparatorX(SeparatorText(box), TimeGridBoxRect(anchor, layout, row, box).right,
+                             TimeGridBoxRect(anchor, layout, row, box + 1).left);
 }
 
 void CreateTimeGrid(HWND page, const CtrlInfo& anchor, int layout) {
@@ -65,31 +72,16 @@ void CreateTimeGrid(HWND page, const CtrlInfo& anchor, int layout) {
 }
 
 void PaintTimeGridLabels(HDC hdc, const CtrlInfo& anchor, int layout) {
-    const int t = GetGlobalDefine(7);
-    const int w = GetGlobalDefine(8);
     const int c = GetCurCharSize();
-    const int x0 = anchor.x + t - 10;
+    const int x0 = anchor.x + GetGlobalDefine(7) - 10;
     for (int s = 0; s < SCHEDULE_SEGMENTS; ++s) {
         const int y = RowY(anchor, layout, s);
-        int xs[4];
-        if (OnMainOutput()) {
-            const int m[4] = {x0 - c / 2, x0 + c / 2 + w, x0 + 2 * w + c, x0 + 3 * w + 2 * c + 10};
-            std::copy(m, m + 4, xs);
-        } else if (s < 4) {
-            const int m[4] = {x0 - c / 2 - 22, x0 + c / 2 + w - 22, x0 + 2 * w, x0 + 3 * w + c - 2};
-            std::copy(m, m + 4, xs);
-        } else {
-            const int more = SecondColumnShift() - 230;
-            const int m[4] = {x0 - c / 2 + 208 + more, x0 + c / 2 + w + 208 + more, x0 + 2 * w + 230 + more,
-                              x0 + 3 * w + c + 228 + more};
-            std::copy(m, m + 4, xs);
-        }
+        int numberX = x0 - c / 2;
+        if (!OnMainOutput()) numberX += s < 4 ? -22 : 208 + SecondColumnShift() - 230;
         char number[4];
         FormatTextCut(number, sizeof number, "%d", s + 1);
-        PaintLabel(hdc, xs[0], y, number);
-        PaintLabel(hdc, xs[1], y, ":");
-        PaintLabel(hdc, xs[2], y, "--");
-        PaintLabel(hdc, xs[3], y, ":");
+        PaintLabel(hdc, numberX, y, number);
+        for (int j = 0; j < 3; ++j) PaintLabel(hdc, TimeGridSeparatorX(anchor, layout, s, j), y, SeparatorText(j));
     }
 }
 

@@ -25,6 +25,9 @@ inline constexpr int TIME_GRID_BOXES = 32;
 Rect TimeGridBoxRect(const CtrlInfo& anchor, int layout, int row, int box);
 // Creates the 32 boxes (hour ranges 0..24, minutes 0..59).
 void CreateTimeGrid(HWND page, const CtrlInfo& anchor, int layout);
+// Where the separator after box j (0..2) of row s goes: ":" after the hour
+// boxes, "--" after the start minute box, centred between the two boxes.
+int TimeGridSeparatorX(const CtrlInfo& anchor, int layout, int row, int box);
 // The row numbers and the ":" "--" ":" between the boxes.
 void PaintTimeGridLabels(HDC hdc, const CtrlInfo& anchor, int layout);
 // Shows the 8 segments of a day.

@@ -87,12 +87,27 @@ void CreateTopControls(HWND dialog, int e) {
     }
 }
 
+// The x of a segment row's four spin boxes (start hour, start minute, stop
+// hour, stop minute); each is GetGlobalDefine(8) wide.
+void SpinColumns(const CtrlInfo& k, int (&xs)[4]) {
+    const int g8 = GetGlobalDefine(8);
+    const int c = GetCurCharSize();
+    xs[0] = k.x + 10;
+    xs[1] = k.x + g8 + 20;
+    xs[2] = k.x + 2 * g8 + 2 * c + 10;
+    xs[3] = k.x + 3 * g8 + 2 * c + 20;
+}
+
+// What stands after spin box j of a row: ":" after the hours, "--" between
+// start and stop.
+const char* SeparatorText(int box) { return box == 1 ? "--" : ":"; }
+
 void CreateSegmentRows(HWND dialog, int e) {
     const CtrlInfo* k = FindOutputRecord(kSection, "starttime");
     if (!k) return;
     const int g8 = GetGlobalDefine(8);
-    const int c = GetCurCharSize();
-    const int xs[4] = {k->x + 10, k->x + g8 + 20, k->x + 2 * g8 + 2 * c + 10, k->x + 3 * g8 + 2 * c + 20};
+    int xs[4];
+    SpinColumns(*k, xs);
     for (int i = 0; i < SCHEDULE_SEGMENTS; ++i) {
         const int y = k->y + i * (GetGlobalDefine(7) - SpinGap());
         for (int j = 0; j < 4; ++j) {
@@ -135,17 +150,13 @@ void PaintDialog(HWND dialog) {
     if (const CtrlInfo* all = FindOutputRecord(kSection, "alldayrecord"))
         PaintText(hdc, all->x + GetGlobalDefine(13) - 30, all->y, typeText);
     if (const CtrlInfo* k = FindOutputRecord(kSection, "starttime")) {
-        const int g8 = GetGlobalDefine(8);
         const int c = GetCurCharSize();
-        const int g = GetCurDispDev() != GetVgaDispDevId() ? 4 : 0;
         for (int i = 0; i < SCHEDULE_SEGMENTS; ++i) {
             const int y = k->y + i * (GetGlobalDefine(7) - SpinGap());
             char number[8];
             FormatTextCut(number, sizeof number, "%d", i + 1);
             PaintText(hdc, k->x - c / 2, y, number);
-            PaintText(hdc, k->x + c / 2 + g8, y, ":");
-            PaintText(hdc, k->x + c + 2 * g8 + g, y, "--");
-            PaintText(hdc, k->x + 3 * g8 + 2 * c + 10, y, ":");
+            for (int j = 0; j < 3; ++j) PaintText(hdc, ScheduleEditSeparatorX(j), y, SeparatorText(j));
             PaintText(hdc, k->x + GetGlobalDefine(13), y, typeText);
         }
     }
@@ -223,6 +234,14 @@ void WriteDay(RecordSchedule* r, int d, const ScheduleSegment* segs, HWND dialog
 }
 
 }  // namespace
+
+int ScheduleEditSeparatorX(int box) {
+    const CtrlInfo* k = FindOutputRecord(kSection, "starttime");
+    if (!k || box < 0 || box > 2) return 0;
+    int xs[4];
+    SpinColumns(*k, xs);
+    return SegmentSeparatorX(SeparatorText(box), xs[box] + GetGlobalDefine(8), xs[box + 1]);
+}
 
 void FillRecordTypeList(HWND dialog, int id) {
     SendDlgItemMessage(dialog, id, CB_RESETCONTENT, 0, 0);

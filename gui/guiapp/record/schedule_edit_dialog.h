@@ -31,5 +31,9 @@ int ReadScheduleDay(HWND dialog, int refresh);
 int SwitchScheduleDay(HWND dialog, int day);
 // Disables the segment rows while the all-day switch is on.
 void EnableSegmentControls(HWND dialog, int allDay);
+// The client x of the separator after spin box j (0..2) of a segment row:
+// ":" after the hour boxes, "--" after the start minute box, centred in the
+// gap between the two boxes.
+int ScheduleEditSeparatorX(int box);
 // The five record types, value = code.
 void FillRecordTypeList(HWND dialog, int id);

@@ -40,3 +40,7 @@ void ShowScheduleSegmentError(HWND dialog, int code) {
     else if (code == -2)
         ShowHint(dialog, "recordset", "settimeerr");
 }
+
+int SegmentSeparatorX(const char* text, int leftEnd, int rightStart) {
+    return leftEnd + (rightStart - leftEnd - MeasureTextWidth(text, 0)) / 2;
+}

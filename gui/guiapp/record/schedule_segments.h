@@ -16,3 +16,8 @@ int ReadScheduleSegments(HWND dialog, ScheduleSegment* out, int count);
 // The box of a check code: "settimeerr2" for -3, "settimeerr" for -2
 // (section "recordset"); nothing for other codes.
 void ShowScheduleSegmentError(HWND dialog, int code);
+// The x at which a separator text between two boxes of a segment row (the
+// ":" between hour and minute, the "--" between start and stop) stands
+// centred in the gap from leftEnd (the left box's right edge) to rightStart
+// (the right box's left edge), clear of both boxes' arrows.
+int SegmentSeparatorX(const char* text, int leftEnd, int rightStart);

@@ -7,6 +7,7 @@
 #include "alarm_fixture.h"
 #include "alarm_page_layout.h"
 #include "screen_dialog.h"
+#include "text_helpers.h"
 #include "time_grid.h"
 
 namespace {
@@ -99,6 +100,29 @@ TEST_F(TimeGridTest, BoxesFormOneColumnOnTheMainOutputAndTwoOnTheSecond) {
         EXPECT_GT(second, TimeGridBoxRect(k, layout, 0, 3).right) << "the columns do not overlap";
         EXPECT_EQ(TimeGridBoxRect(k, layout, 7, 3).left, second + 3 * w2 + c2 + 20);
         EXPECT_LE(TimeGridBoxRect(k, layout, 7, 3).right, CVBS_SysInfo.win_width) << "within the second output's menu";
+    }
+}
+
+
+// The ":" and "--" of each row stand in the gaps between the boxes, not over
+// either box's arrows.
+TEST_F(TimeGridTest, TheSeparatorsOfARowClearTheBoxesBesideThem) {
+    CtrlInfo k{};
+    k.x = 40;
+    k.y = 100;
+    k.h = 28;
+    const char* const texts[3] = {":", "--", ":"};
+    for (const int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        UseOutput(output);
+        for (const int layout : {TIME_GRID_SCHEDULE_PAGE, TIME_GRID_OUTPUT_PAGE})
+            for (int s = 0; s < 8; ++s)
+                for (int j = 0; j < 3; ++j) {
+                    SCOPED_TRACE(testing::Message() << "output " << output << " layout " << layout << " row " << s + 1
+                                                    << " after box " << j);
+                    const int x = TimeGridSeparatorX(k, layout, s, j);
+                    EXPECT_GE(x, TimeGridBoxRect(k, layout, s, j).right);
+                    EXPECT_LE(x + MeasureTextWidth(texts[j], 0), TimeGridBoxRect(k, layout, s, j + 1).left);
+                }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "hints.h"
 #include "osd_page.h"
+#include "picture_advanced_page.h"
 #include "picture_fixture.h"
 #include "shared_screen_state.h"
 
@@ -284,6 +285,26 @@ TEST_F(OsdPageTest, WithoutTheRightNothingIsStored) {
     });
     EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
     EXPECT_TRUE(g_picture.writes.empty());
+}
+
+// On both pages the "Copy to" box stands in line with the channel box above
+// it, and the Copy button beside it does not cover it.
+TEST_F(OsdPageTest, TheCopyToBoxLinesUpWithTheFieldsAboveAndClearsTheCopyButton) {
+    struct Case {
+        int page, channelBox, copyBox;
+    };
+    for (const Case& c : {Case{0, IDC_OSD_CHANNEL, IDC_OSD_COPY_TO}, Case{1, IDC_ADV_CHANNEL, IDC_ADV_COPY_TO}}) {
+        SCOPED_TRACE(c.page);
+        OnPage(1, c.page, [&](HWND, HWND page) {
+            Rect channel{}, copyTo{}, copy{};
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(page, c.channelBox), &channel));
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(page, c.copyBox), &copyTo));
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(page, IDC_PICTURE_COPY), &copy));
+            EXPECT_EQ(copyTo.left, channel.left);
+            EXPECT_EQ(copyTo.right, channel.right);
+            EXPECT_LE(copyTo.right, copy.left);
+        });
+    }
 }
 
 }  // namespace

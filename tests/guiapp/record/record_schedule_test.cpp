@@ -10,6 +10,7 @@
 #include "schedule_edit_dialog.h"
 #include "schedule_segments.h"
 #include "screen_dialog.h"
+#include "text_helpers.h"
 
 namespace {
 
@@ -274,6 +275,31 @@ TEST_F(ScheduleTest, ThePagePaintsOneBarADayInTheColoursOfTheRecordTypes) {
         Pump();
         for (int d = 0; d < 7; ++d) EXPECT_EQ(BarPixel(g, d, 300, 1), 0xC4C4C4u) << d;
     });
+}
+
+// The ":" and "--" of every segment row stand between the spin boxes beside
+// them, on both outputs.
+TEST_F(ScheduleTest, TheSeparatorsOfASegmentRowClearTheBoxesBesideThem) {
+    const char* const texts[3] = {":", "--", ":"};
+    for (const int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        SCOPED_TRACE(output);
+        UseOutput(output);
+        OnSchedulePage([&](HWND page) {
+            InEditDialog(page, [&](HWND edit) {
+                for (int i = 0; i < 8; ++i)
+                    for (int j = 0; j < 3; ++j) {
+                        SCOPED_TRACE(testing::Message() << "row " << i + 1 << " after box " << j);
+                        Rect left{}, right{};
+                        ASSERT_TRUE(GetWindowRect(GetDlgItem(edit, IDC_SEGMENT_FIRST_SPIN + 4 * i + j), &left));
+                        ASSERT_TRUE(GetWindowRect(GetDlgItem(edit, IDC_SEGMENT_FIRST_SPIN + 4 * i + j + 1), &right));
+                        const int x = ScheduleEditSeparatorX(j);
+                        EXPECT_GE(x, left.right);
+                        EXPECT_LE(x + MeasureTextWidth(texts[j], 0), right.left);
+                    }
+                SendMessage(edit, MSG_COMMAND, IDCANCEL, 0);
+            });
+        });
+    }
 }
 
 }  // namespace

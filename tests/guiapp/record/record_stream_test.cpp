@@ -301,6 +301,25 @@ TEST_F(RecordOptionsTest, TheAudioBoxIsOfferedOnlyForVideoAndAudio) {
     EXPECT_EQ(g_rec.schedules[1].audio, 1) << "not read while hidden";
 }
 
+// The expiry field is as tall as the fields of the choice boxes in the
+// column with it, on both outputs.
+TEST_F(RecordOptionsTest, TheExpiryFieldIsAsTallAsTheChoiceBoxes) {
+    for (const int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        SCOPED_TRACE(output);
+        UseOutput(output);
+        InOptions([&](HWND options) {
+            // A choice box shows its text in its own edit field (id 100).
+            Rect expiry{}, pre{}, preField{};
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(options, IDC_OPTIONS_EXPIRY), &expiry));
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(options, IDC_OPTIONS_PRE_RECORD), &pre));
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(GetDlgItem(options, IDC_OPTIONS_PRE_RECORD), 100), &preField));
+            EXPECT_EQ(expiry.bottom - expiry.top, preField.bottom - preField.top);
+            EXPECT_EQ(expiry.left, pre.left);
+            SendMessage(options, MSG_COMMAND, IDCANCEL, 0);
+        });
+    }
+}
+
 // ---- The advanced page ----
 
 TEST_F(StreamTest, TheAdvancedPageWritesTheRecoverySwitchAndAsksBeforeChangingTheEsataUse) {

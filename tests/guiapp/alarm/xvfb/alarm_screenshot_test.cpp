@@ -115,7 +115,10 @@ TEST_F(AlarmOnX, TheAlarmScreensShowTheFrameBuffer) {
         Shot("alarm_input_list_second_output");
         OnRow(source, 1, 1, [&](HWND) { Shot("alarm_output_page_second_output"); });
     });
-    // The handling sheet of a detection alarm has no channel page.
+    // The handling sheet of a detection alarm has no channel page; it opens
+    // from the picture settings of the main output.
+    UseOutput(DISP_DEV_VGA);
+    InvalidateRect(Host(), nullptr, TRUE);
     static PictureConfig s_pic;
     SetPicEditParam(&s_pic);
     SetLinkageSource(2, LINKAGE_SOURCE_TAMPER);
