@@ -202,10 +202,7 @@ int OpenAlarmHandleDialog(HWND host) {
     int kind = 0;
     GetLinkageSource(&number, &kind);
     SetLinkageKind(kind);
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    RunScreenDialog(host, AlarmHandleSheetProc,
-                    {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE});
+    RunMenuScreen(host, AlarmHandleSheetProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE);
     return 0;
 }
 

@@ -209,10 +209,7 @@ void AlarmOutputListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*data*/) 
 
 int OpenAlarmOutputDialog(HWND parent) {
     if (CheckUserRight(parent, USER_RIGHT_LOCAL_ADVANCE, 0) != 0) return 0;
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    RunScreenDialog(parent, AlarmOutputDlgProc,
-                    {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    RunMenuScreen(parent, AlarmOutputDlgProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE_FRAMED);
     return 0;
 }
 

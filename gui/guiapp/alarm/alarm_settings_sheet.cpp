@@ -26,10 +26,7 @@ void InitSheet(HWND dialog) {
 }  // namespace
 
 int OpenAlarmSettingsSheet(HWND host) {
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    RunScreenDialog(host, AlarmSettingsSheetProc,
-                    {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    RunMenuScreen(host, AlarmSettingsSheetProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE_FRAMED);
     return 0;
 }
 

@@ -67,10 +67,7 @@ void Paint(HWND dialog) {
 }  // namespace
 
 int OpenAtmSetDialog(HWND host) {
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(host, AtmSetDlgProc, {SystemInfo.win_width, SystemInfo.win_height, caption,
-                                                 SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(host, AtmSetDlgProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }
 
 LRESULT AtmSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

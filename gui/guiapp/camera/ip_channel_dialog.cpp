@@ -193,8 +193,5 @@ int OpenIpChannelEditDialog(HWND owner) {
     const int ipChannel = channel - GetDeviceAbility()->analogChanCount;
     if (ipChannel < 1 || ipChannel > 32) return -1;  // not an IP channel: nothing to edit
     const MenuInfo& menu = SystemInfo;
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, IpChannelEditDlgProc,
-                           {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, IpChannelEditDlgProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }

@@ -586,9 +586,7 @@ LRESULT IpcNetParamDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 
 int OpenIpcSearchDialog(HWND owner) {
     const MenuInfo& menu = SystemInfo;
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, IpcSearchDlgProc, {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, IpcSearchDlgProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }
 
 int OpenIpcNetParamDialog(HWND owner) {

@@ -34,10 +34,7 @@ void LeaveEditModes() {
 }  // namespace
 
 int OpenPictureSetDialog(HWND host) {
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(host, PictureSetSheetProc,
-                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(host, PictureSetSheetProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE_FRAMED);
 }
 
 LRESULT PictureSetSheetProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

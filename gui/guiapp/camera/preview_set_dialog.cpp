@@ -394,7 +394,5 @@ LRESULT PreviewSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 
 int OpenPreviewSetDialog(HWND owner) {
     const MenuInfo& menu = SystemInfo;
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, PreviewSetDlgProc, {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, PreviewSetDlgProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }

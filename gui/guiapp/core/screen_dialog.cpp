@@ -53,6 +53,12 @@ void CopyWindowCaption(const char* section, char* out, size_t size) {
 
 const MenuInfo& CurrentMenuInfo() { return GetCurDispDev() == GetVgaDispDevId() ? SystemInfo : CVBS_SysInfo; }
 
+int RunMenuScreen(HWND owner, WNDPROC proc, const char* section, const MenuInfo& menu, uint32_t exStyle) {
+    char caption[64] = {};
+    CopyWindowCaption(section, caption, sizeof caption);
+    return RunScreenDialog(owner, proc, {menu.win_width, menu.win_height, caption, exStyle});
+}
+
 int OnSecondOutputOfVga() {
     return GetVgaDispDevId() == GetMainDispDev() && GetCurDispDev() != GetMainDispDev() ? 1 : 0;
 }

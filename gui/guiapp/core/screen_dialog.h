@@ -46,6 +46,9 @@ void CopyWindowCaption(const char* section, char* out, size_t size);
 // The menu area of the current output: SystemInfo on the VGA display, else
 // CVBS_SysInfo.
 const MenuInfo& CurrentMenuInfo();
+// RunScreenDialog for a screen as large as the menu area `menu`, captioned
+// with the window caption of its layout section.
+int RunMenuScreen(HWND owner, WNDPROC proc, const char* section, const MenuInfo& menu, uint32_t exStyle);
 // 1 while the VGA display is the main output and the current output is the
 // other one (the second output's screens are smaller then).
 int OnSecondOutputOfVga();

@@ -156,7 +156,5 @@ LRESULT MainMenuProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int OpenMainMenu(HWND owner) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, MainMenuProc, {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE});
+    return RunMenuScreen(owner, MainMenuProc, kSection, SystemInfo, SCREEN_EXSTYLE);
 }

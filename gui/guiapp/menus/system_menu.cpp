@@ -182,8 +182,5 @@ LRESULT SystemMenuProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int OpenSystemMenu(HWND owner) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, SystemMenuProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE});
+    return RunMenuScreen(owner, SystemMenuProc, kSection, SystemInfo, SCREEN_EXSTYLE);
 }

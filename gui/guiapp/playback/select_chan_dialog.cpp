@@ -253,10 +253,7 @@ int CollectSelectChanChecks(HWND dialog) {
 }
 
 int OpenSelectChanDialog(HWND owner) {
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, SelectChanDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, SelectChanDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }
 
 LRESULT SelectChanDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

@@ -246,10 +246,7 @@ int CheckManualRecordDisk(HWND dialog, int boxId) {
 int OpenManualRecordDialog(HWND owner) {
     // The menus check the right too; the dialog must not rely on its callers.
     if (CheckUserRight(owner, USER_RIGHT_LOCAL_RECORD, 0) != 0) return -1;
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, ManualRecordDialogProc,
-                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE});
+    return RunMenuScreen(owner, ManualRecordDialogProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE);
 }
 
 LRESULT ManualRecordDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

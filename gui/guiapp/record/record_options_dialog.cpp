@@ -161,9 +161,7 @@ int ReadRecordOptions(HWND dialog) {
 
 int OpenRecordOptionsDialog(HWND page) {
     const MenuInfo& menu = CurrentMenuInfo();
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    RunScreenDialog(page, RecordOptionsDialogProc, {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    RunMenuScreen(page, RecordOptionsDialogProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
     return 0;
 }
 

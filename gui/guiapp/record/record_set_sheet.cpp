@@ -28,10 +28,7 @@ void InitSheet(HWND dialog) { CreateScreenSheet(dialog, IDC_RECORD_SHEET, kSheet
 }  // namespace
 
 int OpenRecordSetDialog(HWND owner) {
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, RecordSetSheetProc,
-                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, RecordSetSheetProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE_FRAMED);
 }
 
 LRESULT RecordSetSheetProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

@@ -323,10 +323,7 @@ int SwitchScheduleDay(HWND dialog, int day) {
 
 int OpenScheduleEditDialog(HWND page) {
     g_edit.owner = page;
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    RunScreenDialog(page, ScheduleEditDialogProc,
-                    {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    RunMenuScreen(page, ScheduleEditDialogProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE_FRAMED);
     return 0;
 }
 

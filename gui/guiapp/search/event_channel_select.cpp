@@ -333,10 +333,7 @@ void CloseDialog(HWND dialog) {
 
 int OpenEventChannelSelect(HWND host) {
     if (host == GetPreviewWindow()) SetScreenMode(SCREEN_MODE_LIVE);
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(host, EventChannelSelectProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(host, EventChannelSelectProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }
 
 LRESULT EventChannelSelectProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

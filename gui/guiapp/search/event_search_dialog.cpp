@@ -446,8 +446,5 @@ LRESULT EventSearchDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lP
 }
 
 int OpenEventSearchDialog(HWND host) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(host, EventSearchDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(host, EventSearchDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }

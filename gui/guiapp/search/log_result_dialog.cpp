@@ -281,8 +281,5 @@ LRESULT LogResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPar
 }
 
 int OpenLogResultDialog(HWND host) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(host, LogResultDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(host, LogResultDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }

@@ -146,8 +146,5 @@ LRESULT LogSearchDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPar
 }
 
 int OpenLogSearchDialog(HWND host) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(host, LogSearchDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(host, LogSearchDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }

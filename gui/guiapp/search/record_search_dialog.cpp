@@ -193,8 +193,5 @@ LRESULT RecordSearchDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM l
 }
 
 int OpenRecordSearchDialog(HWND owner) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, RecordSearchDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, RecordSearchDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }

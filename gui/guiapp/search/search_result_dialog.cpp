@@ -368,8 +368,5 @@ LRESULT SearchResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM l
 }
 
 int OpenSearchResultDialog(HWND owner) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, SearchResultDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, SearchResultDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }

@@ -42,10 +42,7 @@ void InitSheet(HWND dialog) {
 }  // namespace
 
 int OpenDiskManagerDialog(HWND owner) {
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, DiskManagerDlgProc,
-                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, DiskManagerDlgProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE_FRAMED);
 }
 
 LRESULT DiskManagerDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

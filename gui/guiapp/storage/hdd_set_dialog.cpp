@@ -315,10 +315,7 @@ void ShowHddSetError(HWND dialog, int code) {
 int OpenHddSetDialog(HWND owner) {
     // Without a listed disk there is nothing to set.
     if (!GetDiskRow(GetChosenDiskRow())) return -1;
-    char caption[64] = {};
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, HddSetDlgProc,
-                           {CurrentMenuInfo().win_width, CurrentMenuInfo().win_height, caption, SCREEN_EXSTYLE});
+    return RunMenuScreen(owner, HddSetDlgProc, kSection, CurrentMenuInfo(), SCREEN_EXSTYLE);
 }
 
 LRESULT HddSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

@@ -68,8 +68,5 @@ LRESULT DefaultSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 
 int OpenDefaultSetDialog(HWND owner) {
     const MenuInfo& menu = CurrentMenuInfo();
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, DefaultSetDlgProc,
-                           {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, DefaultSetDlgProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }

@@ -49,9 +49,7 @@ LRESULT SheetProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, const 
 
 int OpenSheet(HWND owner, WNDPROC proc) {
     const MenuInfo& menu = CurrentMenuInfo();
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, proc, {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, proc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }
 
 }  // namespace

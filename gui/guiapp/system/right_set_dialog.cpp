@@ -379,10 +379,7 @@ LRESULT ChanRightDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPar
 
 int OpenRightSetDialog(HWND owner) {
     if (!EditedRow()) return -1;
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, RightSetDialogProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, RightSetDialogProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }
 
 int OpenChanRightDialog(HWND owner) {

@@ -253,8 +253,5 @@ LRESULT Rs232SetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
 
 int OpenRs232SetDialog(HWND owner) {
     const MenuInfo& menu = CurrentMenuInfo();
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, Rs232SetDlgProc,
-                           {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, Rs232SetDlgProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }

@@ -356,8 +356,5 @@ LRESULT SystemInfoDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 }
 
 int OpenSystemInfoDialog(HWND owner) {
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, SystemInfoDlgProc,
-                           {SystemInfo.win_width, SystemInfo.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, SystemInfoDlgProc, kSection, SystemInfo, SCREEN_EXSTYLE_FRAMED);
 }

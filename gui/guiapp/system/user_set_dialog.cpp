@@ -233,7 +233,5 @@ LRESULT UserSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 int OpenUserSetDialog(HWND owner) {
     const MenuInfo& menu = SystemInfo;
-    char caption[32];
-    CopyWindowCaption(kSection, caption, sizeof caption);
-    return RunScreenDialog(owner, UserSetDlgProc, {menu.win_width, menu.win_height, caption, SCREEN_EXSTYLE_FRAMED});
+    return RunMenuScreen(owner, UserSetDlgProc, kSection, menu, SCREEN_EXSTYLE_FRAMED);
 }
