@@ -27,6 +27,7 @@
 #include "shutdown_dialog.h"
 #include "shutdown_notice.h"
 #include "system_menu.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
@@ -38,16 +39,7 @@ int TwoUsers(UserConfig* users) {
     return 0;
 }
 
-class MenusOnX : public ScreenTest {
-protected:
-    void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
-        RunModal(open, [&](HWND dialog) {
-            if (before) before(dialog);
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-        });
-    }
+class MenusOnX : public ModalShots<ScreenTest> {
 };
 
 TEST_F(MenusOnX, EveryScreenOfTheMenusShowsTheFrameBuffer) {

@@ -20,6 +20,7 @@
 #include "event_search_dialog.h"
 #include "event_search_progress.h"
 #include "playback_state.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
@@ -41,16 +42,7 @@ void FillEngine() {
     };
 }
 
-class EventScreensOnX : public EventScreenTest {
-protected:
-    void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
-        RunModal(open, [&](HWND dialog) {
-            if (before) before(dialog);
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-        });
-    }
+class EventScreensOnX : public ModalShots<EventScreenTest> {
 };
 
 TEST_F(EventScreensOnX, TheSearchTheProgressAndTheResultListShowTheFrameBuffer) {

@@ -17,6 +17,7 @@
 #include "log_result_dialog.h"
 #include "log_search_dialog.h"
 #include "log_types.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
@@ -47,16 +48,7 @@ std::vector<LogEntry> EveryKind() {
     return {remote, local, alarm, disk, smart, motion, unknown};
 }
 
-class LogScreensOnX : public LogScreenTest {
-protected:
-    void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
-        RunModal(open, [&](HWND dialog) {
-            if (before) before(dialog);
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-        });
-    }
+class LogScreensOnX : public ModalShots<LogScreenTest> {
 };
 
 TEST_F(LogScreensOnX, TheSearchTheResultListAndTheDetailShowTheFrameBuffer) {

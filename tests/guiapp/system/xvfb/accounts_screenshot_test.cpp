@@ -25,20 +25,13 @@
 #include "user_rights.h"
 #include "user_set_dialog.h"
 #include "user_table.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
 
-class AccountsOnX : public ScreenTest {
+class AccountsOnX : public ModalShots<ScreenTest> {
 protected:
-    void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
-        RunModal(open, [&](HWND dialog) {
-            if (before) before(dialog);
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-        });
-    }
     static void SeedUsers() {
         UserConfig users{};
         const char* names[] = {"admin", "alice", "bob_2"};

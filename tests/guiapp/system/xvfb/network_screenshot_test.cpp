@@ -20,6 +20,7 @@
 #include "net_set_dialog.h"
 #include "output_state.h"
 #include "screen_harness.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
@@ -36,16 +37,8 @@ uint32_t Mask() { return 0xFFFFFF00; }
 uint32_t Gateway() { return 0xC0A80101; }
 uint32_t PppoeIp() { return 0x64400017; }
 
-class NetworkOnX : public ScreenTest {
+class NetworkOnX : public ModalShots<ScreenTest> {
 protected:
-    void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
-        RunModal(open, [&](HWND dialog) {
-            if (before) before(dialog);
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-        });
-    }
     static void Seed() {
         g_net = NetConfig{};
         g_net.mtu = 1500;

@@ -27,6 +27,7 @@
 #include "sys_update_dialog.h"
 #include "../upgrade_device_fake.h"
 #include "upgrade_watch.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
@@ -38,16 +39,8 @@ int Serial(SerialConfig* c) {
 std::atomic<int> g_upgrading{0};
 int Upgrading() { return g_upgrading; }
 int Progress() { return 45; }
-class SystemOnX : public ScreenTest {
+class SystemOnX : public ModalShots<ScreenTest> {
 protected:
-    void Shot(const std::function<int()>& open, const char* name, const std::function<void(HWND)>& before = {}) {
-        RunModal(open, [&](HWND dialog) {
-            if (before) before(dialog);
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
-        });
-    }
     static HWND Sheet(HWND dialog, int id) { return GetDlgItem(dialog, id); }
     static HWND Page(HWND dialog, int id, int index) {
         return reinterpret_cast<HWND>(SendMessage(Sheet(dialog, id), PSM_GETPAGE, static_cast<WPARAM>(index), 0));

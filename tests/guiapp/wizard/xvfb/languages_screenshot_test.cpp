@@ -25,24 +25,18 @@
 #include "menu_pictures.h"
 #include "screen_harness.h"
 #include "temp_dir.h"
+#include "screen_shots.h"
 #include "window_shot.h"
 
 namespace {
 
-class LanguagesOnX : public LangPageTest {
+class LanguagesOnX : public ModalShots<LangPageTest> {
 protected:
     // The language page: the entry of the caption index, then OK.
     void Choose(int index) {
         RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
             SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
             ClickControl(page, IDOK);
-        });
-    }
-    void Shot(const std::function<int()>& open, const std::string& name) {
-        RunModal(open, [&](HWND dialog) {
-            Pump();
-            ExpectWindowShowsFrame(name);
-            SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
     }
 };
