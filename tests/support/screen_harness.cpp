@@ -51,7 +51,9 @@ namespace {
 
 constexpr int MSG_HARNESS_WATCH = MSG_USER + 0x7F0;
 constexpr int kMarkerScancode = 86;  // the host's key left of Z on ISO keyboards
-constexpr int kMarkerWaitMs = 5000;
+// Only a failing test waits this long; a loaded machine (a parallel sanitizer
+// build) can keep the desktop thread from routing a key for seconds.
+constexpr int kMarkerWaitMs = 30000;
 constexpr uint32_t kDoubleClickTicks = 35;  // a little over the configured 300 ms
 
 struct BoxScript {
