@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "config.h"
+#include "fuzz_flags.h"
 #include "window.h"
 
 namespace {
@@ -155,7 +156,12 @@ std::string CString(const std::string& s) { return std::string(s.c_str()); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Inputs stay at most 2 KB unless the command line says otherwise: libFuzzer
+// otherwise takes the largest seed's size as its limit, and every input is
+// written, read, rewritten and read again as a file, so the pace falls with
+// the size.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzflags::AddDefault(argc, argv, "-max_len=2048");
     InitFixStr();
     const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/etc_fuzz.XXXXXX";
