@@ -96,8 +96,8 @@ SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal&
 
 // The screen tour (soak_tour.cpp): the screens a user opens through the
 // menus, by index. SoakOpenTourScreen asks the GUI thread to open one over
-// the live view, as its menu's button does; false (nothing asked) when the
-// live view is not the active window.
+// the live view, as its menu's button does; false (nothing asked) while a
+// screen is open over the live view.
 size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);

@@ -297,15 +297,20 @@ private:
         Tap(code);
     }
 
-    // A screen of the tour over the live view; while another screen is up,
-    // Escape instead, which leads back towards the live view.
+    // The next screen of the tour over the live view, each once in a random
+    // order before any again; while another screen is up, Escape instead,
+    // which leads back towards the live view.
     void OpenScreen(uint64_t i) {
-        const size_t screen = static_cast<size_t>(targets_.Uniform(0, static_cast<int>(SoakTourScreens()) - 1));
-        if (!SoakOpenTourScreen(screen)) {
+        if (tour_.empty()) {
+            for (size_t s = 0; s < SoakTourScreens(); ++s) tour_.push_back(s);
+            std::shuffle(tour_.begin(), tour_.end(), rng_);
+        }
+        if (!SoakOpenTourScreen(tour_.back())) {
             Press(i, SDL_SCANCODE_ESCAPE, "key");
             return;
         }
-        journal_.Add(i, std::string("open ") + SoakTourScreenName(screen));
+        journal_.Add(i, std::string("open ") + SoakTourScreenName(tour_.back()));
+        tour_.pop_back();
         ++tally_.screensOpened;
     }
 
@@ -435,6 +440,7 @@ private:
     Targets targets_;
     KeyTables keys_;
     std::vector<int> languages_;
+    std::vector<size_t> tour_;  // the screens still to open, the next last
     Point pointer_ = {kWidth / 2, kHeight / 2};
     int stoppedSeen_ = 0;
     std::set<uintptr_t> active_;
