@@ -59,6 +59,15 @@ size_t ModelCut(std::string_view text, size_t limit) {
     return at;
 }
 
+// The text without the lead byte of a two-byte character that its end cut off.
+std::string_view WholeChars(std::string_view text) {
+    size_t last = 0;
+    for (size_t at = 0; at < text.size(); at += CharAt(text, at)) last = at;
+    const bool cutLead = g_gb2312 && !text.empty() && last == text.size() - 1 &&
+                         static_cast<unsigned char>(text[last]) >= 0x81;
+    return cutLead ? text.substr(0, last) : text;
+}
+
 // The fields of a text split at every '.'.
 std::vector<std::string> DotFields(std::string_view text) {
     std::vector<std::string> fields(1);
@@ -185,14 +194,7 @@ void CheckCopies(const std::string& text, size_t size, const std::string& field)
     std::vector<char> record(field.begin(), field.end());
     std::vector<char> fromField(size, '\x7f');
     const size_t n = CopyFieldText(fromField.data(), size, record.data(), record.size());
-    std::string_view whole(field.data(), strnlen(field.data(), field.size()));
-    size_t complete = 0;
-    while (complete < whole.size()) {
-        const bool lead = g_gb2312 && static_cast<unsigned char>(whole[complete]) >= 0x81;
-        if (lead && complete + 1 >= whole.size()) break;
-        complete += lead ? 2 : 1;
-    }
-    whole = whole.substr(0, complete);
+    const std::string_view whole = WholeChars(std::string_view(field.data(), strnlen(field.data(), field.size())));
     Check(n == ModelCut(whole, size - 1) && fromField[n] == '\0', "field copy length");
     Check(std::memcmp(fromField.data(), whole.data(), n) == 0, "field copy text");
 }
