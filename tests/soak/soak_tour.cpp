@@ -1,7 +1,8 @@
 // The soak's screen tour: now and then, while no screen is open over the
 // live view, the driver opens one of the screens a user reaches through the
 // main, settings and maintenance menus, as the menu's button does (after
-// the live view's login), and the random input that follows goes to it.
+// the live view's login), or sends the live view one of its popup menu's
+// commands, and the random input that follows goes to what opened.
 // Random clicks alone seldom get that deep: a menu's screens open two or
 // three clicks down, and Escape or a stray click closes them again first.
 //
