@@ -23,11 +23,14 @@
 #include <vector>
 
 #include "config.h"
+#include "fuzz_flags.h"
 #include "window.h"
 
 namespace {
 
-constexpr size_t kMaxPairs = 16;
+// Lookups compared per input: every one reads the file again, and the pace
+// of the target is the pace of those reads.
+constexpr size_t kMaxPairs = 6;
 
 std::string g_dir;
 std::string g_path;
@@ -67,16 +70,20 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// Every (section, key) pair the loader found, at most 16 of them.
+// At most kMaxPairs of the (section, key) pairs the loader found (a section
+// alone too), spread evenly from the first to the last, so that a fault deep
+// in a file is compared as often as one at its start.
 std::vector<Pair> PairsOf(EtcFile* etc) {
-    std::vector<Pair> pairs;
-    for (int32_t i = 0; i < etc->section_count && pairs.size() < kMaxPairs; ++i) {
+    std::vector<Pair> all;
+    for (int32_t i = 0; i < etc->section_count; ++i) {
         const EtcSection& sec = etc->sections[i];
         if (sec.name == nullptr) continue;
-        pairs.emplace_back(sec.name, "");
-        for (int32_t k = 0; k < sec.key_count && pairs.size() < kMaxPairs; ++k)
-            pairs.emplace_back(sec.name, sec.keys[k]);
+        all.emplace_back(sec.name, "");
+        for (int32_t k = 0; k < sec.key_count; ++k) all.emplace_back(sec.name, sec.keys[k]);
     }
+    if (all.size() <= kMaxPairs) return all;
+    std::vector<Pair> pairs;
+    for (size_t n = 0; n < kMaxPairs; ++n) pairs.push_back(all[n * (all.size() - 1) / (kMaxPairs - 1)]);
     return pairs;
 }
 
@@ -155,7 +162,19 @@ std::string CString(const std::string& s) { return std::string(s.c_str()); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Every lookup opens the file again, and each open takes a fresh stdio
+// buffer: with AddressSanitizer's default quarantine of 256 MB those buffers
+// cycled through that much memory, a page fault per read, at a fifth of the
+// pace. 16 MB still keeps every block an input frees many times over;
+// ASAN_OPTIONS given when the target starts still decide.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+// Inputs stay at most 2 KB unless the command line says otherwise: libFuzzer
+// otherwise takes the largest seed's size as its limit, and every input is
+// written, read, rewritten and read again as a file, so the pace falls with
+// the size.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzflags::AddDefault(argc, argv, "-max_len=2048");
     InitFixStr();
     const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/etc_fuzz.XXXXXX";

@@ -88,10 +88,19 @@ struct SoakTally {
     uint64_t events = 0;
     int languageChanges = 0;
     int outputSwitches = 0;
+    int screensOpened = 0;  // by the screen tour
     size_t activeWindows = 0;  // distinct active main windows seen
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
                         SoakWatchdog& watchdog);
+
+// The screen tour (soak_tour.cpp): the screens a user opens through the
+// menus, by index. SoakOpenTourScreen asks the GUI thread to open one over
+// the live view, as its menu's button does; false (nothing asked) while a
+// screen is open over the live view.
+size_t SoakTourScreens();
+const char* SoakTourScreenName(size_t index);
+bool SoakOpenTourScreen(size_t index);
 
 // The caption indexes whose captions the copy of res/ holds: 0 and 1 in the
 // configuration files, the others in "../res/string/gui_value<i>.cfg".

@@ -158,7 +158,7 @@ private:
 enum class Kind {
     Move, Click, RightClick, DoubleClick, Drag, MiddleClick,
     RecorderKey, HeldKey, PcKey, ShiftedKey, Escape, Enter,
-    OutputSwitch, Power,
+    OutputSwitch, Power, Screen,
 };
 
 struct Weighted {
@@ -170,7 +170,7 @@ constexpr Weighted kMix[] = {
     {Kind::Move, 12},        {Kind::Click, 22},     {Kind::RightClick, 6},   {Kind::DoubleClick, 4},
     {Kind::Drag, 5},         {Kind::MiddleClick, 1}, {Kind::RecorderKey, 22}, {Kind::HeldKey, 3},
     {Kind::PcKey, 12},       {Kind::ShiftedKey, 3}, {Kind::Escape, 4},       {Kind::Enter, 4},
-    {Kind::OutputSwitch, 2}, {Kind::Power, 1},
+    {Kind::OutputSwitch, 2}, {Kind::Power, 1},       {Kind::Screen, 3},
 };
 
 class Driver {
@@ -222,6 +222,7 @@ private:
             Press(i, SDL_SCANCODE_F9, "output switch");
             break;
         case Kind::Power: Press(i, SDL_SCANCODE_F12, "power key"); break;
+        case Kind::Screen: OpenScreen(i); break;
         }
     }
 
@@ -294,6 +295,23 @@ private:
     void Press(uint64_t i, SDL_Scancode code, const char* what) {
         journal_.Add(i, std::string(what) + " " + SDL_GetScancodeName(code));
         Tap(code);
+    }
+
+    // The next screen of the tour over the live view, each once in a random
+    // order before any again; while another screen is up, Escape instead,
+    // which leads back towards the live view.
+    void OpenScreen(uint64_t i) {
+        if (tour_.empty()) {
+            for (size_t s = 0; s < SoakTourScreens(); ++s) tour_.push_back(s);
+            std::shuffle(tour_.begin(), tour_.end(), rng_);
+        }
+        if (!SoakOpenTourScreen(tour_.back())) {
+            Press(i, SDL_SCANCODE_ESCAPE, "key");
+            return;
+        }
+        journal_.Add(i, std::string("open ") + SoakTourScreenName(tour_.back()));
+        tour_.pop_back();
+        ++tally_.screensOpened;
     }
 
     // Held down long enough for the repeats the host gives a held key.
@@ -422,6 +440,7 @@ private:
     Targets targets_;
     KeyTables keys_;
     std::vector<int> languages_;
+    std::vector<size_t> tour_;  // the screens still to open, the next last
     Point pointer_ = {kWidth / 2, kHeight / 2};
     int stoppedSeen_ = 0;
     std::set<uintptr_t> active_;
