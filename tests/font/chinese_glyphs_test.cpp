@@ -22,8 +22,15 @@
 namespace {
 
 // The menus' words the characters come from: main menu, system settings,
-// record, playback, alarm, network, and the start-up wizard's buttons.
-constexpr std::u16string_view kCharacters = u"主菜单系统设置录像回放报警网络开机向导确定取消硬盘管理帮助关";
+// record, playback, alarm, network, and the start-up wizard's buttons; and
+// the dash of Chinese text (GB2312 A1AA).
+constexpr std::u16string_view kCharacters = u"主菜单系统设置录像回放报警网络开机向导确定取消硬盘管理帮助关―";
+
+// GB2312's dash reads as U+2015; a face drawn for Chinese may hold it as
+// U+2014 only.
+char16_t InFace(FT_Face face, char16_t ch) {
+    return ch == u'\u2015' && FT_Get_Char_Index(face, ch) == 0 ? u'\u2014' : ch;
+}
 
 constexpr int kPenX = 8;
 constexpr int kPenY = 8;
@@ -185,7 +192,7 @@ protected:
             const int len = df->charset_ops->from_unicode(ch, bytes);
             ASSERT_EQ(len, 2) << which;
             const Art drawn = Drawn(font, bytes, len);
-            const Art expected = SourceGlyph(face, ch);
+            const Art expected = SourceGlyph(face, InFace(face, ch));
             ASSERT_FALSE(expected.empty()) << source << " has no glyph of U+" << std::hex << int(ch);
             EXPECT_TRUE(drawn == expected) << which << " (" << df->name << ") draws U+" << std::hex << int(ch)
                                        << " unlike " << source << " at " << std::dec << pixels
