@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "ink_art.h"
 #include "text_fixture.h"
 
 namespace {
@@ -36,23 +37,7 @@ constexpr int kPenX = 8;
 constexpr int kPenY = 8;
 constexpr int kArea = 48;  // the square drawn into and read back
 
-// Ink as rows of '#' and '.', cut to the box of its set pixels.
-using Art = std::vector<std::string>;
-
-Art Trim(const Art& art) {
-    int top = -1, bottom = -1, left = 1 << 20, right = -1;
-    for (int r = 0; r < static_cast<int>(art.size()); ++r) {
-        const size_t first = art[r].find('#');
-        if (first == std::string::npos) continue;
-        if (top < 0) top = r;
-        bottom = r;
-        left = std::min(left, static_cast<int>(first));
-        right = std::max(right, static_cast<int>(art[r].rfind('#')));
-    }
-    Art out;
-    for (int r = top; top >= 0 && r <= bottom; ++r) out.push_back(art[r].substr(left, right - left + 1));
-    return out;
-}
+using Art = InkArt;
 
 std::string Show(const Art& a, const Art& b) {
     std::string out;
@@ -160,7 +145,7 @@ protected:
             }
             art.push_back(row);
         }
-        return Trim(art);
+        return TrimInk(art);
     }
 
     // The character drawn with the font in white on black: its ink.
@@ -172,7 +157,7 @@ protected:
         for (int y = 0; y < kArea; ++y)
             for (int x = 0; x < kArea; ++x)
                 if (ScreenPixel(x, y) == kWhite) art[y][x] = '#';
-        return Trim(art);
+        return TrimInk(art);
     }
 
     // Draws every character through the font and compares it with the

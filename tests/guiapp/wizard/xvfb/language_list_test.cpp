@@ -22,6 +22,7 @@
 #include "display_set_sheet.h"
 #include "gdi.h"
 #include "gui_state.h"
+#include "ink_art.h"
 #include "../lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "text.h"
@@ -33,23 +34,7 @@ namespace {
 constexpr int kControlText = 29;  // fgc_control_normal: rows, and the field
 constexpr int kHilightText = 38;  // fgc_hilight_normal: the selected row
 
-// Ink as rows of '#' and '.', cut to the box of its set pixels.
-using Art = std::vector<std::string>;
-
-Art Trim(const Art& art) {
-    int top = -1, bottom = -1, left = 1 << 20, right = -1;
-    for (int r = 0; r < static_cast<int>(art.size()); ++r) {
-        const size_t first = art[r].find('#');
-        if (first == std::string::npos) continue;
-        if (top < 0) top = r;
-        bottom = r;
-        left = std::min(left, static_cast<int>(first));
-        right = std::max(right, static_cast<int>(art[r].rfind('#')));
-    }
-    Art out;
-    for (int r = top; top >= 0 && r <= bottom; ++r) out.push_back(art[r].substr(left, right - left + 1));
-    return out;
-}
+using Art = InkArt;
 
 std::string Show(const Art& art) {
     std::string out;
@@ -82,7 +67,7 @@ Art InkAlone(LogFont* font, const char* name) {
         art.push_back(row);
     }
     DeleteMemDC(dc);
-    return Trim(art);
+    return TrimInk(art);
 }
 
 Rect ScreenRect(HWND hwnd, Rect rc) {
@@ -101,14 +86,7 @@ protected:
             for (int x = rc.left; x < rc.right; ++x) row += Pixel(x, y) == rgb ? '#' : '.';
             art.push_back(row);
         }
-        return Trim(art);
-    }
-
-    void Choose(int index) {
-        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
-            SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
-            ClickControl(page, IDOK);
-        });
+        return TrimInk(art);
     }
 
     // Drops the box's list with a click on its arrow, as a user does, and
@@ -156,10 +134,7 @@ TEST_F(LanguageListOnX, EveryNameReadsInItsOwnScriptWhateverTheInterfaceLanguage
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(driver && std::string(driver) == "x11") << "run under xvfb-run with SDL_VIDEODRIVER=x11";
     ASSERT_EQ(access(SVT_XWD, X_OK), 0) << SVT_XWD << " (package x11-apps) is needed";
-    const struct {
-        int index;
-        const char* name;
-    } languages[] = {{0, "english"}, {2, "russian"}, {1, "chinese"}, {5, "greek"}};
+    const TriedLanguage languages[] = {{0, "english"}, {2, "russian"}, {1, "chinese"}, {5, "greek"}};
     for (const auto& language : languages) {
         SCOPED_TRACE(language.name);
         if (LangCodeToIndex(SystemInfo.language) != language.index) Choose(language.index);
