@@ -39,5 +39,18 @@ function(svt_add_res_copy name dir run_dir)
   add_custom_target(${name} DEPENDS ${copies})
 endfunction()
 
+# The raw bitmap fonts (tools/CMakeLists.txt renders them; the font tests
+# compare what is drawn with their sources): source under SVT_FONT_DIR,
+# charset, cell width and height, file in res/font/. The ideographs come
+# from faces drawn for their size, the 12- and 16-pixel strikes of
+# WenQuanYi Bitmap Song (xfonts-wqy): scaled down from an outline to these
+# sizes, their thin strokes fall between the pixel centres and are lost.
+set(SVT_FONT_DIR /usr/share/fonts)
+set(SVT_RAW_FONTS
+  "truetype/dejavu/DejaVuSansMono.ttf ISO8859-1 8 16 fixed-8x16-iso8859-1.bin"
+  "truetype/dejavu/DejaVuSansMono.ttf ISO8859-1 6 12 fixed-6x12-iso8859-1.bin"
+  "X11/misc/wenquanyi_12pt.pcf GB2312-0 16 16 song-16x16-gb2312.bin"
+  "X11/misc/wenquanyi_9pt.pcf GB2312-0 12 12 song-12x12-gb2312.bin")
+
 svt_add_res_copy(resources ${SVT_RES_DIR} ${SVT_RUN_DIR})
 svt_add_res_copy(test_resources ${SVT_TEST_RES_DIR} ${SVT_TEST_RUN_DIR})

@@ -58,6 +58,15 @@ std::vector<std::string> CharactersByOffset(const CharsetOps* cs) {
 
 bool Present(FT_Face face, FT_ULong uc) { return FT_Get_Char_Index(face, uc) != 0; }
 
+// The character the face draws for uc: GB2312's dash A1AA reads as U+2015
+// through the C library, which faces drawn for Chinese (WenQuanYi's bitmaps)
+// hold as U+2014 only. 0 when the face has neither.
+FT_ULong Drawable(FT_Face face, FT_ULong uc) {
+    if (Present(face, uc)) return uc;
+    if (uc == 0x2015 && Present(face, 0x2014)) return 0x2014;
+    return 0;
+}
+
 // The largest pixel size at which the probe glyphs fit the cell, and the
 // base line that centres them: Latin by the face's line (ascender to
 // descender), ideographs by the box of one full-height character.
@@ -158,8 +167,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < chars.size(); ++i) {
         if (chars[i].empty()) continue;
         const auto* bytes = reinterpret_cast<const unsigned char*>(chars[i].data());
-        FT_ULong uc = cs->to_unicode(bytes, static_cast<int>(chars[i].size()));
-        if (uc < 0x20 || FT_Get_Char_Index(face, uc) == 0) continue;
+        const FT_ULong uc = Drawable(face, cs->to_unicode(bytes, static_cast<int>(chars[i].size())));
+        if (uc < 0x20) continue;
         if (FT_Load_Char(face, uc, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
             continue;
         DrawGlyph(face, cell, data.data() + i * glyph_size);

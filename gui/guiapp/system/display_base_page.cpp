@@ -58,11 +58,10 @@ constexpr ValueText kVariantResolutions[] = {{"1024*768/60HZ", 10}, {"1280*1024/
 
 int Field(const CtrlInfo* r) { return r->x + r->w; }
 
-HWND CreateRowList(HWND page, const char* key, int id, int offset = 0) {
+HWND CreateRowList(HWND page, const char* key, int id, uint32_t style = kListStyle) {
     const CtrlInfo* r = FindMainRecord(kSection, key);
     if (!r) return HWND_INVALID;
-    return CreateWindowEx("combobox", "", kListStyle, 0, id, Field(r) + offset, r->y, GetGlobalDefine(kEditLen), r->h,
-                          page, 0);
+    return CreateWindowEx("combobox", "", style, 0, id, Field(r), r->y, GetGlobalDefine(kEditLen), r->h, page, 0);
 }
 
 void AddValues(HWND box, std::span<const ValueText> rows, int selected) {
@@ -149,7 +148,7 @@ void InitPage(HWND page) {
     CreateLayoutButton(page, "commons", "ok", IDC_DISPLAY_OK, 1);
     CreateLayoutButton(page, "commons", "cancel", IDCANCEL, 1);
     CreateLayoutButton(page, "commons", "apply", IDC_DISPLAY_APPLY, 0);
-    if (HWND box = CreateRowList(page, "language", IDC_DISPLAY_LANGUAGE); box != HWND_INVALID && box)
+    if (HWND box = CreateRowList(page, "language", IDC_DISPLAY_LANGUAGE, LANG_LIST_STYLE); box != HWND_INVALID && box)
         FillLanguageList(box);
     if (HWND box = CreateRowList(page, "outtype", IDC_DISPLAY_STANDARD); box != HWND_INVALID && box)
         AddValues(box, kStandards, config->display[1].videoStandard);

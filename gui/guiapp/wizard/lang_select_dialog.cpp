@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kLabelSection[] = "displayset";
 constexpr uint32_t kLabelStyle = 0x48000000;
-constexpr uint32_t kListStyle = 0x4800000B;
 constexpr uint32_t kButtonStyle = 0x48020000;
 constexpr int kEditLen = 0;  // layout constant cv_edit_len
 
@@ -42,7 +41,7 @@ void CreateLanguageRow(HWND dialog) {
     const char* caption = label->caption ? label->caption : "";
     const int textW = MeasureTextWidth(caption, 0);
     CreateWindowEx("static", caption, kLabelStyle, 0, 0, x0, y0, textW + 10, label->h, dialog, 0);
-    const HWND box = CreateWindowEx("combobox", "", kListStyle, 0, IDC_LANG_LIST, x0 + textW + 20, y0,
+    const HWND box = CreateWindowEx("combobox", "", LANG_LIST_STYLE, 0, IDC_LANG_LIST, x0 + textW + 20, y0,
                                     GetGlobalDefine(kEditLen), label->h, dialog, 0);
     if (box != HWND_INVALID) FillLanguageList(box);
 }

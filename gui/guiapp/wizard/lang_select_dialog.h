@@ -8,6 +8,10 @@
 #include "common.h"
 
 inline constexpr int IDC_LANG_LIST = 5148;
+// The style of a language list: a drop-down list that notifies and draws
+// each language's name in that language's list font (CBS_LANGFONT), since
+// every name is written in its own language's charset.
+inline constexpr uint32_t LANG_LIST_STYLE = 0x4800080B;
 
 // Runs the page over owner; what DialogBoxIndirectParam returns.
 int OpenLangSelectDialog(HWND owner);

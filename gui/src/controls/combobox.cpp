@@ -253,17 +253,19 @@ LRESULT AddWithSizing(HWND hwnd, ComboBoxData* d, int listMessage, WPARAM wParam
     const Rect& c = hwnd->Rect;
     const int room = std::max(parent.bottom - c.bottom - 2, c.top - parent.top - 2);
     const LogFont* font = GetWindowFont(hwnd);
-    const int f = font ? font->size : 0;
+    // A list of language names sizes its rows for the language fonts.
+    const int row = (hwnd->Style & CBS_LANGFONT) ? static_cast<int>(ToList(d, LB_GETITEMHEIGHT))
+                                                 : (font ? font->size : 0) + 2;
     Rect& lr = d->listRect;
-    if (d->listHeight + f + 2 <= room) {
+    if (d->listHeight + row <= room) {
         if (hwnd->Style & CBS_GRIDLIST) {
             const int rows = d->itemCount % 6 ? d->itemCount / 6 + 2 : d->itemCount / 6 + 1;
-            d->listHeight = (f + 2) * rows;
+            d->listHeight = row * rows;
             lr.bottom = lr.top + d->listHeight + 2;
             const int least = GetCurDispDev() == GetMainDispDev() ? 180 : 140;
             lr.right = std::max(lr.right, lr.left + least);
         } else {
-            d->listHeight = (f + 2) * d->itemCount;
+            d->listHeight = row * d->itemCount;
             lr.bottom = lr.top + d->listHeight + 4;
         }
     }

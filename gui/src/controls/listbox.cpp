@@ -23,9 +23,15 @@ namespace {
 
 constexpr int WEC_3DBOX_LIGHT = 24;
 
-int FontSize(HWND hwnd) {
+int RowFontSize(HWND hwnd) {
     const LogFont* font = GetWindowFont(hwnd);
-    return font ? font->size : 0;
+    int size = font ? font->size : 0;
+    // Rows drawn in their language's font are as high as the tallest of
+    // them, or one name runs into the next row.
+    if (hwnd->Style & LBS_LANGFONT)
+        for (int tag = 1; tag <= LANG_BOX_STRINGS; ++tag)
+            if (const LogFont* lang = LbLangFont(tag)) size = std::max(size, static_cast<int>(lang->size));
+    return size;
 }
 
 // ---- Item records: the pool of 16, then the general heap ----
@@ -409,7 +415,7 @@ LRESULT CheckMark(HWND hwnd, ListboxData* d, int index, const LPARAM* set) {
 
 LRESULT SetItemHeight(HWND hwnd, ListboxData* d, int height) {
     if (height != d->itemHeight) {
-        d->itemHeight = SaneHeight(std::max(height, FontSize(hwnd)));
+        d->itemHeight = SaneHeight(std::max(height, RowFontSize(hwnd)));
         RecalcVisible(hwnd, d);
         LbUpdateScrollBars(hwnd, d, FALSE);
         LbInvalidateAll(hwnd);
@@ -439,7 +445,7 @@ LRESULT Create(HWND hwnd) {
     d->poolEnd = d->poolStart + LB_POOL_SIZE;
     ChainPool(d);
     d->compare = std::strncmp;
-    d->itemHeight = SaneHeight(FontSize(hwnd) + 2);
+    d->itemHeight = SaneHeight(RowFontSize(hwnd) + 2);
     d->current = -1;
     d->scrollPolicy = (hwnd->Style & LBS_SBALWAYS) ? 0 : 1;
     hwnd->AddData2 = reinterpret_cast<DWORD_PTR>(d);
@@ -536,7 +542,7 @@ int WindowMessage(HWND hwnd, ListboxData* d, int message, LPARAM lParam, LRESULT
         }
         return 0;  // on to the default procedure
     case MSG_FONTCHANGED:
-        if (d->itemHeight < FontSize(hwnd)) d->itemHeight = FontSize(hwnd);
+        if (d->itemHeight < RowFontSize(hwnd)) d->itemHeight = RowFontSize(hwnd);
         RecalcVisible(hwnd, d);
         LbUpdateScrollBars(hwnd, d, TRUE);
         LbInvalidateAll(hwnd);

@@ -7,11 +7,19 @@
 #include <string>
 
 #include "config.h"
+#include "control.h"
 #include "gui_state.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
 #include "screen_harness.h"
 #include "temp_dir.h"
+
+// A language a test goes through: its caption index, and its name in the
+// test's lines and screenshot names.
+struct TriedLanguage {
+    int index;
+    const char* name;
+};
 
 class LangPageTest : public ScreenTest {
 protected:
@@ -33,6 +41,14 @@ protected:
         SetLangSwitchState(0);
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
         ScreenTest::TearDown();
+    }
+    // The language page, as a user chooses there: the entry of the caption
+    // index, then OK.
+    void Choose(int index) {
+        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+            SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
+            ClickControl(page, IDOK);
+        });
     }
     static void SetFileLanguage(int code) {
         char text[16];

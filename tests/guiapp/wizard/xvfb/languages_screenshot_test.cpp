@@ -30,25 +30,13 @@
 
 namespace {
 
-class LanguagesOnX : public ModalShots<LangPageTest> {
-protected:
-    // The language page: the entry of the caption index, then OK.
-    void Choose(int index) {
-        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
-            SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
-            ClickControl(page, IDOK);
-        });
-    }
-};
+class LanguagesOnX : public ModalShots<LangPageTest> {};
 
 TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(driver && std::string(driver) == "x11") << "run under xvfb-run with SDL_VIDEODRIVER=x11";
     ASSERT_EQ(access(SVT_XWD, X_OK), 0) << SVT_XWD << " (package x11-apps) is needed";
-    const struct {
-        int index;
-        const char* name;
-    } languages[] = {{6, "french"}, {4, "polish"}, {2, "russian"}, {5, "greek"}, {1, "chinese"}};
+    const TriedLanguage languages[] = {{6, "french"}, {4, "polish"}, {2, "russian"}, {5, "greek"}, {1, "chinese"}};
     StandInMenuPictures pictures;  // the menu as a user sees it: captions under their pictures
     pictures.Load();
     for (const auto& language : languages) {
