@@ -21,6 +21,7 @@
 #include "live_restart.h"
 #include "resolution_confirm_dialog.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "shared_screen_state.h"
 #include "shown_time.h"
 #include "text_helpers.h"
@@ -308,6 +309,14 @@ void ShowTimeInZone(HWND page) {
     SendDlgItemMessage(page, IDC_DISPLAY_SECOND, CB_SETSPINVALUE, t.second, 0);
 }
 
+// The Apply button: the store and what follows it with the sheet open.
+int ApplyPage(HWND page) {
+    if (Apply(page) != 0) return -1;
+    SendDlgItemMessage(page, IDC_DISPLAY_APPLY, MSG_ENABLE, 0, 0);
+    AfterApply();
+    return 0;
+}
+
 void Command(HWND page, int id, int code) {
     switch (id) {
     case IDC_DISPLAY_ZONE:
@@ -334,14 +343,9 @@ void Command(HWND page, int id, int code) {
         }
         break;
     case IDC_DISPLAY_WIZARD: case IDC_DISPLAY_OP_PASSWORD: EnableDisplayApply(page, 1); break;
-    case IDC_DISPLAY_APPLY:
-        if (Apply(page) == 0) {
-            SendDlgItemMessage(page, IDC_DISPLAY_APPLY, MSG_ENABLE, 0, 0);
-            AfterApply();
-        }
-        break;
+    case IDC_DISPLAY_APPLY: ApplyPage(page); break;
     case IDC_DISPLAY_OK:
-        if (Apply(page) == 0) {
+        if (!SheetRefusesOk(page, id) && Apply(page) == 0) {
             SendMessage(SheetOf(page), MSG_CLOSE, 0, 0);
             AfterApply();
         }
@@ -370,7 +374,7 @@ LRESULT DisplayBasePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_PAINT: Paint(page); return 0;
     case kMsgPageLeave: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, {nullptr, ApplyPage});
     case MSG_COMMAND:
         Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;
