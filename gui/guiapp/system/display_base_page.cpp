@@ -6,7 +6,6 @@
 #include <span>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "config.h"
 #include "control.h"
@@ -35,7 +34,6 @@ namespace {
 
 constexpr uint32_t kListStyle = 0x4800000B;
 constexpr uint32_t kDateStyle = 0x4800000C;
-constexpr uint32_t kSpinStyle = 0x48000009;
 constexpr uint32_t kTrackStyle = 0x08000001;
 constexpr uint32_t kTrackExStyle = 0x20;
 constexpr uint32_t kCheckStyle = 0x48000003;
@@ -80,32 +78,18 @@ void AddCaptions(HWND box, const char* section, const char* prefix, int first, i
     }
 }
 
-void CreateSpin(HWND page, int id, int x, int y, int w, int h, int max, int hostValue, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", hostValue);
-    HWND spin = CreateWindowEx("combobox", text, kSpinStyle, 0, id, x, y, w, h, page, 0);
-    if (spin == HWND_INVALID || !spin) return;
-    SendMessage(spin, CB_SETSPINRANGE, 0, max);
-    SendMessage(spin, CB_SETSPINVALUE, value, 0);
-}
-
 void CreateTimeRow(HWND page, const SystemTimeRecord& t) {
     const CtrlInfo* r = FindMainRecord(kSection, "systemtime");
     if (!r) return;
     HWND date = CreateWindowEx("combobox", "", kDateStyle, 0, IDC_DISPLAY_DATE, Field(r), r->y,
                                GetGlobalDefine(kEditLen), r->h, page, 0);
-    // A device without a clock answers no date: the box keeps its own then.
-    if (date != HWND_INVALID && date && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31)
-        ShowDateInBox(date, t.year, t.month, t.day);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    if (date != HWND_INVALID && date) ShowDateInBox(date, t.year, t.month, t.day);
     const int y = r->y + GetGlobalDefine(kTimeRowOffset), x = Field(r);
     const int yr = GetGlobalDefine(kYearLen), mo = GetGlobalDefine(kMonthLen), iv = GetGlobalDefine(kGap);
-    CreateSpin(page, IDC_DISPLAY_HOUR, x, y, yr, r->h, 23, local.tm_hour, t.hour);
-    CreateSpin(page, IDC_DISPLAY_MINUTE, x + yr + iv, y, mo, r->h, 59, local.tm_min, t.minute);
-    CreateSpin(page, IDC_DISPLAY_SECOND, x + yr + 2 * iv + mo, y, GetGlobalDefine(kDayLen), r->h, 59, local.tm_sec,
-               t.second);
+    CreateTimeSpin(page, IDC_DISPLAY_HOUR, {x, y, x + yr, y + r->h}, 23, t.hour);
+    CreateTimeSpin(page, IDC_DISPLAY_MINUTE, {x + yr + iv, y, x + yr + iv + mo, y + r->h}, 59, t.minute);
+    const int sx = x + yr + 2 * iv + mo;
+    CreateTimeSpin(page, IDC_DISPLAY_SECOND, {sx, y, sx + GetGlobalDefine(kDayLen), y + r->h}, 59, t.second);
 }
 
 void CreateCheck(HWND page, const char* key, int id, int offset, int checked) {
@@ -131,8 +115,7 @@ void ReadOpenValues(DisplaySetState& s, DeviceConfig* config) {
     EngineGetDeviceConfig(config);
     std::memcpy(&s.openCopy, config, sizeof s.openCopy);
     SetDateFormat(config->dateFormat);
-    s.time = SystemTimeRecord{};
-    EngineGetSystemTime(&s.time);
+    ReadDeviceTime(&s.time);
     SelectTimeZone(s.time);
     s.zoneIndex = GetTimeZoneIndex();
     s.mouseScale = config->mouseScale;
@@ -299,7 +282,7 @@ HWND SheetOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(
 void ShowTimeInZone(HWND page) {
     const int zone = DisplayListValue(page, IDC_DISPLAY_ZONE, -1);
     SystemTimeRecord now{};
-    if (zone < 0 || EngineGetSystemTime(&now) != 0) return;
+    if (zone < 0 || ReadDeviceTime(&now) != 0) return;
     DateTimeRecord t{now.year, now.month, now.day, now.hour, now.minute, now.second};
     if (ShiftTimeZone(GetTimeZoneIndex(), zone, &t) != 0) return;
     if (HWND date = GetDlgItem(page, IDC_DISPLAY_DATE); date != HWND_INVALID && date)

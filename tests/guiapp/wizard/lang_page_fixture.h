@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config.h"
+#include "control.h"
 #include "gui_state.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
@@ -33,6 +34,15 @@ protected:
         SetLangSwitchState(0);
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
         ScreenTest::TearDown();
+    }
+    // The language page as a user takes it: the entry of the caption index,
+    // then OK; the pointer goes off the captions after.
+    void ChooseOnLanguagePage(int index) {
+        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+            SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
+            ClickControl(page, IDOK);
+        });
+        MoveMouse(1016, 760);
     }
     static void SetFileLanguage(int code) {
         char text[16];

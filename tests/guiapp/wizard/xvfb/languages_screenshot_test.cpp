@@ -30,16 +30,7 @@
 
 namespace {
 
-class LanguagesOnX : public ModalShots<LangPageTest> {
-protected:
-    // The language page: the entry of the caption index, then OK.
-    void Choose(int index) {
-        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
-            SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
-            ClickControl(page, IDOK);
-        });
-    }
-};
+class LanguagesOnX : public ModalShots<LangPageTest> {};
 
 TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -53,9 +44,8 @@ TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {
     pictures.Load();
     for (const auto& language : languages) {
         SCOPED_TRACE(language.name);
-        Choose(language.index);
+        ChooseOnLanguagePage(language.index);
         ASSERT_EQ(SystemInfo.language, LangIndexToCode(language.index));
-        MoveMouse(1016, 760);  // the pointer off the captions (the page's OK was clicked)
         const std::string prefix = std::string("languages_") + language.name + "_";
         Shot([&] { return OpenMainMenu(Host()); }, prefix + "main_menu");
         Shot([&] { return OpenDisplaySetDialog(Host()); }, prefix + "display_settings");
