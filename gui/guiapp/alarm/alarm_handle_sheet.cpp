@@ -43,10 +43,12 @@ void InitSheet(HWND dialog) {
     if (sheet) SendMessage(sheet, PSM_SETACTIVEINDEX, 0, 0);
 }
 
-// The page buttons' store: the right, then the page's controls.
+// The page buttons' store: the right, then the page's controls; Apply is
+// disabled after. 0 when stored.
 int StorePage(HWND page, int (*read)(HWND page, int flag)) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return -1;
-    return read(page, 0);
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || read(page, 0) != 0) return -1;
+    Enable(page, kIdApply, 0);
+    return 0;
 }
 
 void OnStoreCommand(HWND page, int id, int (*read)(HWND page, int flag)) {
@@ -54,11 +56,7 @@ void OnStoreCommand(HWND page, int id, int (*read)(HWND page, int flag)) {
         CancelLinkageSheet(page);
         return;
     }
-    if (StorePage(page, read) != 0) return;
-    if (id == kIdOk)
-        CloseRecordSheet(page);
-    else
-        Enable(page, kIdApply, 0);
+    if (StorePage(page, read) == 0 && id == kIdOk) CloseRecordSheet(page);
 }
 
 // ---- Record-channel page ------------------------------------------------------
@@ -119,7 +117,10 @@ void OnChannelCommand(HWND page, int id, int /*code*/) {
     if (id == kIdOk || id == kIdApply || id == IDCANCEL) OnStoreCommand(page, id, ReadLinkageChannels);
 }
 
-constexpr RecordPageOps kChannelOps = {InitChannelPage, PaintChannelPage, OnChannelCommand, nullptr};
+int ApplyChannelPage(HWND page) { return StorePage(page, ReadLinkageChannels); }
+
+constexpr RecordPageOps kChannelOps = {InitChannelPage, PaintChannelPage, OnChannelCommand, nullptr,
+                                       {nullptr, ApplyChannelPage}};
 
 // ---- Action page ----------------------------------------------------------------
 
@@ -193,7 +194,10 @@ void OnActionCommand(HWND page, int id, int /*code*/) {
     }
 }
 
-constexpr RecordPageOps kActionOps = {InitActionPage, PaintActionPage, OnActionCommand, nullptr};
+int ApplyActionPage(HWND page) { return StorePage(page, ReadLinkageActions); }
+
+constexpr RecordPageOps kActionOps = {InitActionPage, PaintActionPage, OnActionCommand, nullptr,
+                                      {nullptr, ApplyActionPage}};
 
 }  // namespace
 

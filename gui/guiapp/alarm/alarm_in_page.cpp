@@ -222,6 +222,9 @@ void OnCopy(HWND page) {
     }
 }
 
+int CheckPage(HWND page) { return CheckAlarmPage(page, SaveAlarmInSettings, ShowAlarmInError); }
+int ApplyPage(HWND page) { return ApplyAlarmPage(page, SaveAlarmInSettings, ShowAlarmInError); }
+
 void OnCommand(HWND page, int id, int code) {
     switch (id) {
     case IDC_ALARMIN_NUMBER:
@@ -251,14 +254,16 @@ void OnCommand(HWND page, int id, int code) {
         return;
     case IDC_ALARMIN_HANDLE: OnHandle(page); return;
     case IDC_COPY_BUTTON: OnCopy(page); return;
-    case kIdOk: CommitAlarmPage(page, 1, SaveAlarmInSettings, ShowAlarmInError); return;
-    case kIdApply: CommitAlarmPage(page, 0, SaveAlarmInSettings, ShowAlarmInError); return;
+    case kIdOk:
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
+        return;
+    case kIdApply: ApplyPage(page); return;
     case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
 }
 
-constexpr RecordPageOps kOps = {InitPage, Paint, OnCommand, nullptr};
+constexpr RecordPageOps kOps = {InitPage, Paint, OnCommand, nullptr, {CheckPage, ApplyPage}};
 
 // Writes one record and notes what the change asks for.
 void WriteInput(int index, const AlarmInConfig& record, int* reboot, int* ipcHint) {

@@ -160,6 +160,9 @@ void OnCopy(HWND page) {
     Enable(page, kIdApply, 1);
 }
 
+int CheckPage(HWND page) { return CheckAlarmPage(page, SaveAlarmOutSettings, ShowAlarmOutError); }
+int ApplyPage(HWND page) { return ApplyAlarmPage(page, SaveAlarmOutSettings, ShowAlarmOutError); }
+
 void OnCommand(HWND page, int id, int code) {
     if (id >= IDC_SEGMENT_FIRST_SPIN && id < IDC_SEGMENT_FIRST_SPIN + TIME_GRID_BOXES) {
         if (code != CBN_EDITCHANGE) return;
@@ -185,14 +188,16 @@ void OnCommand(HWND page, int id, int code) {
         if (code == CBN_SELCHANGE) EnableCopyButton(page, IDC_ALARMOUT_NUMBER, 1);
         return;
     case IDC_COPY_BUTTON: OnCopy(page); return;
-    case kIdOk: CommitAlarmPage(page, 1, SaveAlarmOutSettings, ShowAlarmOutError); return;
-    case kIdApply: CommitAlarmPage(page, 0, SaveAlarmOutSettings, ShowAlarmOutError); return;
+    case kIdOk:
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
+        return;
+    case kIdApply: ApplyPage(page); return;
     case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
 }
 
-constexpr RecordPageOps kOps = {InitPage, Paint, OnCommand, nullptr};
+constexpr RecordPageOps kOps = {InitPage, Paint, OnCommand, nullptr, {CheckPage, ApplyPage}};
 
 void WriteOutput(int index, const AlarmOutConfig& record, int* reboot) {
     AlarmOutConfig old;

@@ -68,14 +68,18 @@ int ReadAlarmName(HWND page, int id, char (&field)[32]) {
     return 0;
 }
 
-void CommitAlarmPage(HWND page, int close, int (*save)(HWND page, int flag), void (*error)(HWND page, int code)) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == -1) return;
+int ApplyAlarmPage(HWND page, int (*save)(HWND page, int flag), void (*error)(HWND page, int code)) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == -1) return -1;
     if (const int r = save(page, 0); r != 0) {
         error(page, r);
-        return;
+        return r;
     }
-    if (close)
-        CloseRecordSheet(page);
-    else
-        SendDlgItemMessage(page, kApplyId, MSG_ENABLE, 0, 0);
+    SendDlgItemMessage(page, kApplyId, MSG_ENABLE, 0, 0);
+    return 0;
+}
+
+int CheckAlarmPage(HWND page, int (*save)(HWND page, int flag), void (*error)(HWND page, int code)) {
+    const int r = save(page, 1);
+    if (r != 0) error(page, r);
+    return r;
 }

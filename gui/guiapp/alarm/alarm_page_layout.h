@@ -42,7 +42,11 @@ void CreateAlarmCopyButton(HWND page, const CtrlInfo* button, int y);
 // Reads the name edit id into a 32-byte name field (within 31 bytes, cut on
 // a whole character): 0, or ALARM_NAME_REFUSED with the field unchanged.
 int ReadAlarmName(HWND page, int id, char (&field)[32]);
-// OK (close 1) and Apply of the settings pages: the right, then save (flag
-// 0); a refused save shows its error; OK then closes the sheet, Apply
-// disables itself.
-void CommitAlarmPage(HWND page, int close, int (*save)(HWND page, int flag), void (*error)(HWND page, int code));
+// Apply of the settings pages (and the first step of their OK): the right,
+// then save (flag 0); a refused save shows its error. 0 when stored, Apply
+// then disabled.
+int ApplyAlarmPage(HWND page, int (*save)(HWND page, int flag), void (*error)(HWND page, int code));
+// Their check before the sheet's OK stores anything (screen_sheet.h): save
+// with flag 1, which keeps what the page shows in its own copies only; a
+// refusal shows its error. 0, or the refusal.
+int CheckAlarmPage(HWND page, int (*save)(HWND page, int flag), void (*error)(HWND page, int code));

@@ -130,8 +130,8 @@ void Forget(HWND page) {
     if (g_outListPage == page) g_outListPage = HWND_INVALID;
 }
 
-constexpr RecordPageOps kInOps = {InitInPage, PaintAlarmListBand, OnListCommand, Forget};
-constexpr RecordPageOps kOutOps = {InitOutPage, PaintAlarmListBand, OnListCommand, Forget};
+constexpr RecordPageOps kInOps = {InitInPage, PaintAlarmListBand, OnListCommand, Forget, {}};
+constexpr RecordPageOps kOutOps = {InitOutPage, PaintAlarmListBand, OnListCommand, Forget, {}};
 
 LRESULT ListPageProc(const RecordPageOps& ops, HWND page, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_KEYDOWN && static_cast<int>(wParam) == ALARM_LIST_SELECT_KEY && ListOf(page) &&

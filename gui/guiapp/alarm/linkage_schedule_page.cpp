@@ -82,18 +82,22 @@ void OnCopy(HWND page) {
     Enable(page, kIdApply, 1);
 }
 
-void OnStore(HWND page, int close) {
-    if (RightRefused(page)) return;
-    if (const int r = ReadLinkageSchedule(page, 0); r != 0) {
-        ShowScheduleSegmentError(page, r);
-        return;
-    }
-    if (close) {
-        CloseRecordSheet(page);
-        return;
-    }
+// The shown day read into the record only (flag 1) or kept (flag 0): 0, or
+// the segments' refusal after its hint.
+int ReadShownDay(HWND page, int flag) {
+    const int r = ReadLinkageSchedule(page, flag);
+    if (r != 0) ShowScheduleSegmentError(page, r);
+    return r;
+}
+
+int CheckPage(HWND page) { return ReadShownDay(page, 1); }
+
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (RightRefused(page) || ReadShownDay(page, 0) != 0) return -1;
     Enable(page, kIdApply, 0);
     EnableCopyButton(page, IDC_LINKAGE_DAY, 2);
+    return 0;
 }
 
 void OnCommand(HWND page, int id, int code) {
@@ -113,14 +117,16 @@ void OnCommand(HWND page, int id, int code) {
         if (code == CBN_SELCHANGE) EnableCopyButton(page, IDC_LINKAGE_DAY, 2);
         return;
     case IDC_COPY_BUTTON: OnCopy(page); return;
-    case kIdOk: OnStore(page, 1); return;
-    case kIdApply: OnStore(page, 0); return;
+    case kIdOk:
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
+        return;
+    case kIdApply: ApplyPage(page); return;
     case IDCANCEL: CancelLinkageSheet(page); return;
     default: return;
     }
 }
 
-constexpr RecordPageOps kOps = {InitPage, Paint, OnCommand, nullptr};
+constexpr RecordPageOps kOps = {InitPage, Paint, OnCommand, nullptr, {CheckPage, ApplyPage}};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "control.h"
 #include "gdi.h"
 #include "gui_state.h"
+#include "hints.h"
 #include "layout_buttons.h"
 #include "preview_set_dialog.h"
 #include "screen_dialog.h"
@@ -234,6 +235,16 @@ void Paint(HWND dialog) {
     EndPaint(dialog, hdc);
 }
 
+// OK keeps only a sequence the live view can show: each channel in one
+// slot, and no more IP channels at once than the device decodes. 0, or the
+// refusal after its hint.
+int CheckShownSequence(HWND dialog) {
+    const int r = CheckChannelSequence(Edit(), g_seq.layout, GetPreviewSetOutput());
+    if (r == -1) ShowHint(dialog, kSection, "seq_twice_hint");
+    if (r == -2) ShowHint(dialog, kSection, "seq_ipchan_hint");
+    return r;
+}
+
 void OnCommand(HWND dialog, int id, int code) {
     if (id >= IDC_SEQ_TILE_FIRST && id < IDC_SEQ_TILE_FIRST + SEQ_TILES) {
         if (code == CMBN_CHANGED) ChangeTile(dialog, id - IDC_SEQ_TILE_FIRST);
@@ -243,7 +254,9 @@ void OnCommand(HWND dialog, int id, int code) {
     case IDC_SEQ_LAYOUT: ChangeLayout(dialog); break;
     case IDC_SEQ_NEXT: StepPage(dialog, 1); break;
     case IDC_SEQ_PREV: StepPage(dialog, -1); break;
-    case IDOK: SendMessage(dialog, MSG_CLOSE, 0, 0); break;
+    case IDOK:
+        if (CheckShownSequence(dialog) == 0) SendMessage(dialog, MSG_CLOSE, 0, 0);
+        break;
     case IDCANCEL:
         Edit() = g_seq.saved;
         SendMessage(dialog, MSG_CLOSE, 0, 0);

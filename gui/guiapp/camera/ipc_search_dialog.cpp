@@ -257,6 +257,25 @@ struct FormValues {
     IpChannelConfig record{};
 };
 
+// An address typed in digits and dots is an IP address, and each of its
+// fields must lie within 0..255 as in the address controls; any other text
+// names the camera's host. 0, or -1 after the refusal's hint.
+int CheckFormAddress(HWND dialog, const char* text) {
+    if (std::strspn(text, "0123456789.") != std::strlen(text)) return 0;
+    for (const char* p = text; *p;) {
+        int value = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), 99999);
+        if (value > 255) {
+            ShowValueRangeHint(dialog, value, 0, 255);
+            return -1;
+        }
+        if (*p == '.') ++p;
+    }
+    if (IsValidIpText(text)) return 0;
+    ShowValidWantedHint(dialog, kSection, "ipaddr");
+    return -1;
+}
+
 // Reads the form in field order; the refused field's id, else 0.
 int ReadForm(HWND dialog, FormValues& v) {
     v.channel = SelectedValue(dialog, IDC_IPCS_CHANNEL);
@@ -269,6 +288,7 @@ int ReadForm(HWND dialog, FormValues& v) {
         ShowValidWantedHint(dialog, kSection, "ipaddr");
         return IDC_IPCS_ADDR;
     }
+    if (CheckFormAddress(dialog, v.record.address) != 0) return IDC_IPCS_ADDR;
     const int port = ReadPort(dialog, IDC_IPCS_PORT);
     if (port < kPortMin || port > kPortMax) {
         ShowIntRangeHint(dialog, kSection, "manageport", kPortMin, kPortMax);

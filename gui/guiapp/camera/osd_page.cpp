@@ -307,7 +307,9 @@ int WritePending(int skip) {
 
 int StoreOne(int channel) {
     PutOsdSettings(g_osd.osd, &g_osd.edit);
-    const bool refused = EngineSetPictureConfig(GetCurLoginId(), channel, &g_osd.edit) != 0;
+    // Over the engine's record, not the copy read at loading: the other page
+    // of the sheet may have stored the channel's detection since.
+    const bool refused = WriteChannel(channel, g_osd.osd, g_osd.edit.name) != 0;
     // A refused channel keeps the page's edits for the next store.
     if (refused) Remember(channel, g_osd.osd, g_osd.edit.name);
     const int others = WritePending(channel);
@@ -357,19 +359,23 @@ void ShowStoreHint(HWND page, int result) {
     }
 }
 
-void OnStore(HWND page, bool close) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return;
+int CheckPage(HWND page) {
+    const int result = ReadFields(page);
+    if (result != 0) ShowStoreHint(page, result);
+    return result;
+}
+
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return -1;
     const int result = StoreOsdPage(page, 0);
     if (result != 0) {
         ShowStoreHint(page, result);
-        return;
-    }
-    if (close) {
-        CloseRecordSheet(page);
-        return;
+        return result;
     }
     Enable(page, IDC_PICTURE_APPLY, 0);
     UpdateCopyButtonPair(page, IDC_OSD_CHANNEL, IDC_OSD_COPY_TO);
+    return 0;
 }
 
 void OnCopy(HWND page) {
@@ -416,14 +422,16 @@ void Command(HWND page, int id, int code) {
     case IDC_OSD_SET: StartAreaSetup(page, SCREEN_MODE_OSD_EDIT); break;
     case IDC_OSD_RECORD: OnRecordSettings(page); break;
     case IDC_PICTURE_COPY: OnCopy(page); break;
-    case IDC_PICTURE_APPLY: OnStore(page, false); break;
-    case kIdOk: OnStore(page, true); break;
+    case IDC_PICTURE_APPLY: ApplyPage(page); break;
+    case kIdOk:
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
+        break;
     case IDCANCEL: CloseRecordSheet(page); break;
     default: break;
     }
 }
 
-constexpr RecordPageOps kOps = {InitPage, Paint, Command, nullptr};
+constexpr RecordPageOps kOps = {InitPage, Paint, Command, nullptr, {CheckPage, ApplyPage}};
 
 }  // namespace
 

@@ -252,15 +252,12 @@ void OnCopy(HWND page) {
     Enable(page, IDC_PICTURE_COPY, 0);
 }
 
-void OnStore(HWND page, bool close) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return;
-    if (StoreAdvancedPage(page, 0) != 0) return;
-    if (close) {
-        CloseRecordSheet(page);
-        return;
-    }
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || StoreAdvancedPage(page, 0) != 0) return -1;
     Enable(page, IDC_PICTURE_APPLY, 0);
     UpdateCopyButtonPair(page, IDC_ADV_CHANNEL, IDC_ADV_COPY_TO);
+    return 0;
 }
 
 void Command(HWND page, int id, int code) {
@@ -283,14 +280,16 @@ void Command(HWND page, int id, int code) {
     case IDC_ADV_MOTION_LINK:
     case IDC_ADV_LOSS_LINK: OnLinkage(page, id); break;
     case IDC_PICTURE_COPY: OnCopy(page); break;
-    case IDC_PICTURE_APPLY: OnStore(page, false); break;
-    case kIdOk: OnStore(page, true); break;
+    case IDC_PICTURE_APPLY: ApplyPage(page); break;
+    case kIdOk:
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
+        break;
     case IDCANCEL: CloseRecordSheet(page); break;
     default: break;
     }
 }
 
-constexpr RecordPageOps kOps = {InitPage, Paint, Command, Destroy};
+constexpr RecordPageOps kOps = {InitPage, Paint, Command, Destroy, {nullptr, ApplyPage}};
 
 }  // namespace
 

@@ -14,8 +14,6 @@ constexpr char kSection[] = "sensityset";
 namespace {
 
 constexpr int kIdOk = 4101;
-constexpr uint32_t kDialogStyle = 0x08400000;  // no caption bar
-constexpr uint32_t kButtonStyle = 0x48020000;
 constexpr uint32_t kChoiceStyle = 0x48000003;
 
 struct Choice {
@@ -59,18 +57,10 @@ bool IsChoice(int mode, int value) {
 
 PictureConfig* Record() { return static_cast<PictureConfig*>(GetPicEditParam()); }
 
-void CreateButtons(HWND dialog, const Rect& rc) {
-    const CtrlInfo* ok = FindOutputRecord(kSection, "ok");
-    const CtrlInfo* cancel = FindOutputRecord(kSection, "cancel");
-    if (ok)
-        CreateWindowEx("button", ok->caption ? ok->caption : "", kButtonStyle, 0, kIdOk, rc.right - 2 * ok->w - 4,
-                       rc.bottom - ok->h + 1, ok->w, ok->h - 2, dialog, 0);
-    if (cancel) {
-        HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", kButtonStyle, 0, IDCANCEL,
-                                     rc.right - cancel->w - 2, rc.bottom - cancel->h + 1, cancel->w, cancel->h - 2,
-                                     dialog, 0);
-        if (button && button != HWND_INVALID) SetFocusChild(button);
-    }
+// OK and Cancel on the bottom band, where the layout puts them.
+void CreateButtons(HWND dialog) {
+    CreateOutputLayoutButton(dialog, kSection, "ok", kIdOk, 1);
+    if (CreateOutputLayoutButton(dialog, kSection, "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
 }
 
 void CreateChoices(HWND dialog) {
@@ -93,9 +83,7 @@ void CreateChoices(HWND dialog) {
 
 void InitDialog(HWND dialog) {
     g_sensitivity = SensitivityState{};
-    Rect rc{};
-    GetClientRect(dialog, &rc);
-    CreateButtons(dialog, rc);
+    CreateButtons(dialog);
     CreateChoices(dialog);
 }
 
@@ -103,6 +91,7 @@ void Paint(HWND dialog) {
     HDC hdc = BeginPaint(dialog);
     SetScreenTextColours(hdc);
     DrawRecordCaption(hdc, kSection, "sensity");
+    FillBottomBand(dialog, hdc, OutputRecordHeight(kSection, "ok"));
     EndPaint(dialog, hdc);
 }
 
@@ -135,16 +124,12 @@ void Close(HWND dialog) {
 
 }  // namespace
 
+// Captioned like every other screen, so that the user sees what it sets.
 int OpenSensitivityDialog(HWND /*window*/) {
-    DialogTemplate t{};
-    t.style = kDialogStyle;
-    t.exStyle = SCREEN_EXSTYLE;
-    t.w = SystemInfo.win_width * 2 / 3;
-    t.h = SystemInfo.win_height * 2 / 3;
-    t.x = (GetCurScreenWidth() - t.w) / 2;
-    t.y = (GetCurScreenHeight() - t.h) / 2;
-    t.caption = "";
-    return DialogBoxIndirectParam(&t, GetPreviewWindow(), SensitivityDialogProc, 0);
+    char caption[32] = {};
+    CopyWindowCaption(kSection, caption, sizeof caption);
+    return RunScreenDialog(GetPreviewWindow(), SensitivityDialogProc,
+                           {SystemInfo.win_width * 2 / 3, SystemInfo.win_height * 2 / 3, caption, SCREEN_EXSTYLE});
 }
 
 LRESULT SensitivityDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

@@ -21,16 +21,17 @@ constexpr char kSection[] = "searchrecord";
 constexpr int kIpChannelMax = 32;
 constexpr int kMaskBits = 64;
 
-// Layout constants 1, 2, 4 and 6.
+// Layout constants 1, 2, 4 and 6, and the pitch of the boxes.
 struct GridMetrics {
-    int cell;       // cell pitch and box width
+    int cell;       // box width
     int rowPitch;   // from one grid row to the next
     int boxOffset;  // first box from "state_static" x
     int allRoom;    // room of the "all" label, number line offset
+    int pitch;      // from one box to the next
 };
 
 GridMetrics Metrics() {
-    return {GetGlobalDefine(1), GetGlobalDefine(2), GetGlobalDefine(4), GetGlobalDefine(6)};
+    return {GetGlobalDefine(1), GetGlobalDefine(2), GetGlobalDefine(4), GetGlobalDefine(6), ChanGridPitch()};
 }
 
 const CtrlInfo* Record(const char* key) {
@@ -92,13 +93,11 @@ void Tick(HWND dialog, int id) {
 }
 
 // IP boxes of one or two rows starting at (x0, y0): 16 a row.
-void CreateIpBoxes(HWND dialog, const ChannelList& ip, int x0, int y0, int rowPitch, int cell,
-                   int h) {
+void CreateIpBoxes(HWND dialog, const ChannelList& ip, int x0, int y0, const GridMetrics& m, int h) {
     const int analog = AnalogCount();
     for (int k = 0; k < ip.count; ++k) {
         const int col = k % CHAN_GRID_ROW_BOXES, row = k / CHAN_GRID_ROW_BOXES;
-        CreateBox(dialog, ChanBoxId(analog + ip.number[k]), x0 + cell * col, y0 + rowPitch * row,
-                  cell, h);
+        CreateBox(dialog, ChanBoxId(analog + ip.number[k]), x0 + m.pitch * col, y0 + m.rowPitch * row, m.cell, h);
     }
 }
 
@@ -149,6 +148,12 @@ void DrawLabels(HDC hdc, const ChanGridLabels& labels) {
 
 }  // namespace
 
+int ChanGridPitch() {
+    // Two-digit numbers need room between them, or 10 to 16 read as one.
+    constexpr int kNumberGap = 8;
+    return std::max(GetGlobalDefine(1), MeasureTextWidth("88", kNumberGap));
+}
+
 void GetChanGridOrigin(int* outX, int* outHalfShift) {
     int x = 0, half = 0;
     if (const CtrlInfo* all = Record("all_static")) {
@@ -173,13 +178,12 @@ void CreateChanCheckBoxes(HWND dialog, uint32_t maskLo, uint32_t maskHi) {
     const ChannelList analog = AnalogChannelsIn(maskLo, maskHi);
     const int shown = std::min(analog.count, CHAN_GRID_ROW_BOXES);
     for (int i = 0; i < shown; ++i)
-        CreateBox(dialog, ChanBoxId(analog.number[i]), m.boxOffset + s->x + m.cell * i, s->y, m.cell,
-                  s->h);
+        CreateBox(dialog, ChanBoxId(analog.number[i]), m.boxOffset + s->x + m.pitch * i, s->y, m.cell, s->h);
     if (analog.count == 0) HideBox(dialog, IDC_CHAN_ALL_ANALOG);
 
     CreateBox(dialog, IDC_CHAN_ALL_IP, originX, s->y + m.rowPitch, m.cell, s->h);
     const ChannelList ip = IpChannelsIn(maskLo, maskHi);
-    CreateIpBoxes(dialog, ip, m.boxOffset + s->x, s->y + m.rowPitch, m.rowPitch, m.cell, s->h);
+    CreateIpBoxes(dialog, ip, m.boxOffset + s->x, s->y + m.rowPitch, m, s->h);
     if (ip.count == 0) HideBox(dialog, IDC_CHAN_ALL_IP);
 }
 
@@ -197,7 +201,7 @@ void GetChanGridLabels(HDC hdc, uint32_t maskLo, uint32_t maskHi, ChanGridLabels
     const ChannelList analog = AnalogChannelsIn(maskLo, maskHi);
     const int shown = std::min(analog.count, CHAN_GRID_ROW_BOXES);
     for (int i = 0; i < shown; ++i)
-        labels.Number(analog.number[i], numbersX + m.cell / 3 + m.cell * i, all->y, true);
+        labels.Number(analog.number[i], numbersX + m.cell / 3 + m.pitch * i, all->y, true);
     if (shown > 0) {
         labels.CaptionInPlace(s, half);
         labels.CaptionInPlace(Record("channo_static"), half);
@@ -207,9 +211,9 @@ void GetChanGridLabels(HDC hdc, uint32_t maskLo, uint32_t maskHi, ChanGridLabels
     const ChannelList ip = IpChannelsIn(maskLo, maskHi);
     for (int k = 0; k < ip.count; ++k) {
         if (k < CHAN_GRID_ROW_BOXES)
-            labels.Number(ip.number[k], numbersX + m.cell / 3 + m.cell * k, all->y + m.rowPitch, true);
+            labels.Number(ip.number[k], numbersX + m.cell / 3 + m.pitch * k, all->y + m.rowPitch, true);
         else
-            labels.Number(ip.number[k], numbersX + m.cell * (k - CHAN_GRID_ROW_BOXES),
+            labels.Number(ip.number[k], numbersX + m.pitch * (k - CHAN_GRID_ROW_BOXES),
                           all->y + 2 * m.rowPitch, false);
     }
     if (ip.count > 0) {
@@ -250,9 +254,11 @@ void CreateIpChanCheckBoxes(HWND dialog, uint32_t maskLo, uint32_t maskHi) {
     if (!s) return;
     const GridMetrics m = Metrics();
     const int firstX = m.boxOffset + s->x;
-    CreateBox(dialog, IDC_CHAN_ALL_IP, firstX - m.cell, s->y, m.cell, s->h);
+    int originX = 0;
+    GetChanGridOrigin(&originX, nullptr);
+    CreateBox(dialog, IDC_CHAN_ALL_IP, originX, s->y, m.cell, s->h);  // under its label, as in the full grid
     const ChannelList ip = IpChannelsIn(maskLo, maskHi);
-    CreateIpBoxes(dialog, ip, firstX, s->y, m.rowPitch, m.cell, s->h);
+    CreateIpBoxes(dialog, ip, firstX, s->y, m, s->h);
     if (ip.count == 0) HideBox(dialog, IDC_CHAN_ALL_IP);
 }
 
@@ -269,7 +275,7 @@ void GetIpChanGridLabels(HDC hdc, uint32_t maskLo, uint32_t maskHi, ChanGridLabe
     const ChannelList ip = IpChannelsIn(maskLo, maskHi);
     for (int k = 0; k < ip.count; ++k) {
         const int col = k % CHAN_GRID_ROW_BOXES, row = k / CHAN_GRID_ROW_BOXES;
-        labels.Number(ip.number[k], numbersX + m.cell * col, all->y + m.rowPitch * row, false);
+        labels.Number(ip.number[k], numbersX + m.pitch * col, all->y + m.rowPitch * row, false);
     }
     if (ip.count > 0) {
         labels.CaptionInPlace(Record("nvr_state_static"), half);

@@ -8,7 +8,7 @@
 // the set bits of EngineGetIpChannelMask (bit n - 1 for IP channel n).
 //
 // The grid, from the layout of section "searchrecord" and the layout
-// constants 1 (cell pitch and box width), 2 (pitch of a grid row: its number
+// constants 1 (box width, and the least box pitch: ChanGridPitch), 2 (pitch of a grid row: its number
 // line above its box line), 4 (first box's offset from "state_static" x) and
 // 6 (room of the "all" label, and the number line's offset from it):
 //
@@ -53,6 +53,12 @@ inline constexpr int CHAN_GRID_ROW_BOXES = 16;
 
 // The box id of channel c.
 inline constexpr int ChanBoxId(int channel) { return IDC_CHAN_BOX_FIRST + channel - 1; }
+
+// ---- Pitch ----------------------------------------------------------------------
+// From one box of a row to the next (the grids of the screens that draw
+// their own follow it too): layout constant 1, or more where the font's
+// two-digit numbers and a gap between them need more.
+int ChanGridPitch();
 
 // ---- Origin ---------------------------------------------------------------------
 // Where the "all" column starts: "all_static" x, moved left by how much the

@@ -64,6 +64,12 @@ int ShowIntRangeHint(HWND parent, const char* section, const char* key, int min,
     return 0;
 }
 
+int ShowValueRangeHint(HWND parent, int value, int min, int max) {
+    char text[128];
+    if (FormatLayoutCaption(text, sizeof text, "preview", "errorip", value, min, max)) ShowHintText(parent, text);
+    return 0;
+}
+
 int ShowRecordOverloadHint(HWND parent, int64_t count) {
     return ShowOverload(parent, "searchrecord", "recordoverload", count);
 }

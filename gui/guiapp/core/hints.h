@@ -86,6 +86,9 @@ int ShowRangeHint(HWND parent, const char* section, const char* key, const char*
                   const char* maxText);
 // ShowRangeHint with two numbers; -1 and nothing shown when max < min, else 0.
 int ShowIntRangeHint(HWND parent, const char* section, const char* key, int min, int max);
+// "preview" / "errorip" with a typed value and the range it left, as the
+// number fields of the address controls say it. 0.
+int ShowValueRangeHint(HWND parent, int value, int min, int max);
 // "searchrecord" / "recordoverload" and "searchlog" / "logoverload" with the
 // count (FormatSizeText, no unit) twice. 0.
 int ShowRecordOverloadHint(HWND parent, int64_t count);

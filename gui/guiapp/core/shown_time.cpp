@@ -1,6 +1,9 @@
 // Storing the shown date, time and zone (see shown_time.h).
 #include "shown_time.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "control.h"
 #include "shared_screen_state.h"
 #include "time_zones.h"
@@ -8,6 +11,8 @@
 #include "window.h"
 
 namespace {
+
+constexpr uint32_t kSpinStyle = 0x48000009;
 
 int SelectedZone(HWND page, int zoneListId, int fallback) {
     HWND box = GetDlgItem(page, zoneListId);
@@ -24,6 +29,32 @@ bool SameTime(const SystemTimeRecord& a, const SystemTimeRecord& b) {
 }
 
 }  // namespace
+
+int ReadDeviceTime(SystemTimeRecord* time) {
+    *time = SystemTimeRecord{};
+    const int result = EngineGetSystemTime(time);
+    if (time->month >= 1 && time->month <= 12 && time->day >= 1 && time->day <= 31) return result;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    time->year = local.tm_year + 1900;
+    time->month = local.tm_mon + 1;
+    time->day = local.tm_mday;
+    time->hour = local.tm_hour;
+    time->minute = local.tm_min;
+    time->second = local.tm_sec;
+    return result;
+}
+
+void CreateTimeSpin(HWND page, int id, const Rect& place, int max, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    const HWND spin = CreateWindowEx("combobox", text, kSpinStyle, 0, id, place.left, place.top,
+                                     place.right - place.left, place.bottom - place.top, page, 0);
+    if (spin == HWND_INVALID || !spin) return;
+    SendMessage(spin, CB_SETSPINRANGE, 0, max);
+    SendMessage(spin, CB_SETSPINVALUE, value, 0);
+}
 
 void ShowDateInBox(HWND date, int year, int month, int day) {
     SendMessage(date, CB_SETYEAR, year, 0);

@@ -13,6 +13,16 @@ inline constexpr int IDC_SHOWN_HOUR = 4949;
 inline constexpr int IDC_SHOWN_MINUTE = 4950;
 inline constexpr int IDC_SHOWN_SECOND = 4951;
 
+// The device's date and time as the pages show them: the engine's record,
+// or, when it answers no date (a device without a clock of its own), the
+// host's local date and time of day in its place, zone untouched, as the
+// date box itself would show. What EngineGetSystemTime returned.
+int ReadDeviceTime(SystemTimeRecord* time);
+
+// A spin box of the time row (hour 0..23, minute or second 0..59 by max)
+// at (x, y), w x h, showing value.
+void CreateTimeSpin(HWND page, int id, const Rect& place, int max, int value);
+
 // Puts a date into a date box: its calendar and its text in the current
 // date format (the box shows its text, which the calendar alone does not
 // change).

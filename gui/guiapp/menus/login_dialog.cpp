@@ -26,7 +26,6 @@ namespace {
 
 constexpr uint32_t kUserStyle = 0x4800000B;      // drop-down list, notifies
 constexpr uint32_t kPasswordStyle = 0x48000020;  // shows stars
-constexpr uint32_t kButtonStyle = 0x48020000;
 
 // A user's name as a terminated text: a name may fill its field.
 using NameText = std::array<char, USER_NAME_LEN + 1>;
@@ -54,16 +53,10 @@ void CreateField(HWND dialog, const char* key, const char* cls, uint32_t style, 
     CreateWindowEx(cls, "", style, 0, id, r->x + r->w + m, r->y, FieldWidth() - m, r->h, dialog, 0);
 }
 
-// OK sits left of cancel at the bottom right.
+// OK sits left of cancel at the bottom right, where the layout puts them.
 void CreateBottomButtons(HWND dialog) {
-    Rect rc{};
-    GetClientRect(dialog, &rc);
-    if (const CtrlInfo* ok = FindOutputRecord(kSection, "ok"))
-        CreateWindowEx("button", ok->caption ? ok->caption : "", kButtonStyle, 0, IDC_LOGIN_OK,
-                       rc.right - 2 * ok->w - 4, rc.bottom - ok->h, ok->w, ok->h - 2, dialog, 0);
-    if (const CtrlInfo* cancel = FindOutputRecord(kSection, "cancel"))
-        CreateWindowEx("button", cancel->caption ? cancel->caption : "", kButtonStyle, 0, IDCANCEL,
-                       rc.right - cancel->w - 2, rc.bottom - cancel->h, cancel->w, cancel->h - 2, dialog, 0);
+    CreateOutputLayoutButton(dialog, kSection, "ok", IDC_LOGIN_OK, 1);
+    CreateOutputLayoutButton(dialog, kSection, "cancel", IDCANCEL, 1);
 }
 
 // Every named row, in row order, tagged with its row so that the row (not

@@ -83,18 +83,22 @@ void CreateBoxes(HWND dialog) {
     const CtrlInfo* s = FindMainRecord(kSection, "state_static");
     if (!s) return;
     const int l1 = GetGlobalDefine(1), l2 = GetGlobalDefine(2), l3 = GetGlobalDefine(3), l4 = GetGlobalDefine(4);
-    AddBox(dialog, IDC_CHAN_ALL_ANALOG, s->x + l4 - l1, s->y + l3, l1, s->h);
+    const int pitch = ChanGridPitch();
+    // The "all" boxes stand under their labels, as in the channel grids.
+    int allX = 0;
+    GetChanGridOrigin(&allX, nullptr);
+    AddBox(dialog, IDC_CHAN_ALL_ANALOG, allX, s->y + l3, l1, s->h);
     for (int c = FirstAnalogChannel(); c <= AnalogCount() && c <= kRowBoxes; ++c) {
-        AddBox(dialog, BoxId(c), s->x + l4 + l1 * (c - 1), s->y + l3, l1, s->h);
+        AddBox(dialog, BoxId(c), s->x + l4 + pitch * (c - 1), s->y + l3, l1, s->h);
         PrepareBox(dialog, c, IDC_CHAN_ALL_ANALOG);
     }
-    AddBox(dialog, IDC_CHAN_ALL_IP, s->x + l4 - l1, s->y + l2 + l3, l1, s->h);
+    AddBox(dialog, IDC_CHAN_ALL_IP, allX, s->y + l2 + l3, l1, s->h);
     const uint32_t mask = IpChannelMask();
     int k = 0;
     for (int n = 1; n <= kIpChannels; ++n) {
         if (!(mask >> (n - 1) & 1)) continue;
         ++k;
-        const int x = s->x + l4 + l1 * ((k - 1) % kRowBoxes);
+        const int x = s->x + l4 + pitch * ((k - 1) % kRowBoxes);
         const int y = k <= kRowBoxes ? s->y + l2 + l3 : s->y + 2 * l2;
         AddBox(dialog, BoxId(AnalogCount() + n), x, y, l1, s->h);
         PrepareBox(dialog, AnalogCount() + n, IDC_CHAN_ALL_IP);
@@ -119,10 +123,17 @@ void InitDialog(HWND dialog) {
     if (IsWindowHandle(cancel)) SetFocusChild(cancel);
 }
 
-void DrawNumber(HDC hdc, int x, int y, int number) {
+// A channel number centred over its box (boxes k = 0.. of a row).
+void DrawNumber(HDC hdc, int k, int y, int number) {
+    const int l1 = GetGlobalDefine(1);
+    const CtrlInfo* al = FindMainRecord(kSection, "all_static");
+    if (!al) return;
     char text[8] = {};
     std::snprintf(text, sizeof text, "%d", number);
-    TextOutLen(hdc, x, y, text, -1);
+    SIZE size{};
+    GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
+    TextOutLen(hdc, GetGlobalDefine(6) + al->x + l1 / 3 + ChanGridPitch() * (k % kRowBoxes) - size.cx / 2, y, text,
+               -1);
 }
 
 void DrawCaptionAt(HDC hdc, const char* key, int x, int y) {
@@ -136,7 +147,7 @@ void PaintDialog(HWND dialog) {
     int gridX = 0;
     int half = 0;
     GetChanGridOrigin(&gridX, &half);
-    const int l1 = GetGlobalDefine(1), l2 = GetGlobalDefine(2), l3 = GetGlobalDefine(3), l6 = GetGlobalDefine(6);
+    const int l2 = GetGlobalDefine(2), l3 = GetGlobalDefine(3);
     DrawRecordCaption(hdc, kSection, "selecthint");
     const CtrlInfo* s = FindMainRecord(kSection, "state_static");
     const CtrlInfo* channo = FindMainRecord(kSection, "channo_static");
@@ -145,26 +156,19 @@ void PaintDialog(HWND dialog) {
     if (channo) DrawCaptionAt(hdc, "channo_static", channo->x - half, channo->y + l3);
     if (al) {
         DrawCaptionAt(hdc, "all_static", gridX, al->y + l3);
-        for (int c = 1; c <= AnalogCount(); ++c) {
-            const int row = c <= kRowBoxes ? 0 : 1;
-            DrawNumber(hdc, l6 + al->x + l1 * ((c - 1) % kRowBoxes), al->y + row * l2 + l3, c);
-        }
+        for (int c = 1; c <= AnalogCount(); ++c)
+            DrawNumber(hdc, c - 1, al->y + (c <= kRowBoxes ? 0 : l2) + l3, c);
         const uint32_t mask = IpChannelMask();
         int k = 0;
         for (int n = 1; n <= kIpChannels; ++n) {
             if (!(mask >> (n - 1) & 1)) continue;
+            DrawNumber(hdc, k, al->y + (k < kRowBoxes ? l2 : 2 * l2) + l3, n);
             ++k;
-            char text[8] = {};
-            std::snprintf(text, sizeof text, "%d", n);
-            SIZE size{};
-            GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
-            const int x = l6 + al->x + l1 / 3 + l1 * ((k - 1) % kRowBoxes) - size.cx / 2;
-            TextOutLen(hdc, x, al->y + (k <= kRowBoxes ? l2 : 2 * l2) + l3, text, -1);
         }
         if (k > 0) {
-            if (s) DrawCaptionAt(hdc, "state_static", s->x, s->y + l2 + l3);
-            if (channo) DrawCaptionAt(hdc, "ipcamera", channo->x, channo->y + l2 + l3);
-            DrawCaptionAt(hdc, "all_static", al->x, al->y + l2 + l3);
+            if (s) DrawCaptionAt(hdc, "state_static", s->x - half, s->y + l2 + l3);
+            if (channo) DrawCaptionAt(hdc, "ipcamera", channo->x - half, channo->y + l2 + l3);
+            DrawCaptionAt(hdc, "all_static", gridX, al->y + l2 + l3);
         }
     }
     FillBottomBand(dialog, hdc, OutputRecordHeight("manualrecord", "hint"));

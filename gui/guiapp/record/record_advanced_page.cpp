@@ -88,19 +88,22 @@ int StoreEsataUse(HWND page, EsataConfig config) {
     return 0;
 }
 
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || ApplyEsataConfig(page) != 0) return -1;
+    SendDlgItemMessage(page, kApply, MSG_ENABLE, 0, 0);
+    return 0;
+}
+
 void OnCommand(HWND page, int id, int code) {
     switch (id) {
     case IDC_ADVANCED_RECOVERY:
     case IDC_ADVANCED_ESATA:
         if (code == CBN_SELCHANGE) SendDlgItemMessage(page, kApply, MSG_ENABLE, 1, 0);
         return;
-    case kApply:
+    case kApply: ApplyPage(page); return;
     case kOk:
-        if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || ApplyEsataConfig(page) != 0) return;
-        if (id == kOk)
-            CloseRecordSheet(page);
-        else
-            SendDlgItemMessage(page, kApply, MSG_ENABLE, 0, 0);
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
         return;
     case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
@@ -120,6 +123,6 @@ int ApplyEsataConfig(HWND page) {
 }
 
 LRESULT RecordAdvancedPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr};
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr, {nullptr, ApplyPage}};
     return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 #include "record_page.h"
 
 #include "control.h"
+#include "screen_sheet.h"
 #include "window.h"
 
 namespace {
@@ -15,8 +16,9 @@ LRESULT DispatchRecordPage(const RecordPageOps& ops, HWND page, int message, WPA
     case MSG_INITPAGE: ops.init(page); return 0;
     case MSG_PAINT: ops.paint(page); return 0;
     case kMsgPageLeave: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, ops.sheet);
     case MSG_COMMAND:
+        if (ops.sheet.apply && SheetRefusesOk(page, static_cast<int>(wParam & 0xFFFF))) return 0;
         ops.command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;
     case MSG_DESTROY:

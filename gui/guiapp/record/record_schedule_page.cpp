@@ -341,6 +341,6 @@ static void ForgetPage(HWND page) {
 }
 
 LRESULT RecordSchedulePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, ForgetPage};
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, ForgetPage, {}};
     return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

@@ -592,15 +592,13 @@ void CopyCommand(HWND page) {
     EnableApply(page, 1);
 }
 
-void StoreCommand(HWND page, int id) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return;
-    if (ApplyStreamPage(page, 0) != 0) return;
-    if (id == IDC_SETTINGS_OK) {
-        CloseRecordSheet(page);
-        return;
-    }
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return -1;
+    if (ApplyStreamPage(page, 0) != 0) return -2;
     EnableApply(page, 0);
     EnableStreamCopy(page, g_stream.channel);
+    return 0;
 }
 
 void OnCommand(HWND page, int id, int code) {
@@ -636,8 +634,10 @@ void OnCommand(HWND page, int id, int code) {
     case IDC_STREAM_OPTIONS: OpenOptions(page); return;
     case IDC_STREAM_RATE_SWITCH: SwitchBitrateMode(page); return;
     case IDC_COPY_BUTTON: CopyCommand(page); return;
-    case IDC_SETTINGS_APPLY:
-    case IDC_SETTINGS_OK: StoreCommand(page, id); return;
+    case IDC_SETTINGS_APPLY: ApplyPage(page); return;
+    case IDC_SETTINGS_OK:
+        if (ApplyPage(page) == 0) CloseRecordSheet(page);
+        return;
     case IDCANCEL: CloseRecordSheet(page); return;
     default: return;
     }
@@ -743,6 +743,6 @@ int CopyStreamToChannels(HWND page, int source, int target) {
 }
 
 LRESULT RecordStreamPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr};
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr, {ReadStreamControls, ApplyPage}};
     return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

@@ -39,6 +39,17 @@ void ShowScheduleSegmentError(HWND dialog, int code) {
         ShowSetTimeErrHint(dialog);
     else if (code == -2)
         ShowHint(dialog, "recordset", "settimeerr");
+    else
+        return;
+    // The refused segment is the last of the shortest run of rows that the
+    // check refuses for the same reason.
+    ScheduleSegment segments[SCHEDULE_SEGMENTS]{};
+    for (int n = 1; n <= SCHEDULE_SEGMENTS; ++n) {
+        if (ReadScheduleSegments(dialog, segments, n) != code) continue;
+        if (HWND first = GetDlgItem(dialog, IDC_SEGMENT_FIRST_SPIN + 4 * (n - 1)); first && first != HWND_INVALID)
+            SetFocusChild(first);
+        return;
+    }
 }
 
 int SegmentSeparatorX(const char* text, int leftEnd, int rightStart) {

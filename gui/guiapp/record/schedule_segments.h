@@ -14,7 +14,8 @@ inline constexpr int IDC_SEGMENT_FIRST_SPIN = 5217;
 // segments overlap (touching is not overlapping).
 int ReadScheduleSegments(HWND dialog, ScheduleSegment* out, int count);
 // The box of a check code: "settimeerr2" for -3, "settimeerr" for -2
-// (section "recordset"); nothing for other codes.
+// (section "recordset"), then the focus on the start hour of the segment
+// refused; nothing for other codes.
 void ShowScheduleSegmentError(HWND dialog, int code);
 // The x at which a separator text between two boxes of a segment row (the
 // ":" between hour and minute, the "--" between start and stop) stands

@@ -130,7 +130,7 @@ void CreateBoxes(HWND dialog) {
     if (!s) return;
     int gridX = 0;
     GetChanGridOrigin(&gridX, nullptr);
-    const int cw = GetGlobalDefine(kCheckboxLen);
+    const int cw = GetGlobalDefine(kCheckboxLen), pitch = ChanGridPitch();
     const int firstX = s->x + GetGlobalDefine(kFirstBoxOffset);
     const int analogY = s->y + GetGlobalDefine(kLineInterval);
     const int ipY = analogY + GetGlobalDefine(kCheckboxHeight);
@@ -138,7 +138,7 @@ void CreateBoxes(HWND dialog) {
     AddBox(dialog, IDC_CHAN_ALL_ANALOG, gridX, analogY, cw, s->h);
     bool analogEnabled = false;
     ForEachAnalogBox([&](int bit, int, int slot) {
-        AddBox(dialog, BoxId(bit), firstX + cw * slot, analogY, cw, s->h);
+        AddBox(dialog, BoxId(bit), firstX + pitch * slot, analogY, cw, s->h);
         if (!Holds(g_eventChan.eventMask, bit)) return;
         Enable(dialog, BoxId(bit));
         analogEnabled = true;
@@ -149,7 +149,7 @@ void CreateBoxes(HWND dialog) {
     bool anyIp = false;
     ForEachIpBox([&](int bit, int, int slot) {
         anyIp = true;
-        AddBox(dialog, BoxId(bit), firstX + cw * slot, ipY, cw, s->h);
+        AddBox(dialog, BoxId(bit), firstX + pitch * slot, ipY, cw, s->h);
         if (!Holds(g_eventChan.eventMask, bit)) return;
         Enable(dialog, BoxId(bit));
         Enable(dialog, IDC_CHAN_ALL_IP);
@@ -177,7 +177,8 @@ void DrawNumber(HDC hdc, const CtrlInfo& all, int y, int number, int slot) {
     char text[8] = {};
     std::snprintf(text, sizeof text, "%d", number);
     const int cw = GetGlobalDefine(kCheckboxLen);
-    const int x = GetGlobalDefine(kAllAndFirst) + all.x + cw / 3 - MeasureTextWidth(text, 0) / 2 + cw * slot;
+    const int x = GetGlobalDefine(kAllAndFirst) + all.x + cw / 3 - MeasureTextWidth(text, 0) / 2 +
+                  ChanGridPitch() * slot;
     TextOutLen(hdc, x, y, text, -1);
 }
 

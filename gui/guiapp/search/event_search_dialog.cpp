@@ -76,12 +76,12 @@ void CreateMotionGrid(HWND dialog) {
     if (!r) return;
     int gx = 0;
     GetChanGridOrigin(&gx, nullptr);
-    const int cell = GetGlobalDefine(kCheckboxLen), first = GetGlobalDefine(kFirstBoxOffset);
+    const int pitch = ChanGridPitch(), first = GetGlobalDefine(kFirstBoxOffset);
     if (!EngineHasIpChannels()) {
         CreateBox(dialog, IDC_CHAN_ALL_ANALOG, gx, r->y, CHAN_BOX_STYLE);
         CheckDlgButton(dialog, IDC_CHAN_ALL_ANALOG, 1);
         for (int n = 0; n < std::min(AnalogCount(), CHAN_GRID_ROW_BOXES); ++n) {
-            HWND box = CreateBox(dialog, IDC_CHAN_BOX_FIRST + n, first + r->x + cell * n, r->y, kDisabledBoxStyle);
+            HWND box = CreateBox(dialog, IDC_CHAN_BOX_FIRST + n, first + r->x + pitch * n, r->y, kDisabledBoxStyle);
             SendMessage(box, MSG_ENABLE, 1, 0);
             SendMessage(box, BM_SETCHECK, 1, 0);
         }
@@ -98,7 +98,7 @@ void CreateMotionGrid(HWND dialog) {
     for (int k = 0; k < EVENT_IP_CHANNELS && i < CHAN_GRID_ROW_BOXES; ++k) {
         if (!(mask >> k & 1)) continue;
         const int id = IDC_CHAN_BOX_FIRST + AnalogCount() + k;
-        CreateBox(dialog, id, first + r->x + cell * i++, y, CHAN_BOX_STYLE);
+        CreateBox(dialog, id, first + r->x + pitch * i++, y, CHAN_BOX_STYLE);
         CheckDlgButton(dialog, id, 1);
     }
 }
@@ -376,13 +376,13 @@ const char* Caption(const char* key) {
 }
 
 void DrawChannelNumbers(HDC hdc, int x, int y, uint32_t channels, int firstNumber) {
-    const int cell = GetGlobalDefine(kCheckboxLen), first = GetGlobalDefine(kFirstBoxOffset);
+    const int pitch = ChanGridPitch(), first = GetGlobalDefine(kFirstBoxOffset);
     int i = 0;
     for (int k = 0; k < 32 && i < CHAN_GRID_ROW_BOXES; ++k) {
         if (!(channels >> k & 1)) continue;
         char number[8];
         std::snprintf(number, sizeof number, "%d", firstNumber + k);
-        DrawText(hdc, first + x + cell * i++, y, number);
+        DrawText(hdc, first + x + pitch * i++, y, number);
     }
 }
 

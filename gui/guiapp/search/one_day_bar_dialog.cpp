@@ -64,6 +64,8 @@ void CreateDayButton(HWND dialog, const char* key, int id, int shift) {
 
 int Overflow(const char* key) { return GetCtrlTextOverflow(FindMainRecord("searchrecord", key), 4); }
 
+// The span stands on the bottom band under the bars' left end, in the
+// middle of the band's height.
 void CreateSpanText(HWND dialog) {
     const CtrlInfo* r = FindOutputRecord("recordset", "hint");
     if (!r) return;
@@ -74,8 +76,9 @@ void CreateSpanText(HWND dialog) {
     GetSearchDaySpanEnd(&eh, &em);
     char text[32];
     FormatTextCut(text, sizeof text, "%02d:%02d--%02d:%02d", sh, sm, eh, em);
-    HWND span = CreateWindowEx("static", text, kSpanStyle, 0, IDC_DAYBAR_SPAN, 0, rc.bottom - r->h + 1, r->w,
-                               r->h - 2, dialog, 0);
+    const int h = std::min(GetCurFontHeight() + 2, static_cast<int>(r->h));
+    HWND span = CreateWindowEx("static", text, kSpanStyle, 0, IDC_DAYBAR_SPAN, g_bar.left, rc.bottom - (r->h + h) / 2,
+                               MeasureTextWidth(text, 4), h, dialog, 0);
     if (span && span != HWND_INVALID) SendMessage(span, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     SetBandBackground(span);
 }

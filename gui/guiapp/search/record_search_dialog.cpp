@@ -113,6 +113,10 @@ void HideIfOpen(HWND hwnd) {
 // way for it and come back when the bar closes.
 void Play(HWND dialog) {
     if (CheckUserRight(dialog, USER_RIGHT_LOCAL_PLAYBACK, 0) != 0) return;
+    if (const int r = CheckRecordSearchRange(dialog); r != 0) {
+        ShowRecordSearchError(dialog, r);
+        return;
+    }
     SetPlaybackOrigin(PLAYBACK_FROM_RECORD_SEARCH, GetRecordSearchWindow(), GetMainMenuWindow());
     HideIfOpen(GetRecordSearchWindow());
     HideIfOpen(GetMainMenuWindow());

@@ -170,6 +170,12 @@ int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount) {
     return 0;
 }
 
+int CheckRecordSearchRange(HWND dialog) {
+    struct tm from, to;
+    ReadTimes(dialog, RECORD_SEARCH_PLAY_TIME, &from, &to);
+    return mktime(&from) > mktime(&to) ? RECORD_SEARCH_BAD_TIME : 0;
+}
+
 void ShowRecordSearchError(HWND window, int code) {
     switch (code) {
     case RECORD_SEARCH_NO_CHANNEL: ShowNoChanHint(window); break;

@@ -48,6 +48,10 @@ void GetSearchDaySpanEnd(int* hour, int* minute);
 // Builds the request from the dialog's controls and, in
 // RECORD_SEARCH_PLAY_TIME, runs it: 0 or a RecordSearchResult.
 int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount);
+// The dialog's range as playback takes it (the start and stop date and
+// time): 0, or RECORD_SEARCH_BAD_TIME when it ends before it starts. Reads
+// the fields only.
+int CheckRecordSearchRange(HWND dialog);
 // Shows the hint of a result of BuildRecordSearchRequest.
 void ShowRecordSearchError(HWND window, int code);
 

@@ -350,6 +350,6 @@ bool OnKey(HWND page, int key) {
 
 LRESULT DiskListPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_KEYDOWN && OnKey(page, static_cast<int>(wParam))) return 0;
-    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr};
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr, {}};
     return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

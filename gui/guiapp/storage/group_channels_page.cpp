@@ -204,6 +204,6 @@ void RefreshGroupPage() {
 }
 
 LRESULT GroupChannelsPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, ForgetPage};
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, ForgetPage, {}};
     return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

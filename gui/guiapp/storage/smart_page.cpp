@@ -117,6 +117,6 @@ void OnCommand(HWND page, int id, int code) {
 }  // namespace
 
 LRESULT SmartPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr};
+    static constexpr RecordPageOps kOps = {InitPage, PaintPage, OnCommand, nullptr, {}};
     return DispatchRecordPage(kOps, page, message, wParam, lParam);
 }

@@ -12,6 +12,7 @@
 #include "hints.h"
 #include "layout_buttons.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "text_helpers.h"
 #include "user_rights.h"
 #include "window.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kTrackExStyle = 0x20;
 constexpr uint32_t kCheckStyle = 0x48000003;
 enum { kEditLen = 0, kCheckLen = 1 };
 constexpr size_t kNameLen = sizeof(DeviceConfig::deviceName);
-constexpr int kNameRefused = -20;
 
 struct ValueKey {
     const char* key;
@@ -153,40 +153,49 @@ void ReadShownValues(HWND page, DeviceConfig* config) {
     }
 }
 
-// 0 when stored, kNameRefused or -1 (number) when refused.
-int Store(HWND page) {
-    DeviceConfig* config = GetDeviceConfig();
-    char name[kNameLen + 1];
-    ReadName(page, name);
-    if (HasBadNameChar(name)) return kNameRefused;
-    std::memcpy(config->deviceName, name, kNameLen);
-    const int number = ReadNumber(page);
-    if (number < 0) return -1;
-    config->deviceNo = static_cast<uint32_t>(number);
-    ReadShownValues(page, config);
-    EngineSetDeviceConfig(GetCurLoginId(), config);
-    EngineSaveParams();
-    EngineGetDeviceConfig(config);
-    return 0;
-}
-
 void FocusField(HWND page, int id) {
     if (HWND field = GetDlgItem(page, id); field != HWND_INVALID && field) SetFocusChild(field);
 }
 
-// The right, then the store with its hints. 0 when stored.
-int Apply(HWND page) {
-    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return -1;
-    const int result = Store(page);
-    if (result == kNameRefused) {
+// The name and the number as the page shows them: 0, or -1 after the
+// refusal's hint with the field focused.
+int CheckPage(HWND page) {
+    char name[kNameLen + 1];
+    ReadName(page, name);
+    if (HasBadNameChar(name)) {
         ShowNameHint(page, kSection, "devicename");
         FocusField(page, IDC_ADV_NAME);
-    } else if (result != 0) {
+        return -1;
+    }
+    if (ReadNumber(page) < 0) {
         ShowIntRangeHint(page, kSection, "devicenum", 1, 255);
         FocusField(page, IDC_ADV_NUMBER);
+        return -1;
     }
-    return result;
+    return 0;
 }
+
+// Writes what the page shows (checked) over the cached record.
+void Store(HWND page) {
+    DeviceConfig* config = GetDeviceConfig();
+    char name[kNameLen + 1];
+    ReadName(page, name);
+    std::memcpy(config->deviceName, name, kNameLen);
+    config->deviceNo = static_cast<uint32_t>(ReadNumber(page));
+    ReadShownValues(page, config);
+    EngineSetDeviceConfig(GetCurLoginId(), config);
+    EngineSaveParams();
+    EngineGetDeviceConfig(config);
+}
+
+// The right, the check, the store. 0 when stored.
+int Apply(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || CheckPage(page) != 0) return -1;
+    Store(page);
+    return 0;
+}
+
+int ApplyPage(HWND page) { return ApplyDisplayPage(page, Apply); }
 
 void Command(HWND page, int id, int code) {
     switch (id) {
@@ -202,7 +211,7 @@ void Command(HWND page, int id, int code) {
     case IDC_ADV_EVENT_HINT: case IDC_ADV_OUTPUT_HINT: case IDC_ADV_MAIN_OUT: case IDC_ADV_VIDEO_OUT:
         EnableDisplayApply(page, 1);
         break;
-    default: DisplayPageButton(page, id, Apply); break;
+    default: DisplayPageButton(page, id, ApplyPage); break;
     }
 }
 
@@ -222,7 +231,7 @@ LRESULT DisplayAdvancePageProc(HWND page, int message, WPARAM wParam, LPARAM lPa
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_PAINT: Paint(page); return 0;
     case MSG_DISPLAY_PAGE_LEAVE: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, {CheckPage, ApplyPage});
     case MSG_COMMAND:
         Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;

@@ -6,7 +6,6 @@
 #include <span>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "config.h"
 #include "control.h"
@@ -21,6 +20,7 @@
 #include "live_restart.h"
 #include "resolution_confirm_dialog.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "shared_screen_state.h"
 #include "shown_time.h"
 #include "text_helpers.h"
@@ -34,7 +34,6 @@ namespace {
 
 constexpr uint32_t kListStyle = 0x4800000B;
 constexpr uint32_t kDateStyle = 0x4800000C;
-constexpr uint32_t kSpinStyle = 0x48000009;
 constexpr uint32_t kTrackStyle = 0x08000001;
 constexpr uint32_t kTrackExStyle = 0x20;
 constexpr uint32_t kCheckStyle = 0x48000003;
@@ -78,32 +77,18 @@ void AddCaptions(HWND box, const char* section, const char* prefix, int first, i
     }
 }
 
-void CreateSpin(HWND page, int id, int x, int y, int w, int h, int max, int hostValue, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", hostValue);
-    HWND spin = CreateWindowEx("combobox", text, kSpinStyle, 0, id, x, y, w, h, page, 0);
-    if (spin == HWND_INVALID || !spin) return;
-    SendMessage(spin, CB_SETSPINRANGE, 0, max);
-    SendMessage(spin, CB_SETSPINVALUE, value, 0);
-}
-
 void CreateTimeRow(HWND page, const SystemTimeRecord& t) {
     const CtrlInfo* r = FindMainRecord(kSection, "systemtime");
     if (!r) return;
     HWND date = CreateWindowEx("combobox", "", kDateStyle, 0, IDC_DISPLAY_DATE, Field(r), r->y,
                                GetGlobalDefine(kEditLen), r->h, page, 0);
-    // A device without a clock answers no date: the box keeps its own then.
-    if (date != HWND_INVALID && date && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31)
-        ShowDateInBox(date, t.year, t.month, t.day);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    if (date != HWND_INVALID && date) ShowDateInBox(date, t.year, t.month, t.day);
     const int y = r->y + GetGlobalDefine(kTimeRowOffset), x = Field(r);
     const int yr = GetGlobalDefine(kYearLen), mo = GetGlobalDefine(kMonthLen), iv = GetGlobalDefine(kGap);
-    CreateSpin(page, IDC_DISPLAY_HOUR, x, y, yr, r->h, 23, local.tm_hour, t.hour);
-    CreateSpin(page, IDC_DISPLAY_MINUTE, x + yr + iv, y, mo, r->h, 59, local.tm_min, t.minute);
-    CreateSpin(page, IDC_DISPLAY_SECOND, x + yr + 2 * iv + mo, y, GetGlobalDefine(kDayLen), r->h, 59, local.tm_sec,
-               t.second);
+    CreateTimeSpin(page, IDC_DISPLAY_HOUR, {x, y, x + yr, y + r->h}, 23, t.hour);
+    CreateTimeSpin(page, IDC_DISPLAY_MINUTE, {x + yr + iv, y, x + yr + iv + mo, y + r->h}, 59, t.minute);
+    const int sx = x + yr + 2 * iv + mo;
+    CreateTimeSpin(page, IDC_DISPLAY_SECOND, {sx, y, sx + GetGlobalDefine(kDayLen), y + r->h}, 59, t.second);
 }
 
 void CreateCheck(HWND page, const char* key, int id, int offset, int checked) {
@@ -129,8 +114,7 @@ void ReadOpenValues(DisplaySetState& s, DeviceConfig* config) {
     EngineGetDeviceConfig(config);
     std::memcpy(&s.openCopy, config, sizeof s.openCopy);
     SetDateFormat(config->dateFormat);
-    s.time = SystemTimeRecord{};
-    EngineGetSystemTime(&s.time);
+    ReadDeviceTime(&s.time);
     SelectTimeZone(s.time);
     s.zoneIndex = GetTimeZoneIndex();
     s.mouseScale = config->mouseScale;
@@ -297,7 +281,7 @@ HWND SheetOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(
 void ShowTimeInZone(HWND page) {
     const int zone = DisplayListValue(page, IDC_DISPLAY_ZONE, -1);
     SystemTimeRecord now{};
-    if (zone < 0 || EngineGetSystemTime(&now) != 0) return;
+    if (zone < 0 || ReadDeviceTime(&now) != 0) return;
     DateTimeRecord t{now.year, now.month, now.day, now.hour, now.minute, now.second};
     if (ShiftTimeZone(GetTimeZoneIndex(), zone, &t) != 0) return;
     if (HWND date = GetDlgItem(page, IDC_DISPLAY_DATE); date != HWND_INVALID && date)
@@ -305,6 +289,14 @@ void ShowTimeInZone(HWND page) {
     SendDlgItemMessage(page, IDC_DISPLAY_HOUR, CB_SETSPINVALUE, t.hour, 0);
     SendDlgItemMessage(page, IDC_DISPLAY_MINUTE, CB_SETSPINVALUE, t.minute, 0);
     SendDlgItemMessage(page, IDC_DISPLAY_SECOND, CB_SETSPINVALUE, t.second, 0);
+}
+
+// The Apply button: the store and what follows it with the sheet open.
+int ApplyPage(HWND page) {
+    if (Apply(page) != 0) return -1;
+    SendDlgItemMessage(page, IDC_DISPLAY_APPLY, MSG_ENABLE, 0, 0);
+    AfterApply();
+    return 0;
 }
 
 void Command(HWND page, int id, int code) {
@@ -333,14 +325,9 @@ void Command(HWND page, int id, int code) {
         }
         break;
     case IDC_DISPLAY_WIZARD: case IDC_DISPLAY_OP_PASSWORD: EnableDisplayApply(page, 1); break;
-    case IDC_DISPLAY_APPLY:
-        if (Apply(page) == 0) {
-            SendDlgItemMessage(page, IDC_DISPLAY_APPLY, MSG_ENABLE, 0, 0);
-            AfterApply();
-        }
-        break;
+    case IDC_DISPLAY_APPLY: ApplyPage(page); break;
     case IDC_DISPLAY_OK:
-        if (Apply(page) == 0) {
+        if (!SheetRefusesOk(page, id) && Apply(page) == 0) {
             SendMessage(SheetOf(page), MSG_CLOSE, 0, 0);
             AfterApply();
         }
@@ -369,7 +356,7 @@ LRESULT DisplayBasePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_PAINT: Paint(page); return 0;
     case kMsgPageLeave: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, {nullptr, ApplyPage});
     case MSG_COMMAND:
         Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;

@@ -7,6 +7,7 @@
 #include "config.h"
 #include "control.h"
 #include "display_page_kit.h"
+#include "screen_sheet.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "hints.h"
@@ -126,6 +127,8 @@ int Store(HWND page) {
     return 0;
 }
 
+int ApplyPage(HWND page) { return ApplyDisplayPage(page, Store); }
+
 void Command(HWND page, int id, int code) {
     switch (id) {
     case IDC_DST_ENABLE:
@@ -139,7 +142,7 @@ void Command(HWND page, int id, int code) {
     case IDC_DST_END_WEEK: case IDC_DST_END_WEEKDAY:
         if (code == 1) EnableDisplayApply(page, 1);
         break;
-    default: DisplayPageButton(page, id, Store); break;
+    default: DisplayPageButton(page, id, ApplyPage); break;
     }
 }
 
@@ -163,7 +166,7 @@ LRESULT DisplayDstPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam)
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_PAINT: PaintDisplayPage(page, {"dstenable", "dststart", "dstend", "dstbias"}, DrawFullHours); return 0;
     case MSG_DISPLAY_PAGE_LEAVE: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, {nullptr, ApplyPage});
     case MSG_COMMAND:
         Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;

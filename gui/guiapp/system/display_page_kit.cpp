@@ -7,6 +7,7 @@
 #include "control.h"
 #include "layout_buttons.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "window.h"
 
 namespace {
@@ -33,13 +34,17 @@ void EnableDisplayApply(HWND page, int enable) {
 
 HWND DisplaySheetOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
-bool DisplayPageButton(HWND page, int id, int (*store)(HWND page)) {
+int ApplyDisplayPage(HWND page, int (*store)(HWND page)) {
+    if (store(page) != 0) return -1;
+    EnableDisplayApply(page, 0);
+    return 0;
+}
+
+bool DisplayPageButton(HWND page, int id, int (*apply)(HWND page)) {
     switch (id) {
-    case IDC_DISPLAY_PAGE_APPLY:
-        if (store(page) == 0) EnableDisplayApply(page, 0);
-        return true;
+    case IDC_DISPLAY_PAGE_APPLY: apply(page); return true;
     case IDC_DISPLAY_PAGE_OK:
-        if (store(page) == 0) SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0);
+        if (!SheetRefusesOk(page, id) && apply(page) == 0) SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0);
         return true;
     case IDCANCEL: SendMessage(DisplaySheetOf(page), MSG_CLOSE, 0, 0); return true;
     default: return false;

@@ -18,10 +18,13 @@ void EnableDisplayApply(HWND page, int enable);
 // The dialog of the sheet the page belongs to (its additional data).
 HWND DisplaySheetOf(HWND page);
 
-// The buttons every page has: apply stores through store (0 when stored)
-// and disables itself, OK stores and closes the sheet, cancel closes it.
-// false for any other control.
-bool DisplayPageButton(HWND page, int id, int (*store)(HWND page));
+// A page's Apply: store (0 when stored), then Apply disabled. 0 when stored.
+int ApplyDisplayPage(HWND page, int (*store)(HWND page));
+// The buttons every page has: Apply runs apply (ApplyDisplayPage), OK
+// first lets the sheet check and store its other pages (screen_sheet.h),
+// then runs apply and closes the sheet, cancel closes it. false for any
+// other control.
+bool DisplayPageButton(HWND page, int id, int (*apply)(HWND page));
 
 // The item value of a list box, or fallback when the box is missing or has
 // no entry selected.

@@ -15,6 +15,7 @@
 #include "layout_buttons.h"
 #include "net_set_dialog.h"
 #include "net_set_fields.h"
+#include "screen_sheet.h"
 #include "text_helpers.h"
 #include "user_rights.h"
 #include "window.h"
@@ -83,6 +84,22 @@ long ReadPort(HWND page) {
 
 HWND SheetDialog(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
+// The port field: 0, or -2 after the range hint with the field focused.
+int CheckPage(HWND page) {
+    const long port = ReadPort(page);
+    if (port >= 1 && port <= 65535) return 0;
+    ShowIntRangeHint(page, kSection, "email_adv_smtpport", 1, 65535);
+    FocusField(page, IDC_EMAIL_PORT);
+    return -2;
+}
+
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || ApplyEmailAdvancePage(page) != 0) return -2;
+    EnableNetControl(page, IDC_NET_APPLY, false);
+    return 0;
+}
+
 void Command(HWND page, int id, int code) {
     switch (id) {
     case IDC_EMAIL_ATTACH:
@@ -97,13 +114,9 @@ void Command(HWND page, int id, int code) {
         break;
     case IDC_EMAIL_SSL: EnableNetControl(page, IDC_NET_APPLY, true); break;
     case IDC_NET_OK:
-        if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == 0 && ApplyEmailAdvancePage(page) == 0)
-            SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0);
+        if (!SheetRefusesOk(page, id) && ApplyPage(page) == 0) SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0);
         break;
-    case IDC_NET_APPLY:
-        if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == 0 && ApplyEmailAdvancePage(page) == 0)
-            EnableNetControl(page, IDC_NET_APPLY, false);
-        break;
+    case IDC_NET_APPLY: ApplyPage(page); break;
     case IDCANCEL: SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0); break;
     default: break;
     }
@@ -119,13 +132,8 @@ int ApplyEmailAdvancePage(HWND page) {
     const LRESULT seconds = SendDlgItemMessage(page, IDC_EMAIL_INTERVAL, CB_GETCURINDEX, 0, 0);
     if (seconds >= kFirstInterval && seconds < kFirstInterval + static_cast<LRESULT>(kIntervals.size()))
         e.interval = static_cast<uint8_t>(seconds - kFirstInterval);
-    const long port = ReadPort(page);
-    if (port < 1 || port > 65535) {
-        ShowIntRangeHint(page, kSection, "email_adv_smtpport", 1, 65535);
-        FocusField(page, IDC_EMAIL_PORT);
-        return -2;
-    }
-    e.smtpPort = static_cast<int32_t>(port);
+    if (CheckPage(page) != 0) return -2;
+    e.smtpPort = static_cast<int32_t>(ReadPort(page));
     e.ssl = IsNetChecked(page, IDC_EMAIL_SSL) ? 1 : 0;
     if (EngineSetEmailConfig(GetCurLoginId(), &e) != 0) {
         ShowNetWriteError(page);
@@ -140,7 +148,7 @@ LRESULT EmailAdvancePageProc(HWND page, int message, WPARAM wParam, LPARAM lPara
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_PAINT: PaintNetLabels(page, kLabels); return 0;
     case kPageLeave: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, {CheckPage, ApplyPage});
     case MSG_COMMAND:
         Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;

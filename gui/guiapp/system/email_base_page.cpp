@@ -17,6 +17,7 @@
 #include "net_set_dialog.h"
 #include "net_set_fields.h"
 #include "screen_dialog.h"
+#include "screen_sheet.h"
 #include "text_helpers.h"
 #include "user_rights.h"
 #include "window.h"
@@ -179,6 +180,30 @@ int ReadReceiver(HWND page, EmailConfig& e, int mode) {
     return 0;
 }
 
+// The page's fields over the engine's record: 0, or -2 after the refusal's
+// hint (mode 1, the test mail, wants every field the mail needs).
+int ReadBasePage(HWND page, EmailConfig& e, int mode) {
+    e = EmailConfig{};
+    EngineGetEmailConfig(&e);
+    std::memcpy(e.receivers, g_base.receivers.data(), sizeof e.receivers);
+    e.authentication = IsNetChecked(page, IDC_EMAIL_AUTH) ? 1 : 0;
+    if (e.authentication && ReadLogin(page, e, mode) != 0) return -2;
+    if (ReadSender(page, e, mode) != 0 || ReadReceiver(page, e, mode) != 0) return -2;
+    return 0;
+}
+
+int CheckPage(HWND page) {
+    EmailConfig e{};
+    return ReadBasePage(page, e, 0);
+}
+
+// Apply, and the first step of OK: 0 when stored.
+int ApplyPage(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) != 0 || ApplyEmailBasePage(page, 0) != 0) return -2;
+    EnableNetControl(page, IDC_NET_APPLY, false);
+    return 0;
+}
+
 // Port and SSL follow the server when it moves to or from the SSL server.
 void FollowServer(EmailConfig& e) {
     EmailConfig old{};
@@ -218,13 +243,9 @@ void Command(HWND page, int id, int code) {
         if (code == EN_EDITED) EnableNetControl(page, IDC_NET_APPLY, true);
         break;
     case IDC_NET_OK:
-        if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == 0 && ApplyEmailBasePage(page, 0) == 0)
-            SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0);
+        if (!SheetRefusesOk(page, id) && ApplyPage(page) == 0) SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0);
         break;
-    case IDC_NET_APPLY:
-        if (CheckUserRight(page, USER_RIGHT_LOCAL_SETPARAM, 0) == 0 && ApplyEmailBasePage(page, 0) == 0)
-            EnableNetControl(page, IDC_NET_APPLY, false);
-        break;
+    case IDC_NET_APPLY: ApplyPage(page); break;
     case IDC_EMAIL_TEST: ApplyEmailBasePage(page, 1); break;
     case IDCANCEL: SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0); break;
     default: break;
@@ -247,12 +268,7 @@ int StoreEmailReceiver(HWND page, int r) {
 
 int ApplyEmailBasePage(HWND page, int mode) {
     EmailConfig& e = EmailEditCopy();
-    e = EmailConfig{};
-    EngineGetEmailConfig(&e);
-    std::memcpy(e.receivers, g_base.receivers.data(), sizeof e.receivers);
-    e.authentication = IsNetChecked(page, IDC_EMAIL_AUTH) ? 1 : 0;
-    if (e.authentication && ReadLogin(page, e, mode) != 0) return -2;
-    if (ReadSender(page, e, mode) != 0 || ReadReceiver(page, e, mode) != 0) return -2;
+    if (ReadBasePage(page, e, mode) != 0) return -2;
     FollowServer(e);
     if (mode == 1) return 0;
     if (EngineSetEmailConfig(GetCurLoginId(), &e) != 0) {
@@ -268,7 +284,7 @@ LRESULT EmailBasePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_PAINT: PaintNetLabels(page, kLabels); return 0;
     case kPageLeave: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, {CheckPage, ApplyPage});
     case MSG_COMMAND:
         Command(page, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;

@@ -139,12 +139,19 @@ void EnableApply(HWND page, int on) {
     if (Exists(apply)) SendMessage(apply, MSG_ENABLE, on ? 1 : 0, 0);
 }
 
+// Apply: the ticks into the row, which Cancel then keeps. 0.
+int ApplyRights(HWND page, const RightsPage& p) {
+    StoreRights(page, p);
+    if (const UserRow* row = EditedRow()) g_savedRights = row->rights;
+    EnableApply(page, 0);
+    return 0;
+}
+
 void RightsCommand(HWND page, const RightsPage& p, int id) {
     UserRow* row = EditedRow();
+    if (SheetRefusesOk(page, id)) return;
     if (id == IDC_RIGHTS_APPLY || id == IDC_RIGHTS_OK) {
-        StoreRights(page, p);
-        if (row) g_savedRights = row->rights;
-        EnableApply(page, 0);
+        ApplyRights(page, p);
         if (id == IDC_RIGHTS_OK) SendMessage(DialogOf(page), MSG_CLOSE, 0, 0);
     } else if (id == IDCANCEL) {
         if (row) row->rights = g_savedRights;  // every page's ticks since the last apply
@@ -154,13 +161,14 @@ void RightsCommand(HWND page, const RightsPage& p, int id) {
     }
 }
 
-LRESULT RightsPageProc(const RightsPage& p, HWND page, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT RightsPageProc(const RightsPage& p, SheetPageChecks checks, HWND page, int message, WPARAM wParam,
+                       LPARAM lParam) {
     switch (message) {
     case MSG_INITPAGE: InitRightsPage(page, p); return 0;
     case MSG_PAINT: PaintRightsPage(page, p); return 0;
     case MSG_COMMAND: RightsCommand(page, p, static_cast<int>(wParam & 0xFFFF)); return 0;
     case kSheetQuery: return 1;
-    case MSG_SHEETCMD: return 0;
+    case MSG_SHEETCMD: return AnswerSheetCommand(page, wParam, checks);
     default: return DefaultPageProc(page, message, wParam, lParam);
     }
 }
@@ -303,10 +311,12 @@ int SaveChanRightSelection(HWND dialog) {
 }
 
 LRESULT LocalRightsPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    return RightsPageProc(kLocalPage, page, message, wParam, lParam);
+    constexpr SheetPageChecks kChecks{nullptr, [](HWND p) { return ApplyRights(p, kLocalPage); }};
+    return RightsPageProc(kLocalPage, kChecks, page, message, wParam, lParam);
 }
 LRESULT RemoteRightsPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    return RightsPageProc(kRemotePage, page, message, wParam, lParam);
+    constexpr SheetPageChecks kChecks{nullptr, [](HWND p) { return ApplyRights(p, kRemotePage); }};
+    return RightsPageProc(kRemotePage, kChecks, page, message, wParam, lParam);
 }
 
 LRESULT ChannelRightsPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

@@ -2,7 +2,6 @@
 // when the user goes on (see start_guide.h).
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "config.h"
 #include "control.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr uint32_t kListStyle = 0x4800000B;
 constexpr uint32_t kDateStyle = 0x4800000C;
-constexpr uint32_t kSpinStyle = 0x48000009;
 enum { kEditLen = 0, kTimeRowOffset = 7, kYearLen = 18, kMonthLen = 19, kDayLen = 20, kGap = 21 };
 
 // What the page read when it opened, and what it stored since.
@@ -41,8 +39,7 @@ HWND CreateRowBox(HWND page, const char* key, int id, uint32_t style) {
 }
 
 void ReadOpenValues() {
-    g_timePage.shown.time = SystemTimeRecord{};
-    EngineGetSystemTime(&g_timePage.shown.time);
+    ReadDeviceTime(&g_timePage.shown.time);
     SelectTimeZone(g_timePage.shown.time);
     g_timePage.shown.zoneIndex = GetTimeZoneIndex();
     DeviceConfig fresh{};
@@ -73,32 +70,18 @@ void FillLists(HWND page) {
     }
 }
 
-void CreateSpin(HWND page, int id, int x, int y, int w, int h, int max, int hostValue, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", hostValue);
-    const HWND spin = CreateWindowEx("combobox", text, kSpinStyle, 0, id, x, y, w, h, page, 0);
-    if (spin == HWND_INVALID || !spin) return;
-    SendMessage(spin, CB_SETSPINRANGE, 0, max);
-    SendMessage(spin, CB_SETSPINVALUE, value, 0);
-}
-
 void CreateTimeBoxes(HWND page) {
     const SystemTimeRecord& t = g_timePage.shown.time;
     const HWND date = CreateRowBox(page, "starttime_time", IDC_GUIDE_DATE, kDateStyle);
-    // A device without a clock answers no date: the box keeps its own then.
-    if (date != HWND_INVALID && date && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31)
-        ShowDateInBox(date, t.year, t.month, t.day);
+    if (date != HWND_INVALID && date) ShowDateInBox(date, t.year, t.month, t.day);
     const CtrlInfo* r = FindMainRecord(kSection, "starttime_hourminsec");
     if (!r) return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int y = r->y + GetGlobalDefine(kTimeRowOffset);
+    const int y = r->y + GetGlobalDefine(kTimeRowOffset), h = r->h;
     const int yr = GetGlobalDefine(kYearLen), mo = GetGlobalDefine(kMonthLen), iv = GetGlobalDefine(kGap);
-    CreateSpin(page, IDC_GUIDE_HOUR, r->x + yr - mo, y, mo, r->h, 23, local.tm_hour, t.hour);
-    CreateSpin(page, IDC_GUIDE_MINUTE, r->x + yr + iv, y, mo, r->h, 59, local.tm_min, t.minute);
-    CreateSpin(page, IDC_GUIDE_SECOND, r->x + yr + 2 * iv + mo, y, GetGlobalDefine(kDayLen), r->h, 59, local.tm_sec,
-               t.second);
+    const int hx = r->x + yr - mo, mx = r->x + yr + iv, sx = r->x + yr + 2 * iv + mo;
+    CreateTimeSpin(page, IDC_GUIDE_HOUR, {hx, y, hx + mo, y + h}, 23, t.hour);
+    CreateTimeSpin(page, IDC_GUIDE_MINUTE, {mx, y, mx + mo, y + h}, 59, t.minute);
+    CreateTimeSpin(page, IDC_GUIDE_SECOND, {sx, y, sx + GetGlobalDefine(kDayLen), y + h}, 59, t.second);
 }
 
 void InitPage(HWND page) {

@@ -11,6 +11,7 @@
 #include "copy_button.h"
 #include "linkage_schedule_page.h"
 #include "schedule_segments.h"
+#include "sheet_input.h"
 
 namespace {
 
@@ -225,6 +226,30 @@ TEST_F(AlarmHandleTest, SchedulePageChecksCopiesAndStores) {
     EXPECT_EQ(Boxes()[0].text, Caption("pictureset", "samedate"));
     EXPECT_EQ(Boxes()[1].text, Caption("recordset", "settimeerr"));
     EXPECT_EQ(pic_.videoLossSchedule.day[0][1].startHour, 12);
+}
+
+class AlarmHandleOkTest : public SheetInputTest<AlarmHandleTest> {};
+
+TEST_F(AlarmHandleOkTest, OkOnTheActionPageChecksTheScheduleFirstAndThenKeepsBoth) {
+    const uint32_t before = pic_.tamperLinkage.actions;
+    const uint32_t email = (before & ALARM_ACTION_EMAIL) ^ ALARM_ACTION_EMAIL;  // the other state
+    InSheet(LINKAGE_SOURCE_TAMPER, [&](HWND sheet) {
+        HWND schedule = PageOf(sheet, LinkageSchedulePageProc), actions = PageOf(sheet, LinkageActionPageProc);
+        ASSERT_EQ(schedule, Page(sheet, 0));
+        SetRow(schedule, 0, 10, 0, 8, 0);  // ends before it starts
+        PressNextPageKey();
+        SetCheck(actions, IDC_ACTION_EMAIL, email != 0);
+        ExpectOkRefused(sheet, IDC_HANDLE_SHEET, 1, {0, IDC_SEGMENT_FIRST_SPIN}, Caption("recordset", "settimeerr2"));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(pic_.tamperLinkage.actions, before) << "nothing is kept while one page refuses";
+        SetRow(schedule, 0, 8, 0, 10, 0);
+        PressNextPageKey();
+        ClickControl(actions, kOk);
+        EXPECT_FALSE(IsWindow(sheet));
+    });
+    EXPECT_EQ(pic_.tamperSchedule.day[0][0].startHour, 8);
+    EXPECT_EQ(pic_.tamperSchedule.day[0][0].stopHour, 10);
+    EXPECT_EQ(pic_.tamperLinkage.actions & ALARM_ACTION_EMAIL, email);
 }
 
 }  // namespace

@@ -6,15 +6,18 @@
 #include "alarm_fixture.h"
 #include "alarm_handle_sheet.h"
 #include "alarm_in_page.h"
+#include "alarm_out_page.h"
 #include "alarm_settings_sheet.h"
 #include "linkage_schedule_page.h"
 #include "schedule_segments.h"
+#include "sheet_input.h"
 
 namespace {
 
 constexpr int kOk = 4101;
 constexpr int kApply = 4185;
 constexpr int kCopy = 4169;
+constexpr char kSectionOfAlarms[] = "alarmset";
 
 class AlarmInPageTest : public AlarmScreenTest {
 protected:
@@ -50,6 +53,30 @@ TEST_F(AlarmInPageTest, OpensOnTheChosenInputAndSwitchingKeepsUnsavedEdits) {
     });
     EXPECT_TRUE(g_alarm.inWrites.empty()) << "Cancel writes nothing";
     EXPECT_EQ(g_alarm.saves, 0);
+}
+
+class AlarmSheetOkTest : public SheetInputTest<AlarmInPageTest> {};
+
+TEST_F(AlarmSheetOkTest, OkOnTheOutputPageChecksTheInputsNameFirstAndThenStoresBoth) {
+    g_alarm.ins[0] = NamedIn("Door");
+    g_alarm.outs[0] = NamedOut("Siren");
+    SetAlarmEditItem(0, 0);
+    RunModal([&] { return OpenAlarmSettingsSheet(Host()); }, [&](HWND dialog) {
+        HWND in = Page(dialog, 0), out = Page(dialog, 1);
+        TypeInto(in, IDC_ALARMIN_NAME, "door/1");
+        PressNextPageKey();
+        TypeInto(out, IDC_ALARMOUT_NAME, "bell");
+        ExpectOkRefused(dialog, IDC_ALARM_SHEET, 1, {0, IDC_ALARMIN_NAME}, Caption(kSectionOfAlarms, "alarmdevice"));
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(g_alarm.inWrites.empty());
+        EXPECT_TRUE(g_alarm.outWrites.empty()) << "nothing is stored while one page refuses";
+        TypeInto(in, IDC_ALARMIN_NAME, "door 1");
+        PressNextPageKey();
+        ClickControl(out, kOk);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    EXPECT_STREQ(g_alarm.ins[0].name, "door 1");
+    EXPECT_STREQ(g_alarm.outs[0].name, "bell");
 }
 
 TEST_F(AlarmInPageTest, CopiesKeepNamesAndReachTheEngineOnlyWithTheCommit) {

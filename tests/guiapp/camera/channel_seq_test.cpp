@@ -66,6 +66,7 @@ TEST_F(ChannelSeqTest, XStoresAnEmptySlotInEveryLayoutRow) {
         EXPECT_EQ(TileCaption(dialog, 1), "2");
         Pick(dialog, 1, 16);  // "X"
         Pick(dialog, 2, 9);   // A10
+        Pick(dialog, 9, 2);   // A3, which tile 2 showed: no channel twice
         const PreviewConfig& e = *GetPreviewSetEditCopy();
         for (int row = 1; row < PREVIEW_ROW_COUNT; ++row) {
             EXPECT_EQ(e.rows[row][1], PREVIEW_TILE_EMPTY) << row;
@@ -172,6 +173,36 @@ TEST_F(ChannelSeqTest, SlotValuesWithoutAChoiceKeepTheTilesSelection) {
             EXPECT_EQ(TileCaption(dialog, 0), "2");
             EXPECT_EQ(Shown(dialog, 0), c.shown < 0 ? 5 : c.shown);
         });
+    }
+}
+
+// OK keeps only a sequence the live view can show; the dialog stays open
+// with the hint, and a mended sequence closes it.
+TEST_F(ChannelSeqTest, OkRefusesAChannelTwiceAndMoreIpChannelsThanTheDeviceDecodes) {
+    g_camera.ipMask = 0x3;  // D1 and D2
+    GetDeviceAbility()->chanCapacity = 1;
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> picks;  // tile, choice position
+        std::string hint;
+    } cases[] = {
+        {"A1 in tiles 1 and 2", {{1, 0}}, Caption("previewset", "seq_twice_hint")},
+        {"two IP channels for one decoder", {{0, 16}, {1, 17}}, Caption("previewset", "seq_ipchan_hint")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t boxes = Boxes().size();
+        AnswerNextBox(IDOK);
+        WithSequence([&](HWND dialog) {
+            for (auto [tile, position] : c.picks) Pick(dialog, tile, position);
+            ClickControl(dialog, IDOK);
+            EXPECT_TRUE(IsWindow(dialog)) << "OK refused";
+            Pick(dialog, 1, 18);  // "X"
+            ClickControl(dialog, IDOK);
+            EXPECT_FALSE(IsWindow(dialog));
+        });
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_EQ(Boxes().back().text, c.hint);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ipc_search_dialog.h"
 #include "output_state.h"
 #include "preview_set_dialog.h"
+#include "sheet_input.h"
 
 namespace {
 
@@ -276,6 +277,42 @@ TEST_F(IpcSearchTest, AddingFromTheFormRefusesWhatIsMissing) {
     });
     EXPECT_EQ(Boxes().back().text, ValidWanted("ipchannel"));
     EXPECT_TRUE(g_camera.setIpc.empty());
+}
+
+class IpcFormTypingTest : public SheetInputTest<IpcSearchTest> {};
+
+// An address of digits and dots is a dotted quad of fields up to 255 (the
+// range hint of the address fields names the field over it); any other text
+// names the camera's host.
+TEST_F(IpcFormTypingTest, ATypedAddressIsCheckedBeforeTheCameraIsAdded) {
+    const struct {
+        const char* typed;
+        std::string hint;  // empty: added
+    } cases[] = {
+        {"999.1.1.1", "999"},  {"10.0.0.256", "256"}, {"1.2.3", ValidWanted("ipaddr")},
+        {"10..0.5", ValidWanted("ipaddr")}, {"10.0.0.5", ""}, {"cam.example.com", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g_camera.setIpc.clear();
+        const size_t boxes = Boxes().size();
+        if (!c.hint.empty()) AnswerNextBox(IDOK);
+        WithDialog([&](HWND dialog) {
+            TypeInto(dialog, IDC_IPCS_ADDR, c.typed);
+            ClickControl(dialog, IDOK);
+            EXPECT_EQ(IsWindow(dialog), !c.hint.empty());
+            if (!c.hint.empty()) EXPECT_TRUE(Focused(dialog, IDC_IPCS_ADDR));
+        });
+        if (c.hint.empty()) {
+            ASSERT_EQ(g_camera.setIpc.size(), 1u);
+            EXPECT_STREQ(g_camera.setIpc[0].second.address, c.typed);
+            continue;
+        }
+        EXPECT_TRUE(g_camera.setIpc.empty()) << "nothing added";
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_NE(Boxes().back().text.find(c.hint), std::string::npos) << Boxes().back().text;
+        if (c.hint == "999") EXPECT_NE(Boxes().back().text.find("255"), std::string::npos);
+    }
 }
 
 TEST_F(IpcSearchTest, AnAddedCameraJoinsTheMainSequenceWhileTheCapacityAllows) {

@@ -10,6 +10,7 @@
 #include "picture_advanced_page.h"
 #include "picture_fixture.h"
 #include "shared_screen_state.h"
+#include "sheet_input.h"
 
 namespace {
 
@@ -47,6 +48,27 @@ TEST_F(OsdPageTest, OpensOnTheHandedOverChannelAndShowsItsRecord) {
     });
     EXPECT_TRUE(g_picture.writes.empty()) << "closing stores nothing";
     EXPECT_EQ(GetPictureSetWindow(), HWND_INVALID);
+}
+
+class PictureSheetOkTest : public SheetInputTest<OsdPageTest> {};
+
+// OK on the OSD page, once it may, stores the detection page first: the
+// OSD page's own store keeps what that wrote into the channel's record.
+TEST_F(PictureSheetOkTest, OkOnTheDetectionPageChecksTheOsdNameFirstAndThenBothPagesAreStored) {
+    OnPage(1, 0, [&](HWND dialog, HWND osd) {
+        HWND detection = Page(dialog, 1);
+        TypeInto(osd, IDC_OSD_NAME, "gate/1");
+        PressNextPageKey();
+        SetCheck(detection, IDC_ADV_MASKS, 1);
+        ExpectOkRefused(dialog, IDC_PICTURE_SHEET, 1, {0, IDC_OSD_NAME}, Caption("pictureset", "channelname"));
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(g_picture.writes.empty()) << "nothing is stored while one page refuses";
+        TypeInto(osd, IDC_OSD_NAME, "gate 1");
+        ClickControl(osd, kOk);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    EXPECT_STREQ(g_picture.records[1].name, "gate 1");
+    EXPECT_EQ(g_picture.records[1].masksEnabled, 1u);
 }
 
 TEST_F(OsdPageTest, RefusedNameCharactersShowTheHintAndStoreNothing) {

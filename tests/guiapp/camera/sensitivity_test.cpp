@@ -4,7 +4,9 @@
 // editors.
 #include <functional>
 
+#include "button_row.h"
 #include "picture_fixture.h"
+#include "screen_dialog.h"
 #include "sensitivity_dialog.h"
 
 namespace {
@@ -109,6 +111,22 @@ TEST_F(SensitivityTest, ClosingEnablesTheLiveView) {
     EnableWindow(Host(), FALSE);
     OnDialog(SCREEN_MODE_MOTION_EDIT, [&](HWND dialog) { SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0); });
     EXPECT_TRUE(IsWindowEnabled(Host()));
+}
+
+class SensitivityLayoutTest : public ButtonRowTest<SensitivityTest> {};
+
+// Like every screen: its title, and OK and Cancel on the dark band, apart
+// and clear of the right edge.
+TEST_F(SensitivityLayoutTest, TheDialogIsTitledAndItsButtonsStandApartOnItsBand) {
+    OnDialog(SCREEN_MODE_MOTION_EDIT, [&](HWND dialog) {
+        Pump();
+        char title[32] = {};
+        CopyWindowCaption("sensityset", title, sizeof title);
+        EXPECT_STREQ(title, "Sensitivity");
+        EXPECT_STREQ(GetWindowCaption(dialog), title);
+        ExpectButtonRowApart(dialog, {4101, IDCANCEL}, 8);
+        ClickControl(dialog, IDCANCEL);
+    });
 }
 
 }  // namespace

@@ -47,9 +47,10 @@ const CtrlInfo& Record(const char* key) {
     return *info;
 }
 
-// Layout constants 1, 2, 4 and 6.
+// Layout constants 1, 2, 4 and 6, and the boxes' pitch.
 struct Metrics {
     int l1 = GetGlobalDefine(1), l2 = GetGlobalDefine(2), l4 = GetGlobalDefine(4), l6 = GetGlobalDefine(6);
+    int pitch = ChanGridPitch();
 };
 
 // A box as the tests see it.
@@ -111,9 +112,9 @@ void ExpectCells(const std::map<int, Box>& boxes, const std::vector<Cell>& cells
         auto it = boxes.find(c.id);
         ASSERT_NE(it, boxes.end());
         const Rect& rc = it->second.rc;
-        EXPECT_EQ(rc.left, (firstX + m.l1 * c.col) & ~1);
+        EXPECT_EQ(rc.left, (firstX + m.pitch * c.col) & ~1);
         EXPECT_EQ(rc.top, (y0 + m.l2 * c.row) & ~1);
-        EXPECT_EQ(rc.right, (firstX + m.l1 * c.col + m.l1) & ~1);
+        EXPECT_EQ(rc.right, (firstX + m.pitch * c.col + m.l1) & ~1);
         EXPECT_TRUE(it->second.visible);
     }
 }
@@ -230,7 +231,9 @@ TEST_F(ChannelGridTest, TheFullGridHasABoxPerChannelOfTheMaskInItsCell) {
     }
 }
 
-TEST_F(ChannelGridTest, TheIpOnlyGridPutsItsAllBoxBeforeTheFirstCell) {
+// Its "all" box stands under the "all" label, as in the full grid, not
+// in the cell before the first box.
+TEST_F(ChannelGridTest, TheIpOnlyGridPutsItsAllBoxUnderItsLabel) {
     const std::vector<GridCase> cases = {
         {"17 IP channels", 16, 0x1FFFF, kAll, kAll, Join(Row(kIp1, 16, 0), {{kIp1 + 16, 0, 1}}), false, true},
         {"IP channels 2 and 4 of the mask", 16, 0xF, 0x000A0000u, 0, {{kIp1 + 1, 0, 0}, {kIp1 + 3, 1, 0}},
@@ -251,7 +254,10 @@ TEST_F(ChannelGridTest, TheIpOnlyGridPutsItsAllBoxBeforeTheFirstCell) {
             ExpectCells(boxes, c.cells, m.l4 + s.x, s.y);
             ASSERT_TRUE(boxes.count(IDC_CHAN_ALL_IP));
             const Box& ipAll = boxes.at(IDC_CHAN_ALL_IP);
-            EXPECT_EQ(ipAll.rc.left, (m.l4 + s.x - m.l1) & ~1);
+            int originX = 0;
+            GetChanGridOrigin(&originX, nullptr);
+            EXPECT_EQ(ipAll.rc.left, originX & ~1);
+            EXPECT_NE(ipAll.rc.left, (m.l4 + s.x - m.l1) & ~1);
             EXPECT_EQ(ipAll.rc.top, s.y & ~1);
             EXPECT_EQ(ipAll.visible, c.ipAllShown);
         });
@@ -362,7 +368,7 @@ std::vector<Expected> FullGridLabels(HDC hdc, int half, int originX) {
     const int nx = m.l6 + al.x;
     auto centred = [&](int value, int cell, int y) {
         const std::string t = std::to_string(value);
-        return Expected{t, nx + m.l1 / 3 + m.l1 * cell - TextWidth(hdc, t) / 2, y};
+        return Expected{t, nx + m.l1 / 3 + m.pitch * cell - TextWidth(hdc, t) / 2, y};
     };
     std::vector<Expected> want = {
         centred(1, 0, al.y), centred(2, 1, al.y), centred(16, 2, al.y),
@@ -370,7 +376,7 @@ std::vector<Expected> FullGridLabels(HDC hdc, int half, int originX) {
     };
     for (int k = 0; k < 16; ++k) want.push_back(centred(k + 1, k, al.y + m.l2));
     want.push_back({"17", nx, al.y + 2 * m.l2});
-    want.push_back({"18", nx + m.l1, al.y + 2 * m.l2});
+    want.push_back({"18", nx + m.pitch, al.y + 2 * m.l2});
     want.push_back({s.caption, s.x - half, s.y + m.l2});
     want.push_back({ip.caption, ip.x - half, ip.y});
     want.push_back({al.caption, originX, al.y + m.l2});
@@ -423,6 +429,29 @@ TEST_F(ChannelGridTest, AWideAllCaptionMovesTheColumnAndHalfAsMuchTheCaptions) {
     GetChanGridOrigin(nullptr, nullptr);
 }
 
+// Two-digit numbers keep a gap between them, as wide in every font, and
+// every number stays centred over its box.
+TEST_F(ChannelGridTest, TwoDigitNumbersStandApartOverTheirBoxes) {
+    SetAnalogCount(16);
+    InDialog([&](HWND dialog) {
+        CreateChanCheckBoxes(dialog, 0xFFFF, 0);
+        HDC hdc = GetClientDC(dialog);
+        ChanGridLabels labels{};
+        GetChanGridLabels(hdc, 0xFFFF, 0, &labels);
+        ASSERT_GE(labels.count, 16);
+        for (int i = 0; i < 16; ++i) {
+            const ChanGridLabel& label = labels.items[i];
+            const int width = TextWidth(hdc, label.Text());
+            SCOPED_TRACE(label.Text());
+            if (i < 15) EXPECT_GE(labels.items[i + 1].x - (label.x + width), 8) << "the gap to the next number";
+            Rect box{};
+            GetWindowRect(GetDlgItem(dialog, ChanBoxId(i + 1)), &box);
+            EXPECT_NEAR(label.x + width / 2, box.left + 8, 2) << "over the box's mark";
+        }
+        ReleaseDC(hdc);
+    });
+}
+
 TEST_F(ChannelGridTest, TheIpOnlyGridsNumbersAreNotCentred) {
     SetAnalogCount(16);
     g_ipSet = 0x1FFFF;
@@ -433,7 +462,7 @@ TEST_F(ChannelGridTest, TheIpOnlyGridsNumbersAreNotCentred) {
         ChanGridLabels labels{};
         GetIpChanGridLabels(hdc, kAll, kAll, &labels);
         std::vector<Expected> want;
-        for (int k = 0; k < 16; ++k) want.push_back({std::to_string(k + 1), m.l6 + al.x + m.l1 * k, al.y});
+        for (int k = 0; k < 16; ++k) want.push_back({std::to_string(k + 1), m.l6 + al.x + m.pitch * k, al.y});
         want.push_back({"17", m.l6 + al.x, al.y + m.l2});
         const CtrlInfo& state = Record("nvr_state_static");
         const CtrlInfo& ip = Record("nvr_ipcamera");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "button_row.h"
 #include "config.h"
 #include "control.h"
 #include "engine_fixture.h"
@@ -257,6 +258,20 @@ TEST_F(LoginTest, TheDialogTakesItsOutputsMenuShareAndDrawsItsBand) {
                 ClientToScreen(dialog, &client.left, &client.bottom);
                 EXPECT_EQ(Pixel(client.left + 4, client.bottom - 3), 0x282725u) << "the dark band";
             }
+            ClickControl(dialog, IDCANCEL);
+        });
+    }
+}
+
+class LoginLayoutTest : public ButtonRowTest<LoginTest> {};
+
+TEST_F(LoginLayoutTest, OkAndCancelStandApartAndClearOfTheRightEdgeOnBothOutputs) {
+    for (const int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        SCOPED_TRACE(output);
+        UseOutput(output);
+        RunModal([&] { return Open(); }, [&](HWND dialog) {
+            Pump();
+            ExpectButtonRowApart(dialog, {IDC_LOGIN_OK, IDCANCEL}, 8);
             ClickControl(dialog, IDCANCEL);
         });
     }

@@ -137,6 +137,26 @@ TEST_F(SelectChanTest, IpBoxesAreHandledAlike) {
     });
 }
 
+// Each "all" box stands under its "all" label, as in the channel grids, in
+// line with the boxes of its row.
+TEST_F(SelectChanTest, TheAllBoxesStandUnderTheirLabels) {
+    EngineOverride ip(&EngineOps::GetIpChannelMask, TwelveIpChannels);
+    Run([&](HWND dialog) {
+        int labelX = 0;
+        GetChanGridOrigin(&labelX, nullptr);
+        const std::pair<int, int> rows[] = {{IDC_CHAN_ALL_ANALOG, Box(1)}, {IDC_CHAN_ALL_IP, Box(16 + 9)}};
+        for (const auto& [all, first] : rows) {
+            SCOPED_TRACE(all);
+            Rect box{}, channel{};
+            GetWindowRect(GetDlgItem(dialog, all), &box);
+            GetWindowRect(GetDlgItem(dialog, first), &channel);
+            EXPECT_EQ(box.left, labelX & ~1);
+            EXPECT_EQ(box.top, channel.top);
+        }
+        Click(dialog, IDCANCEL);
+    });
+}
+
 TEST_F(SelectChanTest, WithoutIpChannelsTheIpAllBoxIsHidden) {
     Run([&](HWND dialog) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_CHAN_ALL_IP)));

@@ -1,4 +1,4 @@
-// The PTZ settings dialog: the decoder address check (a table), a refused
+// The PTZ settings dialog: the decoder address check of Apply and OK (a table), a refused
 // channel change, copies to one and to all channels, the write-out of
 // "apply" with the tables of a channel whose protocol changed cleared,
 // "cancel" putting the stored protocols back, and the channel it opens on.
@@ -115,11 +115,17 @@ TEST_F(PtzSetTest, TheAddressIsCheckedBeforeAnythingIsWritten) {
             SetAddress(dialog, c.text);
             if (c.written < 0) AnswerNextBox(IDOK);
             ClickControl(dialog, IDC_PTZSET_APPLY);
-            if (c.written < 0) EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_PTZSET_ADDRESS));
+            if (c.written >= 0) return;
+            EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_PTZSET_ADDRESS));
+            // OK checks as Apply does, and stays open.
+            AnswerNextBox(IDOK);
+            ClickControl(dialog, IDC_PTZSET_OK);
+            EXPECT_TRUE(IsWindow(dialog));
+            EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_PTZSET_ADDRESS));
         });
         if (c.written < 0) {
             EXPECT_TRUE(g_dec.writes.empty());
-            ASSERT_EQ(Boxes().size(), boxes + 1);
+            ASSERT_EQ(Boxes().size(), boxes + 2);
             if (c.hint) EXPECT_NE(Boxes().back().text.find(Caption("ptzset", "address")), std::string::npos);
         } else {
             ASSERT_FALSE(g_dec.writes.empty());

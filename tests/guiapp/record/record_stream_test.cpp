@@ -17,6 +17,7 @@
 #include "record_stream_page.h"
 #include "record_stream_tables.h"
 #include "screen_seams.h"
+#include "sheet_input.h"
 #include "shutdown_notice.h"
 
 namespace {
@@ -130,6 +131,31 @@ TEST_F(StreamTest, ConstantBitRateDisablesTheQuality) {
         Choose(page, IDC_STREAM_RATE_TYPE, 0);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_STREAM_QUALITY)));
     });
+}
+
+class RecordSheetOkTest : public SheetInputTest<StreamTest> {};
+
+TEST_F(RecordSheetOkTest, OkOnTheAdvancedPageChecksTheStreamPageFirstAndThenStoresBoth) {
+    const std::string max = std::to_string(EngineGetMaxBitrate(1, 1));
+    RunModal([&] { return OpenRecordSetDialog(Host()); }, [&](HWND dialog) {
+        HWND stream = Page(dialog, 0), advanced = Page(dialog, 1);
+        ClickControl(stream, IDC_STREAM_RATE_SWITCH);
+        TypeInto(stream, IDC_STREAM_CUSTOM_RATE, "99999999");
+        PressNextPageKey();
+        Choose(advanced, IDC_ADVANCED_RECOVERY, 1);
+        ExpectOkRefused(dialog, IDC_RECORD_SHEET, 1, {0, IDC_STREAM_CUSTOM_RATE}, "32");
+        if (HasFatalFailure()) return;
+        EXPECT_NE(Boxes().back().text.find(max), std::string::npos);
+        EXPECT_TRUE(g_rec.compressWrites.empty());
+        EXPECT_TRUE(g_rec.esataWrites.empty()) << "nothing is stored while one page refuses";
+        TypeInto(stream, IDC_STREAM_CUSTOM_RATE, "2048");
+        PressNextPageKey();
+        ClickControl(advanced, kOk);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    EXPECT_EQ(g_rec.compress[0][1].bitrate, 0x80000000u + (2048u << 10));
+    ASSERT_EQ(g_rec.esataWrites.size(), 1u);
+    EXPECT_EQ(g_rec.esataWrites[0].recovery, 1);
 }
 
 TEST_F(StreamTest, TwoChannelsChangedAreWrittenByOneApplyAndByNoCancel) {

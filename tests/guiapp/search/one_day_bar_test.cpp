@@ -84,6 +84,29 @@ TEST_F(OneDayBarTest, SixteenAnalogRowsTheMarkersAndTheSpan) {
     });
 }
 
+// The span's text stands on the band under the bars' left end, clear of
+// the band's edges and of the first button.
+TEST_F(OneDayBarTest, TheSpanStandsInsideTheBand) {
+    SetSearchDaySpanStart(0, 0);
+    SetSearchDaySpanEnd(23, 59);
+    OpenBar([](HWND search) { SendDlgItemMessage(search, ChanBoxId(1), BM_SETCHECK, 1, 0); }, [&](HWND bar) {
+        HWND span = GetDlgItem(bar, IDC_DAYBAR_SPAN);
+        ASSERT_NE(span, HWND_INVALID);
+        EXPECT_EQ(Text(bar, IDC_DAYBAR_SPAN), "00:00--23:59");
+        Rect client{}, rc{}, button{};
+        GetClientRect(bar, &client);
+        GetWindowRect(span, &rc);
+        GetWindowRect(GetDlgItem(bar, IDC_DAYBAR_PREV), &button);
+        const int band = OutputRecordHeight("recordset", "hint");
+        EXPECT_EQ(rc.left, GetOneDayBarGeometry().left);
+        EXPECT_GE(rc.top - (client.bottom - band), 4) << "below the band's top";
+        EXPECT_GE(client.bottom - rc.bottom, 4) << "above the dialog's bottom";
+        EXPECT_LE(rc.right + 8, button.left) << "clear of the first button";
+        // Its text on the band's colour.
+        EXPECT_EQ(At(bar, rc.left - 2, (rc.top + rc.bottom) / 2), 0x282725u);
+    });
+}
+
 TEST_F(OneDayBarTest, FourAnalogRowsAndTheFirstTwelveCheckedIpChannels) {
     static uint32_t ipMask = 0xFFFFFFFF;
     EngineOverride ip(&EngineOps::GetIpChannelMask, +[](uint32_t* m) {

@@ -250,6 +250,30 @@ TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
     DestroyMainWindow(menu);
 }
 
+TEST_F(RecordSearchTest, PlayRefusesARangeThatEndsBeforeItStartsAsSearchDoes) {
+    Open([&](HWND dialog) {
+        Check(dialog, 1, 1);
+        SetTime(dialog, IDC_SEARCH_START_DATE, IDC_SEARCH_START_HOUR, 2026, 12, 20, 0, 0, 0);
+        SetTime(dialog, IDC_SEARCH_END_DATE, IDC_SEARCH_END_HOUR, 2026, 12, 15, 23, 59, 59);
+        for (const int button : {IDC_RECORD_SEARCH, IDC_RECORD_PLAY}) {
+            SCOPED_TRACE(button);
+            AnswerNextBox(IDOK);
+            ClickControl(dialog, button);
+            EXPECT_EQ(Boxes().back().text, Caption("searchrecord", "timehint"));
+            EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID) << "no playback";
+            EXPECT_TRUE(IsWindowVisible(dialog));
+        }
+        // A range of one second plays.
+        SetTime(dialog, IDC_SEARCH_END_DATE, IDC_SEARCH_END_HOUR, 2026, 12, 20, 0, 0, 1);
+        ClickControl(dialog, IDC_RECORD_PLAY);
+        HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+        ASSERT_NE(bar, HWND_INVALID);
+        SendMessage(bar, MSG_CLOSE, 0, 0);
+        Pump();
+    });
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
 TEST_F(RecordSearchTest, SearchListsTheFilesOrShowsWhyNot) {
     RecordEngine::files = {MakeFile(1, 1700000000, 1700000600, 4096, 0)};
     Open([&](HWND dialog) {

@@ -17,6 +17,7 @@
 #include "gui_state.h"
 #include "screen_harness.h"
 #include "shared_screen_state.h"
+#include "sheet_input.h"
 
 namespace {
 
@@ -249,6 +250,35 @@ TEST_F(DisplayPagesTest, NamesAndNumbersAreCheckedBeforeAnythingIsStored) {
             << Boxes().back().text;
         EXPECT_EQ(std::string(Stored().deviceName), "recorder");
     }
+}
+
+class DisplaySheetOkTest : public SheetInputTest<DisplayPagesTest> {};
+
+TEST_F(DisplaySheetOkTest, OkOnTheGeneralPageChecksTheAdvancedPageFirstAndThenStoresBoth) {
+    EngineCallLog log;
+    auto stores = [&] {
+        int n = 0;
+        for (const EngineCallRecord& r : log.Take()) n += r.op == "EngineSetDeviceConfig";
+        return n;
+    };
+    RunModal([&] { return OpenDisplaySetDialog(Host()); }, [&](HWND sheet) {
+        const int advanced = 2;
+        HWND page = SheetPage(sheet, IDC_DISPLAY_SHEET, advanced);
+        ASSERT_EQ(GetWindowCallbackProc(page), DisplayAdvancePageProc);
+        PressNextPageKey();
+        PressNextPageKey();
+        TypeInto(page, IDC_ADV_NUMBER, "0");
+        ClickFirstTab(sheet, IDC_DISPLAY_SHEET);
+        ExpectOkRefused(sheet, IDC_DISPLAY_SHEET, 0, {advanced, IDC_ADV_NUMBER}, Caption("displayset", "devicenum"));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(stores(), 0) << "nothing is stored while one page refuses";
+        TypeInto(page, IDC_ADV_NUMBER, "12");
+        ClickFirstTab(sheet, IDC_DISPLAY_SHEET);
+        ClickControl(SheetPage(sheet, IDC_DISPLAY_SHEET, 0), kSheetOk);
+        EXPECT_FALSE(IsWindow(sheet));
+    });
+    EXPECT_EQ(stores(), 2) << "the advanced page, then the general page";
+    EXPECT_EQ(Stored().deviceNo, 12u);
 }
 
 TEST_F(DisplayPagesTest, ANameThatFillsItsFieldIsShownAndStoredWhole) {

@@ -8,6 +8,7 @@
 #include "email_set_dialog.h"
 #include "net_fixture.h"
 #include "net_set_dialog.h"
+#include "sheet_input.h"
 
 namespace {
 
@@ -58,6 +59,27 @@ TEST(EmailAddress, Checks) {
     EXPECT_EQ(full[31], 'a');
     char empty[4] = {};
     EXPECT_EQ(IsSslSmtpServer(empty, sizeof empty), 0);
+}
+
+class EmailSheetOkTest : public SheetInputTest<EmailSetTest> {};
+
+TEST_F(EmailSheetOkTest, OkOnTheAdvancedPageChecksTheBasicPageFirstAndThenStoresBoth) {
+    InDialog([&] { return OpenEmailSetDialog(Host()); }, [&](HWND dialog) {
+        HWND basic = Page(dialog, kBasic), advanced = Page(dialog, kAdvanced);
+        TypeInto(basic, IDC_EMAIL_SENDER_ADDR, "nvr.example.com");
+        PressNextPageKey();
+        TypeInto(advanced, IDC_EMAIL_PORT, "25");
+        ExpectOkRefused(dialog, 4143, kAdvanced, {kBasic, IDC_EMAIL_SENDER_ADDR},
+                        Caption("netset", "email_base_senderaddr"));
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(g_netEngine.emailWrites.empty()) << "nothing is stored while one page refuses";
+        TypeInto(basic, IDC_EMAIL_SENDER_ADDR, "nvr@example.org");
+        PressNextPageKey();
+        ClickControl(advanced, kSheetOk);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    EXPECT_STREQ(g_netEngine.email.senderAddress, "nvr@example.org");
+    EXPECT_EQ(g_netEngine.email.smtpPort, 25);
 }
 
 TEST_F(EmailSetTest, TheBasicPageShowsTheRecordWithoutThePassword) {

@@ -42,13 +42,14 @@ protected:
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
         ScreenTest::TearDown();
     }
-    // The language page, as a user chooses there: the entry of the caption
-    // index, then OK.
+    // The language page as a user takes it: the entry of the caption index,
+    // then OK; the pointer goes off the captions after.
     void Choose(int index) {
         RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
             SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
             ClickControl(page, IDOK);
         });
+        MoveMouse(1016, 760);
     }
     static void SetFileLanguage(int code) {
         char text[16];

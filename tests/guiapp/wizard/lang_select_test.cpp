@@ -26,6 +26,8 @@
 #include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
+#include "screen_dialog.h"
+#include "layout_buttons.h"
 #include "screen_harness.h"
 #include "temp_dir.h"
 
@@ -241,6 +243,21 @@ TEST_F(LangSelectTest, EveryLanguageOfTheListInTurnAndBackToEnglish) {
             ClickControl(page, IDCANCEL);
         });
         EXPECT_EQ(Caption("displayset", "language"), file.Control("displayset", "language"));
+    }
+}
+
+// The bottom row's Apply has room at both ends of its caption in every
+// language of the list (Russian's once filled it edge to edge).
+TEST_F(LangSelectTest, EveryLanguagesApplyCaptionLeavesRoomInItsButton) {
+    constexpr int kRoom = 6;
+    for (int index = 1; index <= LANG_BOX_STRINGS; ++index) {
+        const int shown = index % LANG_BOX_STRINGS;  // English last
+        SCOPED_TRACE("index " + std::to_string(shown));
+        Choose(shown + 1);
+        ASSERT_EQ(SystemInfo.language, LangIndexToCode(shown));
+        const CtrlInfo* apply = FindMainRecord("commons", "apply");
+        ASSERT_NE(apply, nullptr);
+        EXPECT_EQ(GetCtrlTextOverflow(apply, 2 * kRoom), 0) << apply->caption;
     }
 }
 

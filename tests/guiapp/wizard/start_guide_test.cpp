@@ -3,7 +3,9 @@
 // and yes, the old password's three tries, a new and an empty password, the
 // date page storing zone, format and time (and staying when the engine
 // refuses), each page's set button, and a URL-camera model's last page.
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -392,6 +394,32 @@ TEST_F(StartGuideTest, TheDatePageStoresZoneFormatAndTimeOnNextAndStaysWhenTheEn
     EngineGetDeviceConfig(&stored);
     EXPECT_EQ(stored.dateFormat, 2);
     EXPECT_EQ(GetDateFormat(), 2);
+}
+
+// The simulated engine answers no date: the page shows the host's date
+// and time of day together, and Next stores nothing the user left alone.
+TEST_F(StartGuideTest, ADeviceWithoutAClockShowsTheHostsTimeBesideItsDate) {
+    g_engineOps.GetSystemTime = [](SystemTimeRecord*) { return 0; };
+    g_engineOps.SetSystemTime = [](int, const SystemTimeRecord*) { return ++g_setTimeCalls, 0; };
+    const std::time_t opened = std::time(nullptr);
+    ToTimePage([&](HWND time) {
+        const std::time_t now = std::time(nullptr);
+        std::tm before{}, local{};
+        localtime_r(&opened, &before);
+        localtime_r(&now, &local);
+        auto spin = [&](int id) { return static_cast<int>(SendDlgItemMessage(time, id, CB_GETSPINVALUE, 0, 0)); };
+        const int day = static_cast<int>(SendDlgItemMessage(time, IDC_GUIDE_DATE, CB_GETDAY, 0, 0));
+        EXPECT_TRUE(day == before.tm_mday || day == local.tm_mday) << day;
+        const int shown = spin(IDC_GUIDE_HOUR) * 3600 + spin(IDC_GUIDE_MINUTE) * 60 + spin(IDC_GUIDE_SECOND);
+        const int host = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        EXPECT_LE((host - shown + 86400) % 86400, now - opened + 2) << "the time of day, not 0:0:0";
+        char text[8] = {};
+        GetDlgItemText(time, IDC_GUIDE_HOUR, text, sizeof text);
+        EXPECT_EQ(std::atoi(text), spin(IDC_GUIDE_HOUR)) << "the hour box shows its value";
+        Next(time, [&](HWND disk) { ClickControl(disk, IDC_GUIDE_PREV); });
+        EXPECT_EQ(g_setTimeCalls, 0) << "nothing changed, nothing stored";
+        ClickControl(time, IDC_GUIDE_PREV);
+    });
 }
 
 TEST_F(StartGuideTest, AnotherDateFormatRewritesTheDateAtOnce) {

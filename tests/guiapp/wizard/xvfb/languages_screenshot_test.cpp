@@ -43,7 +43,6 @@ TEST_F(LanguagesOnX, TheMainMenuAndTheDisplaySettingsInFiveCharsets) {
         SCOPED_TRACE(language.name);
         Choose(language.index);
         ASSERT_EQ(SystemInfo.language, LangIndexToCode(language.index));
-        MoveMouse(1016, 760);  // the pointer off the captions (the page's OK was clicked)
         const std::string prefix = std::string("languages_") + language.name + "_";
         Shot([&] { return OpenMainMenu(Host()); }, prefix + "main_menu");
         Shot([&] { return OpenDisplaySetDialog(Host()); }, prefix + "display_settings");
