@@ -165,23 +165,18 @@ void DrawNone(HDC hdc, MonthCalData* d, const McLayoutRects& l) {
     DrawCentered(hdc, Caption("preview", "mc_none_static"), rc);
 }
 
-// The widest of the week-day names, in the selected font.
-int WidestWeekday(HDC hdc) {
-    int widest = 0;
-    for (const char* key : kWeekdayKeys) {
-        const char* name = Caption("commons", key);
-        if (!name) continue;
-        SIZE size{};
-        GetTextExtentEx(hdc, name, -1, &size, GetCurDispDev());
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    return widest;
-}
-
 int TextWidth(HDC hdc, const char* text) {
     SIZE size{};
     GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
     return static_cast<int>(size.cx);
+}
+
+// The widest of the week-day names, in the selected font.
+int WidestWeekday(HDC hdc) {
+    int widest = 0;
+    for (const char* key : kWeekdayKeys)
+        if (const char* name = Caption("commons", key)) widest = std::max(widest, TextWidth(hdc, name));
+    return widest;
 }
 
 }  // namespace
