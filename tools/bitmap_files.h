@@ -6,9 +6,10 @@
 // bottom first, padded to 4 bytes), which the window system's BMP reader
 // takes as they are.
 //
-// A picture drawn with a colour key (the controls take the key from its
-// pixel (0, 0)) keeps the key colour, magenta, in the places that must not
-// be drawn.
+// A picture drawn with a colour key keeps the key colour, magenta, in the
+// places that must not be drawn, and in its pixel (0, 0): the stock pictures
+// get their key from the position the control names, the layout's named
+// pictures from that pixel when it holds magenta.
 #pragma once
 
 #include <cstdint>

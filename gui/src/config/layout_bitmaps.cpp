@@ -3,8 +3,10 @@
 // is loaded into the screen DC's pixel format. Pictures lie under "../res/":
 // a path outside it, or climbing out of it, is refused. The layout is built
 // after the screen DC exists; a database built without one (tools, tests of
-// the layout alone) has no pictures. Runs on the thread that starts the
-// window system; no lock.
+// the layout alone) has no pictures. A picture whose top-left pixel holds
+// the key colour is keyed on it: what it paints there (the rounded corners
+// of the picture buttons) shows what lies under it. Runs on the thread that
+// starts the window system; no lock.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,6 +37,18 @@ bool InsideResources(std::string_view path) {
     return true;
 }
 
+// The colour our pictures leave where they draw nothing (a BMP file carries
+// no transparency of its own).
+constexpr uint8_t kKeyRed = 255, kKeyGreen = 0, kKeyBlue = 255;
+
+void KeyOnTopLeft(Bitmap& bmp) {
+    if (bmp.w == 0 || bmp.h == 0) return;
+    const Pixel key = RGB2Pixel(HDC_SCREEN, kKeyRed, kKeyGreen, kKeyBlue);
+    if (GetPixelInBitmap(&bmp, 0, 0) != key) return;
+    bmp.type |= BITMAP_COLOR_KEY;
+    bmp.colorKey = key;
+}
+
 void LoadOne(BmpInfo& out, const char* section, std::string_view name, std::string_view file) {
     out = BmpInfo{};
     const size_t n = name.size() < sizeof out.name - 1 ? name.size() : sizeof out.name - 1;
@@ -51,6 +65,8 @@ void LoadOne(BmpInfo& out, const char* section, std::string_view name, std::stri
     // A picture that does not load leaves a zeroed record; the build goes on.
     if (g_screenDC.surface == nullptr || LoadBitmapFromFile(HDC_SCREEN, &out.bmp, path.c_str()) != 0)
         out.bmp = Bitmap{};
+    else
+        KeyOnTopLeft(out.bmp);
 }
 
 bool SeekSection(etc::StreamLines& lines, const char* section) {

@@ -15,6 +15,7 @@
 #include "control.h"
 #include "controls/combobox_internal.h"
 #include "controls/control_classes.h"
+#include "controls/month_calendar_internal.h"
 #include "engine_port.h"
 #include "gdi.h"
 #include "output_state.h"
@@ -72,7 +73,10 @@ ChildStyles StylesFor(HWND hwnd) {
     if (s & CBS_EDITUPPERCASE) c.edit |= 0x0008;
     if (s & CBS_EDITLOWERCASE) c.edit |= 0x0010;
     if (s & CBS_EDITREADONLY) c.edit |= 0x0800;
-    c.calendar = (s & CBS_CALENDARNONE) ? 0x40000058u : 0x40000018u;
+    // The dropped calendar keeps its skin: its chosen day carries the focus
+    // picture as the playback panel's does (without it nothing shows which
+    // day the field holds).
+    c.calendar = STYLE_CHILD | MCS_NOTIFY | ((s & CBS_CALENDARNONE) ? MCS_NONE : 0);
     c.calendar += SystemInfo.language == 2 ? 1 : 3;
     return c;
 }
@@ -184,10 +188,14 @@ void SimpleLayout(HWND hwnd, ComboBoxData* d, int w) {
     d->listRect = {iconx, fieldH + 2, w - 2, fieldH + 2 + d->listHeight};
 }
 
+// The calendar drops at least as large as its font and pictures need:
+// the system font's rule alone gives rows closer than the text is high.
 void CalendarLayout(HWND hwnd, ComboBoxData* d, int w) {
     if (!d->calendar) return;
-    const int cw = std::max(w, (2 * GetSysCharWidth() + 6) * 7);
-    const int ch = 8 * GetSysCharHeight() - 16;
+    int fitW = 0, fitH = 0;
+    McFittingSize(d->calendar, &fitW, &fitH);
+    const int cw = std::max({w, (2 * GetSysCharWidth() + 6) * 7, fitW});
+    const int ch = std::max(8 * GetSysCharHeight() - 16, fitH);
     int top = d->listRect.top;
     Rect parent{};
     GetClientRect(hwnd->Parent, &parent);

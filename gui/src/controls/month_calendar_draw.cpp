@@ -165,7 +165,48 @@ void DrawNone(HDC hdc, MonthCalData* d, const McLayoutRects& l) {
     DrawCentered(hdc, Caption("preview", "mc_none_static"), rc);
 }
 
+int TextWidth(HDC hdc, const char* text) {
+    SIZE size{};
+    GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
+    return static_cast<int>(size.cx);
+}
+
+// The widest of the week-day names, in the selected font.
+int WidestWeekday(HDC hdc) {
+    int widest = 0;
+    for (const char* key : kWeekdayKeys)
+        if (const char* name = Caption("commons", key)) widest = std::max(widest, TextWidth(hdc, name));
+    return widest;
+}
+
 }  // namespace
+
+void McFittingSize(HWND hwnd, int* w, int* h) {
+    // Room between two names, two numbers and two rows of days.
+    constexpr int kGap = 6;
+    const MonthCalData* d = reinterpret_cast<const MonthCalData*>(hwnd->AddData2);
+    const Bitmap* focus = d && !(hwnd->Style & MCS_NOSKIN) ? d->focus : nullptr;
+    const int focusW = focus ? static_cast<int>(focus->w) : 0;
+    const int focusH = focus ? static_cast<int>(focus->h) : 0;
+    LogFont* font = CalendarFont(hwnd);
+    const int fs = font ? font->size : 16;
+    int names = 0, numbers = 0;
+    if (HDC hdc = GetClientDC(hwnd)) {
+        SelectFont(hdc, font);
+        names = WidestWeekday(hdc);
+        numbers = TextWidth(hdc, "30");
+        ReleaseDC(hdc);
+    }
+    // McLayout: names stand (w - 7) / 7 + 2 apart, day cells are one pixel
+    // narrower; the focus picture sits a pixel inside its cell.
+    const int step = std::max({names + kGap - 2, numbers + kGap - 1, focusW + 1});
+    *w = 7 * step + 7;
+    // Six rows under the title and the names: (h - 2 fs - 5) / 6 each on the
+    // main output, a pixel more on the second.
+    const int title = (hwnd->Style & MCS_NOTITLE) ? 0 : fs + 6;
+    const int row = std::max(fs, focusH) + kGap;
+    *h = 6 * row + title + fs - 1;
+}
 
 void McLayout(HWND hwnd, const MonthCalData* d, McLayoutRects* l) {
     (void)d;

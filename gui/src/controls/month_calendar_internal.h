@@ -48,6 +48,10 @@ inline void McDayCell(const MonthCalData* d, int day, int* row, int* col) {
 }
 
 void McLayout(HWND hwnd, const MonthCalData* d, McLayoutRects* out);
+// The smallest size at which the calendar's own font, week-day names and
+// focus picture lay out without touching: names and days with room between
+// them, rows as far apart as the focus picture and the text need.
+void McFittingSize(HWND hwnd, int* w, int* h);
 void McDefaultColors(HWND hwnd, MonthCalColors* colors);
 void McPaint(HWND hwnd, HDC hdc, MonthCalData* d);
 // Moves the focus to another day of the shown month (hdc 0 draws nothing).

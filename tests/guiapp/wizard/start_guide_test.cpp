@@ -2,7 +2,9 @@
 // and back with what each step stores (engine call log), cancel answered no
 // and yes, the old password's three tries, a new and an empty password, the
 // date page storing zone, format and time (and staying when the engine
-// refuses), each page's set button, and a URL-camera model's last page.
+// refuses), the date box's dropped calendar on the frame buffer, each page's
+// set button, and a URL-camera model's last page.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -418,6 +420,78 @@ TEST_F(StartGuideTest, ADeviceWithoutAClockShowsTheHostsTimeBesideItsDate) {
         EXPECT_EQ(std::atoi(text), spin(IDC_GUIDE_HOUR)) << "the hour box shows its value";
         Next(time, [&](HWND disk) { ClickControl(disk, IDC_GUIDE_PREV); });
         EXPECT_EQ(g_setTimeCalls, 0) << "nothing changed, nothing stored";
+    });
+}
+
+// ---- The dropped calendar on the frame buffer ----
+
+// Runs of numbers (rows or columns) where a predicate holds, as first and
+// last; runs closer than `join` apart count as one.
+std::vector<std::pair<int, int>> Runs(int from, int to, const std::function<bool(int)>& lit, int join) {
+    std::vector<std::pair<int, int>> runs;
+    for (int i = from; i < to; ++i) {
+        if (!lit(i)) continue;
+        if (!runs.empty() && i - runs.back().second <= join)
+            runs.back().second = i;
+        else
+            runs.push_back({i, i});
+    }
+    return runs;
+}
+
+TEST_F(StartGuideTest, TheDroppedCalendarSpacesItsRowsAndNamesAndMarksTheDay) {
+    ServeTime();  // 14 March 2026: a month of five weeks from a Sunday
+    ToTimePage([&](HWND time) {
+        HWND combo = GetDlgItem(time, IDC_GUIDE_DATE);
+        ASSERT_TRUE(combo && combo != HWND_INVALID);
+        // The date button at the field's right end, as a user clicks it.
+        Rect box{};
+        GetWindowRect(combo, &box);
+        int bx = box.right - 6, by = box.top + 8;
+        ClientToScreen(time, &bx, &by);
+        Click(bx, by);
+        HWND calendar = GetDlgItem(combo, 102);
+        ASSERT_TRUE(calendar && calendar != HWND_INVALID);
+        ASSERT_TRUE(IsWindowVisible(calendar));
+        Rect rc{};
+        GetWindowRect(calendar, &rc);
+        int x = rc.left, y = rc.top;
+        ClientToScreen(combo, &x, &y);
+        const Rect cal{x, y, x + rc.right - rc.left, y + rc.bottom - rc.top};
+        // The calendar's texts (title, week-day names, day numbers) are
+        // white; so is the pointer, which stays on the calendar's corner
+        // (leaving the date box would close it).
+        MoveMouse(cal.right - 2, cal.top + 1);
+        const auto WhiteIn = [&](const Rect& r, int x0, int x1, int y0, int y1) {
+            for (int py = std::max(y0, r.top); py < std::min(y1, r.bottom); ++py)
+                for (int px = std::max(x0, r.left); px < std::min(x1, r.right); ++px) {
+                    const bool pointer = px >= cal.right - 4 && py < cal.top + 24;
+                    if (!pointer && Pixel(px, py) == 0xFFFFFF) return true;
+                }
+            return false;
+        };
+
+        // Title, names and five weeks: seven bands of text, apart.
+        const auto rows = Runs(cal.top, cal.bottom, [&](int row) { return WhiteIn(cal, cal.left, cal.right, row, row + 1); }, 1);
+        ASSERT_EQ(rows.size(), 7u) << "title, names, five weeks";
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_GE(rows[i].first - rows[i - 1].second, 5) << "rows " << i - 1 << " and " << i << " touch";
+        // The seven names stand apart: four blank columns or more between
+        // two names, where a name's own letters have three at most.
+        const auto names = Runs(cal.left, cal.right, [&](int col) {
+            return WhiteIn(cal, col, col + 1, rows[1].first, rows[1].second + 1);
+        }, 5);
+        EXPECT_EQ(names.size(), 7u) << "the week-day names run together";
+
+        // The chosen day carries the focus picture, as in the panel's
+        // calendar: its top-left pixel's colour shows inside the calendar.
+        const Bitmap* focus = GetStockBitmap("calendar_focus", -1, -1);
+        ASSERT_NE(focus, nullptr);
+        const uint32_t mark = GetPixelInBitmap(focus, 0, 0) & 0xFFFFFF;
+        int marked = 0;
+        for (int py = cal.top; py < cal.bottom; ++py)
+            for (int px = cal.left; px < cal.right; ++px) marked += Pixel(px, py) == mark;
+        EXPECT_GE(marked, static_cast<int>(focus->w)) << "the day is not marked";
         ClickControl(time, IDC_GUIDE_PREV);
     });
 }
