@@ -262,7 +262,8 @@ void AdoptFileLanguage() {
     int code = 0;
     if (GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", &code) != ETC_OK || code < 1) return;
     DeviceConfig* config = GetDeviceConfig();
-    config->language = static_cast<uint32_t>(code);
+    // Atomic: the desktop thread may be reading the record.
+    std::atomic_ref<uint32_t>(config->language).store(static_cast<uint32_t>(code), std::memory_order_relaxed);
     EngineSetDeviceConfig(GetCurLoginId(), config);
     EngineSaveParams();
 }
