@@ -7,7 +7,8 @@
 # changes):
 #   the program (./run.sh, the soak): <build>/bin over <build>/res;
 #   the test programs:                <build>/tests/bin over <build>/tests/res,
-# so that what the program writes never meets a test that reads. The raw
+# so that what the program writes never meets a test that reads. The
+# configuration files also go, untouched, into <res>/conf/factory/. The raw
 # bitmap fonts are rendered into both (tools/CMakeLists.txt); they never lie
 # in the checkout.
 #
@@ -35,6 +36,17 @@ function(svt_add_res_copy name dir run_dir)
       DEPENDS ${CMAKE_SOURCE_DIR}/res/${file}
       VERBATIM)
     list(APPEND copies ${dir}/${file})
+  endforeach()
+  # The configuration files once more, as they ship, into conf/factory/:
+  # the program writes into its copies, and restoring the defaults reads
+  # the shipped values back from these, which it never writes.
+  foreach(file conf/1024x768.cfg conf/720x576.cfg)
+    get_filename_component(fname ${file} NAME)
+    add_custom_command(OUTPUT ${dir}/conf/factory/${fname}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/${file} ${dir}/conf/factory/${fname}
+      DEPENDS ${CMAKE_SOURCE_DIR}/res/${file}
+      VERBATIM)
+    list(APPEND copies ${dir}/conf/factory/${fname})
   endforeach()
   add_custom_target(${name} DEPENDS ${copies})
 endfunction()

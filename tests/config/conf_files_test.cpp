@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "contrast.h"
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
 #include "engine_fixture.h"
@@ -107,28 +108,14 @@ TEST_P(ConfFilesTest, StartUpValues) {
     Int("menuinfo", "firstin");
 }
 
-// The relative luminance of a 0xBBGGRR colour and the contrast of two.
-double Luminance(unsigned long bgr) {
-    auto channel = [](unsigned long v) {
-        const double c = static_cast<double>(v & 0xFF) / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(bgr) + 0.7152 * channel(bgr >> 8) + 0.0722 * channel(bgr >> 16);
-}
-
-double Contrast(unsigned long a, unsigned long b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Text on the backgrounds it is drawn on reads at a contrast of 4.5 or
 // more: the rows of a list (on the list's background, the 3D light face),
 // controls and dialogs.
 TEST_P(ConfFilesTest, TextColoursContrastWithTheirBackgrounds) {
     auto colour = [&](const char* key) {
-        return std::stoul(Text("windowelementcolors", key, 16), nullptr, 0);
+        return RgbOfBgr(static_cast<uint32_t>(std::stoul(Text("windowelementcolors", key, 16), nullptr, 0)));
     };
-    const unsigned long text = colour("fgc_control_normal");
+    const uint32_t text = colour("fgc_control_normal");
     for (const char* back : {"wec_3dbox_light", "bkc_control_def", "bkc_dialog"})
         EXPECT_GE(Contrast(text, colour(back)), 4.5) << back;
     EXPECT_GE(Contrast(colour("fgc_menuitem_normal"), colour("bkc_menuitem_normal")), 4.5);

@@ -22,15 +22,6 @@ namespace {
 constexpr uint32_t kListStyle = 0x484c4000;
 constexpr int kDiskNone = 31;
 
-enum EventKind : int {
-    EVENT_HDFULL = 0,
-    EVENT_HDERROR = 1,
-    EVENT_NETBROKEN = 2,
-    EVENT_IPCONFLICT = 3,
-    EVENT_ILLEGALACCESS = 4,
-    EVENT_ALARMIN = 9,
-};
-
 constexpr TypeTextRow kEventKinds[] = {
     {"event_hdfull", 0},        {"event_hderror", 1},       {"event_netbroken", 2},  {"event_ipconflict", 3},
     {"event_illegalaccess", 4}, {"event_viexception", 5},   {"event_vidismatch", 6}, {"event_loss", 7},
@@ -124,23 +115,33 @@ void FormatAlarmStatusCells(const AlarmStatusEntry& entry, AlarmStatusCells* cel
         CopyFieldText(cells->text[4], ALARM_STATUS_CELL_LEN, entry.address, sizeof entry.address);
 }
 
-void FillAlarmExceptionList(HWND dialog) {
-    HWND list = GetDlgItem(dialog, IDC_ALARM_LIST);
-    if (!list || list == HWND_INVALID) return;
+int ForEachAlarmStatusEntry(int output, const std::function<void(const AlarmStatusEntry& entry)>& visit) {
     const void* entries = nullptr;
-    const int count = EngineGetAlarmStatusList(GetCurDispDev(), &entries);
-    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
-    for (int n = 1; n <= count && n <= ALARM_STATUS_MAX_ROWS; ++n) {
+    const int count = EngineGetAlarmStatusList(output, &entries);
+    int n = 1;
+    for (; n <= count && n <= ALARM_STATUS_MAX_ROWS; ++n) {
         const void* item = EngineGetListItem(entries, n);
         if (!item) break;  // the engine has fewer entries than it counted
         AlarmStatusEntry entry;
         std::memcpy(&entry, item, sizeof entry);
+        visit(entry);
+    }
+    return n - 1;
+}
+
+void FillAlarmExceptionList(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_ALARM_LIST);
+    if (!list || list == HWND_INVALID) return;
+    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
+    int row = 0;
+    ForEachAlarmStatusEntry(GetCurDispDev(), [list, &row](const AlarmStatusEntry& entry) {
         AlarmStatusCells cells;
         FormatAlarmStatusCells(entry, &cells);
         const std::array<const char*, 5> texts = {cells.text[0], cells.text[1], cells.text[2], cells.text[3],
                                                   cells.text[4]};
-        AddAlarmListRow(list, n - 1, n - 1, 0, texts);
-    }
+        AddAlarmListRow(list, row, row, 0, texts);
+        ++row;
+    });
     SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app_startup.h"
 #include "config.h"
 #include "gdi.h"
 #include "gui_services.h"
@@ -12,6 +13,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "preview_popups.h"
+#include "preview_window.h"
 #include "resolution_confirm_dialog.h"
 #include "screen_seams.h"
 #include "shared_screen_state.h"
@@ -33,6 +35,7 @@ struct RestartState {
     IpHideState outputs[kOutputIds];  // by output id 1..3
     std::atomic<int> resolutionPending{0};
     int32_t previousLanguage = 0;  // SystemInfo's language when the switch began
+    int restartPending = 0;         // the interface starts again when the menus close
 };
 
 RestartState g_restart;
@@ -250,8 +253,47 @@ int EndLangSwitch(int rebuildMenus) {
     return 0;
 }
 
+namespace {
+
+// The window system's start takes the language of the main configuration
+// file and stores it in the device configuration; the restart does the same
+// with the file as restored.
+void AdoptFileLanguage() {
+    int code = 0;
+    if (GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", &code) != ETC_OK || code < 1) return;
+    DeviceConfig* config = GetDeviceConfig();
+    // Atomic: the desktop thread may be reading the record.
+    std::atomic_ref<uint32_t>(config->language).store(static_cast<uint32_t>(code), std::memory_order_relaxed);
+    EngineSetDeviceConfig(GetCurLoginId(), config);
+    EngineSaveParams();
+}
+
+}  // namespace
+
+int BeginInterfaceRestart() {
+    if (AppStartup() == 0) std::fputs("The start-up records were not read again!\n", stderr);
+    AdoptFileLanguage();
+    // A resolution change waiting for its confirmation belongs to the
+    // settings just dropped.
+    SetResolutionPending(0);
+    g_restart.restartPending = 1;
+    return BeginLangSwitch();
+}
+
+int GetInterfaceRestartPending() { return g_restart.restartPending; }
+
+void FinishInterfaceRestart() {
+    if (!g_restart.restartPending) return;
+    g_restart.restartPending = 0;
+    const HWND live = GetPreviewWindow();
+    if (live == HWND_INVALID || !live) return;
+    OnPreviewCreate(live, 0);
+    InvalidateRect(live, nullptr, TRUE);
+}
+
 void ResetLiveRestartState() {
     for (IpHideState& state : g_restart.outputs) state = IpHideState{};
     g_restart.resolutionPending = 0;
     g_restart.previousLanguage = 0;
+    g_restart.restartPending = 0;
 }

@@ -67,5 +67,20 @@ int RestartLiveViewForResolution(int relayout);
 int BeginLangSwitch();
 int EndLangSwitch(int rebuildMenus);
 
+// After the defaults were restored, the interface starts again as at the
+// program's start: the start-up records read again (the administrator logged
+// in on both outputs), the language of the main configuration file stored
+// in the device configuration, and every screen closed as for a language
+// change (BeginLangSwitch). Once the menus have closed and the switch has
+// ended, FinishInterfaceRestart runs the live view's own start again, which
+// brings the language page and the start-up wizard as at the first start.
+// 0.
+int BeginInterfaceRestart();
+// 1 from BeginInterfaceRestart until FinishInterfaceRestart.
+int GetInterfaceRestartPending();
+// Where the main menu ends a language switch: the live view's start again
+// when a restart waits for it, else nothing.
+void FinishInterfaceRestart();
+
 // Everything back to its start value (tests).
 void ResetLiveRestartState();

@@ -92,6 +92,7 @@ void CloseMenu(HWND dialog) {
     EndDialog(dialog, 0);
     if (GetLangSwitching()) EndLangSwitch(1);
     if (GetResolutionPending()) ConfirmResolutionChange();
+    FinishInterfaceRestart();
     HWND live = GetPreviewWindow();
     if (live != HWND_INVALID && live) {
         SetActiveWindow(live);

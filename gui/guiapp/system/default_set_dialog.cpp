@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "control.h"
+#include "factory_defaults.h"
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "live_restart.h"
 #include "screen_dialog.h"
 #include "shutdown_notice.h"
 #include "user_rights.h"
@@ -37,7 +39,10 @@ void Confirm(HWND dialog) {
         ShowPermissionHint(dialog);
         return;
     }
+    RestoreEngineRecords();
+    RestoreEtcFileValues();
     ShowShutdownNotice(dialog, SHUTDOWN_NOTICE_REBOOT);
+    BeginInterfaceRestart();
 }
 
 void Paint(HWND dialog) {

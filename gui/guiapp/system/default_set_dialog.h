@@ -1,6 +1,8 @@
 // The restore-defaults dialog: asks the administrator to confirm a return
-// to the default settings, which the restart notice then announces. The
-// dialog itself makes no engine call. GUI thread only.
+// to the default settings. OK restores them (the records the engine keeps,
+// the values of the main configuration file the interface writes), shows
+// the restart notice and restarts the interface as at the program's start;
+// Cancel changes nothing. GUI thread only.
 #pragma once
 
 #include "common.h"

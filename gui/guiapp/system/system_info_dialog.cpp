@@ -26,10 +26,8 @@ namespace {
 
 constexpr uint32_t kSheetStyle = 0x08000002;
 constexpr uint32_t kStaticStyle = 0x48000000;
-constexpr uint32_t kListStyle = 0x484C4000;
 constexpr int kSheetQuery = 298;
 constexpr int kTextLen = 128;
-constexpr char kModelName[] = "Ostrovel";
 constexpr char kModelSeries[] = "SvtGUI";
 constexpr char kMainVersion[] = "V1.0.0,Build 101115";
 constexpr char kCodeVersion[] = "V1.0,Build 101115";
@@ -64,10 +62,14 @@ void RefreshAbility() {
     *GetDeviceAbility() = fresh;
 }
 
-void CreateCloseButton(HWND page) {
-    CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
+void FocusCloseButton(HWND page) {
     HWND close = GetDlgItem(page, IDCANCEL);
     if (Exists(close)) SetFocusChild(close);
+}
+
+void CreateCloseButton(HWND page) {
+    CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
+    FocusCloseButton(page);
 }
 
 // The shift a text earns when it fits its record on one line.
@@ -84,7 +86,12 @@ void InitDevicePage(HWND page) {
     RefreshAbility();
     CreateCloseButton(page);
     char text[kTextLen];
-    CopyTextCut(text, sizeof text, kModelName);
+    // The name the device was given (Display, Advanced), from the record the
+    // engine keeps; the engine answers its default name for a record
+    // without one.
+    DeviceConfig device{};
+    EngineGetDeviceConfig(&device);
+    CopyFieldText(text, sizeof text, device.deviceName, sizeof device.deviceName);
     if (const CtrlInfo* r = FindMainRecord(kSection, "sysinform_devicename")) {
         g_nameShift = FitShift(*r, text);
         CreateWindowEx("static", text, kStaticStyle, 0, 0, r->x, r->y, r->w, r->h, page, 0);
@@ -266,7 +273,7 @@ void FillNetworkList(HWND list) {
         const char* caption = r && r->caption ? r->caption : "";
         if (i >= 22 && i <= 24) FormatTextCut(label, sizeof label, "%s%d", caption, i - 21);
         else CopyTextCut(label, sizeof label, caption);
-        SetCell(list, row, 0, label, kNetRows[i].heading ? 7 : 15);
+        SetCell(list, row, 0, label, kNetRows[i].heading ? SYSINFO_GREY : 15);
         char value[kTextLen];
         NetValue(v, i, value);
         SetCell(list, row, 1, value, 15);
@@ -286,9 +293,8 @@ void AddColumn(HWND list, const char* section, const char* key, int width) {
 void InitNetworkPage(HWND page) {
     Rect client{};
     GetClientRect(page, &client);
-    const int h = client.bottom - OutputRecordHeight("diskmanager", "hint") - 2;
-    HWND list = CreateWindowEx("ListView", "List View", kListStyle, 0, IDC_SYSINFO_LIST, 0, 0, client.right, h, page, 0);
-    CreateCloseButton(page);
+    HWND list = CreateSysInfoList(page, "diskmanager");
+    FocusCloseButton(page);
     if (!Exists(list)) return;
     AddColumn(list, "diskmanager", "type", client.right * 2 / 5);
     AddColumn(list, kSection, "status", client.right * 3 / 5 - 20);

@@ -1,8 +1,8 @@
 // The read-only system information sheet: device identity and versions,
 // channel, record and alarm states, the network settings and states, and
-// the disks. Every page has one button that closes the sheet; the channel,
-// record and alarm lists refill every 30 seconds while the main output is
-// the current one. GUI thread only.
+// the disks, each as the engine reports it. Every page has one button that
+// closes the sheet; the channel, record and alarm lists refill every 30
+// seconds while the main output is the current one. GUI thread only.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,15 @@ LRESULT RecordStatusPageProc(HWND page, int message, WPARAM wParam, LPARAM lPara
 LRESULT AlarmStatusPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam);
 LRESULT NetworkStatusPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam);
 LRESULT DiskStatusPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+
+// The list of a page ("ListView", id IDC_SYSINFO_LIST) over the page down to
+// the hint area of (hintSection, "hint"), with the close button below it.
+// Its rows alternate black and the page's background, on which white text
+// and the grey of SYSINFO_GREY both stay readable.
+HWND CreateSysInfoList(HWND page, const char* hintSection);
+// The SysPixelIndex entry of what is not connected and of headings: a light
+// grey (the darker grey gives 1.3 : 1 against a blue row).
+inline constexpr int SYSINFO_GREY = 8;
 
 // Room a channel-range text takes at most, terminator included.
 inline constexpr size_t CHAN_RANGE_TEXT_LEN = 128;

@@ -1,13 +1,20 @@
 // The list pages of the system information sheet: channel, record and alarm
 // states (refilled every 30 seconds on the main output) and the disks (see
-// system_info_dialog.h). No engine operation reports these states: their
-// records stay zero, and the pages show that zero state.
+// system_info_dialog.h). Each status record is filled from what the engine
+// reports: the channel names, enable switches and detection switches of the
+// picture settings, the current alarms of the output's status list, the
+// record schedules, the manual recording and the record streams, the alarm
+// input and output settings and the alarm outputs' states. What no engine
+// operation reports (the current bit rate) stays zero.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <span>
 
+#include "alarm_exception_dialog.h"
 #include "app_messages.h"
 #include "control.h"
 #include "control_listview.h"
@@ -37,7 +44,7 @@ constexpr int kSheetQuery = 298;
 constexpr int kRefreshPeriod = 300;  // 100 ms units
 constexpr int kCellLen = 128;
 constexpr int kWhite = 15;
-constexpr int kGrey = 7;
+constexpr int kGrey = SYSINFO_GREY;
 
 struct ChanStatus {
     char name[32];
@@ -126,22 +133,56 @@ void FillRow(HWND list, int position, std::span<const std::array<char, kCellLen>
 
 int AnalogCount() { return GetDeviceAbility()->analogChanCount; }
 
-HWND CreateList(HWND page, const char* hintSection) {
-    Rect client{};
-    GetClientRect(page, &client);
-    const int h = client.bottom - OutputRecordHeight(hintSection, "hint") - 2;
-    HWND list = CreateWindowEx("ListView", "List View", kListStyle, 0, IDC_SYSINFO_LIST, 0, 0, client.right, h, page, 0);
-    CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
-    return list;
-}
-
 int ClientWidth(HWND page) {
     Rect client{};
     GetClientRect(page, &client);
     return client.right;
 }
 
+bool Bit(uint64_t mask, int number) { return number >= 1 && number <= 64 && ((mask >> (number - 1)) & 1); }
+
+// The alarms current on the output the user looks at.
+struct CurrentAlarms {
+    uint64_t motion = 0, tamper = 0, loss = 0, exception = 0;  // bit c - 1: channel c
+    uint64_t inputs = 0;                                        // bit n - 1: local alarm input n
+};
+
+CurrentAlarms ReadCurrentAlarms() {
+    CurrentAlarms a;
+    ForEachAlarmStatusEntry(GetCurDispDev(), [&a](const AlarmStatusEntry& e) {
+        if (e.value < 1 || e.value > 64) return;
+        const uint64_t bit = uint64_t{1} << (e.value - 1);
+        switch (e.kind) {
+        case EVENT_MOTION: a.motion |= bit; break;
+        case EVENT_TAMPER: a.tamper |= bit; break;
+        case EVENT_LOSS: a.loss |= bit; break;
+        case EVENT_VIEXCEPTION: a.exception |= bit; break;
+        case EVENT_ALARMIN: a.inputs |= bit; break;
+        default: break;
+        }
+    });
+    return a;
+}
+
+bool Connected(int channel) { return EngineIsAnalogChannelEnabled(channel) != 0; }
+
 // ---- Channel page ---------------------------------------------------------------
+
+ChanStatus ReadChanStatus(int channel, const CurrentAlarms& alarms) {
+    ChanStatus s{};
+    const auto picture = std::make_unique<PictureConfig>();
+    EngineGetPictureConfig(channel, picture.get());
+    std::memcpy(s.name, picture->name, sizeof s.name);
+    s.connected = Connected(channel);
+    s.motionOn = picture->motionEnabled != 0;
+    s.motionAlarm = Bit(alarms.motion, channel);
+    s.tamperOn = picture->tamperEnabled != 0;
+    s.tamperAlarm = Bit(alarms.tamper, channel);
+    s.lossOn = picture->videoLossEnabled != 0;
+    s.loss = Bit(alarms.loss, channel);
+    s.exception = Bit(alarms.exception, channel);
+    return s;
+}
 
 char StateMark(const ChanStatus& s, uint8_t on, uint8_t alarm) {
     if (!s.connected) return '-';
@@ -152,8 +193,9 @@ char StateMark(const ChanStatus& s, uint8_t on, uint8_t alarm) {
 void FillChannels(HWND list) {
     if (EngineHasIpChannels()) return;
     const bool status = !IsUrlCameraModel();
+    const CurrentAlarms alarms = ReadCurrentAlarms();
     for (int ch = 1; ch <= AnalogCount(); ++ch) {
-        const ChanStatus s{};
+        const ChanStatus s = ReadChanStatus(ch, alarms);
         std::array<std::array<char, kCellLen>, 7> cells{};
         size_t c = 0;
         FormatTextCut(cells[c++].data(), kCellLen, "A%d", ch);
@@ -186,10 +228,61 @@ void BitrateText(const RecordStatus& s, char* out) {
     FormatTextCut(out, kCellLen, "%u/%s", s.bitrate, rate);
 }
 
+// The record type a schedule has in force at a moment of the week (day 0
+// Monday, minute of the day); -1 when none.
+int ScheduledRecordType(const RecordSchedule& schedule, int day, int minute) {
+    if (day < 0 || day >= SCHEDULE_DAYS) return -1;
+    if (schedule.allDay[day].allDay) return schedule.allDay[day].type;
+    for (const RecordSegment& seg : schedule.segments[day]) {
+        const int start = seg.time.startHour * 60 + seg.time.startMinute;
+        const int stop = seg.time.stopHour * 60 + seg.time.stopMinute;
+        if (minute >= start && minute < stop) return seg.type;  // 00:00-00:00 holds no minute
+    }
+    return -1;
+}
+
+// The moment of the week the device's clock shows, Monday first.
+struct WeekMoment {
+    int day;
+    int minute;
+};
+
+WeekMoment Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {(local.tm_wday + 6) % 7, local.tm_hour * 60 + local.tm_min};
+}
+
+// A channel records when it records by hand (manual recording takes the
+// normal stream) or its schedule has a record type in force now; a time
+// record takes the normal stream, an event record the event stream.
+RecordStatus ReadRecordStatus(int channel, uint64_t manualMask, WeekMoment now) {
+    RecordStatus s{};
+    RecordSchedule schedule{};
+    EngineGetRecordSchedule(channel, &schedule);
+    const int type = Bit(manualMask, channel) ? RECORD_TYPE_MANUAL
+                     : schedule.enabled       ? ScheduledRecordType(schedule, now.day, now.minute)
+                                              : -1;
+    s.recording = type >= 0;
+    s.recordType = static_cast<uint8_t>(type >= 0 ? type : 0);
+    s.compression = type < 0 || type == RECORD_TYPE_TIME || type == RECORD_TYPE_MANUAL ? 0 : 1;
+    CompressConfig stream{};
+    if (s.compression == 0) EngineGetRecordCompress(channel, &stream);
+    else EngineGetEventCompress(channel, &stream);
+    s.resolution = stream.resolution;
+    s.streamType = stream.streamType;
+    s.bitrateCode = static_cast<int32_t>(stream.bitrate);
+    s.frameRateCode = static_cast<int32_t>(stream.frameRate);
+    s.redundancy = schedule.redundancy;
+    return s;
+}
+
 void FillRecords(HWND list) {
+    const uint64_t manual = EngineGetManualRecordMask();
+    const WeekMoment now = Now();
     for (int ch = 1; ch <= AnalogCount(); ++ch) {
-        const RecordStatus s{};
-        const ChanStatus chan{};
+        const RecordStatus s = ReadRecordStatus(ch, manual, now);
         std::array<std::array<char, kCellLen>, 9> cells{};
         FormatTextCut(cells[0].data(), kCellLen, "A%d", ch);
         Caption(kSection, s.recording ? "recordon" : "recordoff", cells[1].data());
@@ -204,7 +297,7 @@ void FillRecords(HWND list) {
         Caption(kSection, s.compression == 0 ? "rec_compress_time" : "rec_compress_event", cells[7].data());
         if (cells[7][0] == '\0') Caption(kSection, "rec_compress_event", cells[7].data());
         LookupTypeText("commons", kNoYes, 2, s.redundancy, cells[8].data(), kCellLen);
-        FillRow(list, ch - 1, cells, chan.connected ? kWhite : kGrey);
+        FillRow(list, ch - 1, cells, Connected(ch) ? kWhite : kGrey);
     }
 }
 
@@ -219,11 +312,34 @@ void AddRecordColumns(HWND list, int w) {
 
 // ---- Alarm page -----------------------------------------------------------------
 
+AlarmInStatus ReadAlarmInStatus(int number, const CurrentAlarms& alarms) {
+    AlarmInStatus s{};
+    const auto config = std::make_unique<AlarmInConfig>();
+    EngineGetAlarmInConfig(number - 1, config.get());
+    std::memcpy(s.name, config->name, sizeof s.name);
+    s.type = config->type;
+    s.handling = config->handling;
+    s.active = Bit(alarms.inputs, number);
+    s.channels = config->recordChannels;
+    return s;
+}
+
+AlarmOutStatus ReadAlarmOutStatus(int number, uint32_t states) {
+    AlarmOutStatus s{};
+    AlarmOutConfig config{};
+    EngineGetAlarmOutConfig(number - 1, &config);
+    std::memcpy(s.name, config.name, sizeof s.name);
+    s.active = number <= 32 && ((states >> (number - 1)) & 1);
+    return s;
+}
+
 void FillAlarms(HWND list) {
     const DeviceAbility& a = *GetDeviceAbility();
+    const CurrentAlarms alarms = ReadCurrentAlarms();
+    const auto outputStates = static_cast<uint32_t>(EngineGetAlarmOutState());
     int position = 0;
     for (int n = 1; n <= a.alarmInCount; ++n) {
-        const AlarmInStatus s{};
+        const AlarmInStatus s = ReadAlarmInStatus(n, alarms);
         std::array<std::array<char, kCellLen>, 5> cells{};
         FormatTextCut(cells[0].data(), kCellLen, "A<-%d", n);
         CopyFieldText(cells[1].data(), kCellLen, s.name, sizeof s.name);
@@ -233,7 +349,7 @@ void FillAlarms(HWND list) {
         FillRow(list, position++, cells, kWhite);
     }
     for (int n = 1; n <= a.alarmOutCount; ++n) {
-        const AlarmOutStatus s{};
+        const AlarmOutStatus s = ReadAlarmOutStatus(n, outputStates);
         std::array<std::array<char, kCellLen>, 5> cells{};
         FormatTextCut(cells[0].data(), kCellLen, "A->%d", n);
         CopyFieldText(cells[1].data(), kCellLen, s.name, sizeof s.name);
@@ -296,7 +412,7 @@ void Refill(HWND page, const ListPage& p) {
 }
 
 void InitListPage(HWND page, const ListPage& p) {
-    HWND list = CreateList(page, p.hintSection);
+    HWND list = CreateSysInfoList(page, p.hintSection);
     if (Exists(list)) {
         p.columns(list, ClientWidth(page));
         p.fill(list);
@@ -353,7 +469,7 @@ void InitDiskPage(HWND page) {
         total += table[static_cast<size_t>(i)].capacity;
         free += table[static_cast<size_t>(i)].freeSpace;
     }
-    HWND list = CreateList(page, kSection);
+    HWND list = CreateSysInfoList(page, kSection);
     SetSysInfoHddListWindow(list);
     const int w = ClientWidth(page);
     if (Exists(list)) {
@@ -391,6 +507,16 @@ void InitDiskPage(HWND page) {
 }
 
 }  // namespace
+
+HWND CreateSysInfoList(HWND page, const char* hintSection) {
+    Rect client{};
+    GetClientRect(page, &client);
+    const int h = client.bottom - OutputRecordHeight(hintSection, "hint") - 2;
+    HWND list = CreateWindowEx("ListView", "List View", kListStyle, 0, IDC_SYSINFO_LIST, 0, 0, client.right, h, page, 0);
+    if (Exists(list)) SetWindowBkColor(list, GetWindowBkColor(page));
+    CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
+    return list;
+}
 
 void FormatChanRangeText(char* out, size_t size, uint64_t mask, int analogCount) {
     if (!out || size == 0) return;

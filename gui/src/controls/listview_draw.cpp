@@ -30,6 +30,8 @@ constexpr int kWecCaptionDisabled = 5;
 constexpr int kWecControlNormal = 29;
 constexpr int kWecHilightNormal = 35;
 constexpr int kDrawnCharsPause = 51;
+// Pixels between a cell's text and the column's right border.
+constexpr int kCellTextGap = 4;
 
 // DrawTextEx2 formats: one line, vertically centred; left, centred, right.
 constexpr uint32_t kFormatLeft = 0x24;
@@ -176,14 +178,22 @@ void DrawCellCheck(HDC hdc, const ListViewItem* item, CellBox& c) {
     c.x = c.left + static_cast<int>(box->w) * 3 / 4;
 }
 
+// A cell's text that is wider than its room ends in "..." there, clear of
+// the next column's text, rather than being cut off against it.
 void DrawCellText(HDC hdc, ListViewData* d, const ListViewColumn* col, const ListViewSubItem* cell,
                   const CellBox& c) {
     if (!cell->text || (cell->flags & LVFLAG_COMBOBOX)) return;
     const uint32_t format = (col->flags & LVCF_RIGHTALIGN) ? kFormatRight
                             : (col->flags & LVCF_CENTERALIGN) ? kFormatCentre
                                                                : kFormatLeft;
-    Rect rc = {c.x, c.textTop + 2, c.right - 2, c.bottom - 2};
-    DrawTextEx2(hdc, cell->text, -1, &rc, 0, format, nullptr);
+    Rect rc = {c.x, c.textTop + 2, c.right - kCellTextGap, c.bottom - 2};
+    const int room = rc.right - rc.left;
+    SIZE size{};
+    GetTextExtentEx(hdc, cell->text, -1, &size, GetCurDispDev());
+    if (size.cx <= room)
+        DrawTextEx2(hdc, cell->text, -1, &rc, 0, format, nullptr);
+    else if (room > 0)
+        TextOutOmitted(hdc, rc.left, rc.top + (rc.bottom - rc.top - GetFontHeight(hdc)) / 2, cell->text, -1, room);
     // Long lists pause the engine now and then so that its own work goes on.
     d->drawnChars += static_cast<int>(std::strlen(cell->text));
     if (d->drawnChars >= kDrawnCharsPause) {

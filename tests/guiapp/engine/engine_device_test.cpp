@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
 
 #include "engine_fixture.h"
 #include "app_startup.h"
@@ -137,6 +141,23 @@ TEST_F(EngineDevice, DefaultAccountIsASetting) {
     int loginId = 0;
     EXPECT_EQ(EngineLogin("keeper", "2468", 0, 0, 0, &loginId, 0), 0);
     EXPECT_EQ(EngineLogin("admin", "80716", 0, 0, 0, &loginId, 0), ENGINE_LOGIN_BAD_PASSWORD);
+}
+
+// The README tells a newcomer the login that works: the default
+// administrator the engine seeds, which it accepts.
+TEST_F(EngineDevice, TheLoginTheReadmeNamesIsTheDefaultAdministrators) {
+    std::ifstream in(std::string(SVT_SOURCE_DIR) + "/README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string flat = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(flat, m, std::regex("user `([^`]+)` with password `([^`]+)`")))
+        << "the README names no login";
+    const EngineDefaultAccount account = GetEngineDefaultAccount();
+    EXPECT_EQ(m[1].str(), account.name);
+    EXPECT_TRUE(m[2].str() == account.password) << "the README's password is not the default administrator's";
+    int loginId = 0;
+    EXPECT_EQ(EngineLogin(m[1].str().c_str(), m[2].str().c_str(), 0, 0, 0, &loginId, 0), 0);
 }
 
 TEST_F(EngineDevice, NetConfigDefaults) {

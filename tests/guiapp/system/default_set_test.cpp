@@ -1,16 +1,28 @@
 // The restore-defaults dialog in the running window system: the focus, the
-// pending resolution it clears, the restart notice on every OK, no engine
-// call, and the administrator check.
+// pending resolution it clears, the administrator check, and what OK
+// restores (the records the engine keeps, the main configuration file's
+// written values from its shipped copy) before the interface starts again;
+// Cancel changes nothing. From the live view, OK closes every window and
+// runs the start again.
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "app_messages.h"
-#include "engine_fixture.h"
-#include "gui_state.h"
+#include "config.h"
 #include "default_set_dialog.h"
+#include "engine_fixture.h"
+#include "factory_defaults.h"
+#include "gui_state.h"
+#include "guide_page_kit.h"
+#include "lang_select_dialog.h"
+#include "live_restart.h"
+#include "live_view_fixture.h"
+#include "main_menu.h"
+#include "maintain_menu.h"
 #include "screen_harness.h"
 #include "shutdown_notice.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -20,22 +32,95 @@ int ServeUsers(UserConfig* users) {
     return 0;
 }
 
+// The main configuration file the dialog writes, as a copy of the tests'
+// file with its shipped copy beside it (factory/), and everything a restore
+// starts put back after the test.
+class ConfigCopy {
+public:
+    ConfigCopy() {
+        std::snprintf(saved_, sizeof saved_, "%s", ETCFILEPATH);
+        char factory[ETC_PATH_LEN];
+        EXPECT_TRUE(FactoryEtcFilePath(ETCFILEPATH, factory, sizeof factory));
+        shipped_ = TempDir::Read(factory);
+        EXPECT_FALSE(shipped_.empty()) << "the build puts the shipped file at " << factory;
+        const std::string copy = dir_.Write("main.cfg", TempDir::Read(saved_));
+        dir_.Write("factory/main.cfg", shipped_);
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
+    }
+    ~ConfigCopy() {
+        std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", saved_);
+        SetLangSwitching(0);
+        SetLangSwitchState(0);
+        SystemInfo.language = 1;
+    }
+    ConfigCopy(const ConfigCopy&) = delete;
+    ConfigCopy& operator=(const ConfigCopy&) = delete;
+
+    static std::string Language() {
+        char text[32] = {};
+        GetValueFromEtcFile(ETCFILEPATH, "menuinfo", "language", text, sizeof text);
+        return text;
+    }
+    std::string ShippedLanguage() const {
+        char text[32] = {};
+        GetValueFromEtcFile(dir_.File("factory/main.cfg").c_str(), "menuinfo", "language", text, sizeof text);
+        return text;
+    }
+    static std::string Bytes() { return TempDir::Read(ETCFILEPATH); }
+
+private:
+    TempDir dir_;
+    char saved_[ETC_PATH_LEN] = {};
+    std::string shipped_;
+};
+
+// The records the engine keeps, as it gives them.
+struct KeptRecords {
+    DeviceConfig device{};
+    UserConfig users{};
+    static KeptRecords Read() {
+        KeptRecords r;
+        EngineGetDeviceConfig(&r.device);
+        EngineGetUserConfig(&r.users);
+        return r;
+    }
+    bool operator==(const KeptRecords& o) const {
+        return std::memcmp(&device, &o.device, sizeof device) == 0 && std::memcmp(&users, &o.users, sizeof users) == 0;
+    }
+};
+
+// A device the user has set up: named "Cam", numbered, another date format,
+// a user added and the administrator's password changed, the interface in
+// Russian (code 20) in the main configuration file.
+void SetUpDevice() {
+    DeviceConfig device{};
+    EngineGetDeviceConfig(&device);
+    std::strcpy(device.deviceName, "Cam");
+    device.deviceNo = 7;
+    device.dateFormat = 2;
+    device.language = 20;
+    EngineSetDeviceConfig(GetCurLoginId(), &device);
+    UserConfig users{};
+    EngineGetUserConfig(&users);
+    std::strcpy(users.rows[0].password, "changed");
+    std::strcpy(users.rows[1].name, "bob");
+    std::strcpy(users.rows[1].password, "1234");
+    EngineSetUserConfig(GetCurLoginId(), &users);
+    SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", "20");
+}
+
 class DefaultSetTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        g_users = UserConfig{};
-        std::strcpy(g_users.rows[0].name, "admin");
-        std::strcpy(g_users.rows[1].name, "operator");
-        g_users.rows[1].rights = ~0u;  // every right, but not the administrator
-        users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
+        config_.emplace();
         SetCurUserLogin(0, 1);
     }
     void TearDown() override {
-        users_.reset();
         ScreenTest::TearDown();
+        config_.reset();
     }
-    std::optional<EngineOverride<decltype(EngineOps::GetUserConfig)>> users_;
+    std::optional<ConfigCopy> config_;
 
     // OK, expecting the restart notice, which its own timer closes.
     void ConfirmExpectingNotice(HWND dialog, Rect* noticeRect = nullptr) {
@@ -50,27 +135,49 @@ protected:
     }
 };
 
-TEST_F(DefaultSetTest, OkShowsTheRestartNoticeEachTimeAndCallsNoEngineOperation) {
+TEST_F(DefaultSetTest, CancelChangesNothingAndOkPutsBackTheStartValues) {
+    const KeptRecords start = KeptRecords::Read();
+    SetUpDevice();
+    const KeptRecords edited = KeptRecords::Read();
+    const std::string file = ConfigCopy::Bytes();
+    ASSERT_FALSE(edited == start);
     EngineCallLog log;
     RunModal([&] { return OpenDefaultSetDialog(Host()); }, [&](HWND dialog) {
-        HWND cancel = GetDlgItem(dialog, IDCANCEL);
-        EXPECT_EQ(GetFocusChild(dialog), cancel);
+        EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDCANCEL));
         char text[160] = {};
         SendDlgItemMessage(dialog, 0, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
         EXPECT_EQ(std::string(text), Caption("defaultset", "continue"));
-        for (int i = 0; i < 2; ++i) {
-            g_shutdownNoticeKind = -1;
-            ConfirmExpectingNotice(dialog);
-            EXPECT_EQ(g_shutdownNoticeKind, SHUTDOWN_NOTICE_REBOOT);
-            EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays open";
-        }
         ClickControl(dialog, IDCANCEL);
         EXPECT_FALSE(IsWindow(dialog));
     });
-    // Only what drawing reads: nothing is stored, restored or restarted.
     for (const EngineCallRecord& r : log.Take())
         EXPECT_TRUE(r.op.rfind("EngineGet", 0) == 0 || r.op == "EngineRefreshDisplayRect") << r.op;
-    SetPowerKeyDownFlag(0);
+    EXPECT_TRUE(KeptRecords::Read() == edited) << "Cancel stores nothing";
+    EXPECT_EQ(ConfigCopy::Bytes(), file) << "Cancel writes nothing";
+    EXPECT_EQ(GetLangSwitching(), 0);
+
+    g_shutdownNoticeKind = -1;
+    RunModal([&] { return OpenDefaultSetDialog(Host()); }, [&](HWND dialog) {
+        ConfirmExpectingNotice(dialog);
+        EXPECT_EQ(g_shutdownNoticeKind, SHUTDOWN_NOTICE_REBOOT);
+        Pump();
+        EXPECT_FALSE(IsWindow(dialog)) << "every window closes for the restart";
+    });
+    // The engine gives what it gave at its start (the default administrator
+    // with the default password, no other user, the default device name and
+    // number), and the file holds the shipped language.
+    EXPECT_TRUE(KeptRecords::Read() == start) << "the kept records are not back at their start values";
+    EXPECT_EQ(ConfigCopy::Language(), config_->ShippedLanguage());
+    EXPECT_EQ(ConfigCopy::Language(), "1");
+    // What the application keeps was read again, as at the start.
+    EXPECT_STREQ(GetDeviceConfig()->deviceName, "Ostrovel");
+    EXPECT_EQ(GetDeviceConfig()->language, 1u);
+    EXPECT_EQ(GetUserConfig()->rows[1].name[0], '\0');
+    EXPECT_EQ(GetCurUserIndex(), 0);
+    // The interface restarts as a language change does, then runs its start.
+    EXPECT_EQ(GetLangSwitching(), 1);
+    EXPECT_EQ(GetInterfaceRestartPending(), 1);
+    EXPECT_EQ(SystemInfo.language, 1);
 }
 
 TEST_F(DefaultSetTest, APreparedResolutionChangeIsForgottenSoTheNoticeFitsTheCurrentOutput) {
@@ -83,7 +190,6 @@ TEST_F(DefaultSetTest, APreparedResolutionChangeIsForgottenSoTheNoticeFitsTheCur
         const auto* bytes = reinterpret_cast<const unsigned char*>(pending);
         for (size_t i = 0; i < sizeof *pending; ++i) ASSERT_EQ(bytes[i], 0) << i;
         ConfirmExpectingNotice(dialog, &rc);
-        SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
     // The notice is centred on the screen the output shows now.
     EXPECT_EQ((rc.left + rc.right) / 2, GetCurScreenWidth() / 2);
@@ -91,8 +197,15 @@ TEST_F(DefaultSetTest, APreparedResolutionChangeIsForgottenSoTheNoticeFitsTheCur
 }
 
 TEST_F(DefaultSetTest, OnlyTheAdministratorMayConfirm) {
+    g_users = UserConfig{};
+    std::strcpy(g_users.rows[0].name, "admin");
+    std::strcpy(g_users.rows[1].name, "operator");
+    g_users.rows[1].rights = ~0u;  // every right, but not the administrator
+    EngineOverride users(&EngineOps::GetUserConfig, ServeUsers);
     SetCurUserLogin(1, 2);
     g_shutdownNoticeKind = -1;
+    const std::string file = ConfigCopy::Bytes();
+    EngineCallLog log;
     AnswerNextBox(IDOK);
     RunModal([&] { return OpenDefaultSetDialog(Host()); }, [&](HWND dialog) {
         ClickControl(dialog, IDOK);
@@ -102,6 +215,111 @@ TEST_F(DefaultSetTest, OnlyTheAdministratorMayConfirm) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
     EXPECT_EQ(g_shutdownNoticeKind, -1);
+    for (const EngineCallRecord& r : log.Take()) EXPECT_EQ(r.op.rfind("EngineSet", 0), std::string::npos) << r.op;
+    EXPECT_EQ(ConfigCopy::Bytes(), file);
+}
+
+// From the live view, as a user goes: the menu key, Maintenance, Defaults,
+// OK. Every window closes and the live view starts again, which opens the
+// language page and the start-up wizard as at the first start.
+class DefaultRestartTest : public LiveViewTest {
+protected:
+    void SetUp() override {
+        LiveViewTest::SetUp();
+        config_.emplace();
+        SetLoginRequired(0);
+        SetCurUserLogin(0, 1);
+    }
+    void TearDown() override {
+        LiveViewTest::TearDown();
+        config_.reset();
+    }
+    std::optional<ConfigCopy> config_;
+};
+
+TEST_F(DefaultRestartTest, OkFromTheMenusClosesEveryWindowAndRunsTheStartAgain) {
+    const KeptRecords start = KeptRecords::Read();
+    SetUpDevice();
+    HWND menu = HWND_INVALID, maintenance = HWND_INVALID, dialog = HWND_INVALID;
+    bool languagePage = false, wizard = false;
+    // The start's screens: the language page (left as it is), then the
+    // wizard (left).
+    auto startScreens = [&] {
+        OnNextDialog([&](HWND page) {
+            languagePage = true;
+            EXPECT_NE(GetDlgItem(page, IDC_LANG_LIST), HWND_INVALID);
+            EXPECT_FALSE(IsWindow(menu) || IsWindow(maintenance) || IsWindow(dialog)) << "closed before the start";
+            EXPECT_EQ(GetLangSwitching(), 0) << "the language switch ended before the start";
+            OnNextDialog([&](HWND) {
+                wizard = true;
+                EndStartGuide();
+            });
+            ClickControl(page, IDCANCEL);
+        });
+    };
+    OnNextDialog([&](HWND opened) {
+        menu = opened;
+        OnNextDialog([&](HWND opened2) {
+            maintenance = opened2;
+            OnNextDialog([&](HWND opened3) {
+                dialog = opened3;
+                OnNextDialog([&](HWND notice) {
+                    startScreens();
+                    FireTimer(notice, TIMER_NOTICE_CLOSE);
+                });
+                ClickControl(dialog, IDOK);
+            });
+            ClickControl(maintenance, IDC_MAINTAIN_DEFAULT);
+        });
+        ClickControl(menu, IDC_MAIN_MAINTENANCE);
+    });
+    PressKey(127);  // the menu key
+    WaitForStartup();
+    EXPECT_TRUE(languagePage);
+    EXPECT_TRUE(wizard);
+    EXPECT_EQ(GetMainMenuWindow(), HWND_INVALID);
+    EXPECT_EQ(GetInterfaceRestartPending(), 0);
+    EXPECT_EQ(GetLangSwitchState(), 0);
+    EXPECT_TRUE(KeptRecords::Read() == start) << "the kept records are not back at their start values";
+    EXPECT_EQ(ConfigCopy::Language(), config_->ShippedLanguage());
+    EXPECT_EQ(SystemInfo.language, 1);
+}
+
+// The build puts the checkout's configuration files, as they stand, beside
+// the copies the program and the tests run over.
+TEST(FactoryFiles, TheShippedFilesStandBesideTheirCopies) {
+    for (const char* name : {"1024x768.cfg", "720x576.cfg"}) {
+        const std::string copy = std::string(SVT_TEST_RES_DIR) + "/conf/" + name;
+        char factory[ETC_PATH_LEN];
+        ASSERT_TRUE(FactoryEtcFilePath(copy.c_str(), factory, sizeof factory));
+        EXPECT_EQ(std::string(factory), std::string(SVT_TEST_RES_DIR) + "/conf/factory/" + name);
+        const std::string shipped = TempDir::Read(std::string(SVT_SOURCE_DIR) + "/res/conf/" + name);
+        ASSERT_FALSE(shipped.empty()) << name;
+        EXPECT_TRUE(TempDir::Read(factory) == shipped) << name;
+    }
+}
+
+TEST(FactoryFiles, ThePathOfTheShippedCopy) {
+    const struct {
+        const char* path;
+        size_t size;
+        const char* out;  // nullptr: refused
+    } cases[] = {
+        {"../res/conf/1024x768.cfg", ETC_PATH_LEN, "../res/conf/factory/1024x768.cfg"},
+        {"main.cfg", ETC_PATH_LEN, "factory/main.cfg"},
+        {"/etc/", ETC_PATH_LEN, nullptr},
+        {"", ETC_PATH_LEN, nullptr},
+        {"a/b.cfg", 15, "a/factory/b.cfg"},  // 15 bytes and the terminator do not fit
+        {"a/b.cfg", 16, "a/factory/b.cfg"},
+    };
+    for (const auto& c : cases) {
+        char out[ETC_PATH_LEN] = "x";
+        const bool ok = FactoryEtcFilePath(c.path, out, c.size);
+        const bool fits = c.out && std::strlen(c.out) < c.size;
+        EXPECT_EQ(ok, fits) << c.path << " " << c.size;
+        EXPECT_STREQ(out, fits ? c.out : "") << c.path << " " << c.size;
+    }
+    EXPECT_FALSE(FactoryEtcFilePath(nullptr, nullptr, 0));
 }
 
 TEST(DefaultSetLayout, EveryLookupIsAnswered) {

@@ -2,10 +2,14 @@
 // device page's row shifts, the network rows from the records the engine
 // gives (never a password), the zero-state list rows, the channel-range
 // texts, the disks and the 30-second refills.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app_messages.h"
+#include "contrast.h"
 #include "control.h"
 #include "control_listview.h"
 #include "control_propsheet.h"
@@ -14,6 +18,7 @@
 #include "gui_state.h"
 #include "output_state.h"
 #include "screen_harness.h"
+#include "alarm_exception_dialog.h"
 #include "system_info_dialog.h"
 
 namespace {
@@ -196,15 +201,19 @@ TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
     }
 }
 
-TEST_F(SystemInfoTest, ZeroRecordsGiveTheZeroStateRows) {
+// The simulated engine's channels are all enabled and named; it keeps no
+// detection, schedule, stream or alarm settings and reports no alarm.
+TEST_F(SystemInfoTest, TheSimulatedEnginesAnswersFillTheLists) {
     WithSheet([&](HWND dialog) {
         HWND chans = ListOf(Page(dialog, SYSINFO_PAGE_CHANNELS));
         ASSERT_EQ(Rows(chans), 16);
         EXPECT_EQ(Cell(chans, 0, 0), "A1");
         EXPECT_EQ(Cell(chans, 15, 0), "A16");
-        EXPECT_EQ(Cell(chans, 0, 1), "");
-        EXPECT_EQ(Cell(chans, 0, 2), Caption("ipcameraset", "ipdisconnect"));
-        for (int col = 3; col <= 6; ++col) EXPECT_EQ(Cell(chans, 3, col), "-");
+        EXPECT_EQ(Cell(chans, 0, 1), "Camera 01");
+        EXPECT_EQ(Cell(chans, 15, 1), "Camera 16");
+        EXPECT_EQ(Cell(chans, 0, 2), Caption("ipcameraset", "ipconnect"));
+        for (int col = 3; col <= 5; ++col) EXPECT_EQ(Cell(chans, 3, col), "/") << "detection off";
+        EXPECT_EQ(Cell(chans, 3, 6), " ");
 
         HWND rec = ListOf(Page(dialog, SYSINFO_PAGE_RECORD));
         ASSERT_EQ(Rows(rec), 16);
@@ -227,7 +236,269 @@ TEST_F(SystemInfoTest, ZeroRecordsGiveTheZeroStateRows) {
         EXPECT_EQ(Cell(alarms, 16, 0), "A->1");
         EXPECT_EQ(Cell(alarms, 19, 0), "A->4");
         EXPECT_EQ(Cell(alarms, 19, 2), "-");
+    });
+}
 
+// ---- An engine with settings, alarms and recordings ----
+
+int ChannelTwoOff(int channel) { return channel >= 1 && channel <= 16 && channel != 2 ? 1 : 0; }
+
+int ServePicture(int channel, PictureConfig* c) {
+    std::snprintf(c->name, sizeof c->name, "Gate %d", channel);
+    c->motionEnabled = channel == 1 || channel == 3;
+    c->tamperEnabled = channel == 1;
+    c->videoLossEnabled = channel == 3;
+    return 0;
+}
+
+std::vector<AlarmStatusEntry> g_alarms;
+const char kAlarmList[] = "alarms";
+int ServeAlarmList(int, const void** list) {
+    *list = kAlarmList;
+    return static_cast<int>(g_alarms.size());
+}
+const void* ServeAlarmItem(const void* list, int n) {
+    if (list != kAlarmList || n < 1 || n > static_cast<int>(g_alarms.size())) return nullptr;
+    return &g_alarms[static_cast<size_t>(n - 1)];
+}
+AlarmStatusEntry Alarm(int kind, int value) {
+    AlarmStatusEntry e{};
+    e.kind = kind;
+    e.value = value;
+    return e;
+}
+
+uint64_t ManualOnFour() { return uint64_t{1} << 3; }
+
+// Channel 5 records on motion all week, with redundancy.
+int ServeSchedule(int channel, RecordSchedule* s) {
+    if (channel != 5) return 0;
+    s->enabled = 1;
+    for (RecordDayEntry& day : s->allDay) day = {1, RECORD_TYPE_MOTION, 0};
+    s->redundancy = 1;
+    return 0;
+}
+// The normal stream: video, 4CIF; the event stream: video and audio, CIF,
+// a typed rate of 2048 kbit/s.
+int ServeNormalStream(int, CompressConfig* c) {
+    c->streamType = 1;
+    c->resolution = 3;
+    c->frameRate = 0;
+    return 0;
+}
+int ServeEventStream(int, CompressConfig* c) {
+    c->streamType = 3;
+    c->resolution = 1;
+    c->bitrate = 0x80000000u | (2048u << 10);
+    return 0;
+}
+
+int ServeAlarmIn(int index, AlarmInConfig* c) {
+    std::snprintf(c->name, sizeof c->name, "Door %d", index + 1);
+    c->type = index == 1 ? 1 : 0;
+    c->handling = index <= 1;
+    c->recordChannels = index == 1 ? 0b10111 : 0;
+    return 0;
+}
+int ServeAlarmOut(int index, AlarmOutConfig* c) {
+    std::snprintf(c->name, sizeof c->name, "Siren %d", index + 1);
+    return 0;
+}
+int SecondOutputOn() { return 0b10; }
+
+class SystemInfoEngineTest : public SystemInfoTest {
+protected:
+    void SetUp() override {
+        SystemInfoTest::SetUp();
+        g_alarms = {Alarm(EVENT_MOTION, 1), Alarm(EVENT_VIEXCEPTION, 1), Alarm(EVENT_LOSS, 3),
+                    Alarm(EVENT_MOTION, 2), Alarm(EVENT_ALARMIN, 2)};
+        o_.Add(&EngineOps::IsAnalogChannelEnabled, ChannelTwoOff);
+        o_.Add(&EngineOps::GetPictureConfig, ServePicture);
+        o_.Add(&EngineOps::GetAlarmStatusList, ServeAlarmList);
+        o_.Add(&EngineOps::GetListItem, ServeAlarmItem);
+        o_.Add(&EngineOps::GetManualRecordMask, ManualOnFour);
+        o_.Add(&EngineOps::GetRecordSchedule, ServeSchedule);
+        o_.Add(&EngineOps::GetRecordCompress, ServeNormalStream);
+        o_.Add(&EngineOps::GetEventCompress, ServeEventStream);
+        o_.Add(&EngineOps::GetAlarmInConfig, ServeAlarmIn);
+        o_.Add(&EngineOps::GetAlarmOutConfig, ServeAlarmOut);
+        o_.Add(&EngineOps::GetAlarmOutState, SecondOutputOn);
+    }
+    EngineOverrideSet o_;
+};
+
+TEST_F(SystemInfoEngineTest, TheListsShowWhatTheEngineReports) {
+    WithSheet([&](HWND dialog) {
+        HWND chans = ListOf(Page(dialog, SYSINFO_PAGE_CHANNELS));
+        ASSERT_EQ(Rows(chans), 16);
+        const std::string on = Caption("ipcameraset", "ipconnect"), off = Caption("ipcameraset", "ipdisconnect");
+        // number, name, status, motion, tampering, video loss, video exception
+        const std::vector<std::vector<std::string>> rows = {
+            {"A1", "Gate 1", on, "*", " ", "/", "*"},   // motion alarm, tamper watched, an exception
+            {"A2", "Gate 2", off, "-", "-", "-", "-"},  // not connected: nothing is watched
+            {"A3", "Gate 3", on, " ", "/", "*", " "},   // video lost
+            {"A4", "Gate 4", on, "/", "/", "/", " "},
+        };
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                EXPECT_EQ(Cell(chans, static_cast<int>(r), static_cast<int>(c)), rows[r][c]) << r << "," << c;
+
+        HWND rec = ListOf(Page(dialog, SYSINFO_PAGE_RECORD));
+        const std::string recordOn = Caption("systeminform", "recordon"), recordOff = Caption("systeminform", "recordoff");
+        EXPECT_EQ(Cell(rec, 0, 1), recordOff);
+        EXPECT_EQ(Cell(rec, 0, 2), Caption("recordset", "videostream")) << "the normal stream";
+        EXPECT_EQ(Cell(rec, 0, 5), Caption("recordset", "resolution_4CIF"));
+        EXPECT_EQ(Cell(rec, 0, 6), "");
+        // Recording by hand: the normal stream.
+        EXPECT_EQ(Cell(rec, 3, 1), recordOn);
+        EXPECT_EQ(Cell(rec, 3, 6), Caption("searchrecord", "recordtype_manual"));
+        EXPECT_EQ(Cell(rec, 3, 7), Caption("systeminform", "rec_compress_time"));
+        EXPECT_EQ(Cell(rec, 3, 8), Caption("commons", "no"));
+        // Recording by its motion schedule: the event stream.
+        EXPECT_EQ(Cell(rec, 4, 1), recordOn);
+        EXPECT_EQ(Cell(rec, 4, 2), Caption("recordset", "comstream"));
+        EXPECT_EQ(Cell(rec, 4, 4), "0/2048");
+        EXPECT_EQ(Cell(rec, 4, 5), Caption("recordset", "resolution_CIF"));
+        EXPECT_EQ(Cell(rec, 4, 6), Caption("searchrecord", "recordtype_motion"));
+        EXPECT_EQ(Cell(rec, 4, 7), Caption("systeminform", "rec_compress_event"));
+        EXPECT_EQ(Cell(rec, 4, 8), Caption("commons", "yes"));
+
+        HWND alarms = ListOf(Page(dialog, SYSINFO_PAGE_ALARMS));
+        ASSERT_EQ(Rows(alarms), 20);
+        EXPECT_EQ(Cell(alarms, 0, 1), "Door 1");
+        EXPECT_EQ(Cell(alarms, 0, 3), " ") << "handled, quiet";
+        EXPECT_EQ(Cell(alarms, 1, 2), Caption("alarmset", "normallyclose"));
+        EXPECT_EQ(Cell(alarms, 1, 3), "*") << "handled, active";
+        EXPECT_EQ(Cell(alarms, 1, 4), "A1~A3 A5 ");
+        EXPECT_EQ(Cell(alarms, 2, 3), "/") << "not handled";
+        EXPECT_EQ(Cell(alarms, 16, 1), "Siren 1");
+        EXPECT_EQ(Cell(alarms, 16, 3), " ");
+        EXPECT_EQ(Cell(alarms, 17, 3), "*") << "the second output is on";
+    });
+}
+
+// What the engine keeps as the device's name, not a fixed text.
+TEST_F(SystemInfoTest, TheDevicePageShowsTheNameTheDeviceWasGiven) {
+    DeviceConfig device{};
+    EngineGetDeviceConfig(&device);
+    std::strcpy(device.deviceName, "Cam");
+    EngineSetDeviceConfig(GetCurLoginId(), &device);
+    WithSheet([&](HWND dialog) {
+        HWND page = Page(dialog, SYSINFO_PAGE_DEVICE);
+        std::vector<std::string> texts;
+        for (HWND child = GetNextChild(page, nullptr); child && child != HWND_INVALID; child = GetNextChild(page, child)) {
+            char text[64] = {};
+            GetWindowText(child, text, sizeof text);
+            texts.push_back(text);
+        }
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Cam"), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "Ostrovel"), texts.end());
+    });
+}
+
+// ---- What the lists draw ----
+
+constexpr uint32_t kWhiteText = 0xFFFFFF;
+constexpr uint32_t kGreyText = 0xC0C0C0;
+
+class SystemInfoDrawTest : public SystemInfoTest {
+protected:
+    // Where a list's first rows are drawn: the tops of rows 0..count (screen y,
+    // read from the stripes at the left of the first column: row 0 is black, the
+    // rows alternate) and the list's left edge.
+    struct DrawnRows {
+        int left = 0;
+        std::vector<int> tops;
+    };
+
+    static DrawnRows FindRows(HWND list, int count) {
+        DrawnRows rows;
+        int y = 0;
+        ClientToScreen(list, &rows.left, &y);
+        const int probe = rows.left + 5, end = y + 600;
+        bool black = true;
+        for (int at = y + 2; at < end && static_cast<int>(rows.tops.size()) <= count; ++at) {
+            if ((Pixel(probe, at) == 0) != black) continue;
+            rows.tops.push_back(at);
+            black = !black;
+        }
+        return rows;
+    }
+
+    // The screen x where column column begins.
+    static int ColumnLeft(HWND list, const DrawnRows& rows, int column) {
+        int x = rows.left;
+        for (int c = 0; c < column; ++c) x += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        return x;
+    }
+
+    // The colours of a box of the frame buffer, [x0, x1) x [y0, y1).
+    static std::vector<uint32_t> Colours(int x0, int x1, int y0, int y1) {
+        std::vector<uint32_t> out;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) out.push_back(Pixel(x, y));
+        return out;
+    }
+
+    // Each of the first rows of columns 0..lastColumn: the text stands out from
+    // the row's own background at 4.5 : 1 or more, in its colour.
+    static void ExpectReadableRows(HWND list, const std::vector<uint32_t>& textColours, int lastColumn) {
+        const DrawnRows rows = FindRows(list, static_cast<int>(textColours.size()));
+        ASSERT_EQ(rows.tops.size(), textColours.size() + 1) << "rows not found";
+        for (size_t r = 0; r < textColours.size(); ++r) {
+            const int top = rows.tops[r] + 1, bottom = rows.tops[r + 1] - 1;
+            const uint32_t back = Pixel(rows.left + 5, (top + bottom) / 2);
+            for (int c = 0; c <= lastColumn; ++c) {
+                const int x0 = ColumnLeft(list, rows, c) + 3, x1 = ColumnLeft(list, rows, c + 1) - 3;
+                const std::vector<uint32_t> box = Colours(x0, x1, top, bottom);
+                double best = 1;
+                for (uint32_t p : box) best = std::max(best, Contrast(p, back));
+                EXPECT_GE(best, 4.5) << "row " << r << ", column " << c << " on " << std::hex << back;
+                EXPECT_NE(std::find(box.begin(), box.end(), textColours[r]), box.end())
+                    << "row " << r << ", column " << c << " is not drawn in " << std::hex << textColours[r];
+                if (textColours[r] != kWhiteText)
+                    EXPECT_EQ(std::find(box.begin(), box.end(), kWhiteText), box.end()) << "row " << r << ", column " << c;
+            }
+        }
+    }
+};
+
+TEST_F(SystemInfoDrawTest, RowsReadOnTheirBackgroundsAndGreyIsOnlyForWhatIsNotConnected) {
+    EngineOverride off(&EngineOps::IsAnalogChannelEnabled, ChannelTwoOff);
+    WithSheet([&](HWND dialog) {
+        HWND sheet = Sheet(dialog);
+        SendMessage(sheet, PSM_SETACTIVEINDEX, SYSINFO_PAGE_CHANNELS, 0);
+        Pump();
+        ExpectReadableRows(ListOf(Page(dialog, SYSINFO_PAGE_CHANNELS)), {kWhiteText, kGreyText, kWhiteText, kWhiteText}, 2);
+        SendMessage(sheet, PSM_SETACTIVEINDEX, SYSINFO_PAGE_RECORD, 0);
+        Pump();
+        ExpectReadableRows(ListOf(Page(dialog, SYSINFO_PAGE_RECORD)), {kWhiteText, kGreyText, kWhiteText}, 1);
+        // The network page's headings ("Basic", "DDNS" on a blue row) are grey.
+        SendMessage(sheet, PSM_SETACTIVEINDEX, SYSINFO_PAGE_NETWORK, 0);
+        Pump();
+        std::vector<uint32_t> network(10, kWhiteText);
+        network[0] = network[9] = kGreyText;
+        ExpectReadableRows(ListOf(Page(dialog, SYSINFO_PAGE_NETWORK)), network, 0);
+    });
+}
+
+// "Unknown Type Value: 0" is wider than the stream-type column: it ends
+// short of the column's border, clear of the frame rate beside it.
+TEST_F(SystemInfoDrawTest, NoCellTextIsDrawnUpToTheNextColumn) {
+    WithSheet([&](HWND dialog) {
+        SendMessage(Sheet(dialog), PSM_SETACTIVEINDEX, SYSINFO_PAGE_RECORD, 0);
+        Pump();
+        HWND list = ListOf(Page(dialog, SYSINFO_PAGE_RECORD));
+        ASSERT_EQ(Cell(list, 0, 2), "Unknown Type Value: 0");
+        const DrawnRows rows = FindRows(list, 4);
+        ASSERT_EQ(rows.tops.size(), 5u);
+        const int border = ColumnLeft(list, rows, 3);
+        for (size_t r = 0; r < 4; ++r) {
+            const int top = rows.tops[r] + 1, bottom = rows.tops[r + 1] - 1;
+            const uint32_t back = Pixel(rows.left + 5, (top + bottom) / 2);
+            for (uint32_t p : Colours(border - 3, border + 2, top, bottom))
+                ASSERT_EQ(p, back) << "row " << r << ": text at the border of the column";
+        }
     });
 }
 

@@ -91,8 +91,8 @@ private:
 
 // A copy of the tests' resources for a test that changes them or leaves
 // files out: "res/" beside the working directory "run/", its configuration
-// files copied, everything else a link to the tests' own copy; entered for
-// the life of the object.
+// files (and their shipped copies) copied, everything else a link to the
+// tests' own copy; entered for the life of the object.
 class ResourceWorld {
 public:
     explicit ResourceWorld(const std::vector<std::string>& leftOut = {}) {
@@ -109,7 +109,7 @@ public:
             for (const auto& entry : fs::directory_iterator(from / folder)) {
                 const std::string name = std::string(folder) + "/" + entry.path().filename().string();
                 if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
-                if (std::string(folder) == "conf") fs::copy_file(entry.path(), res / name);
+                if (std::string(folder) == "conf") fs::copy(entry.path(), res / name, fs::copy_options::recursive);
                 else fs::create_symlink(entry.path(), res / name);
             }
         char cwd[4096];

@@ -1,0 +1,27 @@
+// What restoring the defaults puts back: the records the engine keeps (the
+// device and the user configuration) at the values the engine starts with,
+// and the values of the main configuration file that the interface writes
+// at the values the program ships with. The shipped values are read from
+// the copy of the file as it ships, which the build puts into "factory/"
+// beside the file the program writes (never written by the program).
+// GUI thread only.
+#pragma once
+
+#include <cstddef>
+
+// The shipped copy of a configuration file: "<dir>/factory/<name>" for
+// "<dir>/<name>" ("factory/<name>" for a bare name). False, and out empty,
+// for a path without a file name or a result over size bytes.
+bool FactoryEtcFilePath(const char* path, char* out, size_t size);
+
+// The device and the user configuration written through the engine's
+// setters as the engine holds them at its start (every byte 0: the engine
+// answers its defaults for them, the default administrator included), then
+// EngineSaveParams. 0, or the result of the setter that refused.
+int RestoreEngineRecords();
+
+// Every value of the main configuration file (ETCFILEPATH) that the
+// interface writes, set back to the value of its shipped copy. 0; -1 when
+// the shipped copy or one of its values cannot be read, or a value cannot be
+// written (a line says which; what could not be restored stays as it was).
+int RestoreEtcFileValues();
