@@ -260,6 +260,14 @@ TEST_F(SysFontTest, LanguageListFontsOneACharset) {
         char charset[LANG_CHARSET_LEN];
         GetLangCharsetName(i, charset);
         EXPECT_STREQ(langbox_font[i]->charset, charset) << i;
+        // The list shows its names one under another: every name that is
+        // not a raw-font language's reads in the one TrueType face, none
+        // falls to the fixed raw font of the same height.
+        if (!IsRbfLanguage(i)) {
+            const DevFont* face = langbox_font[i]->sbc_devfont;
+            ASSERT_NE(face, nullptr) << i;
+            EXPECT_EQ(fontGetTypeFromName(face->name), fontTypeNameToCode("ttf")) << i << " " << face->name;
+        }
     }
     EXPECT_NE(langbox_font[1]->mbc_devfont, nullptr);
     // Made again, the old ones go first (ASan counts them).

@@ -266,8 +266,9 @@ TEST_F(TrueTypeTest, TheProjectsFontsFromTheirPackages) {
     ASSERT_EQ(LoadRawBitmapFonts(), 1);
     ASSERT_EQ(LoadTrueTypeFonts(), 1);
     // Raw: 2 + 2. TrueType: the Latin face in six charsets, the Chinese face
-    // in GB2312 and, once more, in ISO8859-1.
-    EXPECT_EQ(g_sbDevFontCount, 2 + 6 + 1);
+    // in GB2312 and, once more, in ISO8859-1, and the Latin face again in six
+    // as the language list's family.
+    EXPECT_EQ(g_sbDevFontCount, 2 + 6 + 1 + 6);
     EXPECT_EQ(g_mbDevFontCount, 2 + 1);
     LogFont* sys = Keep(CreateLogFont("*", "fixed", "ISO8859-1", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0));
     ASSERT_NE(sys, nullptr);

@@ -183,7 +183,7 @@ TEST_F(ChecksOnX, TheRefusalsAndTheMendedScreensInThreeLanguages) {
     } languages[] = {{2, "russian"}, {1, "chinese"}, {0, "english"}};
     for (const auto& language : languages) {
         SCOPED_TRACE(language.name);
-        ChooseOnLanguagePage(language.index);
+        Choose(language.index);
         ASSERT_EQ(SystemInfo.language, LangIndexToCode(language.index));
         const std::string prefix = std::string("checks_") + language.name + "_";
         SheetsWithTheirBottomRow(prefix);
