@@ -556,14 +556,15 @@ const Bitmap* ModeIcon(uint32_t status) {
     return nullptr;
 }
 
+// Only the field that has the focus shows its input mode. Drawing never
+// moves the focus: a field left behind that painted itself back into the
+// focus would take the keys typed into the field the user chose.
 void DrawIcon(HWND hwnd, HDC hdc, const SleditData* d) {
-    if (!ShowsSwitchIcon(hwnd) || !(d->status & ST_MODES)) return;
+    if (!ShowsSwitchIcon(hwnd) || !(d->status & ST_MODES) || !(d->status & ST_FOCUS)) return;
     const Bitmap* icon = ModeIcon(d->status);
     if (!icon) return;
     const int w = static_cast<int>(icon->w), h = static_cast<int>(icon->h);
     FillBoxWithBitmap(hdc, ClientW(hwnd) - w, (ClientH(hwnd) - h) / 2, w, h, icon);
-    SetFocusChild(hwnd);
-    SendMessage(hwnd, MSG_SETFOCUS, 0, 0);
 }
 
 void DrawSelected(HWND hwnd, HDC hdc, const SleditData* d, const char* text, int x, int y) {
