@@ -1,7 +1,8 @@
 // A user's hands on the window system, end to end (the whole system with
 // its threads, input posted to the desktop as the event thread posts it):
 // keys typed from field to field land in the field that has the focus and
-// the fields left behind drop their input-mode icon.
+// the fields left behind drop their input-mode icon; an address field
+// takes '.' and Backspace across its parts.
 //
 // Not in a *_threads_test program, for the reasons user_session_test.cpp
 // gives.
@@ -58,6 +59,47 @@ TEST_F(UserInput, KeysLandInTheFieldClickedLastAndTheOthersDropTheirIcon) {
     for (int id : {kName, kAddress})
         EXPECT_EQ(IconStrip(GetDlgItem(d, id)), plain) << id << DumpScreenForTest("left_fields_icons");
     EXPECT_NE(IconStrip(GetDlgItem(d, kSmtp)), plain);
+}
+
+// ---- An address field takes '.' ---------------------------------------------------------
+
+TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
+    constexpr int kAddressField = 101, kOther = 102;
+    StartSession(1);
+    const struct {
+        const char* what;
+        bool enterFirst;
+        const char* keys;
+        const char* address;
+    } cases[] = {
+        {"dots after Enter", true, "10.0.0.5", "10.0.0.5"},
+        {"straight after the click", false, "10.0.0.5", "10.0.0.5"},
+        {"a space as a dot", true, "10 20.30 40", "10.20.30.40"},
+        {"a third digit moves on", true, "1921680.1", "192.168.0.1"},
+        {"a dot in an empty part stays", true, ".7", "7..."},
+        {"Backspace in an empty part goes back with the part selected", true, "192.168\b\b\b\b10.1", "10.1.."},
+    };
+    for (const auto& c : cases) {
+        HWND d = OpenDialog({200, 100, 600, 300},
+                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | IPS_IPV4, 20, 20, 200, 24, kAddressField, "",
+                              0, 0},
+                             {"button", STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON, 20, 80, 100, 28, kOther, "OK",
+                              0, 0}},
+                            NotingDialogProc);
+        ASSERT_NE(d, HWND_INVALID);
+        HWND ip = GetDlgItem(d, kAddressField);
+        const Point at = CentreOf(GetDlgItem(ip, 100));  // the first part
+        Click(at.x, at.y);
+        if (c.enterFirst) Key(28);
+        Type(c.keys);
+        char text[32] = {};
+        SendMessage(ip, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, c.address) << c.what;
+        EXPECT_EQ(ClosesAsked(), 0) << c.what;
+        DestroyMainWindow(d);
+        MainWindowThreadCleanup(d);
+        windows_.pop_back();
+    }
 }
 
 }  // namespace
