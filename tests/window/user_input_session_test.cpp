@@ -2,17 +2,39 @@
 // its threads, input posted to the desktop as the event thread posts it):
 // keys typed from field to field land in the field that has the focus and
 // the fields left behind drop their input-mode icon; an address field
-// takes '.' and Backspace across its parts.
+// takes '.' and Backspace across its parts; quick clicks on controls
+// without a double-click action of their own each count, while lists and
+// edits keep their double click.
 //
 // Not in a *_threads_test program, for the reasons user_session_test.cpp
 // gives.
+#include <algorithm>
+
+#include "combo_probe.h"
 #include "session_fixture.h"
 
 namespace {
 
+int NoteCount(int id, int code) {
+    const std::vector<int> notes = NotesOf(id);
+    return static_cast<int>(std::count(notes.begin(), notes.end(), code));
+}
+
 class UserInput : public SessionTest {
 protected:
     void SetUp() override { ForgetNotes(); }
+
+    // Clicks at one place in quick succession, as the event thread reports
+    // them: every second press within the double-click time comes as a
+    // double click.
+    void QuickClicks(Point at, int count) {
+        for (int i = 0; i < count; ++i) {
+            MoveTo(at.x, at.y);
+            PostInput(i % 2 ? MSG_LBUTTONDBLCLK : MSG_LBUTTONDOWN, KS_LEFTBUTTON, MAKELPARAM_XY(at.x, at.y));
+            Release(at.x, at.y);
+            Settle();
+        }
+    }
 
     // The strip at the right end of a field where its input-mode icon
     // stands.
@@ -100,6 +122,45 @@ TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
         MainWindowThreadCleanup(d);
         windows_.pop_back();
     }
+}
+
+// ---- Every click counts -------------------------------------------------------------------
+
+TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {
+    constexpr int kButton = 101, kCheck = 102, kSpin = 103, kList = 104, kEdit = 105;
+    StartSession(1);
+    HWND d = OpenDialog(
+        {150, 60, 750, 460},
+        {{"button", STYLE_VISIBLE | BS_PUSHBUTTON, 20, 20, 120, 30, kButton, "Press", 0, 0},
+         {"button", STYLE_VISIBLE | BS_AUTOCHECKBOX, 20, 70, 160, 24, kCheck, "Check", 0, 0},
+         {"combobox", STYLE_VISIBLE | CBS_SPINNUMBER | CBS_NOTIFY, 20, 120, 80, 24, kSpin, "", 0, 0},
+         {"listbox", STYLE_VISIBLE | LBS_NOTIFY, 300, 20, 200, 120, kList, "", 0, 0},
+         {"sledit", STYLE_VISIBLE | ES_NOSWITCHICON, 300, 200, 200, 24, kEdit, "one two", 0, 0}},
+        NotingDialogProc);
+    ASSERT_NE(d, HWND_INVALID);
+    HWND spin = GetDlgItem(d, kSpin);
+    SendMessage(spin, CB_SETSPINRANGE, 0, 100);
+    SendMessage(spin, CB_SETSPINVALUE, 0, 0);
+    HWND list = GetDlgItem(d, kList);
+    for (const char* item : {"first", "second"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    Settle();
+
+    QuickClicks(CentreOf(GetDlgItem(d, kButton)), 5);
+    EXPECT_EQ(NoteCount(kButton, BN_CLICKED), 5);
+    QuickClicks(CentreOf(GetDlgItem(d, kCheck)), 5);
+    EXPECT_EQ(NoteCount(kCheck, BN_CLICKED), 5);
+    EXPECT_EQ(SendMessage(GetDlgItem(d, kCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
+    QuickClicks(ComboButtonA(spin), 5);  // the up arrow
+    EXPECT_EQ(SendMessage(spin, CB_GETSPINVALUE, 0, 0), 5);
+
+    // A list and an edit keep their double click.
+    const int rowH = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    int lx = 20, ly = rowH / 2;
+    ClientToScreen(list, &lx, &ly);
+    QuickClicks({lx, ly}, 2);
+    EXPECT_EQ(NoteCount(kList, LBN_DBLCLK), 1);
+    QuickClicks(CentreOf(GetDlgItem(d, kEdit)), 2);
+    EXPECT_EQ(NoteCount(kEdit, EN_DBLCLK), 1);
 }
 
 }  // namespace

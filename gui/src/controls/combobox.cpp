@@ -697,6 +697,11 @@ LRESULT WindowMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LP
         return 0;
     case MSG_GETDLGCODE: return g_comboDlgCode;
     case MSG_MOUSEMOVEIN: return MouseInOut(hwnd, d, wParam, lParam);
+    case MSG_WANTDBLCLK:
+        // Only the simple kind's list and field have a double click of their
+        // own: arrows, the drop-down button and a drop-down's field act on
+        // every press.
+        return kind == 0 ? DefaultControlProc(hwnd, message, wParam, lParam) : 0;
     case MSG_LAYERHIDDEN: return LayerHidden(hwnd, d, wParam, lParam);
     default: *handled = false; return 0;
     }

@@ -784,6 +784,13 @@ LRESULT OwnMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM 
         return (Plain(hwnd) || (hwnd->Style & ES_PASSWORD) || (d->status & SLEDIT_MODE_DIGIT)) ? 0 : 1;
     case MSG_WANTSKB: return ReadOnly(hwnd) ? 0 : 1;
     case MSG_GETINPUTMODE: return GetInputModeMessage(d);
+    case MSG_WANTDBLCLK: {
+        // A double click selects the text; on the mode icon every click steps
+        // the mode.
+        const int x = LOSWORD(lParam), y = HISWORD(lParam);
+        const bool onIcon = g_switchIconShown && !Plain(hwnd) && OnSwitchIcon(hwnd, d, x, y);
+        return wParam == MSG_LBUTTONDBLCLK && !onIcon ? 1 : 0;
+    }
     default: return TextMessage(hwnd, d, message, wParam, lParam, handled);
     }
 }
