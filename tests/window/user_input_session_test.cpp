@@ -2,9 +2,10 @@
 // its threads, input posted to the desktop as the event thread posts it):
 // keys typed from field to field land in the field that has the focus and
 // the fields left behind drop their input-mode icon; an address field
-// takes '.' and Backspace across its parts; quick clicks on controls
-// without a double-click action of their own each count, while lists and
-// edits keep their double click.
+// takes '.' and Backspace across its parts; Esc on an open drop-down closes
+// the list before it reaches the dialog; quick clicks on controls without a
+// double-click action of their own each count, while lists and edits keep
+// their double click.
 //
 // Not in a *_threads_test program, for the reasons user_session_test.cpp
 // gives.
@@ -122,6 +123,53 @@ TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
         MainWindowThreadCleanup(d);
         windows_.pop_back();
     }
+}
+
+// ---- Esc on an open drop-down ------------------------------------------------------------
+
+TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
+    constexpr int kCombo = 101, kDate = 102;
+    StartSession(1);
+    HWND d = OpenDialog({200, 100, 700, 500},
+                        {{"combobox", STYLE_VISIBLE | STYLE_TABSTOP | CBS_DROPDOWNLIST | CBS_NOTIFY, 20, 20, 200, 24,
+                          kCombo, "", 0, 0},
+                         {"combobox", STYLE_VISIBLE | STYLE_TABSTOP | CBS_DATE | CBS_NOTIFY, 260, 20, 200, 24, kDate,
+                          "", 0, 0}},
+                        NotingDialogProc);
+    ASSERT_NE(d, HWND_INVALID);
+    HWND combo = GetDlgItem(d, kCombo);
+    for (const char* item : {"All", "Alarm", "Exception"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    Settle();
+    for (int id : {kCombo, kDate}) {
+        HWND cb = GetDlgItem(d, id);
+        const Point button = ComboButtonA(cb);
+        Click(button.x, button.y);
+        ASSERT_TRUE(DroppedDown(cb)) << id << DumpScreenForTest("dropped");
+        Key(1);
+        Settle();
+        EXPECT_FALSE(DroppedDown(cb)) << id;
+        EXPECT_EQ(ClosesAsked(), 0) << id << ": the first Esc closes the drop-down only";
+        EXPECT_EQ(NoteCount(id, CBN_CLOSEUP), id == kCombo ? 1 : 0) << id;
+        Key(1);
+        Settle();
+        EXPECT_EQ(ClosesAsked(), 1) << id << ": the second Esc acts on the dialog";
+        ForgetNotes();
+    }
+    EXPECT_EQ(TextOf(combo), "Alarm") << "the field keeps its value";
+    // Opened with the mouse, the list takes the arrows and Enter picks.
+    const Point button = ComboButtonA(combo);
+    Click(button.x, button.y);
+    Key(108);  // Down
+    Settle();
+    EXPECT_TRUE(DroppedDown(combo));
+    EXPECT_EQ(TextOf(combo), "Exception");
+    Key(28);
+    Settle();
+    EXPECT_FALSE(DroppedDown(combo));
+    EXPECT_EQ(TextOf(combo), "Exception");
+    EXPECT_EQ(ClosesAsked(), 0);
 }
 
 // ---- Every click counts -------------------------------------------------------------------
