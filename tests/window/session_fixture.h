@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -122,6 +123,12 @@ protected:
     void TearDown() override {
         StopSession();
         if (!savedCwd_.empty()) EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+    }
+
+    // A combo box's items, and the one it shows.
+    static void FillCombo(HWND combo, std::initializer_list<const char*> items, int shown) {
+        for (const char* item : items) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
     }
 
     // The pointer parked where it covers nothing the checks read.

@@ -138,9 +138,7 @@ TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
                         NotingDialogProc);
     ASSERT_NE(d, HWND_INVALID);
     HWND combo = GetDlgItem(d, kCombo);
-    for (const char* item : {"All", "Alarm", "Exception"})
-        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    FillCombo(combo, {"All", "Alarm", "Exception"}, 1);
     Settle();
     for (int id : {kCombo, kDate}) {
         HWND cb = GetDlgItem(d, id);

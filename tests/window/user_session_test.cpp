@@ -100,9 +100,7 @@ TEST_F(UserSession, AnItemPickedWithTheMouseFillsTheFieldAndIsReported) {
                         NotingDialogProc);
     ASSERT_NE(d, HWND_INVALID);
     HWND cb = Control(d, kCombo);
-    for (const char* item : {"first", "second", "third"})
-        SendMessage(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    SendMessage(cb, CB_SETCURSEL, 0, 0);
+    FillCombo(cb, {"first", "second", "third"}, 0);
     Settle();
     ASSERT_EQ(TextOf(cb), "first");
     // Open with a click on the field's arrow, then pick the second row.
