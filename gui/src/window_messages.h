@@ -206,6 +206,14 @@ inline constexpr int MSG_CARETBLINK = 325;
 inline constexpr int MSG_CLOSEALLWINDOWS = 330;
 inline constexpr int MSG_ACTIVITYRESUMED = 331;
 inline constexpr int MSG_DELAYEDNOTIFY = 332;
+// Asked (called directly, on the window's thread) before a double click in
+// a window's client area is delivered: wParam the double-click message
+// (MSG_LBUTTONDBLCLK or MSG_RBUTTONDBLCLK), lParam the point (client
+// coordinates). 1: the window acts on a double click there (a list opens
+// the row, an edit selects). Anything else: the second press is one more
+// click and comes as the button-down. The default procedures ask the child
+// under the point and answer 0 where there is none.
+inline constexpr int MSG_WANTDBLCLK = 333;
 inline constexpr int MSG_WANTIME = 336;
 inline constexpr int MSG_ADD_IME_WINDOW = 337;
 inline constexpr int MSG_REMOVE_IME_WINDOW = 338;

@@ -121,8 +121,10 @@ TEST_F(IpeditTest, FullPartsMoveOnAndBackspaceComesBack) {
 
     SendMessage(ip, MSG_KEYDOWN, K_ENTER, 0);
     EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x99);
+    // Not editing (the dialog keeps the arrows), what is typed still goes
+    // into the part with the focus.
     SendMessage(ip, MSG_KEYDOWN, 7, 0);
-    EXPECT_EQ(Address(ip), "123...") << "not editing: keys do nothing";
+    EXPECT_EQ(Address(ip), "123.6..");
 }
 
 TEST_F(IpeditTest, ArrowsCrossPartsOnlyAtTheirEdges) {

@@ -43,6 +43,7 @@
 #include "gui_engine_seam.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "key_scancodes.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window/window_internal.h"
@@ -404,12 +405,13 @@ void SettleMouse() {
     SettleInput();
 }
 
-void PushButton(uint8_t button, int x, int y) {
+// quick: the press may follow the last one within the double-click time.
+void PushButton(uint8_t button, int x, int y, bool quick = false) {
     // Two clicks within the double-click time would make a double click:
     // the window system's clock is moved on past it instead of waiting.
     auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
-    for (int tries = 0; tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
-    while (tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int tries = 0; !quick && tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
+    while (!quick && tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // Each half settles before the next: a press is handled (a button takes
     // the capture) before its release comes, as with a hand on the mouse.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -591,6 +593,16 @@ void ScreenTest::MoveMouse(int x, int y) {
 }
 
 void ScreenTest::Click(int x, int y) { PushButton(SDL_BUTTON_LEFT, x, y); }
+
+void ScreenTest::ClicksInARow(int x, int y, int count) {
+    MoveMouse(x, y);
+    for (int i = 0; i < count; ++i) PushButton(SDL_BUTTON_LEFT, x, y, i > 0);
+}
+
+void ScreenTest::Type(const std::string& keys) {
+    for (char c : keys)
+        if (const int scancode = ScancodeOf(c)) PressKey(scancode);
+}
 void ScreenTest::RightClick(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y); }
 
 Point ScreenTest::CentreOf(HWND hwnd) {

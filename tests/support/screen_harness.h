@@ -97,6 +97,13 @@ protected:
     void PressKey(int scancode);  // down, then up
     void MoveMouse(int x, int y);
     void Click(int x, int y);       // left button, at a screen position
+    // Clicks at one place in quick succession, each press within the
+    // double-click time of the one before (as a quick hand makes them; Click
+    // keeps its clicks apart).
+    void ClicksInARow(int x, int y, int count);
+    // Each character's key (key_scancodes.h: digits, letters, '.', space,
+    // Backspace as '\b'), pressed and released.
+    void Type(const std::string& keys);
     void RightClick(int x, int y);
     // The centre of a window or control, in screen coordinates.
     static Point CentreOf(HWND hwnd);

@@ -55,6 +55,11 @@ struct Expect {
     LPARAM lParam;
 };
 
+LRESULT TakesDoubleClicks(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_WANTDBLCLK) return 1;
+    return RecordingMainProc(hwnd, message, wParam, lParam);
+}
+
 void ExpectQueue(const std::vector<Message>& got, HWND hwnd, const std::vector<Expect>& want) {
     std::vector<Message> mine;
     for (const Message& m : got)
@@ -81,7 +86,10 @@ TEST_F(DefaultProc, ScreenMouseBecomesClientOrNonClientMessages) {
         {MSG_RBUTTONUP, onCaption, {{MSG_NCRBUTTONUP, HT_CAPTION, onCaption}}},
         {MSG_MOUSEMOVE, inClient,
          {{MSG_SETCURSOR, HT_CLIENT, clientPt}, {MSG_NCMOUSEMOVE, HT_CLIENT, inClient}, {MSG_MOUSEMOVE, 7, clientPt}}},
-        {MSG_LBUTTONDBLCLK, inClient, {{MSG_NCLBUTTONDBLCLK, HT_CLIENT, inClient}, {MSG_LBUTTONDBLCLK, 7, clientPt}}},
+        // A window without a double click of its own (nor a child there
+        // with one) takes the second press as a press.
+        {MSG_LBUTTONDBLCLK, inClient, {{MSG_LBUTTONDOWN, 7, clientPt}}},
+        {MSG_RBUTTONDBLCLK, inClient, {{MSG_RBUTTONDOWN, 7, clientPt}}},
         {MSG_LBUTTONDBLCLK, onCaption, {{MSG_NCLBUTTONDBLCLK, HT_CAPTION, onCaption}}},
         {MSG_MBUTTONUP, inClient, {{MSG_MBUTTONUP, 7, clientPt}}},
         {MSG_MBUTTONUP, onCaption, {}},
@@ -92,6 +100,11 @@ TEST_F(DefaultProc, ScreenMouseBecomesClientOrNonClientMessages) {
         CallWindowProcDirect(main_, c.message + MSG_DT_MOUSEOFF, 7, c.at);
         ExpectQueue(Drain(), main_, c.posted);
     }
+    // One that acts on double clicks gets them as they are.
+    main_->WinProc = TakesDoubleClicks;
+    CallWindowProcDirect(main_, MSG_LBUTTONDBLCLK + MSG_DT_MOUSEOFF, 7, inClient);
+    ExpectQueue(Drain(), main_, {{MSG_NCLBUTTONDBLCLK, HT_CLIENT, inClient}, {MSG_LBUTTONDBLCLK, 7, clientPt}});
+    main_->WinProc = RecordingMainProc;
 }
 
 TEST_F(DefaultProc, ClickOnAChildArrivesInItsCoordinatesAndMovesTheFocus) {

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -27,12 +29,53 @@
 #include "gdi.h"
 #include "graphics.h"
 #include "gui_state.h"
+#include "key_scancodes.h"
 #include "temp_dir.h"
 #include "text.h"
 #include "window.h"
 #include "window/ime_internal.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
+
+// What the controls of a dialog made with NotingDialogProc told it (the id
+// and code of each MSG_COMMAND), and how often it was asked to close, which
+// it does not do (Esc with no cancel button asks that).
+inline std::mutex g_dialogNotesLock;
+inline std::vector<std::pair<int, int>> g_dialogNotes;
+inline int g_dialogCloses = 0;
+
+inline LRESULT NotingDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_COMMAND) {
+        std::lock_guard<std::mutex> lock(g_dialogNotesLock);
+        g_dialogNotes.emplace_back(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
+    }
+    if (message == MSG_CLOSE) {
+        std::lock_guard<std::mutex> lock(g_dialogNotesLock);
+        ++g_dialogCloses;
+        return 0;
+    }
+    return DefaultDialogProc(hwnd, message, wParam, lParam);
+}
+
+// The codes control id told the dialog, in order.
+inline std::vector<int> NotesOf(int id) {
+    std::lock_guard<std::mutex> lock(g_dialogNotesLock);
+    std::vector<int> out;
+    for (const auto& [from, code] : g_dialogNotes)
+        if (from == id) out.push_back(code);
+    return out;
+}
+
+inline int ClosesAsked() {
+    std::lock_guard<std::mutex> lock(g_dialogNotesLock);
+    return g_dialogCloses;
+}
+
+inline void ForgetNotes() {
+    std::lock_guard<std::mutex> lock(g_dialogNotesLock);
+    g_dialogNotes.clear();
+    g_dialogCloses = 0;
+}
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -80,6 +123,19 @@ protected:
     void TearDown() override {
         StopSession();
         if (!savedCwd_.empty()) EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+    }
+
+    // A combo box's items, and the one it shows.
+    static void FillCombo(HWND combo, std::initializer_list<const char*> items, int shown) {
+        for (const char* item : items) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    }
+
+    // The pointer parked where it covers nothing the checks read.
+    void ParkPointer() {
+        SetCursorPos(1020, 760);
+        MoveTo(1020, 760);
+        Settle();
     }
 
     // Both input helpers on their threads, as the live view starts them.
@@ -132,13 +188,10 @@ protected:
         PostInput(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
         PostInput(MSG_KEYUP, static_cast<WPARAM>(scancode), status);
     }
-    // Letters a..z and digits as their scan codes on the US keyboard.
+    // Keys as their scan codes on the US keyboard (key_scancodes.h).
     void Type(const std::string& keys) {
-        static const char kRows[][11] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
-        static const int kFirst[] = {2, 16, 30, 44};
         for (char c : keys) {
-            for (int r = 0; r < 4; ++r)
-                if (const char* at = std::strchr(kRows[r], c)) Key(kFirst[r] + static_cast<int>(at - kRows[r]));
+            if (const int scancode = ScancodeOf(c)) Key(scancode);
             Settle();
         }
     }

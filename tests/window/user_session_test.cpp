@@ -13,8 +13,6 @@
 // copies the frame buffer without a lock, host_window.h; the desktop thread
 // sets the visible bit of the helpers' windows that their threads read).
 // The queues' own threaded tests run under it.
-#include <mutex>
-
 #include "controls/combobox_internal.h"
 #include "session_fixture.h"
 
@@ -22,41 +20,11 @@ namespace {
 
 constexpr int kEdit = 101, kCombo = 102, kButton = 103, kOther = 104;
 
-// What the dialog's controls told it.
-std::mutex g_notesLock;
-std::vector<std::pair<int, int>> g_notes;  // id, code
-
-LRESULT RecordingDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_COMMAND) {
-        std::lock_guard<std::mutex> lock(g_notesLock);
-        g_notes.emplace_back(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
-    }
-    return DefaultDialogProc(hwnd, message, wParam, lParam);
-}
-
-std::vector<int> NotesOf(int id) {
-    std::lock_guard<std::mutex> lock(g_notesLock);
-    std::vector<int> out;
-    for (const auto& [from, code] : g_notes)
-        if (from == id) out.push_back(code);
-    return out;
-}
-
 class UserSession : public SessionTest {
 protected:
-    void SetUp() override {
-        std::lock_guard<std::mutex> lock(g_notesLock);
-        g_notes.clear();
-    }
+    void SetUp() override { ForgetNotes(); }
 
     HWND Control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
-
-    // The pointer parked where it covers nothing the checks read.
-    void ParkPointer() {
-        SetCursorPos(1020, 760);
-        MoveTo(1020, 760);
-        Settle();
-    }
 };
 
 // ---- The soft keyboard follows a click ------------------------------------------
@@ -129,12 +97,10 @@ TEST_F(UserSession, AnItemPickedWithTheMouseFillsTheFieldAndIsReported) {
     HWND d = OpenDialog({200, 100, 600, 400},
                         {{"combobox", STYLE_VISIBLE | CBS_DROPDOWNLIST | CBS_NOTIFY, 20, 20, 200, 28, kCombo, "", 0,
                           0}},
-                        RecordingDialogProc);
+                        NotingDialogProc);
     ASSERT_NE(d, HWND_INVALID);
     HWND cb = Control(d, kCombo);
-    for (const char* item : {"first", "second", "third"})
-        SendMessage(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    SendMessage(cb, CB_SETCURSEL, 0, 0);
+    FillCombo(cb, {"first", "second", "third"}, 0);
     Settle();
     ASSERT_EQ(TextOf(cb), "first");
     // Open with a click on the field's arrow, then pick the second row.
@@ -166,7 +132,7 @@ TEST_F(UserSession, APushButtonShowsItsPressAndTakesAClickQueuedWhole) {
                         {{"button", STYLE_VISIBLE | BS_PUSHBUTTON | BS_NOTIFY, 20, 20, 120, 30, kButton, "Press", 0,
                           0},
                          {"button", STYLE_VISIBLE | BS_PUSHBUTTON, 200, 20, 120, 30, kOther, "Other", 0, 0}},
-                        RecordingDialogProc);
+                        NotingDialogProc);
     ASSERT_NE(d, HWND_INVALID);
     HWND b = Control(d, kButton);
     const Rect rc = ScreenRectOf(b);
@@ -199,10 +165,7 @@ TEST_F(UserSession, APushButtonShowsItsPressAndTakesAClickQueuedWhole) {
 
     // Press and release queued together, before the button can take the
     // capture: still one click.
-    {
-        std::lock_guard<std::mutex> lock(g_notesLock);
-        g_notes.clear();
-    }
+    ForgetNotes();
     Press(at.x, at.y);
     Release(at.x, at.y);
     Settle();

@@ -454,6 +454,15 @@ void Toggle(HWND hwnd, ComboBoxData* d) {
 
 // ---- Focus ----
 
+// While its list or calendar is open the combo box takes every key, however
+// it was opened: Esc and the arrows belong to the drop-down, not to the
+// dialog (which would close or leave the screen under the open list).
+LRESULT DlgCode(HWND hwnd, const ComboBoxData* d) {
+    const int kind = CbKind(hwnd);
+    if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) return g_comboDlgCode | CB_DLGC_LIST;
+    return g_comboDlgCode;
+}
+
 LRESULT KillFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
     g_comboDlgCode = CB_DLGC_NORMAL;
     const int kind = CbKind(hwnd);
@@ -575,6 +584,11 @@ LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) 
             if (d->list) SetFocusChild(d->list);
             d->state |= CB_STATE_DROPPED;
             CbNotify(hwnd, CBN_DROPDOWN);
+        } else if (d->list && GetFocusChild(hwnd) != d->list) {
+            // Opened with the mouse: the field kept the focus, and the
+            // arrows move in the open list.
+            SendMessage(d->list, MSG_KEYDOWN, scancode, lParam);
+            return 0;
         }
         break;
     default: break;
@@ -705,8 +719,13 @@ LRESULT WindowMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LP
         for (HWND child : {d->edit, d->list, d->calendar})
             if (child) SetWindowFont(child, GetWindowFont(hwnd));
         return 0;
-    case MSG_GETDLGCODE: return g_comboDlgCode;
+    case MSG_GETDLGCODE: return DlgCode(hwnd, d);
     case MSG_MOUSEMOVEIN: return MouseInOut(hwnd, d, wParam, lParam);
+    case MSG_WANTDBLCLK:
+        // Only the simple kind's list and field have a double click of their
+        // own: arrows, the drop-down button and a drop-down's field act on
+        // every press.
+        return kind == 0 ? DefaultControlProc(hwnd, message, wParam, lParam) : 0;
     case MSG_LAYERHIDDEN: return LayerHidden(hwnd, d, wParam, lParam);
     default: *handled = false; return 0;
     }

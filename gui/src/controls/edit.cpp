@@ -451,6 +451,7 @@ LRESULT EditControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_LBUTTONDOWN: ClickAt(hwnd, static_cast<int16_t>(lParam & 0xFFFF)); break;
     case MSG_LBUTTONUP: Notify(hwnd, EN_CLICKED); break;
     case MSG_LBUTTONDBLCLK: Notify(hwnd, EN_DBLCLK); break;
+    case MSG_WANTDBLCLK: return wParam == MSG_LBUTTONDBLCLK;
     case MSG_SETCURSOR:
         if (hwnd->Style & STYLE_DISABLED) {
             SetCursorEx(GetSystemCursor(0), FALSE);

@@ -34,6 +34,8 @@ enum : int {
     SC_ESC = 1,
     SC_BACKSPACE = 14,
     SC_ENTER = 28,
+    SC_DOT = 52,
+    SC_SPACE = 57,
     SC_LEFT = 105,
     SC_RIGHT = 106,
     SC_SWITCH = 154,
@@ -430,12 +432,21 @@ void StepFocus(HWND hwnd, int step) {
     ShowCaret(Focused(hwnd));
 }
 
+// The keys that type into a part. '.' and space after a number move on to
+// the next number: the part takes them as characters and decides.
 bool TypedKey(HWND hwnd, int scancode) {
     if ((scancode >= 2 && scancode <= 11) || scancode == SC_BACKSPACE) return true;
+    if (IsIpv4(hwnd)) return scancode == SC_DOT || scancode == SC_SPACE;
     if (!IsMac(hwnd)) return false;
     for (int hex : {30, 48, 46, 32, 18, 33})
         if (scancode == hex) return true;
     return false;
+}
+
+void TypeIntoPart(HWND part, int scancode, LPARAM status) {
+    WORD ch = 0;
+    TranslateKeyMsgToChar(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status, &ch);
+    SendMessage(part, MSG_CHAR, ch & 0xFF, status);
 }
 
 LRESULT PartKeyDown(HWND hwnd, int scancode, LPARAM status) {
@@ -459,9 +470,7 @@ LRESULT PartKeyDown(HWND hwnd, int scancode, LPARAM status) {
             }
         }
     } else if (TypedKey(hwnd, scancode)) {
-        WORD ch = 0;
-        TranslateKeyMsgToChar(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status, &ch);
-        SendMessage(part, MSG_CHAR, ch & 0xFF, status);
+        TypeIntoPart(part, scancode, status);
         return 0;
     }
     SendMessage(part, MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
@@ -502,7 +511,11 @@ LRESULT KeyDown(HWND hwnd, int scancode, LPARAM status) {
         break;
     default: break;
     }
-    return Editing() ? PartKeyDown(hwnd, scancode, status) : 0;
+    if (Editing()) return PartKeyDown(hwnd, scancode, status);
+    // Before Enter the arrows stay the dialog's, but what is typed still
+    // goes into the part that has the focus, as it does in any field.
+    if (TypedKey(hwnd, scancode)) TypeIntoPart(Focused(hwnd), scancode, status);
+    return 0;
 }
 
 // ---- Notifications and painting ----

@@ -437,6 +437,9 @@ int LbViewMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, LRESULT*
     switch (message) {
     case MSG_LBUTTONDOWN: Click(hwnd, d, PointOf(lParam)); return 0;
     case MSG_LBUTTONDBLCLK: LbNotify(hwnd, LBN_DBLCLK); return 0;
+    case MSG_WANTDBLCLK:
+        *result = wParam == MSG_LBUTTONDBLCLK;
+        return 1;
     case MSG_MOUSEMOVE: Track(hwnd, d, PointOf(lParam)); return 0;
     case MSG_MBUTTONDOWN:
     case MSG_MBUTTONUP:

@@ -344,6 +344,9 @@ LRESULT LvInput(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM l
     case MSG_LBUTTONDBLCLK:
         if (EnabledRowAt(d, PointOf(lParam))) Notify(hwnd, LVN_ITEMDBCLK, 0);
         break;
+    case MSG_WANTDBLCLK:
+        *handled = true;
+        return wParam == MSG_LBUTTONDBLCLK && EnabledRowAt(d, PointOf(lParam)) ? 1 : 0;
     case MSG_RBUTTONDOWN:
     case MSG_RBUTTONUP: ReportRight(hwnd, d, message, wParam, lParam); break;
     case LVM_SETCARETPOS:

@@ -377,6 +377,12 @@ LRESULT MonthCalendarProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) 
         if (McInRect(l.grid, x, y)) Notify(hwnd, MCN_DBLCLK);
         break;
     }
+    case MSG_WANTDBLCLK: {
+        // A day is picked twice; the arrows step once for every press.
+        McLayoutRects l;
+        McLayout(hwnd, d, &l);
+        return wParam == MSG_LBUTTONDBLCLK && McInRect(l.grid, x, y) ? 1 : 0;
+    }
     case MSG_KEYDOWN:
         if (wParam == SC_ENTER)
             g_mcDlgCode ^= DLGC_TAKES_ALL;

@@ -556,14 +556,15 @@ const Bitmap* ModeIcon(uint32_t status) {
     return nullptr;
 }
 
+// Only the field that has the focus shows its input mode. Drawing never
+// moves the focus: a field left behind that painted itself back into the
+// focus would take the keys typed into the field the user chose.
 void DrawIcon(HWND hwnd, HDC hdc, const SleditData* d) {
-    if (!ShowsSwitchIcon(hwnd) || !(d->status & ST_MODES)) return;
+    if (!ShowsSwitchIcon(hwnd) || !(d->status & ST_MODES) || !(d->status & ST_FOCUS)) return;
     const Bitmap* icon = ModeIcon(d->status);
     if (!icon) return;
     const int w = static_cast<int>(icon->w), h = static_cast<int>(icon->h);
     FillBoxWithBitmap(hdc, ClientW(hwnd) - w, (ClientH(hwnd) - h) / 2, w, h, icon);
-    SetFocusChild(hwnd);
-    SendMessage(hwnd, MSG_SETFOCUS, 0, 0);
 }
 
 void DrawSelected(HWND hwnd, HDC hdc, const SleditData* d, const char* text, int x, int y) {
@@ -783,6 +784,13 @@ LRESULT OwnMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM 
         return (Plain(hwnd) || (hwnd->Style & ES_PASSWORD) || (d->status & SLEDIT_MODE_DIGIT)) ? 0 : 1;
     case MSG_WANTSKB: return ReadOnly(hwnd) ? 0 : 1;
     case MSG_GETINPUTMODE: return GetInputModeMessage(d);
+    case MSG_WANTDBLCLK: {
+        // A double click selects the text; on the mode icon every click steps
+        // the mode.
+        const int x = LOSWORD(lParam), y = HISWORD(lParam);
+        const bool onIcon = g_switchIconShown && !Plain(hwnd) && OnSwitchIcon(hwnd, d, x, y);
+        return wParam == MSG_LBUTTONDBLCLK && !onIcon ? 1 : 0;
+    }
     default: return TextMessage(hwnd, d, message, wParam, lParam, handled);
     }
 }

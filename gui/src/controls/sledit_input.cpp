@@ -381,7 +381,10 @@ void FocusLost(HWND hwnd, SleditData* d) {
         d->selStart = d->selEnd = d->caret;
         repaint = true;
     }
-    if (g_switchIconShown) {
+    // The mode goes with the focus, whatever the module's flag says: a click
+    // on another field clears the flag before this field hears that it
+    // lost the focus, and a field that kept its mode would keep its icon.
+    if (g_switchIconShown || (d->status & ST_MODES)) {
         g_switchIconShown = 0;
         d->status &= ~ST_MODES;
         Layout(hwnd, d, false);

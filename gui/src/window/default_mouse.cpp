@@ -43,6 +43,16 @@ void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostMessage(w, me
 
 // ---- Screen coordinates to client and non-client messages ----
 
+bool IsDoubleClick(int message) { return message == MSG_LBUTTONDBLCLK || message == MSG_RBUTTONDBLCLK; }
+
+// A second press within the double-click time is a double click only where
+// the window (or the control there) does something with one; anywhere else
+// (a spin arrow, a button, a check box, a key of the soft keyboard) it is
+// one more click.
+bool WantsDoubleClick(HWND hwnd, int message, LPARAM clientPt) {
+    return CallWindowProcDirect(hwnd, MSG_WANTDBLCLK, static_cast<WPARAM>(message), clientPt) == 1;
+}
+
 LRESULT ScreenMouse(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     const int x = LOSWORD(lParam), y = HISWORD(lParam);
     const int cx = x - hwnd->Client.left, cy = y - hwnd->Client.top;
@@ -50,10 +60,12 @@ LRESULT ScreenMouse(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     // the child lies there; the routing asks the child again.
     int code = HT_CLIENT;
     if (!ChildAtPoint(hwnd, cx, cy, nullptr)) code = AskHitTest(hwnd, x, y);
-    const int client = message - MSG_DT_MOUSEOFF;
-    const int nonClient = client + MSG_NCMOUSEOFF;
+    int client = message - MSG_DT_MOUSEOFF;
     const LPARAM clientPt = MAKELPARAM_XY(cx, cy);
     const bool inClient = code == HT_CLIENT;
+    if (inClient && IsDoubleClick(client) && !WantsDoubleClick(hwnd, client, clientPt))
+        client -= MSG_LBUTTONDBLCLK - MSG_LBUTTONDOWN;
+    const int nonClient = client + MSG_NCMOUSEOFF;
     switch (client) {
     case MSG_LBUTTONDOWN:
     case MSG_LBUTTONUP:
@@ -392,6 +404,16 @@ HWND ChildAtPoint(HWND hwnd, int x, int y, int* code) {
         return c;
     }
     return nullptr;
+}
+
+LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam) {
+    const int x = LOSWORD(lParam), y = HISWORD(lParam);
+    int code = 0;
+    HWND child = ChildAtPoint(hwnd, x, y, &code);
+    // A control's scroll bar takes every press as a press.
+    if (!child || code != HT_CLIENT || (child->Style & STYLE_DISABLED)) return 0;
+    const LPARAM childPt = MAKELPARAM_XY(x - child->Client.left, y - child->Client.top);
+    return CallWindowProcDirect(child, MSG_WANTDBLCLK, message, childPt) == 1 ? 1 : 0;
 }
 
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {

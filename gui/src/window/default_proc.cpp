@@ -351,6 +351,7 @@ LRESULT DefaultMainWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam)
         return PaintMessage(hwnd, message, wParam, lParam);
     if (message >= MSG_FIRSTCOMMANDMSG && message <= MSG_LASTCOMMANDMSG)
         return TextMessage(hwnd, message, wParam, lParam);
+    if (message == MSG_WANTDBLCLK) return DefaultDoubleClickAnswer(hwnd, wParam, lParam);
     if (message >= MSG_FIRSTSYSTEMMSG && message <= MSG_LASTSYSTEMMSG) return SystemMessage(hwnd, message);
     return 0;
 }

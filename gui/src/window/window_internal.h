@@ -247,6 +247,9 @@ extern int g_ncButtonDown;
 extern int g_ncButtonCurrent;
 // The mouse messages of the default main-window procedure (1..17, 225..233).
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// The default answer to MSG_WANTDBLCLK: the answer of the child under the
+// point, 0 where there is none.
+LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam);
 
 // ---- Neighbours of the default procedures (scrollbar.cpp, the text output, sledit.cpp) ----
 // Scroll bars (scrollbar.cpp): their rectangles in the coordinates of Rect,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "combo_probe.h"
 #include "record_fixture.h"
 #include "record_schedule_page.h"
 #include "record_set_sheet.h"
@@ -194,6 +195,22 @@ TEST_F(ScheduleTest, AnHourOf24LimitsItsMinuteToZero) {
             SendDlgItemMessage(edit, IDC_SEGMENT_FIRST_SPIN + 3, CB_GETSPINRANGE, reinterpret_cast<WPARAM>(&lo),
                                reinterpret_cast<LPARAM>(&hi));
             EXPECT_EQ(hi, 0);
+            SendMessage(edit, MSG_COMMAND, IDCANCEL, 0);
+        });
+    });
+}
+
+// Quick clicks on an hour's arrows each step it, as slow ones do.
+TEST_F(ScheduleTest, EveryQuickClickOnAnHourArrowSteps) {
+    OnSchedulePage([&](HWND page) {
+        InEditDialog(page, [&](HWND edit) {
+            HWND hour = GetDlgItem(edit, IDC_SEGMENT_FIRST_SPIN);
+            SendMessage(hour, CB_SETSPINVALUE, 3, 0);
+            const Point up = ComboButtonA(hour), down = ComboButtonB(hour);
+            ClicksInARow(up.x, up.y, 5);
+            EXPECT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN), 8);
+            ClicksInARow(down.x, down.y, 4);
+            EXPECT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN), 4);
             SendMessage(edit, MSG_COMMAND, IDCANCEL, 0);
         });
     });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app_messages.h"
+#include "combo_probe.h"
 #include "ipc_compress_ability.h"
 #include "record_advanced_page.h"
 #include "record_fixture.h"
@@ -63,6 +64,22 @@ protected:
     }
     bool PreviewsRestarted() { return std::exchange(s_previewStops, 0) > 0; }
 };
+
+// Esc on an open list of the sheet closes the list only; the sheet goes
+// with the next Esc.
+TEST_F(StreamTest, EscClosesAnOpenListBeforeTheSheet) {
+    OnPage(0, [&](HWND page, HWND dialog) {
+        HWND combo = GetDlgItem(page, IDC_STREAM_RESOLUTION);
+        const Point button = ComboButtonA(combo);
+        ScreenTest::Click(button.x, button.y);
+        ASSERT_TRUE(DroppedDown(combo));
+        PressKey(KEY_ESC);
+        ASSERT_TRUE(IsWindow(dialog)) << "the first Esc closed the sheet";
+        EXPECT_FALSE(DroppedDown(combo));
+        PressKey(KEY_ESC);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+}
 
 TEST_F(StreamTest, ATypedBitRateMustLieBetween32AndTheEnginesMaximum) {
     const int max = EngineGetMaxBitrate(1, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "busy_cursor.h"
+#include "combo_probe.h"
 #include "control.h"
 #include "gdi.h"
 #include "log_fixture.h"
@@ -236,6 +237,28 @@ TEST_F(LogSearchTest, PaintsItsLabelsAndTheBottomBand) {
         EXPECT_GT(white, 10);
         SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
+}
+
+// Esc while a drop-down is open closes the list (or the calendar) and
+// leaves the dialog with what was changed; the next Esc closes the dialog.
+TEST_F(LogSearchTest, EscClosesAnOpenDropDownBeforeTheDialog) {
+    for (int id : {IDC_LOG_MAJOR_TYPE, IDC_SEARCH_START_DATE}) {
+        SCOPED_TRACE(id);
+        RunModal([&] { return OpenLogSearchDialog(Host()); }, [&](HWND dialog) {
+            SetSpin(dialog, IDC_SEARCH_START_HOUR, 5);
+            HWND combo = GetDlgItem(dialog, id);
+            const Point button = ComboButtonA(combo);
+            Click(button.x, button.y);
+            ASSERT_TRUE(DroppedDown(combo));
+            PressKey(KEY_ESC);
+            ASSERT_TRUE(IsWindow(dialog)) << "the first Esc closed the dialog";
+            EXPECT_FALSE(DroppedDown(combo));
+            EXPECT_EQ(SendDlgItemMessage(dialog, IDC_SEARCH_START_HOUR, CB_GETSPINVALUE, 0, 0), 5);
+            PressKey(KEY_ESC);
+            EXPECT_FALSE(IsWindow(dialog));
+        });
+        EXPECT_EQ(GetLogSearchWindow(), HWND_INVALID);
+    }
 }
 
 TEST(LogSearchLayout, EveryRecordTheLogScreensLookUpIsThere) {

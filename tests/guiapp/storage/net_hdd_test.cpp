@@ -37,6 +37,24 @@ protected:
     static std::string Num(int n) { return Caption("netset", "nethdd_num") + " " + std::to_string(n); }
 };
 
+// The server's address typed as a user types it: Enter, then the numbers
+// with their dots; or straight after a click on the field.
+TEST_F(NetHddTest, TheServerTakesAnAddressTypedWithItsDots) {
+    for (bool enterFirst : {true, false}) {
+        SCOPED_TRACE(enterFirst ? "Enter first" : "typed after the click");
+        Open([&](HWND dialog) {
+            const Point first = CentreOf(GetDlgItem(GetDlgItem(dialog, IDC_NETHDD_ADDRESS), 100));
+            Click(first.x, first.y);
+            if (enterFirst) PressKey(KEY_ENTER);
+            Type("10.0.0.5");
+            char text[32] = {};
+            GetDlgItemText(dialog, IDC_NETHDD_ADDRESS, text, sizeof text);
+            EXPECT_STREQ(text, "10.0.0.5");
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+}
+
 TEST_F(NetHddTest, TheEntryBoxOffersTheFreeEntries) {
     Open([&](HWND dialog) {
         EXPECT_EQ(Entries(dialog).size(), 8u);

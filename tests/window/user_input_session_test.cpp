@@ -1,0 +1,212 @@
+// A user's hands on the window system, end to end (the whole system with
+// its threads, input posted to the desktop as the event thread posts it):
+// keys typed from field to field land in the field that has the focus and
+// the fields left behind drop their input-mode icon; an address field
+// takes '.' and Backspace across its parts; Esc on an open drop-down closes
+// the list before it reaches the dialog; quick clicks on controls without a
+// double-click action of their own each count, while lists and edits keep
+// their double click.
+//
+// Not in a *_threads_test program, for the reasons user_session_test.cpp
+// gives.
+#include <algorithm>
+
+#include "combo_probe.h"
+#include "session_fixture.h"
+
+namespace {
+
+int NoteCount(int id, int code) {
+    const std::vector<int> notes = NotesOf(id);
+    return static_cast<int>(std::count(notes.begin(), notes.end(), code));
+}
+
+class UserInput : public SessionTest {
+protected:
+    void SetUp() override { ForgetNotes(); }
+
+    // Clicks at one place in quick succession, as the event thread reports
+    // them: every second press within the double-click time comes as a
+    // double click.
+    void QuickClicks(Point at, int count) {
+        for (int i = 0; i < count; ++i) {
+            MoveTo(at.x, at.y);
+            PostInput(i % 2 ? MSG_LBUTTONDBLCLK : MSG_LBUTTONDOWN, KS_LEFTBUTTON, MAKELPARAM_XY(at.x, at.y));
+            Release(at.x, at.y);
+            Settle();
+        }
+    }
+
+    // The strip at the right end of a field where its input-mode icon
+    // stands.
+    static std::vector<uint32_t> IconStrip(HWND edit) {
+        const Rect rc = ScreenRectOf(edit);
+        return FrameRect({rc.right - 16, rc.top + 2, rc.right - 1, rc.bottom - 2});
+    }
+};
+
+// ---- Keys go to the focused field only -----------------------------------------------
+
+TEST_F(UserInput, KeysLandInTheFieldClickedLastAndTheOthersDropTheirIcon) {
+    constexpr int kSmtp = 101, kName = 102, kAddress = 103, kUntouched = 104;
+    StartSession(1);
+    StartInputHelpers();
+    auto field = [](int y, int id) {
+        return ControlTemplate{"sledit", STYLE_VISIBLE | STYLE_TABSTOP, 20, y, 200, 24, id, "", 0, 0};
+    };
+    HWND d = OpenDialog({150, 60, 650, 400},
+                        {field(20, kSmtp), field(56, kName), field(92, kAddress), field(128, kUntouched)},
+                        NotingDialogProc);
+    ASSERT_NE(d, HWND_INVALID);
+    const struct {
+        int id;
+        const char* keys;
+    } steps[] = {{kSmtp, "abc"}, {kName, "def"}, {kAddress, "ghi"}, {kSmtp, "jkl"}};
+    for (const auto& s : steps) {
+        const Point at = CentreOf(GetDlgItem(d, s.id));
+        Click(at.x, at.y);
+        ASSERT_EQ(GetFocusChild(d), GetDlgItem(d, s.id));
+        Type(s.keys);
+        EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, s.id)) << "after typing " << s.keys;
+    }
+    EXPECT_EQ(TextOf(GetDlgItem(d, kSmtp)), "abcjkl");
+    EXPECT_EQ(TextOf(GetDlgItem(d, kName)), "def");
+    EXPECT_EQ(TextOf(GetDlgItem(d, kAddress)), "ghi");
+    EXPECT_EQ(TextOf(GetDlgItem(d, kUntouched)), "");
+    // Only the field with the focus shows an input mode and its icon.
+    for (int id : {kName, kAddress})
+        EXPECT_EQ(SendMessage(GetDlgItem(d, id), MSG_GETINPUTMODE, 0, 0), 0) << id;
+    EXPECT_NE(SendMessage(GetDlgItem(d, kSmtp), MSG_GETINPUTMODE, 0, 0), 0);
+    ParkPointer();
+    const std::vector<uint32_t> plain = IconStrip(GetDlgItem(d, kUntouched));
+    for (int id : {kName, kAddress})
+        EXPECT_EQ(IconStrip(GetDlgItem(d, id)), plain) << id << DumpScreenForTest("left_fields_icons");
+    EXPECT_NE(IconStrip(GetDlgItem(d, kSmtp)), plain);
+}
+
+// ---- An address field takes '.' ---------------------------------------------------------
+
+TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
+    constexpr int kAddressField = 101, kOther = 102;
+    StartSession(1);
+    const struct {
+        const char* what;
+        bool enterFirst;
+        const char* keys;
+        const char* address;
+    } cases[] = {
+        {"dots after Enter", true, "10.0.0.5", "10.0.0.5"},
+        {"straight after the click", false, "10.0.0.5", "10.0.0.5"},
+        {"a space as a dot", true, "10 20.30 40", "10.20.30.40"},
+        {"a third digit moves on", true, "1921680.1", "192.168.0.1"},
+        {"a dot in an empty part stays", true, ".7", "7..."},
+        {"Backspace in an empty part goes back with the part selected", true, "192.168\b\b\b\b10.1", "10.1.."},
+    };
+    for (const auto& c : cases) {
+        HWND d = OpenDialog({200, 100, 600, 300},
+                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | IPS_IPV4, 20, 20, 200, 24, kAddressField, "",
+                              0, 0},
+                             {"button", STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON, 20, 80, 100, 28, kOther, "OK",
+                              0, 0}},
+                            NotingDialogProc);
+        ASSERT_NE(d, HWND_INVALID);
+        HWND ip = GetDlgItem(d, kAddressField);
+        const Point at = CentreOf(GetDlgItem(ip, 100));  // the first part
+        Click(at.x, at.y);
+        if (c.enterFirst) Key(28);
+        Type(c.keys);
+        char text[32] = {};
+        SendMessage(ip, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, c.address) << c.what;
+        EXPECT_EQ(ClosesAsked(), 0) << c.what;
+        DestroyMainWindow(d);
+        MainWindowThreadCleanup(d);
+        windows_.pop_back();
+    }
+}
+
+// ---- Esc on an open drop-down ------------------------------------------------------------
+
+TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
+    constexpr int kCombo = 101, kDate = 102;
+    StartSession(1);
+    HWND d = OpenDialog({200, 100, 700, 500},
+                        {{"combobox", STYLE_VISIBLE | STYLE_TABSTOP | CBS_DROPDOWNLIST | CBS_NOTIFY, 20, 20, 200, 24,
+                          kCombo, "", 0, 0},
+                         {"combobox", STYLE_VISIBLE | STYLE_TABSTOP | CBS_DATE | CBS_NOTIFY, 260, 20, 200, 24, kDate,
+                          "", 0, 0}},
+                        NotingDialogProc);
+    ASSERT_NE(d, HWND_INVALID);
+    HWND combo = GetDlgItem(d, kCombo);
+    FillCombo(combo, {"All", "Alarm", "Exception"}, 1);
+    Settle();
+    for (int id : {kCombo, kDate}) {
+        HWND cb = GetDlgItem(d, id);
+        const Point button = ComboButtonA(cb);
+        Click(button.x, button.y);
+        ASSERT_TRUE(DroppedDown(cb)) << id << DumpScreenForTest("dropped");
+        Key(1);
+        Settle();
+        EXPECT_FALSE(DroppedDown(cb)) << id;
+        EXPECT_EQ(ClosesAsked(), 0) << id << ": the first Esc closes the drop-down only";
+        EXPECT_EQ(NoteCount(id, CBN_CLOSEUP), id == kCombo ? 1 : 0) << id;
+        Key(1);
+        Settle();
+        EXPECT_EQ(ClosesAsked(), 1) << id << ": the second Esc acts on the dialog";
+        ForgetNotes();
+    }
+    EXPECT_EQ(TextOf(combo), "Alarm") << "the field keeps its value";
+    // Opened with the mouse, the list takes the arrows and Enter picks.
+    const Point button = ComboButtonA(combo);
+    Click(button.x, button.y);
+    Key(108);  // Down
+    Settle();
+    EXPECT_TRUE(DroppedDown(combo));
+    EXPECT_EQ(TextOf(combo), "Exception");
+    Key(28);
+    Settle();
+    EXPECT_FALSE(DroppedDown(combo));
+    EXPECT_EQ(TextOf(combo), "Exception");
+    EXPECT_EQ(ClosesAsked(), 0);
+}
+
+// ---- Every click counts -------------------------------------------------------------------
+
+TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {
+    constexpr int kButton = 101, kCheck = 102, kSpin = 103, kList = 104, kEdit = 105;
+    StartSession(1);
+    HWND d = OpenDialog(
+        {150, 60, 750, 460},
+        {{"button", STYLE_VISIBLE | BS_PUSHBUTTON, 20, 20, 120, 30, kButton, "Press", 0, 0},
+         {"button", STYLE_VISIBLE | BS_AUTOCHECKBOX, 20, 70, 160, 24, kCheck, "Check", 0, 0},
+         {"combobox", STYLE_VISIBLE | CBS_SPINNUMBER | CBS_NOTIFY, 20, 120, 80, 24, kSpin, "", 0, 0},
+         {"listbox", STYLE_VISIBLE | LBS_NOTIFY, 300, 20, 200, 120, kList, "", 0, 0},
+         {"sledit", STYLE_VISIBLE | ES_NOSWITCHICON, 300, 200, 200, 24, kEdit, "one two", 0, 0}},
+        NotingDialogProc);
+    ASSERT_NE(d, HWND_INVALID);
+    HWND spin = GetDlgItem(d, kSpin);
+    SendMessage(spin, CB_SETSPINRANGE, 0, 100);
+    SendMessage(spin, CB_SETSPINVALUE, 0, 0);
+    HWND list = GetDlgItem(d, kList);
+    for (const char* item : {"first", "second"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    Settle();
+
+    QuickClicks(CentreOf(GetDlgItem(d, kButton)), 5);
+    EXPECT_EQ(NoteCount(kButton, BN_CLICKED), 5);
+    QuickClicks(CentreOf(GetDlgItem(d, kCheck)), 5);
+    EXPECT_EQ(NoteCount(kCheck, BN_CLICKED), 5);
+    EXPECT_EQ(SendMessage(GetDlgItem(d, kCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
+    QuickClicks(ComboButtonA(spin), 5);  // the up arrow
+    EXPECT_EQ(SendMessage(spin, CB_GETSPINVALUE, 0, 0), 5);
+
+    // A list and an edit keep their double click.
+    const int rowH = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    int lx = 20, ly = rowH / 2;
+    ClientToScreen(list, &lx, &ly);
+    QuickClicks({lx, ly}, 2);
+    EXPECT_EQ(NoteCount(kList, LBN_DBLCLK), 1);
+    QuickClicks(CentreOf(GetDlgItem(d, kEdit)), 2);
+    EXPECT_EQ(NoteCount(kEdit, EN_DBLCLK), 1);
+}
+
+}  // namespace
