@@ -189,8 +189,13 @@ TEST_F(PreviewCommandTest, LiveViewCommands) {
     AnswerNextBox(IDOK);
     Command(4359);  // no dwell time
     EXPECT_EQ(Boxes().back().text, Caption("preview", "sequencehint"));
-    for (int id : {4360, 0, 0xFFFF}) Command(id);
+    for (int id : {0, 0xFFFF}) Command(id);
     EXPECT_TRUE(TakeSeamCalls().empty());
+    // "Other Output" asks as the output-switch key does; No keeps the output.
+    AnswerNextBox(IDNO);
+    Command(4360);
+    EXPECT_EQ(Boxes().back().text, Caption("preview", "output_switch"));
+    EXPECT_EQ(GetCurDispDev(), GetMainDispDev());
 }
 
 TEST_F(PreviewCommandTest, InstantPlaybackChecksThePlaybackRight) {
