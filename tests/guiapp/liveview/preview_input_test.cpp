@@ -453,9 +453,10 @@ TEST_F(PreviewRightButtonTest, APtzDragKeepsTheKeysOnlyWithAMouse) {
     SetPtzDragState(1);
     EngineCallLog log;
     PressKey(KEY_UP);
-    const bool mouse = GetMouseState() != 0;
-    EXPECT_EQ(Ops(log.Take(), {"EnginePtzUp"}).empty(), mouse);
-    EXPECT_EQ(GetPtzDragState(), mouse ? 1 : 0);
+    // The host window's mouse is there: the drag keeps the keys.
+    EXPECT_NE(GetMouseState(), 0);
+    EXPECT_TRUE(Ops(log.Take(), {"EnginePtzUp"}).empty());
+    EXPECT_EQ(GetPtzDragState(), 1);
     SetPtzDragState(0);
 }
 

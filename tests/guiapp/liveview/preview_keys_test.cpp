@@ -338,13 +338,11 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EXPECT_EQ(GetCurPtzChannel(), 1);
     const HWND panel = GetPtzCtrlWindow();
     EXPECT_NE(panel, HWND_INVALID);
-    const auto hints = Ops(log.Take(), {"EngineShowOutputHint"});
-    if (GetMouseState() == 0) {
-        EXPECT_EQ(hints.size(), 1u);  // the panel hidden, the hint on the video
-        EXPECT_FALSE(IsWindowVisible(panel));
-    } else {
-        EXPECT_TRUE(hints.empty());
-    }
+    // The host window's mouse is there: the panel shows, no hint goes on
+    // the video.
+    EXPECT_NE(GetMouseState(), 0);
+    EXPECT_TRUE(IsWindowVisible(panel));
+    EXPECT_TRUE(Ops(log.Take(), {"EngineShowOutputHint"}).empty());
     PressKey(150);  // not the live view's now: no playback
     EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
     EXPECT_TRUE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());

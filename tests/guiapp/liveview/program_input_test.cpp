@@ -1,8 +1,9 @@
 // The live view of the program as a user runs it (AppMain, keys and clicks
-// entering at the host window): the output switch goes to the second output
-// and back, by the key and by the menu's "Other Output", with the host window
-// showing the current output's frame and the keys and clicks reaching its
-// live view after each switch.
+// entering at the host window): the PTZ key opens its panel on a fresh
+// start, and the output switch goes to the second output and back, by the
+// key and by the menu's "Other Output", with the host window showing the
+// current output's frame and the keys and clicks reaching its live view
+// after each switch.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "live_layout_state.h"
 #include "preview_window.h"
 #include "program_run.h"
+#include "ptz_control.h"
 #include "window.h"
 
 namespace {
@@ -124,6 +126,34 @@ protected:
     OutputCapture quiet_;
     std::future<int> program_;
 };
+
+TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {
+    PushHostKey(SDL_SCANCODE_F4);
+    ASSERT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_PTZ && GetPtzCtrlWindow() != HWND_INVALID; },
+                        milliseconds(5000)));
+    const HWND panel = GetPtzCtrlWindow();
+    EXPECT_TRUE(IsWindowVisible(panel));
+    Rect rc{};
+    GetWindowRect(panel, &rc);
+    EXPECT_EQ(rc.left, 0);
+    EXPECT_GE(rc.bottom, kH - 2);  // at the bottom, place and size rounded down to even
+    EXPECT_LE(rc.bottom, kH);
+    // The panel is drawn over the picture, and the window shows it.
+    const auto coveredShare = [&] {
+        const std::vector<uint32_t> window = WindowPixels();
+        if (window.empty() || window != ShownFrameToRgb()) return 0.0;
+        int covered = 0, all = 0;
+        for (int y = rc.top; y < rc.bottom; y += 2)
+            for (int x = rc.left; x < rc.right; x += 2, ++all) covered += At(window, x, y) != PicturePixel(x, y);
+        return all ? static_cast<double>(covered) / all : 0.0;
+    };
+    EXPECT_TRUE(WaitFor([&] { return coveredShare() > 0.95; }, milliseconds(5000)))
+        << "the panel's pixels are not in the frame: " << coveredShare() << " of the panel differs from the picture";
+
+    PushHostKey(SDL_SCANCODE_ESCAPE);  // leaves PTZ mode
+    EXPECT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetPtzCtrlWindow() == HWND_INVALID; },
+                        milliseconds(5000)));
+}
 
 TEST_F(LiveViewProgramTest, TheOutputSwitchGoesToTheSecondOutputAndBackByKeyAndMenu) {
     ExpectWindowShowsCurrentOutput("at the start");
