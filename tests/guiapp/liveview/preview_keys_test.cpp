@@ -25,6 +25,7 @@
 #include "main_menu.h"
 #include "model_checks.h"
 #include "panel_open_dialog.h"
+#include "playback_bar_buttons.h"
 #include "preview_keys.h"
 #include "ptz_control.h"
 #include "screen_seams.h"
@@ -354,6 +355,8 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
     EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
     EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
+    EXPECT_EQ(GetBarProgress(bar), 0) << "playback starts at its start";
+    EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "00%");
     if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
     Pump();
