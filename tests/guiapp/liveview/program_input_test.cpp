@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <vector>
 
 #include "capture.h"
@@ -57,6 +58,9 @@ class LiveViewProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PrepareForAppMain();
+        // The program's lines are kept out of the test's output (the
+        // harness's stop above captures its own first).
+        quiet_.emplace();
         program_ = std::async(std::launch::async, AppMain);
         ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30))) << "the live view did not come up";
         ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
@@ -73,8 +77,11 @@ protected:
         }
         // What the program and the checks wrote while it ran (the failures
         // among it) is shown when something failed.
-        quiet_.Take();
-        if (HasFailure()) std::printf("%s%s", quiet_.Out().c_str(), quiet_.Err().c_str());
+        if (quiet_) {
+            quiet_->Take();
+            if (HasFailure()) std::printf("%s%s", quiet_->Out().c_str(), quiet_->Err().c_str());
+            quiet_.reset();
+        }
         ResetAppEntryOps();
         ResetEngineOps();
     }
@@ -123,7 +130,7 @@ protected:
         EXPECT_EQ(GetActiveWindow(), GetPreviewWindow());
     }
 
-    OutputCapture quiet_;
+    std::optional<OutputCapture> quiet_;
     std::future<int> program_;
 };
 
