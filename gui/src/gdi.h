@@ -580,10 +580,9 @@ BOOL FillPolygon(HDC hdc, const Point* points, int count);
 // Second output and YUV
 // ---------------------------------------------------------------------------
 
-// The second output's frame: 576 rows of 704 pixels.
-inline constexpr int SECOND_FRAME_WIDTH = 704;
-inline constexpr int SECOND_FRAME_HEIGHT = 576;
-inline constexpr int SECOND_FRAME_ROW_BYTES = 2816;  // 704 for one-byte pixels
+// The second output's frame is the screen surface's second frame, 704 x 576
+// (SECOND_FRAME_WIDTH, SECOND_FRAME_HEIGHT, SECOND_FRAME_ROW_BYTES in
+// graphics.h).
 
 // Planar YUV of a w x h bitmap: Y (w x h), then U and V ((w/2) x (h/2)
 // each); out holds at least GetYUVBufferSize bytes. Colours are read in the
@@ -892,6 +891,11 @@ void SetCursorPos(int x, int y);
 // the whole screen for NULL. The cursor is not moved.
 void ClipCursor(const Rect* rc);
 void GetClipCursor(Rect* rc);
+// The current output changed (SetCurDispDev): the cursor goes over to that
+// output's frame (the screen's second frame for the second output) and the
+// display shows that frame; the pointer is kept within it from its next
+// move on.
+void ShowCurrentOutputFrame(void);
 
 // The cursor start (after the graphics layer and the configuration): the
 // save-under boxes and the system cursors of [cursorinfo]. FALSE, with

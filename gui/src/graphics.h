@@ -133,6 +133,11 @@ inline constexpr uint32_t SURFACE_PIXELS_NOT_OWNED = 0x01000000;
 inline constexpr uint32_t MODE_ANY_FORMAT = 0x10000000;
 inline constexpr uint32_t MODE_HW_PALETTE = 0x20000000;
 
+// The second output's frame (Surface.secondFrame): 576 rows of 704 pixels.
+inline constexpr int SECOND_FRAME_WIDTH = 704;
+inline constexpr int SECOND_FRAME_HEIGHT = 576;
+inline constexpr int SECOND_FRAME_ROW_BYTES = 2816;  // 704 for one-byte pixels
+
 struct Surface {
     uint32_t flags;
     PixelFormat* format;   // owned
@@ -351,6 +356,9 @@ struct VideoDevice {
                         uint32_t flags);
     int (*SetColors)(VideoDevice* device, int first, int count, const RGBEntry* colors);
     void (*UpdateRects)(VideoDevice* device, int count, SurfaceRect* rects);
+    // Shows the screen's second frame (second 1) or its own pixels (0); may
+    // be null.
+    void (*ShowFrame)(VideoDevice* device, int second);
     void (*Shutdown)(VideoDevice* device);
     VideoCapabilities caps;
     int (*AllocHWSurface)(VideoDevice* device, Surface* surface);
@@ -434,6 +442,9 @@ void ClearSurfaceToBlack(Surface* surface);
 // surface's). A rectangle reaching past the right or bottom edge is dropped.
 void UpdateSurfaceRect(Surface* surface, int x, int y, int width, int height);
 void UpdateVideoRects(Surface* surface, int count, SurfaceRect* rects);
+// What a device's display shows from now on: the surface's second frame
+// (second non-zero, when it has one) or its own pixels.
+void ShowVideoFrame(Surface* surface, int second);
 
 // A second screen on a device of its own, which never becomes the current
 // device. mode: "<width>x<height>-<depth>", e.g. "720x576-16".

@@ -66,7 +66,9 @@ int ReinitDesktopEx(BOOL flag);
 // The event thread's conversion: one low-level event into the desktop
 // queue's posted ring (a button at a new place is preceded by a move).
 void LowLevelEventToMessage(const LowLevelEvent* event);
-// Input devices under path; this system counts none.
+// The input devices the running input engine reads (path is the recorder's
+// and is not looked at): the host window's mouse and keyboard, 2, for "Win";
+// 0 for "dummy" or no engine. More than one means a mouse is present.
 int CountInputDevices(const char* path);
 // Test seam: the start step (1..25, 100 the desktop's own start) that
 // InitGUI takes as failed; -1 none.

@@ -206,6 +206,58 @@ TEST_F(HostWindow, FrameBufferRefusesBadSizes) {
     EXPECT_EQ(HostSetFrameBuffer(64, 64, odd, nullptr), nullptr);
 }
 
+// The second output's frame: shown at the window's top left on black, the
+// rectangles queued meanwhile copied from it, and the frame buffer whole
+// again when it is shown no more.
+TEST_F(HostWindow, TheSecondFrameShowsAtTheTopLeftOnBlack) {
+    const HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+    uint8_t* main = HostSetFrameBuffer(1024, 768, format, nullptr);
+    uint8_t* second = HostSetSecondFrame(704, 576, 2816, format);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(second, nullptr);
+    const auto fill = [](uint8_t* pixels, int w, int h, int pitch, uint32_t colour) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(pixels + y * pitch)[x] = colour;
+    };
+    fill(main, 1024, 768, 4096, 0x336699);
+    fill(second, 704, 576, 2816, 0x884422);
+    const auto window = [] {
+        HostFlush();
+        std::vector<uint32_t> shown(1024 * 768);
+        EXPECT_TRUE(HostReadWindow(shown.data(), 1024, 768));
+        return shown;
+    };
+    HostShowSecondFrame(true);
+    EXPECT_TRUE(HostShowsSecondFrame());
+    std::vector<uint32_t> shown = window();
+    for (SDL_Point p : {SDL_Point{0, 0}, SDL_Point{703, 575}, SDL_Point{350, 300}})
+        EXPECT_EQ(shown[p.y * 1024 + p.x], 0x884422u) << p.x << "," << p.y;
+    for (SDL_Point p : {SDL_Point{704, 0}, SDL_Point{0, 576}, SDL_Point{1023, 767}})
+        EXPECT_EQ(shown[p.y * 1024 + p.x], 0u) << p.x << "," << p.y;
+
+    // A rectangle drawn now comes from the second frame, and stops at its edges.
+    fill(second, 704, 576, 2816, 0x115511);
+    const int rect[1][4] = {{600, 500, 300, 200}};
+    HostUpdateRects(rect, 1);
+    shown = window();
+    EXPECT_EQ(shown[550 * 1024 + 650], 0x115511u);
+    EXPECT_EQ(shown[10 * 1024 + 10], 0x884422u);  // outside the rectangle
+    EXPECT_EQ(shown[650 * 1024 + 800], 0u);       // outside the second frame
+
+    HostShowSecondFrame(false);
+    EXPECT_FALSE(HostShowsSecondFrame());
+    shown = window();
+    for (SDL_Point p : {SDL_Point{10, 10}, SDL_Point{800, 650}, SDL_Point{1023, 767}})
+        EXPECT_EQ(shown[p.y * 1024 + p.x], 0x336699u) << p.x << "," << p.y;
+}
+
+TEST_F(HostWindow, SecondFrameRefusesBadSizes) {
+    const HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+    EXPECT_EQ(HostSetSecondFrame(704, 576, 704, format), nullptr);  // rows shorter than the pixels
+    EXPECT_EQ(HostSetSecondFrame(0, 576, 2816, format), nullptr);
+    EXPECT_EQ(HostSetSecondFrame(1 << 20, 1 << 20, 1 << 22, format), nullptr);
+}
+
 TEST_F(HostWindow, KeysAreRecordedWithModifiers) {
     SDL_Event down{};
     down.type = SDL_KEYDOWN;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "drawing/dc_internal.h"
 #include "graphics.h"
+#include "graphics/host_window.h"
 #include "graphics/pixel_access.h"
 
 namespace {
@@ -80,6 +82,39 @@ std::vector<uint32_t> SurfaceToRgb(const Surface* surface) {
     return rgb;
 }
 
+namespace {
+
+// The surface whose pixels the host window shows now.
+bool ShowsSecondFrame() {
+    return g_screenSurface && g_screenSurface->secondFrame && HostShowsSecondFrame();
+}
+
+}  // namespace
+
+uint32_t ShownFramePixel(int x, int y) {
+    const Surface* s = g_screenSurface;
+    if (!s || !s->pixels || x < 0 || y < 0) return 0;
+    Surface second{};
+    if (ShowsSecondFrame()) {
+        second = SecondFrameView(s);
+        s = &second;
+    }
+    if (x >= s->w || y >= s->h) return 0;
+    uint8_t r, g, b;
+    UnmapPixelToRGB(gal::ReadSurfacePixel(s, x, y), s->format, &r, &g, &b);
+    return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+}
+
+std::vector<uint32_t> ShownFrameToRgb() {
+    if (!ShowsSecondFrame()) return SurfaceToRgb(g_screenSurface);
+    const int w = g_screenSurface->w, h = g_screenSurface->h;
+    std::vector<uint32_t> rgb;
+    rgb.reserve(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rgb.push_back(ShownFramePixel(x, y));
+    return rgb;
+}
+
 bool WriteRgbImage(const std::vector<uint32_t>& rgb, int w, int h, const std::string& path) {
     if (w <= 0 || h <= 0 || rgb.size() != static_cast<size_t>(w) * h) return false;
     File f(std::fopen(path.c_str(), "wb"));
@@ -106,7 +141,7 @@ std::string DumpScreenForTest(const std::string& name) {
     const char* dir = std::getenv("SVT_FRAME_DIR");
     if (!dir || !*dir || !g_screenSurface) return "";
     const std::string path = std::string(dir) + "/" + name + ".png";
-    return WriteSurfaceImage(g_screenSurface, path) ? path : "";
+    return WriteRgbImage(ShownFrameToRgb(), g_screenSurface->w, g_screenSurface->h, path) ? path : "";
 }
 
 void DumpFramesOfFailingTests() {

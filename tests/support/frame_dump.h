@@ -15,12 +15,19 @@ struct Surface;
 // without pixels.
 std::vector<uint32_t> SurfaceToRgb(const Surface* surface);
 
+// What the host window shows, 1024 x 768 as 0xRRGGBB: the screen surface, or
+// while the window shows the second output's frame, that frame at the top
+// left on black. Empty without a screen.
+std::vector<uint32_t> ShownFrameToRgb();
+// One pixel of it (0 outside).
+uint32_t ShownFramePixel(int x, int y);
+
 // False when the surface has no pixels or the file cannot be written.
 bool WriteSurfaceImage(const Surface* surface, const std::string& path);
 // The same for w x h pixels of 0xRRGGBB.
 bool WriteRgbImage(const std::vector<uint32_t>& rgb, int w, int h, const std::string& path);
 
-// Writes the screen surface to $SVT_FRAME_DIR/<name>.png when that variable
+// Writes the frame shown to $SVT_FRAME_DIR/<name>.png when that variable
 // names a directory and there is a screen, and returns the path, else "".
 std::string DumpScreenForTest(const std::string& name);
 

@@ -36,6 +36,7 @@
 #include "config/layout_internal.h"
 #include "control.h"
 #include "engine_fixture.h"
+#include "frame_dump.h"
 #include "graphics.h"
 #include "graphics/host_window.h"
 #include "app_startup.h"
@@ -713,12 +714,7 @@ void ScreenTest::UseOutput(int dispId) {
     PumpQueue();
 }
 
-uint32_t ScreenTest::Pixel(int x, int y) {
-    const Surface* s = g_screenSurface;
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-}
+uint32_t ScreenTest::Pixel(int x, int y) { return ShownFramePixel(x, y); }
 
 std::string ScreenTest::Caption(const char* section, const char* key) {
     CtrlInfo* info = nullptr;

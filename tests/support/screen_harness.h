@@ -155,7 +155,7 @@ protected:
     // ---- Outputs and pixels ----
     // Makes dispId the current output and puts the host on it.
     void UseOutput(int dispId);
-    static uint32_t Pixel(int x, int y);  // 0xRRGGBB of the frame buffer
+    static uint32_t Pixel(int x, int y);  // 0xRRGGBB of the frame shown (the current output's)
     // The caption of a layout control, "" when it is missing.
     static std::string Caption(const char* section, const char* key);
 };

@@ -40,7 +40,7 @@ inline int CountWindowMismatches(const xwd::XwdImage& shot, const std::vector<ui
 // <name>.png and <name>_frame.png.
 inline void ExpectWindowShowsFrame(const std::string& name) {
     HostFlush();
-    const std::vector<uint32_t> frame = SurfaceToRgb(g_screenSurface);
+    const std::vector<uint32_t> frame = ShownFrameToRgb();
     TempDir dir;
     xwd::XwdImage shot;
     int bad = -1, x = 0, y = 0;

@@ -399,8 +399,48 @@ TEST_F(PaintTest, ASwitchClosesTheScreensLeftOnTheNewOutputOnce) {
         closes += msg.message == MSG_CLOSEALLWINDOWS;
     EXPECT_EQ(closes, 1);
     ASSERT_EQ(SwitchDispDev(), 1);
-    EXPECT_FALSE(PeekPostMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE)) << "no second close-all";
+    closes = 0;
+    while (PeekPostMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE))
+        closes += msg.message == MSG_CLOSEALLWINDOWS;
+    EXPECT_EQ(closes, 0) << "no second close-all";
     (void)live;
+}
+
+// The one full-screen window serves both outputs: it goes along to the
+// output that has none, takes its keys (active) and its clicks there, and
+// the output switched to is painted again; a dialog stays on its output.
+TEST_F(PaintTest, ASwitchTakesTheFullScreenWindowAlongAndPaintsTheNewOutput) {
+    HWND live = Main({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+    HWND dialog = Main({100, 100, 300, 300});
+    Pump();
+    // A repaint of everything is asked of the desktop by its queue's paint
+    // flag (its MSG_PAINT without a rectangle).
+    const auto repaints = [this] {
+        const int asked = (desktopQueue_.state & QS_PAINT) ? 1 : 0;
+        desktopQueue_.state &= ~QS_PAINT;
+        return asked;
+    };
+    repaints();
+    for (int output : {GetCvbsDispDev(), GetMainDispDev()}) {
+        SCOPED_TRACE(output);
+        ASSERT_EQ(SwitchDispDev(), 1);
+        ASSERT_EQ(GetCurDispDev(), output);
+        EXPECT_TRUE(IsInCurrentZOrder(live));
+        EXPECT_EQ(GetTopFullScreenWindow(), live);
+        EXPECT_EQ(IsInCurrentZOrder(dialog) != 0, output == GetMainDispDev());
+        EXPECT_EQ(GetMainWindowAtPoint(600, 500), live);
+        EXPECT_EQ(GetActiveWindow(), output == GetMainDispDev() ? dialog : live);
+        EXPECT_EQ(repaints(), 1) << "the new output is painted again";
+    }
+    EXPECT_EQ(g_cvbsZOrder.count, 0);
+    // An output with a full-screen window of its own keeps it.
+    SetCurDispDev(GetCvbsDispDev());
+    HWND second = Main({0, 0, 704, 576}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+    SetCurDispDev(GetMainDispDev());
+    ASSERT_EQ(SwitchDispDev(), 1);
+    EXPECT_EQ(GetTopFullScreenWindow(), second);
+    EXPECT_FALSE(IsInCurrentZOrder(live));
+    ASSERT_EQ(SwitchDispDev(), 1);
 }
 
 // ---- Menu slots ----

@@ -16,16 +16,24 @@
 
 namespace {
 
+// A layout over its square grid of cells: `cells` names, row by row, the
+// tile each cell belongs to (the large tiles of the 6- and 8-tile layouts
+// cover several cells).
 struct LayoutRow {
     int id;
     int code;
     int tiles;
+    int gridSize;  // cells across and down
+    int8_t cells[16];
 };
 
 constexpr LayoutRow kLayouts[] = {
-    {LIVE_LAYOUT_1, PREVIEW_LAYOUT_1, 1},  {LIVE_LAYOUT_4, PREVIEW_LAYOUT_4, 4},
-    {LIVE_LAYOUT_6, PREVIEW_LAYOUT_6, 6},  {LIVE_LAYOUT_8, PREVIEW_LAYOUT_8, 8},
-    {LIVE_LAYOUT_9, PREVIEW_LAYOUT_9, 9},  {LIVE_LAYOUT_16, PREVIEW_LAYOUT_16, 16},
+    {LIVE_LAYOUT_1, PREVIEW_LAYOUT_1, 1, 1, {0}},
+    {LIVE_LAYOUT_4, PREVIEW_LAYOUT_4, 4, 2, {0, 1, 2, 3}},
+    {LIVE_LAYOUT_6, PREVIEW_LAYOUT_6, 6, 3, {0, 0, 1, 0, 0, 2, 3, 4, 5}},
+    {LIVE_LAYOUT_8, PREVIEW_LAYOUT_8, 8, 4, {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 4, 5, 6, 7}},
+    {LIVE_LAYOUT_9, PREVIEW_LAYOUT_9, 9, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    {LIVE_LAYOUT_16, PREVIEW_LAYOUT_16, 16, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
 };
 
 const LayoutRow* RowOfId(int layoutId) {
@@ -62,13 +70,28 @@ std::span<const uint8_t> PageTiles(const PreviewConfig& config, int output, int 
     return std::span<const uint8_t>(config.rows[row] + first, static_cast<size_t>(count));
 }
 
+// The channel a sequence shows full screen for a while on the current
+// output; 0 none.
+int TemporaryFullScreenChannel() {
+    const int full = GetCurFullScreenChannel();
+    return GetSequenceStateEx(GetCurDispDev()) >= 10 && full != FULL_SCREEN_NONE ? full : 0;
+}
+
 // The channel that stands for the whole page before the row is looked at:
 // a temporary full-screen channel, or the PTZ channel for one tile; 0 none.
 int PageChannelBeforeRow(int tiles) {
-    const int full = GetCurFullScreenChannel();
-    if (GetSequenceStateEx(GetCurDispDev()) >= 10 && full != FULL_SCREEN_NONE) return full;
+    if (const int full = TemporaryFullScreenChannel()) return full;
     if (tiles == 1) return GetCurPtzChannel();
     return 0;
+}
+
+// The cell (from 0) of n cells across an extent that holds v: the grid lines
+// lie at whole-number fractions of the extent, and a point on a line
+// belongs to the cell after it.
+int GridCellOf(int v, int extent, int n) {
+    int cell = 0;
+    while (cell + 1 < n && v >= static_cast<long>(extent) * (cell + 1) / n) ++cell;
+    return cell;
 }
 
 // A sequence state of 10 or more marks a temporary single channel; a new
@@ -125,7 +148,30 @@ int GetPageFirstUsedChannel(int output, int tiles) {
     return LIVE_PAGE_EMPTY;
 }
 
-int GetChannelAtPoint(int /*x*/, int /*y*/) { return 1; }
+int LiveTileAt(int layoutId, int x, int y, int width, int height) {
+    const LayoutRow* row = RowOfId(layoutId);
+    if (!row || width < 1 || height < 1 || x < 0 || y < 0 || x >= width || y >= height) return -1;
+    const int n = row->gridSize;
+    return row->cells[GridCellOf(y, height, n) * n + GridCellOf(x, width, n)];
+}
+
+int GetChannelAtPoint(int x, int y) {
+    const int output = GetCurDispDev();
+    const int layoutId = GetPreviewLayout();
+    const int tile = LiveTileAt(layoutId, x, y, GetCurScreenWidth(), GetCurScreenHeight());
+    if (tile < 0) return LIVE_NO_TILE;
+    const int tiles = LayoutIdToTileCount(layoutId);
+    // A temporary full-screen channel covers the whole screen; the single
+    // layout shows the channel last chosen on the output, not its row.
+    if (const int full = TemporaryFullScreenChannel()) return full;
+    if (tiles == 1 && GetSelectedTileChannel(output) > 0) return GetSelectedTileChannel(output);
+    PreviewConfig config;
+    if (!ReadPreviewConfig(output, &config)) return LIVE_NO_TILE;
+    const std::span<const uint8_t> page = PageTiles(config, output, tiles);
+    if (static_cast<size_t>(tile) >= page.size()) return LIVE_NO_TILE;
+    const int channel = ChannelOf(page[tile]);
+    return channel ? channel : LIVE_NO_TILE;
+}
 
 int ApplyLiveLayout(int output, int layoutId) {
     EndTemporaryChannel(output);

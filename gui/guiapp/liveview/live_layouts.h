@@ -55,7 +55,16 @@ int GetFirstLayoutChannel(int output);
 // channel; for one tile, the current output's PTZ channel.
 int GetPageFirstChannel(int output, int tiles);
 int GetPageFirstUsedChannel(int output, int tiles);
-// The live channel under a screen point: channel 1 wherever it is.
+// GetChannelAtPoint: no channel under the point (outside the screen, an
+// empty tile, no layout).
+inline constexpr int LIVE_NO_TILE = -2;
+// The tile (from 0, in the layout's numbering) under a point of an output of
+// width x height pixels; -1 outside it or for no layout.
+int LiveTileAt(int layoutId, int x, int y, int width, int height);
+// The live channel under a screen point of the current output: the channel
+// of the tile there in the output's layout and page (a temporary full-screen
+// channel, or the single layout's chosen channel, wherever the point is);
+// LIVE_NO_TILE where none is.
 int GetChannelAtPoint(int x, int y);
 
 // Drops a temporary single channel, then starts the output's live view with

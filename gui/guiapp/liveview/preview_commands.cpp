@@ -17,6 +17,7 @@
 #include "playback_tiles.h"
 #include "preview_input.h"
 #include "preview_keys.h"
+#include "preview_popups.h"
 #include "preview_window.h"
 #include "ptz_control.h"
 #include "screen_seams.h"
@@ -94,6 +95,10 @@ void Sequence(HWND hwnd) {
         SetSequenceStateEx(1, output);
     }
 }
+
+// "Other output" asks as the output-switch key does, over the live view
+// (the window system's own handling of the key's message).
+void OtherOutput(HWND hwnd) { SendMessage(hwnd, MSG_SWITCHOUTPUTKEY, 0, 0); }
 
 void PtzExit(HWND) {
     SetScreenMode(SCREEN_MODE_LIVE);
@@ -180,6 +185,7 @@ constexpr PreviewCommand kCommands[] = {
     {4357, 4357, ZoomIn},
     {4358, 4358, MainMenu},
     {4359, 4359, Sequence},
+    {LIVE_MENU_OTHER_OUTPUT, LIVE_MENU_OTHER_OUTPUT, OtherOutput},
     {4425, 4425, PtzExit},
     {5316, 5316, Sensitivity},
     {5332, 5332, MotionSensitivity},

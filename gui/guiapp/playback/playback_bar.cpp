@@ -269,10 +269,7 @@ void InitBar(HWND bar) {
     StartOrAdopt(bar, kind);
     SetPlaybackBarShownEx(Output(), 1);
     SendMessage(bar, MSG_SHOW_PLAYBACK_PANEL, 0, 0);
-    if (GetPlaybackTotalEx(Output()) < 2 && GetFoundFileCount() != 0) {
-        SetBarProgress(bar, 100);
-        SendNotifyMessage(bar, MSG_PLAYBACK_PROGRESS, Output(), 0);
-    }
+    ShowReportedPlaybackPosition(bar);
 }
 
 void ShowPanelMessage(HWND bar) {

@@ -277,13 +277,7 @@ int RestartEventPlayback() {
     if (IsChannelSelectCancelled() == 1 && !IsPlaybackStoppedByButton() &&
         EnginePlaybackCheckRecord(GetSelectedPlaybackChannels()[0], start, stop, resume, Output()) == 0) {
         EnginePlaybackSeekTime(resume, Output());
-        int position = 0;
-        int end = 0;
-        EnginePlaybackGetPosition(&position, &end, Output());
-        if (resume == end) {
-            SetBarProgress(Bar(), 100);
-            SetBarPercentText(Bar(), "100%");
-        }
+        ShowReportedPlaybackPosition(Bar());
     }
     return 0;
 }
@@ -537,6 +531,15 @@ void StopPlaybackFromDesktop(HWND bar) {
     }
     SetPlaybackStateEx(display, PLAYBACK_STOPPED);
     SetPlaybackReverseEx(display, 0);
+}
+
+void ShowReportedPlaybackPosition(HWND bar) {
+    int position = 0;
+    int end = 0;
+    EnginePlaybackGetPosition(&position, &end, Output());
+    const int64_t percent = end > 0 ? std::clamp<int64_t>(int64_t{position} * 100 / end, 0, 100) : 0;
+    SetBarProgress(bar, static_cast<int>(percent));
+    if (IsWindowHandle(bar)) SendNotifyMessage(bar, MSG_PLAYBACK_PROGRESS, Output(), 0);
 }
 
 void PlaybackPositionCallback(int /*arg1*/, int position, int /*arg3*/, int /*arg4*/, int /*arg5*/, int display) {

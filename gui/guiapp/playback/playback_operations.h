@@ -72,6 +72,11 @@ int AskSaveClipRights(HWND bar);
 // 1 while either output has a playback bar.
 int AnyPlaybackBar();
 
+// The bar's progress line and percentage at the position the engine reports
+// for the current output (EnginePlaybackGetPosition: position of end), 0 %
+// while it reports none: a playback just started is at its start, whatever
+// was found.
+void ShowReportedPlaybackPosition(HWND bar);
 // The engine's position callback: the second argument is the position, the
 // sixth the display id.
 void PlaybackPositionCallback(int arg1, int position, int arg3, int arg4, int arg5, int display);

@@ -52,6 +52,10 @@ uint32_t g_cursorBoxPitch = 0;
 MallocPtr<uint8_t> g_cursorSaveBits;
 MallocPtr<uint8_t> g_cursorComposeBits;
 Rect g_cursorClipRect = {0, 0, 0, 0};  // corners inclusive
+// The box was drawn on the screen's second frame (the second output's),
+// which is where it must be erased from.
+bool g_cursorBoxOnSecond = false;
+Surface g_cursorSecondView{};  // that frame as a surface, made when used
 
 class Lock {
 public:
@@ -81,10 +85,21 @@ Surface* CursorScreen() {
     return s && s == g_screenSurface && WholeBytePixels(s) ? s : nullptr;
 }
 
+// The frame the cursor goes on: the second output's while that output is
+// current, else the screen itself. Under g_cursorLock.
+Surface* CursorFrame(bool second) {
+    Surface* screen = g_screenSurface;
+    if (!second || !screen || !screen->secondFrame) return screen;
+    g_cursorSecondView = SecondFrameView(screen);
+    return &g_cursorSecondView;
+}
+
+// The size of the frame the pointer moves over: the current output's.
 void ScreenSize(int* w, int* h) {
     if (const Surface* s = g_screenSurface) {
-        *w = s->w;
-        *h = s->h;
+        const bool second = DrawsOnSecondFrame(s);
+        *w = second ? SECOND_FRAME_WIDTH : s->w;
+        *h = second ? SECOND_FRAME_HEIGHT : s->h;
         return;
     }
     *w = g_rcScr.right - g_rcScr.left;
@@ -132,7 +147,8 @@ private:
 
 // Under g_gdiLock as well, and only while Shown().
 void DrawCursorBox() {
-    Surface* screen = g_screenSurface;
+    g_cursorBoxOnSecond = DrawsOnSecondFrame(g_screenSurface);
+    Surface* screen = CursorFrame(g_cursorBoxOnSecond);
     const Point corner = CursorBoxCorner();
     const SurfaceRect rect{corner.x, corner.y, CURSOR_SIZE, CURSOR_SIZE};
     {
@@ -151,7 +167,7 @@ void DrawCursorBox() {
 }
 
 void EraseCursorBox() {
-    Surface* screen = g_screenSurface;
+    Surface* screen = CursorFrame(g_cursorBoxOnSecond);
     const SurfaceRect rect{g_cursorBox.x, g_cursorBox.y, CURSOR_SIZE, CURSOR_SIZE};
     {
         WholeScreenClip whole(screen);
@@ -452,6 +468,20 @@ void TerminateCursor(void) {
     }
 }
 
+void ShowCurrentOutputFrame() {
+    Surface* screen = g_screenSurface;
+    if (!screen) return;
+    {
+        DrawingLocks locks;
+        // The pointer keeps its place; the next move keeps it on the frame.
+        if (Shown() && CursorScreen()) {
+            EraseCursorBox();
+            DrawCursorBox();
+        }
+    }
+    ShowVideoFrame(screen, DrawsOnSecondFrame(screen) ? 1 : 0);
+}
+
 void SetCursorForOutput(int phase, DeviceContext* dc) {
     if (dc->surface != g_screenSurface) {
         if (phase == CURSOR_OUTPUT_END) ShowOutputRect(dc);
@@ -491,6 +521,8 @@ void PushDeferredOutput(DeviceContext* dc) {
 uint8_t* GetPixelUnderCursor(int x, int y, Pixel* pixel) {
     Lock lock(&g_cursorLock);
     if (!Shown() || !g_screenSurface) return nullptr;
+    // The box saved under the cursor is of the frame it was drawn on.
+    if (g_cursorBoxOnSecond != DrawsOnSecondFrame(g_screenSurface)) return nullptr;
     const Point b = g_cursorBox;
     if (x < b.x || y < b.y || int64_t{x} >= int64_t{b.x} + CURSOR_SIZE ||
         int64_t{y} >= int64_t{b.y} + CURSOR_SIZE)

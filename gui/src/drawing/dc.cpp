@@ -205,10 +205,27 @@ void InitWindowDC(DeviceContext* dc, HWND hwnd, int isClient) {
     StartDrawingState(dc);
 }
 
+Surface SecondFrameView(const Surface* screen) {
+    Surface view = *screen;
+    view.flags &= ~(SURFACE_HARDWARE | SURFACE_HW_ACCELERATED | SURFACE_RLE_ACTIVE);
+    view.pixels = screen->secondFrame;
+    view.secondFrame = nullptr;
+    view.pixelOffset = 0;
+    view.pitch = screen->format->bytesPerPixel == 1 ? SECOND_FRAME_WIDTH : SECOND_FRAME_ROW_BYTES;
+    view.w = SECOND_FRAME_WIDTH;
+    view.h = SECOND_FRAME_HEIGHT;
+    view.clipRect = {0, 0, view.w, view.h};
+    return view;
+}
+
+bool DrawsOnSecondFrame(const Surface* screen) {
+    return screen && screen->secondFrame && GetCurDispDev() != GetMainDispDev();
+}
+
 void LatchDCFrame(DeviceContext* dc) {
     const Surface* s = dc->surface;
     const int bpp = s->format->bytesPerPixel;
-    if (s->secondFrame && GetCurDispDev() != GetMainDispDev()) {
+    if (DrawsOnSecondFrame(s)) {
         dc->frame = s->secondFrame;
         dc->frameRowBytes = bpp == 1 ? SECOND_FRAME_WIDTH : SECOND_FRAME_ROW_BYTES;
         dc->frameRect = {0, 0, SECOND_FRAME_WIDTH, SECOND_FRAME_HEIGHT};

@@ -85,17 +85,8 @@ void BlitThrough(Surface* from, Surface* to, const Rect& output, const ClipRect*
 class SourceFrame {
 public:
     explicit SourceFrame(DeviceContext* src) : surface_(src->surface) {
-        const Surface* s = src->surface;
-        if (!s->secondFrame || GetCurDispDev() == GetMainDispDev()) return;
-        view_ = *s;
-        view_.flags &= ~(SURFACE_HARDWARE | SURFACE_HW_ACCELERATED | SURFACE_RLE_ACTIVE);
-        view_.pixels = s->secondFrame;
-        view_.secondFrame = nullptr;
-        view_.pixelOffset = 0;
-        view_.pitch = s->format->bytesPerPixel == 1 ? SECOND_FRAME_WIDTH : SECOND_FRAME_ROW_BYTES;
-        view_.w = SECOND_FRAME_WIDTH;
-        view_.h = SECOND_FRAME_HEIGHT;
-        view_.clipRect = {0, 0, view_.w, view_.h};
+        if (!DrawsOnSecondFrame(src->surface)) return;
+        view_ = SecondFrameView(src->surface);
         surface_ = &view_;
     }
     SourceFrame(const SourceFrame&) = delete;

@@ -32,3 +32,11 @@ private:
     Surface* surface_;
     SurfaceRect clip_;
 };
+
+// The screen's second frame as a surface of its own: the second frame's
+// pixels, rows and size, no hardware or encoding, clipped to itself. The
+// screen must have a second frame.
+Surface SecondFrameView(const Surface* screen);
+// Whether drawing on the screen goes to its second frame now: the second
+// output is current and the screen has one.
+bool DrawsOnSecondFrame(const Surface* screen);

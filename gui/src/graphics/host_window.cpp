@@ -55,9 +55,11 @@ struct HostState {
     uint64_t requestTaken = 0;
     uint64_t requestDone = 0;
 
-    std::mutex frameLock;  // the frame buffer's replacement
+    std::mutex frameLock;  // the frame buffers' replacement
     FrameBuffer frame;
-    SDL_Surface* retiredSurface = nullptr;  // a wrapper the host thread must free
+    FrameBuffer second;       // the second output's frame, when one is made
+    bool showSecond = false;  // the window shows the second frame (under lock)
+    std::vector<SDL_Surface*> retiredSurfaces;  // wrappers the host thread must free
 
     std::thread thread;
     std::atomic<bool> running{false};
@@ -112,22 +114,35 @@ SDL_Surface* FrameSurface(FrameBuffer& frame) {
     return frame.surface;
 }
 
-void CopyToWindow(std::vector<SDL_Rect>& rects, bool all) {
+void FreeRetiredSurfaces() {
+    for (SDL_Surface* s : g_host.retiredSurfaces) SDL_FreeSurface(s);
+    g_host.retiredSurfaces.clear();
+}
+
+// The frame the window shows; the frame buffer when no second frame exists.
+FrameBuffer& ShownFrame(bool showSecond) {
+    return showSecond && g_host.second.pixels ? g_host.second : g_host.frame;
+}
+
+void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
     SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
     if (!target) return;
     std::lock_guard frameLock(g_host.frameLock);
-    if (g_host.retiredSurface) {
-        SDL_FreeSurface(g_host.retiredSurface);
-        g_host.retiredSurface = nullptr;
-    }
-    SDL_Surface* source = FrameSurface(g_host.frame);
+    FreeRetiredSurfaces();
+    FrameBuffer& shown = ShownFrame(showSecond);
+    SDL_Surface* source = FrameSurface(shown);
     if (!source) return;
     if (all) {
-        rects.assign(1, SDL_Rect{0, 0, g_host.frame.width, g_host.frame.height});
+        // A frame smaller than the window sits at its top left, on black.
+        if (shown.width < target->w || shown.height < target->h) SDL_FillRect(target, nullptr, 0);
+        rects.assign(1, SDL_Rect{0, 0, std::max(shown.width, target->w), std::max(shown.height, target->h)});
     }
     for (SDL_Rect r : rects) {
-        SDL_Rect dst = r;
-        SDL_BlitSurface(source, &r, target, &dst);
+        SDL_Rect src;
+        const SDL_Rect bounds{0, 0, shown.width, shown.height};
+        if (!SDL_IntersectRect(&r, &bounds, &src)) continue;
+        SDL_Rect dst = src;
+        SDL_BlitSurface(source, &src, target, &dst);
     }
     if (!rects.empty()) {
         SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
@@ -138,6 +153,7 @@ void CopyToWindow(std::vector<SDL_Rect>& rects, bool all) {
 void Present() {
     std::vector<SDL_Rect> rects;
     bool all;
+    bool showSecond;
     uint64_t queued;
     std::function<void()> request;
     uint64_t number = 0;
@@ -145,13 +161,14 @@ void Present() {
         std::lock_guard lock(g_host.lock);
         rects.swap(g_host.pending);
         all = std::exchange(g_host.repaintAll, false);
+        showSecond = g_host.showSecond;
         queued = g_host.queued;
         g_host.wakeQueued = false;
         request = std::move(g_host.request);
         g_host.request = nullptr;
         if (request) number = g_host.requestTaken = g_host.requestNumber;
     }
-    if (all || !rects.empty()) CopyToWindow(rects, all);
+    if (all || !rects.empty()) CopyToWindow(rects, all, showSecond);
     if (request) request();
     {
         std::lock_guard lock(g_host.lock);
@@ -294,10 +311,11 @@ void HostWindowThread(std::string title, int width, int height) {
 
     {
         std::lock_guard frameLock(g_host.frameLock);
-        if (g_host.frame.surface) SDL_FreeSurface(g_host.frame.surface);
-        g_host.frame.surface = nullptr;
-        if (g_host.retiredSurface) SDL_FreeSurface(g_host.retiredSurface);
-        g_host.retiredSurface = nullptr;
+        for (FrameBuffer* f : {&g_host.frame, &g_host.second}) {
+            if (f->surface) SDL_FreeSurface(f->surface);
+            f->surface = nullptr;
+        }
+        FreeRetiredSurfaces();
     }
     SDL_DestroyWindow(g_host.window);
     g_host.window = nullptr;
@@ -388,35 +406,73 @@ void HostWindowStop() {
 
 bool HostWindowRunning() { return g_host.running.load(); }
 
-uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch) {
+namespace {
+
+// Under frameLock: the frame's wrapper goes to the host thread to be freed,
+// and the frame takes the new pixels (none for an empty one).
+void ReplaceFrame(FrameBuffer& frame, FrameBuffer next) {
+    if (frame.surface) {
+        // The old wrapper points into the old pixels: it must not be used again.
+        frame.surface->pixels = nullptr;
+        g_host.retiredSurfaces.push_back(frame.surface);
+    }
+    frame = std::move(next);
+}
+
+// Zeroed pixels for rows of rowBytes; null for a size the frame cannot have.
+std::unique_ptr<uint8_t[]> NewFramePixels(int width, int height, long long rowBytes,
+                                          const HostFrameFormat& format) {
     if (width <= 0 || height <= 0 || (format.bitsPerPixel != 32 && format.bitsPerPixel != 16))
         return nullptr;
-    const long long rowBytes = static_cast<long long>(width) * (format.bitsPerPixel / 8);
     const long long bytes = rowBytes * height;
-    if (rowBytes > INT32_MAX || bytes > INT32_MAX) return nullptr;
-    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[bytes]());
+    if (rowBytes < static_cast<long long>(width) * (format.bitsPerPixel / 8) || rowBytes > INT32_MAX ||
+        bytes > INT32_MAX)
+        return nullptr;
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]());
+}
+
+}  // namespace
+
+uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch) {
+    const long long rowBytes = static_cast<long long>(width) * (format.bitsPerPixel / 8);
+    std::unique_ptr<uint8_t[]> pixels = NewFramePixels(width, height, rowBytes, format);
     if (!pixels) return nullptr;
     std::lock_guard frameLock(g_host.frameLock);
-    if (g_host.frame.surface) {
-        if (g_host.retiredSurface) SDL_FreeSurface(g_host.retiredSurface);
-        g_host.retiredSurface = g_host.frame.surface;  // the host thread frees it
-        // The old wrapper points into the old pixels: it must not be used again.
-        g_host.retiredSurface->pixels = nullptr;
-    }
-    g_host.frame = FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes),
-                               format, nullptr};
+    ReplaceFrame(g_host.frame, FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes), format, nullptr});
     if (pitch) *pitch = static_cast<int>(rowBytes);
     return g_host.frame.pixels.get();
 }
 
-void HostFreeFrameBuffer() {
+uint8_t* HostSetSecondFrame(int width, int height, int pitch, const HostFrameFormat& format) {
+    std::unique_ptr<uint8_t[]> pixels = NewFramePixels(width, height, pitch, format);
+    if (!pixels) return nullptr;
     std::lock_guard frameLock(g_host.frameLock);
-    if (g_host.frame.surface) {
-        if (g_host.retiredSurface) SDL_FreeSurface(g_host.retiredSurface);
-        g_host.retiredSurface = g_host.frame.surface;
-        g_host.retiredSurface->pixels = nullptr;
+    ReplaceFrame(g_host.second, FrameBuffer{std::move(pixels), width, height, pitch, format, nullptr});
+    return g_host.second.pixels.get();
+}
+
+void HostFreeFrameBuffer() {
+    {
+        std::lock_guard frameLock(g_host.frameLock);
+        ReplaceFrame(g_host.frame, FrameBuffer{});
+        ReplaceFrame(g_host.second, FrameBuffer{});
     }
-    g_host.frame = FrameBuffer{};
+    // The next frames start on the main output.
+    std::lock_guard lock(g_host.lock);
+    g_host.showSecond = false;
+}
+
+void HostShowSecondFrame(bool second) {
+    std::lock_guard lock(g_host.lock);
+    if (g_host.showSecond == second) return;
+    g_host.showSecond = second;
+    g_host.repaintAll = true;
+    Wake();
+}
+
+bool HostShowsSecondFrame() {
+    std::lock_guard lock(g_host.lock);
+    return g_host.showSecond;
 }
 
 void HostUpdateRects(const int (*rects)[4], int count) {

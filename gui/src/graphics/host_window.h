@@ -2,6 +2,10 @@
 // frame buffer, the input it records, and the named auto-reset events that
 // tell the input engine about that input.
 //
+// The window shows one of two frames: the frame buffer (the main output's
+// screen) or, while the interface is on the second output, that output's
+// smaller frame at its top left.
+//
 // The window belongs to the host-window thread (SDL's video calls are tied to
 // the thread that made the window). Other threads reach it only through the
 // calls below: the drawing thread hands over dirty rectangles under a small
@@ -111,7 +115,19 @@ bool HostWindowRunning();
 // Makes a new frame buffer (replacing the old one, whose address becomes
 // invalid) of the size and format; NULL when it cannot. The pitch is written.
 uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch);
+// The second output's frame: width x height pixels of the format in rows of
+// pitch bytes, zeroed, replacing the old one (whose address becomes
+// invalid); NULL when it cannot be made.
+uint8_t* HostSetSecondFrame(int width, int height, int pitch, const HostFrameFormat& format);
+// Frees the frame buffer and the second frame; the window shows the frame
+// buffer again.
 void HostFreeFrameBuffer();
+// Which frame the window shows: the second frame (while the second output is
+// current) at the window's top left on black, or the frame buffer. The
+// rectangles queued are copied from the frame shown; a change repaints the
+// whole window. Without a second frame the frame buffer is shown.
+void HostShowSecondFrame(bool second);
+bool HostShowsSecondFrame();
 
 // Queues rectangles {x, y, w, h} of the frame buffer for the window; each is
 // first clipped to the frame buffer, and an empty one is dropped.

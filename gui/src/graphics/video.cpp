@@ -273,6 +273,11 @@ void UpdateSurfaceRect(Surface* surface, int x, int y, int width, int height) {
     UpdateVideoRects(surface, 1, &rect);
 }
 
+void ShowVideoFrame(Surface* surface, int second) {
+    if (!surface || !surface->video || !surface->video->ShowFrame) return;
+    surface->video->ShowFrame(surface->video, second && surface->secondFrame ? 1 : 0);
+}
+
 // --- The graphics layer's start ---------------------------------------------
 
 int InitGAL() {

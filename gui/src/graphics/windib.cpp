@@ -4,7 +4,9 @@
 //
 // There is one host window. The first device that starts it owns it until
 // its shutdown; a second device (a slave screen) gets a plain buffer of its
-// own that nothing shows. The owner is set and cleared only by init and
+// own that nothing shows. The owner's screen also gets the second output's
+// frame (the host window's too), which the window shows while the interface
+// is on that output. The owner is set and cleared only by init and
 // shutdown, which run on the thread that starts and stops the graphics
 // layer; no lock.
 #include <cstdio>
@@ -117,12 +119,27 @@ void WindibUpdateRects(VideoDevice* device, int count, SurfaceRect* rects) {
     }
 }
 
+// The second output's frame beside the window owner's screen: rows of the
+// drawing layer's fixed length; null for any other device or when it cannot
+// be had (drawing for that output then goes to the screen itself).
+uint8_t* MakeSecondFrame(VideoDevice* device, const PixelFormat* format) {
+    if (device != g_windowOwner) return nullptr;
+    const HostFrameFormat frame{format->bitsPerPixel, format->rMask, format->gMask, format->bMask};
+    const int rowBytes = format->bytesPerPixel == 1 ? SECOND_FRAME_WIDTH : SECOND_FRAME_ROW_BYTES;
+    return HostSetSecondFrame(SECOND_FRAME_WIDTH, SECOND_FRAME_HEIGHT, rowBytes, frame);
+}
+
+void WindibShowFrame(VideoDevice* device, int second) {
+    if (device == g_windowOwner) HostShowSecondFrame(second != 0);
+}
+
 Surface* WindibSetMode(VideoDevice* device, Surface* surface, int width, int height, int depth,
                        uint32_t) {
     if (!surface || !surface->format) return nullptr;
     uint32_t pitch = 0;
     uint8_t* pixels = MakeFrame(device, surface->format, width, height, &pitch);
     if (!pixels) return nullptr;
+    surface->secondFrame = MakeSecondFrame(device, surface->format);
     // The pixels are the driver's: freeing the surface must not free them.
     surface->flags = SURFACE_PIXELS_NOT_OWNED;
     if (depth <= 8) surface->flags |= MODE_HW_PALETTE;
@@ -132,6 +149,7 @@ Surface* WindibSetMode(VideoDevice* device, Surface* surface, int width, int hei
     surface->lineWidth = width;
     surface->pixels = pixels;
     device->UpdateRects = WindibUpdateRects;
+    device->ShowFrame = WindibShowFrame;
     return surface;
 }
 
@@ -145,7 +163,10 @@ int WindibSetColors(VideoDevice* device, int, int, const RGBEntry*) {
 // Stopping the graphics layer closes the window without ending the process:
 // the window system's own stop goes on after it.
 void WindibVideoQuit(VideoDevice* device) {
-    if (device->screen) device->screen->pixels = nullptr;
+    if (device->screen) {
+        device->screen->pixels = nullptr;
+        if (device == g_windowOwner) device->screen->secondFrame = nullptr;
+    }
     if (device == g_windowOwner) {
         HostWindowStop();
         HostFreeFrameBuffer();

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "config.h"
@@ -400,7 +401,13 @@ void WakeEngineEventThread() {
     if (g_engineEventThread.running && g_engineEventSemMade) sem_post(&g_engineEventSem);
 }
 
-int CountInputDevices(const char*) { return 0; }
+// The recorder counts the devices plugged in under the path; here the input
+// is the host window's, whose mouse and keyboard are always there while the
+// "Win" engine reads them (the "dummy" engine reads none).
+int CountInputDevices(const char*) {
+    const InputEngine* engine = g_inputEngine;
+    return engine && engine->name && std::strcmp(engine->name, "Win") == 0 ? 2 : 0;
+}
 
 void LowLevelEventToMessage(const LowLevelEvent* event) {
     MessageQueue* queue = g_desktopQueue;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <new>
 
+#include "gdi.h"
+
 namespace {
 
 struct PlaybackOrigin {
@@ -99,7 +101,11 @@ void ResetOutputState() {
 
 // Display ids.
 int GetCurDispDev() { return State().curDisp.load(); }
-void SetCurDispDev(int id) { State().curDisp.store(id); }
+// Each output draws into a frame of its own: the cursor and the host window
+// follow the one that becomes current.
+void SetCurDispDev(int id) {
+    if (State().curDisp.exchange(id) != id) ShowCurrentOutputFrame();
+}
 int GetMainDispDev() { return State().mainDisp.load(); }
 void SetMainDispDev(int id) { State().mainDisp.store(id); }
 int GetCvbsDispDev() { return State().cvbsDisp.load(); }

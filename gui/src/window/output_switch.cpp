@@ -2,6 +2,12 @@
 // the power key's close, the idle output logos and the event hint, and a
 // few flags other modules read.
 //
+// Each output has its own frame (the screen's pixels, the screen's second
+// frame) and the host window shows the current one (SetCurDispDev). The
+// application has one full-screen window, the live view, which serves both
+// outputs: it goes along with the interface, so the output switched to has
+// a window to take its input.
+//
 // The switch is asked for by the refresh step on the timer thread, but it
 // is carried out on the desktop thread: popup tracking, the z-order walks
 // and the close-all paths run there, so a switch can never land in the
@@ -107,6 +113,21 @@ void SettleOnNewOutput() {
     }
 }
 
+// The output just made current shows its own screen: the full-screen window
+// that serves both outputs comes along when it has none, every region is
+// made for its windows, an output left without an active window activates
+// its first, and all its windows paint again whole (into its own frame,
+// which the host window now shows; whatever was drawn while the other
+// output was current is put right).
+void TakeOverNewOutput() {
+    BringFullScreenWindowAlong();
+    RecalcAllClipRegions();
+    const HWND active = GetCurrentActiveWindow();
+    if (!active || active == HWND_INVALID || !(active->Style & STYLE_VISIBLE))
+        ActivateMainWindow(FirstActivatableWindow());
+    PostMessage(__gui_hwnd_desktop, MSG_PAINT, 0, 0);
+}
+
 void HidePtzHintOn(int dispId) {
     CtrlInfo* info = nullptr;
     GetCtrlInfo("ptzcontrol", "ptzhint", &info);
@@ -178,6 +199,7 @@ int CarryOutSwitchDispDev() {
         pthread_mutex_unlock(&g_dispSwitchLock);
         return 0;
     }
+    TakeOverNewOutput();
     CloseLeftoverScreens();
     SettleOnNewOutput();
     ArrowCursor();

@@ -88,6 +88,11 @@ void InitInvalidRegionInfo(HWND hwnd);
 HWND GetMainWindowAtPoint(int x, int y);
 HWND GetTopFullScreenWindow();
 HWND GetOtherFullScreenWindow(int dispId);
+// The application's full-screen window (the live view) serves both outputs:
+// when the current output's list holds no full-screen window, the other
+// list's first one moves to the bottom of the current list. The window
+// moved, or NULL. Desktop thread (output switch).
+HWND BringFullScreenWindowAlong();
 HWND GetTopMessageBox();
 void CloseTopMessageBox();
 int IsInCurrentZOrder(HWND hwnd);

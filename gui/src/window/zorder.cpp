@@ -444,6 +444,29 @@ HWND GetOtherFullScreenWindow(int dispId) {
     return nullptr;
 }
 
+HWND BringFullScreenWindowAlong() {
+    ZOrderInfo* to = CurrentZOrder();
+    ZOrderInfo* from = to == &g_vgaZOrder ? &g_cvbsZOrder : &g_vgaZOrder;
+    const auto isFullScreen = [](const ZOrderNode* n) {
+        return IsUsable(n->hwnd) && !IsLayer(n->hwnd) && (n->hwnd->ExStyle & EXSTYLE_FULLSCREEN);
+    };
+    ZOrderGuard guard;
+    for (ZOrderNode* n = to->top; n; n = n->next)
+        if (isFullScreen(n)) return nullptr;
+    ZOrderNode** link = &from->top;
+    while (*link && !isFullScreen(*link)) link = &(*link)->next;
+    if (!*link) return nullptr;
+    ZOrderNode* node = *link;
+    *link = node->next;
+    --from->count;
+    ZOrderNode** bottom = &to->top;
+    while (*bottom) bottom = &(*bottom)->next;
+    node->next = nullptr;
+    *bottom = node;
+    ++to->count;
+    return node->hwnd;
+}
+
 HWND GetTopMessageBox() {
     if (!g_msgBoxShown) return nullptr;
     ZOrderInfo* current = CurrentZOrder();

@@ -21,6 +21,7 @@
 #include "gui_app.h"
 #include "gui_state.h"
 #include "preview_window.h"
+#include "program_run.h"
 #include "screen_harness.h"
 #include "shared_screen_state.h"
 
@@ -46,13 +47,7 @@ std::string ThreadNames() {
 
 class AppMainTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        StopScreenHarness();  // a screen test of this program may have started it
-        ResetAppEntryOps();
-        ResetEngineOps();
-        SetPreviewWindow(HWND_INVALID);
-        SetGuiReady(0);
-    }
+    void SetUp() override { PrepareForAppMain(); }
     void TearDown() override {
         ResetAppEntryOps();
         ResetEngineOps();
@@ -115,25 +110,8 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     // then the wizard's first page; the user leaves both with Esc (pushed
     // once a second until the start-up is over), answering yes to leaving
     // the wizard.
-    auto up = [] { return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0; };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!up() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (std::chrono::steady_clock::now() < nextEsc || up()) continue;
-        nextEsc += std::chrono::seconds(1);
-        // Esc leaves the language page; on the wizard's first page it asks
-        // whether to leave the wizard, and Enter answers with the focused
-        // Yes (one key a second: the question is up before it is answered).
-        const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event key{};
-            key.type = type;
-            key.key.keysym.scancode = asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE;
-            key.key.keysym.sym = asked ? SDLK_RETURN : SDLK_ESCAPE;
-            SDL_PushEvent(&key);
-        }
-    }
+    LeaveStartScreens([] { return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0; },
+                      std::chrono::seconds(20));
     const HWND preview = GetPreviewWindow();
     ASSERT_NE(preview, HWND_INVALID) << "no live view";
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);

@@ -231,8 +231,71 @@ TEST_F(LiveLayouts, TheStoredLayoutBecomesTheSavedOne) {
     EXPECT_EQ(GetSelectedTileChannel(1), 5);
 }
 
-TEST_F(LiveLayouts, EveryPointOfTheLiveViewIsChannelOne) {
-    for (Point p : {Point{0, 0}, Point{1023, 767}, Point{-5, 9000}}) EXPECT_EQ(GetChannelAtPoint(p.x, p.y), 1);
+// The tiles of each layout on the main output (1024 x 768) and on the second
+// output (704 x 576), the 6- and 8-tile layouts' large tile among them; grid
+// lines belong to the tile after them.
+TEST_F(LiveLayouts, TheTileUnderAPointFollowsTheLayoutsGrid) {
+    struct Case {
+        int layout, x, y, w, h, tile;
+    } cases[] = {
+        {LIVE_LAYOUT_1, 0, 0, 1024, 768, 0},      {LIVE_LAYOUT_1, 1023, 767, 1024, 768, 0},
+        {LIVE_LAYOUT_4, 511, 383, 1024, 768, 0},  {LIVE_LAYOUT_4, 512, 383, 1024, 768, 1},
+        {LIVE_LAYOUT_4, 511, 384, 1024, 768, 2},  {LIVE_LAYOUT_4, 1000, 700, 1024, 768, 3},
+        {LIVE_LAYOUT_9, 340, 255, 1024, 768, 0},  {LIVE_LAYOUT_9, 341, 256, 1024, 768, 4},
+        {LIVE_LAYOUT_9, 682, 100, 1024, 768, 2},  {LIVE_LAYOUT_9, 681, 511, 1024, 768, 4},
+        {LIVE_LAYOUT_9, 682, 512, 1024, 768, 8},  {LIVE_LAYOUT_16, 255, 191, 1024, 768, 0},
+        {LIVE_LAYOUT_16, 256, 192, 1024, 768, 5}, {LIVE_LAYOUT_16, 768, 576, 1024, 768, 15},
+        {LIVE_LAYOUT_16, 600, 100, 1024, 768, 2}, {LIVE_LAYOUT_16, 100, 600, 1024, 768, 12},
+        // 6 tiles: the top-left 2 x 2 cells are tile 0.
+        {LIVE_LAYOUT_6, 10, 10, 1024, 768, 0},    {LIVE_LAYOUT_6, 681, 511, 1024, 768, 0},
+        {LIVE_LAYOUT_6, 682, 0, 1024, 768, 1},    {LIVE_LAYOUT_6, 682, 256, 1024, 768, 2},
+        {LIVE_LAYOUT_6, 0, 512, 1024, 768, 3},    {LIVE_LAYOUT_6, 341, 767, 1024, 768, 4},
+        {LIVE_LAYOUT_6, 1023, 767, 1024, 768, 5},
+        // 8 tiles: the top-left 3 x 3 cells are tile 0.
+        {LIVE_LAYOUT_8, 0, 0, 1024, 768, 0},      {LIVE_LAYOUT_8, 767, 575, 1024, 768, 0},
+        {LIVE_LAYOUT_8, 768, 0, 1024, 768, 1},    {LIVE_LAYOUT_8, 768, 192, 1024, 768, 2},
+        {LIVE_LAYOUT_8, 1023, 575, 1024, 768, 3}, {LIVE_LAYOUT_8, 0, 576, 1024, 768, 4},
+        {LIVE_LAYOUT_8, 767, 576, 1024, 768, 6},  {LIVE_LAYOUT_8, 768, 767, 1024, 768, 7},
+        // The second output's grid.
+        {LIVE_LAYOUT_4, 351, 287, 704, 576, 0},   {LIVE_LAYOUT_4, 352, 288, 704, 576, 3},
+        {LIVE_LAYOUT_8, 527, 431, 704, 576, 0},   {LIVE_LAYOUT_8, 528, 431, 704, 576, 3},
+        // Outside the output, or no layout: no tile.
+        {LIVE_LAYOUT_4, -1, 10, 1024, 768, -1},   {LIVE_LAYOUT_4, 1024, 10, 1024, 768, -1},
+        {LIVE_LAYOUT_16, 10, 768, 1024, 768, -1}, {LIVE_LAYOUT_4, 710, 10, 704, 576, -1},
+        {LIVE_LAYOUT_NONE, 10, 10, 1024, 768, -1}, {0, 10, 10, 1024, 768, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiveTileAt(c.layout, c.x, c.y, c.w, c.h), c.tile) << c.layout << " at " << c.x << "," << c.y;
+}
+
+// The channel under a point is the one its tile shows in the output's
+// layout row: tile t of the 16-tile page shows channel 16 - t here.
+TEST_F(LiveLayouts, TheChannelUnderAPointIsItsTilesChannel) {
+    for (int tiles : {4, 6, 8, 9, 16}) {
+        const int row = EngineGetLayoutType(tiles);
+        SetRow(3, row, {});
+        for (int t = 0; t < tiles; ++t) Config(3).rows[row][t] = static_cast<uint8_t>(15 - t);
+    }
+    struct Case {
+        int layout, x, y, channel;
+    } cases[] = {
+        {LIVE_LAYOUT_4, 100, 100, 16},  {LIVE_LAYOUT_4, 900, 700, 13}, {LIVE_LAYOUT_9, 500, 400, 12},
+        {LIVE_LAYOUT_16, 900, 100, 13}, {LIVE_LAYOUT_16, 10, 760, 4},  {LIVE_LAYOUT_6, 600, 400, 16},
+        {LIVE_LAYOUT_6, 900, 400, 14},  {LIVE_LAYOUT_8, 700, 500, 16}, {LIVE_LAYOUT_8, 1000, 700, 9},
+        {LIVE_LAYOUT_4, 1024, 100, LIVE_NO_TILE},
+    };
+    for (const Case& c : cases) {
+        SetPreviewLayout(c.layout);
+        EXPECT_EQ(GetChannelAtPoint(c.x, c.y), c.channel) << c.layout << " at " << c.x << "," << c.y;
+    }
+    // An empty tile shows no channel.
+    SetPreviewLayout(LIVE_LAYOUT_4);
+    Config(3).rows[EngineGetLayoutType(4)][3] = PREVIEW_TILE_EMPTY;
+    EXPECT_EQ(GetChannelAtPoint(900, 700), LIVE_NO_TILE);
+    // The single layout shows the channel chosen last, wherever the point.
+    SetPreviewLayout(LIVE_LAYOUT_1);
+    SetSelectedTileChannel(3, 7);
+    EXPECT_EQ(GetChannelAtPoint(900, 700), 7);
 }
 
 }  // namespace

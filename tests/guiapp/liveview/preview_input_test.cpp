@@ -189,11 +189,17 @@ TEST_F(PreviewCommandTest, LiveViewCommands) {
     AnswerNextBox(IDOK);
     Command(4359);  // no dwell time
     EXPECT_EQ(Boxes().back().text, Caption("preview", "sequencehint"));
-    for (int id : {4360, 0, 0xFFFF}) Command(id);
+    for (int id : {0, 0xFFFF}) Command(id);
     EXPECT_TRUE(TakeSeamCalls().empty());
+    // "Other Output" asks as the output-switch key does; No keeps the output.
+    AnswerNextBox(IDNO);
+    Command(4360);
+    EXPECT_EQ(Boxes().back().text, Caption("preview", "output_switch"));
+    EXPECT_EQ(GetCurDispDev(), GetMainDispDev());
 }
 
 TEST_F(PreviewCommandTest, InstantPlaybackChecksThePlaybackRight) {
+    g_popupPoint = {10, 10};  // tile 0: channel 1
     AsGuest();
     AnswerNextBox(IDOK);
     EngineCallLog log;
@@ -237,6 +243,7 @@ TEST_F(PreviewCommandTest, PtzControlNeedsALoginAndThePtzRight) {
 }
 
 TEST_F(PreviewCommandTest, ZoomInStartsTheLocatorUnlessTheEngineRefuses) {
+    g_popupPoint = {10, 10};  // tile 0: channel 1
     {
         EngineOverride refuse(&EngineOps::PreviewMoveZoom, +[](int, int, int, int) { return -1; });
         Command(4357);
@@ -256,6 +263,39 @@ TEST_F(PreviewCommandTest, ZoomInStartsTheLocatorUnlessTheEngineRefuses) {
     EXPECT_EQ(Ops(log.Take(), {"EnginePreviewMoveZoom", "EnginePreviewZoomOff", "EngineStopPreview"}),
               (std::vector<std::string>{"EnginePreviewMoveZoom(1, 0, 0, 1)", "EnginePreviewZoomOff(1)",
                                         "EngineStopPreview(3)"}));
+}
+
+// A right click on a tile, then "Playback" or "Zoom In" chosen in its menu
+// with the keys: the command acts on that tile's channel (the engine's rows
+// show channel t + 1 in tile t).
+TEST_F(PreviewCommandTest, PlaybackAndZoomInActOnTheTileUnderTheRightClick) {
+    struct Case {
+        int layout, x, y, channel;
+    } cases[] = {{LIVE_LAYOUT_4, 900, 700, 4}, {LIVE_LAYOUT_6, 900, 400, 3}, {LIVE_LAYOUT_8, 900, 100, 2},
+                 {LIVE_LAYOUT_9, 500, 400, 5}, {LIVE_LAYOUT_16, 900, 600, 16}, {LIVE_LAYOUT_6, 300, 300, 1}};
+    const auto choose = [this](int x, int y, int downs) {
+        RightClick(x, y);
+        for (int i = 0; i < downs; ++i) PressKey(KEY_DOWN);
+        PressKey(KEY_ENTER);
+        Pump();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        SetPreviewLayout(c.layout);
+        EngineCallLog log;
+        choose(c.x, c.y, 6);  // the sixth item: "Zoom In"
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_ZOOM);
+        EXPECT_EQ(GetLiveZoomChannel(), c.channel);
+        EXPECT_EQ(Ops(log.Take(), {"EnginePreviewMoveZoom"}),
+                  std::vector<std::string>{"EnginePreviewMoveZoom(" + std::to_string(c.channel) + ", 0, 0, 1)"});
+        Command(10240);  // zoom exit
+        choose(c.x, c.y, 4);  // the fourth item: "Playback"
+        EXPECT_EQ(Ops(log.Take(), {"EnginePlaybackPrepare"}),
+                  std::vector<std::string>{"EnginePlaybackPrepare(" + std::to_string(c.channel) + ")"});
+        ASSERT_NE(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID) << "the playback bar is up";
+        Command(5891);  // playback exit: the channel panel and the bar close
+        SetScreenMode(SCREEN_MODE_LIVE);
+    }
 }
 
 TEST_F(PreviewCommandTest, ZoomExitInPlaybackGoesBackToPlayback) {
@@ -448,9 +488,10 @@ TEST_F(PreviewRightButtonTest, APtzDragKeepsTheKeysOnlyWithAMouse) {
     SetPtzDragState(1);
     EngineCallLog log;
     PressKey(KEY_UP);
-    const bool mouse = GetMouseState() != 0;
-    EXPECT_EQ(Ops(log.Take(), {"EnginePtzUp"}).empty(), mouse);
-    EXPECT_EQ(GetPtzDragState(), mouse ? 1 : 0);
+    // The host window's mouse is there: the drag keeps the keys.
+    EXPECT_NE(GetMouseState(), 0);
+    EXPECT_TRUE(Ops(log.Take(), {"EnginePtzUp"}).empty());
+    EXPECT_EQ(GetPtzDragState(), 1);
     SetPtzDragState(0);
 }
 

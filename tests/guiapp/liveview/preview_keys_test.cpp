@@ -25,6 +25,7 @@
 #include "main_menu.h"
 #include "model_checks.h"
 #include "panel_open_dialog.h"
+#include "playback_bar_buttons.h"
 #include "preview_keys.h"
 #include "ptz_control.h"
 #include "screen_seams.h"
@@ -338,13 +339,11 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EXPECT_EQ(GetCurPtzChannel(), 1);
     const HWND panel = GetPtzCtrlWindow();
     EXPECT_NE(panel, HWND_INVALID);
-    const auto hints = Ops(log.Take(), {"EngineShowOutputHint"});
-    if (GetMouseState() == 0) {
-        EXPECT_EQ(hints.size(), 1u);  // the panel hidden, the hint on the video
-        EXPECT_FALSE(IsWindowVisible(panel));
-    } else {
-        EXPECT_TRUE(hints.empty());
-    }
+    // The host window's mouse is there: the panel shows, no hint goes on
+    // the video.
+    EXPECT_NE(GetMouseState(), 0);
+    EXPECT_TRUE(IsWindowVisible(panel));
+    EXPECT_TRUE(Ops(log.Take(), {"EngineShowOutputHint"}).empty());
     PressKey(150);  // not the live view's now: no playback
     EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
     EXPECT_TRUE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
@@ -356,6 +355,8 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
     EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
     EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
+    EXPECT_EQ(GetBarProgress(bar), 0) << "playback starts at its start";
+    EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "00%");
     if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
     Pump();

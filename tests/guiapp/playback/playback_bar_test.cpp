@@ -193,6 +193,37 @@ TEST_F(PlaybackBarTest, TheClipKeyAndTheClipButtonsMakeTheSameCalls) {
     for (const auto& run : runs) EXPECT_EQ(run, expected);
 }
 
+// A bar shows where the engine says playback stands: at its start (0 %)
+// while the engine reports no position, whatever the search found, and the
+// share of the end it reports otherwise.
+TEST_F(PlaybackBarTest, ABarStartsAtThePositionTheEngineReports) {
+    static int position = 0, end = 0;
+    EngineOverride reported(&EngineOps::PlaybackGetPosition, +[](int* p, int* e, int) {
+        *p = position;
+        *e = end;
+        return 0;
+    });
+    struct Case {
+        int position, end, percent;
+        const char* text;
+    } cases[] = {{0, 0, 0, "00%"}, {30, 120, 25, "25%"}, {7, 0, 0, "00%"}, {500, 120, 100, "100%"}, {-5, 120, 0, "00%"}};
+    for (int origin : {PLAYBACK_FROM_LIVE, PLAYBACK_FROM_SEARCH_RESULT, PLAYBACK_FROM_EVENT, PLAYBACK_FROM_RECORD_SEARCH,
+                       PLAYBACK_FROM_LOG, PLAYBACK_FROM_DEVICE_FILE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "origin " << origin << " at " << c.position << " of " << c.end);
+            position = c.position;
+            end = c.end;
+            Select({2});
+            SetFoundFileCount(3);
+            const HWND bar = Open(origin);
+            ASSERT_NE(bar, HWND_INVALID);
+            EXPECT_EQ(GetBarProgress(bar), c.percent);
+            EXPECT_EQ(Text(bar, IDC_PB_PERCENT), c.text);
+            Close(bar);
+        }
+    }
+}
+
 TEST_F(PlaybackBarTest, TheStopButtonStopsAndShowsThePlayButtons) {
     Select({1});
     const HWND bar = Open(PLAYBACK_FROM_RECORD_SEARCH);

@@ -11,6 +11,7 @@
 #include "channel_grid.h"
 #include "control.h"
 #include "one_day_bar_dialog.h"
+#include "playback_bar_buttons.h"
 #include "record_fixture.h"
 #include "record_search_dialog.h"
 #include "search_result_dialog.h"
@@ -227,6 +228,7 @@ TEST_F(RecordSearchTest, EveryWayOfClosingEmptiesTheRegistry) {
 }
 
 TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
+    SetFoundFileCount(3);  // a search found files
     HWND menu = OpenWindow({10, 10, 200, 200});
     SetMainMenuWindow(menu);
     Open([&](HWND dialog) {
@@ -242,6 +244,9 @@ TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
         EXPECT_EQ(IsPlaybackAudioOn(), 1);
         HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
         ASSERT_NE(bar, HWND_INVALID) << "the playback bar is up";
+        // Playback starts at its start: the engine reports no position yet.
+        EXPECT_EQ(GetBarProgress(bar), 0);
+        EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "00%");
         SendMessage(bar, MSG_CLOSE, 0, 0);
         Pump();
         EXPECT_TRUE(IsWindowVisible(dialog)) << "back from playback";

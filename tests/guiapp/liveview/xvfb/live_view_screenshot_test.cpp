@@ -24,6 +24,7 @@
 #include "gui_app.h"
 #include "gui_state.h"
 #include "preview_window.h"
+#include "program_run.h"
 #include "window_shot.h"
 #include "shared_screen_state.h"
 
@@ -35,11 +36,6 @@ uint32_t PicturePixel(int x, int y) {
     const Bitmap& b = g_liveViewPicture;
     const uint8_t* row = b.bits + static_cast<size_t>(y) * b.pitch;
     return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
-bool LiveViewUp() {
-    return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0 &&
-           GetLiveViewPaintCount() > 0;
 }
 
 TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
@@ -59,27 +55,9 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
     } closeAtEnd;
     // A device that was never set up starts with the language page over the
     // live view and the wizard after it (the simulated engine always asks
-    // for it): the user leaves both with Esc, once a second until the live
-    // view is up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!LiveViewUp() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (std::chrono::steady_clock::now() < nextEsc || LiveViewUp()) continue;
-        nextEsc += std::chrono::seconds(1);
-        // Esc leaves the language page; on the wizard's first page it asks
-        // whether to leave the wizard, and Enter answers with the focused
-        // Yes (one key a second: the question is up before it is answered).
-        const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event key{};
-            key.type = type;
-            key.key.keysym.scancode = asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE;
-            key.key.keysym.sym = asked ? SDLK_RETURN : SDLK_ESCAPE;
-            SDL_PushEvent(&key);
-        }
-    }
-    ASSERT_TRUE(LiveViewUp()) << "the live view did not come up";
+    // for it): the user leaves both.
+    LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30));
+    ASSERT_TRUE(ProgramLiveViewUp()) << "the live view did not come up";
     ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
     ASSERT_EQ(g_liveViewPicture.bytesPerPixel, 4u);
 

@@ -1,0 +1,31 @@
+// The program as a user runs it: AppMain on a thread of its own, driven
+// through the host window's event queue (keys and clicks as SDL hands them to
+// the window), the way ./run.sh starts it. A device that was never set up
+// opens the language page and the wizard over the live view first; the user
+// leaves both.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+
+// Before AppMain runs in a test program: the screen harness stopped (a
+// screen test of the program may have started it), the application's entry
+// and engine operations the program's own, no live view, the GUI not ready.
+void PrepareForAppMain();
+// A key pressed and released in the host window.
+void PushHostKey(SDL_Scancode code);
+// A button pressed and released at a point of the host window (SDL_BUTTON_
+// LEFT or _RIGHT); the pointer moves there first.
+void PushHostClick(int x, int y, int button);
+// Polls done every few milliseconds until it holds or the limit passes;
+// whether it holds.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+// Leaves the language page (Esc) and the wizard (Esc, then Enter on the
+// focused Yes of its question), one key a second, until up() holds or the
+// limit passes; whether up() holds.
+bool LeaveStartScreens(const std::function<bool()>& up, std::chrono::seconds limit);
+// The live view of the running program is up: its window exists, the GUI is
+// ready, the start-up thread has ended and the window has painted.
+bool ProgramLiveViewUp();
