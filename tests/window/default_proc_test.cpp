@@ -425,6 +425,28 @@ TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
     EXPECT_EQ(g_refreshSwitchRequest, 0);
 }
 
+// The output switch's question is modal: what it dispatches may close the
+// window that asked (the PTZ panel closes with its mode), and the key's
+// handling touches nothing of that window after the answer.
+HWND g_closedByTheQuestion = nullptr;
+int CloseAndAnswerYes(HWND) {
+    DestroyMainWindow(g_closedByTheQuestion);
+    MainWindowThreadCleanup(g_closedByTheQuestion);
+    return 1;
+}
+
+TEST_F(DefaultProc, TheSwitchKeyLeavesAWindowItsQuestionClosed) {
+    g_closedByTheQuestion = Main({0, 0, 200, 100}, kCaptioned);
+    const ScreenServices saved = g_screenServices;
+    g_screenServices.AskOutputSwitch = CloseAndAnswerYes;
+    SendMessage(g_closedByTheQuestion, MSG_SWITCHOUTPUTKEY, 0, 0);
+    g_screenServices = saved;
+    EXPECT_FALSE(IsLiveWindowHandle(g_closedByTheQuestion));
+    pthread_mutex_lock(&g_flushLock);
+    g_refreshSwitchRequest = 0;
+    pthread_mutex_unlock(&g_flushLock);
+}
+
 TEST_F(DefaultProc, WindowMessagesAnsweredByTheDefault) {
     // MSG_MOVETORECT: both corners as signed halves.
     const WPARAM from = MAKELONG(static_cast<WORD>(-20), 40);

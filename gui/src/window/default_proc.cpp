@@ -136,10 +136,15 @@ void SwitchOutputKey(HWND hwnd) {
         g_screenServices.ClosePanelOpenDialog(panel);
         yes = g_screenServices.AskOutputSwitch(GetPreviewWindow());
     }
+    // The question is modal: what was dispatched while it was up may have
+    // closed the window that asked (the PTZ panel closes with its mode), so
+    // the switch's repaint goes to the live view then.
+    const bool asked = IsLiveWindowHandle(hwnd);
     pthread_mutex_lock(&g_flushLock);
     g_refreshSwitchRequest = yes ? 1 : 0;
-    if (yes) InvalidateRect(hwnd, nullptr, FALSE);
+    if (yes) InvalidateRect(asked ? hwnd : GetPreviewWindow(), nullptr, FALSE);
     pthread_mutex_unlock(&g_flushLock);
+    if (!asked) return;
     const int mode = GetScreenMode();
     if ((hwnd->ExStyle & EXSTYLE_FULLSCREEN) && mode != SCREEN_MODE_LIVE && mode != SCREEN_MODE_PLAYBACK &&
         mode != SCREEN_MODE_PTZ)
