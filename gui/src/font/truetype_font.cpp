@@ -384,9 +384,9 @@ void SetMetrics(TtfInstance* inst) {
 }
 
 // The average width; the widths of the first glyphs wait for CharWidth
-// (hinted, the 256 of them took most of a font's making, and the program
-// made a dozen fonts before its first frame), unless the face is small
-// enough for the average to be theirs.
+// (hinted, the 256 of them took most of a font's making, on the program's
+// way to its first frame), unless the face is small enough for the average
+// to be theirs.
 void MeasureWidths(TtfInstance* inst) {
     FT_Face face = inst->face->face;
     if (face->num_glyphs > 255) {
