@@ -297,6 +297,23 @@ BENCHMARK(BM_MutexCvPushPop)->Arg(1)->Arg(32);
 
 // ---- the wake-up of a sleeping thread ------------------------------------------
 
+// A GUI thread in GetMessage over one window of the world until its quit
+// message; the window, once it exists (its procedure replaced by proc when
+// one is given).
+HWND StartGuiLoop(QueueWorld& world, std::thread& gui, WNDPROC proc) {
+    std::atomic<HWND> window{nullptr};
+    gui = std::thread([&world, &window, proc] {
+        HWND w = world.MakeWindow();
+        if (proc) w->WinProc = proc;
+        window = w;
+        Message msg;
+        while (GetMessage(&msg, w)) DispatchMessage(&msg);
+        world.DropWindow();
+    });
+    while (!window.load()) std::this_thread::yield();
+    return window.load();
+}
+
 // One message posted to a thread that sleeps for want of messages, from the
 // post to the moment its handler runs: our PostMessage to a GUI thread in
 // GetMessage and its window procedure, beside SDL_PushEvent to a thread in
@@ -346,17 +363,8 @@ void BM_WakeSleepingThread(benchmark::State& state) {
     });
     {
         QueueWorld world;
-        std::atomic<HWND> window{nullptr};
-        std::thread gui([&] {
-            HWND w = world.MakeWindow();
-            w->WinProc = StampOnGuiThread;
-            window = w;
-            Message msg;
-            while (GetMessage(&msg, w)) DispatchMessage(&msg);
-            world.DropWindow();
-        });
-        while (!window.load()) std::this_thread::yield();
-        HWND w = window.load();
+        std::thread gui;
+        HWND w = StartGuiLoop(world, gui, StampOnGuiThread);
         SDL_Event ev{};
         ev.type = type;
         const auto ours = [&] { return OneWake([&] { PostMessage(w, MSG_USER, 0, 0); }); };
@@ -389,16 +397,8 @@ BENCHMARK(BM_WakeSleepingThread)->Arg(0)->Arg(1)->Iterations(300)->UseRealTime()
 
 void BM_SendRoundTrip(benchmark::State& state) {
     QueueWorld world;
-    std::atomic<HWND> window{nullptr};
-    std::thread gui([&] {
-        HWND w = world.MakeWindow();
-        window = w;
-        Message msg;
-        while (GetMessage(&msg, w)) DispatchMessage(&msg);
-        world.DropWindow();
-    });
-    while (!window.load()) std::this_thread::yield();
-    HWND w = window.load();
+    std::thread gui;
+    HWND w = StartGuiLoop(world, gui, nullptr);
     LRESULT sum = 0;
     for (auto _ : state) sum += SendMessage(w, MSG_USER, 1, 2);
     benchmark::DoNotOptimize(sum);
