@@ -1,5 +1,6 @@
-// The list box: 10,000 items added to a sorted list (each insertion walks
-// the chain with the compare function and measures its text), and a full
+// The list box: 100 to 10,000 items added to a sorted list (each insertion
+// searches the list with the compare function and measures its text; goal:
+// 10,000 within 30 ms), and a full
 // repaint of a 300 x 600 list of 20-pixel rows over them into a screen-sized
 // memory DC, texts and cell numbers drawn. The control is a record of our own
 // under a hidden main window with no message queue, so invalidations find no
@@ -105,10 +106,10 @@ private:
     ControlRecord box_{};
 };
 
-// 10,000 texts in a scrambled order.
-std::vector<std::string> Texts() {
+// n texts (10,000 at most) in a scrambled order.
+std::vector<std::string> Texts(int n = 10000) {
     std::vector<std::string> out;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < n; ++i) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "Camera %05d", (i * 7919) % 10000);
         out.emplace_back(buf);
@@ -122,7 +123,7 @@ void BM_ListboxAddSorted(benchmark::State& state) {
         state.SkipWithError("no DejaVu Sans face");
         return;
     }
-    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> texts = Texts(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ListWorld world(LBS_SORT);
         for (const std::string& t : texts)
@@ -131,7 +132,7 @@ void BM_ListboxAddSorted(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }
-BENCHMARK(BM_ListboxAddSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListboxAddSorted)->Arg(100)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ListboxRepaint(benchmark::State& state) {
     BenchMemoryDC mem(32);

@@ -7,15 +7,18 @@
 // SDL_WaitEvent; a full queue is tried again on both sides), and a
 // synchronous round trip to another thread (our cross-thread SendMessage;
 // SDL_PushEvent answered through an SDL semaphore; a request answered
-// through a condition variable).
+// through a condition variable); and the wake-up of a sleeping thread by one
+// message (see BM_WakeSleepingThread).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "window.h"
@@ -292,20 +295,110 @@ void BM_MutexCvPushPop(benchmark::State& state) {
 }
 BENCHMARK(BM_MutexCvPushPop)->Arg(1)->Arg(32);
 
-// ---- round trips ---------------------------------------------------------------
+// ---- the wake-up of a sleeping thread ------------------------------------------
 
-void BM_SendRoundTrip(benchmark::State& state) {
-    QueueWorld world;
+// A GUI thread in GetMessage over one window of the world until its quit
+// message; the window, once it exists (its procedure replaced by proc when
+// one is given).
+HWND StartGuiLoop(QueueWorld& world, std::thread& gui, WNDPROC proc) {
     std::atomic<HWND> window{nullptr};
-    std::thread gui([&] {
+    gui = std::thread([&world, &window, proc] {
         HWND w = world.MakeWindow();
+        if (proc) w->WinProc = proc;
         window = w;
         Message msg;
         while (GetMessage(&msg, w)) DispatchMessage(&msg);
         world.DropWindow();
     });
     while (!window.load()) std::this_thread::yield();
-    HWND w = window.load();
+    return window.load();
+}
+
+// One message posted to a thread that sleeps for want of messages, from the
+// post to the moment its handler runs: our PostMessage to a GUI thread in
+// GetMessage and its window procedure, beside SDL_PushEvent to a thread in
+// SDL_WaitEvent and the return of that call. Each sample lets the receiver
+// fall asleep first (kSettle), and the two sides alternate sample by sample.
+// With range 1 SDL2's video subsystem is started too (under X its driver
+// wakes a waiting thread through the display connection; on the event
+// subsystem alone SDL2 2.26 waits by polling every millisecond).
+
+using WakeClock = std::chrono::steady_clock;
+constexpr auto kSettle = std::chrono::milliseconds(3);
+
+std::atomic<int64_t> g_wokenAt{0};
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(WakeClock::now().time_since_epoch()).count();
+}
+
+LRESULT StampOnGuiThread(HWND, int message, WPARAM, LPARAM) {
+    if (message == MSG_USER) g_wokenAt.store(NowNs(), std::memory_order_release);
+    return 0;
+}
+
+// Posts through post() and waits for the receiver's stamp: nanoseconds.
+template <class Post>
+double OneWake(Post post) {
+    std::this_thread::sleep_for(kSettle);
+    g_wokenAt.store(0, std::memory_order_relaxed);
+    const int64_t start = NowNs();
+    post();
+    int64_t woken = 0;
+    while ((woken = g_wokenAt.load(std::memory_order_acquire)) == 0) std::this_thread::yield();
+    return static_cast<double>(woken - start);
+}
+
+void BM_WakeSleepingThread(benchmark::State& state) {
+    const Uint32 subsystems = SDL_INIT_EVENTS | (state.range(0) ? SDL_INIT_VIDEO : 0);
+    if (SDL_Init(subsystems) != 0) return state.SkipWithError(SDL_GetError());
+    const Uint32 type = SDL_RegisterEvents(1);
+    std::thread sdlWaiter([type] {
+        SDL_Event ev;
+        while (SDL_WaitEvent(&ev)) {
+            if (ev.type != type) continue;
+            if (ev.user.code < 0) break;
+            g_wokenAt.store(NowNs(), std::memory_order_release);
+        }
+    });
+    {
+        QueueWorld world;
+        std::thread gui;
+        HWND w = StartGuiLoop(world, gui, StampOnGuiThread);
+        SDL_Event ev{};
+        ev.type = type;
+        const auto ours = [&] { return OneWake([&] { PostMessage(w, MSG_USER, 0, 0); }); };
+        const auto theirs = [&] { return OneWake([&] { SDL_PushEvent(&ev); }); };
+        std::vector<double> a, b;
+        for (auto _ : state) {
+            if (a.size() % 2 == 0) {
+                a.push_back(ours());
+                b.push_back(theirs());
+            } else {
+                b.push_back(theirs());
+                a.push_back(ours());
+            }
+        }
+        const double ourNs = benchratio::Median(a), theirNs = benchratio::Median(b);
+        state.counters["ours_us"] = ourNs / 1e3;
+        state.counters["sdl2_us"] = theirNs / 1e3;
+        state.counters["time_over_sdl2"] = theirNs > 0 ? ourNs / theirNs : 0;
+        PostQuitMessage(w);
+        gui.join();
+        ev.user.code = -1;
+        SDL_PushEvent(&ev);
+        sdlWaiter.join();
+    }
+    SDL_QuitSubSystem(subsystems);
+}
+BENCHMARK(BM_WakeSleepingThread)->Arg(0)->Arg(1)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- round trips ---------------------------------------------------------------
+
+void BM_SendRoundTrip(benchmark::State& state) {
+    QueueWorld world;
+    std::thread gui;
+    HWND w = StartGuiLoop(world, gui, nullptr);
     LRESULT sum = 0;
     for (auto _ : state) sum += SendMessage(w, MSG_USER, 1, 2);
     benchmark::DoNotOptimize(sum);

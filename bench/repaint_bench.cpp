@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_app.h"
 #include "bench_ratio.h"
 #include "bench_start_scope.h"
 #include "config.h"
@@ -52,7 +53,7 @@ public:
         if (main_ == HWND_INVALID) return;
         ShowWindow(main_, SW_SHOWNORMAL);
         AddControls();
-        Pump(main_);
+        BenchApp::Pump(main_);
     }
     ~ControlScreen() {
         if (main_ != HWND_INVALID) {
@@ -71,21 +72,12 @@ public:
 
     void Repaint() {
         InvalidateRect(main_, nullptr, TRUE);
-        Pump(main_);
+        BenchApp::Pump(main_);
     }
     // One key to the edit, and everything it asks for.
     void Key(int message, WPARAM code) {
         SendMessage(edit(), message, code, 0);
-        Pump(main_);
-    }
-
-    // Everything waiting for the window's thread, dispatched.
-    static void Pump(HWND hwnd) {
-        Message msg{};
-        while (PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        BenchApp::Pump(main_);
     }
 
 private:

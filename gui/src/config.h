@@ -137,6 +137,10 @@ extern EtcFile* hCvbsGuiEtc;
 // Chooses both files by the current output and loads them; 1, or 0 (with a
 // line on standard error when no usable main file is found).
 int InitEtcFiles();
+// Chooses the files again: the copies in memory stay when the main file is
+// the same one (loading them takes longer than all the rest of the start's
+// reading), else they are dropped and loaded anew. 1, or 0 as InitEtcFiles.
+int ReinitEtcFiles();
 // Chooses the main file by the current output; 1, or 0 when that file has no
 // [system] gal_engine (the paths are then left as they were).
 int LocateEtcFiles();

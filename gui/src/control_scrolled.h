@@ -157,6 +157,13 @@ struct ItemList {
     HWND owner;
     int flags;
     int defItemHeight;
+    // The item last found by position or asked for its position, and that
+    // position (cursor NULL: none). Lookups start from it, the head or the
+    // tail, whichever is nearest, so that a walk asking for the positions in
+    // turn stays linear in the items; every change of the ring keeps it or
+    // drops it.
+    mutable ItemListItem* cursor;
+    mutable int cursorIndex;
 };
 
 struct ItemListItemOps {

@@ -3,6 +3,8 @@
 // notifications in order, the scroll-bar bookkeeping and the painted rows.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,49 @@ TEST_F(Listbox, SortedInsertionFollowsTheCompareFunction) {
     EXPECT_EQ(Send(lb, LB_SETSTRCMPFUNC, 0, reinterpret_cast<LPARAM>(+reverse)), 0);
     AddAll(lb, {"b", "a", "c"});
     EXPECT_EQ(Texts(lb), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+// Long runs of sorted insertions, deletions and renames against the plain
+// rule (before the first item when the text comes before it, else before
+// the first later item it does not come after): a rename can leave the list
+// out of order, and the insertions after it still follow the rule. The
+// chain and the lookups by position agree throughout.
+TEST_F(Listbox, SortedInsertionFollowsTheRuleThroughDeletionsAndRenames) {
+    HWND lb = Box(LBS_SORT);
+    std::vector<std::string> model;
+    std::mt19937 rng(1215);
+    auto text = [&] { return std::string(1, static_cast<char>('a' + rng() % 12)) + std::to_string(rng() % 3); };
+    auto place = [&](const std::string& t) {
+        if (model.empty() || std::strcmp(t.c_str(), model[0].c_str()) < 0) return size_t{0};
+        size_t p = 1;
+        while (p < model.size() && std::strcmp(t.c_str(), model[p].c_str()) > 0) ++p;
+        return p;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const unsigned op = rng() % 10;
+        if (op < 6 || model.empty()) {
+            const std::string t = text();
+            const size_t p = place(t);
+            ASSERT_EQ(Send(lb, LB_ADDSTRING, 0, Text(t.c_str())), static_cast<LRESULT>(p)) << "step " << step;
+            model.insert(model.begin() + static_cast<long>(p), t);
+        } else if (op < 8) {
+            const size_t p = rng() % model.size();
+            ASSERT_EQ(Send(lb, LB_DELETESTRING, p), 0);
+            model.erase(model.begin() + static_cast<long>(p));
+        } else if (op == 8) {
+            const size_t p = rng() % model.size();
+            const std::string t = text();
+            ASSERT_EQ(Send(lb, LB_SETTEXT, p, Text(t.c_str())), 0);
+            model[p] = t;
+        } else if (step % 300 == 9) {
+            Send(lb, LB_RESETCONTENT);
+            model.clear();
+        }
+        std::vector<std::string> chain;
+        for (const ListboxItem* item = LbData(lb)->first; item; item = item->next) chain.push_back(item->text);
+        ASSERT_EQ(chain, model) << "step " << step;
+        ASSERT_EQ(Texts(lb), model) << "step " << step;
+    }
 }
 
 TEST_F(Listbox, FindingMatchesWholeTextsFromTheStart) {

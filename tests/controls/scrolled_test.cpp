@@ -2,6 +2,7 @@
 // the scroll view, driven through their operations and messages in
 // controls made by CreateWindowEx.
 #include <algorithm>
+#include <random>
 
 #include "../window/control_fixture.h"
 
@@ -397,6 +398,114 @@ TEST_F(Scrolled, ItemListSortsStablyAndInsertsInOrder) {
     ItemListItem refused{};
     EXPECT_EQ(itemlist_add_item(&list, &refused, nullptr, nullptr, -1, nullptr), -1);
     EXPECT_EQ(list.count, 8);
+}
+
+// Random edits of a list checked after each against a plain model of it:
+// the order both ways, every position looked up by index and by item, the
+// remembered position of the last lookup, and the selection marks. Lookups
+// at random places between the edits leave that position anywhere, so every
+// edit meets it before, at and after the place it changes.
+TEST_F(Scrolled, ItemListKeepsPositionsAndMarksThroughEdits) {
+    ItemList list;
+    itemlist_init(&list, main_);
+    ScrolledData area{};
+    std::vector<ItemListItem> items(48);
+    for (size_t i = 0; i < items.size(); ++i) items[i].addData = i * 7 % 30;
+    std::vector<ItemListItem*> model, marked, spare;
+    for (ItemListItem& it : items) spare.push_back(&it);
+    std::mt19937 rng(20261215);
+    auto pick = [&](size_t n) { return static_cast<int>(rng() % n); };
+    auto positionOf = [&](const ItemListItem* item) {
+        return static_cast<int>(std::find(model.begin(), model.end(), item) - model.begin());
+    };
+    auto check = [&](int step) {
+        ASSERT_EQ(list.count, static_cast<int>(model.size())) << "step " << step;
+        if (list.cursor) {
+            EXPECT_EQ(positionOf(list.cursor), list.cursorIndex) << "the remembered position, step " << step;
+        }
+        std::vector<ItemListItem*> forward, backward;
+        for (ItemListItem* e = itemlist_get_next_item(&list, nullptr); e; e = itemlist_get_next_item(&list, e))
+            forward.push_back(e);
+        for (ItemListItem* e = itemlist_get_prev_item(&list, nullptr); e; e = itemlist_get_prev_item(&list, e))
+            backward.insert(backward.begin(), e);
+        ASSERT_EQ(forward, model) << "step " << step;
+        ASSERT_EQ(backward, model) << "step " << step;
+        std::vector<ItemListItem*> ring;
+        for (ItemListItem* e = list.selection.selNext; e != &list.selection; e = e->selNext) ring.push_back(e);
+        EXPECT_EQ(ring, marked) << "step " << step;
+        for (ItemListItem& it : items)
+            EXPECT_EQ((it.flags & ITEM_SELECTED) != 0, std::count(marked.begin(), marked.end(), &it) == 1);
+        // Lookups in a shuffled order, each from wherever the last one left off.
+        std::vector<int> order(model.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int p : order) {
+            EXPECT_EQ(itemlist_getitem_byindex(&list, p), model[p]) << "step " << step << " position " << p;
+            EXPECT_EQ(list.cursorIndex, p);
+            const int q = order[static_cast<size_t>(pick(order.size()))];
+            EXPECT_EQ(itemlist_get_item_index(&list, model[q]), q) << "step " << step << " position " << q;
+        }
+        for (ItemListItem* e : spare) EXPECT_EQ(itemlist_get_item_index(&list, e), -1) << "step " << step;
+        EXPECT_EQ(itemlist_getitem_byindex(&list, static_cast<int>(model.size())), nullptr);
+        if (!model.empty()) itemlist_getitem_byindex(&list, pick(model.size()));
+    };
+    auto take = [&](std::vector<ItemListItem*>& v, int i) {
+        ItemListItem* e = v[i];
+        v.erase(v.begin() + i);
+        return e;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = pick(10);
+        const int n = static_cast<int>(model.size());
+        if (op <= 3 && !spare.empty()) {  // add: by index, after, before, sorted
+            ItemListItem* item = take(spare, pick(spare.size()));
+            const int how = n ? pick(4) : 0;
+            ItemListItem* after = how == 1 ? model[pick(n)] : nullptr;
+            ItemListItem* before = how == 2 ? model[pick(n)] : nullptr;
+            const int index = pick(n + 3) - 1;
+            if (how == 3) {
+                list.flags |= ITEMLIST_SORTED;
+                list.compare = CompareData;
+            }
+            int pos = -1;
+            ASSERT_EQ(itemlist_add_item(&list, item, after, before, index, &pos), 0);
+            list.flags &= ~ITEMLIST_SORTED;
+            int at = index < 0 || index >= n ? n : index;
+            if (after) at = positionOf(after) + 1;
+            if (before) at = positionOf(before);
+            if (how == 3) {
+                at = 0;
+                while (at < n && CompareData(item, model[at]) >= 0) ++at;
+            }
+            model.insert(model.begin() + at, item);
+            EXPECT_EQ(pos, how == 1 || how == 2 ? n : at);
+        } else if (op <= 5 && n > 0) {  // delete
+            const int i = pick(n);
+            itemlist_del_item(&list, model[i]);
+            std::erase(marked, model[i]);
+            spare.push_back(take(model, i));
+        } else if (op == 6 && n > 1) {  // move before another item or to the end
+            ItemListItem* item = take(model, pick(n));
+            const int b = pick(n);
+            ItemListItem* before = b < n - 1 ? model[b] : nullptr;
+            itemlist_move_item(&list, item, before);
+            model.insert(before ? model.begin() + b : model.end(), item);
+        } else if (op == 7 && n > 0) {  // mark by highlighting, or mark or unmark by position
+            const int i = pick(n), how = pick(3);
+            ItemListItem* e = model[i];
+            if (how == 0) itemlist_hilight_item(&list, e);
+            else DefaultItemViewProc(main_, SVM_MARKITEM, i, how == 1, &area, &list);
+            const bool was = std::count(marked.begin(), marked.end(), e) == 1;
+            if (how == 2) std::erase(marked, e);
+            else if (!was) marked.push_back(e);
+        } else if (op == 8 && n > 0 && step % 5 == 0) {  // sort (stable)
+            ASSERT_EQ(itemlist_sort_items(&list, CompareData, 0), 0);
+            std::stable_sort(model.begin(), model.end(),
+                             [](ItemListItem* a, ItemListItem* b) { return CompareData(a, b) < 0; });
+        }
+        check(step);
+        if (HasFatalFailure() || HasFailure()) return;
+    }
 }
 
 // ---- Scroll view ----

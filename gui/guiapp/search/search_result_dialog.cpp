@@ -268,6 +268,9 @@ void FillSearchResultList(HWND dialog) {
     HWND list = List(dialog);
     if (!list) return;
     SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
+    // Frozen, the list sets its height and scroll bar once at the end
+    // instead of redrawing the scroll bar for each of up to 4,000 rows.
+    SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
     const int files = FoundFiles();
     RecordFileInfo r;
     for (int i = 1; i <= files; ++i) {
@@ -277,6 +280,7 @@ void FillSearchResultList(HWND dialog) {
         if (EngineGetRecordFileInfo(&file, &r) == -1) continue;
         AddRow(list, i, r);
     }
+    SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
     SendMessage(list, LVM_SETHEADERCHECK, 1, 0);
     SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
 }

@@ -187,11 +187,26 @@ void UnloadGuiEtcFiles() {
     Unload(hCvbsGuiEtc);
 }
 
-int InitEtcFiles() {
-    if (!LocateEtcFiles()) {
-        std::fprintf(stderr, "MISC: Can not locate your configure file or bad files!\n");
+namespace {
+
+int Locate() {
+    if (LocateEtcFiles()) return 1;
+    std::fprintf(stderr, "MISC: Can not locate your configure file or bad files!\n");
+    return 0;
+}
+
+}  // namespace
+
+int InitEtcFiles() { return Locate() ? LoadGuiEtcFiles() : 0; }
+
+int ReinitEtcFiles() {
+    char before[ETC_PATH_LEN];
+    std::memcpy(before, ETCFILEPATH, sizeof before);
+    if (!Locate()) {
+        UnloadGuiEtcFiles();
         return 0;
     }
+    if (std::strcmp(before, ETCFILEPATH) != 0) UnloadGuiEtcFiles();
     return LoadGuiEtcFiles();
 }
 

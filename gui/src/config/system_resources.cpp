@@ -11,11 +11,16 @@
 // configured as "none"): g_stockLock guards the stock tables, so two threads
 // asking for one such picture load it once, and an entry is written only
 // once its picture has loaded.
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "config.h"
 #include "gdi.h"
@@ -166,10 +171,20 @@ BOOL LoadConfiguredBitmap(Source src, Bitmap* bmp, const char* key, int x, int y
     return TRUE;
 }
 
+// Controls look their pictures up by name on every paint (a push button a
+// dozen of them), so the names are searched in order, not one by one.
 int StockIndex(const char* name) {
-    for (int i = 0; i < STOCK_BITMAP_COUNT; ++i)
-        if (std::strcmp(kStockNames[i], name) == 0) return i;
-    return -1;
+    using Named = std::pair<std::string_view, int>;
+    static const std::array<Named, STOCK_BITMAP_COUNT> sorted = [] {
+        std::array<Named, STOCK_BITMAP_COUNT> a{};
+        for (int i = 0; i < STOCK_BITMAP_COUNT; ++i) a[i] = {kStockNames[i], i};
+        std::sort(a.begin(), a.end());
+        return a;
+    }();
+    const std::string_view key(name);
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const Named& e, std::string_view k) { return e.first < k; });
+    return at != sorted.end() && at->first == key ? at->second : -1;
 }
 
 // The entry of table t, loaded from that table's configuration when it has
@@ -277,18 +292,19 @@ struct PlacedStock {
     const Bitmap* bitmap;
 };
 PlacedStock g_placedStock[32];  // guarded by g_stockLock
+// How many are placed, written under g_stockLock: most of the time none
+// are, and a lookup then takes neither the lock nor the scan.
+std::atomic<int> g_placedCount{0};
 
 const Bitmap* FindPlacedStock(const char* name) {
+    if (g_placedCount.load(std::memory_order_acquire) == 0) return nullptr;
     std::lock_guard<std::mutex> hold(g_stockLock);
     for (const PlacedStock& e : g_placedStock)
         if (e.name && std::strcmp(e.name, name) == 0) return e.bitmap;
     return nullptr;
 }
 
-}  // namespace
-
-int PlaceStockBitmap(const char* name, const Bitmap* bitmap) {
-    std::lock_guard<std::mutex> hold(g_stockLock);
+int PlaceUnderLock(const char* name, const Bitmap* bitmap) {
     if (name == nullptr) {
         for (PlacedStock& e : g_placedStock) e = {};
         return 1;
@@ -305,6 +321,17 @@ int PlaceStockBitmap(const char* name, const Bitmap* bitmap) {
     if (!free) return 0;
     *free = {name, bitmap};
     return 1;
+}
+
+}  // namespace
+
+int PlaceStockBitmap(const char* name, const Bitmap* bitmap) {
+    std::lock_guard<std::mutex> hold(g_stockLock);
+    const int placed = PlaceUnderLock(name, bitmap);
+    int count = 0;
+    for (const PlacedStock& e : g_placedStock) count += e.name ? 1 : 0;
+    g_placedCount.store(count, std::memory_order_release);
+    return placed;
 }
 
 const Bitmap* GetStockBitmap(const char* name, int x, int y) {

@@ -4,6 +4,7 @@
 //
 // No locks: a list belongs to one control and runs on its thread.
 #include <algorithm>
+#include <cstdlib>
 
 #include "control.h"
 #include "gdi.h"
@@ -45,10 +46,50 @@ void Unmark(ItemListItem* item) {
     item->selNext = item->selPrev = nullptr;
 }
 
+// ---- The cursor: the last position looked up ----
+// Each change of the ring below keeps the cursor's position true or drops
+// the cursor; a lookup then starts from the head or the tail.
+
+void DropCursor(const ItemList* list) {
+    list->cursor = nullptr;
+    list->cursorIndex = 0;
+}
+
+void SetCursor(const ItemList* list, ItemListItem* item, int index) {
+    list->cursor = item;
+    list->cursorIndex = index;
+}
+
+// Before item leaves the ring (count not yet lowered).
+void CursorBeforeUnlink(ItemList* list, ItemListItem* item) {
+    ItemListItem* c = list->cursor;
+    if (!c) return;
+    if (item == c) {
+        // The next item takes the position; at the end the previous one holds it.
+        if (c->next != Head(list)) SetCursor(list, c->next, list->cursorIndex);
+        else if (c->prev != Head(list)) SetCursor(list, c->prev, list->cursorIndex - 1);
+        else DropCursor(list);
+    } else if (item->next == c || list->cursorIndex == list->count - 1) {
+        --list->cursorIndex;  // the item stood before the cursor
+    } else if (item->prev != c && list->cursorIndex != 0) {
+        DropCursor(list);  // before or after it: not known without a walk
+    }
+}
+
+// After item was linked before at; exact: position is where it now stands.
+void CursorAfterLink(ItemList* list, ItemListItem* item, ItemListItem* at, bool exact, int position) {
+    ItemListItem* c = list->cursor;
+    if (!c || at == Head(list) || item->prev == c) return;  // linked after the cursor
+    if (at == c || (exact && position <= list->cursorIndex)) ++list->cursorIndex;
+    else if (!exact) DropCursor(list);
+}
+
 // Where a new item goes (the item it is linked before) and the position
-// reported for it.
+// reported for it; *exact false when that position is the count before
+// adding rather than where the item stands.
 ItemListItem* Placement(ItemList* list, ItemListItem* item, ItemListItem* after, ItemListItem* before, int index,
-                        int* position) {
+                        int* position, bool* exact) {
+    *exact = true;
     if ((list->flags & ITEMLIST_SORTED) && list->compare) {
         int n = 0;
         ItemListItem* e = list->items.next;
@@ -58,8 +99,10 @@ ItemListItem* Placement(ItemList* list, ItemListItem* item, ItemListItem* after,
         return e;
     }
     *position = list->count;
-    if (after) return after->next;
-    if (before) return before;
+    if (after || before) {
+        *exact = false;
+        return after ? after->next : before;
+    }
     if (index < 0 || index >= list->count) return Head(list);
     *position = index;
     return itemlist_getitem_byindex(list, index);
@@ -87,8 +130,10 @@ int itemlist_add_item(ItemList* list, ItemListItem* item, ItemListItem* after, I
     item->selNext = item->selPrev = nullptr;
     if (list->init && list->init(list->owner, item) < 0) return -1;
     int pos = 0;
-    ItemListItem* at = Placement(list, item, after, before, index, &pos);
+    bool exact = true;
+    ItemListItem* at = Placement(list, item, after, before, index, &pos, &exact);
     LinkBefore(item, at);
+    CursorAfterLink(list, item, at, exact, pos);
     ++list->count;
     if (position) *position = pos;
     return 0;
@@ -96,6 +141,7 @@ int itemlist_add_item(ItemList* list, ItemListItem* item, ItemListItem* after, I
 
 int itemlist_del_item(ItemList* list, ItemListItem* item) {
     if (list->destroy) list->destroy(list->owner, item);
+    CursorBeforeUnlink(list, item);
     Unlink(item);
     --list->count;
     if (list->current == item) list->current = nullptr;
@@ -104,8 +150,13 @@ int itemlist_del_item(ItemList* list, ItemListItem* item) {
 }
 
 int itemlist_move_item(ItemList* list, ItemListItem* item, ItemListItem* before) {
+    CursorBeforeUnlink(list, item);
     Unlink(item);
-    LinkBefore(item, before ? before : Head(list));
+    --list->count;
+    ItemListItem* at = before ? before : Head(list);
+    LinkBefore(item, at);
+    CursorAfterLink(list, item, at, false, 0);
+    ++list->count;
     return 0;
 }
 
@@ -117,16 +168,54 @@ void itemlist_adjust_items_height(HWND hwnd, ItemList* list, ScrolledData* sd, i
 }
 
 ItemListItem* itemlist_getitem_byindex(const ItemList* list, int index) {
-    if (index < 0) return nullptr;
-    for (ItemListItem* e = list->items.next; e != Head(list); e = e->next)
-        if (index-- == 0) return e;
-    return nullptr;
+    if (index < 0 || index >= list->count) return nullptr;
+    // From the nearest of the first item, the last and the cursor.
+    ItemListItem* e = list->items.next;
+    int at = 0;
+    if (list->count - 1 - index < index) {
+        e = list->items.prev;
+        at = list->count - 1;
+    }
+    if (list->cursor && std::abs(list->cursorIndex - index) < std::abs(at - index)) {
+        e = list->cursor;
+        at = list->cursorIndex;
+    }
+    for (; at < index; ++at) e = e->next;
+    for (; at > index; --at) e = e->prev;
+    SetCursor(list, e, index);
+    return e;
 }
 
 int itemlist_get_item_index(const ItemList* list, const ItemListItem* item) {
-    int n = 0;
-    for (const ItemListItem* e = list->items.next; e != Head(list); e = e->next, ++n)
-        if (e == item) return n;
+    if (!item || list->count <= 0) return -1;
+    // Two walks that between them pass every position once, outward from
+    // the cursor (forward from it, backward from the one before it), else
+    // from both ends towards the middle.
+    const int mid = list->cursor ? list->cursorIndex : (list->count + 1) / 2;
+    ItemListItem* f = list->cursor ? list->cursor : list->items.next;
+    int fi = list->cursor ? list->cursorIndex : 0;
+    const int fEnd = list->cursor ? list->count - 1 : mid - 1;
+    ItemListItem* b = list->cursor ? list->cursor->prev : list->items.prev;
+    int bi = list->cursor ? mid - 1 : list->count - 1;
+    const int bEnd = list->cursor ? 0 : mid;
+    while (fi <= fEnd || bi >= bEnd) {
+        if (fi <= fEnd) {
+            if (f == item) {
+                SetCursor(list, f, fi);
+                return fi;
+            }
+            f = f->next;
+            ++fi;
+        }
+        if (bi >= bEnd) {
+            if (b == item) {
+                SetCursor(list, b, bi);
+                return bi;
+            }
+            b = b->prev;
+            --bi;
+        }
+    }
     return -1;
 }
 

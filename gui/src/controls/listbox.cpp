@@ -75,6 +75,19 @@ void FreeAllItems(ListboxData* d) {
         item = next;
     }
     d->first = nullptr;
+    d->chainSorted = true;
+}
+
+// Room in the position table for one item more; false when there is none.
+bool RoomForOneMore(ListboxData* d) {
+    if (d->count < d->orderRoom) return true;
+    if (d->orderRoom > INT_MAX / 2) return false;
+    const int room = std::max(d->orderRoom * 2, 64);
+    void* grown = std::realloc(d->order, sizeof(ListboxItem*) * static_cast<size_t>(room));
+    if (!grown) return false;
+    d->order = static_cast<ListboxItem**>(grown);
+    d->orderRoom = room;
+    return true;
 }
 
 // ---- Geometry ----
@@ -136,38 +149,42 @@ const char* TextOfParam(HWND hwnd, LPARAM lParam, const ListboxItemInfo** info) 
     return reinterpret_cast<const char*>(lParam);
 }
 
-// Links item in and returns its index.
+// Where sorted insertion puts text: before the first item, when it comes
+// before that one; else before the first later item it does not come after,
+// or at the end.
+int SortedPosition(const ListboxData* d, const char* text) {
+    const int n = d->count;
+    auto after = [&](int p) { return d->compare(text, d->order[p]->text, SIZE_MAX) > 0; };
+    if (n == 0 || d->compare(text, d->order[0]->text, SIZE_MAX) < 0) return 0;
+    int lo = 1, hi = n;
+    if (!d->chainSorted) {
+        while (lo < n && after(lo)) ++lo;
+        return lo;
+    }
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (after(mid)) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// Links item in (room for it in the table made) and returns its index.
 int LinkItem(ListboxData* d, ListboxItem* item, uint32_t style, int position) {
-    if (!d->first) {
-        d->first = item;
-        return 0;
-    }
-    if (style & LBS_SORT) {
-        if (d->compare(item->text, d->first->text, SIZE_MAX) < 0) {
-            item->next = d->first;
-            d->first = item;
-            return 0;
-        }
-        ListboxItem* at = d->first;
-        int index = 0;
-        while (at->next && d->compare(item->text, at->next->text, SIZE_MAX) > 0) {
-            at = at->next;
-            ++index;
-        }
-        item->next = at->next;
-        at->next = item;
-        return index + 1;
-    }
+    if (style & LBS_SORT) position = SortedPosition(d, item->text);
+    else if (position < 0 || position > d->count) position = d->count;
+    if (!(style & LBS_SORT) && d->count > 0) d->chainSorted = false;
     if (position == 0) {
         item->next = d->first;
         d->first = item;
-        return 0;
+    } else {
+        ListboxItem* at = d->order[position - 1];
+        item->next = at->next;
+        at->next = item;
     }
-    if (position < 0 || position > d->count) position = d->count;
-    ListboxItem* at = d->first;
-    for (int i = 1; i < position; ++i) at = at->next;
-    item->next = at->next;
-    at->next = item;
+    std::memmove(d->order + position + 1, d->order + position,
+                 sizeof(ListboxItem*) * static_cast<size_t>(d->count - position));
+    d->order[position] = item;
     return position;
 }
 
@@ -175,7 +192,7 @@ LRESULT AddItem(HWND hwnd, ListboxData* d, int message, WPARAM wParam, LPARAM lP
     const ListboxItemInfo* info;
     const char* text = TextOfParam(hwnd, lParam, &info);
     if (!text || (!info && !text[0])) return LB_ERR_ARG;
-    ListboxItem* item = TakeRecord(d);
+    ListboxItem* item = RoomForOneMore(d) ? TakeRecord(d) : nullptr;
     if (!item) {
         LbNotify(hwnd, LBN_ERRSPACE);
         return LB_ERR_SPACE;
@@ -211,10 +228,11 @@ LRESULT AddItem(HWND hwnd, ListboxData* d, int message, WPARAM wParam, LPARAM lP
 
 LRESULT DeleteItem(HWND hwnd, ListboxData* d, int index) {
     if (index < 0 || index >= d->count) return LB_ERR_ARG;
-    ListboxItem** link = &d->first;
-    for (int i = 0; i < index; ++i) link = &(*link)->next;
-    ListboxItem* item = *link;
-    *link = item->next;
+    ListboxItem* item = d->order[index];
+    if (index == 0) d->first = item->next;
+    else d->order[index - 1]->next = item->next;
+    std::memmove(d->order + index, d->order + index + 1,
+                 sizeof(ListboxItem*) * static_cast<size_t>(d->count - index - 1));
     const bool widest = ItemWidth(hwnd, item) >= d->maxItemWidth;
     FreeFixStr(item->text);
     GiveRecord(d, item);
@@ -350,8 +368,9 @@ LRESULT GetText(HWND hwnd, const ListboxData* d, int index, char* buffer) {
 
 // Replaces item's text with a copy of text: a text that fits goes over the
 // old one, a longer one gets a new string before the old one goes, so a
-// failure leaves the item as it was.
-bool ReplaceText(ListboxItem* item, const char* text, bool reuse) {
+// failure leaves the item as it was. The chain may be out of order after it.
+bool ReplaceText(ListboxData* d, ListboxItem* item, const char* text, bool reuse) {
+    d->chainSorted = false;
     const size_t len = std::strlen(text);
     if (reuse && len <= std::strlen(item->text) && item->text[0]) {
         std::memcpy(item->text, text, len + 1);
@@ -382,7 +401,7 @@ LRESULT SetItemData(HWND hwnd, ListboxData* d, int index, const ListboxItemInfo*
     ListboxItem* item = LbItemAt(d, index);
     if (!HasItemData(hwnd) || !item || !info) return LB_ERR_ARG;
     // The text first: a failed allocation leaves the whole item unchanged.
-    if (info->text && info->text[0] && !ReplaceText(item, info->text, true)) return LB_ERR_SPACE;
+    if (info->text && info->text[0] && !ReplaceText(d, item, info->text, true)) return LB_ERR_SPACE;
     item->flags &= ~LBIF_MARK_BITS;
     if (info->flags & LBIF_CHECKED) item->flags |= LBIF_MARK_CHECKED;
     if (info->flags & LBIF_PARTCHECKED) item->flags |= LBIF_MARK_PARTLY;
@@ -394,7 +413,7 @@ LRESULT SetItemData(HWND hwnd, ListboxData* d, int index, const ListboxItemInfo*
 
 LRESULT SetItemText(HWND hwnd, ListboxData* d, int index, const char* text) {
     ListboxItem* item = LbItemAt(d, index);
-    if (!item || !text || !ReplaceText(item, text, false)) return LB_ERR_ARG;
+    if (!item || !text || !ReplaceText(d, item, text, false)) return LB_ERR_ARG;
     LbInvalidateItem(hwnd, d, index);
     return 0;
 }
@@ -443,6 +462,7 @@ LRESULT Create(HWND hwnd) {
     }
     d->poolSize = LB_POOL_SIZE;
     d->poolEnd = d->poolStart + LB_POOL_SIZE;
+    d->chainSorted = true;
     ChainPool(d);
     d->compare = std::strncmp;
     d->itemHeight = SaneHeight(RowFontSize(hwnd) + 2);
@@ -457,6 +477,7 @@ void Destroy(HWND hwnd) {
     ListboxData* d = LbData(hwnd);
     if (!d) return;
     FreeAllItems(d);
+    std::free(d->order);
     std::free(d->poolStart);
     std::free(d);
     hwnd->AddData2 = 0;
@@ -576,10 +597,7 @@ LRESULT ListboxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 // ---- Shared operations ----
 
 ListboxItem* LbItemAt(const ListboxData* d, int index) {
-    if (index < 0 || index >= d->count) return nullptr;
-    ListboxItem* item = d->first;
-    for (int i = 0; i < index && item; ++i) item = item->next;
-    return item;
+    return index < 0 || index >= d->count ? nullptr : d->order[index];
 }
 
 int LbSelectItem(HWND hwnd, ListboxData* d, int index) {

@@ -55,6 +55,15 @@ struct ListboxData {
     ListboxItem* poolEnd;
     ListboxItem* freeList;
     int scrollPolicy;  // 0 bars enabled and disabled, 1 shown and hidden
+    // The items of the chain by position (count of them), kept in step with
+    // it: lookups by position and the search of a sorted insertion take no
+    // walk. Room for orderRoom.
+    ListboxItem** order;
+    int orderRoom;
+    // The chain is in the compare function's order: true while every item
+    // came in by sorted insertion and no text changed since, so that sorted
+    // insertion may halve the range instead of walking it.
+    bool chainSorted;
 };
 
 inline ListboxData* LbData(HWND hwnd) { return reinterpret_cast<ListboxData*>(hwnd->AddData2); }

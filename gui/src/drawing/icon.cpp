@@ -175,8 +175,19 @@ void MatchImageAlphaToMask(const PixelFormat* format, uint8_t* xorBits, const ui
     }
 }
 
+// The cursor is composed this way each time an output passes under it, so
+// eight bytes go at a time.
 void CombineMasked(uint8_t* dst, const uint8_t* mask, const uint8_t* image, size_t n) {
-    for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>((dst[i] & mask[i]) ^ image[i]);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t d, m, x;
+        std::memcpy(&d, dst + i, 8);
+        std::memcpy(&m, mask + i, 8);
+        std::memcpy(&x, image + i, 8);
+        d = (d & m) ^ x;
+        std::memcpy(dst + i, &d, 8);
+    }
+    for (; i < n; ++i) dst[i] = static_cast<uint8_t>((dst[i] & mask[i]) ^ image[i]);
 }
 
 HICON CreateIconEx(HDC hdc, int w, int h, const uint8_t* andBits, const uint8_t* xorBits,

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +123,7 @@ struct TtfInstance {
     int max_width = 0, height = 0, ascent = 0, descent = 0;
     int ave_width = 0;
     uint16_t widths[kWidthTableSize] = {};
+    std::bitset<kWidthTableSize> measured;  // which of widths[] hold a width
     FT_UInt glyph = 0;
     bool glyph_ok = false;
     OutlineCopy outline;
@@ -313,12 +315,19 @@ const unsigned char* Pixmap(LogFont*, DevFont* df, const unsigned char* mchar, i
     return bits;
 }
 
+// A glyph call like the others (its callers serialise it): the width is
+// measured the first time it is asked for.
 int CharWidth(LogFont*, DevFont* df, const unsigned char* mchar, int len) {
     TtfInstance* inst = InstanceOf(df);
     if (!inst) return 0;
     FT_UInt index = GlyphIndex(inst, df, mchar, len);
-    return static_cast<int>(index) <= inst->face->max_measured ? inst->widths[index]
-                                                              : inst->ave_width;
+    if (static_cast<int>(index) > inst->face->max_measured) return inst->ave_width;
+    if (!inst->measured[index]) {
+        FT_Activate_Size(inst->size);
+        inst->widths[index] = static_cast<uint16_t>(MeasuredWidth(inst->face->face, index));
+        inst->measured[index] = true;
+    }
+    return inst->widths[index];
 }
 
 int AveWidth(LogFont*, DevFont* df) {
@@ -374,17 +383,23 @@ void SetMetrics(TtfInstance* inst) {
     inst->height = inst->ascent - inst->descent;
 }
 
+// The average width; the widths of the first glyphs wait for CharWidth
+// (hinted, the 256 of them took most of a font's making, on the program's
+// way to its first frame), unless the face is small enough for the average
+// to be theirs.
 void MeasureWidths(TtfInstance* inst) {
     FT_Face face = inst->face->face;
+    if (face->num_glyphs > 255) {
+        inst->ave_width = MeasuredWidth(face, 256);
+        return;
+    }
     long sum = 0;
     for (int i = 0; i <= inst->face->max_measured; ++i) {
         inst->widths[i] = static_cast<uint16_t>(MeasuredWidth(face, static_cast<FT_UInt>(i)));
+        inst->measured[i] = true;
         sum += inst->widths[i];
     }
-    if (face->num_glyphs > 255)
-        inst->ave_width = MeasuredWidth(face, 256);
-    else
-        inst->ave_width = static_cast<int>(sum / face->num_glyphs);
+    inst->ave_width = static_cast<int>(sum / face->num_glyphs);
 }
 
 void Link(TtfInstance* inst) {

@@ -7,6 +7,7 @@
 // g_fixStrLock guards the bitmaps. The block and the region starts are
 // written only by InitFixStr and TermFixStr, while no other thread uses the
 // heap.
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstdint>
@@ -47,6 +48,12 @@ char* g_regionStart[kRegionCount];
 // Region r's bitmap has 2^r bytes and starts at byte 2^r - 1; within a byte
 // the most significant bit is the lowest slot; a set bit is a free slot.
 unsigned char g_freeBits[kBitmapBytes];
+// Per region, under g_fixStrLock: its free slots, and the first bitmap byte
+// that may hold one (every byte before it is full). A configuration file of
+// some thousand keys fills the small regions, and each further string would
+// otherwise scan a whole full bitmap before it goes to the heap.
+int g_freeSlots[kRegionCount];
+int g_firstFreeByte[kRegionCount];
 std::mutex g_fixStrLock;
 
 char g_emptyString[1] = {'\0'};
@@ -70,11 +77,14 @@ char* HeapString(size_t length) { return static_cast<char*>(std::malloc(length +
 // under the lock too: two 4-byte slots share one shadow byte.
 char* TakeSlot(int region, int length) {
     std::lock_guard<std::mutex> lock(g_fixStrLock);
+    if (g_freeSlots[region] == 0) return nullptr;
     unsigned char* bits = g_freeBits + BitmapOffset(region);
-    for (int i = 0; i < BitmapLength(region); ++i) {
+    for (int i = g_firstFreeByte[region]; i < BitmapLength(region); ++i) {
         if (bits[i] == 0) continue;
         const int bit = std::countl_zero(static_cast<unsigned char>(bits[i]));
         bits[i] &= static_cast<unsigned char>(~(0x80u >> bit));
+        --g_freeSlots[region];
+        g_firstFreeByte[region] = i;
         const size_t slot = static_cast<size_t>(i) * 8 + bit;
         char* p = g_regionStart[region] + slot * SlotSize(region);
         FIXSTR_UNPOISON(p, static_cast<size_t>(length) + 1);
@@ -124,7 +134,12 @@ void FreeFixStr(char* str) {
     const size_t slot = (offset % kRegionBytes) / SlotSize(region);
     std::lock_guard<std::mutex> lock(g_fixStrLock);
     FIXSTR_POISON(g_regionStart[region] + slot * SlotSize(region), SlotSize(region));
-    g_freeBits[BitmapOffset(region) + slot / 8] |= static_cast<unsigned char>(0x80u >> (slot % 8));
+    unsigned char& byte = g_freeBits[BitmapOffset(region) + slot / 8];
+    const auto bit = static_cast<unsigned char>(0x80u >> (slot % 8));
+    if (byte & bit) return;  // already free: counted once
+    byte |= bit;
+    ++g_freeSlots[region];
+    g_firstFreeByte[region] = std::min(g_firstFreeByte[region], static_cast<int>(slot / 8));
 }
 
 BOOL InitFixStr() {
@@ -133,6 +148,10 @@ BOOL InitFixStr() {
     if (g_fixStrBlock == nullptr) return FALSE;
     for (int r = 0; r < kRegionCount; ++r) g_regionStart[r] = g_fixStrBlock + r * kRegionBytes;
     std::memset(g_freeBits, 0xFF, sizeof g_freeBits);
+    for (int r = 0; r < kRegionCount; ++r) {
+        g_freeSlots[r] = BitmapLength(r) * 8;
+        g_firstFreeByte[r] = 0;
+    }
     FIXSTR_POISON(g_fixStrBlock, kBlockBytes);
     return TRUE;
 }

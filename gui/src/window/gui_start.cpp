@@ -308,12 +308,11 @@ int StartConfigurationAndGraphics() {
     const int gal = Injected(3) ? -20 : InitGAL();
     if (GalFailure(gal)) return 2;
     g_stepsPassed = 3;
-    TermEtcFiles();
     std::setlocale(LC_ALL, "C");
     __gui_def_proc[0] = DefaultMainWinProc;
     __gui_def_proc[1] = DefaultDialogProc;
     __gui_def_proc[2] = DefaultControlProc;
-    if (!InitEtcFiles() || Injected(4)) {
+    if (!ReinitEtcFiles() || Injected(4)) {
         std::fputs("DESKTOP: ReInitialization of misc things failure!\n", stderr);
         return 3;
     }
