@@ -6,10 +6,14 @@
 //
 // The questions, the message-box state, the output-switch permission and
 // the edit-mode test are answered by the application's shared screen helpers
-// (core/hints.h, core/shared_screen_state.h, core/model_checks.h). The
-// screens that answer the rest are not built yet: gui_services_seam.cpp
-// holds stand-ins that keep their flags. Every value may be read from the
-// desktop thread while a screen thread sets it, so the flags are atomics.
+// (core/hints.h, core/shared_screen_state.h, core/model_checks.h); the rest
+// by the screen family that owns each: the resolution-pending flag and the
+// playback zoom tile the live view's, the playback flags the playback
+// state's, the backup busy flag the backup progress dialog's, the format
+// state the format dialog's, the area set-up's saved channel and view the
+// picture settings', the upgrade busy byte the upgrade pages', the start-up
+// notice's close the notice's. Every value may be read from the desktop
+// thread while a screen thread sets it, so the flags are atomics.
 #pragma once
 
 #include "common.h"

@@ -6,7 +6,6 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "hints_internal.h"
-#include "screen_seams.h"
 #include "shutdown_notice.h"
 #include "shared_screen_state.h"
 #include "window.h"

@@ -9,7 +9,6 @@
 #include "gui_state.h"
 #include "hints_internal.h"
 #include "playback_bar_labels.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"
 #include "window.h"

@@ -10,8 +10,8 @@
 
 #include "gui_engine.h"
 #include "gui_state.h"
+#include "playback_state.h"
 #include "record_search_state.h"
-#include "screen_seams.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "hints.h"
 #include "model_checks.h"
 #include "login_dialog.h"
-#include "screen_seams.h"
 #include "window.h"
 
 const UserRightInfo UserRightTable[USER_RIGHT_COUNT] = {

@@ -22,7 +22,6 @@
 #include "preview_input.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "window.h"
 

@@ -13,7 +13,6 @@
 #include "live_layouts.h"
 #include "preview_popups.h"
 #include "resolution_confirm_dialog.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "window.h"
 

@@ -14,7 +14,6 @@
 #include "preview_popups.h"
 #include "ptz_control.h"
 #include "preview_window.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window_desktop.h"

@@ -14,7 +14,6 @@
 #include "gui_state.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
-#include "screen_seams.h"
 
 namespace {
 

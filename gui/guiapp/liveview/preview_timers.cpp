@@ -10,7 +10,6 @@
 #include "gui_state.h"
 #include "preview_window.h"
 #include "resolution_confirm_dialog.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"
 

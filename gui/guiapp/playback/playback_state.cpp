@@ -15,7 +15,6 @@
 #include "playback_bar_labels.h"
 #include "preview_input.h"
 #include "record_search_state.h"
-#include "screen_seams.h"
 #include "window.h"
 
 namespace {
