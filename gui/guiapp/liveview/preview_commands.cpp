@@ -13,6 +13,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_restart.h"
+#include "login_dialog.h"
 #include "main_menu.h"
 #include "playback_bar.h"
 #include "playback_bar_buttons.h"

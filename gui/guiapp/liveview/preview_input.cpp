@@ -9,6 +9,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "login_dialog.h"
 #include "playback_keys.h"
 #include "preview_keys.h"
 #include "preview_popups.h"

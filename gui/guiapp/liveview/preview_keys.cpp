@@ -15,6 +15,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_restart.h"
+#include "login_dialog.h"
 #include "main_menu.h"
 #include "manual_record_dialog.h"
 #include "model_checks.h"
