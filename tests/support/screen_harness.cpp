@@ -41,6 +41,7 @@
 #include "app_startup.h"
 #include "gui_app.h"
 #include "gui_engine_seam.h"
+#include "gui_hooks.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "shared_screen_state.h"

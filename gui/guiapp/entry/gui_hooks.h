@@ -6,3 +6,7 @@
 // Installs them all; called before InitGUI (AppMain, and
 // the test programs before their first test).
 void InstallAppHooks();
+// Puts back every flag behind the application's answers to the window
+// system, each with the state of the family that keeps it, so that a test
+// starts from the program's start.
+void ResetAppServices();

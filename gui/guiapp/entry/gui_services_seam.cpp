@@ -3,6 +3,8 @@
 // so that a test starts from the program's start.
 #include "area_edit_state.h"
 #include "backup_progress_dialog.h"
+#include "format_dialog.h"
+#include "gui_hooks.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
@@ -17,6 +19,7 @@
 #include "record_search_state.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
+#include "upgrade_watch.h"
 
 
 void ResetAppServices() {

@@ -11,6 +11,7 @@
 #include "hints.h"
 #include "login_dialog.h"
 #include "playback_keys.h"
+#include "playback_state.h"
 #include "preview_keys.h"
 #include "preview_popups.h"
 #include "ptz_control.h"

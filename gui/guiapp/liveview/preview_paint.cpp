@@ -12,6 +12,7 @@
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "playback_state.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
 

@@ -8,6 +8,7 @@
 #include "config.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "panel_open_dialog.h"
 #include "preview_window.h"
 #include "resolution_confirm_dialog.h"
 #include "shared_screen_state.h"

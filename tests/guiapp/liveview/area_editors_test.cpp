@@ -15,6 +15,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_view_fixture.h"
+#include "playback_state.h"
 #include "preview_input.h"
 #include "preview_window.h"
 #include "picture_set_state.h"

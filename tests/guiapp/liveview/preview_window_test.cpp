@@ -19,6 +19,7 @@
 #include "live_layouts.h"
 #include "live_view_fixture.h"
 #include "panel_open_dialog.h"
+#include "playback_state.h"
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"

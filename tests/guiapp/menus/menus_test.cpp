@@ -18,6 +18,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "help_dialog.h"
+#include "live_restart.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
