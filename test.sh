@@ -8,7 +8,11 @@
 #   tsan  builds the tests of threaded code with ThreadSanitizer in
 #         build-tsan/ and runs them;
 #   fuzz  builds the libFuzzer targets in build-fuzz/ and gives each a short
-#         run over a copy of its seeds.
+#         run over a copy of its seeds;
+#   release builds the program as ./run.sh does (Release), with every
+#         compiler warning an error, in build-release/ and runs the program
+#         test there: started headless, it stops after its first frame and
+#         must end with 0 and without a line about a fault.
 # Each stage builds only what it runs, and everything it runs needs (the
 # copies of res/ with their rendered fonts included), so that any stage runs
 # alone on a fresh clone: ./test.sh tsan
@@ -53,6 +57,14 @@ stage_asan() {
   [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
   echo "Benchmarks built: build-test/bench/svtbench (not run here)"
   (cd build-test && ctest --output-on-failure --no-tests=error --timeout 600 -j"$jobs")
+}
+
+stage_release() {
+  # The tests are configured (the program test is theirs) but only the
+  # program is built.
+  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DSVT_WERROR=ON -DSVT_BENCH=OFF
+  cmake --build build-release -j"$jobs" --target guiapp
+  (cd build-release && ctest --output-on-failure --no-tests=error -R '^Program\.StartsFromItsBuildTree$')
 }
 
 stage_tsan() {
@@ -114,13 +126,13 @@ stage_fuzz() {
 
 stages=("$@")
 if [ "${#stages[@]}" -eq 0 ]; then
-  stages=(asan tsan)
+  stages=(asan tsan release)
   [ "${SVT_SKIP_FUZZ:-0}" = 1 ] || stages+=(fuzz)
 fi
 for stage in "${stages[@]}"; do
   case "$stage" in
-    asan | tsan | fuzz) ;;
-    *) fail "unknown stage $stage (asan, tsan, fuzz)" ;;
+    asan | tsan | fuzz | release) ;;
+    *) fail "unknown stage $stage (asan, tsan, fuzz, release)" ;;
   esac
 done
 

@@ -38,8 +38,10 @@ std::vector<std::string> CharactersByOffset(const CharsetOps* cs) {
     auto take = [&](const unsigned char* bytes, int len) {
         if (cs->len_first_char(bytes, len) != len) return;
         unsigned offset = cs->char_offset(bytes, len);
+        // A new string moved in: assign() into the element draws GCC 12's
+        // -Wrestrict at -O2, a false overlap with the string's own buffer.
         if (offset < chars.size() && chars[offset].empty())
-            chars[offset].assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(len));
+            chars[offset] = std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(len));
     };
     for (int b = 1; b < 256; ++b) {
         unsigned char one[2] = {static_cast<unsigned char>(b), 0};

@@ -16,11 +16,11 @@ int InitTextBitmapBuffer();
 // with the text fonts of both outputs; 1.
 int InitTTFFontWidth(int all);
 
-// ---- Logical fonts (seam) ---------------------------------------------------
-// The font subsystem brings the logical fonts and makes the system fonts
-// from the configuration. Until then every system font slot is NULL, and this
-// record carries the fields, in order, that device contexts read: they select
-// fonts and build their text tables from the weight bits.
+// ---- Logical fonts ---------------------------------------------------------
+// The logical fonts of the font subsystem, which also makes the system fonts
+// from the configuration. The record carries the fields, in order, that
+// device contexts read: they select fonts and build their text tables from
+// the weight bits.
 
 struct CharsetOps;
 struct FontOps;

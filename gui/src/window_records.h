@@ -328,6 +328,11 @@ HWND CreateMainWindow(MainWindowCreateInfo* info);
 // 1 destroyed (the record waits for MainWindowThreadCleanup); 0 for a handle
 // that is not a main window, a full-screen window or a refused MSG_DESTROY.
 BOOL DestroyMainWindow(HWND hwnd);
+// A full-screen window stays for the whole run: its owner ends it at the
+// program's stop, after its loop, as DestroyMainWindow ends other windows (1,
+// the record then waits for MainWindowThreadCleanup). 0 for a handle that is
+// not a full-screen main window or a refused MSG_DESTROY.
+BOOL DestroyFullScreenWindow(HWND hwnd);
 void MainWindowThreadCleanup(HWND hwnd);
 // The answer to MSG_PAINT; nothing for the desktop or a bad handle.
 LRESULT UpdateWindow(HWND hwnd, BOOL erase);

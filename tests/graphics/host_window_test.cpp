@@ -132,7 +132,7 @@ class HostWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        g_hostCloseHook = [] { s_closed.store(true); };
+        g_hostCloseHook = [] { s_closes.fetch_add(1); };
         ASSERT_EQ(HostWindowStart("SvtGUI", 1024, 768), 0);
     }
     static void TearDownTestSuite() {
@@ -155,9 +155,9 @@ protected:
 
     HostEvent* mouse_ = nullptr;
     HostEvent* key_ = nullptr;
-    static std::atomic<bool> s_closed;
+    static std::atomic<int> s_closes;
 };
-std::atomic<bool> HostWindow::s_closed{false};
+std::atomic<int> HostWindow::s_closes{0};
 
 TEST_F(HostWindow, FrameBufferReachesTheWindow) {
     HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
@@ -337,14 +337,32 @@ TEST_F(HostWindow, ButtonsGiveOneValueAndOneSignalEach) {
 }
 
 TEST_F(HostWindow, ClosingCallsTheHook) {
-    s_closed.store(false);
+    s_closes.store(0);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
     HostFlush();
-    for (int i = 0; i < 100 && !s_closed.load(); ++i)
+    for (int i = 0; i < 100 && s_closes.load() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(s_closed.load());
+    EXPECT_EQ(s_closes.load(), 1);
+}
+
+// Closing the last window comes from SDL as the window's close and then a
+// quit: one close. A quit of its own (a signal) is a close too.
+TEST_F(HostWindow, TheCloseOfTheWindowIsToldOnceThoughAQuitFollowsIt) {
+    s_closes.store(0);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event key{};  // handled after them: when it is seen, so are they
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    for (const SDL_Event& event : {close, quit, quit, key}) Push(event);
+    ASSERT_EQ(HostWaitEither(mouse_, key_, 2000), 1);
+    EXPECT_EQ(s_closes.load(), 2);
+    ClearHostInputQueues();
 }
 
 TEST(HostWindowExit, ClosingTheWindowEndsTheProcessWithStatusZero) {

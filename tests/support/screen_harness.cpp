@@ -42,6 +42,7 @@
 #include "app_startup.h"
 #include "gui_app.h"
 #include "gui_engine_seam.h"
+#include "gui_hooks.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "key_scancodes.h"
@@ -74,6 +75,13 @@ struct DialogScript {
     std::vector<SeenWindow> before;  // the windows that existed when it was scripted
 };
 
+// ExpectNoScreen's watch: the screens that opened since before, which no
+// dialog script took.
+struct ScreenGuard {
+    std::vector<SeenWindow> before;
+    std::vector<std::string> opened;  // their captions
+};
+
 struct Harness {
     bool started = false;
     HWND hosts[2] = {HWND_INVALID, HWND_INVALID};  // main output, second output
@@ -87,6 +95,7 @@ struct Harness {
     std::atomic<HWND> watchHost{HWND_INVALID};  // hosts[0], for the watchdog
     std::deque<BoxScript> boxScripts;
     std::deque<DialogScript> dialogScripts;
+    std::vector<ScreenGuard*> guards;  // innermost last
     std::vector<HarnessBox> boxes;
     std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
     std::vector<SeenWindow> kept;      // windows that stay like the hosts
@@ -109,6 +118,7 @@ void ForgetHarness() {
     h.watchHost = HWND_INVALID;
     h.boxScripts.clear();
     h.dialogScripts.clear();
+    h.guards.clear();
     h.boxes.clear();
     h.dialogsRunning.clear();
     h.kept.clear();
@@ -180,11 +190,19 @@ bool IsRunningDialog(HWND w) {
     return false;
 }
 
-HWND FindNewDialog(const DialogScript& script) {
+bool IsNewScreen(HWND w, const std::vector<SeenWindow>& before) {
+    return !IsHost(w) && !IsMessageBox(w) && !IsRunningDialog(w) && !WasSeen(before, w);
+}
+
+HWND FindNewScreen(const std::vector<SeenWindow>& before) {
     for (HWND w : OwnMainWindows())
-        if (!IsHost(w) && !IsMessageBox(w) && !IsRunningDialog(w) && !WasSeen(script.before, w))
-            return w;
+        if (IsNewScreen(w, before)) return w;
     return nullptr;
+}
+
+std::string CaptionText(HWND w) {
+    const char* caption = GetWindowCaption(w);
+    return caption ? caption : "";
 }
 
 // Ends a window the way its user would, then for good.
@@ -300,17 +318,28 @@ void RunDialogScript(HWND dialog) {
     if (IsLiveWindowHandle(dialog) && GetWindowGeneration(dialog) == generation) CloseWindow(dialog);
 }
 
+// A screen that opened under the guard's watch: noted and closed.
+bool CatchUnscriptedScreen(ScreenGuard& guard) {
+    const HWND screen = FindNewScreen(guard.before);
+    if (!screen) return false;
+    guard.opened.push_back(CaptionText(screen));
+    CloseWindow(screen);
+    return true;
+}
+
 void OnWatcher() {
     g_harness.watcherQueued = false;
     bool acted = false;
     if (HWND box = FindModalBox()) {
         AnswerBox(box);
         acted = true;
-    } else if (!g_harness.dialogScripts.empty()) {
-        if (HWND dialog = FindNewDialog(g_harness.dialogScripts.front())) {
-            RunDialogScript(dialog);
-            acted = true;
-        }
+    } else if (HWND dialog = g_harness.dialogScripts.empty()
+                                 ? nullptr
+                                 : FindNewScreen(g_harness.dialogScripts.front().before)) {
+        RunDialogScript(dialog);
+        acted = true;
+    } else if (!g_harness.guards.empty()) {
+        acted = CatchUnscriptedScreen(*g_harness.guards.back());
     }
     if (acted) ArmWatcher();  // the next box of the same road
 }
@@ -704,6 +733,17 @@ int ScreenTest::RunModal(const std::function<int()>& open, std::function<void(HW
 void ScreenTest::OnNextDialog(std::function<void(HWND)> steps) {
     g_harness.dialogScripts.push_back({std::move(steps), Snapshot()});
     ArmWatcher();
+}
+
+void ScreenTest::ExpectNoScreen(const std::function<void()>& act) {
+    ScreenGuard guard{Snapshot(), {}};
+    g_harness.guards.push_back(&guard);
+    ArmWatcher();
+    act();
+    PumpQueue();
+    for (int round = 0; round < 8 && CatchUnscriptedScreen(guard); ++round) PumpQueue();  // windows without a loop
+    g_harness.guards.pop_back();
+    for (const std::string& caption : guard.opened) ADD_FAILURE() << "A screen opened: \"" << caption << "\"";
 }
 
 void ScreenTest::UseOutput(int dispId) {

@@ -7,7 +7,7 @@
 //     engine overrides and call log, the shared screen state and the hint
 //     state are reset, the application start-up has run again (device
 //     records, login), the current output is the main one, and a full-screen
-//     stand-in of the live-view window (Host(), also GetPreviewWindow()) is
+//     window in the live view's place (Host(), also GetPreviewWindow()) is
 //     open on the GUI thread, which is the test's own thread;
 //   - input through the input engine, as the host window records it: keys
 //     by the window system's scancode (PressKey (28) is Enter, 120 the power
@@ -26,14 +26,16 @@
 //     open dialog; OnNextDialog (steps) does the same for a dialog that input
 //     opens later. A dialog the steps leave open is closed with MSG_CLOSE.
 //     A modal dialog nobody scripted waits for input for ever: script every
-//     one a test opens;
-//   - stand-ins: OpenWindow (a plain window over the host),
-//     OpenRecordingWindow (one that keeps the application's messages it
-//     gets: a screen's stand-in that others post to), OpenDialog (a
-//     modal dialog built as the screens build theirs), CaptionOverride (a
-//     layout caption changed for a scope: very long texts, broken formats),
-//     LanguageScope (the configured language's charset for a scope),
-//     UseOutput (the second output current, with a host of its own);
+//     one a test opens; ExpectNoScreen (act) fails on any screen act opens
+//     that no script takes;
+//   - the test's own windows and scopes: OpenWindow (a plain window over
+//     the host), OpenRecordingWindow (one that keeps the application's
+//     messages it gets: in a screen's place, for others to post to),
+//     OpenDialog (a modal dialog built as the screens build theirs),
+//     CaptionOverride (a layout caption changed for a scope: very long
+//     texts, broken formats), LanguageScope (the configured language's
+//     charset for a scope), UseOutput (the second output current, with a
+//     host of its own);
 //   - the frame buffer: Pixel (x, y); a failing test writes the frame to
 //     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
 //   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
@@ -88,7 +90,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The stand-in of the live-view window on the current output.
+    // The window in the live view's place on the current output.
     HWND Host() const;
 
     // ---- Input ----
@@ -129,8 +131,8 @@ protected:
     // The message boxes open now on the GUI thread, topmost first.
     static std::vector<HWND> OpenBoxes();
 
-    // A plain main window over the host, shown (probes, stand-ins of screens
-    // not built yet, fields to check).
+    // A plain main window over the host, shown (probes, a window in a
+    // screen's place, fields to check).
     HWND OpenWindow(Rect rc, WNDPROC proc = DefaultMainWinProc, const char* caption = "window");
     // A plain window that records the application's messages it receives
     // (MSG_USER and up), in order: Received (window).
@@ -147,6 +149,12 @@ protected:
     // and returns what open returned.
     int RunModal(const std::function<int()>& open, std::function<void(HWND dialog)> steps);
     void OnNextDialog(std::function<void(HWND dialog)> steps);
+    // Runs act and fails the test for each screen it opened that no dialog
+    // script (RunModal, OnNextDialog) took: a dialog, met where the
+    // next-dialog hook meets one (so that a modal one cannot hold the test),
+    // or any other main window of the test thread that was not open before.
+    // Message boxes are the box scripts' concern. What opened is closed.
+    void ExpectNoScreen(const std::function<void()>& act);
 
     // A window of the program that stays open for the whole program like the
     // host (the real live-view window): never closed as a test's leftover.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "../support/engine_fixture.h"
+#include "gui_hooks.h"
 #include "gui_services.h"
 #include "gui_state.h"
 #include "wm_fixture.h"

@@ -5,10 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backup_progress_dialog.h"
 #include "config.h"
 #include "control.h"
 #include "desktop_fixture.h"
+#include "format_dialog.h"
+#include "live_restart.h"
+#include "picture_set_state.h"
 #include "temp_dir.h"
+#include "upgrade_watch.h"
 
 namespace {
 

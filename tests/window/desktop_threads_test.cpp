@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "desktop_fixture.h"
+#include "gui_hooks.h"
 
 namespace {
 

@@ -98,8 +98,8 @@ TEST_F(GuiStart, SecondStartAfterAStopWorks) {
     }
 }
 
-// A full-screen main window cannot be destroyed, so its thread's cleanup
-// never runs: the stop still frees the notify messages that wait in the
+// A full-screen main window that its owner did not end has no thread's
+// cleanup: the stop still frees the notify messages that wait in the
 // thread's queue (more than the block heap has slots, so some are separate
 // allocations), and the leak checker finds nothing of them.
 TEST_F(GuiStart, TheStopFreesWhatWaitsForAThreadWhoseFullScreenWindowStayed) {

@@ -1,5 +1,5 @@
 // The soft keyboard and the input method on their own threads, as the
-// window system starts them, with the desktop's stand-in loop on a third:
+// window system starts them, with a minimal desktop loop on a third:
 // a click posted to the keyboard reaches a plain window of the test thread
 // through the hidden input method, each starts once, and a close ends each
 // thread.

@@ -97,6 +97,29 @@ TEST_F(MainWindows, FullScreenWindowsCoverTheScreenAndStay) {
     EXPECT_TRUE(IsMainWindow(w));
 }
 
+// The program's stop ends its full-screen window with a call of its own,
+// which ends no other window.
+TEST_F(MainWindows, AFullScreenWindowEndsThroughItsOwnCallOnly) {
+    HWND plain = Create({0, 0, 100, 100});
+    for (HWND h : {plain, HWND_INVALID, __gui_hwnd_desktop}) EXPECT_FALSE(DestroyFullScreenWindow(h));
+    EXPECT_TRUE(IsMainWindow(plain));
+    Destroy(plain);
+    // The thread's first window, as the live view is.
+    HWND full = Create({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+    g_wmSeen.clear();
+    ASSERT_TRUE(DestroyFullScreenWindow(full));
+    ASSERT_FALSE(g_wmSeen.empty());
+    EXPECT_EQ(Log().front(), std::make_pair(full, int{MSG_DESTROY}));
+    EXPECT_EQ(GetWindowHandleState(full), WINDOW_HANDLE_DESTROYED);
+    EXPECT_EQ(g_vgaZOrder.count + g_cvbsZOrder.count, 0);
+    OutputCapture capture;
+    MainWindowThreadCleanup(full);
+    EXPECT_EQ(capture.Err(), "");
+    EXPECT_EQ(GetWindowHandleState(full), WINDOW_HANDLE_UNKNOWN) << "freed";
+    EXPECT_EQ(GetThreadInfo(pthread_self()), nullptr) << "with the thread's record";
+    created_.erase(std::find(created_.begin(), created_.end(), full));
+}
+
 TEST_F(MainWindows, HostlessWindowsOfOneThreadShareItsRecord) {
     HWND first = Create({0, 0, 100, 100});
     HWND second = Create({0, 0, 100, 100});

@@ -11,6 +11,7 @@
 
 #include "../font/text_fixture.h"
 #include "control_fixture.h"
+#include "gui_hooks.h"
 #include "gui_services.h"
 #include "screen_services.h"
 #include "temp_dir.h"

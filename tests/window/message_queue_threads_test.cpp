@@ -202,8 +202,8 @@ TEST_F(QueueThreadsTest, TimerThreadTicksUntilStopped) {
     DestroyMsgQueue(&desktopQueue);
 }
 
-// Several threads post, notify and send to one GUI thread while a desktop
-// stand-in fires its timer. Every accepted post arrives, in its producer's
+// Several threads post, notify and send to one GUI thread while a minimal
+// desktop fires its timer. Every accepted post arrives, in its producer's
 // order; nothing else is lost; every send is answered.
 struct StressTally {
     std::atomic<int> accepted[4] = {};

@@ -9,10 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "backup_progress_dialog.h"
 #include "capture.h"
 #include "engine_fixture.h"
+#include "format_dialog.h"
 #include "geometry_fixture.h"
+#include "gui_hooks.h"
 #include "gui_services.h"
+#include "upgrade_watch.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Window-manager tests: the device contexts over the fake driver, real
-// queues and thread records, and a stand-in desktop procedure that hands the
+// queues and thread records, and a minimal desktop procedure that hands the
 // window-management messages to their handlers. The test thread plays the
 // desktop thread (SendMessage to the desktop calls the procedure directly)
 // and owns the windows it creates, whose queued messages it pumps itself.
@@ -76,8 +76,8 @@ inline LRESULT TestDesktopProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPa
     return result;
 }
 
-// A minimal desktop loop on a thread of its own (the desktop thread's
-// stand-in in threaded tests): the desktop record takes the thread's queue
+// A minimal desktop loop on a thread of its own (in the desktop thread's
+// place in threaded tests): the desktop record takes the thread's queue
 // and, when given, the procedure; the loop ends on a quit posted to the
 // desktop. Returns once the queue takes messages.
 inline std::thread StartTestDesktopThread(WNDPROC proc = nullptr) {

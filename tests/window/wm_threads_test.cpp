@@ -1,5 +1,5 @@
 // The z-order lists under threads: the desktop runs a minimal loop on a
-// thread of its own (stand-in for the desktop thread), windows are created
+// thread of its own (in the desktop thread's place), windows are created
 // and destroyed from another thread through it, and a third thread walks the
 // lists the way the paint search and IsInCurrentZOrder do meanwhile.
 #include <atomic>

@@ -13,7 +13,6 @@
 #include "linkage_schedule_page.h"
 #include "record_page.h"
 #include "screen_dialog.h"
-#include "screen_seams.h"
 #include "user_rights.h"
 #include "window.h"
 

@@ -16,7 +16,6 @@
 #include "layout_buttons.h"
 #include "linkage_record.h"
 #include "screen_dialog.h"
-#include "screen_seams.h"
 #include "text_helpers.h"
 #include "window.h"
 

@@ -13,7 +13,6 @@
 #include "gui_state.h"
 #include "layout_buttons.h"
 #include "screen_dialog.h"
-#include "screen_seams.h"
 #include "text.h"
 #include "text_helpers.h"
 #include "user_rights.h"

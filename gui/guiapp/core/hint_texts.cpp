@@ -6,8 +6,6 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "hints_internal.h"
-#include "screen_seams.h"
-#include "shutdown_notice.h"
 #include "shared_screen_state.h"
 #include "window.h"
 
@@ -53,7 +51,7 @@ int AskDisplayReboot(HWND parent) {
     if (!text) return 0;
     SetPowerKeyDownFlag(1);
     if (MessageBox(parent, text, HintCaptionBuffer, MB_YESNO) == IDYES)
-        ShowShutdownNotice(parent, 1);
+        hints::ScreenOps().showShutdownNotice(parent, 1);
     else
         SetPowerKeyDownFlag(0);
     return 0;
@@ -79,7 +77,7 @@ int AskShutdown(HWND parent) {
 }
 
 int RunShutdown(HWND parent) {
-    ShowShutdownNotice(parent, 0);
+    hints::ScreenOps().showShutdownNotice(parent, 0);
     return 1;
 }
 

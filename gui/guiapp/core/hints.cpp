@@ -8,8 +8,6 @@
 #include "config.h"
 #include "gui_state.h"
 #include "hints_internal.h"
-#include "playback_bar_labels.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"
 #include "window.h"
@@ -20,6 +18,11 @@ int g_questionOpen = 0;
 namespace {
 
 int g_ptzHintFlag = 0;
+
+void ClearNoBarHints(HWND) {}
+int OpenNoNotice(HWND, int) { return 0; }
+constexpr HintScreenOps kNoScreens = {ClearNoBarHints, OpenNoNotice};
+HintScreenOps g_screenOps = kNoScreens;
 
 HWND BarOf(int dispId) { return GetPlaybackBarWindowEx(dispId); }
 
@@ -67,6 +70,8 @@ int YesOrNo(int answer) { return answer == IDYES ? IDYES : IDNO; }
 
 namespace hints {
 
+const HintScreenOps& ScreenOps() { return g_screenOps; }
+
 bool FillCaption() {
     CtrlInfo* info = nullptr;
     if (GetCtrlInfo("searchlog", "attention", &info) != 1 || !info || !info->caption) return false;
@@ -109,11 +114,18 @@ int ShowModalOk(HWND parent, const char* section, const char* key) {
 
 }  // namespace hints
 
+void InstallHintScreenOps(const HintScreenOps* ops) {
+    g_screenOps = kNoScreens;
+    if (!ops) return;
+    if (ops->clearPlaybackBarHints) g_screenOps.clearPlaybackBarHints = ops->clearPlaybackBarHints;
+    if (ops->showShutdownNotice) g_screenOps.showShutdownNotice = ops->showShutdownNotice;
+}
+
 void SetPtzHintFlag(int flag) { g_ptzHintFlag = flag; }
 int GetPtzHintFlag() { return g_ptzHintFlag; }
 
 void SetPlaybackBoxIdle(int value, HWND bar) {
-    if (value == 0) ClearPlaybackBarHints(bar);
+    if (value == 0) hints::ScreenOps().clearPlaybackBarHints(bar);
     StorePlaybackBoxIdle(GetCurDispDev(), value);
 }
 

@@ -40,6 +40,18 @@ extern int g_questionOpen;
 void SetPtzHintFlag(int flag);
 int GetPtzHintFlag();
 
+// ---- What the hints need of the screens above them ------------------------------
+// The playback bar's button hints, cleared when a box opens over playback
+// (playback_bar_labels.h), and the shutdown notice that a confirmed restart
+// or power-off opens (shutdown_notice.h). The entry installs those families'
+// own (InstallAppHooks), before InitGUI or after TerminateGUI; until then,
+// and for a null slot, no hint is cleared and no notice opens.
+struct HintScreenOps {
+    void (*clearPlaybackBarHints)(HWND bar);
+    int (*showShutdownNotice)(HWND owner, int kind);
+};
+void InstallHintScreenOps(const HintScreenOps* ops);
+
 // ---- The message boxes over playback ---------------------------------------------
 // (The flag and the box window themselves: shared_screen_state.h.)
 // Stores the current output's idle flag; value 0 first clears the bar's

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common.h"
+#include "hints.h"
 
 namespace hints {
 
@@ -17,6 +18,8 @@ LRESULT ShowUnderPlaybackRule(HWND parent, const char* text, const char* caption
 // Closes the current output's open non-blocking box and opens a new one,
 // whatever the screen mode; its window (HWND_INVALID when it did not open).
 HWND ReplaceNonBlockingBox(HWND parent, const char* text, const char* caption, DWORD style);
+// The screens' functions InstallHintScreenOps took.
+const HintScreenOps& ScreenOps();
 // A modal OK box of (section, key) with the attention caption; the box's
 // answer, or 0 when the text is missing.
 int ShowModalOk(HWND parent, const char* section, const char* key);

@@ -1,4 +1,4 @@
-// Device-model, channel, disk, output and playback checks (see
+// Device-model, channel, disk and output checks (see
 // model_checks.h). The front-panel flags are the GUI thread's; the window
 // system's desktop thread reads IsDispInEditMode, which only reads atomics
 // of the state store.
@@ -10,8 +10,6 @@
 
 #include "gui_engine.h"
 #include "gui_state.h"
-#include "record_search_state.h"
-#include "screen_seams.h"
 
 namespace {
 
@@ -39,11 +37,6 @@ int AnalogChannels() {
     DeviceAbility ability{};
     EngineGetAbility(&ability);
     return ability.analogChanCount;
-}
-
-bool PlaybackIdle() {
-    const int state = GetPlaybackState();
-    return state == PLAYBACK_STOPPED || state == PLAYBACK_AT_END;
 }
 
 }  // namespace
@@ -118,18 +111,4 @@ int IsDispInEditMode(int dispId) {
     case SCREEN_MODE_ZOOM: return 1;
     default: return 0;
     }
-}
-
-int PlaybackAllowsChanSwitch() {
-    if (PlaybackIdle()) return 0;
-    int origin = PLAYBACK_FROM_LIVE;
-    GetPlaybackOrigin(&origin, nullptr, nullptr);
-    if (origin == PLAYBACK_FROM_DEVICE_FILE || origin == PLAYBACK_FROM_LOG) return 0;
-    if (origin == PLAYBACK_FROM_SEARCH_RESULT && GetRecordSearchChannelCount() == 1) return 0;
-    return 1;
-}
-
-int IsPlaybackChanSelectable(int channel) {
-    if (PlaybackIdle() || channel < 1 || channel >= 255) return 0;
-    return 1;
 }

@@ -1,5 +1,5 @@
 // Questions the screens ask about the recorder model, its channels and
-// disks, the current playback and the outputs, and the front-panel flags
+// disks and the outputs, and the front-panel flags
 // that change the meaning of some keys. Pure queries of the engine and the
 // shared state: nothing here shows anything.
 #pragma once
@@ -35,10 +35,3 @@ int HasUsableChannel(int kind);
 int FindUsableDisk();
 // 1 while the output shows PTZ control, an area editor, playback or zoom.
 int IsDispInEditMode(int dispId);
-// Whether the playback channel items apply now: 0 while playback is stopped
-// or at its end, for device-file and log playback, and for a record-search
-// result played from a one-channel search.
-int PlaybackAllowsChanSwitch();
-// 0 while playback is stopped or at its end, or for a channel below 1 or
-// from 255 on; else 1.
-int IsPlaybackChanSelectable(int channel);

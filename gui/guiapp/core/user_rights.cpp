@@ -7,8 +7,6 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "model_checks.h"
-#include "login_dialog.h"
-#include "screen_seams.h"
 #include "window.h"
 
 const UserRightInfo UserRightTable[USER_RIGHT_COUNT] = {
@@ -132,13 +130,4 @@ int RefreshUserConfig() {
     const int rc = EngineGetUserConfig(&users);
     if (rc == 0) *GetUserConfig() = users;
     return rc;
-}
-
-int RequireLogin(HWND parent) {
-    if (GetLoginRequired() || GetDeviceConfig()->opPassword != 0) {
-        OpenLoginDialog(parent);
-        if (GetLoginState() == 0) return 0;
-    }
-    SetScreenMode(SCREEN_MODE_LIVE);
-    return 1;
 }

@@ -72,8 +72,3 @@ int IpChansInRights();
 // Re-reads the user table from the engine into the cached UserConfig
 // (GetUserConfig): 0, or the engine's code with the cache kept as it was.
 int RefreshUserConfig();
-// Before a menu opens from the live view: when a login is required (or the
-// operation password is set) the login dialog runs, and 0 is returned when
-// it did not log anyone in. Otherwise, and after a login, the current output
-// goes back to SCREEN_MODE_LIVE and 1 is returned.
-int RequireLogin(HWND parent);

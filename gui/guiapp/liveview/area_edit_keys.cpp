@@ -9,7 +9,6 @@
 #include "gui_state.h"
 #include "model_checks.h"
 #include "preview_keys.h"
-#include "screen_seams.h"
 #include "window_dialogs.h"
 #include "window_paint.h"
 

@@ -19,10 +19,10 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "model_checks.h"
+#include "playback_state.h"
 #include "preview_input.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "window.h"
 

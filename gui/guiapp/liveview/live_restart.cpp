@@ -15,7 +15,6 @@
 #include "preview_popups.h"
 #include "preview_window.h"
 #include "resolution_confirm_dialog.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "window.h"
 

@@ -4,7 +4,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
-#include "screen_seams.h"
+#include "playback_state.h"
 #include "window.h"
 
 namespace {

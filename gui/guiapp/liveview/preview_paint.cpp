@@ -12,9 +12,9 @@
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "playback_state.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
-#include "screen_seams.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "config.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "panel_open_dialog.h"
 #include "preview_window.h"
 #include "resolution_confirm_dialog.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"
 

@@ -195,3 +195,12 @@ int ShowLoginError(HWND dialog, int code) {
     }
     return 0;
 }
+
+int RequireLogin(HWND parent) {
+    if (GetLoginRequired() || GetDeviceConfig()->opPassword != 0) {
+        OpenLoginDialog(parent);
+        if (GetLoginState() == 0) return 0;
+    }
+    SetScreenMode(SCREEN_MODE_LIVE);
+    return 1;
+}

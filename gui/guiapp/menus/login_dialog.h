@@ -1,7 +1,7 @@
 // The login dialog: a user from the engine's user table and a password,
 // handed to the engine, which alone decides. Menus, playback and PTZ reach
-// it through RequireLogin (user_rights.h), which reads the outcome from the
-// login state afterwards (1 only after a login the engine accepted).
+// it through RequireLogin, which reads the outcome from the login state
+// afterwards (1 only after a login the engine accepted).
 //
 // The dialog closes after a login, on cancel (or Escape) and after three
 // refused tries with one user; choosing another user starts the count again.
@@ -23,6 +23,11 @@ inline constexpr int LOGIN_PASSWORD_CHARS = 16;
 
 // Runs the dialog over owner; what DialogBoxIndirectParam returns.
 int OpenLoginDialog(HWND owner);
+// Before a menu opens from the live view: when a login is required (or the
+// operation password is set) the login dialog runs, and 0 is returned when
+// it did not log anyone in. Otherwise, and after a login, the current output
+// goes back to SCREEN_MODE_LIVE and 1 is returned.
+int RequireLogin(HWND parent);
 LRESULT LoginDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 // The hint for an engine login refusal; 0.
 int ShowLoginError(HWND dialog, int code);

@@ -18,7 +18,6 @@
 #include "screen_dialog.h"
 #include "help_dialog.h"
 #include "record_search_dialog.h"
-#include "screen_seams.h"
 #include "shutdown_dialog.h"
 #include "system_menu.h"
 #include "user_rights.h"

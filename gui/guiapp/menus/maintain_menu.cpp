@@ -13,7 +13,6 @@
 #include "screen_dialog.h"
 #include "default_set_dialog.h"
 #include "device_file_dialog.h"
-#include "screen_seams.h"
 #include "system_info_dialog.h"
 #include "sys_update_dialog.h"
 #include "shared_screen_state.h"

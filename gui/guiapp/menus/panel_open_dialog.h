@@ -17,5 +17,8 @@ enum PanelOpenControl : int {
 
 int OpenPanelOpenDialog(HWND owner);
 LRESULT PanelOpenDialogProc(HWND notice, int message, WPARAM wParam, LPARAM lParam);
-// ClosePanelOpenDialog (notice) is in gui_services.h: the window system
-// calls it too.
+// Ends the notice's countdown, stores its check box and closes it: 0, or
+// -1 when the engine refused the setting (the notice stays open) or hwnd is
+// no open notice. From another thread than the notice's the close is queued
+// to the notice itself (the window system's desktop calls it too).
+int ClosePanelOpenDialog(HWND hwnd);

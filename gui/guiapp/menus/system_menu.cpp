@@ -22,7 +22,6 @@
 #include "rs232_set_dialog.h"
 #include "picture_set_sheet.h"
 #include "preview_set_dialog.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_set_dialog.h"
 #include "user_table.h"

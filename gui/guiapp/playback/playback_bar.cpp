@@ -24,7 +24,6 @@
 #include "playback_panel.h"
 #include "playback_state.h"
 #include "playback_tiles.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window.h"

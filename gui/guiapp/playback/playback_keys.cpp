@@ -14,7 +14,6 @@
 #include "playback_operations.h"
 #include "playback_panel.h"
 #include "playback_state.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window.h"

@@ -22,7 +22,6 @@
 #include "device_file_dialog.h"
 #include "event_channel_select.h"
 #include "event_results.h"
-#include "screen_seams.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"

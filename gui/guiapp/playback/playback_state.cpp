@@ -15,7 +15,6 @@
 #include "playback_bar_labels.h"
 #include "preview_input.h"
 #include "record_search_state.h"
-#include "screen_seams.h"
 #include "window.h"
 
 namespace {
@@ -275,4 +274,27 @@ void ResetPlaybackState() {
     for (PlaybackDisplayState& output : g_playbackOutputs) output.Reset();
     g_playback = PlaybackGlobals{};
     g_chanDigitPending = 0;
+}
+
+namespace {
+
+bool PlaybackIdle() {
+    const int state = GetPlaybackState();
+    return state == PLAYBACK_STOPPED || state == PLAYBACK_AT_END;
+}
+
+}  // namespace
+
+int PlaybackAllowsChanSwitch() {
+    if (PlaybackIdle()) return 0;
+    int origin = PLAYBACK_FROM_LIVE;
+    GetPlaybackOrigin(&origin, nullptr, nullptr);
+    if (origin == PLAYBACK_FROM_DEVICE_FILE || origin == PLAYBACK_FROM_LOG) return 0;
+    if (origin == PLAYBACK_FROM_SEARCH_RESULT && GetRecordSearchChannelCount() == 1) return 0;
+    return 1;
+}
+
+int IsPlaybackChanSelectable(int channel) {
+    if (PlaybackIdle() || channel < 1 || channel >= 255) return 0;
+    return 1;
 }

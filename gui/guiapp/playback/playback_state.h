@@ -113,6 +113,13 @@ void ResetPlaybackForBar();
 
 // The kind of origin playback was entered from (PLAYBACK_FROM_*).
 int GetPlaybackOriginKind();
+// Whether the playback channel items apply now: 0 while playback is stopped
+// or at its end, for device-file and log playback, and for a record-search
+// result played from a one-channel search.
+int PlaybackAllowsChanSwitch();
+// 0 while playback is stopped or at its end, or for a channel below 1 or
+// from 255 on; else 1.
+int IsPlaybackChanSelectable(int channel);
 // 1 for a window handle that names a window (neither 0 nor HWND_INVALID).
 inline bool IsWindowHandle(HWND hwnd) { return hwnd != 0 && hwnd != HWND_INVALID; }
 

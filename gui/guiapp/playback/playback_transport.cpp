@@ -12,7 +12,6 @@
 #include "playback_operations.h"
 #include "playback_state.h"
 #include "device_file_dialog.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window.h"

@@ -16,7 +16,6 @@
 #include "playback_operations.h"
 #include "playback_state.h"
 #include "screen_dialog.h"
-#include "screen_seams.h"
 #include "text.h"
 #include "window.h"
 

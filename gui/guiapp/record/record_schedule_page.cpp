@@ -15,7 +15,6 @@
 #include "schedule_edit_dialog.h"
 #include "screen_dialog.h"
 #include "picture_set_state.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "text_helpers.h"

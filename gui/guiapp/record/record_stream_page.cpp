@@ -24,7 +24,6 @@
 #include "record_stream_tables.h"
 #include "screen_dialog.h"
 #include "picture_set_state.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "text_helpers.h"

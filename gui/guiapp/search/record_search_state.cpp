@@ -13,7 +13,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "hints.h"
-#include "screen_seams.h"
+#include "playback_state.h"
 #include "search_time.h"
 #include "text_helpers.h"
 #include "window.h"
@@ -21,6 +21,7 @@
 namespace {
 
 struct RecordSearchState {
+    int channels[RECORD_SEARCH_CHANNELS] = {};
     int channelCount = 0;
     int startHour = 0, startMinute = 0;
     int endHour = 0, endMinute = 0;
@@ -110,6 +111,7 @@ void ShowFormatted(HWND window, const char* key, int a, int b, int conversions) 
 
 }  // namespace
 
+int* GetRecordSearchChannels() { return g_recordSearch.channels; }
 int GetRecordSearchChannelCount() { return g_recordSearch.channelCount; }
 void SetRecordSearchChannelCount(int count) { g_recordSearch.channelCount = count; }
 

@@ -1,7 +1,7 @@
-// What the record search keeps besides its dialog: how many channels its
-// last request named (their numbers are the record search channel list,
-// GetRecordSearchChannels), and the time of day the request started and
-// ended at, which the one-day bar marks. One copy for the whole program;
+// What the record search keeps besides its dialog: the channels its last
+// request named (the record search channel list, GetRecordSearchChannels,
+// and their count), and the time of day the request started and ended at,
+// which the one-day bar marks. One copy for the whole program;
 // the values stay when the dialog closes and only the request builder
 // changes them.
 //
@@ -37,6 +37,11 @@ enum RecordSearchResult : int {
 inline constexpr int RECORD_SEARCH_DAY_MAX_CHANNELS = 16;
 inline constexpr int RECORD_SEARCH_PLAY_LIMIT = 4000;
 
+// The record search's channels: 48 entries (channel numbers from 1), the
+// first GetRecordSearchChannelCount() used. The one-day bar and playback
+// read them; the live view's playback menu lists them.
+enum { RECORD_SEARCH_CHANNELS = 48 };
+int* GetRecordSearchChannels();
 int GetRecordSearchChannelCount();
 void SetRecordSearchChannelCount(int count);
 void SetSearchDaySpanStart(int hour, int minute);

@@ -32,8 +32,9 @@ void StartFormatWorker(HWND dialog);
 int FormatWorker();
 
 // The state byte (FORMAT_STATE_IDLE, _RUNNING, _DONE) in the low 8 bits;
-// any thread.
+// any thread. The setter is for tests of the window system's checks.
 int GetFormatState();
+void SetFormatState(int state);
 // The progress the bar shows (0..100).
 int GetFormatProgress();
 // Waits for a running worker to end (the program stops mid-format); nothing

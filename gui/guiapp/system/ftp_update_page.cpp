@@ -7,6 +7,7 @@
 #include "sys_update_dialog.h"
 #include "text_helpers.h"
 #include "upgrade_pages.h"
+#include "upgrade_watch.h"
 #include "window.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // sheet can be closed again) and then posts MSG_UPGRADE_DONE with wParam 1
 // to the page. A success posts wParam 0 and keeps busy for the restart.
 //
-// The busy byte is read from any thread (GetUpgradeBusyFlag, gui_services.h:
+// The busy byte is read from any thread (GetUpgradeBusyFlag:
 // the desktop's idle close and the output switch refuse while it is 1);
 // everything else is started and stopped on the GUI thread.
 #pragma once
@@ -36,6 +36,9 @@ struct UpgradeState {
 int StartUpgradeWatch(HWND page, const char* failedText, const char* notTakenUpText);
 // Stops the watcher and waits for it; nothing when none runs. Posts nothing.
 void StopUpgradeWatch();
+// 1 while an upgrade runs; callers mask the result with 0xFF.
+int GetUpgradeBusyFlag();
+void SetUpgradeBusyFlag(int busy);
 // 1 while a watcher thread exists (running or finished but not joined).
 int IsUpgradeWatchRunning();
 // The failure message into out (size bytes), "" before a failure.

@@ -68,6 +68,7 @@ struct HostState {
     bool startAnswered = false;
     uint32_t wakeEvent = 0;
     SDL_Window* window = nullptr;
+    bool closeTold = false;  // the window's close went to the hook (host thread)
 
     // x in the low and y in the high 32 bits: one store, so a reader never
     // pairs a new x with an old y.
@@ -235,10 +236,13 @@ void OnButton(const SDL_MouseButtonEvent& button) {
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        g_hostCloseHook();
+        // SDL follows the close of its last window with a quit: that is the
+        // same close, told once. A quit of its own (a signal) is told.
+        if (!std::exchange(g_host.closeTold, false)) g_hostCloseHook();
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            g_host.closeTold = true;
             g_hostCloseHook();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             std::lock_guard lock(g_host.lock);
@@ -286,6 +290,7 @@ void HostWindowThread(std::string title, int width, int height) {
         return;
     }
     g_host.wakeEvent = SDL_RegisterEvents(1);
+    g_host.closeTold = false;
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
     if (!g_host.window || g_host.wakeEvent == static_cast<uint32_t>(-1)) {
         std::printf("Couldn't create window");

@@ -175,8 +175,8 @@ int JoinImeTablePath(const char* folder, const char* name, char* out, size_t siz
     // The companions add four bytes (".phr") to the whole ".tab" path.
     const size_t need = std::strlen(folder) + std::strlen(name) + 4 + 4 + 1;
     if (need > size || size > IME_PATH_LEN) return -1;
-    snprintf(out, size, "%s%s.tab", folder, name);
-    return 0;
+    const int written = snprintf(out, size, "%s%s.tab", folder, name);
+    return written >= 0 && static_cast<size_t>(written) < size ? 0 : -1;
 }
 
 ImeTable* LoadImeTable(const char* path) {

@@ -187,8 +187,11 @@ HWND CreateMainWindow(MainWindowCreateInfo* info) {
     return rec;
 }
 
-BOOL DestroyMainWindow(HWND hwnd) {
-    if (!IsMainWindow(hwnd) || (hwnd->ExStyle & EXSTYLE_FULLSCREEN)) return FALSE;
+namespace {
+
+// What ending a main window takes, full-screen or not: 0 when it refused
+// MSG_DESTROY.
+BOOL EndMainWindow(HWND hwnd) {
     if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) return FALSE;
     HideInputHelpers();
     SetIpeditSwitchIconVisible(0);
@@ -204,6 +207,18 @@ BOOL DestroyMainWindow(HWND hwnd) {
     ThrowAwayMessages(hwnd);
     FreeWindowParts(hwnd);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL DestroyMainWindow(HWND hwnd) {
+    if (!IsMainWindow(hwnd) || (hwnd->ExStyle & EXSTYLE_FULLSCREEN)) return FALSE;
+    return EndMainWindow(hwnd);
+}
+
+BOOL DestroyFullScreenWindow(HWND hwnd) {
+    if (!IsMainWindow(hwnd) || !(hwnd->ExStyle & EXSTYLE_FULLSCREEN)) return FALSE;
+    return EndMainWindow(hwnd);
 }
 
 void MainWindowThreadCleanup(HWND hwnd) {

@@ -158,9 +158,9 @@ const Bitmap* GetItemCheckBitmap(const MenuItem* item);
 // The screen extent of the current display.
 void PopupScreenSize(int* w, int* h);
 
-// ---- Menu slots of the outputs (menu_slot_seam.cpp) ----
-// The slot tables belong to output switching; until it lands they live in a
-// seam with the marks of the slots that full-screen windows' areas own.
+// ---- Menu slots of the outputs (menu_slots.cpp) ----
+// The slot tables of both outputs, with the marks of the slots that
+// full-screen windows' areas own.
 struct MenuSlotTable;
 MenuSlotTable* MenuSlotsOf(int dispId);
 bool IsMenuSlotOwned(int dispId, int slot);

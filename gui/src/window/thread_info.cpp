@@ -93,7 +93,7 @@ void ReleaseWaitingNotifications(MessageQueue* queue) {
 void TerminateThreadTable() {
     InvalidateThreadInfoCache();
     // A thread whose first main window was never cleaned up (a full-screen
-    // window cannot be destroyed) is still listed, and notify messages sent
+    // window that its owner did not end) is still listed, and notify messages sent
     // to it may wait unread: they would outlive the heap they came from.
     // The record and its queue stay, as its window still names them.
     if (g_threadTable) {

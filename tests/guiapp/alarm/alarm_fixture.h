@@ -19,7 +19,6 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 #include "window.h"
 
 struct AlarmEngine {

@@ -188,7 +188,7 @@ TEST_F(DeviceFileTest, EachRightRefusedShowsThePermissionHintAndDoesNothing) {
         Open(c.mode, [&](HWND dialog) {
             log.Take();
             AnswerNextBox(IDOK);
-            SendMessage(dialog, MSG_COMMAND, c.button, 0);
+            ExpectNoScreen([&] { SendMessage(dialog, MSG_COMMAND, c.button, 0); });  // no format dialog either
             const std::vector<std::string> ops = Ops(log);
             EXPECT_FALSE(Has(ops, c.forbidden));
             EXPECT_FALSE(Has(ops, "EngineRescanBackupDevice"));
@@ -196,7 +196,6 @@ TEST_F(DeviceFileTest, EachRightRefusedShowsThePermissionHintAndDoesNothing) {
         });
         ASSERT_EQ(Boxes().size(), boxes + 1);
         EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
-        EXPECT_TRUE(TakeSeamCalls().empty()) << "no format dialog";
     }
 }
 
@@ -217,7 +216,7 @@ TEST_F(DeviceFileTest, WithoutAReadyDeviceOnlyTheNoDeviceHint) {
             Open(c.mode, [&](HWND dialog) {
                 log.Take();
                 AnswerNextBox(IDOK);
-                SendMessage(dialog, MSG_COMMAND, c.button, 0);
+                ExpectNoScreen([&] { SendMessage(dialog, MSG_COMMAND, c.button, 0); });
                 const std::vector<std::string> ops = Ops(log);
                 for (const char* op : {"EngineImportConfig", "EngineExportConfig", "EngineReleaseBackupDevice",
                                        "EnginePlaybackStartLocalFile", "EnginePlaybackInit"})
@@ -225,7 +224,6 @@ TEST_F(DeviceFileTest, WithoutAReadyDeviceOnlyTheNoDeviceHint) {
             });
             ASSERT_EQ(Boxes().size(), boxes + 1);
             EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
-            EXPECT_TRUE(TakeSeamCalls().empty());
         }
     }
 }

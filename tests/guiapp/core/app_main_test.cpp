@@ -45,6 +45,12 @@ std::string ThreadNames() {
     return names;
 }
 
+// A clean exit says nothing alarming: these lines are for real faults.
+void ExpectQuietExit(const std::string& err) {
+    EXPECT_EQ(err.find("not destroyed yet"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no main loop to quit"), std::string::npos) << err;
+}
+
 class AppMainTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareForAppMain(); }
@@ -57,24 +63,27 @@ protected:
 TEST_F(AppMainTest, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
     OutputCapture quiet;
     std::future<int> run = std::async(std::launch::async, AppMain);
-    // Closing is asked again until the program ends: a close that comes
-    // before the window exists has nobody to hear it.
-    int result = -1;
-    for (int i = 0; i < 500; ++i) {
-        if (run.wait_for(std::chrono::milliseconds(20)) == std::future_status::ready) {
-            result = run.get();
-            break;
-        }
-        if (HostWindowRunning()) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
+    // The user closes the window once the live view is there (a close before
+    // it has nobody to hear it): SDL reports the window's close, then a quit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (GetPreviewWindow() == HWND_INVALID && std::chrono::steady_clock::now() < deadline &&
+           run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (SDL_Event event : {close, quit}) SDL_PushEvent(&event);
+    const bool ended = run.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) SDL_PushEvent(&quit);  // fail instead of hanging
+    const int result = run.get();
     quiet.Take();
+    EXPECT_TRUE(ended) << "the close did not end the program";
     EXPECT_EQ(result, 0) << quiet.Err();
     EXPECT_NE(quiet.Out().find("End of InitGUI!!"), std::string::npos);
     EXPECT_EQ(quiet.Err().find("did not end"), std::string::npos) << quiet.Err();
+    ExpectQuietExit(quiet.Err());
     EXPECT_FALSE(HostWindowRunning());
 }
 
@@ -96,6 +105,7 @@ TEST_F(AppMainTest, TheFirstFrameEndsTheProgramWithTheLanguagePageOpen) {
     quiet.Take();
     EXPECT_TRUE(ended) << "the program waited at the language page";
     EXPECT_EQ(result, 0) << quiet.Err();
+    ExpectQuietExit(quiet.Err());
     EXPECT_GT(GetLiveViewPaintCount(), 0);
     EXPECT_FALSE(HostWindowRunning());
 }
@@ -119,6 +129,7 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     program.join();
     quiet.Take();
     EXPECT_EQ(result, 0) << quiet.Err();
+    ExpectQuietExit(quiet.Err());
     EXPECT_EQ(GetPreviewWindow(), HWND_INVALID);
     EXPECT_FALSE(HostWindowRunning());
     for (int i = 0; i < 300 && ThreadCount() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -13,7 +13,6 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 #include "shutdown_notice.h"
 #include "shared_screen_state.h"
 

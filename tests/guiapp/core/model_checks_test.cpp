@@ -5,8 +5,8 @@
 #include "capture.h"
 #include "engine_fixture.h"
 #include "model_checks.h"
+#include "playback_state.h"
 #include "record_search_state.h"
-#include "screen_seams.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class ModelChecks : public EngineStateTest {
 protected:
     void SetUp() override {
         EngineStateTest::SetUp();
-        ResetScreenSeams();
+        ResetRecordSearchState();
         ResetPanelFlags();
         g_deviceType = 0;
         g_ipMask = 0;
@@ -22,7 +22,7 @@ protected:
         g_hasIp = 0;
     }
     void TearDown() override {
-        ResetScreenSeams();
+        ResetRecordSearchState();
         EngineStateTest::TearDown();
     }
     static inline int g_deviceType = 0;

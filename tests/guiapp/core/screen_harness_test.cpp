@@ -1,7 +1,8 @@
 // The screen-test harness itself: input reaches the window the desktop
 // routes it to, through the whole road; scripted answers end the boxes they
 // are meant for; an unexpected box fails instead of hanging; modal screens
-// run their steps inside their loop; every test starts from a reset state.
+// run their steps inside their loop; a screen opened where none should
+// fails; every test starts from a reset state.
 #include <gtest/gtest-spi.h>
 
 #include <vector>
@@ -141,6 +142,31 @@ TEST_F(HarnessTest, AModalScreenRunsItsStepsInsideItsLoop) {
     // Steps that leave the dialog open: the harness closes it.
     EXPECT_EQ(RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [](HWND) {}), IDCANCEL);
     EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
+}
+
+TEST_F(HarnessTest, AScreenOpenedWhereNoneShouldFailsAndIsClosed) {
+    int result = 0;
+    EXPECT_NONFATAL_FAILURE(ExpectNoScreen([&] { result = OpenDialog(ModalProc, {200, 200, 500, 400}); }),
+                            "A screen opened: \"dialog\"");
+    EXPECT_EQ(result, IDCANCEL) << "the modal dialog did not hold the test";
+    EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
+    // A window that stays open without a loop of its own.
+    HWND panel = HWND_INVALID;
+    EXPECT_NONFATAL_FAILURE(
+        ExpectNoScreen([&] { panel = OpenWindow({10, 10, 200, 100}, DefaultMainWinProc, "panel"); }),
+        "A screen opened: \"panel\"");
+    EXPECT_FALSE(IsWindow(panel));
+    // What was open before, boxes answered on the way, a scripted dialog and
+    // input that opens nothing pass.
+    HWND w = Window({100, 100, 400, 300});
+    ExpectNoScreen([&] {
+        AnswerNextBox(IDOK);
+        MessageBox(w, "only a box", "Attention", MB_OK);
+        PressKey(30);
+        RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [](HWND) {});
+    });
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_EQ(Count(MSG_KEYDOWN), 1);
 }
 
 // Two tests in a row: the second starts as the first did, whatever the first

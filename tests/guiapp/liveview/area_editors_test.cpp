@@ -15,9 +15,9 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_view_fixture.h"
+#include "playback_state.h"
 #include "preview_input.h"
 #include "preview_window.h"
-#include "screen_seams.h"
 #include "picture_set_state.h"
 namespace {
 // The picture settings hand the editors a record and the channel their

@@ -14,7 +14,6 @@
 #include "gui_engine.h"
 #include "live_layout_state.h"
 #include "live_restart.h"
-#include "screen_seams.h"
 
 class LayoutRowsTest : public EngineStateTest {
 protected:
@@ -37,7 +36,6 @@ protected:
     static void Reset() {
         ResetLiveLayoutState();
         ResetLiveRestartState();
-        ResetScreenSeams();
     }
 
     // The record the engine gives for an output id 0..3.

@@ -11,7 +11,6 @@
 #include "live_restart.h"
 #include "live_view_fixture.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "gui_state.h"
 #include "layout_fixture.h"
 #include "live_view_fixture.h"
+#include "playback_state.h"
 #include "playback_tiles.h"
 #include "shared_screen_state.h"
 

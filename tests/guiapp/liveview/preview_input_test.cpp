@@ -18,11 +18,11 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_view_fixture.h"
+#include "playback_state.h"
 #include "preview_input.h"
 #include "preview_keys.h"
 #include "preview_window.h"
 #include "ptz_control.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
 #include "window_desktop.h"
@@ -72,7 +72,6 @@ protected:
         SetCurUserLogin(0, 1);
         SetPowerKeyDownFlag(0);
         SetPreviewLayout(LIVE_LAYOUT_16);
-        TakeSeamCalls();
     }
     void TearDown() override {
         if (g_trackedPopupMenu) EndTrackPopupMenu();
@@ -189,8 +188,12 @@ TEST_F(PreviewCommandTest, LiveViewCommands) {
     AnswerNextBox(IDOK);
     Command(4359);  // no dwell time
     EXPECT_EQ(Boxes().back().text, Caption("preview", "sequencehint"));
-    for (int id : {0, 0xFFFF}) Command(id);
-    EXPECT_TRUE(TakeSeamCalls().empty());
+    // Ids the table does not know: no screen, nothing asked of the engine.
+    log.Take();
+    ExpectNoScreen([&] {
+        for (int id : {0, 0xFFFF}) Command(id);
+    });
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
     // "Other Output" asks as the output-switch key does; No keeps the output.
     AnswerNextBox(IDNO);
     Command(4360);

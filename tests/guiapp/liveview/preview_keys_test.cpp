@@ -3,7 +3,7 @@
 // that open screens, the layout and sequence keys, leaving zoom, and the
 // area editors' keyboard cursor, rubber band and OSD box. What the keys
 // change is read from the engine call log, the state store, the editor
-// state and the stand-ins' call list.
+// state and the screens that open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,9 +26,9 @@
 #include "model_checks.h"
 #include "panel_open_dialog.h"
 #include "playback_bar_buttons.h"
+#include "playback_state.h"
 #include "preview_keys.h"
 #include "ptz_control.h"
-#include "screen_seams.h"
 #include "window_dialogs.h"
 #include "window_paint.h"
 #include "picture_set_state.h"
@@ -70,7 +70,6 @@ protected:
         SetPreviewLayout(LIVE_LAYOUT_16);
         SetLoginRequired(0);
         SetCurUserLogin(0, 1);
-        TakeSeamCalls();
     }
     void TearDown() override {
         ClearPendingChannelDigit();
@@ -420,7 +419,6 @@ protected:
         SetScreenMode(mode);
         HandOverEdit(channel, &record_);
         SendMessage(View(), message, 0, 0);
-        TakeSeamCalls();
     }
     void Enter(int mode) {
         SetScreenMode(mode);

@@ -12,12 +12,13 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_view_fixture.h"
+#include "playback_panel.h"
+#include "playback_state.h"
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"
 #include "record_search_state.h"
 #include "ptz_tables.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window/window_internal.h"
@@ -255,7 +256,6 @@ TEST_F(PopupMenuTest, CruiseAndTrackItemsAreNumberedFromOne) {
     SetCurPtzChannel(0);
     EXPECT_EQ(BuildPtzCruiseSubmenu(), nullptr);
     EXPECT_EQ(BuildPtzPresetSubmenu(), nullptr);
-    ResetScreenSeams();
 }
 
 TEST_F(PopupMenuTest, ThePtzChannelSubmenuNamesARefusedChannelAsCameraAndReadsAtMost32Bytes) {
@@ -290,7 +290,6 @@ TEST_F(PopupMenuTest, RefreshingReplacesOnlyItsOwnSubmenu) {
     RefreshPtzTrackSubmenu(m.menu);
     RefreshPtzTrackSubmenu(nullptr);  // no menu: nothing, nothing leaked
     EXPECT_EQ(IdsOf(m.menu).size(), 11u);
-    ResetScreenSeams();
 }
 
 // ---- Area editors and zoom ----
@@ -399,7 +398,7 @@ TEST_F(PopupMenuTest, ThePlaybackChannelSubmenuFollowsSelectionAndOrigin) {
         EXPECT_EQ(IdsOf(m.menu), (std::vector<int>{12562 + 3}));  // channel 2 not allowed
     }
     SetPlaybackOrigin(PLAYBACK_FROM_LIVE, HWND_INVALID, HWND_INVALID);
-    ResetScreenSeams();
+    ResetRecordSearchState();
 }
 
 TEST_F(PopupMenuTest, ARefusedIpChannelInThePlaybackSubmenuTakesTheIpCaption) {

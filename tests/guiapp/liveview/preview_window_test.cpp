@@ -19,10 +19,10 @@
 #include "live_layouts.h"
 #include "live_view_fixture.h"
 #include "panel_open_dialog.h"
+#include "playback_state.h"
 #include "preview_bitmaps.h"
 #include "preview_popups.h"
 #include "preview_window.h"
-#include "screen_seams.h"
 #include "engine_fixture.h"
 #include "shared_screen_state.h"
 #include "temp_dir.h"
@@ -91,7 +91,6 @@ TEST_F(PreviewCreation, CreationClearsAndRefillsTheWindowsState) {
 
 TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     EngineCallLog log;
-    TakeSeamCalls();
     Recreate();
     const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
     // The start-up thread asks last of all, and the language page and the
@@ -373,7 +372,8 @@ TEST_F(PreviewPaint, PtzDragAndZoomLocatorAreRedOutlines) {
 
 class PreviewTimers : public LiveViewTest {
 protected:
-    // A stand-in of the resolution confirmation with its countdown control.
+    // A window in the resolution confirmation's place, with its countdown
+    // control.
     HWND OpenConfirmation() {
         HWND dialog = OpenWindow({200, 200, 700, 400});
         HWND text = CreateWindowEx("static", "", STYLE_CHILD, 0, IDC_RESOLUTION_COUNTDOWN, 10, 10, 400, 30, dialog, 0);
@@ -400,7 +400,6 @@ protected:
 
 TEST_F(PreviewTimers, TheResolutionCountdownShowsFifteenToOneAndRestoresOnTheSixteenthTick) {
     HWND dialog = OpenConfirmation();
-    TakeSeamCalls();
     for (int tick = 1; tick <= 15; ++tick) {
         FireTimer(View(), TIMER_RESOLUTION_RESTORE);
         EXPECT_EQ(TextOf(dialog), Expected(16 - tick)) << tick;
@@ -446,14 +445,16 @@ TEST_F(PreviewTimers, TheStartupNoticeCountsToFifteenThenCloses) {
 TEST_F(PreviewTimers, ForeignTimersChangeNothing) {
     HWND dialog = OpenConfirmation();
     SetPanelOpenCountEx(3, 4);
-    TakeSeamCalls();
     const int paints = GetLiveViewPaintCount();
-    for (int id : {int{TIMER_PTZ_REPEAT}, int{TIMER_PTZ_MOVE}, int{TIMER_NOTICE_CLOSE}, 9475, 9478, 1, 0x7FFF})
-        FireTimer(View(), id);
+    EngineCallLog log;
+    ExpectNoScreen([&] {
+        for (int id : {int{TIMER_PTZ_REPEAT}, int{TIMER_PTZ_MOVE}, int{TIMER_NOTICE_CLOSE}, 9475, 9478, 1, 0x7FFF})
+            FireTimer(View(), id);
+    });
     EXPECT_EQ(GetPanelOpenCountEx(3), 4);
     EXPECT_EQ(g_resolutionCountdown, 0);
     EXPECT_EQ(TextOf(dialog), "");
-    EXPECT_TRUE(TakeSeamCalls().empty());
+    EXPECT_TRUE(log.TakeWithoutRefreshCalls().empty());
     EXPECT_EQ(GetLiveViewPaintCount(), paints);
 }
 
@@ -503,7 +504,6 @@ TEST_F(PreviewMessages, TheEditorMessagesLoadTheirEditorAndTheMotionOneItsTimer)
 }
 
 TEST_F(PreviewMessages, TheImageAdjustAndThePlaybackPanelOpenOverTheLiveView) {
-    TakeSeamCalls();
     bool adjusted = false;
     OnNextDialog([&](HWND panel) {
         adjusted = GetWindowCallbackProc(panel) == VideoAdjustPanelProc;
@@ -512,9 +512,11 @@ TEST_F(PreviewMessages, TheImageAdjustAndThePlaybackPanelOpenOverTheLiveView) {
     SendMessage(View(), MSG_OPEN_VIDEO_ADJUST, 0, 0);
     EXPECT_TRUE(adjusted) << "the image adjust panel ran";
     SendMessage(View(), MSG_SHOW_PLAYBACK_PANEL, 0, 0);
-    SendMessage(View(), MSG_ATM_CLOSED, 0, 0);
-    SendMessage(View(), MSG_CLOSE_MENU, 0, 0);
-    EXPECT_TRUE(TakeSeamCalls().empty());
+    // Messages the live view leaves alone open nothing.
+    ExpectNoScreen([&] {
+        SendMessage(View(), MSG_ATM_CLOSED, 0, 0);
+        SendMessage(View(), MSG_CLOSE_MENU, 0, 0);
+    });
     // The panel is real: it opened and registered itself.
     const HWND panel = GetPbSelectWindow();
     ASSERT_NE(panel, HWND_INVALID);

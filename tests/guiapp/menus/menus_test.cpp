@@ -18,13 +18,13 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "help_dialog.h"
+#include "live_restart.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
 #include "menu_buttons.h"
 #include "preview_window.h"
 #include "screen_dialog.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "shutdown_dialog.h"
 #include "system_menu.h"
@@ -76,7 +76,6 @@ protected:
         std::strcpy(g_users.rows[1].name, "guest");  // no rights at all
         users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
         SetCurUserLogin(0, 1);
-        TakeSeamCalls();
     }
     void TearDown() override {
         users_.reset();
@@ -205,13 +204,13 @@ TEST_F(MenuTest, TheHintBarEndsBeforeTheExitButton) {
 struct Action {
     const Menu* menu;
     int id;
-    const char* opens;             // the stand-in called
+    const char* opens;             // the screen's opener (for the trace)
     const char* section = nullptr;  // or the window section of the real screen
     const char* captionKey = nullptr;  // the key naming the screen, when not its section
 };
 
 const Action kGuarded[] = {
-    {&kMain, IDC_MAIN_RECORD, nullptr},
+    {&kMain, IDC_MAIN_RECORD, "OpenManualRecordDialog"},
     {&kMain, IDC_MAIN_SEARCH, "OpenRecordSearchDialog"},
     {&kMain, IDC_MAIN_EVENT_SEARCH, "OpenEventSearchDialog", "searchevent"},
     {&kMain, IDC_MAIN_ALARM, "OpenAlarmOutputDialog"},
@@ -228,15 +227,13 @@ TEST_F(MenuTest, ARefusedRightShowsThePermissionHintAndKeepsTheMenuOpen) {
         SCOPED_TRACE(std::string(a.menu->name) + " " + std::to_string(a.id));
         AnswerNextBox(IDOK);
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
-            ClickControl(dialog, a.id);
+            ExpectNoScreen([&] { ClickControl(dialog, a.id); });
             EXPECT_TRUE(IsWindow(dialog));
             EXPECT_EQ(a.menu->registry(), dialog);
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, Caption("userset", "permission"));
-        for (const std::string& call : TakeSeamCalls())
-            if (a.opens) EXPECT_NE(call, a.opens);
     }
     // A user with the rights, but not the administrator, still may not
     // restore the defaults.
@@ -276,28 +273,24 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     SetCamSourceEditable(0);
     SetRecordSetOrigin(RECORD_SET_FROM_GUIDE);
     for (const Action& a : actions) {
-        SCOPED_TRACE(std::string(a.menu->name) + " " + std::to_string(a.id));
+        SCOPED_TRACE(a.opens);
         std::string opened;
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
-            if (a.section)
-                OnNextDialog([&](HWND screen) {
-                    const char* text = GetWindowCaption(screen);
-                    opened = text ? text : "";
-                    SendMessage(screen, MSG_CLOSE, 0, 0);
-                });
+            OnNextDialog([&](HWND screen) {
+                const char* text = GetWindowCaption(screen);
+                opened = text ? text : "";
+                SendMessage(screen, MSG_CLOSE, 0, 0);
+            });
             ClickControl(dialog, a.id);
             EXPECT_EQ(a.menu->registry(), dialog) << "back in the menu";
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
-        std::vector<std::string> calls = TakeSeamCalls();
-        if (a.section && a.captionKey) {
+        if (a.captionKey) {
             EXPECT_EQ(opened, Caption(a.section, a.captionKey));
-        } else if (a.section) {
+        } else {
             char caption[32];
             CopyWindowCaption(a.section, caption, sizeof caption);
             EXPECT_EQ(opened, caption);
-        } else {
-            EXPECT_NE(std::find(calls.begin(), calls.end(), a.opens), calls.end());
         }
     }
     EXPECT_TRUE(Boxes().empty());
@@ -395,23 +388,20 @@ TEST_F(MenuTest, WithoutAUsableChannelRecordAndPtzSettingsOpenNothing) {
     for (int id : {int{IDC_SYS_RECORD}, int{IDC_SYS_PTZ}}) {
         AnswerNextBox(IDOK);
         RunModal([&] { return OpenSystemMenu(Host()); }, [&](HWND dialog) {
-            ClickControl(dialog, id);
+            ExpectNoScreen([&] { ClickControl(dialog, id); });
             EXPECT_TRUE(IsWindow(dialog));
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
         EXPECT_EQ(Boxes().back().text, Caption("mainmenu", "noavailablechan")) << id;
-        EXPECT_TRUE(TakeSeamCalls().empty()) << id;
     }
 }
 
 TEST_F(MenuTest, AUserOutsideTheTableMakesTheMainMenuDoNothing) {
     SetCurUserLogin(-1, 0);
     RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
-        ClickControl(dialog, IDC_MAIN_HELP);
+        ExpectNoScreen([&] { ClickControl(dialog, IDC_MAIN_HELP); });
         SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
-    const std::vector<std::string> calls = TakeSeamCalls();
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), "OpenHelpDialog"), calls.end());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -485,7 +475,6 @@ TEST_F(MenuTest, ClosingTheMainMenuFinishesWhatWaitedForIt) {
     EngineCallLog log;
     HWND confirmation = HWND_INVALID;
     RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
-        TakeSeamCalls();
         log.Take();
         OnNextDialog([&](HWND opened) {
             confirmation = opened;
@@ -508,13 +497,13 @@ TEST_F(MenuTest, ClosingTheMainMenuFinishesWhatWaitedForIt) {
     EXPECT_EQ(GetLangSwitching(), 0);
     EXPECT_EQ(GetResolutionPending(), 0);
     // Nothing waiting: the live view is only resumed.
-    RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
-        TakeSeamCalls();
-        log.Take();
-        SendMessage(dialog, MSG_CLOSE, 0, 0);
+    ExpectNoScreen([&] {
+        RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND dialog) {
+            log.Take();
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
     });
     EXPECT_GE(resumeReads(log), 1);
-    EXPECT_TRUE(TakeSeamCalls().empty());
 }
 
 TEST_F(MenuTest, TheImageAdjustRequestGoesToTheHostAndClosesTheMenu) {

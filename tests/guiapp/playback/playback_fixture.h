@@ -13,7 +13,6 @@
 #include "live_view_fixture.h"
 #include "playback_state.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 
 class PlaybackTest : public ScreenTest {
 protected:

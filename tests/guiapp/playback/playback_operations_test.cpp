@@ -371,7 +371,6 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         SetPlaybackState(PLAYBACK_PLAYING);
-        TakeSeamCalls();
         AnswerNextBox(answer);
         EngineCallLog log;
         bool browser = false;
@@ -382,13 +381,12 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
                 EXPECT_EQ(GetBackupFromClip(), 1);
                 SendMessage(dialog, MSG_CLOSE, 0, 0);
             });
-        StopPlayback(HWND_INVALID);
+        ExpectNoScreen([] { StopPlayback(HWND_INVALID); });  // but the browser on yes
         EXPECT_EQ(Boxes().back().text, "2 clips were cut. Back them up?");
         const auto calls = log.Take();
         EXPECT_EQ(GetPlaybackState(), PLAYBACK_STOPPED);
         if (answer == IDNO) {
             EXPECT_EQ(Count(calls, "EnginePlaybackClearClips"), 1);
-            EXPECT_TRUE(TakeSeamCalls().empty());
         } else {
             EXPECT_EQ(Count(calls, "EnginePlaybackClearClips"), 0);
             EXPECT_TRUE(browser) << "the device file browser opened for the clips";

@@ -17,7 +17,6 @@
 #include "playback_state.h"
 #include "record_search_state.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ TEST_F(PlaybackStateTest, TheSelectedCountSetsTheTileCountWithinTheList) {
     EXPECT_EQ(GetSelectedPlaybackChannelCount(), 2);
 }
 
-// A bar stand-in that counts the areas invalidated over it.
+// A window in the bar's place that counts the areas invalidated over it.
 int g_paints = 0;
 LRESULT CountingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_PAINT) ++g_paints;

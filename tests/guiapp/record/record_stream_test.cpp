@@ -17,7 +17,6 @@
 #include "record_set_sheet.h"
 #include "record_stream_page.h"
 #include "record_stream_tables.h"
-#include "screen_seams.h"
 #include "sheet_input.h"
 #include "shutdown_notice.h"
 

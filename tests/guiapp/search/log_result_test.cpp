@@ -15,7 +15,7 @@
 #include "log_fixture.h"
 #include "log_result_dialog.h"
 #include "log_types.h"
-#include "screen_seams.h"
+#include "playback_state.h"
 #include "shared_screen_state.h"
 #include "time_zones.h"
 
@@ -25,10 +25,6 @@ UserConfig g_users;
 
 class LogResultTest : public LogScreenTest {
 protected:
-    void SetUp() override {
-        LogScreenTest::SetUp();
-        TakeSeamCalls();
-    }
     // The rows' cells, by position then column (left to right).
     struct Cell {
         std::string text;
@@ -284,8 +280,12 @@ TEST_F(LogResultTest, PlayNeedsThePlaybackRight) {
         HWND search = OpenWindow({100, 100, 300, 300});
         SetLogSearchWindow(search);
         OpenList([&](HWND dialog, HWND) {
-            if (user == 1) AnswerNextBox(IDOK);
-            ClickControl(dialog, IDC_LOG_PLAY);
+            if (user == 1) {
+                AnswerNextBox(IDOK);
+                ExpectNoScreen([&] { ClickControl(dialog, IDC_LOG_PLAY); });
+            } else {
+                ClickControl(dialog, IDC_LOG_PLAY);
+            }
             int kind = -1;
             HWND hidden1 = nullptr, hidden2 = nullptr;
             GetPlaybackOrigin(&kind, &hidden1, &hidden2);
@@ -295,7 +295,6 @@ TEST_F(LogResultTest, PlayNeedsThePlaybackRight) {
                 EXPECT_EQ(kind, PLAYBACK_FROM_LIVE) << "nothing changed";
                 EXPECT_TRUE(IsWindowVisible(dialog));
                 EXPECT_TRUE(IsWindowVisible(search));
-                EXPECT_TRUE(TakeSeamCalls().empty());
             } else {
                 EXPECT_EQ(kind, PLAYBACK_FROM_LOG);
                 EXPECT_EQ(hidden1, dialog);

@@ -8,6 +8,7 @@
 #include "control.h"
 #include "graphics.h"
 #include "one_day_bar_dialog.h"
+#include "playback_state.h"
 #include "record_fixture.h"
 #include "record_search_dialog.h"
 #include "screen_dialog.h"

@@ -13,7 +13,6 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 
 struct RecordEngine {
     static inline std::vector<RecordFileInfo> files;
@@ -105,7 +104,6 @@ protected:
         ScreenTest::SetUp();
         RecordEngine::Reset();
         RecordEngine::Install();
-        TakeSeamCalls();
     }
     void TearDown() override {
         ScreenTest::TearDown();

@@ -12,6 +12,7 @@
 #include "control.h"
 #include "one_day_bar_dialog.h"
 #include "playback_bar_buttons.h"
+#include "playback_state.h"
 #include "record_fixture.h"
 #include "record_search_dialog.h"
 #include "search_result_dialog.h"

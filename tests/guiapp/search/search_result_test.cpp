@@ -11,6 +11,7 @@
 
 #include "control.h"
 #include "device_file_dialog.h"
+#include "playback_state.h"
 #include "preview_bitmaps.h"
 #include "record_fixture.h"
 #include "record_search_state.h"

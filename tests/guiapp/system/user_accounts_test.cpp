@@ -13,7 +13,6 @@
 #include "gui_state.h"
 #include "password_edit_dialog.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 #include "user_edit_dialog.h"
 #include "user_rights.h"
 #include "user_set_dialog.h"
@@ -380,10 +379,9 @@ TEST_F(UserAccountsTest, AFailedWriteKeepsTheEditDialogOpen) {
 TEST_F(UserAccountsTest, TheAdministratorsRightsAreNotEdited) {
     WithEdit(USER_EDIT_EDIT, 0, [&](HWND dialog) {
         AnswerNextBox(IDOK);
-        ClickControl(dialog, IDC_USEREDIT_RIGHTS);
+        ExpectNoScreen([&] { ClickControl(dialog, IDC_USEREDIT_RIGHTS); });  // no rights sheet
     });
     EXPECT_EQ(Boxes().back().text, Caption("userset", "adminhint"));
-    EXPECT_TRUE(TakeSeamCalls().empty());
 }
 
 TEST_F(UserAccountsTest, ThePasswordChangeChecksTheOldPasswordFirst) {

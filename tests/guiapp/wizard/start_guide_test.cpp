@@ -17,7 +17,6 @@
 #include "engine_fixture.h"
 #include "gui_state.h"
 #include "screen_harness.h"
-#include "screen_seams.h"
 #include "shared_screen_state.h"
 #include "start_guide.h"
 #include "time_zones.h"
@@ -49,7 +48,6 @@ protected:
         config->dateFormat = 0;
         EngineSetDeviceConfig(GetCurLoginId(), config);
         SetScreenMode(SCREEN_MODE_GUIDE);
-        ResetScreenSeams();
     }
     void TearDown() override {
         ResetPreviewStartupOps();

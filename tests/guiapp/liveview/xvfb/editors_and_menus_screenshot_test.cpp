@@ -20,7 +20,6 @@
 #include "preview_popups.h"
 #include "preview_window.h"
 #include "ptz_tables.h"
-#include "screen_seams.h"
 #include "user_rights.h"
 #include "window/window_internal.h"
 #include "window_shot.h"
@@ -95,7 +94,6 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     Pump();
     ExpectWindowShowsFrame("ptz_menu");
     CloseMenu();
-    ResetScreenSeams();
 
     // The mask editor: two masks and the keyboard cursor.
     record_.masks[0] = {64, 64, 160, 96};

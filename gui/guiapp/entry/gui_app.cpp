@@ -141,6 +141,10 @@ int AppMain() {
     // A format still running writes into its dialog: it ends first too.
     StopFormatWorker();
     if (!EndStartupThreads(preview)) std::fputs("The start-up thread did not end!\n", stderr);
+    // The live view is full-screen and stays for the whole run, so closing
+    // it does not end it: the run's end does, and its thread's cleanup then
+    // frees it with the thread's queue.
+    DestroyFullScreenWindow(preview);
     MainWindowThreadCleanup(preview);
     StopInputHelpers();
     TerminateExtendedControls();

@@ -1,0 +1,4 @@
+// The layer check's fixture: what its core shares.
+#pragma once
+
+int CoreHelper();
