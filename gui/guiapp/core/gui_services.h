@@ -84,5 +84,6 @@ void SetAreaSetupSaved(int view, int channel);
 int GetUpgradeBusyFlag();
 void SetUpgradeBusyFlag(int busy);
 
-// Puts every flag above back to its start value (tests).
+// Puts every flag above back to its start value (at the stop of a run,
+// and in tests).
 void ResetAppServices();

@@ -145,6 +145,21 @@ void FreeWindowParts(HWND hwnd) {
     pthread_mutex_destroy(&m->InvRgn.lock);
 }
 
+// The clean-up of a destroyed main window.
+void FreeMainWindowRecord(HWND hwnd) {
+    MainWindowRecord* m = MainWindowOf(hwnd);
+    // Other threads may have found the record before it was destroyed:
+    // unregistering waits until they are done with it and its queue.
+    UnregisterWindowHandle(hwnd);
+    // Only the window the thread record names as its first releases it (a
+    // host-less window of the desktop thread shares the desktop's record).
+    // From then on the thread is gone: its queue refuses every producer.
+    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
+        FreeThreadInfo(m->ThreadRec);
+    ReleaseMsgQueue(m->MsgQueue);
+    std::free(m);
+}
+
 }  // namespace
 
 HWND CreateMainWindow(MainWindowCreateInfo* info) {
@@ -214,17 +229,16 @@ void MainWindowThreadCleanup(HWND hwnd) {
                      static_cast<void*>(hwnd));
         return;
     }
-    MainWindowRecord* m = MainWindowOf(hwnd);
-    // Other threads may have found the record before it was destroyed:
-    // unregistering waits until they are done with it and its queue.
-    UnregisterWindowHandle(hwnd);
-    // Only the window the thread record names as its first releases it (a
-    // host-less window of the desktop thread shares the desktop's record).
-    // From then on the thread is gone: its queue refuses every producer.
-    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
-        FreeThreadInfo(m->ThreadRec);
-    ReleaseMsgQueue(m->MsgQueue);
-    std::free(m);
+    FreeMainWindowRecord(hwnd);
+}
+
+void FreeMainWindowLeftAtStop(HWND hwnd) {
+    if (GetWindowHandleState(hwnd) == WINDOW_HANDLE_LIVE) {
+        hwnd->DataType = WINDOW_DATA_DESTROYED;
+        MarkWindowHandleDestroyed(hwnd);
+        FreeWindowParts(hwnd);
+    }
+    FreeMainWindowRecord(hwnd);
 }
 
 LRESULT UpdateWindow(HWND hwnd, BOOL erase) {

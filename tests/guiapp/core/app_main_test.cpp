@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,50 @@ std::string ThreadNames() {
         names += name + " ";
     }
     return names;
+}
+
+void PushKey(SDL_Scancode code) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event key{};
+        key.type = type;
+        key.key.keysym.scancode = code;
+        SDL_PushEvent(&key);
+    }
+}
+
+// Polls the condition until it holds or the time is over.
+template <class Condition>
+bool WaitUntil(Condition holds, std::chrono::milliseconds most) {
+    const auto deadline = std::chrono::steady_clock::now() + most;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool LiveViewUp() {
+    return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0 &&
+           GetScreenMode() == SCREEN_MODE_LIVE;
+}
+
+// Until the live view exists and the start-up has ended, so that keys reach
+// it. The engine asks for the wizard, so the language page comes first, then
+// the wizard's first page; the user leaves both with Esc (pushed once a
+// second until the start-up is over), answering yes to leaving the wizard.
+void LeaveTheStartScreens() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!LiveViewUp() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::chrono::steady_clock::now() < nextEsc || LiveViewUp()) continue;
+        nextEsc += std::chrono::seconds(1);
+        // Esc leaves the language page; on the wizard's first page it asks
+        // whether to leave the wizard, and Enter answers with the focused
+        // Yes (one key a second: the question is up before it is answered).
+        const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
+        PushKey(asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE);
+    }
 }
 
 class AppMainTest : public ::testing::Test {
@@ -110,30 +155,7 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     OutputCapture quiet;
     int result = -1;
     std::thread program([&] { result = AppMain(); });
-    // The live view exists and the start-up has ended: keys would reach it
-    // now. The engine asks for the wizard, so the language page comes first,
-    // then the wizard's first page; the user leaves both with Esc (pushed
-    // once a second until the start-up is over), answering yes to leaving
-    // the wizard.
-    auto up = [] { return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0; };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto nextEsc = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!up() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (std::chrono::steady_clock::now() < nextEsc || up()) continue;
-        nextEsc += std::chrono::seconds(1);
-        // Esc leaves the language page; on the wizard's first page it asks
-        // whether to leave the wizard, and Enter answers with the focused
-        // Yes (one key a second: the question is up before it is answered).
-        const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event key{};
-            key.type = type;
-            key.key.keysym.scancode = asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE;
-            key.key.keysym.sym = asked ? SDLK_RETURN : SDLK_ESCAPE;
-            SDL_PushEvent(&key);
-        }
-    }
+    LeaveTheStartScreens();
     const HWND preview = GetPreviewWindow();
     ASSERT_NE(preview, HWND_INVALID) << "no live view";
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
@@ -211,6 +233,70 @@ TEST_F(AppMainTest, TheLiveViewIsCreatedFullScreenOnTheCurrentOutput) {
     EXPECT_EQ(GetCurDispDev(), DISP_DEV_VGA);
     EXPECT_EQ(GetMainDispDev(), DISP_DEV_VGA);
     EXPECT_EQ(GetCvbsDispDev(), DISP_DEV_CVBS);
+}
+
+
+// One start of the program on a thread of its own; the host window is
+// closed (asked again until the program has ended) when the object goes.
+class ProgramRun {
+public:
+    ProgramRun()
+        : thread_([this] {
+              result_ = AppMain();
+              ended_.store(true);
+          }) {}
+    ~ProgramRun() { Close(); }
+    int Close() {
+        if (!thread_.joinable()) return result_;
+        while (!ended_.load()) {
+            if (HostWindowRunning()) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        thread_.join();
+        return result_;
+    }
+
+private:
+    std::atomic<bool> ended_{false};
+    int result_ = -1;
+    std::thread thread_;
+};
+
+HWND VgaBar() { return GetPlaybackBarWindowEx(DISP_DEV_VGA); }
+
+bool PlaybackBarUp() { return GetScreenMode() == SCREEN_MODE_PLAYBACK && IsMainWindow(VgaBar()); }
+
+// The program closed with playback open leaves nothing of it to its next
+// start in the same process (the soak restarts it for every language): the
+// next start is in the live view, the first run's bar handle is refused
+// (no window, no device context) and the Play key opens playback again.
+// Before, the first run's bar was still named and counted as a live window
+// after its regions' heap was freed: a key in playback painted the old bar
+// over freed memory. A close asked during the first run's stop no longer
+// leaves the second one quitting (its wizard never opened).
+TEST_F(AppMainTest, PlaybackRunsAgainAfterTheProgramWasClosedDuringIt) {
+    OutputCapture quiet;
+    HWND firstBar = HWND_INVALID;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ProgramRun program;
+        LeaveTheStartScreens();
+        ASSERT_TRUE(LiveViewUp());
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        if (run == 2) {
+            EXPECT_FALSE(IsWindow(firstBar));
+            EXPECT_EQ(GetDC(firstBar), nullptr);
+        }
+        PushKey(SDL_SCANCODE_F2);
+        ASSERT_TRUE(WaitUntil(PlaybackBarUp, std::chrono::seconds(10))) << "the Play key opened no playback";
+        firstBar = VgaBar();
+        EXPECT_EQ(program.Close(), 0);
+    }
+    quiet.Take();
 }
 
 }  // namespace
