@@ -233,7 +233,7 @@ void ReleaseWindowsLeftAtStop() {
                  controls.size() + mains.size());
     for (HWND hwnd : controls) CallWindowProcDirect(hwnd, MSG_DESTROY, 0, 0);
     for (HWND hwnd : controls) FreeControlRecord(hwnd);
-    for (HWND hwnd : mains) FreeMainWindowLeftAtStop(hwnd);
+    FreeMainWindowsLeftAtStop(mains);
 }
 
 // Every module that the start brought up, in the stop's order; the caller

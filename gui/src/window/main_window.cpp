@@ -5,6 +5,8 @@
 // Creation and destruction run on the creating (owner) thread; their desktop
 // steps are SendMessage calls that the desktop thread serves.
 #include <cstdlib>
+#include <vector>
+
 
 #include "output_state.h"
 #include "text.h"
@@ -232,6 +234,8 @@ void MainWindowThreadCleanup(HWND hwnd) {
     FreeMainWindowRecord(hwnd);
 }
 
+namespace {
+
 void FreeMainWindowLeftAtStop(HWND hwnd) {
     if (GetWindowHandleState(hwnd) == WINDOW_HANDLE_LIVE) {
         hwnd->DataType = WINDOW_DATA_DESTROYED;
@@ -239,6 +243,22 @@ void FreeMainWindowLeftAtStop(HWND hwnd) {
         FreeWindowParts(hwnd);
     }
     FreeMainWindowRecord(hwnd);
+}
+
+}  // namespace
+
+void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains) {
+    // A thread's record goes with its first window, which the others name:
+    // that one goes last.
+    std::vector<HWND> firsts;
+    std::vector<HWND> others;
+    for (HWND hwnd : mains) {
+        const MainWindowRecord* m = MainWindowOf(hwnd);
+        const bool first = !m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd;
+        (first ? firsts : others).push_back(hwnd);
+    }
+    for (HWND hwnd : others) FreeMainWindowLeftAtStop(hwnd);
+    for (HWND hwnd : firsts) FreeMainWindowLeftAtStop(hwnd);
 }
 
 LRESULT UpdateWindow(HWND hwnd, BOOL erase) {

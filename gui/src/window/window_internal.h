@@ -23,9 +23,9 @@ std::vector<HWND> RegisteredWindowHandles();
 // The last steps of a control's destruction, which need no message: its
 // handle leaves the table and the record and what it holds are freed.
 void FreeControlRecord(HWND control);
-// A main window the stop found (live or destroyed, not cleaned up): freed
-// with its parts, its handle out of the table, its queue released.
-void FreeMainWindowLeftAtStop(HWND hwnd);
+// The main windows the stop found (live or destroyed, not cleaned up): each
+// freed with its parts, its handle out of the table, its queue released.
+void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains);
 
 // ---- Z-order and visible regions (zorder.cpp) ----
 extern ZOrderInfo g_topmostZOrder;
