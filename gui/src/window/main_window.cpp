@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-
 #include "output_state.h"
 #include "text.h"
 #include "window.h"
