@@ -14,7 +14,7 @@ tests=${2:-^Soak\\.}
 cmake -S "$src" -B "$tree" -DCMAKE_BUILD_TYPE=Debug -DSVT_BENCH=OFF -DSVT_SHARED=ON \
   -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_C_FLAGS=--coverage \
   -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage >/dev/null
-cmake --build "$tree" -j"$(nproc)" --target svtsoak
+cmake --build "$tree" -j"${JOBS:-$(nproc)}" --target svtsoak
 objects="$tree/gui/guiapp/CMakeFiles/guicore.dir"
 find "$objects" -name '*.gcda' -delete
 (cd "$tree" && SDL_VIDEODRIVER=dummy ctest -R "$tests" --output-on-failure --timeout 1800)

@@ -102,6 +102,17 @@ size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);
 
+// The engine's answers with data (soak_engine.cpp): disks, record files, a
+// log, event results and a USB stick, through the engine override seam for
+// the life of the object.
+class SoakEngine {
+public:
+    SoakEngine();
+    ~SoakEngine();
+    SoakEngine(const SoakEngine&) = delete;
+    SoakEngine& operator=(const SoakEngine&) = delete;
+};
+
 // The caption indexes whose captions the copy of res/ holds: 0 and 1 in the
 // configuration files, the others in "../res/string/gui_value<i>.cfg".
 std::vector<int> SoakLanguageCodes();

@@ -158,7 +158,7 @@ private:
 enum class Kind {
     Move, Click, RightClick, DoubleClick, Drag, MiddleClick,
     RecorderKey, HeldKey, PcKey, ShiftedKey, Escape, Enter,
-    OutputSwitch, Power, Screen,
+    OutputSwitch, Power, Screen, Typing,
 };
 
 struct Weighted {
@@ -170,7 +170,7 @@ constexpr Weighted kMix[] = {
     {Kind::Move, 12},        {Kind::Click, 22},     {Kind::RightClick, 6},   {Kind::DoubleClick, 4},
     {Kind::Drag, 5},         {Kind::MiddleClick, 1}, {Kind::RecorderKey, 22}, {Kind::HeldKey, 3},
     {Kind::PcKey, 12},       {Kind::ShiftedKey, 3}, {Kind::Escape, 4},       {Kind::Enter, 4},
-    {Kind::OutputSwitch, 2}, {Kind::Power, 1},       {Kind::Screen, 3},
+    {Kind::OutputSwitch, 2}, {Kind::Power, 1},       {Kind::Screen, 3},       {Kind::Typing, 6},
 };
 
 class Driver {
@@ -223,6 +223,7 @@ private:
             break;
         case Kind::Power: Press(i, SDL_SCANCODE_F12, "power key"); break;
         case Kind::Screen: OpenScreen(i); break;
+        case Kind::Typing: Type(i); break;
         }
     }
 
@@ -265,6 +266,22 @@ private:
         Button(button, true, p);
         Button(button, false, p);
         pointer_ = p;
+    }
+
+    // A click, then a few letters and digits for what it focused: the
+    // screens' fields (names, addresses, times) get text as a user types it,
+    // single random keys seldom made a value a field checks.
+    void Type(uint64_t i) {
+        Click(i, SDL_BUTTON_LEFT, "left click");
+        const int count = targets_.Uniform(2, 8);
+        std::string typed;
+        for (int k = 0; k < count; ++k) {
+            const int c = targets_.Uniform(0, 35);
+            const auto code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26));
+            typed += SDL_GetScancodeName(code);
+            Tap(code);
+        }
+        journal_.Add(i, "typed " + typed);
     }
 
     void DoubleClick(uint64_t i) {

@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     SoakTree tree;
     if (!tree.Enter(options.inPlace)) return 2;
     const int languageFound = SoakFileLanguage();
+    SoakEngine engine;
 
     SoakJournal journal;
     SoakWatchdog watchdog(options, journal);

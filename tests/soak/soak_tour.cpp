@@ -10,6 +10,7 @@
 // interface) so that the opener runs on the GUI thread, inside the live
 // view's message loop, as the popup menu's "main menu" command runs there.
 #include <atomic>
+#include <climits>
 #include <iterator>
 
 #include "alarm_exception_dialog.h"
@@ -25,13 +26,17 @@
 #include "device_file_dialog.h"
 #include "disk_manager.h"
 #include "display_set_sheet.h"
+#include "event_result_dialog.h"
 #include "event_search_dialog.h"
 #include "exception_set_dialog.h"
 #include "hdd_set_dialog.h"
+#include "gui_engine.h"
+#include "gui_state.h"
 #include "help_dialog.h"
 #include "ip_channel_dialog.h"
 #include "ipc_search_dialog.h"
 #include "lang_select_dialog.h"
+#include "log_result_dialog.h"
 #include "log_search_dialog.h"
 #include "login_dialog.h"
 #include "main_menu.h"
@@ -43,6 +48,7 @@
 #include "output_state.h"
 #include "password_edit_dialog.h"
 #include "picture_set_sheet.h"
+#include "playback_state.h"
 #include "preview_set_dialog.h"
 #include "ptz_set_dialog.h"
 #include "record_search_dialog.h"
@@ -74,6 +80,27 @@ int OpenConfigurationFiles(HWND owner) {
     return OpenDeviceFileDialog(owner);
 }
 
+// The result lists as their search buttons open them, after a search over
+// every channel and type that found the engine's files and log entries: the
+// clicks seldom fill a search screen's fields well enough to find anything.
+int OpenFoundRecordFiles(HWND owner) {
+    PlaybackRequest request{};
+    for (int32_t& channel : request.channels) channel = 1;
+    request.recordType = PLAYBACK_FILTER_ALL;
+    request.fileStatus = PLAYBACK_FILTER_ALL;
+    request.end = INT32_MAX;
+    const int files = RunPlaybackRequest(&request, GetCurDispDev(), nullptr);
+    if (files <= 0) return -1;
+    SetPlayFileCount(files);
+    return OpenSearchResultDialog(owner);
+}
+
+int OpenFoundLogEntries(HWND owner) {
+    LogSearchResult* result = GetLogSearchResult();
+    EngineFindRecordFiles(0, 0, 0, INT32_MAX, result);
+    return result->count > 0 ? OpenLogResultDialog(owner) : -1;
+}
+
 struct TourScreen {
     const char* name;
     int (*open)(HWND owner);
@@ -99,7 +126,10 @@ constexpr TourScreen kScreens[] = {
     {"manual record", OpenManualRecordDialog},
     {"record search", OpenRecordSearchDialog},
     {"record search results", OpenSearchResultDialog},
+    {"found record files", OpenFoundRecordFiles},
     {"event search", OpenEventSearchDialog},
+    {"event results", OpenEventResultDialog},
+    {"found log entries", OpenFoundLogEntries},
     {"alarm output", OpenAlarmOutputDialog},
     {"disk manager", OpenDiskManagerDialog},
     {"disk settings", OpenHddSetDialog},

@@ -125,6 +125,56 @@ TEST_F(GuiStart, TheStopFreesWhatWaitsForAThreadWhoseFullScreenWindowStayed) {
 #endif
 }
 
+MainWindowCreateInfo WindowInfo(uint32_t exStyle, HWND hosting, Rect rc) {
+    MainWindowCreateInfo info{};
+    info.Caption = "";
+    info.Style = STYLE_VISIBLE;
+    info.ExStyle = exStyle;
+    info.Hosting = hosting;
+    info.WinProc = DefaultMainWinProc;
+    info.Left = rc.left;
+    info.Top = rc.top;
+    info.Right = rc.right;
+    info.Bottom = rc.bottom;
+    return info;
+}
+
+// The windows left open at a stop (a full-screen window cannot be
+// destroyed, and what it hosts stays with it) go with the stop: after the
+// next start none of their handles is live, so a call with one is refused
+// instead of painting through regions whose heap the stop freed, and the
+// leak checker finds nothing of them.
+TEST_F(GuiStart, WindowsLeftOpenAtTheStopHaveNoLiveHandleInTheNextStart) {
+    OutputCapture capture;
+    ASSERT_EQ(InitGUI(0, nullptr), 0);
+    MainWindowCreateInfo fullInfo = WindowInfo(EXSTYLE_FULLSCREEN, __gui_hwnd_desktop, {0, 0, 1024, 768});
+    const HWND full = CreateMainWindow(&fullInfo);
+    ASSERT_NE(full, HWND_INVALID);
+    MainWindowCreateInfo barInfo = WindowInfo(0, full, {100, 600, 900, 700});
+    const HWND bar = CreateMainWindow(&barInfo);
+    ASSERT_NE(bar, HWND_INVALID);
+    const HWND button = CreateWindowEx("button", "pause", STYLE_VISIBLE, 0, 7, 10, 10, 80, 40, bar, 0);
+    ASSERT_NE(button, HWND_INVALID);
+    ASSERT_TRUE(IsWindowVisible(button));
+    TerminateGUI(0);
+    ResetOutputs();
+    ASSERT_EQ(InitGUI(0, nullptr), 0);
+    for (HWND left : {full, bar, button}) {
+        EXPECT_FALSE(IsWindow(left));
+        EXPECT_EQ(GetDC(left), nullptr);
+    }
+    EXPECT_EQ(GetDlgItem(bar, 7), nullptr);
+    EXPECT_EQ(ShowWindow(button, SW_HIDE), 0);
+    EXPECT_EQ(ShowWindow(button, SW_SHOW), 0);
+    TerminateGUI(0);
+    capture.Take();
+    EXPECT_NE(capture.Err().find("SvtGUI Warning: 3 windows left open at the stop are freed.\n"), std::string::npos)
+        << capture.Err();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}
+
 // The window system needs nothing of the application: on its own stand-ins
 // (no engine, no screens) it starts, draws its desktop and stops, and no
 // call reaches the application's engine.

@@ -517,6 +517,25 @@ TEST_F(MessageBoxTest, ThePowerKeyQuestionOverPlaybackIsAnsweredByTheBox) {
     EXPECT_EQ(GetPowerKeyDownFlag(), 1) << "the shutdown keeps the key's flag";
 }
 
+// The output switch key over a non-blocking box asks its question in a box
+// that replaces the open one: the key's window is gone when the answer
+// comes, and nothing of it is read after (the sanitizer tree sees a read).
+TEST_F(MessageBoxTest, TheOutputSwitchQuestionMayCloseTheBoxTheKeyReached) {
+    SetPlaybackBoxIdle(0, nullptr);
+    const HWND box = Modeless(MB_YESNO);
+    ASSERT_NE(box, HWND_INVALID);
+    const ScreenServices saved = g_screenServices;
+    g_screenServices.AskOutputSwitch = [](HWND hwnd) {
+        SendMessage(hwnd, MSG_CLOSE, 0, 0);
+        return 1;
+    };
+    PostMessage(box, MSG_SWITCHOUTPUTKEY, 0, 0);
+    Pump();
+    g_screenServices = saved;
+    EXPECT_EQ(GetWindowHandleState(box), WINDOW_HANDLE_UNKNOWN);
+    g_refreshSwitchRequest = 0;
+}
+
 TEST_F(MessageBoxTest, AYesToThePendingOutputSwitchAsksForTheSwitchWhenTheBoxCloses) {
     struct Case {
         int pending;

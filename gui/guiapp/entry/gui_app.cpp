@@ -14,6 +14,7 @@
 
 #include "gui_engine.h"
 #include "gui_hooks.h"
+#include "gui_services.h"
 #include "gui_state.h"
 #include "preview_window.h"
 #include "temp_channel.h"
@@ -51,11 +52,21 @@ private:
     void (*saved_)();
 };
 
+// What one run kept (its windows' handles, each output's playback and
+// screen mode, the login, the screens' flags) ends with its stop: the next
+// start in this process begins as the program's first one does, and no
+// handle of this run reaches the next.
+void ForgetTheRun() {
+    ResetAppServices();
+    ResetStateStore();
+}
+
 // What a failed start had brought up goes down again, so the process never
 // ends under the window system's threads.
 int StopAfterFailure(int code, bool extendedControls) {
     if (extendedControls) TerminateExtendedControls();
     TerminateGUI(0);
+    ForgetTheRun();
     return code;
 }
 
@@ -149,5 +160,6 @@ int AppMain() {
     StopInputHelpers();
     TerminateExtendedControls();
     TerminateGUI(0);
+    ForgetTheRun();
     return 0;
 }

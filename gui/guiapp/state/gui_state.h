@@ -135,5 +135,6 @@ int MaxOf4(int a, int b, int c, int d);
 int MinOf4(int a, int b, int c, int d);
 
 // Puts every field back to its initial value, as at program start, the
-// window system's output state included (tests).
+// window system's output state included (at the stop of a run, and in
+// tests).
 void ResetStateStore();

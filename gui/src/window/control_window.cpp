@@ -209,10 +209,15 @@ BOOL DestroyWindow(HWND hwnd) {
     if (ToDesktop(MSG_DT_DELCONTROL, W(parent), L(hwnd)) != 0) return FALSE;
     ReleaseDefaultCapture(hwnd);
     hwnd->Style &= ~STYLE_VISIBLE;
-    if (hwnd->PrivCDC) DeletePrivateDC(hwnd->PrivCDC);
-    hwnd->PrivCDC = nullptr;
     ForgetAutoRepeatWindow(hwnd);
     ThrowAwayMessages(hwnd);
+    FreeControlRecord(hwnd);
+    return TRUE;
+}
+
+void FreeControlRecord(HWND hwnd) {
+    if (hwnd->PrivCDC) DeletePrivateDC(hwnd->PrivCDC);
+    hwnd->PrivCDC = nullptr;
     MarkWindowHandleDestroyed(hwnd);
     FreeLayer(hwnd);
     EmptyClipRgn(&hwnd->InvRgn.rgn);
@@ -222,7 +227,6 @@ BOOL DestroyWindow(HWND hwnd) {
     FreeElementAttrs(hwnd);
     UnregisterWindowHandle(hwnd);
     std::free(ControlOf(hwnd));
-    return TRUE;
 }
 
 void DestroyAllControls(HWND hwnd) {

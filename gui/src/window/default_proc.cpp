@@ -128,6 +128,9 @@ void PowerKey(HWND hwnd) {
 }
 
 void SwitchOutputKey(HWND hwnd) {
+    // The question replaces a non-blocking box, which may be hwnd itself:
+    // hwnd is read before it, and only through its handle after.
+    const bool fullScreen = (hwnd->ExStyle & EXSTYLE_FULLSCREEN) != 0;
     HWND panel = g_screenServices.GetPanelOpenWindowEx(GetCurDispDev());
     int yes;
     if (!IsSet(panel)) {
@@ -146,7 +149,7 @@ void SwitchOutputKey(HWND hwnd) {
     pthread_mutex_unlock(&g_flushLock);
     if (!asked) return;
     const int mode = GetScreenMode();
-    if ((hwnd->ExStyle & EXSTYLE_FULLSCREEN) && mode != SCREEN_MODE_LIVE && mode != SCREEN_MODE_PLAYBACK &&
+    if (fullScreen && mode != SCREEN_MODE_LIVE && mode != SCREEN_MODE_PLAYBACK &&
         mode != SCREEN_MODE_PTZ)
         PrevInvalidateRect(hwnd, nullptr, TRUE);
 }

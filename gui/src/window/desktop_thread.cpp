@@ -327,6 +327,9 @@ void ClearGuiQuitRequest() { g_quitRequested = 0; }
 
 int StartDesktopThread() {
     if (g_desktopRunning) return 1;
+    // A close asked while the previous run stopped (the host window outlives
+    // the desktop thread) is not this run's: it would end its wizard unseen.
+    ClearGuiQuitRequest();
     DesktopStart start{};
     sem_init(&start.started, 0, 0);
     if (pthread_create(&g_desktopThread, nullptr, DesktopThread, &start) != 0) {

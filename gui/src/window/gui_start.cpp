@@ -217,9 +217,30 @@ int StartDesktopThreads() {
     return ok ? 1 : 0;
 }
 
+// Windows the application left open (a full-screen window cannot be
+// destroyed, and what it hosts stays with it) go with the stop: none of
+// their handles is live in the next start, and their regions leave the heaps
+// before the heaps go. A clean exit leaves none. The controls go before the
+// main windows that hold them, each told first (directly: no thread is left
+// to queue to) so that it frees what it keeps; each record is read before
+// any is freed.
+void ReleaseWindowsLeftAtStop() {
+    std::vector<HWND> controls;
+    std::vector<HWND> mains;
+    for (HWND hwnd : RegisteredWindowHandles())
+        (hwnd->WinType == WINDOW_TYPE_CONTROL ? controls : mains).push_back(hwnd);
+    if (controls.empty() && mains.empty()) return;
+    std::fprintf(stderr, "SvtGUI Warning: %zu windows left open at the stop are freed.\n",
+                 controls.size() + mains.size());
+    for (HWND hwnd : controls) CallWindowProcDirect(hwnd, MSG_DESTROY, 0, 0);
+    for (HWND hwnd : controls) FreeControlRecord(hwnd);
+    FreeMainWindowsLeftAtStop(mains);
+}
+
 // Every module that the start brought up, in the stop's order; the caller
 // has stopped every thread. The locks are left to the caller, for last.
 void ReleaseStartedModules() {
+    if (Passed(16)) ReleaseWindowsLeftAtStop();
     TerminateRefreshQueue();
     if (Passed(6)) TerminateGDIFonts();
     // The cursor erases itself under g_gdiLock, which the DCs' stop destroys.

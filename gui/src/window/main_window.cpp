@@ -5,6 +5,7 @@
 // Creation and destruction run on the creating (owner) thread; their desktop
 // steps are SendMessage calls that the desktop thread serves.
 #include <cstdlib>
+#include <vector>
 
 #include "output_state.h"
 #include "text.h"
@@ -145,6 +146,21 @@ void FreeWindowParts(HWND hwnd) {
     pthread_mutex_destroy(&m->InvRgn.lock);
 }
 
+// The clean-up of a destroyed main window.
+void FreeMainWindowRecord(HWND hwnd) {
+    MainWindowRecord* m = MainWindowOf(hwnd);
+    // Other threads may have found the record before it was destroyed:
+    // unregistering waits until they are done with it and its queue.
+    UnregisterWindowHandle(hwnd);
+    // Only the window the thread record names as its first releases it (a
+    // host-less window of the desktop thread shares the desktop's record).
+    // From then on the thread is gone: its queue refuses every producer.
+    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
+        FreeThreadInfo(m->ThreadRec);
+    ReleaseMsgQueue(m->MsgQueue);
+    std::free(m);
+}
+
 }  // namespace
 
 HWND CreateMainWindow(MainWindowCreateInfo* info) {
@@ -229,17 +245,34 @@ void MainWindowThreadCleanup(HWND hwnd) {
                      static_cast<void*>(hwnd));
         return;
     }
-    MainWindowRecord* m = MainWindowOf(hwnd);
-    // Other threads may have found the record before it was destroyed:
-    // unregistering waits until they are done with it and its queue.
-    UnregisterWindowHandle(hwnd);
-    // Only the window the thread record names as its first releases it (a
-    // host-less window of the desktop thread shares the desktop's record).
-    // From then on the thread is gone: its queue refuses every producer.
-    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
-        FreeThreadInfo(m->ThreadRec);
-    ReleaseMsgQueue(m->MsgQueue);
-    std::free(m);
+    FreeMainWindowRecord(hwnd);
+}
+
+namespace {
+
+void FreeMainWindowLeftAtStop(HWND hwnd) {
+    if (GetWindowHandleState(hwnd) == WINDOW_HANDLE_LIVE) {
+        hwnd->DataType = WINDOW_DATA_DESTROYED;
+        MarkWindowHandleDestroyed(hwnd);
+        FreeWindowParts(hwnd);
+    }
+    FreeMainWindowRecord(hwnd);
+}
+
+}  // namespace
+
+void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains) {
+    // A thread's record goes with its first window, which the others name:
+    // that one goes last.
+    std::vector<HWND> firsts;
+    std::vector<HWND> others;
+    for (HWND hwnd : mains) {
+        const MainWindowRecord* m = MainWindowOf(hwnd);
+        const bool first = !m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd;
+        (first ? firsts : others).push_back(hwnd);
+    }
+    for (HWND hwnd : others) FreeMainWindowLeftAtStop(hwnd);
+    for (HWND hwnd : firsts) FreeMainWindowLeftAtStop(hwnd);
 }
 
 LRESULT UpdateWindow(HWND hwnd, BOOL erase) {

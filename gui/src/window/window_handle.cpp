@@ -32,6 +32,7 @@
 
 #include "window.h"
 #include "window/message_queue.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -199,6 +200,16 @@ int GetWindowHandleState(HWND hwnd) {
 uint32_t GetWindowGeneration(HWND hwnd) {
     if (IsNullHandle(hwnd)) return 0;
     return static_cast<uint32_t>(WordOf(Key(hwnd)) >> 8);
+}
+
+std::vector<HWND> RegisteredWindowHandles() {
+    std::vector<HWND> handles;
+    std::lock_guard<std::mutex> lock(g_handleWriteLock);
+    for (const Slot& s : g_slots) {
+        const uintptr_t key = s.key.load(std::memory_order_relaxed);
+        if (key != kEmpty && key != kRemoved) handles.push_back(reinterpret_cast<HWND>(key));
+    }
+    return handles;
 }
 
 BOOL IsLiveWindowHandle(HWND hwnd) { return GetWindowHandleState(hwnd) == WINDOW_HANDLE_LIVE; }

@@ -3,6 +3,8 @@
 // desktop's window-management handlers and the neighbours they call.
 #pragma once
 
+#include <vector>
+
 #include "gdi.h"
 #include "config.h"
 #include "engine_port.h"
@@ -13,6 +15,17 @@
 int FindElementAttr(HWND hwnd, uint16_t item, uint16_t index, uint32_t* value);
 int SetElementAttr(HWND hwnd, uint16_t item, uint16_t index, uint32_t value, uint32_t* old);
 int FreeElementAttrs(HWND hwnd);
+
+// ---- Windows left at the stop (window_handle.cpp, main_window.cpp,
+// control_window.cpp) ----
+// Every handle the table still holds, live or destroyed.
+std::vector<HWND> RegisteredWindowHandles();
+// The last steps of a control's destruction, which need no message: its
+// handle leaves the table and the record and what it holds are freed.
+void FreeControlRecord(HWND control);
+// The main windows the stop found (live or destroyed, not cleaned up): each
+// freed with its parts, its handle out of the table, its queue released.
+void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains);
 
 // ---- Z-order and visible regions (zorder.cpp) ----
 extern ZOrderInfo g_topmostZOrder;

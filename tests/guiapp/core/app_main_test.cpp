@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,8 @@ void ExpectQuietExit(const std::string& err) {
     EXPECT_EQ(err.find("not destroyed yet"), std::string::npos) << err;
     EXPECT_EQ(err.find("no main loop to quit"), std::string::npos) << err;
 }
+
+bool LiveViewUp() { return ProgramLiveViewUp() && GetScreenMode() == SCREEN_MODE_LIVE; }
 
 class AppMainTest : public ::testing::Test {
 protected:
@@ -200,6 +203,69 @@ TEST_F(AppMainTest, TheLiveViewIsCreatedFullScreenOnTheCurrentOutput) {
     EXPECT_EQ(GetCurDispDev(), DISP_DEV_VGA);
     EXPECT_EQ(GetMainDispDev(), DISP_DEV_VGA);
     EXPECT_EQ(GetCvbsDispDev(), DISP_DEV_CVBS);
+}
+
+
+// One start of the program on a thread of its own; the host window is
+// closed (asked again until the program has ended) when the object goes.
+class ProgramRun {
+public:
+    ProgramRun()
+        : thread_([this] {
+              result_ = AppMain();
+              ended_.store(true);
+          }) {}
+    ~ProgramRun() { Close(); }
+    int Close() {
+        if (!thread_.joinable()) return result_;
+        while (!ended_.load()) {
+            if (HostWindowRunning()) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        thread_.join();
+        return result_;
+    }
+
+private:
+    std::atomic<bool> ended_{false};
+    int result_ = -1;
+    std::thread thread_;
+};
+
+HWND VgaBar() { return GetPlaybackBarWindowEx(DISP_DEV_VGA); }
+
+bool PlaybackBarUp() { return GetScreenMode() == SCREEN_MODE_PLAYBACK && IsMainWindow(VgaBar()); }
+
+// The program closed with playback open leaves nothing of it to its next
+// start in the same process (the soak restarts it for every language): the
+// next start is in the live view, the first run's bar handle is refused
+// (no window, no device context) and the Play key opens playback again.
+// Before, the first run's bar was still named and counted as a live window
+// after its regions' heap was freed: a key in playback painted the old bar
+// over freed memory. A close asked during the first run's stop no longer
+// leaves the second one quitting (its wizard never opened).
+TEST_F(AppMainTest, PlaybackRunsAgainAfterTheProgramWasClosedDuringIt) {
+    OutputCapture quiet;
+    HWND firstBar = HWND_INVALID;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ProgramRun program;
+        ASSERT_TRUE(LeaveStartScreens(LiveViewUp, std::chrono::seconds(20)));
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        if (run == 2) {
+            EXPECT_FALSE(IsWindow(firstBar));
+            EXPECT_EQ(GetDC(firstBar), nullptr);
+        }
+        PushHostKey(SDL_SCANCODE_F2);
+        ASSERT_TRUE(WaitFor(PlaybackBarUp, std::chrono::seconds(10))) << "the Play key opened no playback";
+        firstBar = VgaBar();
+        EXPECT_EQ(program.Close(), 0);
+    }
+    quiet.Take();
 }
 
 }  // namespace
