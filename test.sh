@@ -2,7 +2,7 @@
 # Installs what is missing, then runs the stages named on the command line,
 # or all of them in this order:
 #   asan  builds the tests, the program, the soak and the benchmarks (built,
-#         not run) with AddressSanitizer and UndefinedBehaviorSanitizer,
+#         not run) with AddressSanitizer and UndefinedBehaviorSanitizer (clang),
 #         without optimisation, in build-test/ and runs the tests, a short
 #         seeded soak among them;
 #   tsan  builds the tests of threaded code with ThreadSanitizer in
@@ -51,8 +51,12 @@ checkout_state() {
 
 stage_asan() {
   # Tests and benchmarks share one sanitizer tree, so the library is
-  # compiled once for both.
-  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_BENCH=ON
+  # compiled once for both. Clang builds it, as it builds the fuzz tree: it
+  # compiles a test file under the sanitizers in under half of GCC's time
+  # (the library files in about the same), and the test files are most of
+  # the tree. The Release stage keeps GCC, ./run.sh's compiler.
+  cmake -S . -B build-test -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_BENCH=ON
   cmake --build build-test -j"$jobs"
   [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
   echo "Benchmarks built: build-test/bench/svtbench (not run here)"

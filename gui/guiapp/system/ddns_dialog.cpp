@@ -20,8 +20,6 @@
 #include "user_rights.h"
 #include "window.h"
 
-constexpr char kSection[] = "netset";
-
 namespace {
 
 constexpr uint32_t kTypeStyle = 0x4C00000B;

@@ -12,8 +12,6 @@
 #include "screen_dialog.h"
 #include "window.h"
 
-constexpr char kSection[] = "netset";
-
 namespace {
 
 constexpr int kPageLeave = 298;

@@ -12,8 +12,6 @@
 #include "text_helpers.h"
 #include "window.h"
 
-constexpr char kSection[] = "netset";
-
 namespace {
 
 constexpr int kPageLeave = 298;
