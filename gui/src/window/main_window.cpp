@@ -146,17 +146,21 @@ void FreeWindowParts(HWND hwnd) {
     pthread_mutex_destroy(&m->InvRgn.lock);
 }
 
+// Only the window the thread record names as its first releases it (a
+// host-less window of the desktop thread shares the desktop's record).
+bool ReleasesThreadRecord(HWND hwnd) {
+    const MainWindowRecord* m = MainWindowOf(hwnd);
+    return !m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd;
+}
+
 // The clean-up of a destroyed main window.
 void FreeMainWindowRecord(HWND hwnd) {
     MainWindowRecord* m = MainWindowOf(hwnd);
     // Other threads may have found the record before it was destroyed:
     // unregistering waits until they are done with it and its queue.
     UnregisterWindowHandle(hwnd);
-    // Only the window the thread record names as its first releases it (a
-    // host-less window of the desktop thread shares the desktop's record).
     // From then on the thread is gone: its queue refuses every producer.
-    if (!m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd)
-        FreeThreadInfo(m->ThreadRec);
+    if (ReleasesThreadRecord(hwnd)) FreeThreadInfo(m->ThreadRec);
     ReleaseMsgQueue(m->MsgQueue);
     std::free(m);
 }
@@ -266,11 +270,7 @@ void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains) {
     // that one goes last.
     std::vector<HWND> firsts;
     std::vector<HWND> others;
-    for (HWND hwnd : mains) {
-        const MainWindowRecord* m = MainWindowOf(hwnd);
-        const bool first = !m->Hosting && m->ThreadRec && m->ThreadRec->firstMainWin == hwnd;
-        (first ? firsts : others).push_back(hwnd);
-    }
+    for (HWND hwnd : mains) (ReleasesThreadRecord(hwnd) ? firsts : others).push_back(hwnd);
     for (HWND hwnd : others) FreeMainWindowLeftAtStop(hwnd);
     for (HWND hwnd : firsts) FreeMainWindowLeftAtStop(hwnd);
 }
