@@ -189,7 +189,7 @@ TEST_F(SleditTest, PasswordsStoreOnlyPrintableBytesAndShowOneMarkPerByte) {
     EXPECT_EQ(SendMessage(a, MSG_FONTCHANGING, 0, 0), -1);
 
     // Five stored bytes show five marks whatever they are.
-    auto differing = [this] {
+    auto differing = [] {
         int n = 0;
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 200; ++x) n += ScreenPixel(10 + x, 10 + y) != ScreenPixel(10 + x, 60 + y);
