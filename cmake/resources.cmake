@@ -27,28 +27,22 @@ list(FILTER svt_res_sources EXCLUDE REGEX "(^|/)\\.gitignore$")
 list(FILTER svt_res_sources EXCLUDE REGEX "^font/.*\\.bin$")
 
 # A custom target `name` that copies res/ into `dir` and makes `run_dir`.
+# One process copies the whole folder at every build (a process per file
+# cost some 100 s of processor time a tree), each file only when its copy is
+# missing or older than its source (cmake/copy_res.cmake). The configuration
+# files go once more, as they ship, into conf/factory/: the program writes
+# into its copies, and restoring the defaults reads the shipped values back
+# from these, which it never writes.
+list(JOIN svt_res_sources "\n" svt_res_lines)
+file(WRITE ${CMAKE_BINARY_DIR}/res_files.txt "${svt_res_lines}\n")
 function(svt_add_res_copy name dir run_dir)
   file(MAKE_DIRECTORY ${run_dir} ${dir}/font)
-  set(copies "")
-  foreach(file ${svt_res_sources})
-    add_custom_command(OUTPUT ${dir}/${file}
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/${file} ${dir}/${file}
-      DEPENDS ${CMAKE_SOURCE_DIR}/res/${file}
-      VERBATIM)
-    list(APPEND copies ${dir}/${file})
-  endforeach()
-  # The configuration files once more, as they ship, into conf/factory/:
-  # the program writes into its copies, and restoring the defaults reads
-  # the shipped values back from these, which it never writes.
-  foreach(file conf/1024x768.cfg conf/720x576.cfg)
-    get_filename_component(fname ${file} NAME)
-    add_custom_command(OUTPUT ${dir}/conf/factory/${fname}
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/${file} ${dir}/conf/factory/${fname}
-      DEPENDS ${CMAKE_SOURCE_DIR}/res/${file}
-      VERBATIM)
-    list(APPEND copies ${dir}/conf/factory/${fname})
-  endforeach()
-  add_custom_target(${name} DEPENDS ${copies})
+  add_custom_target(${name}
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/res -DDST=${dir}
+            -DLIST=${CMAKE_BINARY_DIR}/res_files.txt
+            -DFACTORY=conf/1024x768.cfg|conf/720x576.cfg
+            -P ${CMAKE_SOURCE_DIR}/cmake/copy_res.cmake
+    VERBATIM)
 endfunction()
 
 # The raw bitmap fonts (tools/CMakeLists.txt renders them; the font tests
