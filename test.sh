@@ -72,8 +72,11 @@ stage_release() {
 }
 
 stage_tsan() {
-  # ThreadSanitizer: only the *_threads_tests programs.
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF
+  # ThreadSanitizer: only the *_threads_tests programs. Clang builds it, as
+  # it builds the asan tree, for its precompiled standard headers
+  # (cmake/precompiled.cmake).
+  cmake -S . -B build-tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF
   read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found" >/dev/null
   # All of them at once: threads_tests depends on every one.
   cmake --build build-tsan -j"$jobs" --target threads_tests
