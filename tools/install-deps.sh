@@ -7,7 +7,7 @@ svt_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev libpng-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   xvfb xauth x11-apps
   libpixman-1-dev
   libsdl2-ttf-dev
