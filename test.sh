@@ -49,13 +49,26 @@ checkout_state() {
   fi
 }
 
+# Configures a tree for Ninja, which keeps the cores busier than make does
+# (a library's dependants compile while it links, and no process is started
+# for each line of progress). A tree generated for another generator by an
+# older script loses its cache and is generated again.
+configure() {
+  local tree=$1
+  shift
+  if [ -f "$tree/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$tree/CMakeCache.txt"; then
+    rm -rf "$tree/CMakeCache.txt" "$tree/CMakeFiles"
+  fi
+  cmake -G Ninja -S . -B "$tree" "$@"
+}
+
 stage_asan() {
   # Tests and benchmarks share one sanitizer tree, so the library is
   # compiled once for both. Clang builds it, as it builds the fuzz tree: it
   # compiles a test file under the sanitizers in under half of GCC's time
   # (the library files in about the same), and the test files are most of
   # the tree. The Release stage keeps GCC, ./run.sh's compiler.
-  cmake -S . -B build-test -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  configure build-test -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DSVT_SANITIZE=ON -DSVT_BENCH=ON
   cmake --build build-test -j"$jobs"
   [ -x build-test/bench/svtbench ] || fail "the benchmarks (build-test/bench/svtbench) were not built"
@@ -66,7 +79,7 @@ stage_asan() {
 stage_release() {
   # The tests are configured (the program test is theirs) but only the
   # program is built.
-  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DSVT_WERROR=ON -DSVT_BENCH=OFF
+  configure build-release -DCMAKE_BUILD_TYPE=Release -DSVT_WERROR=ON -DSVT_BENCH=OFF
   cmake --build build-release -j"$jobs" --target guiapp
   (cd build-release && ctest --output-on-failure --no-tests=error -R '^Program\.StartsFromItsBuildTree$')
 }
@@ -75,7 +88,7 @@ stage_tsan() {
   # ThreadSanitizer: only the *_threads_tests programs. Clang builds it, as
   # it builds the asan tree, for its precompiled standard headers
   # (cmake/precompiled.cmake).
-  cmake -S . -B build-tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  configure build-tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DSVT_TSAN=ON -DSVT_BENCH=OFF
   read_list build-tsan/threads_targets.txt "no *_threads_test.cpp found" >/dev/null
   # All of them at once: threads_tests depends on every one.
@@ -112,7 +125,7 @@ fuzz_one() {
 # the repository. A finding prints the whole report and leaves its input in
 # build-fuzz/artifacts/<target>/. Longer runs: see the README.
 stage_fuzz() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSVT_FUZZ=ON -DSVT_TESTS=OFF -DSVT_BENCH=OFF
   local list lines sources
   list=$(read_list build-fuzz/fuzz_targets.tsv "no tests/fuzz/*_fuzz.cpp found")

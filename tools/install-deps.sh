@@ -4,7 +4,7 @@
 set -euo pipefail
 
 svt_packages=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev libpng-dev
   clang libclang-rt-dev lld
