@@ -4,8 +4,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "config/etc_grammar.h"
 #include "etc_fixture.h"
 
 namespace {
@@ -91,6 +94,41 @@ TEST_F(EtcFileTest, LongLinesStayWhole) {
     char buf[4096];
     EXPECT_EQ(GetValueFromEtcFile(path.c_str(), "s", "wide", buf, sizeof buf), 0);
     EXPECT_EQ(std::string(buf), std::string(3000, 'y'));
+}
+
+// A file read in chunks splits into the same lines as the same bytes in
+// memory, with every line end (LF, CR LF, CR, NUL), on either side of a
+// chunk's end too.
+TEST_F(EtcFileTest, AFileSplitsIntoTheLinesItsBytesHold) {
+    const std::string chunk(4095, 'a');  // the reader takes 4096 bytes at a time
+    const std::string cases[] = {
+        "",
+        "one",
+        "a\nb\n",
+        "a\r\nb\r\nc",
+        "a\rb\r\rc\n\n",
+        std::string("a\0b\nc", 5),
+        chunk + "\r\nnext\n",  // CR ends a chunk, its LF begins the next
+        chunk + "\r\rnext",
+        chunk + "\n\nnext",
+        chunk + "bc\rd",  // a line across the chunk's end
+        std::string(9000, 'z') + "\nend",
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> expected;
+        etc::LineCursor cursor(cases[i]);
+        std::string_view text, raw;
+        while (cursor.Next(text, raw)) expected.emplace_back(text);
+
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+            std::fopen(Write("lines.cfg", cases[i]).c_str(), "rb"), &std::fclose);
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> read;
+        etc::StreamLines lines(file.get());
+        while (lines.Next(text)) read.emplace_back(text);
+        EXPECT_EQ(read, expected);
+    }
 }
 
 TEST_F(EtcFileTest, KeysAboveTheFirstHeader) {

@@ -119,8 +119,10 @@ public:
                 return any;
             }
             any = true;
-            size_t stop = pos_;
-            while (stop < end_ && !IsLineEnd(chunk_[stop])) ++stop;
+            // memchr, not a loop over the bytes: a lookup reads a layout
+            // file of some 190 KB from its start.
+            const size_t length = FirstOf(std::string_view(chunk_ + pos_, end_ - pos_), '\n', '\r', '\0');
+            const size_t stop = length == std::string_view::npos ? end_ : pos_ + length;
             line_.append(chunk_ + pos_, stop - pos_);
             if (stop < end_) {
                 afterCR_ = chunk_[stop] == '\r';
