@@ -15,7 +15,7 @@ using namespace layoutfix;
 
 namespace {
 
-const std::string kCvbs = CvbsHead(1, "[popupmenu]\nmenu_a=../res/bmp/a.bmp\n") +
+const std::string kSeedCvbs = CvbsHead(1, "[popupmenu]\nmenu_a=../res/bmp/a.bmp\n") +
                           Win("preview", 2, Ctrl("p1", "static", 11) + Ctrl("p2", "hint"),
                               "one=../res/bmp/one.bmp\n", 1);
 const std::string kCaptions =
@@ -25,7 +25,7 @@ const std::string kMain =
     Win("displayset", 3, Ctrl("lang_english", "hint") + Ctrl("lang_simp_cn", "hint") + Ctrl("label", "static")) +
     Win("preview", 2, Ctrl("p1", "static", 1) + Ctrl("p2", "hint"), "one=../res/bmp/one.bmp\n", 1);
 
-std::string Seed() { return kCvbs + "\\\n" + kCaptions + "\\\n" + kMain; }
+std::string Seed() { return kSeedCvbs + "\\\n" + kCaptions + "\\\n" + kMain; }
 
 class LayoutFuzzSeed : public LayoutTest {};
 
@@ -38,7 +38,7 @@ TEST_F(LayoutFuzzSeed, CommittedSeedIsTheFixture) {
     }
     EXPECT_EQ(TempDir::Read(path.string()), Seed()) << "SVT_WRITE_FUZZ_SEEDS=1 writes it again";
     Res("string/gui_value2.cfg", kCaptions);
-    Files(kMain, kCvbs);
+    Files(kMain, kSeedCvbs);
     ASSERT_EQ(Build(), 1);
     EXPECT_EQ(Caption("preview", "p2"), "p2 en");
 }

@@ -15,7 +15,7 @@
 namespace {
 
 const std::string kMain = "[system]\ngal_engine=windib\n[mouse]\nmou_scale=4\nmou_thresh=7\n[menuinfo]\nlanguage=1\n";
-const std::string kCvbs = "[system]\ngal_engine=windib\n[menuinfo]\nwin_width=640\n";
+const std::string kSystemCvbs = "[system]\ngal_engine=windib\n[menuinfo]\nwin_width=640\n";
 
 // Runs from <scratch>/bin, so "../res/conf/" is the scratch directory's.
 class SystemConfigTest : public EtcTest {
@@ -45,7 +45,7 @@ protected:
     }
     void BothFiles() {
         Conf("1024x768.cfg", kMain);
-        Conf("720x576.cfg", kCvbs);
+        Conf("720x576.cfg", kSystemCvbs);
     }
 
     std::string cwd_;
@@ -84,7 +84,7 @@ TEST_F(SystemConfigTest, MainFileMustNameTheGraphicsEngine) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(dir_.File("res/conf/1024x768.cfg"));
         if (!c.main.empty()) Conf("1024x768.cfg", c.main);
-        Conf("720x576.cfg", kCvbs);
+        Conf("720x576.cfg", kSystemCvbs);
         std::strcpy(ETCFILEPATH, "before");
         std::strcpy(CVBSETCFILEPATH, "before");
 
@@ -108,7 +108,7 @@ TEST_F(SystemConfigTest, MissingSecondFileFailsSilently) {
     // A second try loads only what is missing: the main copy is kept.
     EtcFile* main = hGuiEtc;
     ASSERT_NE(main, nullptr);
-    Conf("720x576.cfg", kCvbs);
+    Conf("720x576.cfg", kSystemCvbs);
     EXPECT_EQ(LoadGuiEtcFiles(), 1);
     EXPECT_EQ(hGuiEtc, main);
     EXPECT_NE(hCvbsGuiEtc, nullptr);
@@ -171,7 +171,7 @@ TEST_F(SystemConfigTest, MousePairFromTheMainFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Conf("1024x768.cfg", std::string("[system]\ngal_engine=windib\n[mouse]\n") + c.mouse);
-        Conf("720x576.cfg", kCvbs);
+        Conf("720x576.cfg", kSystemCvbs);
         ASSERT_EQ(InitEtcFiles(), 1);
         ASSERT_EQ(SetMouseParams(6, 10), 1);
         EXPECT_EQ(LoadMouseParams(), c.result);

@@ -11,6 +11,7 @@
 
 #include "../window/control_fixture.h"
 #include "capture.h"
+#include "control_keys.h"
 #include "controls/combobox_internal.h"
 #include "controls/control_classes.h"
 #include "controls/month_calendar_internal.h"
@@ -33,8 +34,6 @@ inline const char* NoDateSource() { return g_noDate; }
 
 inline LPARAM Text(const char* s) { return reinterpret_cast<LPARAM>(s); }
 inline LPARAM At(int x, int y) { return static_cast<LPARAM>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
-
-enum : int { K_ESC = 1, K_ENTER = 28, K_HOME = 102, K_UP = 103, K_PGUP = 104, K_DOWN = 108, K_PGDN = 109 };
 
 }  // namespace combofix
 

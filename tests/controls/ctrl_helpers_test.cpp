@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Notified {
+struct HelperNotified {
     HWND hwnd;
     int id;
     int code;
     DWORD_PTR data;
 };
-std::vector<Notified> g_notified;
+std::vector<HelperNotified> g_notified;
 
 void RecordNotify(HWND hwnd, int id, int code, DWORD_PTR data) { g_notified.push_back({hwnd, id, code, data}); }
 

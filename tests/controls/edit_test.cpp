@@ -1,6 +1,7 @@
 // The "edit" class: the length limits and their notification, the caret's
 // range, insert and overwrite, GB2312 pairs kept whole, forced case,
 // read-only, the text copy bound, and password masking in the frame buffer.
+#include "control_keys.h"
 #include "../window/control_fixture.h"
 #include "capture.h"
 #include "window/window_internal.h"
@@ -12,7 +13,6 @@ namespace {
 std::vector<int> g_editNotes;
 void RecordEditNote(HWND, int, int code, DWORD_PTR) { g_editNotes.push_back(code); }
 
-enum { K_BACKSPACE = 14, K_HOME = 102, K_LEFT = 105, K_RIGHT = 106, K_END = 107, K_INSERT = 110, K_DELETE = 111 };
 
 }  // namespace
 

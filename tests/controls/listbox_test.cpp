@@ -16,8 +16,8 @@
 
 namespace {
 
-std::vector<int> g_codes;
-void RecordCode(HWND, int, int code, DWORD_PTR) { g_codes.push_back(code); }
+std::vector<int> g_listCodes;
+void RecordCode(HWND, int, int code, DWORD_PTR) { g_listCodes.push_back(code); }
 
 char* FailingAlloc(int) { return nullptr; }
 
@@ -30,7 +30,7 @@ class Listbox : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        g_codes.clear();
+        g_listCodes.clear();
         main_ = Main({0, 0, 400, 400});
     }
 
@@ -46,7 +46,7 @@ protected:
         EXPECT_EQ(Send(lb, LB_SETITEMHEIGHT, 0, 20), 20);
         for (const char* s : items) Send(lb, LB_ADDSTRING, 0, Text(s));
         SetNotificationCallback(lb, RecordCode);
-        g_codes.clear();
+        g_listCodes.clear();
         return lb;
     }
 
@@ -74,7 +74,7 @@ protected:
 
     static void AddAll(HWND lb, const std::vector<std::string>& texts) {
         for (const std::string& s : texts) Send(lb, LB_ADDSTRING, 0, Text(s.c_str()));
-        g_codes.clear();
+        g_listCodes.clear();
     }
 
     void Paint(HWND lb) {
@@ -495,12 +495,12 @@ TEST_F(Listbox, NavigationKeysMoveTheCaretAndTheTop) {
         Send(lb, LB_SETCURSEL, static_cast<WPARAM>(c.startCurrent));
         Send(lb, LB_SETTOPINDEX, static_cast<WPARAM>(c.startTop));
         LbData(lb)->current = c.startCurrent;
-        g_codes.clear();
+        g_listCodes.clear();
         Send(lb, MSG_KEYDOWN, static_cast<WPARAM>(c.key), 0);
         EXPECT_EQ(Send(lb, LB_GETCARETINDEX), c.current) << c.name;
         EXPECT_EQ(Send(lb, LB_GETTOPINDEX), c.top) << c.name;
         EXPECT_EQ(Send(lb, LB_GETCURSEL), c.current) << c.name << ": the selection follows";
-        EXPECT_EQ(g_codes, std::vector<int>{LBN_SELCHANGE}) << c.name;
+        EXPECT_EQ(g_listCodes, std::vector<int>{LBN_SELCHANGE}) << c.name;
         DestroyWindow(lb);
     }
     HWND small = Box(0, 10, {"a", "b", "c"});
@@ -515,12 +515,12 @@ TEST_F(Listbox, OtherKeysEndHereAndAnEmptyListPassesThemOn) {
     g_wmSeen.clear();
     EXPECT_EQ(Send(lb, MSG_KEYDOWN, 30 /* A */, 0), 0);
     EXPECT_EQ(Send(lb, MSG_KEYDOWN, KEY_ENTER, 0), 0);
-    EXPECT_EQ(g_codes, std::vector<int>{LBN_ENTER});
+    EXPECT_EQ(g_listCodes, std::vector<int>{LBN_ENTER});
     EXPECT_TRUE(SeenOf(main_, MSG_KEYDOWN).empty()) << "not handed on to the parent";
     HWND none = Box(LBS_NOTIFY, 5);
     Send(none, MSG_KEYDOWN, KEY_ENTER, 0);
     Send(none, MSG_KEYDOWN, KEY_DOWN, 0);
-    EXPECT_TRUE(g_codes.empty()) << "an empty list does nothing of its own";
+    EXPECT_TRUE(g_listCodes.empty()) << "an empty list does nothing of its own";
 }
 
 TEST_F(Listbox, TypedCharactersFindTheNextWholeTextWrapping) {
@@ -542,7 +542,7 @@ TEST_F(Listbox, TypedCharactersFindTheNextWholeTextWrapping) {
     EXPECT_EQ(Send(lb, LB_GETCURSEL), 7);
     // The first find makes its item current before selecting it, so with
     // nothing selected before the selection step reports no move.
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}));
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE}));
 }
 
 TEST_F(Listbox, ClicksSelectAndCheckMarksToggle) {
@@ -551,28 +551,28 @@ TEST_F(Listbox, ClicksSelectAndCheckMarksToggle) {
         ListboxItemInfo info{s, 0, nullptr};
         Send(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&info));
     }
-    g_codes.clear();
+    g_listCodes.clear();
     Send(lb, MSG_LBUTTONDOWN, 0, At(5, 25));
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_CLICKCHECKMARK, LBN_SELCHANGE}));
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_CLICKCHECKMARK, LBN_SELCHANGE}));
     EXPECT_EQ(Send(lb, LB_GETCHECKMARK, 1), 1);
     EXPECT_EQ(Send(lb, LB_GETCURSEL), 1);
-    g_codes.clear();
+    g_listCodes.clear();
     Send(lb, MSG_LBUTTONDOWN, 0, At(5, 25));
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_CLICKCHECKMARK, LBN_SELCANCEL}));
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_CLICKCHECKMARK, LBN_SELCANCEL}));
     EXPECT_EQ(Send(lb, LB_GETCHECKMARK, 1), 0);
-    g_codes.clear();
+    g_listCodes.clear();
     Send(lb, MSG_LBUTTONDOWN, 0, At(20, 45));
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_CLICKED, LBN_SELCHANGE})) << "code 7 before code 1";
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_CLICKED, LBN_SELCHANGE})) << "code 7 before code 1";
     EXPECT_EQ(Send(lb, LB_GETCHECKMARK, 2), 0);
     EXPECT_EQ(Send(lb, LB_GETCARETINDEX), 2);
-    g_codes.clear();
+    g_listCodes.clear();
     Send(lb, MSG_CHAR, ' ', 0);
-    EXPECT_EQ(g_codes, std::vector<int>{LBN_CLICKCHECKMARK});
+    EXPECT_EQ(g_listCodes, std::vector<int>{LBN_CLICKCHECKMARK});
     EXPECT_EQ(Send(lb, LB_GETCHECKMARK, 2), 1) << "Space toggles the current item's mark";
-    g_codes.clear();
+    g_listCodes.clear();
     Send(lb, MSG_LBUTTONDOWN, 0, At(20, 65));  // below the last item
     Send(lb, MSG_LBUTTONDBLCLK, 0, At(20, 5));
-    EXPECT_EQ(g_codes, std::vector<int>{LBN_DBLCLK});
+    EXPECT_EQ(g_listCodes, std::vector<int>{LBN_DBLCLK});
 
     // Without the notify style nothing is told.
     HWND quiet = Box(LBS_CHECKBOX | LBS_AUTOCHECK, 5);
@@ -580,7 +580,7 @@ TEST_F(Listbox, ClicksSelectAndCheckMarksToggle) {
     Send(quiet, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&info));
     Send(quiet, MSG_LBUTTONDOWN, 0, At(5, 5));
     Send(quiet, MSG_KEYDOWN, KEY_ENTER, 0);
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(g_listCodes.empty());
     EXPECT_EQ(Send(quiet, LB_GETCHECKMARK, 0), 1);
 }
 
@@ -598,7 +598,7 @@ TEST_F(Listbox, FocusAndScrollMessages) {
     Send(lb, MSG_SETFOCUS);
     Send(lb, MSG_SETFOCUS);
     Send(lb, MSG_KILLFOCUS);
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_SETFOCUS, LBN_SELCANCEL, LBN_KILLFOCUS}));
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_SETFOCUS, LBN_SELCANCEL, LBN_KILLFOCUS}));
     struct Case {
         int code;
         LPARAM lParam;
@@ -638,19 +638,19 @@ TEST_F(Listbox, GridKeysMoveByCellAndClicksHitCells) {
     HWND lb = Box(LBS_GRID | LBS_NOTIFY, 4);  // cells 200 / 6 + 1 = 34 wide
     AddAll(lb, Numbers(16));
     Send(lb, LB_SETCURSEL, 0);
-    g_codes.clear();
+    g_listCodes.clear();
     Send(lb, MSG_KEYDOWN, KEY_RIGHT, 0);
     EXPECT_EQ(Send(lb, LB_GETCURSEL), 1);
     Send(lb, MSG_KEYDOWN, 107 /* End */, 0);
     EXPECT_EQ(Send(lb, LB_GETCURSEL), 15);
     EXPECT_EQ(Send(lb, LB_GETTOPINDEX), 0) << "the grid's top stays";
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE}));
-    g_codes.clear();
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE}));
+    g_listCodes.clear();
     Send(lb, MSG_LBUTTONDOWN, 0, At(2 * 34 + 3, 25));
     EXPECT_EQ(Send(lb, LB_GETCURSEL), 8) << "row 1, column 2";
     Send(lb, MSG_LBUTTONDOWN, 0, At(4 * 34 + 3, 45));
     EXPECT_EQ(Send(lb, LB_GETCURSEL), 16 - 16 + 8) << "past the last cell of a short row: nothing";
-    EXPECT_EQ(g_codes, (std::vector<int>{LBN_CLICKED, LBN_SELCHANGE}));
+    EXPECT_EQ(g_listCodes, (std::vector<int>{LBN_CLICKED, LBN_SELCHANGE}));
     Send(lb, MSG_VSCROLL, 2);
     Send(lb, MSG_MBUTTONDOWN);
     EXPECT_EQ(Send(lb, LB_GETTOPINDEX), 0) << "the grid does not scroll";

@@ -18,26 +18,26 @@
 
 namespace {
 
-struct Notified {
+struct ListViewNotified {
     int code;
     DWORD_PTR data;
     DWORD_PTR wParam;  // of the message, for the codes that point at it
 };
-std::vector<Notified> g_notified;
-void RecordNotify(HWND, int, int code, DWORD_PTR data) {
+std::vector<ListViewNotified> g_listViewNotified;
+void RecordListViewNotify(HWND, int, int code, DWORD_PTR data) {
     // The {wParam, lParam} pair lives only while the control reports.
     const bool pair = code >= 4 && code <= 8;
-    g_notified.push_back({code, data, pair && data ? reinterpret_cast<const DWORD_PTR*>(data)[0] : 0});
+    g_listViewNotified.push_back({code, data, pair && data ? reinterpret_cast<const DWORD_PTR*>(data)[0] : 0});
 }
 
-std::vector<int> Codes() {
+std::vector<int> ListViewCodes() {
     std::vector<int> out;
-    for (const Notified& n : g_notified) out.push_back(n.code);
+    for (const ListViewNotified& n : g_listViewNotified) out.push_back(n.code);
     return out;
 }
 
 LPARAM P(const void* p) { return reinterpret_cast<LPARAM>(p); }
-LPARAM At(int x, int y) { return static_cast<LPARAM>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
+LPARAM ListViewAt(int x, int y) { return static_cast<LPARAM>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
 
 // Rows compare by item data; 0 for equal data.
 int ByData(ListViewItem* a, ListViewItem* b, ListViewSortInfo*) {
@@ -58,7 +58,7 @@ class ListViewTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        g_notified.clear();
+        g_listViewNotified.clear();
         g_listViewDlgCode = 0x19;
         g_lvFlushEnabled = 1;
         MakeCheckBox();
@@ -101,10 +101,10 @@ protected:
         HWND lv = CreateWindowEx("ListView", "", STYLE_VISIBLE | style, 0, 7, 10, 20, w, h, main_, 0);
         EXPECT_NE(lv, HWND_INVALID);
         if (lv == HWND_INVALID) return lv;
-        SetNotificationCallback(lv, RecordNotify);
+        SetNotificationCallback(lv, RecordListViewNotify);
         Send(lv, LVM_SETHEADERHEIGHT, kHeadH);
         for (int width : widths) Column(lv, width);
-        g_notified.clear();
+        g_listViewNotified.clear();
         return lv;
     }
 
@@ -185,7 +185,7 @@ protected:
     // while it holds the capture.
     static void Mouse(HWND lv, int message, int x, int y) {
         if (GetCapture() == lv) ClientToScreen(lv, &x, &y);
-        Send(lv, message, 0, At(x, y));
+        Send(lv, message, 0, ListViewAt(x, y));
     }
     static void Click(HWND lv, int x, int y) {
         Mouse(lv, MSG_LBUTTONDOWN, x, y);
@@ -512,7 +512,7 @@ TEST_F(ListViewTest, ChecksOfDisabledRowsReadZero) {
     EXPECT_EQ(on->checked + off->checked, 2);
     EXPECT_EQ(Send(lv, LVM_TOGGLECHECKALL), 0);
     EXPECT_EQ(on->checked + off->checked, 0);
-    EXPECT_TRUE(g_notified.empty());
+    EXPECT_TRUE(g_listViewNotified.empty());
     EXPECT_EQ(Send(lv, LVM_SETHEADERCHECK, 1), 0);
     EXPECT_EQ(LvFirstColumn(Data(lv))->checkState, 1);
     HWND bare = List(0, {});
@@ -905,16 +905,16 @@ TEST_F(ListViewTest, APressOnTheBoxOpensItsList) {
     Send(box, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&edit), P(&list));
     ASSERT_NE(list, nullptr);
     Pump();
-    g_notified.clear();
+    g_listViewNotified.clear();
     int x = box->Rect.left + 10, y = box->Rect.top + 5;
     ClientToScreen(lv, &x, &y);
-    PostMessage(main_, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF, 0, At(x, y));
+    PostMessage(main_, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF, 0, ListViewAt(x, y));
     Pump();
     EXPECT_TRUE(list->Style & STYLE_VISIBLE) << "the box got the press";
     // Row 2's box covers the upper part of row 1 on the screen.
     EXPECT_EQ(Send(lv, LVM_GETCURRENTITEM), reinterpret_cast<LRESULT>(r1));
-    EXPECT_EQ(Codes(), (std::vector<int>{20, 1, 2})) << "cell, click and selection of row 1";
-    PostMessage(main_, MSG_LBUTTONUP + MSG_DT_MOUSEOFF, 0, At(x, y));
+    EXPECT_EQ(ListViewCodes(), (std::vector<int>{20, 1, 2})) << "cell, click and selection of row 1";
+    PostMessage(main_, MSG_LBUTTONUP + MSG_DT_MOUSEOFF, 0, ListViewAt(x, y));
     Pump();
 }
 
@@ -988,19 +988,19 @@ TEST_F(ListViewTest, CheckAllFromTheHeaderSkipsDisabledRowsAndHonoursTheLocks) {
     ListViewItem* on = Row(lv, 0, 1);
     ListViewItem* off = Row(lv, 1, 2, nullptr, LVIF_DISABLE);
     Click(lv, 30, 10);
-    EXPECT_EQ(Codes(), (std::vector<int>{LVN_CHECKALL}));
+    EXPECT_EQ(ListViewCodes(), (std::vector<int>{LVN_CHECKALL}));
     EXPECT_EQ(on->checked, 1);
     EXPECT_EQ(off->checked, 0) << "disabled rows are skipped";
-    g_notified.clear();
+    g_listViewNotified.clear();
     Click(lv, 30, 10);
-    EXPECT_EQ(Codes(), (std::vector<int>{LVN_UNCHECKALL}));
+    EXPECT_EQ(ListViewCodes(), (std::vector<int>{LVN_UNCHECKALL}));
     EXPECT_EQ(on->checked, 0);
 
     for (int lock : {LVM_LOCKCHECKALL, LVM_LOCKCHECK}) {
         Send(lv, lock, 1);
-        g_notified.clear();
+        g_listViewNotified.clear();
         Click(lv, 30, 10);
-        EXPECT_TRUE(g_notified.empty()) << std::hex << lock;
+        EXPECT_TRUE(g_listViewNotified.empty()) << std::hex << lock;
         EXPECT_EQ(on->checked, 0);
         Send(lv, lock, 0);
     }
@@ -1009,7 +1009,7 @@ TEST_F(ListViewTest, CheckAllFromTheHeaderSkipsDisabledRowsAndHonoursTheLocks) {
 TEST_F(ListViewTest, ColumnBordersResizeWithAMinimum) {
     HWND lv = List(0, {80, 60});
     // The border of column 0 is at content x 79..80, client x 80..81.
-    EXPECT_EQ(Send(lv, MSG_SETCURSOR, 0, At(80, 5)), 0) << "the sizing cursor";
+    EXPECT_EQ(Send(lv, MSG_SETCURSOR, 0, ListViewAt(80, 5)), 0) << "the sizing cursor";
     Mouse(lv, MSG_LBUTTONDOWN, 80, 5);
     EXPECT_TRUE(Data(lv)->state & LVST_RESIZING);
     Mouse(lv, MSG_MOUSEMOVE, 5, 5);
@@ -1032,16 +1032,16 @@ TEST_F(ListViewTest, RowClicksCheckFoldAndReportCells) {
     // A click on the fold sign (content x 0..2w+4) folds, then the check
     // toggles and the cell reports.
     Click(lv, 1 + 5, RowY(0));
-    EXPECT_EQ(Codes(),
+    EXPECT_EQ(ListViewCodes(),
               (std::vector<int>{LVN_FOLDED, LVN_CHECKED, LVN_CELLCLICK + 0, SVN_ITEMCLICK, SVN_HILIGHTCHANGE}));
-    EXPECT_EQ(g_notified[0].data, reinterpret_cast<DWORD_PTR>(a));
-    EXPECT_EQ(g_notified[1].data, 0u) << "the row's position";
+    EXPECT_EQ(g_listViewNotified[0].data, reinterpret_cast<DWORD_PTR>(a));
+    EXPECT_EQ(g_listViewNotified[1].data, 0u) << "the row's position";
     EXPECT_EQ(a->checked, 1);
     EXPECT_TRUE(a->flags & LVIF_FOLD);
-    g_notified.clear();
+    g_listViewNotified.clear();
     Click(lv, 1 + 5, RowY(0));
-    EXPECT_EQ(Codes()[0], LVN_UNFOLDED);
-    EXPECT_EQ(Codes()[1], LVN_UNCHECKED);
+    EXPECT_EQ(ListViewCodes()[0], LVN_UNFOLDED);
+    EXPECT_EQ(ListViewCodes()[1], LVN_UNCHECKED);
 
     // The check lock stops checking, not unchecking.
     Send(lv, LVM_LOCKCHECK, 1);
@@ -1052,16 +1052,16 @@ TEST_F(ListViewTest, RowClicksCheckFoldAndReportCells) {
     EXPECT_EQ(a->checked, 0);
 
     // The second column reports 21; a disabled row nothing; below every row 3.
-    g_notified.clear();
+    g_listViewNotified.clear();
     Click(lv, 1 + 100, RowY(1));
-    EXPECT_EQ(Codes()[0], LVN_CELLCLICK + 1);
-    EXPECT_EQ(g_notified[0].data, 1u);
-    g_notified.clear();
+    EXPECT_EQ(ListViewCodes()[0], LVN_CELLCLICK + 1);
+    EXPECT_EQ(g_listViewNotified[0].data, 1u);
+    g_listViewNotified.clear();
     Click(lv, 1 + 100, RowY(2));
-    EXPECT_EQ(Codes(), (std::vector<int>{SVN_ITEMCLICK, SVN_HILIGHTCHANGE})) << "only the scroll view's";
-    g_notified.clear();
+    EXPECT_EQ(ListViewCodes(), (std::vector<int>{SVN_ITEMCLICK, SVN_HILIGHTCHANGE})) << "only the scroll view's";
+    g_listViewNotified.clear();
     Click(lv, 1 + 100, RowY(6));
-    EXPECT_EQ(Codes()[0], LVN_CLICKOUTSIDE);
+    EXPECT_EQ(ListViewCodes()[0], LVN_CLICKOUTSIDE);
 }
 
 TEST_F(ListViewTest, NotificationCodesOfTheOtherButtonsAndKeys) {
@@ -1081,13 +1081,13 @@ TEST_F(ListViewTest, NotificationCodesOfTheOtherButtonsAndKeys) {
         {MSG_LBUTTONDBLCLK, 30, RowY(1), {}},
     };
     for (const Case& k : cases) {
-        g_notified.clear();
-        Send(lv, k.message, 0x55, At(k.x, k.y));
+        g_listViewNotified.clear();
+        Send(lv, k.message, 0x55, ListViewAt(k.x, k.y));
         std::vector<int> seen;
-        for (int c : Codes())
+        for (int c : ListViewCodes())
             if (c != SVN_ITEMCLICK && c != SVN_HILIGHTCHANGE) seen.push_back(c);
         EXPECT_EQ(seen, k.codes) << k.message << " at " << k.y;
-        for (const Notified& n : g_notified)
+        for (const ListViewNotified& n : g_listViewNotified)
             if (!k.codes.empty() && n.code == k.codes.front() && n.code != LVN_ITEMDBCLK) EXPECT_EQ(n.wParam, 0x55u);
     }
 
@@ -1099,10 +1099,10 @@ TEST_F(ListViewTest, NotificationCodesOfTheOtherButtonsAndKeys) {
     } keys[] = {{KEY_ENTER, 0x1D}, {KEY_DOWN, 0x1D}, {KEY_ENTER, 0x19}, {KEY_ESC, 0x19},
                 {KEY_ENTER, 0x1D}, {KEY_ESC, 0x19}};
     for (const Key& k : keys) {
-        g_notified.clear();
+        g_listViewNotified.clear();
         Send(lv, MSG_KEYDOWN, k.key);
-        EXPECT_EQ(Codes().front(), LVN_KEYDOWN) << k.key;
-        EXPECT_EQ(g_notified.front().wParam, static_cast<DWORD_PTR>(k.key));
+        EXPECT_EQ(ListViewCodes().front(), LVN_KEYDOWN) << k.key;
+        EXPECT_EQ(g_listViewNotified.front().wParam, static_cast<DWORD_PTR>(k.key));
         EXPECT_EQ(Send(lv, MSG_GETDLGCODE), k.code) << k.key;
     }
 }
@@ -1111,13 +1111,13 @@ TEST_F(ListViewTest, UpNotifyReportsOneClickOnRelease) {
     HWND lv = List(LVS_UPNOTIFY);
     Row(lv, 0, 1);
     Send(lv, LVM_SETCARETPOS, 1, 4);
-    g_notified.clear();
+    g_listViewNotified.clear();
     Mouse(lv, MSG_LBUTTONDOWN, 30, RowY(0));
-    for (int c : Codes()) EXPECT_NE(c, LVN_ITEMCLICK) << "nothing on the press";
-    g_notified.clear();
+    for (int c : ListViewCodes()) EXPECT_NE(c, LVN_ITEMCLICK) << "nothing on the press";
+    g_listViewNotified.clear();
     Mouse(lv, MSG_LBUTTONUP, 30, RowY(0));
-    ASSERT_EQ(Codes(), (std::vector<int>{LVN_ITEMCLICK}));
-    EXPECT_EQ(g_notified[0].data, 1u) << "the caret column";
+    ASSERT_EQ(ListViewCodes(), (std::vector<int>{LVN_ITEMCLICK}));
+    EXPECT_EQ(g_listViewNotified[0].data, 1u) << "the caret column";
 }
 
 // ---- Indents, application headers, caret ----
@@ -1286,9 +1286,9 @@ TEST_F(ListViewTest, PressedHeaderCellFollowsThePointerAndTheMiddleButtonScrolls
 
     for (int i = 0; i < 30; ++i) Row(lv, i, i);
     const LRESULT line = Send(lv, SVM_GETVSCROLLVAL);
-    Send(lv, MSG_MBUTTONDOWN, 0, At(40, RowY(0)));
+    Send(lv, MSG_MBUTTONDOWN, 0, ListViewAt(40, RowY(0)));
     EXPECT_EQ(Send(lv, SVM_GETCONTENTY), line);
-    Send(lv, MSG_MBUTTONUP, 0, At(40, RowY(0)));
+    Send(lv, MSG_MBUTTONUP, 0, ListViewAt(40, RowY(0)));
     EXPECT_EQ(Send(lv, SVM_GETCONTENTY), 0);
     Send(lv, LVM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(Send(lv, SVM_GETCONTENTY), Send(lv, SVM_GETVSCROLLPAGEVAL));

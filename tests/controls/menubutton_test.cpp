@@ -11,8 +11,8 @@
 
 namespace {
 
-std::vector<int> g_codes;
-void RecordCode(HWND, int, int code, DWORD_PTR) { g_codes.push_back(code); }
+std::vector<int> g_menuButtonCodes;
+void RecordMenuButtonCode(HWND, int, int code, DWORD_PTR) { g_menuButtonCodes.push_back(code); }
 
 int Reversed(const char* a, const char* b, size_t n) { return std::strncmp(b, a, n); }
 
@@ -24,7 +24,7 @@ class MenuButton : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        g_codes.clear();
+        g_menuButtonCodes.clear();
         main_ = Main({0, 0, 400, 300});
     }
 
@@ -33,8 +33,8 @@ protected:
         HWND mb = CreateWindowEx("menubutton", caption, STYLE_VISIBLE | style, 0, 9, 10, 20, 200, 30, main_, 0);
         EXPECT_NE(mb, HWND_INVALID);
         for (const char* s : items) Insert(mb, s);
-        SetNotificationCallback(mb, RecordCode);
-        g_codes.clear();
+        SetNotificationCallback(mb, RecordMenuButtonCode);
+        g_menuButtonCodes.clear();
         return mb;
     }
 
@@ -113,7 +113,7 @@ TEST_F(MenuButton, AnEmptyButtonHasNoSelectionAndRefusesIndexes) {
         EXPECT_EQ(Send(mb, MBM_SETENTRY, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)), MB_INV_ENTRY);
     }
     EXPECT_EQ(Send(mb, MBM_GETSELECTION), MB_NO_SELECTION);
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(g_menuButtonCodes.empty());
 }
 
 TEST_F(MenuButton, SelectionAndDeletionOutOfRange) {
@@ -266,7 +266,7 @@ protected:
         Send(mb, MSG_CHAR, ' ');
         return g_trackedPopupMenu;
     }
-    static std::vector<int> Codes() { return g_codes; }
+    static std::vector<int> Codes() { return g_menuButtonCodes; }
 };
 
 TEST_F(MenuButtonPopup, ChoosingAnotherItemChangesTheSelection) {
@@ -302,7 +302,7 @@ TEST_F(MenuButtonPopup, ChoosingTheCurrentItemOnlyReportsTheChoice) {
     EXPECT_EQ(Send(mb, MBM_GETSELECTION), 0);
 
     // Esc chooses nothing.
-    g_codes.clear();
+    g_menuButtonCodes.clear();
     ASSERT_NE(Open(mb), nullptr);
     Key(kEsc);
     Pump();
@@ -351,7 +351,7 @@ TEST_F(MenuButtonPopup, NothingOpensWithoutItemsOrForAnItemOfNothing) {
     Insert(mb, "");
     EXPECT_EQ(Open(mb), nullptr) << "an item with neither text nor bitmap";
     EXPECT_EQ(Data(mb)->popup, nullptr);
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(g_menuButtonCodes.empty());
     Send(mb, MSG_CHAR, 'x');
     EXPECT_EQ(g_trackedPopupMenu, nullptr);
 }
@@ -374,11 +374,11 @@ TEST_F(MenuButtonPopup, OnePopupAtATime) {
     EXPECT_EQ(Open(mb), t);
     Pump();
     EXPECT_EQ(Data(mb)->popup, popup);
-    EXPECT_EQ(g_codes, (std::vector<int>{MBN_MENUOPEN}));
+    EXPECT_EQ(g_menuButtonCodes, (std::vector<int>{MBN_MENUOPEN}));
     Key(kDown);
     Key(kEnter);
     Pump();
-    EXPECT_EQ(g_codes, (std::vector<int>{MBN_MENUOPEN, MBN_MENUCLOSE, MBN_SELCHANGE, MBN_CHOSEN}));
+    EXPECT_EQ(g_menuButtonCodes, (std::vector<int>{MBN_MENUOPEN, MBN_MENUCLOSE, MBN_SELCHANGE, MBN_CHOSEN}));
     EXPECT_EQ(IsMenu(popup), 0);
 }
 
@@ -392,18 +392,18 @@ TEST_F(MenuButtonPopup, ThePointerOpensThePopupOnTheArrow) {
         EXPECT_NE(g_trackedPopupMenu, nullptr) << style;
         Key(kEsc);
         Pump();
-        g_codes.clear();
+        g_menuButtonCodes.clear();
         Click(mb, arrowX + 16, 14);  // just right of the arrow
         Click(mb, arrowX, 7);        // just above it
-        EXPECT_EQ(g_codes, (std::vector<int>{MBN_BODYCLICK, MBN_BODYCLICK})) << style;
+        EXPECT_EQ(g_menuButtonCodes, (std::vector<int>{MBN_BODYCLICK, MBN_BODYCLICK})) << style;
         EXPECT_EQ(g_trackedPopupMenu, nullptr);
-        g_codes.clear();
+        g_menuButtonCodes.clear();
         Click(mb, 199, 14);   // outside the frame (right edge reduced by one)
         Click(mb, 100, -5);   // outside the control
         int sx = arrowX + 2, sy = 14;
         ClientToScreen(mb, &sx, &sy);
         Send(mb, MSG_LBUTTONUP, 0, static_cast<LPARAM>(sy << 16 | sx));  // no press
-        EXPECT_TRUE(g_codes.empty()) << style;
+        EXPECT_TRUE(g_menuButtonCodes.empty()) << style;
         EXPECT_EQ(g_trackedPopupMenu, nullptr);
         EXPECT_EQ(GetCapture(), nullptr);
         DestroyWindow(mb);

@@ -17,8 +17,8 @@ time_t FixedNow(time_t* out) {
     return t;
 }
 
-std::vector<int> g_codes;
-void RecordCode(HWND, int, int code, DWORD_PTR) { g_codes.push_back(code); }
+std::vector<int> g_calendarCodes;
+void RecordCalendarCode(HWND, int, int code, DWORD_PTR) { g_calendarCodes.push_back(code); }
 
 enum : int { SC_ENTER = 28, SC_UP = 103, SC_LEFT = 105, SC_RIGHT = 106, SC_DOWN = 108 };
 
@@ -44,7 +44,7 @@ protected:
         MakeSkin("calendar_plan", 4, 4, 0, 250, 0);
         MakeSkin("calendar_record", 4, 4, 0, 0, 250);
         ASSERT_EQ(RegisterMonthCalendarClass(), 1);
-        g_codes.clear();
+        g_calendarCodes.clear();
         parent_ = Main({0, 0, 600, 400});
         ASSERT_NE(parent_, HWND_INVALID);
     }
@@ -64,7 +64,7 @@ protected:
 
     HWND Calendar(uint32_t style = 0, int w = 280, int h = 200) {
         HWND cal = CreateWindowEx("MonthCalendar", "", STYLE_VISIBLE | style, 0, 7, 10, 10, w, h, parent_, 0);
-        if (cal != HWND_INVALID) cal->NotifCallback = RecordCode;
+        if (cal != HWND_INVALID) cal->NotifCallback = RecordCalendarCode;
         return cal;
     }
 
@@ -296,30 +296,30 @@ TEST_F(MonthCalendarTest, NotificationsNeedTheNotifyStyleExceptDoubleClicks) {
     SendMessage(quiet, MSG_LBUTTONDOWN, 0, DayPoint(quiet, 20));
     SendMessage(quiet, MSG_KEYDOWN, SC_RIGHT, 0);
     SendMessage(quiet, MSG_LBUTTONDBLCLK, 0, DayPoint(quiet, 20));
-    EXPECT_EQ(g_codes, (std::vector<int>{MCN_DBLCLK}));
+    EXPECT_EQ(g_calendarCodes, (std::vector<int>{MCN_DBLCLK}));
     EXPECT_EQ(Current(quiet), (Date{2026, 3, 21}));
 
-    g_codes.clear();
+    g_calendarCodes.clear();
     HWND cal = Calendar(MCS_NOTIFY);
     ASSERT_NE(cal, HWND_INVALID);
     SendMessage(cal, MSG_LBUTTONDOWN, 0, DayPoint(cal, 20));
     SendMessage(cal, MSG_LBUTTONDOWN, 0, DayPoint(cal, 20));
     SendMessage(cal, MSG_KEYDOWN, SC_LEFT, 0);
-    EXPECT_EQ(g_codes, (std::vector<int>{MCN_DATECHANGE, MCN_DAYCLICK, MCN_SAMEDAYCLICK, MCN_KEYDAYCHANGE}));
+    EXPECT_EQ(g_calendarCodes, (std::vector<int>{MCN_DATECHANGE, MCN_DAYCLICK, MCN_SAMEDAYCLICK, MCN_KEYDAYCHANGE}));
     EXPECT_EQ(Current(cal), (Date{2026, 3, 19}));
 
     // April 2026 starts on a Wednesday: the first cells belong to March.
-    g_codes.clear();
+    g_calendarCodes.clear();
     SetDate(cal, {2026, 4, 10});
     const McLayoutRects l = Layout(cal);
     SendMessage(cal, MSG_LBUTTONDOWN, 0, ((l.grid.top + 2) << 16) | (l.grid.left + 2));
-    EXPECT_EQ(g_codes, (std::vector<int>{MCN_DATECHANGE, MCN_MONTHCHANGE}));
+    EXPECT_EQ(g_calendarCodes, (std::vector<int>{MCN_DATECHANGE, MCN_MONTHCHANGE}));
     EXPECT_EQ(Current(cal), (Date{2026, 3, 10}));
     // The month-forward arrow.
-    g_codes.clear();
+    g_calendarCodes.clear();
     const int ax = (l.monthFwd.left + l.monthFwd.right) / 2, ay = (l.monthFwd.top + l.monthFwd.bottom) / 2;
     SendMessage(cal, MSG_LBUTTONDOWN, 0, (ay << 16) | ax);
-    EXPECT_EQ(g_codes, (std::vector<int>{MCN_DATECHANGE}));
+    EXPECT_EQ(g_calendarCodes, (std::vector<int>{MCN_DATECHANGE}));
     EXPECT_EQ(Current(cal), (Date{2026, 4, 10}));
 }
 
@@ -329,7 +329,7 @@ TEST_F(MonthCalendarTest, NoneLabelSwitchesToMonthKeys) {
     Paint(cal);  // places the label
     SendMessage(cal, MSG_LBUTTONDOWN, 0, DayPoint(cal, 32));  // the cell after the 31st
     EXPECT_EQ(SendMessage(cal, MCM_GETKEYMODE, 0, 0), 1);
-    EXPECT_EQ(g_codes, (std::vector<int>{MCN_DATECHANGE}));
+    EXPECT_EQ(g_calendarCodes, (std::vector<int>{MCN_DATECHANGE}));
     EXPECT_EQ(Current(cal), (Date{2026, 3, 15}));
     SendMessage(cal, MSG_KEYDOWN, SC_LEFT, 0);
     EXPECT_EQ(Current(cal), (Date{2026, 2, 15}));

@@ -14,8 +14,8 @@
 
 namespace {
 
-std::vector<int> g_codes;
-void RecordCode(HWND, int, int code, DWORD_PTR) { g_codes.push_back(code); }
+std::vector<int> g_toolbarCodes;
+void RecordToolbarCode(HWND, int, int code, DWORD_PTR) { g_toolbarCodes.push_back(code); }
 
 struct CallbackSeen {
     HWND hwnd;
@@ -35,7 +35,7 @@ class NewToolbar : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        g_codes.clear();
+        g_toolbarCodes.clear();
         g_callbacks.clear();
         for (const iconart::ResourceFile& f : iconart::BuildToolbarPictures()) {
             if (f.path != "toolbar/strip.bmp") continue;
@@ -61,7 +61,7 @@ protected:
         HWND tb = CreateWindowEx("newtoolbar", "", STYLE_VISIBLE | style, 0, 4, 10, 20, 300, 200, main_,
                                  reinterpret_cast<DWORD_PTR>(&info));
         EXPECT_NE(tb, HWND_INVALID);
-        SetNotificationCallback(tb, RecordCode);
+        SetNotificationCallback(tb, RecordToolbarCode);
         return tb;
     }
 
@@ -285,10 +285,10 @@ TEST_F(NewToolbar, ClicksHitButtonsAndSeparatorsInBothDirections) {
     for (const auto& c : cases) {
         HWND tb = Make(c.style | NTBS_WRAP);
         AppendSample(tb);
-        g_codes.clear();
+        g_toolbarCodes.clear();
         Click(tb, c.x, c.y);
         const std::vector<int> expected = c.id ? std::vector<int>{c.id} : std::vector<int>{};
-        EXPECT_EQ(g_codes, expected) << c.style << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(g_toolbarCodes, expected) << c.style << " at " << c.x << ", " << c.y;
         EXPECT_EQ(GetCapture(), nullptr);
         DestroyWindow(tb);
     }
@@ -305,7 +305,7 @@ TEST_F(NewToolbar, CheckButtonsToggleOnLeftClicksOnly) {
     Click(tb, 30, 30);
     EXPECT_FALSE(Flags(tb, 7) & NTBIS_CHECKED);
     Click(tb, 10, 10, true);
-    EXPECT_EQ(g_codes, (std::vector<int>{7, 0x8007, 7, 0x8001}));
+    EXPECT_EQ(g_toolbarCodes, (std::vector<int>{7, 0x8007, 7, 0x8001}));
     EXPECT_FALSE(Flags(tb, 1) & NTBIS_CHECKED) << "push buttons never check";
     EXPECT_EQ(Data(tb)->hot, Item(tb, 1)) << "the clicked item stays hot";
 }
@@ -319,13 +319,13 @@ TEST_F(NewToolbar, DisabledButtonsAreSilent) {
     Click(tb, 30, 30);
     Click(tb, 30, 30, true);
     SendMessage(tb, MSG_MOUSEMOVE, 0, Pack(30, 30));
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(g_toolbarCodes.empty());
     EXPECT_EQ(Data(tb)->hot, nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_FALSE(Flags(tb, 7) & NTBIS_CHECKED);
     EXPECT_EQ(SendMessage(tb, NTBM_ENABLEITEM, 7, 1), 0);
     Click(tb, 30, 30);
-    EXPECT_EQ(g_codes, (std::vector<int>{7}));
+    EXPECT_EQ(g_toolbarCodes, (std::vector<int>{7}));
 }
 
 // A release away from the pressed item clears the hot item and sends
@@ -342,7 +342,7 @@ TEST_F(NewToolbar, ReleasingElsewhereSendsNothing) {
     Down(tb, 10, 10);
     Up(tb, 10, 150);
     Up(tb, 10, 10);
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(g_toolbarCodes.empty());
     // The mouse makes items hot while nothing is held, and leaving clears it.
     SendMessage(tb, MSG_MOUSEMOVE, 0, Pack(30, 10));
     EXPECT_EQ(Data(tb)->hot, Item(tb, 2));
@@ -374,10 +374,10 @@ TEST_F(NewToolbar, MenuAreasGoToTheCallback) {
     EXPECT_EQ(g_callbacks[0].rc, (Rect{sx, sy, sx + 17, sy + 17}));
     EXPECT_EQ(g_callbacks[0].x, px);
     EXPECT_EQ(g_callbacks[0].y, py);
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(g_toolbarCodes.empty());
     Click(tb, 9 + 5, 8);
     Click(tb, 9 + 12, 8, true);
-    EXPECT_EQ(g_codes, (std::vector<int>{21}));
+    EXPECT_EQ(g_toolbarCodes, (std::vector<int>{21}));
     EXPECT_EQ(g_callbacks.size(), 2u) << "the right button reaches the menu area too";
 }
 
@@ -620,9 +620,9 @@ TEST_F(NewToolbar, WithoutWrapNothingAfterTheFirstBreakIsPainted) {
         const NewToolbarItem* six = Item(tb, 6);
         EXPECT_EQ(ShownColumn(tb, 1), 0);
         EXPECT_EQ(ShownColumn(tb, 6), wrap ? 0 : -1) << wrap;
-        g_codes.clear();
+        g_toolbarCodes.clear();
         Click(tb, six->rc_item.left + 2, six->rc_item.top + 2);
-        EXPECT_EQ(g_codes, (std::vector<int>{6})) << wrap;
+        EXPECT_EQ(g_toolbarCodes, (std::vector<int>{6})) << wrap;
         DestroyWindow(tb);
     }
 }

@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Notified {
+struct ScrolledNotified {
     HWND hwnd;
     int code;
     DWORD_PTR data;
 };
-std::vector<Notified> g_notified;
-void RecordNotify(HWND hwnd, int, int code, DWORD_PTR data) { g_notified.push_back({hwnd, code, data}); }
+std::vector<ScrolledNotified> g_scrolledNotified;
+void RecordScrolledNotify(HWND hwnd, int, int code, DWORD_PTR data) { g_scrolledNotified.push_back({hwnd, code, data}); }
 
 std::vector<int> g_moves;  // visibleChanged of each moveContent call
 void RecordMove(HWND, ScrolledData*, BOOL visibleChanged) { g_moves.push_back(visibleChanged); }
@@ -45,7 +45,7 @@ protected:
             savedBars_.push_back(WinMainMetrics[m]);
             WinMainMetrics[m] = 0;
         }
-        g_notified.clear();
+        g_scrolledNotified.clear();
         g_moves.clear();
         g_scrollWndDlgCode = 0x11;
         main_ = Main({0, 0, 600, 500});
@@ -66,7 +66,7 @@ protected:
     HWND Make(const char* cls, Rect rc, uint32_t style = STYLE_VISIBLE, DWORD_PTR data = 0, int id = 7) {
         HWND h = CreateWindowEx(cls, "", style, 0, id, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                                 main_, data);
-        if (h != HWND_INVALID) SetNotificationCallback(h, RecordNotify);
+        if (h != HWND_INVALID) SetNotificationCallback(h, RecordScrolledNotify);
         return h;
     }
 
@@ -595,17 +595,17 @@ TEST_F(ScrollView, KeysWrapSkipEmptyItemsAndNotifyInOrder) {
     SendMessage(v, SVM_SETITEMHEIGHT, 0, 0);
     SendMessage(v, MSG_KEYDOWN, 102, 0);
     EXPECT_EQ(current(), 1);
-    g_notified.clear();
+    g_scrolledNotified.clear();
     SendMessage(v, MSG_KEYDOWN, KEY_UP, 0);
     EXPECT_EQ(current(), 1);
-    EXPECT_TRUE(g_notified.empty());
+    EXPECT_TRUE(g_scrolledNotified.empty());
 
     SendMessage(v, MSG_KEYDOWN, KEY_DOWN, 0);
-    ASSERT_EQ(g_notified.size(), 2u);
-    EXPECT_EQ(g_notified[0].code, SVN_LEAVEITEM);
-    EXPECT_EQ(g_notified[0].data, reinterpret_cast<DWORD_PTR>(it[1]));
-    EXPECT_EQ(g_notified[1].code, SVN_HILIGHTCHANGE);
-    EXPECT_EQ(g_notified[1].data, reinterpret_cast<DWORD_PTR>(it[3]));
+    ASSERT_EQ(g_scrolledNotified.size(), 2u);
+    EXPECT_EQ(g_scrolledNotified[0].code, SVN_LEAVEITEM);
+    EXPECT_EQ(g_scrolledNotified[0].data, reinterpret_cast<DWORD_PTR>(it[1]));
+    EXPECT_EQ(g_scrolledNotified[1].code, SVN_HILIGHTCHANGE);
+    EXPECT_EQ(g_scrolledNotified[1].data, reinterpret_cast<DWORD_PTR>(it[3]));
 }
 
 TEST_F(ScrollView, ClicksHighlightItemsAndBelowThemClearTheHighlight) {
@@ -614,34 +614,34 @@ TEST_F(ScrollView, ClicksHighlightItemsAndBelowThemClearTheHighlight) {
     ScrollViewItem* b = Add(v, 20);
     auto click = [&](int x, int y) { SendMessage(v, MSG_LBUTTONDOWN, 0, (y << 16) | x); };
     click(10, 5 + 25);  // in b
-    ASSERT_EQ(g_notified.size(), 2u);
-    EXPECT_EQ(g_notified[0].code, SVN_ITEMCLICK);
-    EXPECT_EQ(g_notified[1].code, SVN_HILIGHTCHANGE);
-    EXPECT_EQ(g_notified[1].data, reinterpret_cast<DWORD_PTR>(b));
+    ASSERT_EQ(g_scrolledNotified.size(), 2u);
+    EXPECT_EQ(g_scrolledNotified[0].code, SVN_ITEMCLICK);
+    EXPECT_EQ(g_scrolledNotified[1].code, SVN_HILIGHTCHANGE);
+    EXPECT_EQ(g_scrolledNotified[1].data, reinterpret_cast<DWORD_PTR>(b));
     EXPECT_EQ(scrollview_is_item_hilight(v, b), 1);
     SendMessage(v, SVM_MARKITEM, 0, 1);
     EXPECT_EQ(scrollview_is_item_selected(a), 1);
 
-    g_notified.clear();
+    g_scrolledNotified.clear();
     click(10, 5 + 60);  // below the items
-    ASSERT_EQ(g_notified.size(), 1u);
-    EXPECT_EQ(g_notified[0].code, SVN_HILIGHTCHANGE);
-    EXPECT_EQ(g_notified[0].data, 0u);
+    ASSERT_EQ(g_scrolledNotified.size(), 1u);
+    EXPECT_EQ(g_scrolledNotified[0].code, SVN_HILIGHTCHANGE);
+    EXPECT_EQ(g_scrolledNotified[0].data, 0u);
     EXPECT_EQ(SendMessage(v, SVM_GETHILIGHT, 0, 0), -1);
     EXPECT_EQ(scrollview_is_item_selected(a), 0);
     EXPECT_EQ(scrollview_is_item_selected(b), 0);
 
-    g_notified.clear();
+    g_scrolledNotified.clear();
     click(2, 10);  // in the margin: nothing
-    EXPECT_TRUE(g_notified.empty());
+    EXPECT_TRUE(g_scrolledNotified.empty());
 
     // Style 0x1 keeps the click notification back.
     HWND quiet = View(100, STYLE_VISIBLE | SVS_NOCLICKNOTIFY);
     Add(quiet, 20);
-    g_notified.clear();
+    g_scrolledNotified.clear();
     SendMessage(quiet, MSG_LBUTTONDOWN, 0, (10 << 16) | 10);
-    ASSERT_EQ(g_notified.size(), 1u);
-    EXPECT_EQ(g_notified[0].code, SVN_HILIGHTCHANGE);
+    ASSERT_EQ(g_scrolledNotified.size(), 1u);
+    EXPECT_EQ(g_scrolledNotified[0].code, SVN_HILIGHTCHANGE);
 }
 
 TEST_F(ScrollView, SortedViewIgnoresTheIndex) {

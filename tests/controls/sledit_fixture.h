@@ -10,6 +10,7 @@
 
 #include "../window/control_fixture.h"
 #include "capture.h"
+#include "control_keys.h"
 #include "config.h"
 #include "system_fonts.h"
 #include "text.h"
@@ -33,22 +34,6 @@ inline int RecordBox(HWND owner, const char* text, const char* caption, DWORD ty
     g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
     return 1;
 }
-
-enum : int {
-    K_ESC = 1,
-    K_BACKSPACE = 14,
-    K_ENTER = 28,
-    K_A = 30,
-    K_HOME = 102,
-    K_UP = 103,
-    K_LEFT = 105,
-    K_RIGHT = 106,
-    K_END = 107,
-    K_DOWN = 108,
-    K_INSERT = 110,
-    K_DELETE = 111,
-    K_PANEL = 180,
-};
 
 class SleditTest : public ControlTest {
 protected:

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr Pixel kInk = 0xFFFFFF;
+constexpr Pixel kSpanInk = 0xFFFFFF;
 
 class Spans : public DrawTest {
 protected:
@@ -22,7 +22,7 @@ protected:
     void Draw(Rect output, int step, F f) {
         dc->rcOutput = output;
         dc->step = step;
-        dc->curPixel = kInk;
+        dc->curPixel = kSpanInk;
         dc->curClipRect = nullptr;
         ASSERT_EQ(EnterDCDrawing(dc), 0);
         f();
@@ -220,9 +220,9 @@ TEST_F(SpansOnTheSecondOutput, VerticalRunsStepByTheRowsOfTheFrameDrawnInto) {
         DrawDCVSpan(dc, 570, 600, 700);  // cut at the second frame's bottom
         DrawDCHSpan(dc, 690, 720, 2);    // and at its right edge
     });
-    for (int y = 570; y < 576; ++y) EXPECT_EQ(SecondPixel(700, y), kInk) << y;
+    for (int y = 570; y < 576; ++y) EXPECT_EQ(SecondPixel(700, y), kSpanInk) << y;
     EXPECT_EQ(SecondPixel(700, 569), 0u);
-    for (int x = 690; x < 704; ++x) EXPECT_EQ(SecondPixel(x, 2), kInk) << x;
+    for (int x = 690; x < 704; ++x) EXPECT_EQ(SecondPixel(x, 2), kSpanInk) << x;
     EXPECT_TRUE(Lit({0, 0, 1024, 768}).empty());
 
     SetCurDispDev(DISP_DEV_VGA);

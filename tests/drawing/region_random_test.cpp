@@ -146,31 +146,31 @@ TEST_F(RegionRandomTest, RowUnionInPlaceEqualsTheBandWalk) {
 }
 
 // Records the spans a generator reports.
-struct SpanLog {
+struct RandomSpanLog {
     std::vector<std::array<int, 3>> spans;
     static void Add(void* ctx, int x1, int x2, int y) {
-        static_cast<SpanLog*>(ctx)->spans.push_back({x1, x2, y});
+        static_cast<RandomSpanLog*>(ctx)->spans.push_back({x1, x2, y});
     }
 };
 
 TEST_F(RegionRandomTest, ShapeRegionsEqualTheirSpansUnitedThroughTheBandWalk) {
     struct Shape {
         const char* name;
-        std::function<void(SpanLog*)> spans;
+        std::function<void(RandomSpanLog*)> spans;
         std::function<BOOL(ClipRegion*)> region;
     } shapes[] = {
-        {"circle 17", [](SpanLog* l) { CircleGenerator(l, 20, 21, 17, SpanLog::Add); },
+        {"circle 17", [](RandomSpanLog* l) { CircleGenerator(l, 20, 21, 17, RandomSpanLog::Add); },
          [](ClipRegion* r) { return InitCircleRegion(r, 20, 21, 17); }},
-        {"circle 2", [](SpanLog* l) { CircleGenerator(l, 3, 3, 2, SpanLog::Add); },
+        {"circle 2", [](RandomSpanLog* l) { CircleGenerator(l, 3, 3, 2, RandomSpanLog::Add); },
          [](ClipRegion* r) { return InitCircleRegion(r, 3, 3, 2); }},
-        {"ellipse 19x6", [](SpanLog* l) { EllipseGenerator(l, 20, 20, 19, 6, SpanLog::Add); },
+        {"ellipse 19x6", [](RandomSpanLog* l) { EllipseGenerator(l, 20, 20, 19, 6, RandomSpanLog::Add); },
          [](ClipRegion* r) { return InitEllipseRegion(r, 20, 20, 19, 6); }},
-        {"ellipse 5x18", [](SpanLog* l) { EllipseGenerator(l, 20, 20, 5, 18, SpanLog::Add); },
+        {"ellipse 5x18", [](RandomSpanLog* l) { EllipseGenerator(l, 20, 20, 5, 18, RandomSpanLog::Add); },
          [](ClipRegion* r) { return InitEllipseRegion(r, 20, 20, 5, 18); }},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
-        SpanLog log;
+        RandomSpanLog log;
         s.spans(&log);
         Rgn walk(heap_.get()), fast(heap_.get());
         for (const auto& sp : log.spans) {

@@ -17,7 +17,7 @@ using blittest::Unpack;
 
 // Blits a 1 x 1 surface of src's format holding p onto a 1 x 1 surface of
 // dst's format holding d and returns the destination pixel.
-uint32_t BlitOne(SurfacePtr& src, SurfacePtr& dst, uint32_t p, uint32_t d = 0) {
+uint32_t BlitPackedOne(SurfacePtr& src, SurfacePtr& dst, uint32_t p, uint32_t d = 0) {
     SetPixelAt(src.get(), 0, 0, p);
     SetPixelAt(dst.get(), 0, 0, d);
     EXPECT_EQ(GAL_UpperBlit(src.get(), nullptr, dst.get(), nullptr), 0);
@@ -33,32 +33,32 @@ TEST(PackedBlit, StatedConversions) {
     } down[] = {
         {0x00A1B2C3, 0xA598, 0x52D8}, {0x00FFFFFF, 0xFFFF, 0x7FFF}, {0xFF00FF00, 0x07E0, 0x03E0}};
     for (auto c : down) {
-        EXPECT_EQ(BlitOne(xrgb, rgb565, c.in), c.out565) << std::hex << c.in;
-        EXPECT_EQ(BlitOne(xrgb, rgb555, c.in), c.out555) << std::hex << c.in;
+        EXPECT_EQ(BlitPackedOne(xrgb, rgb565, c.in), c.out565) << std::hex << c.in;
+        EXPECT_EQ(BlitPackedOne(xrgb, rgb555, c.in), c.out555) << std::hex << c.in;
     }
     EXPECT_EQ(xrgb->map->record->blitter, BlitXrgb8888ToRgb555);
 
     SurfacePtr argb = MakeSurface(1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     SurfacePtr rgba = MakeSurface(1, 1, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
-    EXPECT_EQ(BlitOne(rgb565, argb, 0xFFFF), 0xFFFFFEFFu);
-    EXPECT_EQ(BlitOne(rgb565, argb, 0x0841), 0xFF080808u);
-    EXPECT_EQ(BlitOne(rgb565, argb, 0x07E0), 0xFF00FE00u);
-    EXPECT_EQ(BlitOne(rgb565, argb, 0x8410), 0xFF838183u);
-    EXPECT_EQ(BlitOne(rgb565, rgba, 0xF800), 0xFF0000FFu);
+    EXPECT_EQ(BlitPackedOne(rgb565, argb, 0xFFFF), 0xFFFFFEFFu);
+    EXPECT_EQ(BlitPackedOne(rgb565, argb, 0x0841), 0xFF080808u);
+    EXPECT_EQ(BlitPackedOne(rgb565, argb, 0x07E0), 0xFF00FE00u);
+    EXPECT_EQ(BlitPackedOne(rgb565, argb, 0x8410), 0xFF838183u);
+    EXPECT_EQ(BlitPackedOne(rgb565, rgba, 0xF800), 0xFF0000FFu);
 
     // The generic path keeps no low bits.
     SurfacePtr rgb24 = MakeSurface(1, 1, 24);
-    BlitOne(rgb565, rgb24, 0xFFFF);
+    BlitPackedOne(rgb565, rgb24, 0xFFFF);
     EXPECT_EQ(rgb24->pixels[0], 0xF8);
     EXPECT_EQ(rgb24->pixels[1], 0xFC);
     EXPECT_EQ(rgb24->pixels[2], 0xF8);
 
     // Alpha: constant 255 from a source without one, copied when both have it.
-    EXPECT_EQ(BlitOne(rgb24, argb, 0x123456), 0xFF123456u);
+    EXPECT_EQ(BlitPackedOne(rgb24, argb, 0x123456), 0xFF123456u);
     SurfacePtr argb4444 = MakeSurface(1, 1, 16, 0xF00, 0xF0, 0xF, 0xF000);
-    EXPECT_EQ(BlitOne(xrgb, argb4444, 0x00FFFFFF) & 0xF000, 0xF000u);
+    EXPECT_EQ(BlitPackedOne(xrgb, argb4444, 0x00FFFFFF) & 0xF000, 0xF000u);
     SetSurfaceAlpha(argb4444.get(), 0, 0);  // copied, not blended
-    EXPECT_EQ(BlitOne(argb4444, argb, 0xA123), 0xA0102030u);
+    EXPECT_EQ(BlitPackedOne(argb4444, argb, 0xA123), 0xA0102030u);
     EXPECT_EQ(argb4444->map->record->blitter, BlitPackedToPackedCopyAlpha);
 }
 
@@ -84,18 +84,18 @@ TEST(PackedBlit, KeyComparisonWithAndWithoutAlphaBits) {
         if (dst->format->palette) FillColorCubePalette(dst->format->palette->colors, 8);
         SetSurfaceAlpha(src.get(), 0, 0);
         SetSurfaceColorKey(src.get(), SURFACE_COLOR_KEY, key);
-        const uint32_t out = BlitOne(src, dst, nearKey, 0x5A);
+        const uint32_t out = BlitPackedOne(src, dst, nearKey, 0x5A);
         EXPECT_EQ(src->map->record->blitter, c.blitter);
         EXPECT_EQ(out != 0x5A, c.drawn);
-        EXPECT_EQ(BlitOne(src, dst, key, 0x5A), 0x5Au) << "the key itself is never drawn";
+        EXPECT_EQ(BlitPackedOne(src, dst, key, 0x5A), 0x5Au) << "the key itself is never drawn";
     }
     SurfacePtr src = MakeSurface(1, 1, 16, 0xF00, 0xF0, 0xF, 0xF000);
     SurfacePtr dst = MakeSurface(1, 1, 16, 0xF00, 0xF0, 0xF, 0xF000);
     SetSurfaceAlpha(src.get(), 0, 0);
     SetSurfaceColorKey(src.get(), SURFACE_COLOR_KEY, 0x1234);
-    EXPECT_EQ(BlitOne(src, dst, 0xF234, 0x5A), 0x5Au);
+    EXPECT_EQ(BlitPackedOne(src, dst, 0xF234, 0x5A), 0x5Au);
     EXPECT_EQ(src->map->record->blitter, Blit16To16Key);
-    EXPECT_EQ(BlitOne(src, dst, 0x1235, 0x5A), 0x1235u);
+    EXPECT_EQ(BlitPackedOne(src, dst, 0x1235, 0x5A), 0x1235u);
 }
 
 TEST(PackedBlit, CubeIndicesWithoutATable) {
@@ -180,29 +180,29 @@ TEST(PackedBlit, ChooserTableRows) {
 // Differential: every path against the per-channel rule.
 // ---------------------------------------------------------------------------
 
-struct Fmt {
+struct PackedFmt {
     int depth;
     uint32_t r, g, b, a;
 };
-constexpr Fmt kXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0};
-constexpr Fmt kArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-constexpr Fmt kAbgr{32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
-constexpr Fmt kRgba{32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF};
-constexpr Fmt k565{16, 0xF800, 0x7E0, 0x1F, 0};
-constexpr Fmt k555{15, 0x7C00, 0x3E0, 0x1F, 0};
-constexpr Fmt k1555{16, 0x7C00, 0x3E0, 0x1F, 0x8000};
-constexpr Fmt k4444{16, 0xF00, 0xF0, 0xF, 0xF000};
-constexpr Fmt kRgb24{24, 0xFF0000, 0xFF00, 0xFF, 0};
-constexpr Fmt kBgr24{24, 0xFF, 0xFF00, 0xFF0000, 0};
+constexpr PackedFmt kPackedXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0};
+constexpr PackedFmt kPackedArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+constexpr PackedFmt kPackedAbgr{32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+constexpr PackedFmt kPackedRgba{32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF};
+constexpr PackedFmt kPacked565{16, 0xF800, 0x7E0, 0x1F, 0};
+constexpr PackedFmt kPacked555{15, 0x7C00, 0x3E0, 0x1F, 0};
+constexpr PackedFmt k1555{16, 0x7C00, 0x3E0, 0x1F, 0x8000};
+constexpr PackedFmt kPacked4444{16, 0xF00, 0xF0, 0xF, 0xF000};
+constexpr PackedFmt kPackedRgb24{24, 0xFF0000, 0xFF00, 0xFF, 0};
+constexpr PackedFmt kBgr24{24, 0xFF, 0xFF00, 0xFF0000, 0};
 
-FormatPtr Make(const Fmt& f) {
+FormatPtr MakePacked(const PackedFmt& f) {
     return MakeFormat(f.depth, f.r, f.g, f.b, f.a);
 }
 
 // The generic conversion of one pixel: unpack colours (and alpha when it is
 // copied), pack with the destination's masks; a 3-byte destination takes
 // each colour byte where its mask lies.
-uint32_t Convert(uint32_t p, const Fmt& s, const Fmt& d, bool copyAlpha, uint32_t old) {
+uint32_t Convert(uint32_t p, const PackedFmt& s, const PackedFmt& d, bool copyAlpha, uint32_t old) {
     const uint32_t r = Unpack(p, s.r), g = Unpack(p, s.g), b = Unpack(p, s.b);
     if (d.depth == 24) return Pack(r, d.r) | Pack(g, d.g) | Pack(b, d.b);
     const uint32_t a = copyAlpha ? Unpack(p, s.a) : (d.a ? 255 : 0);
@@ -225,26 +225,26 @@ std::function<uint32_t(std::mt19937&)> KeyedPixels(uint32_t key, uint32_t alphaM
 TEST(PackedBlitDifferential, Conversions) {
     struct Case {
         const char* what;
-        Fmt s, d;
+        PackedFmt s, d;
         Blitter blitter;
         bool copyAlpha;
     } cases[] = {
-        {"xrgb to 565", kXrgb, k565, BlitXrgb8888ToRgb565, false},
-        {"xrgb to 555", kXrgb, k555, BlitXrgb8888ToRgb555, false},
-        {"xrgb to argb", kXrgb, kArgb, BlitPackedToPacked, false},
-        {"argb to xrgb", kArgb, kXrgb, BlitPackedToPacked, false},
-        {"565 to 1555", k565, k1555, BlitPackedToPacked, false},
-        {"565 to 24", k565, kRgb24, BlitPackedToPacked, false},
-        {"bgr24 to 565", kBgr24, k565, BlitPackedToPacked, false},
-        {"24 to abgr", kRgb24, kAbgr, BlitPackedToPacked, false},
-        {"argb to rgba", kArgb, kRgba, BlitPackedToPacked, false},
-        {"4444 to argb", k4444, kArgb, BlitPackedToPackedCopyAlpha, true},
-        {"argb to 1555", kArgb, k1555, BlitPackedToPackedCopyAlpha, true},
-        {"rgba to abgr", kRgba, kAbgr, BlitPackedToPackedCopyAlpha, true},
+        {"xrgb to 565", kPackedXrgb, kPacked565, BlitXrgb8888ToRgb565, false},
+        {"xrgb to 555", kPackedXrgb, kPacked555, BlitXrgb8888ToRgb555, false},
+        {"xrgb to argb", kPackedXrgb, kPackedArgb, BlitPackedToPacked, false},
+        {"argb to xrgb", kPackedArgb, kPackedXrgb, BlitPackedToPacked, false},
+        {"565 to 1555", kPacked565, k1555, BlitPackedToPacked, false},
+        {"565 to 24", kPacked565, kPackedRgb24, BlitPackedToPacked, false},
+        {"bgr24 to 565", kBgr24, kPacked565, BlitPackedToPacked, false},
+        {"24 to abgr", kPackedRgb24, kPackedAbgr, BlitPackedToPacked, false},
+        {"argb to rgba", kPackedArgb, kPackedRgba, BlitPackedToPacked, false},
+        {"4444 to argb", kPacked4444, kPackedArgb, BlitPackedToPackedCopyAlpha, true},
+        {"argb to 1555", kPackedArgb, k1555, BlitPackedToPackedCopyAlpha, true},
+        {"rgba to abgr", kPackedRgba, kPackedAbgr, BlitPackedToPackedCopyAlpha, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormatPtr s = Make(c.s), d = Make(c.d);
+        FormatPtr s = MakePacked(c.s), d = MakePacked(c.d);
         blittest::Run(
             {s.get(),
              d.get(),
@@ -257,23 +257,23 @@ TEST(PackedBlitDifferential, Conversions) {
 TEST(PackedBlitDifferential, KeyedConversions) {
     struct Case {
         const char* what;
-        Fmt s, d;
+        PackedFmt s, d;
         Blitter blitter;
         bool maskedKey;  // compared without the source's alpha bits
     } cases[] = {
-        {"same 32-bit", kXrgb, kXrgb, BlitPackedToPackedKey, false},
-        {"argb onto xrgb", kArgb, kXrgb, BlitPackedToPackedKey, false},
-        {"xrgb onto argb", kXrgb, kArgb, BlitPackedToPackedKey, false},
-        {"same 565", k565, k565, BlitPackedToPackedKey, false},
-        {"565 to 32", k565, kXrgb, BlitPackedToPackedKey, false},
-        {"32 to 24", kXrgb, kBgr24, BlitPackedToPackedKey, false},
-        {"argb to 4444", kArgb, k4444, BlitPackedToPackedKeyCopyAlpha, true},
+        {"same 32-bit", kPackedXrgb, kPackedXrgb, BlitPackedToPackedKey, false},
+        {"argb onto xrgb", kPackedArgb, kPackedXrgb, BlitPackedToPackedKey, false},
+        {"xrgb onto argb", kPackedXrgb, kPackedArgb, BlitPackedToPackedKey, false},
+        {"same 565", kPacked565, kPacked565, BlitPackedToPackedKey, false},
+        {"565 to 32", kPacked565, kPackedXrgb, BlitPackedToPackedKey, false},
+        {"32 to 24", kPackedXrgb, kBgr24, BlitPackedToPackedKey, false},
+        {"argb to 4444", kPackedArgb, kPacked4444, BlitPackedToPackedKeyCopyAlpha, true},
         {"1555 to 1555", k1555, k1555, Blit16To16Key, true},
-        {"565 to 565", k565, k565, Blit16To16Key, true},
+        {"565 to 565", kPacked565, kPacked565, Blit16To16Key, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormatPtr s = Make(c.s), d = Make(c.d);
+        FormatPtr s = MakePacked(c.s), d = MakePacked(c.d);
         const uint32_t key = c.s.depth == 32 ? 0x80402010 : 0x9234;
         s->colorKey = key;
         const uint32_t keyBits = c.maskedKey ? ~c.s.a : ~0u;
@@ -294,20 +294,20 @@ TEST(PackedBlitDifferential, IntoEightBits) {
     FormatPtr d = MakeFormat(8);
     struct Case {
         const char* what;
-        Fmt s;
+        PackedFmt s;
         Blitter blitter;
         bool useTable, keyed;
     } cases[] = {
-        {"xrgb direct", kXrgb, BlitXrgb8888ToCube, false, false},
-        {"xrgb through the table", kXrgb, BlitXrgb8888ToIndexed, true, false},
-        {"565 direct", k565, BlitPackedToIndexed, false, false},
+        {"xrgb direct", kPackedXrgb, BlitXrgb8888ToCube, false, false},
+        {"xrgb through the table", kPackedXrgb, BlitXrgb8888ToIndexed, true, false},
+        {"565 direct", kPacked565, BlitPackedToIndexed, false, false},
         {"bgr24 through the table", kBgr24, BlitPackedToIndexed, true, false},
-        {"argb keyed", kArgb, BlitPackedToIndexedKey, true, true},
-        {"4444 keyed direct", k4444, BlitPackedToIndexedKey, false, true},
+        {"argb keyed", kPackedArgb, BlitPackedToIndexedKey, true, true},
+        {"4444 keyed direct", kPacked4444, BlitPackedToIndexedKey, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormatPtr s = Make(c.s);
+        FormatPtr s = MakePacked(c.s);
         const uint32_t key = c.s.depth == 16 ? 0x1234 : 0x00C0FFEE;
         s->colorKey = key;
         blittest::Run({s.get(), d.get(), c.blitter,

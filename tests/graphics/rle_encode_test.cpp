@@ -22,7 +22,7 @@ using rletest::BlockIs;
 using rletest::Bytes;
 using rletest::Paint;
 
-constexpr uint32_t kArgb[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+constexpr uint32_t kRleArgb[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
 
 SurfacePtr Keyed(int w, int h, int depth, uint32_t key, uint32_t r = 0, uint32_t g = 0,
                  uint32_t b = 0, uint32_t a = 0) {
@@ -32,7 +32,7 @@ SurfacePtr Keyed(int w, int h, int depth, uint32_t key, uint32_t r = 0, uint32_t
 }
 
 SurfacePtr Argb(int w, int h) {
-    SurfacePtr s = MakeSurface(w, h, 32, kArgb[0], kArgb[1], kArgb[2], kArgb[3]);
+    SurfacePtr s = MakeSurface(w, h, 32, kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]);
     SetSurfaceAlpha(s.get(), SURFACE_ALPHA | SURFACE_RLE_ALLOWED, 255);
     return s;
 }
@@ -92,7 +92,7 @@ TEST(RleColorKeyLayout, RecordsOfEveryPixelSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SurfacePtr s = Keyed(c.w, c.h, c.depth, c.key, 0, 0, 0, 0);
-        if (c.aMask) s = Keyed(c.w, c.h, c.depth, c.key, kArgb[0], kArgb[1], kArgb[2], c.aMask);
+        if (c.aMask) s = Keyed(c.w, c.h, c.depth, c.key, kRleArgb[0], kRleArgb[1], kRleArgb[2], c.aMask);
         Paint(s.get(), [&](int x, int y) { return c.pixels[static_cast<size_t>(y * c.w + x)]; });
         ASSERT_EQ(EncodeSurfaceRle(s.get()), 0);
         EXPECT_TRUE(BlockIs(s.get(), c.want));
@@ -186,8 +186,8 @@ TEST(RleEncode, RefusedSurfacesStayPlain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SurfacePtr s = MakeSurface(8, 4, c.depth, c.aMask ? kArgb[0] : 0,
-                                   c.aMask ? kArgb[1] : 0, c.aMask ? kArgb[2] : 0, c.aMask);
+        SurfacePtr s = MakeSurface(8, 4, c.depth, c.aMask ? kRleArgb[0] : 0,
+                                   c.aMask ? kRleArgb[1] : 0, c.aMask ? kRleArgb[2] : 0, c.aMask);
         SetSurfaceAlpha(s.get(), 0, 0);
         if (c.flags & SURFACE_COLOR_KEY)
             SetSurfaceColorKey(s.get(), c.flags | SURFACE_RLE_ALLOWED, 1);
@@ -211,12 +211,12 @@ TEST(RleEncode, AlphaBlitsTheEncodingCannotServeUseThePlainBlitter) {
     };
     const Case cases[] = {
         {"16-bit source", 16, {0x0F00, 0xF0, 0x0F, 0xF000}, 16, {}},
-        {"24-bit destination", 32, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}, 24, {}},
-        {"32-bit destination with alpha", 32, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}, 32,
-         {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}},
-        {"16-bit 4444 destination", 32, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}, 16,
+        {"24-bit destination", 32, {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]}, 24, {}},
+        {"32-bit destination with alpha", 32, {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]}, 32,
+         {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]}},
+        {"16-bit 4444 destination", 32, {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]}, 16,
          {0x0F00, 0xF0, 0x0F, 0}},
-        {"8-bit destination", 32, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}, 8, {}},
+        {"8-bit destination", 32, {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]}, 8, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +244,7 @@ TEST(RleRoundTrip, KeyedSurfacesComeBackWithTheKeyWhereTransparent) {
     const Format formats[] = {
         {"8", 8, 0, 0, 0, 0},           {"565", 16, 0, 0, 0, 0},
         {"555", 16, 0x7C00, 0x3E0, 0x1F, 0}, {"24", 24, 0, 0, 0, 0},
-        {"xrgb", 32, 0, 0, 0, 0},       {"argb", 32, kArgb[0], kArgb[1], kArgb[2], kArgb[3]},
+        {"xrgb", 32, 0, 0, 0, 0},       {"argb", 32, kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]},
     };
     std::mt19937 rng(7);
     for (const Format& f : formats) {
@@ -367,9 +367,9 @@ TEST(RleLifeCycle, BlitsEncodeOnlyWhenAllowedAndServed) {
          SURFACE_ALPHA, 32, BlitRleSurface},
         {"keyed without permission", 16, {}, SURFACE_COLOR_KEY, 0, 16, nullptr},
         {"keyed, converting", 16, {}, SURFACE_COLOR_KEY | SURFACE_RLE_ALLOWED, 0, 32, nullptr},
-        {"per-pixel alpha", 32, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}, 0,
+        {"per-pixel alpha", 32, {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]}, 0,
          SURFACE_ALPHA | SURFACE_RLE_ALLOWED, 16, BlitRleAlphaSurface},
-        {"per-pixel alpha with a key", 32, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]},
+        {"per-pixel alpha with a key", 32, {kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]},
          SURFACE_COLOR_KEY | SURFACE_RLE_ALLOWED, SURFACE_ALPHA | SURFACE_RLE_ALLOWED, 32,
          nullptr},
     };
@@ -574,7 +574,7 @@ TEST(RleLifeCycle, AnAlphaSurfaceWrittenAfterItsLastDestinationIsFreed) {
         EncodeFor(a.get(), gone.get());
         ASSERT_TRUE(a->flags & SURFACE_RLE_ACTIVE);
     }
-    SurfacePtr c = MakeSurface(4, 4, 32, kArgb[0], kArgb[1], kArgb[2], kArgb[3]);
+    SurfacePtr c = MakeSurface(4, 4, 32, kRleArgb[0], kRleArgb[1], kRleArgb[2], kRleArgb[3]);
     Paint(c.get(), [](int, int) { return 0xFF445566u; });
     SurfaceRect at{2, 0, 0, 0};
     ASSERT_EQ(GAL_UpperBlit(c.get(), nullptr, a.get(), &at), 0);
@@ -582,7 +582,7 @@ TEST(RleLifeCycle, AnAlphaSurfaceWrittenAfterItsLastDestinationIsFreed) {
     // Blended over the opaque (2, 1); the destination keeps its alpha.
     EXPECT_EQ(PixelAt(a.get(), 2, 1), 0xFF445566u);
 
-    SurfacePtr next = MakeSurface(8, 4, 32, kArgb[0], kArgb[1], kArgb[2]);
+    SurfacePtr next = MakeSurface(8, 4, 32, kRleArgb[0], kRleArgb[1], kRleArgb[2]);
     EncodeFor(a.get(), next.get());
     EXPECT_TRUE(a->flags & SURFACE_RLE_ACTIVE) << "encoded again for the live destination";
     EXPECT_EQ(PixelAt(next.get(), 2, 1) & 0xFFFFFF, 0x445566u);
@@ -607,14 +607,14 @@ TEST(RleOutOfMemory, UndecodableRunsAreNeitherMisreadNorReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SurfacePtr s = c.alpha ? Argb(16, 4) : Keyed(16, 4, 32, 0, kArgb[0], kArgb[1], kArgb[2]);
+        SurfacePtr s = c.alpha ? Argb(16, 4) : Keyed(16, 4, 32, 0, kRleArgb[0], kRleArgb[1], kRleArgb[2]);
         Paint(s.get(), [&](int x, int y) {
             const uint32_t colour = 0x0A0B0C + 0x10203u * static_cast<uint32_t>(x + 16 * y);
             if (x < 2 || (x + y) % 7 == 0) return 0u;  // transparent either way
             return c.alpha ? 0xFF000000u | colour : colour;
         });
         const std::vector<uint32_t> before = PixelsOf(s.get());
-        SurfacePtr first = MakeSurface(16, 4, 32, kArgb[0], kArgb[1], kArgb[2]);
+        SurfacePtr first = MakeSurface(16, 4, 32, kRleArgb[0], kRleArgb[1], kRleArgb[2]);
         EncodeFor(s.get(), first.get());
         ASSERT_TRUE(s->flags & SURFACE_RLE_ACTIVE);
         const uint32_t flags = s->flags;

@@ -37,16 +37,16 @@ struct Tally {
     std::atomic<int> churnOther{0};
     std::atomic<HWND> churn{nullptr};
 };
-Tally* g_tally = nullptr;
+Tally* g_stressTally = nullptr;
 
 int StableIndex(HWND hwnd) {
     for (int i = 0; i < kStable; ++i)
-        if (g_tally->stable[i].load() == hwnd) return i;
+        if (g_stressTally->stable[i].load() == hwnd) return i;
     return -1;
 }
 
 LRESULT StableProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    Tally& t = *g_tally;
+    Tally& t = *g_stressTally;
     const int self = StableIndex(hwnd);
     switch (message) {
     case MSG_COUNT_POST: ++t.postedSeen[self]; return 0;
@@ -84,9 +84,9 @@ HWND CreateOwnWindow(WNDPROC proc, int x) {
 
 void CountChurnResult(int r) {
     if (r >= -2 && r <= 0) {
-        ++g_tally->churnResults[-r];
+        ++g_stressTally->churnResults[-r];
     } else {
-        ++g_tally->churnOther;
+        ++g_stressTally->churnOther;
     }
 }
 
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(WindowLifetimeThreads, ProducersMeetWindowsAndThreadsComingAndGoing) {
     Tally tally;
-    g_tally = &tally;
+    g_stressTally = &tally;
 
     // Four GUI threads with a window each, looping until their quit.
     std::vector<std::thread> gui;
@@ -199,7 +199,7 @@ TEST_F(WindowLifetimeThreads, ProducersMeetWindowsAndThreadsComingAndGoing) {
     EXPECT_EQ(tally.sendsAnswered.load(), kProducers * ((kRounds + 15) / 16));
     EXPECT_EQ(tally.churnOther.load(), 0);
     EXPECT_GT(churned.load(), 0);
-    g_tally = nullptr;
+    g_stressTally = nullptr;
 }
 
 }  // namespace

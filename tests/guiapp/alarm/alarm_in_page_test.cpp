@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kOk = 4101;
-constexpr int kApply = 4185;
+constexpr int kInOk = 4101;
+constexpr int kInApply = 4185;
 constexpr int kCopy = 4169;
 constexpr char kSectionOfAlarms[] = "alarmset";
 
@@ -72,7 +72,7 @@ TEST_F(AlarmSheetOkTest, OkOnTheOutputPageChecksTheInputsNameFirstAndThenStoresB
         EXPECT_TRUE(g_alarm.outWrites.empty()) << "nothing is stored while one page refuses";
         TypeInto(in, IDC_ALARMIN_NAME, "door 1");
         PressNextPageKey();
-        ClickControl(out, kOk);
+        ClickControl(out, kInOk);
         EXPECT_FALSE(IsWindow(dialog));
     });
     EXPECT_STREQ(g_alarm.ins[0].name, "door 1");
@@ -88,9 +88,9 @@ TEST_F(AlarmInPageTest, CopiesKeepNamesAndReachTheEngineOnlyWithTheCommit) {
         Choose(page, IDC_ALARMIN_COPY_TO, 3);
         Click(page, kCopy);
         EXPECT_FALSE(Enabled(page, kCopy));
-        EXPECT_TRUE(Enabled(page, kApply));
+        EXPECT_TRUE(Enabled(page, kInApply));
         EXPECT_TRUE(g_alarm.inWrites.empty()) << "a copy writes nothing";
-        Click(page, kApply);
+        Click(page, kInApply);
         EXPECT_EQ(Written(), (std::vector<int>{0, 2})) << "the current input, then each pending one, once";
         EXPECT_EQ(g_alarm.ins[2].handling, 1);
         EXPECT_STREQ(g_alarm.ins[2].name, "Three");
@@ -101,7 +101,7 @@ TEST_F(AlarmInPageTest, CopiesKeepNamesAndReachTheEngineOnlyWithTheCommit) {
         Choose(page, IDC_ALARMIN_COPY_TO, 0);  // all
         Click(page, kCopy);
         EXPECT_TRUE(g_alarm.inWrites.empty());
-        Click(page, kApply);
+        Click(page, kInApply);
         EXPECT_EQ(Written(), (std::vector<int>{0, 1, 2, 3}));
     });
     for (int i = 0; i < 4; ++i) {
@@ -118,7 +118,7 @@ TEST_F(AlarmInPageTest, AFullPendingTableSkipsFurtherTargets) {
         Click(page, kCopy);
         Choose(page, IDC_ALARMIN_NUMBER, 239);  // kept nowhere, but shown
         EXPECT_EQ(Value(page, IDC_ALARMIN_NUMBER), 239);
-        Click(page, kApply);
+        Click(page, kInApply);
     });
     const std::vector<int> written = Written();
     ASSERT_EQ(written.size(), static_cast<size_t>(ALARMIN_PENDING_MAX) + 1);
@@ -132,7 +132,7 @@ TEST_F(AlarmInPageTest, CopyOntoTheSameInputShowsItsHint) {
     OnInputPage(0, [&](HWND page) {
         Choose(page, IDC_ALARMIN_COPY_TO, 1);
         Click(page, kCopy);
-        EXPECT_TRUE(Enabled(page, kApply));
+        EXPECT_TRUE(Enabled(page, kInApply));
         EXPECT_FALSE(Enabled(page, kCopy));
     });
     ASSERT_EQ(Boxes().size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(AlarmInPageTest, ANameWithARefusedCharacterStoresNothing) {
         SCOPED_TRACE(std::string(1, c));
         const size_t before = Boxes().size();
         const std::string name = std::string("in") + c + "x";
-        for (const int action : {kApply, kCopy, static_cast<int>(IDC_ALARMIN_NUMBER)}) {
+        for (const int action : {kInApply, kCopy, static_cast<int>(IDC_ALARMIN_NUMBER)}) {
             AnswerNextBox(IDOK);
             OnInputPage(0, [&](HWND page) {
                 SetText(page, IDC_ALARMIN_NAME, name.c_str());
@@ -174,7 +174,7 @@ TEST_F(AlarmInPageTest, NamesStayWithinTheirField) {
         EXPECT_EQ(Text(page, IDC_ALARMIN_NAME), std::string(31, 'N')) << "read within 32 bytes, shown within the edit's 31";
         SetText(page, IDC_ALARMIN_NAME, std::string(40, 'a').c_str());
         EXPECT_EQ(Text(page, IDC_ALARMIN_NAME).size(), 31u) << "the edit takes 31 bytes";
-        Click(page, kApply);
+        Click(page, kInApply);
     });
     ASSERT_EQ(g_alarm.inWrites.size(), 1u);
     EXPECT_EQ(g_alarm.inWrites[0].second.name[31], '\0');
@@ -196,7 +196,7 @@ TEST_F(AlarmInPageTest, AChangedContactTypeAsksForARestart) {
         AnswerNextBox(c.answer);
         OnInputPage(c.value - 1, [&](HWND page) {
             Choose(page, IDC_ALARMIN_TYPE, 1);
-            Click(page, kApply);
+            Click(page, kInApply);
         });
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(Boxes().back().text, Caption(c.section, c.key));
@@ -205,7 +205,7 @@ TEST_F(AlarmInPageTest, AChangedContactTypeAsksForARestart) {
     // A name alone asks nothing.
     OnInputPage(0, [&](HWND page) {
         SetText(page, IDC_ALARMIN_NAME, "Gate");
-        Click(page, kApply);
+        Click(page, kInApply);
     });
     EXPECT_EQ(Boxes().size(), 2u);
 }
@@ -222,11 +222,11 @@ TEST_F(AlarmInPageTest, TheHandlingSheetEditsTheInputAndAChangedScheduleAsksForA
             for (int j = 0; j < 4; ++j)
                 SendDlgItemMessage(schedule, IDC_SEGMENT_FIRST_SPIN + j, CB_SETSPINVALUE, values[j], 0);
             Notify(schedule, IDC_SEGMENT_FIRST_SPIN, CBN_EDITCHANGE);
-            Notify(schedule, kOk, BN_CLICKED);
+            Notify(schedule, kInOk, BN_CLICKED);
         });
         Notify(page, IDC_ALARMIN_HANDLE, BN_CLICKED);
-        EXPECT_TRUE(Enabled(page, kApply));
-        Click(page, kApply);
+        EXPECT_TRUE(Enabled(page, kInApply));
+        Click(page, kInApply);
     });
     ASSERT_EQ(g_alarm.inWrites.size(), 1u);
     const ScheduleSegment& s = g_alarm.inWrites[0].second.schedule.day[0][0];
@@ -252,7 +252,7 @@ TEST_F(AlarmInPageTest, AllPtzChannelsWritesEveryOfferedChannelUpTo32) {
         Choose(page, IDC_ALARMIN_PTZ, 0);
         SetCheck(page, IDC_ALARMIN_PRESET, 1);
         SendDlgItemMessage(page, IDC_ALARMIN_PRESET_NO, CB_SETSPINVALUE, 5, 0);
-        Click(page, kApply);
+        Click(page, kInApply);
     });
     ASSERT_EQ(g_alarm.inWrites.size(), 1u);
     const AlarmInConfig& r = g_alarm.inWrites[0].second;
@@ -310,7 +310,7 @@ TEST_F(AlarmInPageTest, WithoutTheRightNothingIsCopiedOrStored) {
     OnInputPage(0, [&](HWND page) {
         Choose(page, IDC_ALARMIN_COPY_TO, 2);
         Click(page, kCopy);
-        Click(page, kOk);
+        Click(page, kInOk);
     });
     EXPECT_EQ(Boxes().size(), 2u);
     EXPECT_TRUE(g_alarm.inWrites.empty());

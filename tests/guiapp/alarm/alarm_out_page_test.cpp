@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kApply = 4185;
-constexpr int kCopy = 4169;
+constexpr int kOutApply = 4185;
+constexpr int kOutCopy = 4169;
 
 ScheduleSegment Seg(int h1, int m1, int h2, int m2) {
     return {static_cast<uint8_t>(h1), static_cast<uint8_t>(m1), static_cast<uint8_t>(h2), static_cast<uint8_t>(m2)};
@@ -71,7 +71,7 @@ TEST_F(AlarmOutPageTest, LookingAtDaysAndOutputsLeavesTheWeekAsItWas) {
         EXPECT_TRUE(Same(Row(page, 0), Seg(2, 0, 3, 0)));
         Choose(page, IDC_ALARMOUT_NUMBER, 2);
         Choose(page, IDC_ALARMOUT_NUMBER, 1);
-        Notify(page, kApply, BN_CLICKED);
+        Notify(page, kOutApply, BN_CLICKED);
     });
     EXPECT_TRUE(Boxes().empty()) << "nothing changed: no restart question";
     ASSERT_FALSE(g_alarm.outWrites.empty());
@@ -84,7 +84,7 @@ TEST_F(AlarmOutPageTest, AnEditedWholeWeekIsWrittenIntoEveryDay) {
     AnswerNextBox(IDNO);
     OnOutputPage(0, [&](HWND page) {
         SetRow(page, 1, Seg(12, 0, 13, 0));
-        Notify(page, kApply, BN_CLICKED);
+        Notify(page, kOutApply, BN_CLICKED);
     });
     ASSERT_EQ(g_alarm.outWrites.size(), 1u);
     for (int d = 0; d < 7; ++d) {
@@ -156,9 +156,9 @@ TEST_F(AlarmOutPageTest, CopyToAllSkipsTheCurrentOutputAndKeepsEachName) {
         Choose(page, IDC_ALARMOUT_DAY, 3);
         SetRow(page, 2, Seg(20, 0, 22, 0));
         Choose(page, IDC_ALARMOUT_COPY_TO, 0);
-        Notify(page, kCopy, BN_CLICKED);
+        Notify(page, kOutCopy, BN_CLICKED);
         EXPECT_TRUE(g_alarm.outWrites.empty());
-        Notify(page, kApply, BN_CLICKED);
+        Notify(page, kOutApply, BN_CLICKED);
     });
     std::vector<int> written;
     for (const auto& w : g_alarm.outWrites) written.push_back(w.first);
@@ -179,9 +179,9 @@ TEST_F(AlarmOutPageTest, CopyToOneTakesTheEnginesNameOnly) {
     AnswerNextBox(IDNO);
     OnOutputPage(0, [&](HWND page) {
         Choose(page, IDC_ALARMOUT_COPY_TO, 2);
-        Notify(page, kCopy, BN_CLICKED);
-        EXPECT_FALSE(Enabled(page, kCopy));
-        Notify(page, kApply, BN_CLICKED);
+        Notify(page, kOutCopy, BN_CLICKED);
+        EXPECT_FALSE(Enabled(page, kOutCopy));
+        Notify(page, kOutApply, BN_CLICKED);
     });
     EXPECT_STREQ(g_alarm.outs[1].name, "There");
     EXPECT_EQ(g_alarm.outs[1].delay, 2u);
@@ -193,7 +193,7 @@ TEST_F(AlarmOutPageTest, OnlyScheduleChangesAskForARestart) {
     OnOutputPage(0, [&](HWND page) {
         SetText(page, IDC_ALARMOUT_NAME, "Bell");
         Choose(page, IDC_ALARMOUT_DELAY, 5);
-        Notify(page, kApply, BN_CLICKED);
+        Notify(page, kOutApply, BN_CLICKED);
     });
     EXPECT_TRUE(Boxes().empty());
     EXPECT_STREQ(g_alarm.outs[0].name, "Bell");
@@ -205,7 +205,7 @@ TEST_F(AlarmOutPageTest, ARefusedNameOrSegmentStoresNothing) {
     AnswerNextBox(IDOK);
     OnOutputPage(0, [&](HWND page) {
         SetText(page, IDC_ALARMOUT_NAME, "a|b");
-        Notify(page, kApply, BN_CLICKED);
+        Notify(page, kOutApply, BN_CLICKED);
         EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, IDC_ALARMOUT_NAME));
         SetText(page, IDC_ALARMOUT_NAME, "ab");
         SetRow(page, 0, Seg(9, 0, 8, 0));

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kOk = 4101;
+constexpr int kSourceOk = 4101;
 
 
 class AlarmSourceTest : public AlarmScreenTest {
@@ -97,7 +97,7 @@ TEST_F(AlarmSourceTest, ARowOpensItsSettingsAndBothListsAreRefreshed) {
             EXPECT_EQ(Value(page, IDC_ALARMOUT_NUMBER), 2);
             EXPECT_EQ(Value(Page(sheet, 0), IDC_ALARMIN_NUMBER), 1) << "the input page starts on input 1";
             SetText(page, IDC_ALARMOUT_NAME, "Strobe");
-            Notify(page, kOk, BN_CLICKED);
+            Notify(page, kSourceOk, BN_CLICKED);
         });
         Notify(outPage, IDC_ALARM_SOURCE_SETTINGS, BN_CLICKED);
         EXPECT_EQ(Cell(List(outPage), 1, 1), "Strobe");
@@ -155,7 +155,7 @@ TEST_F(AlarmSourceTest, TheChooserListsEightOutputsOfACameraAndEditsTheMasksOfIt
             HWND list = GetDlgItem(chooser, IDC_ALARM_LIST);
             SendMessage(list, LVM_CHECKITEM, 3, 0);  // D3->2
             if (c.checked.empty()) SendMessage(list, LVM_CHECKITEM, 0, 0);
-            Notify(chooser, kOk, BN_CLICKED);
+            Notify(chooser, kSourceOk, BN_CLICKED);
         });
         EXPECT_EQ(c.linkage->ipAlarmOutMask[2] & 0x2, 0x2);
         EXPECT_EQ(c.linkage->alarmOutMask, c.checked.empty() ? 0x1u : before.alarmOutMask);
@@ -198,7 +198,7 @@ TEST_F(AlarmSourceTest, TheExceptionChooserStaysInsideTheBlock) {
         InChooser(ALARM_CHOOSER_EXCEPTION, [&](HWND chooser) {
             HWND list = GetDlgItem(chooser, IDC_ALARM_LIST);
             SendMessage(list, LVM_TOGGLECHECKALL, 0, 0);
-            Notify(chooser, kOk, BN_CLICKED);
+            Notify(chooser, kSourceOk, BN_CLICKED);
         });
         const ExceptionConfig empty{};
         EXPECT_EQ(std::memcmp(GetExceptionEditState(nullptr), &empty, sizeof empty), 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kOk = 4101;
+constexpr int kAtmOk = 4101;
 constexpr int kFields[] = {5697, 5699, 5700, 5701, 5703, 5704, 5706, 5707};
 constexpr int kBoxes[] = {5696, 5698};
 
@@ -46,7 +46,7 @@ TEST_F(AtmSetTest, FieldsHoldAtMost32CharactersAndTheBoxesStartEmpty) {
 }
 
 TEST_F(AtmSetTest, DefaultDoesNothingAndOkOrCancelClose) {
-    for (const int closer : {kOk, static_cast<int>(IDCANCEL)}) {
+    for (const int closer : {kAtmOk, static_cast<int>(IDCANCEL)}) {
         SCOPED_TRACE(closer);
         EngineCallLog log;
         InDialog([&](HWND dialog) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kOk = 4101;
+constexpr int kAdvancedOk = 4101;
 
 class AdvancedPageTest : public PictureScreenTest {
 protected:
@@ -109,7 +109,7 @@ TEST_F(AdvancedPageTest, CopyToAllKeepsEachChannelsMotionRecordMask) {
         Click(page, IDC_PICTURE_COPY);  // 3 is pending now
         Choose(page, IDC_ADV_COPY_TO, 0);
         Click(page, IDC_PICTURE_COPY);  // again over the pending one
-        Click(page, kOk);
+        Click(page, kAdvancedOk);
     });
     EXPECT_EQ(Written(), (std::vector<int>{1, 2, 3, 4}));
     for (int c = 1; c <= 4; ++c) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr Rect kDialog{112, 84, 912, 684};
+constexpr Rect kGridDialog{112, 84, 912, 684};
 constexpr uint32_t kAll = 0xFFFFFFFFu;
 
 uint32_t g_ipSet = 0;  // the engine's IP channels for the test
@@ -155,7 +155,7 @@ protected:
     }
     static void SetAnalogCount(int count) { GetDeviceAbility()->analogChanCount = static_cast<uint8_t>(count); }
     void InDialog(const std::function<void(HWND)>& steps, WNDPROC proc = DefaultDialogProc) {
-        RunModal([&] { return OpenDialog(proc, kDialog); }, steps);
+        RunModal([&] { return OpenDialog(proc, kGridDialog); }, steps);
     }
     // Pixels of the text colour within the label's text box.
     static int TextPixels(HWND dialog, HDC hdc, const ChanGridLabel& label) {

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kComboA = 5001, kComboB = 5002;
-constexpr Rect kDialog{112, 84, 912, 684};
+constexpr Rect kCopyDialog{112, 84, 912, 684};
 
 // MSG_ENABLE as the copy button received it.
 std::vector<WPARAM> g_enables;
@@ -38,7 +38,7 @@ protected:
     }
     // Runs steps on a dialog with two choosers and the recording copy button.
     void InDialog(const std::function<void(HWND)>& steps) {
-        RunModal([&] { return OpenDialog(DefaultDialogProc, kDialog); }, [&](HWND dialog) {
+        RunModal([&] { return OpenDialog(DefaultDialogProc, kCopyDialog); }, [&](HWND dialog) {
             AddCombo(dialog, kComboA);
             AddCombo(dialog, kComboB);
             HWND button = CreateWindowEx("button", "copy", 0x48020000, 0, IDC_COPY_BUTTON, 400, 100, 80, 28, dialog, 0);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr Rect kDialog{112, 84, 912, 684};
+constexpr Rect kTimeDialog{112, 84, 912, 684};
 
 void AddDate(HWND dialog, int id, int y, int year, int month, int day) {
     HWND date = CreateWindowEx("combobox", "", 0x48000004, 0, id, 100, y, 160, 24, dialog, 0);
@@ -57,7 +57,7 @@ void ExpectTm(const struct tm& tm, int year, int mon, int mday, int hour, int mi
 class SearchTimeTest : public ScreenTest {};
 
 TEST_F(SearchTimeTest, TheTwentyNinthOfFebruaryWithAndWithoutTheFullYear) {
-    RunModal([&] { return OpenDialog(DefaultDialogProc, kDialog); }, [&](HWND dialog) {
+    RunModal([&] { return OpenDialog(DefaultDialogProc, kTimeDialog); }, [&](HWND dialog) {
         AddRange(dialog, {2024, 2, 29, 23, 59, 58}, {2028, 2, 29, 0, 0, 1});
         struct tm tm;
         std::memset(&tm, 0x5A, sizeof tm);  // whatever the caller's record held is cleared
@@ -85,7 +85,7 @@ TEST_F(SearchTimeTest, TheDateIsReadInEveryDateFormat) {
     for (int format : {0, 1, 2}) {
         SCOPED_TRACE(format);
         SetDateFormat(format);
-        RunModal([&] { return OpenDialog(DefaultDialogProc, kDialog); }, [&](HWND dialog) {
+        RunModal([&] { return OpenDialog(DefaultDialogProc, kTimeDialog); }, [&](HWND dialog) {
             AddRange(dialog, {2024, 2, 29, 1, 2, 3}, {2024, 3, 1, 4, 5, 6});
             struct tm tm {};
             ReadSearchStartTime(&tm, dialog, 1);

@@ -29,17 +29,8 @@
 #include "window_dialogs.h"
 #include "window/window_internal.h"
 #include "sensitivity_dialog.h"
+#include "edit_handover.h"
 #include "picture_set_state.h"
-
-namespace {
-// The picture settings hand the editors a record and the channel their
-// pages show: the editors read the channel from the pages.
-[[maybe_unused]] void HandOverEdit(int channel, void* record) {
-    SetPicEditTarget(channel, record);
-    SetPictureSetChannel(channel);
-    SetAreaSetupChannel(channel);
-}
-}  // namespace
 
 namespace {
 

@@ -31,21 +31,12 @@
 #include "ptz_control.h"
 #include "window_dialogs.h"
 #include "window_paint.h"
+#include "edit_handover.h"
 #include "picture_set_state.h"
 
 namespace {
-// The picture settings hand the editors a record and the channel their
-// pages show: the editors read the channel from the pages.
-[[maybe_unused]] void HandOverEdit(int channel, void* record) {
-    SetPicEditTarget(channel, record);
-    SetPictureSetChannel(channel);
-    SetAreaSetupChannel(channel);
-}
-}  // namespace
 
-namespace {
-
-std::vector<std::string> Ops(const std::vector<EngineCallRecord>& calls, const std::vector<std::string>& names) {
+std::vector<std::string> KeyOps(const std::vector<EngineCallRecord>& calls, const std::vector<std::string>& names) {
     return CallTexts(CallsOf(calls, names));
 }
 
@@ -184,13 +175,13 @@ TEST_F(PreviewKeysTest, InPtzModeChannelKeysGoToThePtzPanelWhileAPresetIsKeyedIn
         ASSERT_EQ(IsPtzPresetEntryActive(), entry);
         EngineCallLog log;
         PressKey(134);
-        const auto single = Ops(log.Take(), {"EngineShowSingleChannel"});
+        const auto single = KeyOps(log.Take(), {"EngineShowSingleChannel"});
         EXPECT_EQ(single, entry ? std::vector<std::string>{} : std::vector<std::string>{"EngineShowSingleChannel(3, 4)"});
     }
     ResetPtzControl();
     EngineCallLog log;
     PressKey(KEY_UP);  // not a channel key: the PTZ panel's
-    EXPECT_FALSE(Ops(log.Take(), {"EnginePtzUp"}).empty());
+    EXPECT_FALSE(KeyOps(log.Take(), {"EnginePtzUp"}).empty());
 }
 
 TEST_F(PreviewKeysTest, InPtzModeAChannelWithoutThePtzRightIsNotShown) {
@@ -203,7 +194,7 @@ TEST_F(PreviewKeysTest, InPtzModeAChannelWithoutThePtzRightIsNotShown) {
     EngineCallLog log;
     AnswerNextBox(IDOK);
     PressKey(134);
-    EXPECT_TRUE(Ops(log.Take(), {"EngineShowSingleChannel"}).empty());
+    EXPECT_TRUE(KeyOps(log.Take(), {"EngineShowSingleChannel"}).empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, Caption("userset", "permission"));
 }
@@ -237,7 +228,7 @@ TEST_F(PreviewKeysTest, TheLayoutKeyCyclesAndTheArrowsStepPages) {
     EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_4);
     EngineCallLog log;
     Keys({KEY_UP, KEY_LEFT, KEY_RIGHT, KEY_DOWN});
-    EXPECT_EQ(Ops(log.Take(), {"EnginePreviewPrevPage", "EnginePreviewNextPage"}),
+    EXPECT_EQ(KeyOps(log.Take(), {"EnginePreviewPrevPage", "EnginePreviewNextPage"}),
               (std::vector<std::string>{"EnginePreviewPrevPage(3, 1)", "EnginePreviewPrevPage(3, 1)",
                                         "EnginePreviewNextPage(3, 1)", "EnginePreviewNextPage(3, 1)"}));
 }
@@ -342,10 +333,10 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     // the video.
     EXPECT_NE(GetMouseState(), 0);
     EXPECT_TRUE(IsWindowVisible(panel));
-    EXPECT_TRUE(Ops(log.Take(), {"EngineShowOutputHint"}).empty());
+    EXPECT_TRUE(KeyOps(log.Take(), {"EngineShowOutputHint"}).empty());
     PressKey(150);  // not the live view's now: no playback
     EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
-    EXPECT_TRUE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
+    EXPECT_TRUE(KeyOps(log.Take(), {"EnginePlaybackSetChannels"}).empty());
     if (panel != HWND_INVALID) SendMessage(panel, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
     Pump();
@@ -353,7 +344,7 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     PressKey(150);
     const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
     EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
-    EXPECT_FALSE(Ops(log.Take(), {"EnginePlaybackSetChannels"}).empty());
+    EXPECT_FALSE(KeyOps(log.Take(), {"EnginePlaybackSetChannels"}).empty());
     EXPECT_EQ(GetBarProgress(bar), 0) << "playback starts at its start";
     EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "00%");
     if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
@@ -385,7 +376,7 @@ TEST_F(PreviewKeysTest, EscLeavesZoomAndRestartsTheLiveLayout) {
     PressKey(KEY_ESC);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
     EXPECT_EQ(g_areaKeyCursor, 0);
-    EXPECT_EQ(Ops(log.Take(), {"EnginePreviewZoomOff", "EngineStopPreview", "EngineStartPreview"}),
+    EXPECT_EQ(KeyOps(log.Take(), {"EnginePreviewZoomOff", "EngineStopPreview", "EngineStartPreview"}),
               (std::vector<std::string>{"EnginePreviewZoomOff(5)", "EngineStopPreview(3)",
                                         "EngineStartPreview(3, 16, 1)"}));
 }
@@ -397,7 +388,7 @@ TEST_F(PreviewKeysTest, TheArrowsMoveTheZoomLocatorByStepsWithinItsQuarter) {
     Keys({KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_LEFT, KEY_UP, KEY_UP});
     EXPECT_EQ(g_zoomWindow.left, 768);  // held at 3/4 of the width
     EXPECT_EQ(g_zoomWindow.top, 576);
-    EXPECT_EQ(Ops(log.Take(), {"EnginePreviewMoveZoom"}),
+    EXPECT_EQ(KeyOps(log.Take(), {"EnginePreviewMoveZoom"}),
               (std::vector<std::string>{"EnginePreviewMoveZoom(1, 22, 0, 0)", "EnginePreviewMoveZoom(1, 22, 6, 0)",
                                         "EnginePreviewMoveZoom(1, 0, 6, 0)", "EnginePreviewMoveZoom(1, 0, 6, 0)",
                                         "EnginePreviewMoveZoom(1, 0, 0, 0)", "EnginePreviewMoveZoom(1, 0, 0, 0)"}));
@@ -620,7 +611,7 @@ TEST_F(AreaKeysTest, EscLeavesEachEditorThroughItsExit) {
         const bool area = c.mode != SCREEN_MODE_OSD_EDIT;
         EXPECT_EQ(g_areaRegions[5].used, area ? 0 : 1);
         EXPECT_EQ(IsTimerInstalled(View(), TIMER_REFRESH) != 0, !area);
-        EXPECT_EQ(Ops(log.Take(), {"EngineSetMotionTestCallback"}).size(), area ? 1u : 0u);
+        EXPECT_EQ(KeyOps(log.Take(), {"EngineSetMotionTestCallback"}).size(), area ? 1u : 0u);
         KillTimer(View(), TIMER_REFRESH);
         g_areaRegions[5] = {};
     }

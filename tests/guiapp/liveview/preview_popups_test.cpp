@@ -22,17 +22,8 @@
 #include "shared_screen_state.h"
 #include "user_rights.h"
 #include "window/window_internal.h"
+#include "edit_handover.h"
 #include "picture_set_state.h"
-namespace {
-// The picture settings hand the editors a record and the channel their
-// pages show: the editors read the channel from the pages.
-[[maybe_unused]] void HandOverEdit(int channel, void* record) {
-    SetPicEditTarget(channel, record);
-    SetPictureSetChannel(channel);
-    SetAreaSetupChannel(channel);
-}
-}  // namespace
-
 
 namespace {
 

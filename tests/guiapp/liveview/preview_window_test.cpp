@@ -26,18 +26,9 @@
 #include "engine_fixture.h"
 #include "shared_screen_state.h"
 #include "temp_dir.h"
+#include "edit_handover.h"
 #include "picture_set_state.h"
 #include "video_adjust_panel.h"
-namespace {
-// The picture settings hand the editors a record and the channel their
-// pages show: the editors read the channel from the pages.
-[[maybe_unused]] void HandOverEdit(int channel, void* record) {
-    SetPicEditTarget(channel, record);
-    SetPictureSetChannel(channel);
-    SetAreaSetupChannel(channel);
-}
-}  // namespace
-
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 namespace {
 
-UserConfig g_users;
+UserConfig g_shutdownUsers;
 
-int ServeUsers(UserConfig* users) {
-    *users = g_users;
+int ServeShutdownUsers(UserConfig* users) {
+    *users = g_shutdownUsers;
     return 0;
 }
 
@@ -31,10 +31,10 @@ class ShutdownTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        g_users = UserConfig{};
-        std::strcpy(g_users.rows[0].name, "admin");
-        std::strcpy(g_users.rows[1].name, "guest");  // no rights
-        users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
+        g_shutdownUsers = UserConfig{};
+        std::strcpy(g_shutdownUsers.rows[0].name, "admin");
+        std::strcpy(g_shutdownUsers.rows[1].name, "guest");  // no rights
+        users_.emplace(&EngineOps::GetUserConfig, ServeShutdownUsers);
         SetCurUserLogin(0, 1);
         SetPowerKeyDownFlag(0);
     }

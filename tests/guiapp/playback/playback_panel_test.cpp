@@ -50,18 +50,18 @@ protected:
     }
 };
 
-UserConfig g_users;
-int ServeUsers(UserConfig* users) {
-    *users = g_users;
+UserConfig g_panelUsers;
+int ServePanelUsers(UserConfig* users) {
+    *users = g_panelUsers;
     return 0;
 }
 // A user who may play channels 1, 3 and IP channels 2 and 32 (channels 18, 48).
 void GuestWithPlaybackOn(std::initializer_list<int> channels) {
-    g_users = UserConfig{};
-    std::strcpy(g_users.rows[0].name, "admin");
-    std::strcpy(g_users.rows[1].name, "guest");
-    for (int c : channels) g_users.rows[1].chanMask[CHAN_RIGHT_LOCAL_PLAYBACK] |= 1ull << (c - 1);
-    *GetUserConfig() = g_users;
+    g_panelUsers = UserConfig{};
+    std::strcpy(g_panelUsers.rows[0].name, "admin");
+    std::strcpy(g_panelUsers.rows[1].name, "guest");
+    for (int c : channels) g_panelUsers.rows[1].chanMask[CHAN_RIGHT_LOCAL_PLAYBACK] |= 1ull << (c - 1);
+    *GetUserConfig() = g_panelUsers;
     SetCurUserLogin(1, 1);
 }
 int IpChannels2And32(uint32_t* mask) {
@@ -104,7 +104,7 @@ TEST_F(PlaybackPanelTest, ItStandsAtTheRightEdgeOfEitherOutput) {
 
 // IP channel 32 of a 16-analog device is channel 48: listed.
 TEST_F(PlaybackPanelTest, RowsFollowTheUsersRightsAndUnreadableNamesAreIpCamera) {
-    EngineOverride users(&EngineOps::GetUserConfig, ServeUsers);
+    EngineOverride users(&EngineOps::GetUserConfig, ServePanelUsers);
     EngineOverride ip(&EngineOps::GetIpChannelMask, IpChannels2And32);
     EngineOverride pictures(&EngineOps::GetPictureConfig, Pictures);
     GuestWithPlaybackOn({1, 3, 18, 48});
@@ -140,7 +140,7 @@ int Marks(int32_t* results, int* channel, int, int start, int) {
 // With a channel refused in between, or gaps among the IP channels, a ticked
 // row marks and plays the channel it shows.
 TEST_F(PlaybackPanelTest, ATickedRowMarksAndPlaysItsOwnChannel) {
-    EngineOverride users(&EngineOps::GetUserConfig, ServeUsers);
+    EngineOverride users(&EngineOps::GetUserConfig, ServePanelUsers);
     EngineOverride ip(&EngineOps::GetIpChannelMask, IpChannels2And32);
     EngineOverride marks(&EngineOps::FindRecordInTime, Marks);
     GuestWithPlaybackOn({2, 5, 48});

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kOk = 4101;
-constexpr int kApply = 4185;
+constexpr int kStreamOk = 4101;
+constexpr int kStreamApply = 4185;
 
 class StreamTest : public RecordScreenTest {
 protected:
@@ -97,7 +97,7 @@ TEST_F(StreamTest, ATypedBitRateMustLieBetween32AndTheEnginesMaximum) {
         OnStreamPage([&](HWND page) {
             Click(page, IDC_STREAM_RATE_SWITCH);
             Type(page, IDC_STREAM_CUSTOM_RATE, typed.c_str());
-            Click(page, kApply);
+            Click(page, kStreamApply);
         });
         if (!c.stored) {
             ASSERT_EQ(Boxes().size(), boxes + 1);
@@ -166,7 +166,7 @@ TEST_F(RecordSheetOkTest, OkOnTheAdvancedPageChecksTheStreamPageFirstAndThenStor
         EXPECT_TRUE(g_rec.esataWrites.empty()) << "nothing is stored while one page refuses";
         TypeInto(stream, IDC_STREAM_CUSTOM_RATE, "2048");
         PressNextPageKey();
-        ClickControl(advanced, kOk);
+        ClickControl(advanced, kStreamOk);
         EXPECT_FALSE(IsWindow(dialog));
     });
     EXPECT_EQ(g_rec.compress[0][1].bitrate, 0x80000000u + (2048u << 10));
@@ -183,7 +183,7 @@ TEST_F(StreamTest, TwoChannelsChangedAreWrittenByOneApplyAndByNoCancel) {
             ChooseRow(page, IDC_STREAM_QUALITY, 4);
             Choose(page, IDC_STREAM_CHANNEL, 2);
             ChooseRow(page, IDC_STREAM_QUALITY, 5);
-            Click(page, store ? kApply : IDCANCEL);
+            Click(page, store ? kStreamApply : IDCANCEL);
         });
         if (!store) {
             EXPECT_TRUE(g_rec.compressWrites.empty());
@@ -200,7 +200,7 @@ TEST_F(StreamTest, TwoChannelsChangedAreWrittenByOneApplyAndByNoCancel) {
 TEST_F(StreamTest, ResolutionOrFrameRateChangesRestartThePreviews) {
     OnStreamPage([&](HWND page) {
         Choose(page, IDC_STREAM_RESOLUTION, 2);
-        Click(page, kApply);
+        Click(page, kStreamApply);
     });
     EXPECT_EQ(g_rec.compress[0][1].resolution, 2);
     EXPECT_TRUE(PreviewsRestarted());
@@ -216,7 +216,7 @@ TEST_F(StreamTest, CopyToAllStagesEveryOtherChannelWithItsOwnSchedule) {
         ChooseRow(page, IDC_STREAM_QUALITY, 3);
         Choose(page, IDC_STREAM_COPY_TO, 0);
         Click(page, 4169);
-        Click(page, kOk);
+        Click(page, kStreamOk);
     });
     for (int c = 2; c <= 16; ++c) {
         EXPECT_EQ(g_rec.compress[0][c].quality, 3) << c;
@@ -232,7 +232,7 @@ TEST_F(StreamTest, FailedWritesAreListedInOneMessage) {
     OnStreamPage([&](HWND page) {
         Choose(page, IDC_STREAM_COPY_TO, 0);
         Click(page, 4169);
-        Click(page, kApply);
+        Click(page, kStreamApply);
     });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].text.find("A1 "), std::string::npos);
@@ -273,7 +273,7 @@ TEST_F(StreamTest, AnIpChannelShowsOnlyTheCapabilityBlocksThatHoldUp) {
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_STREAM_RATE_SWITCH))) << "a -1 entry allows typing";
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_STREAM_COPY_TO))) << "no copy with IP channels";
         Choose(page, IDC_STREAM_RESOLUTION, 17);
-        Click(page, kApply);
+        Click(page, kStreamApply);
     });
     EXPECT_EQ(g_rec.compress[0][17].resolution, 17);
     EXPECT_EQ(g_rec.compress[0][17].frameRate, 5u) << "an empty list leaves its field";
@@ -291,7 +291,7 @@ protected:
             Choose(page, IDC_STREAM_TYPE, streamType);
             OnNextDialog([&](HWND options) { steps(options); });
             Click(page, IDC_STREAM_OPTIONS);
-            Click(page, kApply);
+            Click(page, kStreamApply);
         });
     }
 };
@@ -313,7 +313,7 @@ TEST_F(RecordOptionsTest, TheExpiryIsANumberUpTo30) {
         const size_t boxes = Boxes().size();
         InOptions([&](HWND options) {
             SetDlgItemText(options, IDC_OPTIONS_EXPIRY, c.text);
-            Click(options, kOk);
+            Click(options, kStreamOk);
             EXPECT_EQ(IsWindow(options) != 0, c.stays);
         });
         EXPECT_EQ(g_rec.schedules[1].expiryDays, c.stored);
@@ -329,7 +329,7 @@ TEST_F(RecordOptionsTest, TheAudioBoxIsOfferedOnlyForVideoAndAudio) {
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(options, IDC_OPTIONS_AUDIO)));
             Choose(options, IDC_OPTIONS_AUDIO, 0);
             Choose(options, IDC_OPTIONS_PRE_RECORD, 4);
-            Click(options, kOk);
+            Click(options, kStreamOk);
         },
         3);
     EXPECT_EQ(g_rec.schedules[1].audio, 0);
@@ -338,7 +338,7 @@ TEST_F(RecordOptionsTest, TheAudioBoxIsOfferedOnlyForVideoAndAudio) {
     InOptions([&](HWND options) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(options, IDC_OPTIONS_AUDIO)));
         Choose(options, IDC_OPTIONS_AUDIO, 0);
-        Click(options, kOk);
+        Click(options, kStreamOk);
     });
     EXPECT_EQ(g_rec.schedules[1].audio, 1) << "not read while hidden";
 }
@@ -367,7 +367,7 @@ TEST_F(RecordOptionsTest, TheExpiryFieldIsAsTallAsTheChoiceBoxes) {
 TEST_F(StreamTest, TheAdvancedPageWritesTheRecoverySwitchAndAsksBeforeChangingTheEsataUse) {
     OnPage(1, [&](HWND page, HWND) {
         Choose(page, IDC_ADVANCED_RECOVERY, 1);
-        Click(page, kApply);
+        Click(page, kStreamApply);
     });
     ASSERT_EQ(g_rec.esataWrites.size(), 1u);
     EXPECT_EQ(g_rec.esataWrites[0].recovery, 1);
@@ -377,8 +377,8 @@ TEST_F(StreamTest, TheAdvancedPageWritesTheRecoverySwitchAndAsksBeforeChangingTh
     AnswerNextBox(IDNO);
     OnPage(1, [&](HWND page, HWND) {
         Choose(page, IDC_ADVANCED_ESATA, 1);
-        Click(page, kApply);
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApply))) << "still to apply";
+        Click(page, kStreamApply);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kStreamApply))) << "still to apply";
     });
     EXPECT_EQ(Boxes().back().text, Caption("recordset", "esatafun_change"));
     EXPECT_TRUE(g_rec.esataWrites.empty());
@@ -387,7 +387,7 @@ TEST_F(StreamTest, TheAdvancedPageWritesTheRecoverySwitchAndAsksBeforeChangingTh
     OnPage(1, [&](HWND page, HWND) {
         OnNextDialog([&](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
         Choose(page, IDC_ADVANCED_ESATA, 1);
-        Click(page, kOk);
+        Click(page, kStreamOk);
     });
     ASSERT_EQ(g_rec.esataWrites.size(), 1u);
     EXPECT_EQ(g_rec.esataWrites[0].use, 1);

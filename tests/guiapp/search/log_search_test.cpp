@@ -180,18 +180,18 @@ TEST_F(LogSearchTest, EachOutcomeOfTheSearchAndItsHint) {
     }
 }
 
-UserConfig g_users;
+UserConfig g_logUsers;
 
-int ServeUsers(UserConfig* users) {
-    *users = g_users;
+int ServeLogUsers(UserConfig* users) {
+    *users = g_logUsers;
     return 0;
 }
 
 TEST_F(LogSearchTest, SearchNeedsTheRightToReadTheLog) {
-    g_users = UserConfig{};
-    std::strcpy(g_users.rows[0].name, "admin");
-    std::strcpy(g_users.rows[1].name, "guest");  // no rights at all
-    EngineOverride users(&EngineOps::GetUserConfig, ServeUsers);
+    g_logUsers = UserConfig{};
+    std::strcpy(g_logUsers.rows[0].name, "admin");
+    std::strcpy(g_logUsers.rows[1].name, "guest");  // no rights at all
+    EngineOverride users(&EngineOps::GetUserConfig, ServeLogUsers);
     SetCurUserLogin(1, 2);
     LogEngine::entries.assign(2, MakeEntry(1, 1, 1));
     EngineCallLog log;

@@ -34,9 +34,9 @@ int Upgrading() { return g_upgrading; }
 int Progress() { return g_progress; }
 int DeviceReady(int) { return g_ready; }
 
-UserConfig g_users;
-int ServeUsers(UserConfig* users) {
-    *users = g_users;
+UserConfig g_updateUsers;
+int ServeUpdateUsers(UserConfig* users) {
+    *users = g_updateUsers;
     return 0;
 }
 
@@ -49,10 +49,10 @@ protected:
         g_upgrading = 0;
         g_progress = 0;
         g_ready = 1;
-        g_users = UserConfig{};
-        std::strcpy(g_users.rows[0].name, "admin");
-        std::strcpy(g_users.rows[1].name, "guest");
-        users_.emplace(&EngineOps::GetUserConfig, ServeUsers);
+        g_updateUsers = UserConfig{};
+        std::strcpy(g_updateUsers.rows[0].name, "admin");
+        std::strcpy(g_updateUsers.rows[1].name, "guest");
+        users_.emplace(&EngineOps::GetUserConfig, ServeUpdateUsers);
         upgrading_.emplace(&EngineOps::IsUpgrading, Upgrading);
         progress_.emplace(&EngineOps::GetUpgradeProgress, Progress);
         device_.emplace(DeviceReady);

@@ -50,8 +50,8 @@ int GiveLevelDefaults(UserRow* row, int level) {
     return 0;
 }
 
-int g_setResult = 0;
-int FailingSet(int, const UserConfig*) { return g_setResult; }
+int g_accountsSetResult = 0;
+int FailingSet(int, const UserConfig*) { return g_accountsSetResult; }
 
 class UserAccountsTest : public ScreenTest {
 protected:
@@ -65,7 +65,7 @@ protected:
         EngineSetUserConfig(0, &users);
         RefreshUserConfig();
         SetCurUserLogin(0, 1);
-        g_setResult = 0;
+        g_accountsSetResult = 0;
     }
 
     static HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
@@ -364,7 +364,7 @@ TEST_F(UserAccountsTest, AHighRowKeepsItsLevelAndNoOtherRowIsOfferedIt) {
 }
 
 TEST_F(UserAccountsTest, AFailedWriteKeepsTheEditDialogOpen) {
-    g_setResult = -1;
+    g_accountsSetResult = -1;
     EngineOverride failing(&EngineOps::SetUserConfig, FailingSet);
     EngineCallLog log;
     WithEdit(USER_EDIT_ADD, 3, [&](HWND dialog) {
@@ -431,7 +431,7 @@ TEST_F(UserAccountsTest, AChangedPasswordLogsIn) {
 }
 
 TEST_F(UserAccountsTest, AFailedPasswordWriteKeepsTheDialogAndChangesNothing) {
-    g_setResult = -5;
+    g_accountsSetResult = -5;
     EngineOverride failing(&EngineOps::SetUserConfig, FailingSet);
     EngineCallLog log;
     WithPassword(0, [&](HWND dialog) {

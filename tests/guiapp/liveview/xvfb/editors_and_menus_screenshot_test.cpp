@@ -23,17 +23,8 @@
 #include "user_rights.h"
 #include "window/window_internal.h"
 #include "window_shot.h"
+#include "../edit_handover.h"
 #include "picture_set_state.h"
-namespace {
-// The picture settings hand the editors a record and the channel their
-// pages show: the editors read the channel from the pages.
-[[maybe_unused]] void HandOverEdit(int channel, void* record) {
-    SetPicEditTarget(channel, record);
-    SetPictureSetChannel(channel);
-    SetAreaSetupChannel(channel);
-}
-}  // namespace
-
 
 namespace {
 
