@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -89,6 +90,8 @@ struct SoakTally {
     int languageChanges = 0;
     int outputSwitches = 0;
     int screensOpened = 0;  // by the screen tour
+    int controlsAimed = 0;  // events aimed at a control of the window on top
+    int controlListsMissed = 0;  // asked for, not answered in time
     size_t activeWindows = 0;  // distinct active main windows seen
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
@@ -101,6 +104,21 @@ SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal&
 size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);
+
+// A control of the window on top (the active main window) as the GUI thread
+// listed it: its rectangle on the screen, cut to the window's, its class,
+// style and identifier.
+struct SoakControl {
+    int left, top, right, bottom;
+    std::string className;
+    uint32_t style;
+    int id;
+};
+// Asks the GUI thread (through the live view's queue, as the tour does) for
+// the visible controls of the window on top that take input, depth first;
+// false when no answer came within `most` (no live view, a start or a stop
+// under way, or a loop that runs no posted message).
+bool SoakListControls(std::vector<SoakControl>* controls, std::chrono::milliseconds most);
 
 // The engine's answers with data (soak_engine.cpp): disks, record files, a
 // log, event results and a USB stick, through the engine override seam for

@@ -158,7 +158,7 @@ private:
 enum class Kind {
     Move, Click, RightClick, DoubleClick, Drag, MiddleClick,
     RecorderKey, HeldKey, PcKey, ShiftedKey, Escape, Enter,
-    OutputSwitch, Power, Screen, Typing,
+    OutputSwitch, Power, Screen, Typing, Control,
 };
 
 struct Weighted {
@@ -171,6 +171,7 @@ constexpr Weighted kMix[] = {
     {Kind::Drag, 5},         {Kind::MiddleClick, 1}, {Kind::RecorderKey, 22}, {Kind::HeldKey, 3},
     {Kind::PcKey, 12},       {Kind::ShiftedKey, 3}, {Kind::Escape, 4},       {Kind::Enter, 4},
     {Kind::OutputSwitch, 2}, {Kind::Power, 1},       {Kind::Screen, 3},       {Kind::Typing, 6},
+    {Kind::Control, 40},
 };
 
 class Driver {
@@ -224,6 +225,7 @@ private:
         case Kind::Power: Press(i, SDL_SCANCODE_F12, "power key"); break;
         case Kind::Screen: OpenScreen(i); break;
         case Kind::Typing: Type(i); break;
+        case Kind::Control: AimAtControl(i); break;
         }
     }
 
@@ -260,12 +262,7 @@ private:
     }
 
     void Click(uint64_t i, uint8_t button, const char* what) {
-        const Point p = targets_.Pick(pointer_);
-        journal_.Add(i, Describe(what, p));
-        Motion(p);
-        Button(button, true, p);
-        Button(button, false, p);
-        pointer_ = p;
+        ClickAt(i, button, what, targets_.Pick(pointer_));
     }
 
     // A click, then a few letters and digits for what it focused: the
@@ -273,19 +270,12 @@ private:
     // single random keys seldom made a value a field checks.
     void Type(uint64_t i) {
         Click(i, SDL_BUTTON_LEFT, "left click");
-        const int count = targets_.Uniform(2, 8);
-        std::string typed;
-        for (int k = 0; k < count; ++k) {
-            const int c = targets_.Uniform(0, 35);
-            const auto code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26));
-            typed += SDL_GetScancodeName(code);
-            Tap(code);
-        }
-        journal_.Add(i, "typed " + typed);
+        TypeText(i);
     }
 
-    void DoubleClick(uint64_t i) {
-        const Point p = targets_.Pick(pointer_);
+    void DoubleClick(uint64_t i) { DoubleClickAt(i, targets_.Pick(pointer_)); }
+
+    void DoubleClickAt(uint64_t i, Point p) {
         journal_.Add(i, Describe("double click", p));
         Motion(p);
         for (int n = 0; n < 2; ++n) {
@@ -293,6 +283,131 @@ private:
             Button(SDL_BUTTON_LEFT, false, p);
         }
         pointer_ = p;
+    }
+
+    void ClickAt(uint64_t i, uint8_t button, const char* what, Point p) {
+        journal_.Add(i, Describe(what, p));
+        Motion(p);
+        Button(button, true, p);
+        Button(button, false, p);
+        pointer_ = p;
+    }
+
+    // ---- The controls of the window on top --------------------------------
+    //
+    // A screen's own buttons, fields, drop-downs, lists and tabs: the GUI
+    // thread lists them (SoakListControls) and the driver aims a click, a
+    // click and typed text, a walk through a drop-down or a tab at one of
+    // them, as input through the host window like every other event. Random
+    // clicks hit a screen's small controls seldom, its Exit button as often
+    // as any.
+
+    static bool Is(const SoakControl& c, const char* name) { return c.className == name; }
+
+    // Labels and bars take no input worth a click; the buttons that close a
+    // screen (IDOK, IDCANCEL) come up less, so that a screen is worked
+    // before it goes.
+    static int Weight(const SoakControl& c) {
+        if (Is(c, "static") || Is(c, "progressbar")) return 1;
+        if (Is(c, "button") && (c.id == 1 || c.id == 2)) return 2;
+        return 8;
+    }
+
+    const SoakControl& ChooseControl(const std::vector<SoakControl>& controls) {
+        int total = 0;
+        for (const SoakControl& c : controls) total += Weight(c);
+        int pick = targets_.Uniform(0, total - 1);
+        for (const SoakControl& c : controls) {
+            if (pick < Weight(c)) return c;
+            pick -= Weight(c);
+        }
+        return controls.back();
+    }
+
+    Point Inside(const SoakControl& c) {
+        return {targets_.Uniform(c.left + 1, c.right - 2), targets_.Uniform(c.top + 1, c.bottom - 2)};
+    }
+
+    static Point Centre(const SoakControl& c) { return {(c.left + c.right) / 2, (c.top + c.bottom) / 2}; }
+
+    // Letters and digits, digits more often (times, addresses, ports).
+    void TypeText(uint64_t i) {
+        const int count = targets_.Uniform(1, 8);
+        std::string typed;
+        for (int k = 0; k < count; ++k) {
+            const int c = targets_.Uniform(0, 45);
+            const auto code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26) % 10);
+            typed += SDL_GetScancodeName(code);
+            Tap(code);
+        }
+        journal_.Add(i, "typed " + typed);
+    }
+
+    void TapSome(uint64_t i, SDL_Scancode code, int most) {
+        const int count = targets_.Uniform(1, most);
+        journal_.Add(i, std::string("key ") + SDL_GetScancodeName(code) + " x" + std::to_string(count));
+        for (int k = 0; k < count; ++k) Tap(code);
+    }
+
+    // A field: a click into it, text, and now and then a key that ends it.
+    void WorkField(uint64_t i, const SoakControl& c) {
+        ClickAt(i, SDL_BUTTON_LEFT, "click into a field at", Inside(c));
+        if (targets_.Uniform(0, 3) == 0) TapSome(i, SDL_SCANCODE_BACKSPACE, 4);
+        TypeText(i);
+        static constexpr SDL_Scancode kEnds[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB, SDL_SCANCODE_DOWN};
+        if (targets_.Uniform(0, 2) == 0) Press(i, kEnds[targets_.Uniform(0, 2)], "key");
+    }
+
+    // A drop-down or a spin box: its arrows or its field clicked, stepped
+    // by the middle button, or walked by the arrow keys and chosen.
+    void WorkCombo(uint64_t i, const SoakControl& c) {
+        switch (targets_.Uniform(0, 3)) {
+        case 0:
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a drop-down at", Inside(c));
+            break;
+        case 1:
+            ClickAt(i, SDL_BUTTON_MIDDLE, "middle click on a drop-down at", Inside(c));
+            break;
+        default:
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a drop-down at", Centre(c));
+            TapSome(i, targets_.Uniform(0, 2) ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP, 6);
+            if (targets_.Uniform(0, 1)) Press(i, SDL_SCANCODE_RETURN, "key");
+            break;
+        }
+    }
+
+    void AimAtControl(uint64_t i) {
+        std::vector<SoakControl> controls;
+        const bool listed = SoakListControls(&controls, milliseconds(300));
+        if (!listed) ++tally_.controlListsMissed;
+        // Nothing on top but the live view (no controls): the next screen
+        // of the tour half of the time.
+        if (controls.empty()) {
+            if (listed && targets_.Uniform(0, 1) == 0)
+                OpenScreen(i);
+            else
+                Click(i, SDL_BUTTON_LEFT, "left click");
+            return;
+        }
+        ++tally_.controlsAimed;
+        const SoakControl& c = ChooseControl(controls);
+        journal_.Add(i, "aim at " + c.className + " " + std::to_string(c.id));
+        if (Is(c, "sledit") || Is(c, "edit") || Is(c, "ipedit")) {
+            WorkField(i, c);
+        } else if (Is(c, "combobox")) {
+            WorkCombo(i, c);
+        } else if (Is(c, "propsheet")) {
+            // The tabs: the sheet's pages are listed as controls of their own.
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a tab at",
+                    {targets_.Uniform(c.left + 1, c.right - 2),
+                     targets_.Uniform(c.top + 1, std::min(c.bottom - 2, c.top + 28))});
+        } else if ((Is(c, "ListView") || Is(c, "listbox")) && targets_.Uniform(0, 2) == 0) {
+            DoubleClickAt(i, Inside(c));
+        } else if (Is(c, "button") || Is(c, "static") || Is(c, "menubutton")) {
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a button at", Centre(c));
+        } else {
+            ClickAt(i, SDL_BUTTON_LEFT, "click in a control at", Inside(c));
+        }
     }
 
     void Drag(uint64_t i) {

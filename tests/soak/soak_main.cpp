@@ -160,10 +160,12 @@ int main(int argc, char** argv) {
     if (options.inPlace && languageFound > 0 && SoakFileLanguage() != languageFound)
         SoakWriteLanguage(languageFound);
     std::printf("soak: %llu events in %.1f s (seed %llu): %d starts, %d language changes, "
-                "%d output switches, %d screens opened by the tour, %zu distinct active windows\n",
+                "%d output switches, %d screens opened by the tour, %d controls aimed at (%d lists "
+                "late), %zu distinct active windows\n",
                 static_cast<unsigned long long>(tally.events), seconds,
                 static_cast<unsigned long long>(options.seed), runs.starts.load(),
-                tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.activeWindows);
+                tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.controlsAimed,
+                tally.controlListsMissed, tally.activeWindows);
     if (result != 0 || tally.events != options.events) {
         std::fprintf(stderr, "soak: FAILED (seed %llu)\n", static_cast<unsigned long long>(options.seed));
         return 1;
