@@ -92,6 +92,7 @@ struct SoakTally {
     int screensOpened = 0;  // by the screen tour
     int controlsAimed = 0;  // events aimed at a control of the window on top
     int controlListsMissed = 0;  // asked for, not answered in time
+    int powerOns = 0;  // starts after a shutdown left nothing taking input
     size_t activeWindows = 0;  // distinct active main windows seen
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
@@ -115,10 +116,12 @@ struct SoakControl {
     int id;
 };
 // Asks the GUI thread (through the live view's queue, as the tour does) for
-// the visible controls of the window on top that take input, depth first;
-// false when no answer came within `most` (no live view, a start or a stop
-// under way, or a loop that runs no posted message).
-bool SoakListControls(std::vector<SoakControl>* controls, std::chrono::milliseconds most);
+// the visible controls of the window on top that take input, depth first,
+// and whether no window at all takes input (the recorder shut down: the
+// live view stays disabled under no screen); false when no answer came
+// within `most` (no live view, a start or a stop under way, or a loop that
+// runs no posted message).
+bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most);
 
 // The engine's answers with data (soak_engine.cpp): disks, record files, a
 // log, event results and a USB stick, through the engine override seam for
@@ -130,6 +133,12 @@ public:
     SoakEngine(const SoakEngine&) = delete;
     SoakEngine& operator=(const SoakEngine&) = delete;
 };
+
+// The engine's default account's password, as the user who set the
+// recorder up knows it: typed now and then into a password field, so that
+// a login (asked again after a lock or with the operation password on) lets
+// the tour's screens open.
+std::string SoakKnownPassword();
 
 // The caption indexes whose captions the copy of res/ holds: 0 and 1 in the
 // configuration files, the others in "../res/string/gui_value<i>.cfg".

@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "config.h"
+#include "control_edit.h"
 #include "graphics/host_window.h"
 #include "soak.h"
 #include "window.h"
@@ -179,7 +181,7 @@ public:
     Driver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal, SoakWatchdog& watchdog)
         : options_(options), runs_(runs), journal_(journal), watchdog_(watchdog),
           rng_(options.seed), targets_(rng_), keys_(MakeKeyTables()),
-          languages_(SoakLanguageCodes()) {}
+          languages_(SoakLanguageCodes()), password_(SoakKnownPassword()) {}
 
     SoakTally Run() {
         if (!WaitUntilRunning(0)) return tally_;
@@ -302,7 +304,8 @@ private:
     // clicks hit a screen's small controls seldom, its Exit button as often
     // as any.
 
-    static bool Is(const SoakControl& c, const char* name) { return c.className == name; }
+    // Class names compare as the window system registers them, in any case.
+    static bool Is(const SoakControl& c, const char* name) { return strcasecmp(c.className.c_str(), name) == 0; }
 
     // Labels and bars take no input worth a click; the buttons that close a
     // screen (IDOK, IDCANCEL) come up less, so that a screen is worked
@@ -349,9 +352,28 @@ private:
         for (int k = 0; k < count; ++k) Tap(code);
     }
 
-    // A field: a click into it, text, and now and then a key that ends it.
+    // The letters and digits of the word, as keys.
+    void TypeWord(uint64_t i, const std::string& word) {
+        for (const char ch : word) {
+            if (ch >= '1' && ch <= '9') Tap(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (ch - '1')));
+            else if (ch == '0') Tap(SDL_SCANCODE_0);
+            else if (ch >= 'a' && ch <= 'z') Tap(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (ch - 'a')));
+        }
+        journal_.Add(i, "typed the known password");
+    }
+
+    // A field: a click into it, text, and now and then a key that ends it;
+    // a password field gets the known password most of the time, cleared
+    // first, and Enter after it.
     void WorkField(uint64_t i, const SoakControl& c) {
         ClickAt(i, SDL_BUTTON_LEFT, "click into a field at", Inside(c));
+        if ((c.style & ES_PASSWORD) && targets_.Uniform(0, 3) != 0) {
+            Tap(SDL_SCANCODE_END);
+            for (int k = 0; k < 16; ++k) Tap(SDL_SCANCODE_BACKSPACE);
+            TypeWord(i, password_);
+            if (targets_.Uniform(0, 1) == 0) Press(i, SDL_SCANCODE_RETURN, "key");
+            return;
+        }
         if (targets_.Uniform(0, 3) == 0) TapSome(i, SDL_SCANCODE_BACKSPACE, 4);
         TypeText(i);
         static constexpr SDL_Scancode kEnds[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB, SDL_SCANCODE_DOWN};
@@ -378,8 +400,10 @@ private:
 
     void AimAtControl(uint64_t i) {
         std::vector<SoakControl> controls;
-        const bool listed = SoakListControls(&controls, milliseconds(300));
+        bool nothingOnTop = false;
+        const bool listed = SoakListControls(&controls, &nothingOnTop, milliseconds(300));
         if (!listed) ++tally_.controlListsMissed;
+        if (listed && PoweredOff(i, nothingOnTop)) return;
         // Nothing on top but the live view (no controls): the next screen
         // of the tour half of the time.
         if (controls.empty()) {
@@ -463,6 +487,22 @@ private:
         Key(SDL_SCANCODE_LSHIFT, true, false, KMOD_LSHIFT);
         Tap(code, KMOD_LSHIFT);
         Key(SDL_SCANCODE_LSHIFT, false);
+    }
+
+    // A shutdown or a reboot the input asked for leaves the recorder off:
+    // the live view disabled under no screen, nothing taking input. Seen
+    // three times in a row, the interface starts again as the recorder does
+    // when powered on; the rest of the run would otherwise go to a dead
+    // screen. True when it did.
+    bool PoweredOff(uint64_t i, bool nothingOnTop) {
+        offSeen_ = nothingOnTop ? offSeen_ + 1 : 0;
+        if (offSeen_ < 3) return false;
+        offSeen_ = 0;
+        journal_.Add(i, "nothing takes input (shut down): powered on again");
+        CloseAndWait();
+        if (!WaitUntilRunning(runs_.stopped.load())) return true;
+        ++tally_.powerOns;
+        return true;
     }
 
     // A short pause after every event and a wait for quiet now and then, so
@@ -572,9 +612,11 @@ private:
     Targets targets_;
     KeyTables keys_;
     std::vector<int> languages_;
+    std::string password_;
     std::vector<size_t> tour_;  // the screens still to open, the next last
     Point pointer_ = {kWidth / 2, kHeight / 2};
     int stoppedSeen_ = 0;
+    int offSeen_ = 0;  // control lists in a row with nothing taking input
     std::set<uintptr_t> active_;
     SoakTally tally_;
 };

@@ -127,6 +127,11 @@ int CheckBackupDevice(int device) { return device == 1 ? 1 : 0; }
 
 }  // namespace
 
+std::string SoakKnownPassword() {
+    const EngineDefaultAccount account = GetEngineDefaultAccount();
+    return std::string(account.password, strnlen(account.password, sizeof account.password));
+}
+
 SoakEngine::SoakEngine() {
     char folder[] = "/tmp/svtsoak-usb-XXXXXX";
     if (mkdtemp(folder)) g_usbMount = folder;

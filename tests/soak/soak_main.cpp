@@ -161,11 +161,11 @@ int main(int argc, char** argv) {
         SoakWriteLanguage(languageFound);
     std::printf("soak: %llu events in %.1f s (seed %llu): %d starts, %d language changes, "
                 "%d output switches, %d screens opened by the tour, %d controls aimed at (%d lists "
-                "late), %zu distinct active windows\n",
+                "late), %d power-ons after a shutdown, %zu distinct active windows\n",
                 static_cast<unsigned long long>(tally.events), seconds,
                 static_cast<unsigned long long>(options.seed), runs.starts.load(),
                 tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.controlsAimed,
-                tally.controlListsMissed, tally.activeWindows);
+                tally.controlListsMissed, tally.powerOns, tally.activeWindows);
     if (result != 0 || tally.events != options.events) {
         std::fprintf(stderr, "soak: FAILED (seed %llu)\n", static_cast<unsigned long long>(options.seed));
         return 1;

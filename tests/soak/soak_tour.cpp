@@ -186,6 +186,7 @@ struct ControlList {
     std::condition_variable made;
     WPARAM asked = 0, answered = 0;
     std::vector<SoakControl> controls;
+    bool nothingOnTop = false;
 };
 ControlList g_controlList;
 
@@ -245,17 +246,18 @@ void MakeControlList(WPARAM request) {
         within.bottom = std::min(within.bottom, g_rcScr.bottom);
         ListControls(top, within, &controls);
     }
-    if (getenv("SOAK_DEBUG")) fprintf(stderr, "DBG top %p %s live %p: %zu controls\n", (void*)top, top && top != HWND_INVALID && top->Caption ? top->Caption : "-", (void*)GetPreviewWindow(), controls.size());
     std::lock_guard hold(g_controlList.lock);
     g_controlList.controls = std::move(controls);
+    g_controlList.nothingOnTop = top == nullptr;
     g_controlList.answered = request;
     g_controlList.made.notify_all();
 }
 
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_SOAK_OPEN_SCREEN) {
-        if (wParam < std::size(kScreens) && kScreens[wParam].open && RequireLogin(hwnd))
-            kScreens[wParam].open(hwnd);
+        if (wParam < std::size(kScreens) && kScreens[wParam].open) {
+            if (RequireLogin(hwnd)) kScreens[wParam].open(hwnd);
+        }
         return 0;
     }
     if (message == MSG_SOAK_LIST_CONTROLS) {
@@ -295,7 +297,7 @@ bool SoakOpenTourScreen(size_t index) {
     return PostToLiveView(live, MSG_SOAK_OPEN_SCREEN, static_cast<WPARAM>(index));
 }
 
-bool SoakListControls(std::vector<SoakControl>* controls, std::chrono::milliseconds most) {
+bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most) {
     const HWND live = GetPreviewWindow();
     if (!live || live == HWND_INVALID) return false;
     std::unique_lock hold(g_controlList.lock);
@@ -306,5 +308,6 @@ bool SoakListControls(std::vector<SoakControl>* controls, std::chrono::milliseco
     if (!g_controlList.made.wait_for(hold, most, [request] { return g_controlList.answered == request; }))
         return false;
     *controls = g_controlList.controls;
+    *nothingOnTop = g_controlList.nothingOnTop;
     return true;
 }
