@@ -21,9 +21,25 @@
 #include "soak.h"
 #include "temp_dir.h"
 
+// The sanitizers' hook for the end of a run they stopped; absent (null)
+// where no sanitizer is linked.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// A sanitizer report ends the process: the last events go after it, as a
+// hang's do, so that the report says what the input was.
+const SoakJournal* g_journal = nullptr;
+
+void PrintLastEvents() {
+    if (!g_journal) return;
+    std::fprintf(stderr, "soak: stopped after event %llu. The last events:\n",
+                 static_cast<unsigned long long>(g_journal->Count()));
+    for (const std::string& line : g_journal->Last()) std::fprintf(stderr, "  %s\n", line.c_str());
+    std::fflush(stderr);
+}
 
 bool ParseNumber(const char* text, uint64_t* out) {
     if (!text || !*text) return false;
@@ -145,6 +161,8 @@ int main(int argc, char** argv) {
     SoakEngine engine;
 
     SoakJournal journal;
+    g_journal = &journal;
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(PrintLastEvents);
     SoakWatchdog watchdog(options, journal);
     SoakRuns runs;
     const auto start = std::chrono::steady_clock::now();

@@ -255,8 +255,17 @@ void MakeControlList(WPARAM request) {
 
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_SOAK_OPEN_SCREEN) {
-        if (wParam < std::size(kScreens) && kScreens[wParam].open) {
-            if (RequireLogin(hwnd)) kScreens[wParam].open(hwnd);
+        // Only with the live view itself on top and none of the tour's
+        // screens open, as from the live view's menus: after an output
+        // switch, a screen hosted by the other output's window leaves the
+        // live view enabled and active under it, and a screen opened there
+        // would run inside the other's loop with the other still taking input.
+        static int open = 0;
+        if (wParam < std::size(kScreens) && kScreens[wParam].open && open == 0 && WindowOnTop() == hwnd &&
+            RequireLogin(hwnd)) {
+            ++open;
+            kScreens[wParam].open(hwnd);
+            --open;
         }
         return 0;
     }
