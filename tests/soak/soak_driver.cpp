@@ -309,10 +309,11 @@ private:
 
     // Labels and bars take no input worth a click; the buttons that close a
     // screen (IDOK, IDCANCEL) come up less, so that a screen is worked
-    // before it goes.
+    // before it goes; a sheet's tabs more, each leads to a page of its own.
     static int Weight(const SoakControl& c) {
         if (Is(c, "static") || Is(c, "progressbar")) return 1;
         if (Is(c, "button") && (c.id == 1 || c.id == 2)) return 2;
+        if (Is(c, "propsheet")) return 24;
         return 8;
     }
 

@@ -108,6 +108,19 @@ int OpenFoundLogEntries(HWND owner) {
     return result->count > 0 ? OpenLogResultDialog(owner) : -1;
 }
 
+// The disk manager's "set" button with one disk checked: the settings of
+// a listed disk, each in turn (random clicks seldom check exactly one).
+int OpenDiskSettings(HWND owner) {
+    static int next = 0;
+    const int count = ReloadDiskTable();
+    if (count <= 0) return -1;
+    SetChosenDiskRow(next++ % count);
+    const int result = OpenHddSetDialog(owner);
+    // As the disk manager's close leaves it: no list, no row.
+    ResetDiskManagerState();
+    return result;
+}
+
 struct TourScreen {
     const char* name;
     int (*open)(HWND owner);
@@ -139,7 +152,7 @@ constexpr TourScreen kScreens[] = {
     {"found log entries", OpenFoundLogEntries},
     {"alarm output", OpenAlarmOutputDialog},
     {"disk manager", OpenDiskManagerDialog},
-    {"disk settings", OpenHddSetDialog},
+    {"disk settings", OpenDiskSettings},
     {"backup name", OpenNameEntryDialog},
     {"network disks", OpenNetHddDialog},
     {"help", OpenHelpDialog},
