@@ -1,9 +1,10 @@
 // The random-input soak: the real interface (AppMain) started headless on
 // SDL's dummy driver and fed random but valid host input through the host
 // window's own event path, with a watchdog that fails the run when the
-// interface stands still. The soak knows no screen by name: it clicks where
-// the frame shows something and presses the recorder's keys, so whatever the
-// program shows is driven.
+// interface stands still. The soak knows few screens by name: it clicks where
+// the frame shows something, aims at the controls of the window on top and
+// presses the recorder's keys, so whatever the program shows is driven; its
+// tour opens the menus' screens.
 //
 // Threads: the process's first thread runs AppMain (the GUI thread), again
 // after every restart; the driver thread feeds the input; the watchdog

@@ -7,7 +7,9 @@
 // Clicks land half of the time where the last frame shows something (a
 // point among several whose neighbourhood differs most from it: an edge, a
 // text, a button), the rest anywhere: so the screens a click or a key opens
-// get clicked in turn, whatever they are.
+// get clicked in turn, whatever they are. About a quarter of the events aim
+// at a control of the window on top instead (the GUI thread lists them), as
+// a user works a screen: its buttons, fields, drop-downs, lists and tabs.
 #include <SDL.h>
 
 #include <algorithm>
