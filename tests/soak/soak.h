@@ -107,6 +107,10 @@ size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);
 
+// The running interface has made its live view (after its window system's
+// start: the host window shows frames before that, in the last language).
+bool SoakLiveViewMade();
+
 // A control of the window on top (the active main window) as the GUI thread
 // listed it: its rectangle on the screen, cut to the window's, its class,
 // style and identifier.

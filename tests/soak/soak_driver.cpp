@@ -537,15 +537,25 @@ private:
         }
     }
 
-    // After `stopped` runs have ended: the next run is up once its host
-    // window shows a frame drawn after that. False when no run will come.
+    // After `stopped` runs have ended: the next run is up once it has made
+    // its live view and its host window shows a frame drawn after that (the
+    // host window shows frames before the window system's start has read
+    // the language). False when no run will come.
     bool WaitUntilRunning(int stopped) {
         while (runs_.stopped.load() < stopped && !runs_.failed.load())
             std::this_thread::sleep_for(milliseconds(5));
-        const uint64_t frames = g_hostFramesShown.load();
-        while (!(HostWindowRunning() && g_hostFramesShown.load() > frames && runs_.stopped.load() == stopped)) {
+        uint64_t frames = g_hostFramesShown.load();
+        for (bool made = false; !(made && HostWindowRunning() && g_hostFramesShown.load() > frames &&
+                                  runs_.stopped.load() == stopped);) {
+            if (!made && SoakLiveViewMade()) {
+                made = true;
+                frames = g_hostFramesShown.load();
+            }
             if (runs_.failed.load()) return false;
-            if (runs_.stopped.load() != stopped) stopped = runs_.stopped.load();
+            if (runs_.stopped.load() != stopped) {
+                stopped = runs_.stopped.load();
+                made = false;
+            }
             std::this_thread::sleep_for(milliseconds(5));
         }
         stoppedSeen_ = stopped;

@@ -273,12 +273,12 @@ LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         // switch, a screen hosted by the other output's window leaves the
         // live view enabled and active under it, and a screen opened there
         // would run inside the other's loop with the other still taking input.
-        static int open = 0;
-        if (wParam < std::size(kScreens) && kScreens[wParam].open && open == 0 && WindowOnTop() == hwnd &&
+        static int screensOpen = 0;
+        if (wParam < std::size(kScreens) && kScreens[wParam].open && screensOpen == 0 && WindowOnTop() == hwnd &&
             RequireLogin(hwnd)) {
-            ++open;
+            ++screensOpen;
             kScreens[wParam].open(hwnd);
-            --open;
+            --screensOpen;
         }
         return 0;
     }
@@ -317,6 +317,11 @@ bool SoakOpenTourScreen(size_t index) {
     if (kScreens[index].command != 0)
         return PostMessage(live, MSG_COMMAND, static_cast<WPARAM>(kScreens[index].command), 0) == 0;
     return PostToLiveView(live, MSG_SOAK_OPEN_SCREEN, static_cast<WPARAM>(index));
+}
+
+bool SoakLiveViewMade() {
+    const HWND live = GetPreviewWindow();
+    return live && live != HWND_INVALID;
 }
 
 bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most) {
