@@ -79,6 +79,9 @@ SysFontSet* BuildSysFontSet(int code);
 // Puts the set (NULL: none) in the slots; returns the set they held.
 SysFontSet* SwapSysFontSet(SysFontSet* set);
 void DestroySysFontSet(SysFontSet* set);
+// Keeps a set taken out of the slots until DestroySysLogFonts: windows made
+// before may still hold its fonts.
+void RetireSysFontSet(SysFontSet* set);
 // Destroys the installed set's fonts once each and empties their slots;
 // DestroySysLogFonts also destroys the language-list fonts.
 void DestroySysFontTable();

@@ -595,6 +595,26 @@ TEST_F(SleditTest, ANumberOutOfRangeIsReplacedByTheBoundAndReported) {
     }
 }
 
+// The range box's loop runs the other windows' input too: a key queued for
+// the field's window closes it meanwhile (after an output switch, a box over
+// a dialog leaves the dialog taking keys). The paint that showed the box
+// ends with it, instead of drawing the freed field.
+TEST_F(SleditTest, TheFieldsWindowClosedUnderTheRangeBoxEndsThePaint) {
+    const HWND window = Main({100, 100, 400, 200});
+    ASSERT_NE(window, HWND_INVALID);
+    const HWND e = Edit("300", ES_NUMBER, {10, 10, 210, 36}, window);
+    SendMessage(e, EM_SETNUMRANGE, 1, 255);
+    SetSleditMessageBoxHook(+[](HWND owner, const char* text, const char* caption, DWORD type) {
+        RecordBox(owner, text, caption, type);
+        DestroyMainWindow(owner);
+        return 0;
+    });
+    Repaint(e);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].owner, window);
+    EXPECT_FALSE(IsWindow(e));
+}
+
 TEST_F(SleditTest, RangesAreSetOnlyWhenTheyMakeSense) {
     const std::pair<WPARAM, LPARAM> bad[] = {{static_cast<WPARAM>(-1), 5}, {0, -1}, {5, 5}, {6, 5}};
     for (const auto& [lo, hi] : bad) {

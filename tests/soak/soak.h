@@ -1,9 +1,10 @@
 // The random-input soak: the real interface (AppMain) started headless on
 // SDL's dummy driver and fed random but valid host input through the host
 // window's own event path, with a watchdog that fails the run when the
-// interface stands still. The soak knows no screen by name: it clicks where
-// the frame shows something and presses the recorder's keys, so whatever the
-// program shows is driven.
+// interface stands still. The soak knows few screens by name: it clicks where
+// the frame shows something, aims at the controls of the window on top and
+// presses the recorder's keys, so whatever the program shows is driven; its
+// tour opens the menus' screens.
 //
 // Threads: the process's first thread runs AppMain (the GUI thread), again
 // after every restart; the driver thread feeds the input; the watchdog
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -89,6 +91,9 @@ struct SoakTally {
     int languageChanges = 0;
     int outputSwitches = 0;
     int screensOpened = 0;  // by the screen tour
+    int controlsAimed = 0;  // events aimed at a control of the window on top
+    int controlListsMissed = 0;  // asked for, not answered in time
+    int powerOns = 0;  // starts after a shutdown left nothing taking input
     size_t activeWindows = 0;  // distinct active main windows seen
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
@@ -102,6 +107,27 @@ size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);
 
+// The running interface has made its live view (after its window system's
+// start: the host window shows frames before that, in the last language).
+bool SoakLiveViewMade();
+
+// A control of the window on top (the active main window) as the GUI thread
+// listed it: its rectangle on the screen, cut to the window's, its class,
+// style and identifier.
+struct SoakControl {
+    int left, top, right, bottom;
+    std::string className;
+    uint32_t style;
+    int id;
+};
+// Asks the GUI thread (through the live view's queue, as the tour does) for
+// the visible controls of the window on top that take input, depth first,
+// and whether no window at all takes input (the recorder shut down: the
+// live view stays disabled under no screen); false when no answer came
+// within `most` (no live view, a start or a stop under way, or a loop that
+// runs no posted message).
+bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most);
+
 // The engine's answers with data (soak_engine.cpp): disks, record files, a
 // log, event results and a USB stick, through the engine override seam for
 // the life of the object.
@@ -112,6 +138,12 @@ public:
     SoakEngine(const SoakEngine&) = delete;
     SoakEngine& operator=(const SoakEngine&) = delete;
 };
+
+// The engine's default account's password, as the user who set the
+// recorder up knows it: typed now and then into a password field, so that
+// a login (asked again after a lock or with the operation password on) lets
+// the tour's screens open.
+std::string SoakKnownPassword();
 
 // The caption indexes whose captions the copy of res/ holds: 0 and 1 in the
 // configuration files, the others in "../res/string/gui_value<i>.cfg".

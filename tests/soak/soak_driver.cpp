@@ -7,19 +7,23 @@
 // Clicks land half of the time where the last frame shows something (a
 // point among several whose neighbourhood differs most from it: an edge, a
 // text, a button), the rest anywhere: so the screens a click or a key opens
-// get clicked in turn, whatever they are.
+// get clicked in turn, whatever they are. About a quarter of the events aim
+// at a control of the window on top instead (the GUI thread lists them), as
+// a user works a screen: its buttons, fields, drop-downs, lists and tabs.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "config.h"
+#include "control_edit.h"
 #include "graphics/host_window.h"
 #include "soak.h"
 #include "window.h"
@@ -158,7 +162,7 @@ private:
 enum class Kind {
     Move, Click, RightClick, DoubleClick, Drag, MiddleClick,
     RecorderKey, HeldKey, PcKey, ShiftedKey, Escape, Enter,
-    OutputSwitch, Power, Screen, Typing,
+    OutputSwitch, Power, Screen, Typing, Control,
 };
 
 struct Weighted {
@@ -171,6 +175,7 @@ constexpr Weighted kMix[] = {
     {Kind::Drag, 5},         {Kind::MiddleClick, 1}, {Kind::RecorderKey, 22}, {Kind::HeldKey, 3},
     {Kind::PcKey, 12},       {Kind::ShiftedKey, 3}, {Kind::Escape, 4},       {Kind::Enter, 4},
     {Kind::OutputSwitch, 2}, {Kind::Power, 1},       {Kind::Screen, 3},       {Kind::Typing, 6},
+    {Kind::Control, 40},
 };
 
 class Driver {
@@ -178,7 +183,7 @@ public:
     Driver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal, SoakWatchdog& watchdog)
         : options_(options), runs_(runs), journal_(journal), watchdog_(watchdog),
           rng_(options.seed), targets_(rng_), keys_(MakeKeyTables()),
-          languages_(SoakLanguageCodes()) {}
+          languages_(SoakLanguageCodes()), password_(SoakKnownPassword()) {}
 
     SoakTally Run() {
         if (!WaitUntilRunning(0)) return tally_;
@@ -224,6 +229,7 @@ private:
         case Kind::Power: Press(i, SDL_SCANCODE_F12, "power key"); break;
         case Kind::Screen: OpenScreen(i); break;
         case Kind::Typing: Type(i); break;
+        case Kind::Control: AimAtControl(i); break;
         }
     }
 
@@ -260,12 +266,7 @@ private:
     }
 
     void Click(uint64_t i, uint8_t button, const char* what) {
-        const Point p = targets_.Pick(pointer_);
-        journal_.Add(i, Describe(what, p));
-        Motion(p);
-        Button(button, true, p);
-        Button(button, false, p);
-        pointer_ = p;
+        ClickAt(i, button, what, targets_.Pick(pointer_));
     }
 
     // A click, then a few letters and digits for what it focused: the
@@ -273,19 +274,12 @@ private:
     // single random keys seldom made a value a field checks.
     void Type(uint64_t i) {
         Click(i, SDL_BUTTON_LEFT, "left click");
-        const int count = targets_.Uniform(2, 8);
-        std::string typed;
-        for (int k = 0; k < count; ++k) {
-            const int c = targets_.Uniform(0, 35);
-            const auto code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26));
-            typed += SDL_GetScancodeName(code);
-            Tap(code);
-        }
-        journal_.Add(i, "typed " + typed);
+        TypeText(i);
     }
 
-    void DoubleClick(uint64_t i) {
-        const Point p = targets_.Pick(pointer_);
+    void DoubleClick(uint64_t i) { DoubleClickAt(i, targets_.Pick(pointer_)); }
+
+    void DoubleClickAt(uint64_t i, Point p) {
         journal_.Add(i, Describe("double click", p));
         Motion(p);
         for (int n = 0; n < 2; ++n) {
@@ -293,6 +287,154 @@ private:
             Button(SDL_BUTTON_LEFT, false, p);
         }
         pointer_ = p;
+    }
+
+    void ClickAt(uint64_t i, uint8_t button, const char* what, Point p) {
+        journal_.Add(i, Describe(what, p));
+        Motion(p);
+        Button(button, true, p);
+        Button(button, false, p);
+        pointer_ = p;
+    }
+
+    // ---- The controls of the window on top --------------------------------
+    //
+    // A screen's own buttons, fields, drop-downs, lists and tabs: the GUI
+    // thread lists them (SoakListControls) and the driver aims a click, a
+    // click and typed text, a walk through a drop-down or a tab at one of
+    // them, as input through the host window like every other event. Random
+    // clicks hit a screen's small controls seldom, its Exit button as often
+    // as any.
+
+    // Class names compare as the window system registers them, in any case.
+    static bool Is(const SoakControl& c, const char* name) { return strcasecmp(c.className.c_str(), name) == 0; }
+
+    // Labels and bars take no input worth a click; the buttons that close a
+    // screen (IDOK, IDCANCEL) come up less, so that a screen is worked
+    // before it goes; a sheet's tabs more, each leads to a page of its own.
+    static int Weight(const SoakControl& c) {
+        if (Is(c, "static") || Is(c, "progressbar")) return 1;
+        if (Is(c, "button") && (c.id == 1 || c.id == 2)) return 2;
+        if (Is(c, "propsheet")) return 24;
+        return 8;
+    }
+
+    const SoakControl& ChooseControl(const std::vector<SoakControl>& controls) {
+        int total = 0;
+        for (const SoakControl& c : controls) total += Weight(c);
+        int pick = targets_.Uniform(0, total - 1);
+        for (const SoakControl& c : controls) {
+            if (pick < Weight(c)) return c;
+            pick -= Weight(c);
+        }
+        return controls.back();
+    }
+
+    Point Inside(const SoakControl& c) {
+        return {targets_.Uniform(c.left + 1, c.right - 2), targets_.Uniform(c.top + 1, c.bottom - 2)};
+    }
+
+    static Point Centre(const SoakControl& c) { return {(c.left + c.right) / 2, (c.top + c.bottom) / 2}; }
+
+    // Letters and digits, digits more often (times, addresses, ports).
+    void TypeText(uint64_t i) {
+        const int count = targets_.Uniform(1, 8);
+        std::string typed;
+        for (int k = 0; k < count; ++k) {
+            const int c = targets_.Uniform(0, 45);
+            const auto code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26) % 10);
+            typed += SDL_GetScancodeName(code);
+            Tap(code);
+        }
+        journal_.Add(i, "typed " + typed);
+    }
+
+    void TapSome(uint64_t i, SDL_Scancode code, int most) {
+        const int count = targets_.Uniform(1, most);
+        journal_.Add(i, std::string("key ") + SDL_GetScancodeName(code) + " x" + std::to_string(count));
+        for (int k = 0; k < count; ++k) Tap(code);
+    }
+
+    // The letters and digits of the word, as keys.
+    void TypeWord(uint64_t i, const std::string& word) {
+        for (const char ch : word) {
+            if (ch >= '1' && ch <= '9') Tap(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (ch - '1')));
+            else if (ch == '0') Tap(SDL_SCANCODE_0);
+            else if (ch >= 'a' && ch <= 'z') Tap(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (ch - 'a')));
+        }
+        journal_.Add(i, "typed the known password");
+    }
+
+    // A field: a click into it, text, and now and then a key that ends it;
+    // a password field gets the known password most of the time, cleared
+    // first, and Enter after it.
+    void WorkField(uint64_t i, const SoakControl& c) {
+        ClickAt(i, SDL_BUTTON_LEFT, "click into a field at", Inside(c));
+        if ((c.style & ES_PASSWORD) && targets_.Uniform(0, 3) != 0) {
+            Tap(SDL_SCANCODE_END);
+            for (int k = 0; k < 16; ++k) Tap(SDL_SCANCODE_BACKSPACE);
+            TypeWord(i, password_);
+            if (targets_.Uniform(0, 1) == 0) Press(i, SDL_SCANCODE_RETURN, "key");
+            return;
+        }
+        if (targets_.Uniform(0, 3) == 0) TapSome(i, SDL_SCANCODE_BACKSPACE, 4);
+        TypeText(i);
+        static constexpr SDL_Scancode kEnds[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB, SDL_SCANCODE_DOWN};
+        if (targets_.Uniform(0, 2) == 0) Press(i, kEnds[targets_.Uniform(0, 2)], "key");
+    }
+
+    // A drop-down or a spin box: its arrows or its field clicked, stepped
+    // by the middle button, or walked by the arrow keys and chosen.
+    void WorkCombo(uint64_t i, const SoakControl& c) {
+        switch (targets_.Uniform(0, 3)) {
+        case 0:
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a drop-down at", Inside(c));
+            break;
+        case 1:
+            ClickAt(i, SDL_BUTTON_MIDDLE, "middle click on a drop-down at", Inside(c));
+            break;
+        default:
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a drop-down at", Centre(c));
+            TapSome(i, targets_.Uniform(0, 2) ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP, 6);
+            if (targets_.Uniform(0, 1)) Press(i, SDL_SCANCODE_RETURN, "key");
+            break;
+        }
+    }
+
+    void AimAtControl(uint64_t i) {
+        std::vector<SoakControl> controls;
+        bool nothingOnTop = false;
+        const bool listed = SoakListControls(&controls, &nothingOnTop, milliseconds(300));
+        if (!listed) ++tally_.controlListsMissed;
+        if (listed && PoweredOff(i, nothingOnTop)) return;
+        // Nothing on top but the live view (no controls): the next screen
+        // of the tour half of the time.
+        if (controls.empty()) {
+            if (listed && targets_.Uniform(0, 1) == 0)
+                OpenScreen(i);
+            else
+                Click(i, SDL_BUTTON_LEFT, "left click");
+            return;
+        }
+        ++tally_.controlsAimed;
+        const SoakControl& c = ChooseControl(controls);
+        journal_.Add(i, "aim at " + c.className + " " + std::to_string(c.id));
+        if (Is(c, "sledit") || Is(c, "edit") || Is(c, "ipedit")) {
+            WorkField(i, c);
+        } else if (Is(c, "combobox")) {
+            WorkCombo(i, c);
+        } else if (Is(c, "propsheet")) {
+            // The tabs: the sheet's pages are listed as controls of their own.
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a tab at",
+                    {targets_.Uniform(c.left + 1, c.right - 2),
+                     targets_.Uniform(c.top + 1, std::min(c.bottom - 2, c.top + 28))});
+        } else if ((Is(c, "ListView") || Is(c, "listbox")) && targets_.Uniform(0, 2) == 0) {
+            DoubleClickAt(i, Inside(c));
+        } else if (Is(c, "button") || Is(c, "static") || Is(c, "menubutton")) {
+            ClickAt(i, SDL_BUTTON_LEFT, "click on a button at", Centre(c));
+        } else {
+            ClickAt(i, SDL_BUTTON_LEFT, "click in a control at", Inside(c));
+        }
     }
 
     void Drag(uint64_t i) {
@@ -350,6 +492,22 @@ private:
         Key(SDL_SCANCODE_LSHIFT, false);
     }
 
+    // A shutdown or a reboot the input asked for leaves the recorder off:
+    // the live view disabled under no screen, nothing taking input. Seen
+    // three times in a row, the interface starts again as the recorder does
+    // when powered on; the rest of the run would otherwise go to a dead
+    // screen. True when it did.
+    bool PoweredOff(uint64_t i, bool nothingOnTop) {
+        offSeen_ = nothingOnTop ? offSeen_ + 1 : 0;
+        if (offSeen_ < 3) return false;
+        offSeen_ = 0;
+        journal_.Add(i, "nothing takes input (shut down): powered on again");
+        CloseAndWait();
+        if (!WaitUntilRunning(runs_.stopped.load())) return true;
+        ++tally_.powerOns;
+        return true;
+    }
+
     // A short pause after every event and a wait for quiet now and then, so
     // that the input queues (the host keeps the newest 64) take it all.
     void Pace(uint64_t i) {
@@ -379,15 +537,25 @@ private:
         }
     }
 
-    // After `stopped` runs have ended: the next run is up once its host
-    // window shows a frame drawn after that. False when no run will come.
+    // After `stopped` runs have ended: the next run is up once it has made
+    // its live view and its host window shows a frame drawn after that (the
+    // host window shows frames before the window system's start has read
+    // the language). False when no run will come.
     bool WaitUntilRunning(int stopped) {
         while (runs_.stopped.load() < stopped && !runs_.failed.load())
             std::this_thread::sleep_for(milliseconds(5));
-        const uint64_t frames = g_hostFramesShown.load();
-        while (!(HostWindowRunning() && g_hostFramesShown.load() > frames && runs_.stopped.load() == stopped)) {
+        uint64_t frames = g_hostFramesShown.load();
+        for (bool made = false; !(made && HostWindowRunning() && g_hostFramesShown.load() > frames &&
+                                  runs_.stopped.load() == stopped);) {
+            if (!made && SoakLiveViewMade()) {
+                made = true;
+                frames = g_hostFramesShown.load();
+            }
             if (runs_.failed.load()) return false;
-            if (runs_.stopped.load() != stopped) stopped = runs_.stopped.load();
+            if (runs_.stopped.load() != stopped) {
+                stopped = runs_.stopped.load();
+                made = false;
+            }
             std::this_thread::sleep_for(milliseconds(5));
         }
         stoppedSeen_ = stopped;
@@ -457,9 +625,11 @@ private:
     Targets targets_;
     KeyTables keys_;
     std::vector<int> languages_;
+    std::string password_;
     std::vector<size_t> tour_;  // the screens still to open, the next last
     Point pointer_ = {kWidth / 2, kHeight / 2};
     int stoppedSeen_ = 0;
+    int offSeen_ = 0;  // control lists in a row with nothing taking input
     std::set<uintptr_t> active_;
     SoakTally tally_;
 };

@@ -1,6 +1,7 @@
 // The soak's engine answers: the simulated engine has no disks, no record
-// files, no log and no event results, so the lists of the search, disk and
-// backup screens stayed empty and their rows' code unreached. Through the
+// files, no log, no event results and no record schedule, so the lists of
+// the search, disk and backup screens stayed empty and their rows' code
+// unreached. Through the
 // engine override seam the soak gives it a few of each, of every kind the
 // screens tell apart, and a USB stick mounted in a scratch folder.
 #include <unistd.h>
@@ -102,6 +103,56 @@ int GetSearchResult(int, int index, EventSearchResult* result) {
     return 0;
 }
 
+// Channel by channel another week: whole days, segments of every record
+// type, and channel 0 with nothing, so that the schedule page and its
+// editor draw segments and the copy has something to copy.
+int GetRecordSchedule(int channel, RecordSchedule* schedule) {
+    if (!schedule) return -1;
+    *schedule = RecordSchedule{};
+    if (channel % 4 == 0) return 0;
+    constexpr uint8_t kTypes[] = {RECORD_TYPE_ALARM, RECORD_TYPE_MOTION_OR_ALARM, RECORD_TYPE_MOTION_AND_ALARM,
+                                  RECORD_TYPE_MANUAL};
+    schedule->enabled = 1;
+    for (int day = 0; day < SCHEDULE_DAYS; ++day) {
+        const uint8_t type = kTypes[static_cast<size_t>(day + channel) % std::size(kTypes)];
+        if ((day + channel) % 3 == 0) {
+            schedule->allDay[day] = {1, type, 0};
+            continue;
+        }
+        for (int n = 0; n < 1 + (day + channel) % 4; ++n) {
+            const auto start = static_cast<uint8_t>(n * 6 + day % 3);
+            schedule->segments[day][n] = {{start, static_cast<uint8_t>(15 * (n % 4)),
+                                           static_cast<uint8_t>(start + 4), 30},
+                                          kTypes[static_cast<size_t>(n) % std::size(kTypes)], {}};
+        }
+    }
+    schedule->postRecord = static_cast<uint32_t>(channel % 3);
+    schedule->preRecord = static_cast<uint32_t>(channel % 2);
+    schedule->expiryDays = static_cast<uint32_t>(channel % 31);
+    return 0;
+}
+
+// The engine's own picture record, with motion detection, tamper detection
+// and privacy masks switched on for every other channel: their "set"
+// buttons, which start the area editors over the live view, are enabled
+// only while their switch is on.
+int (*g_enginePictureConfig)(int, PictureConfig*) = nullptr;
+
+int GetPictureConfig(int channel, PictureConfig* config) {
+    const int result = g_enginePictureConfig ? g_enginePictureConfig(channel, config) : 0;
+    if (!config || channel % 2 == 0) return result;
+    config->motionEnabled = 1;
+    config->motionSensitivity = static_cast<uint8_t>(channel % 6);
+    for (int row = channel % 4; row < MOTION_GRID_ROWS; row += 3) config->motionGrid[row][0] = 0x0F0F0u << (channel % 8);
+    config->tamperEnabled = 1;
+    config->tamperSensitivity = static_cast<uint16_t>(1 + channel % 3);
+    config->tamperArea = {32, 32, 200, 120};
+    config->masksEnabled = 1;
+    config->masks[0] = {40, 40, 120, 80};
+    config->masks[1] = {300, 200, 64, 64};
+    return result;
+}
+
 int BackupDeviceCount() { return 1; }
 
 int DeviceInfo(int device, BackupDeviceInfo* info) {
@@ -127,6 +178,11 @@ int CheckBackupDevice(int device) { return device == 1 ? 1 : 0; }
 
 }  // namespace
 
+std::string SoakKnownPassword() {
+    const EngineDefaultAccount account = GetEngineDefaultAccount();
+    return std::string(account.password, strnlen(account.password, sizeof account.password));
+}
+
 SoakEngine::SoakEngine() {
     char folder[] = "/tmp/svtsoak-usb-XXXXXX";
     if (mkdtemp(folder)) g_usbMount = folder;
@@ -139,6 +195,9 @@ SoakEngine::SoakEngine() {
     g_engineOps.SearchLog = SearchLog;
     g_engineOps.GetSearchResultCount = GetSearchResultCount;
     g_engineOps.GetSearchResult = GetSearchResult;
+    g_engineOps.GetRecordSchedule = GetRecordSchedule;
+    g_enginePictureConfig = g_engineOps.GetPictureConfig;
+    g_engineOps.GetPictureConfig = GetPictureConfig;
     if (g_usbMount.empty()) return;
     g_engineOps.GetBackupDeviceCount = BackupDeviceCount;
     g_engineOps.GetBackupDeviceInfo = DeviceInfo;

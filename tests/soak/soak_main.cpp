@@ -21,9 +21,25 @@
 #include "soak.h"
 #include "temp_dir.h"
 
+// The sanitizers' hook for the end of a run they stopped; absent (null)
+// where no sanitizer is linked.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// A sanitizer report ends the process: the last events go after it, as a
+// hang's do, so that the report says what the input was.
+const SoakJournal* g_journal = nullptr;
+
+void PrintLastEvents() {
+    if (!g_journal) return;
+    std::fprintf(stderr, "soak: stopped after event %llu. The last events:\n",
+                 static_cast<unsigned long long>(g_journal->Count()));
+    for (const std::string& line : g_journal->Last()) std::fprintf(stderr, "  %s\n", line.c_str());
+    std::fflush(stderr);
+}
 
 bool ParseNumber(const char* text, uint64_t* out) {
     if (!text || !*text) return false;
@@ -145,6 +161,8 @@ int main(int argc, char** argv) {
     SoakEngine engine;
 
     SoakJournal journal;
+    g_journal = &journal;
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(PrintLastEvents);
     SoakWatchdog watchdog(options, journal);
     SoakRuns runs;
     const auto start = std::chrono::steady_clock::now();
@@ -160,10 +178,12 @@ int main(int argc, char** argv) {
     if (options.inPlace && languageFound > 0 && SoakFileLanguage() != languageFound)
         SoakWriteLanguage(languageFound);
     std::printf("soak: %llu events in %.1f s (seed %llu): %d starts, %d language changes, "
-                "%d output switches, %d screens opened by the tour, %zu distinct active windows\n",
+                "%d output switches, %d screens opened by the tour, %d controls aimed at (%d lists "
+                "late), %d power-ons after a shutdown, %zu distinct active windows\n",
                 static_cast<unsigned long long>(tally.events), seconds,
                 static_cast<unsigned long long>(options.seed), runs.starts.load(),
-                tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.activeWindows);
+                tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.controlsAimed,
+                tally.controlListsMissed, tally.powerOns, tally.activeWindows);
     if (result != 0 || tally.events != options.events) {
         std::fprintf(stderr, "soak: FAILED (seed %llu)\n", static_cast<unsigned long long>(options.seed));
         return 1;

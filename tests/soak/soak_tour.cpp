@@ -9,9 +9,14 @@
 // The live view's window procedure is wrapped (once per start of the
 // interface) so that the opener runs on the GUI thread, inside the live
 // view's message loop, as the popup menu's "main menu" command runs there.
+// The same wrap lists, on the GUI thread, the controls of the window on top
+// for the driver (SoakListControls): the driver's thread reads no window.
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 
 #include "alarm_exception_dialog.h"
 #include "alarm_handle_sheet.h"
@@ -71,8 +76,10 @@
 
 namespace {
 
-// The soak's own message to the live view: wParam the tour's screen.
+// The soak's own messages to the live view: wParam the tour's screen; a
+// request for the list of the top window's controls.
 constexpr int MSG_SOAK_OPEN_SCREEN = MSG_USER + 0x3F0;
+constexpr int MSG_SOAK_LIST_CONTROLS = MSG_USER + 0x3F1;
 
 // The maintenance menu's "configuration" button.
 int OpenConfigurationFiles(HWND owner) {
@@ -99,6 +106,19 @@ int OpenFoundLogEntries(HWND owner) {
     LogSearchResult* result = GetLogSearchResult();
     EngineFindRecordFiles(0, 0, 0, INT32_MAX, result);
     return result->count > 0 ? OpenLogResultDialog(owner) : -1;
+}
+
+// The disk manager's "set" button with one disk checked: the settings of
+// a listed disk, each in turn (random clicks seldom check exactly one).
+int OpenDiskSettings(HWND owner) {
+    static int next = 0;
+    const int count = ReloadDiskTable();
+    if (count <= 0) return -1;
+    SetChosenDiskRow(next++ % count);
+    const int result = OpenHddSetDialog(owner);
+    // As the disk manager's close leaves it: no list, no row.
+    ResetDiskManagerState();
+    return result;
 }
 
 struct TourScreen {
@@ -132,7 +152,7 @@ constexpr TourScreen kScreens[] = {
     {"found log entries", OpenFoundLogEntries},
     {"alarm output", OpenAlarmOutputDialog},
     {"disk manager", OpenDiskManagerDialog},
-    {"disk settings", OpenHddSetDialog},
+    {"disk settings", OpenDiskSettings},
     {"backup name", OpenNameEntryDialog},
     {"network disks", OpenNetHddDialog},
     {"help", OpenHelpDialog},
@@ -172,13 +192,113 @@ constexpr TourScreen kScreens[] = {
 
 std::atomic<WNDPROC> g_liveViewProc{nullptr};
 
+// The last list of controls the GUI thread made, and for which request (a
+// late answer to an earlier one that timed out is not taken for the next).
+struct ControlList {
+    std::mutex lock;
+    std::condition_variable made;
+    WPARAM asked = 0, answered = 0;
+    std::vector<SoakControl> controls;
+    bool nothingOnTop = false;
+};
+ControlList g_controlList;
+
+// A control takes input when it and every window above it is enabled.
+bool TakesInput(HWND control) {
+    for (HWND w = control; w && w != HWND_INVALID; w = GetParent(w)) {
+        if (!IsWindowEnabled(w)) return false;
+        if (IsMainWindow(w)) return true;
+    }
+    return false;
+}
+
+// The visible controls of the window and of the controls in it, depth
+// first, with their rectangles on the screen cut to the main window's.
+void ListControls(HWND window, const Rect& within, std::vector<SoakControl>* out) {
+    for (HWND child = GetNextChild(window, nullptr); child && child != HWND_INVALID;
+         child = GetNextChild(window, child)) {
+        if (!IsWindowVisible(child)) continue;
+        Rect rc{};
+        GetWindowRect(child, &rc);
+        int x = 0, y = 0;
+        WindowToScreen(child, &x, &y);
+        SoakControl c{};
+        c.left = std::max(x, within.left);
+        c.top = std::max(y, within.top);
+        c.right = std::min(x + rc.right - rc.left, within.right);
+        c.bottom = std::min(y + rc.bottom - rc.top, within.bottom);
+        const char* name = GetClassName(child);
+        c.className = name ? name : "";
+        c.style = GetWindowStyle(child);
+        c.id = child->ID;
+        if (c.right - c.left >= 4 && c.bottom - c.top >= 4 && TakesInput(child)) out->push_back(c);
+        ListControls(child, within, out);
+    }
+}
+
+bool Usable(HWND w) { return w && w != HWND_INVALID && IsMainWindow(w); }
+
+// The active main window; when none is active (a click outside a screen
+// leaves none), the highest visible one that takes input.
+HWND WindowOnTop() {
+    const HWND active = GetActiveWindow();
+    if (Usable(active)) return active;
+    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w))
+        if (IsWindowVisible(w) && IsWindowEnabled(w)) return w;
+    return nullptr;
+}
+
+void MakeControlList(WPARAM request) {
+    std::vector<SoakControl> controls;
+    const HWND top = WindowOnTop();
+    Rect within{};
+    if (top && GetWindowRect(top, &within)) {
+        within.left = std::max(within.left, 0);
+        within.top = std::max(within.top, 0);
+        within.right = std::min(within.right, g_rcScr.right);
+        within.bottom = std::min(within.bottom, g_rcScr.bottom);
+        ListControls(top, within, &controls);
+    }
+    std::lock_guard hold(g_controlList.lock);
+    g_controlList.controls = std::move(controls);
+    g_controlList.nothingOnTop = top == nullptr;
+    g_controlList.answered = request;
+    g_controlList.made.notify_all();
+}
+
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_SOAK_OPEN_SCREEN) {
-        if (wParam < std::size(kScreens) && kScreens[wParam].open && RequireLogin(hwnd))
+        // Only with the live view itself on top and none of the tour's
+        // screens open, as from the live view's menus: after an output
+        // switch, a screen hosted by the other output's window leaves the
+        // live view enabled and active under it, and a screen opened there
+        // would run inside the other's loop with the other still taking input.
+        static int screensOpen = 0;
+        if (wParam < std::size(kScreens) && kScreens[wParam].open && screensOpen == 0 && WindowOnTop() == hwnd &&
+            RequireLogin(hwnd)) {
+            ++screensOpen;
             kScreens[wParam].open(hwnd);
+            --screensOpen;
+        }
+        return 0;
+    }
+    if (message == MSG_SOAK_LIST_CONTROLS) {
+        MakeControlList(wParam);
         return 0;
     }
     return g_liveViewProc.load()(hwnd, message, wParam, lParam);
+}
+
+// Posts one of the soak's messages to the live view, wrapping the live
+// view's procedure first (every start of the interface makes a new one).
+bool PostToLiveView(HWND live, int message, WPARAM wParam) {
+    const WNDPROC proc = GetWindowCallbackProc(live);
+    if (!proc) return false;
+    if (proc != TourLiveViewProc) {
+        g_liveViewProc.store(proc);
+        SetWindowCallbackProc(live, TourLiveViewProc);
+    }
+    return PostMessage(live, message, wParam, 0) == 0;
 }
 
 }  // namespace
@@ -196,12 +316,25 @@ bool SoakOpenTourScreen(size_t index) {
         return false;
     if (kScreens[index].command != 0)
         return PostMessage(live, MSG_COMMAND, static_cast<WPARAM>(kScreens[index].command), 0) == 0;
-    // Every start of the interface makes a new live-view window.
-    const WNDPROC proc = GetWindowCallbackProc(live);
-    if (!proc) return false;
-    if (proc != TourLiveViewProc) {
-        g_liveViewProc.store(proc);
-        SetWindowCallbackProc(live, TourLiveViewProc);
-    }
-    return PostMessage(live, MSG_SOAK_OPEN_SCREEN, static_cast<WPARAM>(index), 0) == 0;
+    return PostToLiveView(live, MSG_SOAK_OPEN_SCREEN, static_cast<WPARAM>(index));
+}
+
+bool SoakLiveViewMade() {
+    const HWND live = GetPreviewWindow();
+    return live && live != HWND_INVALID;
+}
+
+bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most) {
+    const HWND live = GetPreviewWindow();
+    if (!live || live == HWND_INVALID) return false;
+    std::unique_lock hold(g_controlList.lock);
+    const WPARAM request = ++g_controlList.asked;
+    hold.unlock();
+    if (!PostToLiveView(live, MSG_SOAK_LIST_CONTROLS, request)) return false;
+    hold.lock();
+    if (!g_controlList.made.wait_for(hold, most, [request] { return g_controlList.answered == request; }))
+        return false;
+    *controls = g_controlList.controls;
+    *nothingOnTop = g_controlList.nothingOnTop;
+    return true;
 }

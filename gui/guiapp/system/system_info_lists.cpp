@@ -381,10 +381,13 @@ constexpr ListPage kChannelPage{kSection, AddChannelColumns, FillChannels, "tip_
 constexpr ListPage kRecordPage{"diskmanager", AddRecordColumns, FillRecords, nullptr, nullptr};
 constexpr ListPage kAlarmPage{kSection, AddAlarmColumns, FillAlarms, "tip_info1_alarm", "tip_info2_alarm"};
 
+// The layout's picture, looked up at every use: its bits belong to the
+// layout, which a stop of the window system frees and the next start loads
+// again elsewhere.
 Bitmap g_hintPicture{};
 
 int PictureWidth() {
-    if (!g_hintPicture.bits && GetBmpInfo(kSection, "systeminfo_hintbmp", &g_hintPicture) != 1) g_hintPicture = Bitmap{};
+    if (GetBmpInfo(kSection, "systeminfo_hintbmp", &g_hintPicture) != 1) g_hintPicture = Bitmap{};
     return g_hintPicture.bits ? static_cast<int>(g_hintPicture.w) : 0;
 }
 

@@ -70,7 +70,7 @@ int DecimalValue(const char* text) {
 class LanguageChange {
 public:
     explicit LanguageChange(int code) : oldCode_(SystemInfo.language), newCode_(code) {}
-    ~LanguageChange() { DestroySysFontSet(oldFonts_); }
+    ~LanguageChange() { RetireSysFontSet(oldFonts_); }
     LanguageChange(const LanguageChange&) = delete;
     LanguageChange& operator=(const LanguageChange&) = delete;
 

@@ -617,7 +617,7 @@ namespace {
 // The range check runs before the paint opens: its modal box must not find
 // a pooled DC taken by this paint.
 void Paint(HWND hwnd, SleditData* d) {
-    if ((hwnd->Style & ES_NUMBER) && !HasSel(d)) CheckRange(hwnd, d);
+    if ((hwnd->Style & ES_NUMBER) && !HasSel(d) && !CheckRange(hwnd, d)) return;
     HDC hdc = BeginPaint(hwnd);
     DrawField(hwnd, d, hdc);
     EndPaint(hwnd, hdc);

@@ -570,15 +570,15 @@ void HideHelpersForBox() {
 
 }  // namespace
 
-void CheckRange(HWND hwnd, SleditData* d) {
-    if (d->rangeMin < 0 || d->rangeMax < 0) return;
+bool CheckRange(HWND hwnd, SleditData* d) {
+    if (d->rangeMin < 0 || d->rangeMax < 0) return true;
     char number[64];
     CopyCut(hwnd, number, sizeof number, d->buf.text, d->buf.length);
     const int typed = ReadNumber(number);
     int bound;
     if (d->buf.length > 0 && typed < d->rangeMin) bound = d->rangeMin;
     else if (typed > d->rangeMax) bound = d->rangeMax;
-    else return;
+    else return true;
     char replacement[16];
     std::snprintf(replacement, sizeof replacement, "%d", bound);
     if (SetContent(hwnd, d, replacement) == 0) {
@@ -587,14 +587,20 @@ void CheckRange(HWND hwnd, SleditData* d) {
         Measure(hwnd, d);
     }
     char caption[16], text[256];
-    if (!BoxTexts(hwnd, typed, d->rangeMin, d->rangeMax, caption, text)) return;
+    if (!BoxTexts(hwnd, typed, d->rangeMin, d->rangeMax, caption, text)) return true;
     HideHelpersForBox();
     if (GetEditParentKind(hwnd) == 2) SetIpeditMsgBoxFlag(1);
     HWND parent = hwnd->Parent;
     HWND owner = IsMainWindow(parent) ? parent : parent->Parent;
+    // The box's loop runs the other windows' input too: the field's dialog
+    // may close under it (after an output switch, a box is hosted by the
+    // other output's window and leaves the dialog taking keys).
+    const uint32_t generation = GetWindowGeneration(hwnd);
     if (g_boxHook) g_boxHook(owner, text, caption, 0);
     else MessageBox(owner, text, caption, 0);
+    if (GetWindowGeneration(hwnd) != generation) return false;
     SetFocusChild(hwnd);
+    return true;
 }
 
 }  // namespace sledit

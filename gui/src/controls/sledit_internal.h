@@ -117,8 +117,9 @@ LRESULT GetInputModeMessage(const SleditData* d);
 void ClickIcon(HWND hwnd, SleditData* d, int x, int y);
 bool OnSwitchIcon(HWND hwnd, const SleditData* d, int x, int y);
 // Before a paint: an out-of-range number is replaced by the bound it
-// passed and reported in a message box.
-void CheckRange(HWND hwnd, SleditData* d);
+// passed and reported in a message box. False when the field did not
+// outlive the box (its dialog closed meanwhile): it and d are gone.
+bool CheckRange(HWND hwnd, SleditData* d);
 
 }  // namespace sledit
 

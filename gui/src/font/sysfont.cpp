@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "config.h"
 #include "output_state.h"
@@ -42,6 +43,12 @@ constexpr int kExtraSlot = 7;
 constexpr int kCvbsSlot = 6;
 
 SysFontSet* g_sysFontTable = nullptr;  // the set in the slots
+
+// The sets language changes took out of the slots. A window made before a
+// change that the change did not close (a message box over another
+// output's screen, say) keeps the font it was given and draws with it at its
+// next paint: the fonts stay until the stop, one set per change.
+std::vector<std::unique_ptr<SysFontSet>> g_retiredSets;
 
 struct FontName {
     char text[kFontNameLen] = "";
@@ -250,6 +257,10 @@ SysFontSet* SwapSysFontSet(SysFontSet* set) {
 
 void DestroySysFontSet(SysFontSet* set) { std::unique_ptr<SysFontSet> owned(set); }
 
+void RetireSysFontSet(SysFontSet* set) {
+    if (set) g_retiredSets.emplace_back(set);
+}
+
 int CreateSysLogFonts() {
     SysFontSet* set = BuildSysFontSet(ConfiguredLanguage());
     if (!set) return 0;
@@ -277,6 +288,7 @@ void DestroySysLogFonts() {
     // Every font of the table is destroyed once, also those that no slot
     // holds (configured fonts other than font0 and the language font).
     DestroySysFontTable();
+    g_retiredSets.clear();
     DestroyLangBoxFonts();
 }
 

@@ -17,6 +17,7 @@
 #include "gdi.h"
 #include "gui_state.h"
 #include "output_state.h"
+#include "screen_dialog.h"
 #include "screen_harness.h"
 #include "alarm_exception_dialog.h"
 #include "system_info_dialog.h"
@@ -613,3 +614,33 @@ TEST_F(SystemInfoTest, LayoutLookups) {
 }
 
 }  // namespace
+
+// The window system stopped and started again in the same process (as the
+// soak restarts the program for every language) frees and loads the
+// layout's pictures again: the information sheet shows the new start's
+// hint picture beside its tips, not the first start's freed one.
+TEST_F(SystemInfoTest, TheHintPictureIsTheRunningStartsOne) {
+    const auto shown = [&] {
+        Bitmap picture{};
+        EXPECT_EQ(GetBmpInfo("systeminform", "systeminfo_hintbmp", &picture), 1);
+        uint32_t ink = 0;
+        WithSheet([&](HWND dialog) {
+            // The channels page, as the recorder's Next key turns to it.
+            constexpr int kNextPageKey = 156;
+            PressKey(kNextPageKey);
+            EXPECT_EQ(SendMessage(Sheet(dialog), PSM_GETACTIVEINDEX, 0, 0), SYSINFO_PAGE_CHANNELS);
+            const HWND page = Page(dialog, SYSINFO_PAGE_CHANNELS);
+            Rect client{};
+            GetClientRect(page, &client);
+            int x = GetCurCharSize(), y = client.bottom - OutputRecordHeight("systeminform", "hint");
+            ClientToScreen(page, &x, &y);
+            ink = Pixel(x + static_cast<int>(picture.w) / 2, y + static_cast<int>(picture.h) / 2);
+        });
+        return ink;
+    };
+    const uint32_t first = shown();
+    TearDown();
+    StopScreenHarness();
+    SetUp();
+    EXPECT_EQ(shown(), first);
+}

@@ -364,3 +364,41 @@ TEST(LangSelectLayout, EveryLookedUpRecordExists) {
 }
 
 }  // namespace
+
+// A window the language change does not close (a message box over the
+// other output's screen, say) keeps the system font it was made with: its
+// button, pressed after two changes, draws its caption with that font as
+// before them, not from the freed fonts of the old language.
+TEST_F(LangSelectTest, AWindowOpenThroughTheChangeDrawsWithItsOwnFontAfterIt) {
+    const HWND window = OpenWindow({100, 100, 500, 300});
+    const HWND button = CreateWindowEx("button", "Press", STYLE_CHILD | STYLE_VISIBLE | BS_PUSHBUTTON, 0,
+                                       500, 40, 40, 160, 40, window, 0);
+    ASSERT_NE(button, HWND_INVALID);
+    Pump();
+    const Point centre = CentreOf(button);
+    // The caption's ink: the pixels around the centre that differ from the
+    // face colour (the commonest one), which the pressed look may change.
+    const auto ink = [&] {
+        std::map<uint32_t, int> colours;
+        std::vector<uint32_t> pixels;
+        for (int y = centre.y - 10; y <= centre.y + 10; ++y)
+            for (int x = centre.x - 50; x <= centre.x + 50; ++x) {
+                pixels.push_back(Pixel(x, y));
+                ++colours[pixels.back()];
+            }
+        const uint32_t face =
+            std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        return std::count_if(pixels.begin(), pixels.end(), [face](uint32_t p) { return p != face; });
+    };
+    const auto before = ink();
+    ASSERT_GT(before, 20) << "the caption is drawn";
+    const LogFont* font = GetWindowFont(button);
+    Choose(2);
+    Choose(1);
+    ASSERT_TRUE(IsWindow(button)) << "the change closes the application's screens only";
+    EXPECT_EQ(GetWindowFont(button), font);
+    Click(centre.x, centre.y);
+    MoveMouse(1016, 760);
+    Pump();
+    EXPECT_EQ(ink(), before) << "the caption drawn again with the same font";
+}
