@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "graphics/gal_memory.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -26,8 +28,13 @@ namespace {
 
 void ExitOnClose() { std::exit(0); }
 
+struct FreePixels {
+    void operator()(uint8_t* pixels) const { std::free(pixels); }
+};
+using FramePixels = std::unique_ptr<uint8_t, FreePixels>;
+
 struct FrameBuffer {
-    std::unique_ptr<uint8_t[]> pixels;
+    FramePixels pixels;
     int width = 0;
     int height = 0;
     int pitch = 0;
@@ -425,22 +432,21 @@ void ReplaceFrame(FrameBuffer& frame, FrameBuffer next) {
 }
 
 // Zeroed pixels for rows of rowBytes; null for a size the frame cannot have.
-std::unique_ptr<uint8_t[]> NewFramePixels(int width, int height, long long rowBytes,
-                                          const HostFrameFormat& format) {
+FramePixels NewFramePixels(int width, int height, long long rowBytes, const HostFrameFormat& format) {
     if (width <= 0 || height <= 0 || (format.bitsPerPixel != 32 && format.bitsPerPixel != 16))
         return nullptr;
     const long long bytes = rowBytes * height;
     if (rowBytes < static_cast<long long>(width) * (format.bitsPerPixel / 8) || rowBytes > INT32_MAX ||
         bytes > INT32_MAX)
         return nullptr;
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]());
+    return FramePixels(static_cast<uint8_t*>(PixelCalloc(static_cast<size_t>(bytes))));
 }
 
 }  // namespace
 
 uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch) {
     const long long rowBytes = static_cast<long long>(width) * (format.bitsPerPixel / 8);
-    std::unique_ptr<uint8_t[]> pixels = NewFramePixels(width, height, rowBytes, format);
+    FramePixels pixels = NewFramePixels(width, height, rowBytes, format);
     if (!pixels) return nullptr;
     std::lock_guard frameLock(g_host.frameLock);
     ReplaceFrame(g_host.frame, FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes), format, nullptr});
@@ -449,7 +455,7 @@ uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format
 }
 
 uint8_t* HostSetSecondFrame(int width, int height, int pitch, const HostFrameFormat& format) {
-    std::unique_ptr<uint8_t[]> pixels = NewFramePixels(width, height, pitch, format);
+    FramePixels pixels = NewFramePixels(width, height, pitch, format);
     if (!pixels) return nullptr;
     std::lock_guard frameLock(g_host.frameLock);
     ReplaceFrame(g_host.second, FrameBuffer{std::move(pixels), width, height, pitch, format, nullptr});
