@@ -290,8 +290,6 @@ void HostWindowThread(std::string title, int width, int height) {
     // GL driver loaded into the process) is needed for that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::printf("Couldn't create window");
-        std::fflush(stdout);
         SDL_Quit();
         AnswerStart(-1);
         return;
@@ -300,8 +298,6 @@ void HostWindowThread(std::string title, int width, int height) {
     g_host.closeTold = false;
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
     if (!g_host.window || g_host.wakeEvent == static_cast<uint32_t>(-1)) {
-        std::printf("Couldn't create window");
-        std::fflush(stdout);
         if (g_host.window) SDL_DestroyWindow(g_host.window);
         g_host.window = nullptr;
         SDL_Quit();
@@ -309,7 +305,12 @@ void HostWindowThread(std::string title, int width, int height) {
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
-    g_host.running.store(true);
+    {
+        // A stop that came while the window was being made (a launched
+        // window nobody took) leaves it stopped: the loop below ends at once.
+        std::lock_guard lock(g_host.lock);
+        if (!g_host.quit.load()) g_host.running.store(true);
+    }
     AnswerStart(0);
 
     SDL_Event event;
@@ -381,8 +382,8 @@ int HostProbeDepth() {
     }
 }
 
-int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
-    if (g_host.thread.joinable()) return g_host.running.load() ? 0 : -1;
+void HostWindowLaunch(const char* title, int clientWidth, int clientHeight) {
+    if (g_host.thread.joinable()) return;
     {
         std::lock_guard lock(g_host.lock);
         g_host.startAnswered = false;
@@ -390,11 +391,22 @@ int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
     }
     g_host.thread = std::thread(HostWindowThread, std::string(title ? title : ""), clientWidth,
                                 clientHeight);
+}
+
+int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
+    HostWindowLaunch(title, clientWidth, clientHeight);
     std::unique_lock lock(g_host.lock);
     g_host.answered.wait(lock, [] { return g_host.startAnswered; });
-    int result = g_host.startResult;
+    const bool failed = g_host.startResult != 0;
+    const int result = !failed && g_host.running.load() ? 0 : -1;
     lock.unlock();
-    if (result != 0) g_host.thread.join();
+    if (failed) {
+        // Said here, not on the host thread: the line comes when the start
+        // that needs the window learns of it, as the start's other lines do.
+        std::printf("Couldn't create window");
+        std::fflush(stdout);
+        g_host.thread.join();
+    }
     return result;
 }
 
