@@ -64,6 +64,10 @@ struct HostState {
 
     std::mutex frameLock;  // the frame buffers' replacement
     FrameBuffer frame;
+    // The frame buffer's width (low 32 bits) and height, for the drawing
+    // threads' clipping: read without frameLock, which a copy to the window
+    // holds.
+    std::atomic<uint64_t> frameSize{0};
     FrameBuffer second;       // the second output's frame, when one is made
     bool showSecond = false;  // the window shows the second frame (under lock)
     std::vector<SDL_Surface*> retiredSurfaces;  // wrappers the host thread must free
@@ -132,14 +136,14 @@ FrameBuffer& ShownFrame(bool showSecond) {
     return showSecond && g_host.second.pixels ? g_host.second : g_host.frame;
 }
 
-void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
-    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
-    if (!target) return;
+// Copies the rectangles of the shown frame to the window's surface; false
+// when there is no frame to copy from.
+bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_Surface* target) {
     std::lock_guard frameLock(g_host.frameLock);
     FreeRetiredSurfaces();
     FrameBuffer& shown = ShownFrame(showSecond);
     SDL_Surface* source = FrameSurface(shown);
-    if (!source) return;
+    if (!source) return false;
     if (all) {
         // A frame smaller than the window sits at its top left, on black.
         if (shown.width < target->w || shown.height < target->h) SDL_FillRect(target, nullptr, 0);
@@ -152,6 +156,14 @@ void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
         SDL_Rect dst = src;
         SDL_BlitSurface(source, &src, target, &dst);
     }
+    return true;
+}
+
+void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
+    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
+    if (!target || !CopyFromFrame(rects, all, showSecond, target)) return;
+    // The window's surface is this thread's own: it goes to the display
+    // (a round trip to the display server) with no lock held.
     if (!rects.empty()) {
         SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
         g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
@@ -441,6 +453,8 @@ void ReplaceFrame(FrameBuffer& frame, FrameBuffer next) {
         g_host.retiredSurfaces.push_back(frame.surface);
     }
     frame = std::move(next);
+    g_host.frameSize.store(static_cast<uint32_t>(g_host.frame.width) |
+                           uint64_t{static_cast<uint32_t>(g_host.frame.height)} << 32);
 }
 
 // Zeroed pixels for rows of rowBytes; null for a size the frame cannot have.
@@ -499,12 +513,9 @@ bool HostShowsSecondFrame() {
 }
 
 void HostUpdateRects(const int (*rects)[4], int count) {
-    int width, height;
-    {
-        std::lock_guard frameLock(g_host.frameLock);
-        width = g_host.frame.width;
-        height = g_host.frame.height;
-    }
+    const uint64_t size = g_host.frameSize.load();
+    const auto width = static_cast<int>(static_cast<uint32_t>(size));
+    const auto height = static_cast<int>(static_cast<uint32_t>(size >> 32));
     std::lock_guard lock(g_host.lock);
     for (int i = 0; i < count; ++i) {
         SDL_Rect r = ClipToFrame(rects[i][0], rects[i][1], rects[i][2], rects[i][3], width, height);
