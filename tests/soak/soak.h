@@ -40,6 +40,9 @@ struct SoakRuns {
     int pendingLanguage = 0;       // written into the main file before the next start
     bool finished = false;         // the driver is done: no start after this close
     std::atomic<int> starts{0};    // AppMain calls so far
+    // The live view's paints when the last run began (written before starts
+    // counts it): the run is up once there are more.
+    std::atomic<int> paintsAtStart{0};
     std::atomic<int> stopped{0};   // AppMain returns so far
     std::atomic<bool> failed{false};  // a run failed: there is no next one
 };

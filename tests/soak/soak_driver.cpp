@@ -21,6 +21,7 @@
 
 #include "config.h"
 #include "graphics/host_window.h"
+#include "preview_window.h"
 #include "soak.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -379,13 +380,22 @@ private:
         }
     }
 
-    // After `stopped` runs have ended: the next run is up once its host
-    // window shows a frame drawn after that. False when no run will come.
+    // The run after `stopped` ended ones has begun and its live view painted.
+    bool RunPainted(int stopped) const {
+        return runs_.starts.load() > stopped && GetLiveViewPaintCount() > runs_.paintsAtStart.load();
+    }
+
+    // After `stopped` runs have ended: the next run is up once its live view
+    // has painted (its start is over then, the language read) and its host
+    // window shows a frame drawn after that. A frame alone can come early in
+    // the start, with a pause longer than the quiet wait after it. False
+    // when no run will come.
     bool WaitUntilRunning(int stopped) {
         while (runs_.stopped.load() < stopped && !runs_.failed.load())
             std::this_thread::sleep_for(milliseconds(5));
         const uint64_t frames = g_hostFramesShown.load();
-        while (!(HostWindowRunning() && g_hostFramesShown.load() > frames && runs_.stopped.load() == stopped)) {
+        while (!(HostWindowRunning() && g_hostFramesShown.load() > frames && RunPainted(stopped) &&
+                 runs_.stopped.load() == stopped)) {
             if (runs_.failed.load()) return false;
             if (runs_.stopped.load() != stopped) stopped = runs_.stopped.load();
             std::this_thread::sleep_for(milliseconds(5));

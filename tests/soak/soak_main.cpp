@@ -18,6 +18,7 @@
 
 #include "config.h"
 #include "gui_app.h"
+#include "preview_window.h"
 #include "soak.h"
 #include "temp_dir.h"
 
@@ -73,6 +74,7 @@ private:
 int RunInterface(SoakRuns& runs, SoakWatchdog& watchdog) {
     for (;;) {
         watchdog.SetChanging(true);
+        runs.paintsAtStart.store(GetLiveViewPaintCount());
         runs.starts.fetch_add(1);
         const int result = AppMain();
         runs.stopped.fetch_add(1);
