@@ -413,6 +413,12 @@ extern Pixel SysPixelIndex[17];
 // Starts the graphics layer on the host-window driver at 1024 x 768 x 32:
 // 0, or one of the GAL_ERR_ codes.
 int InitGAL();
+// The host window's start ahead of InitGAL: made on its own thread while the
+// start reads its configuration, and taken over by InitGAL (which then only
+// waits for it). A start that fails before InitGAL takes it ends it with
+// CancelVideoPrestart; both do nothing once InitGAL has a window.
+void PrestartVideo();
+void CancelVideoPrestart();
 // Shuts the current device down and frees it with its screen; nothing
 // without a device.
 void QuitVideo();

@@ -365,6 +365,23 @@ TEST_F(HostWindow, TheCloseOfTheWindowIsToldOnceThoughAQuitFollowsIt) {
     ClearHostInputQueues();
 }
 
+// The start launches the window ahead of the graphics layer: a start that
+// fails first stops it, even while SDL is still making it, and one that goes
+// on takes it with HostWindowStart.
+TEST(HostWindowLaunch, ALaunchedWindowIsTakenByTheStartOrEndedByAStop) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    HostWindowLaunch("SvtGUI", 1024, 768);
+    HostWindowStop();
+    EXPECT_FALSE(HostWindowRunning()) << "stopped before anyone took it";
+    HostWindowLaunch("SvtGUI", 1024, 768);
+    HostWindowLaunch("SvtGUI", 1024, 768);  // one thread: the second does nothing
+    EXPECT_EQ(HostWindowStart("SvtGUI", 1024, 768), 0);
+    EXPECT_TRUE(HostWindowRunning());
+    EXPECT_EQ(HostWindowStart("SvtGUI", 1024, 768), 0) << "a running window answers at once";
+    HostWindowStop();
+    EXPECT_FALSE(HostWindowRunning());
+}
+
 TEST(HostWindowExit, ClosingTheWindowEndsTheProcessWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -290,7 +290,9 @@ TEST_F(GuiStart, FailingStepsGiveTheirLinesAndResultsAndLeaveNothingRunning) {
         capture.Take();
         EXPECT_EQ(result, c.result);
         EXPECT_FALSE(desktopLeft);
-        if (c.cleanupB) EXPECT_FALSE(windowLeft);
+        // The window started ahead of the graphics layer goes with a start
+        // that fails before the layer took it.
+        if (c.cleanupB || c.step <= 3) EXPECT_FALSE(windowLeft);
         EXPECT_NE(capture.Err().find(c.line), std::string::npos) << capture.Err();
         EXPECT_EQ(capture.Out().find("End of InitGUI!!"), std::string::npos);
         EXPECT_EQ(capture.Out().find("failure\n") != std::string::npos, c.cleanupA);

@@ -1,4 +1,8 @@
 // The program's entry.
 #include "gui_app.h"
+#include "start_heap.h"
 
-int main() { return AppMain(); }
+int main() {
+    PrepareStartHeap();
+    return AppMain();
+}

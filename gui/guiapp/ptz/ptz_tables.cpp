@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "gui_engine.h"
 #include "shared_screen_state.h"
@@ -17,6 +18,9 @@ uint8_t g_ptzTrackRecordedBits[PTZ_TABLE_CHANNELS][PTZ_TRACK_BIT_BYTES] = {};
 uint8_t g_ptzTrackRunBits[PTZ_TABLE_CHANNELS][PTZ_TRACK_BIT_BYTES] = {};
 
 namespace {
+
+// Channels whose routes FindCruiseRoute handed out since their last clear.
+bool g_cruiseRoutesHandedOut[PTZ_TABLE_CHANNELS] = {};
 
 // Bit `index` (from 0) of a channel's bit row of `bytes` bytes; NULL when
 // the channel or the index lies outside.
@@ -76,7 +80,11 @@ int ShownValue(int ch, int preset, int route, bool fixed, int which) {
 void ClearChannel(int slot) {
     std::memset(g_ptzPresetSetBits[slot], 0, sizeof g_ptzPresetSetBits[slot]);
     std::memset(g_ptzPresetPointValues[slot], 0, sizeof g_ptzPresetPointValues[slot]);
-    std::memset(g_ptzCruiseRoutes[slot], 0, sizeof g_ptzCruiseRoutes[slot]);
+    // The rest holds nothing yet: writing zeros over it would only make the
+    // kernel give the process those pages (a clear of every channel ends
+    // each run).
+    if (std::exchange(g_cruiseRoutesHandedOut[slot], false))
+        std::memset(g_ptzCruiseRoutes[slot], 0, sizeof g_ptzCruiseRoutes[slot]);
     std::memset(g_ptzRouteSetBits[slot], 0, sizeof g_ptzRouteSetBits[slot]);
     std::memset(g_ptzRouteRunBits[slot], 0, sizeof g_ptzRouteRunBits[slot]);
     std::memset(g_ptzTrackRecordedBits[slot], 0, sizeof g_ptzTrackRecordedBits[slot]);
@@ -110,6 +118,7 @@ void ClearPtzTrackRunning(int ch) {
 
 CruiseRoute* FindCruiseRoute(int ch, int route) {
     if (!IsPtzTableChannel(ch) || !IsRoute(route)) return nullptr;
+    g_cruiseRoutesHandedOut[ch - 1] = true;
     return &g_ptzCruiseRoutes[ch - 1][route];
 }
 

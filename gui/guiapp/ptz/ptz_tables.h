@@ -72,7 +72,9 @@ int IsPtzTrackRunning(int ch, int track);
 void SetPtzTrackRunning(int ch, int track, int on);
 void ClearPtzTrackRunning(int ch);
 
-// A route of the tables; NULL outside them.
+// A route of the tables; NULL outside them. The routes (1.5 MB, most of it
+// never touched in a run) are reached through these two only: a clear
+// writes only the channels they have handed out since the last one.
 CruiseRoute* FindCruiseRoute(int ch, int route);
 // Point p of a route; NULL outside the tables.
 CruisePoint* FindCruisePoint(int ch, int route, int preset);

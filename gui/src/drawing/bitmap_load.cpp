@@ -15,6 +15,7 @@
 #include <random>
 
 #include "bitmap_expand.h"
+#include "graphics/gal_memory.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ int InitBitmapFromMyBitmap(DeviceContext* dc, Bitmap* bitmap, const MyBitmap* pi
             ? GetSurfaceBoxSize(dc->surface, static_cast<int>(picture->w), rows, &pitch)
             : 0;
     if (size == 0) return ERR_BMP_MEM;
-    bitmap->bits = static_cast<uint8_t*>(std::calloc(size, 1));
+    bitmap->bits = static_cast<uint8_t*>(PixelCalloc(size));
     if (!bitmap->bits) return ERR_BMP_MEM;
     bitmap->w = picture->w;
     bitmap->h = picture->h;
@@ -176,7 +177,7 @@ BOOL InitBitmap(HDC hdc, uint32_t w, uint32_t h, uint32_t pitch, uint8_t* bits, 
         uint32_t rowBytes = 0;
         const uint32_t size =
             GetSurfaceBoxSize(dc->surface, static_cast<int>(w), static_cast<int>(h), &rowBytes);
-        auto* fresh = size ? static_cast<uint8_t*>(std::calloc(size, 1)) : nullptr;
+        auto* fresh = size ? static_cast<uint8_t*>(PixelCalloc(size)) : nullptr;
         if (!fresh) return FALSE;
         bitmap->bits = fresh;
         bitmap->pitch = rowBytes;

@@ -2,13 +2,20 @@
 // hook's counter is atomic; nothing else here has state.
 #include "graphics/gal_memory.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 std::atomic<int> g_allocFailCountdown{-1};
+
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+constexpr size_t kHugePagesFrom = size_t{1} << 20;
 
 bool ShouldFail() {
     int left = g_allocFailCountdown.load(std::memory_order_relaxed);
@@ -40,6 +47,19 @@ void* GalRealloc(void* block, size_t size) {
 
 void GalFree(void* block) {
     std::free(block);
+}
+
+void* PixelCalloc(size_t size) {
+    if (size < kHugePagesFrom) return std::calloc(size == 0 ? 1 : size, 1);
+    if (size > SIZE_MAX - kHugePageBytes) return nullptr;
+    const size_t whole = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    void* block = std::aligned_alloc(kHugePageBytes, whole);
+    if (!block) return nullptr;
+    // Only advice: where the kernel has no huge page to give, the block is
+    // made of small ones as any other.
+    madvise(block, whole, MADV_HUGEPAGE);
+    std::memset(block, 0, size);
+    return block;
 }
 
 void GalReportOutOfMemory() {

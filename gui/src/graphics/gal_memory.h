@@ -14,6 +14,14 @@ void* GalCalloc(size_t count, size_t size);
 void* GalRealloc(void* block, size_t size);
 void GalFree(void* block);
 
+// Zeroed memory for size bytes of pixels, released with free() as any
+// block here (null when it cannot be had; no test hook). A buffer of a
+// megabyte and more is aligned to the kernel's huge pages and asks for them:
+// there its first write costs one page fault where 4 KB pages cost 512, and
+// a start that fills frames and full-screen pictures spends much of its time
+// in those faults.
+void* PixelCalloc(size_t size);
+
 // The graphics layer's line for a failed allocation.
 void GalReportOutOfMemory();
 

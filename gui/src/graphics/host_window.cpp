@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "graphics/gal_memory.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -26,8 +28,13 @@ namespace {
 
 void ExitOnClose() { std::exit(0); }
 
+struct FreePixels {
+    void operator()(uint8_t* pixels) const { std::free(pixels); }
+};
+using FramePixels = std::unique_ptr<uint8_t, FreePixels>;
+
 struct FrameBuffer {
-    std::unique_ptr<uint8_t[]> pixels;
+    FramePixels pixels;
     int width = 0;
     int height = 0;
     int pitch = 0;
@@ -57,6 +64,10 @@ struct HostState {
 
     std::mutex frameLock;  // the frame buffers' replacement
     FrameBuffer frame;
+    // The frame buffer's width (low 32 bits) and height, for the drawing
+    // threads' clipping: read without frameLock, which a copy to the window
+    // holds.
+    std::atomic<uint64_t> frameSize{0};
     FrameBuffer second;       // the second output's frame, when one is made
     bool showSecond = false;  // the window shows the second frame (under lock)
     std::vector<SDL_Surface*> retiredSurfaces;  // wrappers the host thread must free
@@ -125,14 +136,14 @@ FrameBuffer& ShownFrame(bool showSecond) {
     return showSecond && g_host.second.pixels ? g_host.second : g_host.frame;
 }
 
-void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
-    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
-    if (!target) return;
+// Copies the rectangles of the shown frame to the window's surface; false
+// when there is no frame to copy from.
+bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_Surface* target) {
     std::lock_guard frameLock(g_host.frameLock);
     FreeRetiredSurfaces();
     FrameBuffer& shown = ShownFrame(showSecond);
     SDL_Surface* source = FrameSurface(shown);
-    if (!source) return;
+    if (!source) return false;
     if (all) {
         // A frame smaller than the window sits at its top left, on black.
         if (shown.width < target->w || shown.height < target->h) SDL_FillRect(target, nullptr, 0);
@@ -145,6 +156,14 @@ void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
         SDL_Rect dst = src;
         SDL_BlitSurface(source, &src, target, &dst);
     }
+    return true;
+}
+
+void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
+    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
+    if (!target || !CopyFromFrame(rects, all, showSecond, target)) return;
+    // The window's surface is this thread's own: it goes to the display
+    // (a round trip to the display server) with no lock held.
     if (!rects.empty()) {
         SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
         g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
@@ -283,8 +302,6 @@ void HostWindowThread(std::string title, int width, int height) {
     // GL driver loaded into the process) is needed for that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::printf("Couldn't create window");
-        std::fflush(stdout);
         SDL_Quit();
         AnswerStart(-1);
         return;
@@ -293,8 +310,6 @@ void HostWindowThread(std::string title, int width, int height) {
     g_host.closeTold = false;
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
     if (!g_host.window || g_host.wakeEvent == static_cast<uint32_t>(-1)) {
-        std::printf("Couldn't create window");
-        std::fflush(stdout);
         if (g_host.window) SDL_DestroyWindow(g_host.window);
         g_host.window = nullptr;
         SDL_Quit();
@@ -302,7 +317,12 @@ void HostWindowThread(std::string title, int width, int height) {
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
-    g_host.running.store(true);
+    {
+        // A stop that came while the window was being made (a launched
+        // window nobody took) leaves it stopped: the loop below ends at once.
+        std::lock_guard lock(g_host.lock);
+        if (!g_host.quit.load()) g_host.running.store(true);
+    }
     AnswerStart(0);
 
     SDL_Event event;
@@ -374,8 +394,8 @@ int HostProbeDepth() {
     }
 }
 
-int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
-    if (g_host.thread.joinable()) return g_host.running.load() ? 0 : -1;
+void HostWindowLaunch(const char* title, int clientWidth, int clientHeight) {
+    if (g_host.thread.joinable()) return;
     {
         std::lock_guard lock(g_host.lock);
         g_host.startAnswered = false;
@@ -383,11 +403,22 @@ int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
     }
     g_host.thread = std::thread(HostWindowThread, std::string(title ? title : ""), clientWidth,
                                 clientHeight);
+}
+
+int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
+    HostWindowLaunch(title, clientWidth, clientHeight);
     std::unique_lock lock(g_host.lock);
     g_host.answered.wait(lock, [] { return g_host.startAnswered; });
-    int result = g_host.startResult;
+    const bool failed = g_host.startResult != 0;
+    const int result = !failed && g_host.running.load() ? 0 : -1;
     lock.unlock();
-    if (result != 0) g_host.thread.join();
+    if (failed) {
+        // Said here, not on the host thread: the line comes when the start
+        // that needs the window learns of it, as the start's other lines do.
+        std::printf("Couldn't create window");
+        std::fflush(stdout);
+        g_host.thread.join();
+    }
     return result;
 }
 
@@ -422,25 +453,26 @@ void ReplaceFrame(FrameBuffer& frame, FrameBuffer next) {
         g_host.retiredSurfaces.push_back(frame.surface);
     }
     frame = std::move(next);
+    g_host.frameSize.store(static_cast<uint32_t>(g_host.frame.width) |
+                           uint64_t{static_cast<uint32_t>(g_host.frame.height)} << 32);
 }
 
 // Zeroed pixels for rows of rowBytes; null for a size the frame cannot have.
-std::unique_ptr<uint8_t[]> NewFramePixels(int width, int height, long long rowBytes,
-                                          const HostFrameFormat& format) {
+FramePixels NewFramePixels(int width, int height, long long rowBytes, const HostFrameFormat& format) {
     if (width <= 0 || height <= 0 || (format.bitsPerPixel != 32 && format.bitsPerPixel != 16))
         return nullptr;
     const long long bytes = rowBytes * height;
     if (rowBytes < static_cast<long long>(width) * (format.bitsPerPixel / 8) || rowBytes > INT32_MAX ||
         bytes > INT32_MAX)
         return nullptr;
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]());
+    return FramePixels(static_cast<uint8_t*>(PixelCalloc(static_cast<size_t>(bytes))));
 }
 
 }  // namespace
 
 uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format, int* pitch) {
     const long long rowBytes = static_cast<long long>(width) * (format.bitsPerPixel / 8);
-    std::unique_ptr<uint8_t[]> pixels = NewFramePixels(width, height, rowBytes, format);
+    FramePixels pixels = NewFramePixels(width, height, rowBytes, format);
     if (!pixels) return nullptr;
     std::lock_guard frameLock(g_host.frameLock);
     ReplaceFrame(g_host.frame, FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes), format, nullptr});
@@ -449,7 +481,7 @@ uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format
 }
 
 uint8_t* HostSetSecondFrame(int width, int height, int pitch, const HostFrameFormat& format) {
-    std::unique_ptr<uint8_t[]> pixels = NewFramePixels(width, height, pitch, format);
+    FramePixels pixels = NewFramePixels(width, height, pitch, format);
     if (!pixels) return nullptr;
     std::lock_guard frameLock(g_host.frameLock);
     ReplaceFrame(g_host.second, FrameBuffer{std::move(pixels), width, height, pitch, format, nullptr});
@@ -481,12 +513,9 @@ bool HostShowsSecondFrame() {
 }
 
 void HostUpdateRects(const int (*rects)[4], int count) {
-    int width, height;
-    {
-        std::lock_guard frameLock(g_host.frameLock);
-        width = g_host.frame.width;
-        height = g_host.frame.height;
-    }
+    const uint64_t size = g_host.frameSize.load();
+    const auto width = static_cast<int>(static_cast<uint32_t>(size));
+    const auto height = static_cast<int>(static_cast<uint32_t>(size >> 32));
     std::lock_guard lock(g_host.lock);
     for (int i = 0; i < count; ++i) {
         SDL_Rect r = ClipToFrame(rects[i][0], rects[i][1], rects[i][2], rects[i][3], width, height);

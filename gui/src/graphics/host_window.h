@@ -105,9 +105,15 @@ struct HostFrameFormat {
 int HostProbeDepth();
 extern std::atomic<int> g_hostDepthOverride;
 
-// Starts the host-window thread and waits until it has made the window (or
-// failed). 0 on success, -1 on failure (the line has been printed).
+// Starts the host-window thread (unless HostWindowLaunch already has) and
+// waits until it has made the window (or failed). 0 on success, -1 on
+// failure (the line has been printed).
 int HostWindowStart(const char* title, int clientWidth, int clientHeight);
+// Starts the host-window thread without waiting: the host's own start (its
+// display connection, input method and session bus) runs while the caller
+// goes on. HostWindowStart takes its answer; HostWindowStop ends a window
+// nobody asked for after all. Nothing when the thread runs.
+void HostWindowLaunch(const char* title, int clientWidth, int clientHeight);
 // Destroys the window and ends the thread; nothing when none runs.
 void HostWindowStop();
 bool HostWindowRunning();

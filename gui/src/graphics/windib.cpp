@@ -209,5 +209,13 @@ VideoDevice* WindibCreateDevice(int) {
 
 }  // namespace
 
+void PrestartVideo() {
+    if (!g_windowOwner) HostWindowLaunch(kWindowTitle, kClientWidth, kClientHeight);
+}
+
+void CancelVideoPrestart() {
+    if (!g_windowOwner) HostWindowStop();
+}
+
 const VideoBootstrap g_windibBootstrap = {"windib", "Win95/98/NT/2000 GDI", WindibAvailable,
                                           WindibCreateDevice};

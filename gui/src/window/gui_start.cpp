@@ -318,16 +318,22 @@ void SettleScreen() {
 
 // Steps 1 to 4; 0 when all passed, else InitGUI's result.
 int StartConfigurationAndGraphics() {
+    PrestartVideo();
     if (!Step(1, InitFixStr())) {
         std::fputs("DESKTOP: Init Fixed String module failure!\n", stderr);
+        CancelVideoPrestart();
         return 1;
     }
     if (!Step(2, InitEtcFiles())) {
         std::fputs("DESKTOP: Initialization of misc things failure!\n", stderr);
+        CancelVideoPrestart();
         return 1;
     }
     const int gal = Injected(3) ? -20 : InitGAL();
-    if (GalFailure(gal)) return 2;
+    if (GalFailure(gal)) {
+        CancelVideoPrestart();
+        return 2;
+    }
     g_stepsPassed = 3;
     std::setlocale(LC_ALL, "C");
     __gui_def_proc[0] = DefaultMainWinProc;

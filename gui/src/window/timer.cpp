@@ -11,7 +11,10 @@
 #include <semaphore.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -29,6 +32,17 @@ TimerSlot g_timerSlotStore[MAX_TIMERS];
 
 std::thread g_timerThread;
 std::atomic<bool> g_timerStop{false};
+// The stop wakes the thread from its wait between two ticks instead of
+// letting it sleep the tick out.
+std::mutex g_timerWaitLock;
+std::condition_variable g_timerStopped;
+
+// Waits one tick; true when the stop came meanwhile.
+bool WaitOneTick() {
+    std::unique_lock lock(g_timerWaitLock);
+    return g_timerStopped.wait_for(lock, std::chrono::milliseconds(10),
+                                   [] { return g_timerStop.load(std::memory_order_acquire); });
+}
 
 class TimerLock {
 public:
@@ -91,8 +105,7 @@ void TimerThread(sem_t* started) {
     g_tickCount.store(0);
     sem_post(started);
     while (!g_timerStop.load(std::memory_order_acquire)) {
-        SleepMs(10);
-        if (g_timerStop.load(std::memory_order_acquire)) break;
+        if (WaitOneTick()) break;
         TimerTick();
     }
 }
@@ -130,7 +143,11 @@ void StopTimerThread() {
     // A flag and a join: the thread ends between two ticks, never inside a
     // lock or halfway through marking a queue.
     if (g_timerThread.joinable()) {
-        g_timerStop.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(g_timerWaitLock);
+            g_timerStop.store(true, std::memory_order_release);
+        }
+        g_timerStopped.notify_all();
         g_timerThread.join();
     }
 }
