@@ -64,10 +64,6 @@ struct HostState {
 
     std::mutex frameLock;  // the frame buffers' replacement
     FrameBuffer frame;
-    // The frame buffer's width (low 32 bits) and height, for the drawing
-    // threads' clipping: read without frameLock, which a copy to the window
-    // holds.
-    std::atomic<uint64_t> frameSize{0};
     FrameBuffer second;       // the second output's frame, when one is made
     bool showSecond = false;  // the window shows the second frame (under lock)
     std::vector<SDL_Surface*> retiredSurfaces;  // wrappers the host thread must free
@@ -453,8 +449,6 @@ void ReplaceFrame(FrameBuffer& frame, FrameBuffer next) {
         g_host.retiredSurfaces.push_back(frame.surface);
     }
     frame = std::move(next);
-    g_host.frameSize.store(static_cast<uint32_t>(g_host.frame.width) |
-                           uint64_t{static_cast<uint32_t>(g_host.frame.height)} << 32);
 }
 
 // Zeroed pixels for rows of rowBytes; null for a size the frame cannot have.
@@ -513,9 +507,15 @@ bool HostShowsSecondFrame() {
 }
 
 void HostUpdateRects(const int (*rects)[4], int count) {
-    const uint64_t size = g_host.frameSize.load();
-    const auto width = static_cast<int>(static_cast<uint32_t>(size));
-    const auto height = static_cast<int>(static_cast<uint32_t>(size >> 32));
+    // Under frameLock: the host thread's copy from the frame takes it too,
+    // so what was drawn before this call is in the frame when it copies
+    // (the copy to the display itself holds no lock).
+    int width, height;
+    {
+        std::lock_guard frameLock(g_host.frameLock);
+        width = g_host.frame.width;
+        height = g_host.frame.height;
+    }
     std::lock_guard lock(g_host.lock);
     for (int i = 0; i < count; ++i) {
         SDL_Rect r = ClipToFrame(rects[i][0], rects[i][1], rects[i][2], rects[i][3], width, height);
