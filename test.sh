@@ -12,7 +12,9 @@
 #   release builds the program as ./run.sh does (Release), with every
 #         compiler warning an error, in build-release/ and runs the program
 #         test there: started headless, it stops after its first frame and
-#         must end with 0 and without a line about a fault.
+#         must end with 0 and without a line about a fault; then builds the
+#         copy of res/ of the checkout added to another project
+#         (tests/embed/) in build-embed/.
 # Each stage builds only what it runs, and everything it runs needs (the
 # copies of res/ with their rendered fonts included), so that any stage runs
 # alone on a fresh clone: ./test.sh tsan
@@ -54,12 +56,17 @@ checkout_state() {
 # for each line of progress). A tree generated for another generator by an
 # older script loses its cache and is generated again.
 configure() {
-  local tree=$1
-  shift
+  configure_from . "$@"
+}
+
+# The same for the project in the folder given first.
+configure_from() {
+  local source=$1 tree=$2
+  shift 2
   if [ -f "$tree/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$tree/CMakeCache.txt"; then
     rm -rf "$tree/CMakeCache.txt" "$tree/CMakeFiles"
   fi
-  cmake -G Ninja -S . -B "$tree" "$@"
+  cmake -G Ninja -S "$source" -B "$tree" "$@"
 }
 
 stage_asan() {
@@ -82,6 +89,30 @@ stage_release() {
   configure build-release -DCMAKE_BUILD_TYPE=Release -DSVT_WERROR=ON -DSVT_BENCH=OFF
   cmake --build build-release -j"$jobs" --target guiapp
   (cd build-release && ctest --output-on-failure --no-tests=error -R '^Program\.StartsFromItsBuildTree$')
+  check_embedded
+}
+
+# The checkout built as a part of another project (add_subdirectory), as an
+# embedding project or a test harness builds it: tests/embed/ adds it, and
+# the build must name nothing of its own (res/, cmake/, tools/, the header
+# folders, the tests' files) from the parent's folder, and its `resources`
+# target must write the copy of res/ with the rendered fonts into the
+# checkout's own build folder. Cheap: configured, and only the charsets and
+# the font renderer compiled.
+check_embedded() {
+  local tree=build-embed parent="$PWD/tests/embed" strays file
+  mkdir -p "$tree"
+  configure_from tests/embed "$tree" -DCMAKE_BUILD_TYPE=Release -DSVT_BENCH=OFF >"$tree/configure.log" 2>&1 ||
+    { cat "$tree/configure.log"; fail "the checkout does not configure as a subdirectory"; }
+  strays=$(find "$tree" \( -name build.ninja -o -name CTestTestfile.cmake \) -exec grep -oh "$parent/[^ :\$\"]*" {} + |
+    grep -vx "$parent/CMakeLists.txt" | sort -u || true)
+  [ -z "$strays" ] || fail "built as a subdirectory, the checkout names files of the parent project's folder:
+$strays"
+  cmake --build "$tree" -j"$jobs" --target resources
+  for file in res/conf/1024x768.cfg res/conf/factory/720x576.cfg res/font/song-16x16-gb2312.bin bin; do
+    [ -e "$tree/svtgui/$file" ] || fail "built as a subdirectory, the resources target did not make $tree/svtgui/$file"
+  done
+  echo "Built as a subdirectory: $tree/svtgui/res/ made"
 }
 
 stage_tsan() {

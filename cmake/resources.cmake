@@ -14,13 +14,13 @@
 #
 # A target that runs from <build>/bin depends on `resources`, a test program
 # on `test_resources`.
-set(SVT_RUN_DIR ${CMAKE_BINARY_DIR}/bin)
-set(SVT_RES_DIR ${CMAKE_BINARY_DIR}/res)
-set(SVT_TEST_RUN_DIR ${CMAKE_BINARY_DIR}/tests/bin)
-set(SVT_TEST_RES_DIR ${CMAKE_BINARY_DIR}/tests/res)
+set(SVT_RUN_DIR ${PROJECT_BINARY_DIR}/bin)
+set(SVT_RES_DIR ${PROJECT_BINARY_DIR}/res)
+set(SVT_TEST_RUN_DIR ${PROJECT_BINARY_DIR}/tests/bin)
+set(SVT_TEST_RES_DIR ${PROJECT_BINARY_DIR}/tests/res)
 
-file(GLOB_RECURSE svt_res_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/res
-     ${CMAKE_SOURCE_DIR}/res/*)
+file(GLOB_RECURSE svt_res_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/res
+     ${PROJECT_SOURCE_DIR}/res/*)
 # Left out: git's own files, and raw fonts an older build wrote into the
 # checkout (the copies' are rendered by their own rule).
 list(FILTER svt_res_sources EXCLUDE REGEX "(^|/)\\.gitignore$")
@@ -34,14 +34,14 @@ list(FILTER svt_res_sources EXCLUDE REGEX "^font/.*\\.bin$")
 # into its copies, and restoring the defaults reads the shipped values back
 # from these, which it never writes.
 list(JOIN svt_res_sources "\n" svt_res_lines)
-file(WRITE ${CMAKE_BINARY_DIR}/res_files.txt "${svt_res_lines}\n")
+file(WRITE ${PROJECT_BINARY_DIR}/res_files.txt "${svt_res_lines}\n")
 function(svt_add_res_copy name dir run_dir)
   file(MAKE_DIRECTORY ${run_dir} ${dir}/font)
   add_custom_target(${name}
-    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/res -DDST=${dir}
-            -DLIST=${CMAKE_BINARY_DIR}/res_files.txt
+    COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/res -DDST=${dir}
+            -DLIST=${PROJECT_BINARY_DIR}/res_files.txt
             -DFACTORY=conf/1024x768.cfg|conf/720x576.cfg
-            -P ${CMAKE_SOURCE_DIR}/cmake/copy_res.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/copy_res.cmake
     VERBATIM)
 endfunction()
 
