@@ -249,6 +249,10 @@ int GetCtrlInfo(const char* window, const char* control, CtrlInfo** info);
 // The same for the ten windows with a layout of their own on the second
 // output; on failure *info is not written.
 int GetCvbsCtrlInfo(const char* window, const char* control, CtrlInfo** info);
+// 1 when the window is one of those ten, else 0, without a line: the other
+// windows show their main output's layout on the second output too, so a
+// screen asks this before it asks GetCvbsCtrlInfo.
+int HasCvbsLayout(const char* window);
 // 1 and a copy of the named bitmap (its bits shared, not copied); 0 with a
 // line. "popupmenu" and "startmenu" both search the bitmaps of both sections.
 int GetBmpInfo(const char* window, const char* name, Bitmap* bmp);

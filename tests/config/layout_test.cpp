@@ -462,6 +462,12 @@ TEST_F(LayoutTest, SecondOutputRecordsComeFromItsFile) {
     EXPECT_EQ(GetCvbsCtrlInfo("displayset", "d", &info), 0);
     EXPECT_EQ(GetCvbsCtrlInfo("preview", "nope", &info), 0);
     EXPECT_EQ(GetCvbsCtrlInfo("lock", "p1", &info), 0);  // listed, not configured
+    // The question before the lookup says nothing.
+    EXPECT_EQ(HasCvbsLayout("preview"), 1);
+    EXPECT_EQ(HasCvbsLayout("lock"), 1);
+    EXPECT_EQ(HasCvbsLayout("displayset"), 0);
+    EXPECT_EQ(HasCvbsLayout("nosuchwindow"), 0);
+    EXPECT_EQ(HasCvbsLayout(nullptr), 0);
     capture.Take();
     EXPECT_EQ(info, untouched);
     EXPECT_EQ(capture.Err(),

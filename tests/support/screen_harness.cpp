@@ -46,6 +46,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "key_scancodes.h"
+#include "screen_dialog.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window/window_internal.h"
@@ -818,8 +819,12 @@ std::string LookupProblems(const std::vector<LayoutLookup>& lookups, const std::
         OutputCapture capture;
         CtrlInfo* info = nullptr;
         const int found = GetCtrlInfo(l.section, l.key, &info);
+        // On the second output a screen looks its records up there
+        // (FindOutputRecord): that lookup answers without a line too.
+        const CtrlInfo* shown = GetCurDispDev() == GetMainDispDev() ? info : FindOutputRecord(l.section, l.key);
         capture.Take();
-        const bool empty = found != 1 || !info || !info->caption || !info->caption[0];
+        const bool empty = found != 1 || !info || !info->caption || !info->caption[0] || !shown ||
+                           !shown->caption || !shown->caption[0];
         if (empty || !capture.Out().empty() || !capture.Err().empty())
             problems += where + ": " + l.section + " / " + l.key + (empty ? " has no caption" : "") +
                         capture.Out() + capture.Err() + "\n";

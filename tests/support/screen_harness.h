@@ -40,8 +40,9 @@
 //     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
 //   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
 //     is answered, with a non-empty caption and no diagnostic line, by both
-//     configuration files, in English, simplified Chinese and the further
-//     languages' caption files. Call it from a plain TEST (it builds the
+//     configuration files (on the second output also as the screens look
+//     up there, FindOutputRecord), in English, simplified Chinese and the
+//     further languages' caption files. Call it from a plain TEST (it builds the
 //     layout itself; a running window system is stopped first).
 //
 // Example:

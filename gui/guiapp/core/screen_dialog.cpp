@@ -32,8 +32,10 @@ const CtrlInfo* FindMainRecord(const char* section, const char* key) {
 }
 
 const CtrlInfo* FindOutputRecord(const char* section, const char* key) {
-    if (GetCurDispDev() == GetMainDispDev()) return FindMainRecord(section, key);
-    if (!section || !key) return nullptr;
+    // Only ten windows have a layout of their own on the second output; the
+    // others show their main one there.
+    if (GetCurDispDev() == GetMainDispDev() || !HasCvbsLayout(section)) return FindMainRecord(section, key);
+    if (!key) return nullptr;
     CtrlInfo* info = nullptr;
     if (GetCvbsCtrlInfo(section, key, &info) == 1 && info) return info;
     return FindMainRecord(section, key);

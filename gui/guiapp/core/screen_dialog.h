@@ -34,8 +34,7 @@ int RunScreenDialogIn(HWND owner, WNDPROC proc, const ScreenDialogSize& size, in
 // The record of (section, key) on the main output; NULL when missing.
 const CtrlInfo* FindMainRecord(const char* section, const char* key);
 // The same on the current output: on the second output the record of its
-// own layout, for the windows that have one there (kCvbsLayoutWindows of
-// the window system; for any other window the lookup complains), else the
+// own layout, for the windows that have one there (HasCvbsLayout), else the
 // main output's.
 const CtrlInfo* FindOutputRecord(const char* section, const char* key);
 // Its h, 0 when missing.

@@ -105,6 +105,8 @@ int GetCvbsCtrlInfo(const char* window, const char* control, CtrlInfo** info) {
     return 1;
 }
 
+int HasCvbsLayout(const char* window) { return window != nullptr && layout::IsCvbsLayoutWindow(window) ? 1 : 0; }
+
 int GetBmpInfo(const char* window, const char* name, Bitmap* bmp) {
     if (window == nullptr || name == nullptr) return 0;
     const layout::Database& db = layout::Db();

@@ -3,6 +3,7 @@
 // right by the widenings it returns.
 #include <string>
 
+#include "capture.h"
 #include "control.h"
 #include "gui_state.h"
 #include "layout_buttons.h"
@@ -95,6 +96,38 @@ TEST_F(LayoutButtonsTest, TheOutputVariantPlacesTheButtonByTheCurrentOutputsLayo
         EXPECT_NE(FindOutputRecord("commons", "cancel_ok")->x, Record("commons", "cancel_ok").x)
             << "the second output has its own place for it";
     });
+}
+
+// Ten windows have a layout of their own on the second output; every other
+// one shows its main layout there, and asking for it is no failed lookup.
+TEST_F(LayoutButtonsTest, OnTheSecondOutputAWindowWithoutALayoutThereGetsItsMainRecordWithoutALine) {
+    UseOutput(DISP_DEV_CVBS);
+    struct Case {
+        const char* section;
+        const char* key;
+        bool own;            // the second output's own record
+        const char* line;    // the lookup's line on standard error
+    };
+    const Case cases[] = {
+        {"diskmanager", "hint", false, ""},
+        {"searchevent", "event_analog_static", false, ""},
+        {"commons", "cancel_ok", true, ""},
+        {"diskmanager", "nosuchkey", false, "4There is no control named \"nosuchkey\" in window \"diskmanager\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+        OutputCapture capture;
+        const CtrlInfo* got = FindOutputRecord(c.section, c.key);
+        capture.Take();
+        EXPECT_EQ(capture.Err(), c.line);
+        if (*c.line) {
+            EXPECT_EQ(got, nullptr);
+            continue;
+        }
+        CtrlInfo* own = nullptr;
+        if (c.own) ASSERT_EQ(GetCvbsCtrlInfo(c.section, c.key, &own), 1);
+        EXPECT_EQ(got, c.own ? own : &Record(c.section, c.key));
+    }
 }
 
 TEST_F(LayoutButtonsTest, AMissingKeyCreatesNothing) {
