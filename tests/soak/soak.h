@@ -11,12 +11,18 @@
 // thread watches the frames shown and the messages handled.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,6 +66,47 @@ private:
     std::atomic<uint64_t> count_{0};
 };
 
+// The layout lookups that failed while the object lived
+// (soak_lookup_lines.cpp): the process's standard error goes through a
+// stream of the object's, which writes every byte on at once and keeps the
+// layout database's failure lines, each with the event after which it first
+// came. One object at a time, on the first thread.
+class SoakLookupLines {
+public:
+    explicit SoakLookupLines(const SoakJournal& journal);
+    ~SoakLookupLines();
+    SoakLookupLines(const SoakLookupLines&) = delete;
+    SoakLookupLines& operator=(const SoakLookupLines&) = delete;
+
+    struct Seen {
+        uint64_t count = 0;
+        uint64_t firstEvent = 0;
+    };
+    std::map<std::string, Seen> Lines() const;
+    // True when there were none; else false after printing them.
+    bool Report() const;
+
+private:
+    static ssize_t Write(void* cookie, const char* data, size_t size);
+    void Scan(std::string_view text);
+
+    const SoakJournal& journal_;
+    FILE* stream_ = nullptr;
+    FILE* saved_ = nullptr;
+    mutable std::mutex lock_;
+    std::string pending_;  // the start of a line not yet ended
+    std::map<std::string, Seen> seen_;
+};
+
+// A start (fonts, layout, bitmaps) or a stop (every thread joined) of the
+// interface may take this long, most of all under the sanitizers on a busy
+// machine; longer than this, it hangs.
+constexpr int kSoakChangeSeconds = 60;
+
+// Ends the process (abort) with "soak: <what>, after event N of M (seed S)."
+// and the last events.
+[[noreturn]] void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal);
+
 // Fails the process (abort) with the seed, the event count and the last
 // events when neither a frame was shown nor a message handled for the
 // given time; a start or a stop of the interface may take longer.
@@ -98,6 +145,35 @@ struct SoakTally {
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
                         SoakWatchdog& watchdog);
+
+// What the driver looks at while a run of the interface comes up, read
+// afresh at every look (soak_wait.cpp).
+struct SoakRunSigns {
+    std::function<int()> started;  // AppMain calls begun so far
+    std::function<int()> stopped;  // AppMain calls returned so far
+    std::function<bool()> failed;  // a run failed: no next one comes
+    // The running interface has made its live view and its host window
+    // runs.
+    std::function<bool()> made;
+    // The GUI thread answered a request posted to the live view within the
+    // time: its loop runs, whatever screen it is in.
+    std::function<bool(std::chrono::milliseconds)> answers;
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void()> pause;  // between two looks
+};
+
+enum class SoakRunState {
+    Up,       // the run is up and takes input
+    NoRun,    // a run failed: none will come
+    TooLate,  // not up within the time
+};
+
+// Waits until the run of the interface after the `*stopped` that have ended
+// is up, or one that started meanwhile ended too (then the next one; *stopped
+// counts the ends seen); gives up after `most`. It ends on the running
+// interface's own answer and never on a frame, which an interface that has
+// drawn everything it shows before the first look never sends.
+SoakRunState WaitForRun(const SoakRunSigns& signs, int* stopped, std::chrono::milliseconds most);
 
 // The screen tour (soak_tour.cpp): the screens a user opens through the
 // menus, by index. SoakOpenTourScreen asks the GUI thread to open one over

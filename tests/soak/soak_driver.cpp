@@ -538,25 +538,33 @@ private:
     }
 
     // After `stopped` runs have ended: the next run is up once it has made
-    // its live view and its host window shows a frame drawn after that (the
-    // host window shows frames before the window system's start has read
-    // the language). False when no run will come.
+    // its live view (the host window shows frames before the window
+    // system's start has read the language) and its GUI thread answers
+    // through the live view's queue. False when no run will come; a run not
+    // up within the time of a start fails the soak with its last events.
     bool WaitUntilRunning(int stopped) {
-        while (runs_.stopped.load() < stopped && !runs_.failed.load())
-            std::this_thread::sleep_for(milliseconds(5));
-        uint64_t frames = g_hostFramesShown.load();
-        for (bool made = false; !(made && HostWindowRunning() && g_hostFramesShown.load() > frames &&
-                                  runs_.stopped.load() == stopped);) {
-            if (!made && SoakLiveViewMade()) {
-                made = true;
-                frames = g_hostFramesShown.load();
-            }
-            if (runs_.failed.load()) return false;
-            if (runs_.stopped.load() != stopped) {
-                stopped = runs_.stopped.load();
-                made = false;
-            }
-            std::this_thread::sleep_for(milliseconds(5));
+        const SoakRunSigns signs = {
+            [this] { return runs_.starts.load(); },
+            [this] { return runs_.stopped.load(); },
+            [this] { return runs_.failed.load(); },
+            [] { return SoakLiveViewMade() && HostWindowRunning(); },
+            [](milliseconds most) {
+                std::vector<SoakControl> controls;
+                bool nothingOnTop = false;
+                return SoakListControls(&controls, &nothingOnTop, most);
+            },
+            [] { return Clock::now(); },
+            [] { std::this_thread::sleep_for(milliseconds(5)); },
+        };
+        switch (WaitForRun(signs, &stopped, std::chrono::seconds(kSoakChangeSeconds))) {
+        case SoakRunState::NoRun: return false;
+        case SoakRunState::TooLate:
+            SoakAbort("STALLED: the interface's start " + std::to_string(stopped + 1) + " was not up within " +
+                          std::to_string(kSoakChangeSeconds) + " s (live view made: " +
+                          (SoakLiveViewMade() ? "yes" : "no") + ", host window running: " +
+                          (HostWindowRunning() ? "yes" : "no") + ")",
+                      options_, journal_);
+        case SoakRunState::Up: break;
         }
         stoppedSeen_ = stopped;
         watchdog_.SetChanging(false);
@@ -565,11 +573,17 @@ private:
     }
 
     // Closes the running interface, asking again until it has stopped (a
-    // close pushed before the window took input is lost with the window).
+    // close pushed before the window took input is lost with the window);
+    // one that does not stop within the time of a stop fails the soak.
     void CloseAndWait() {
         watchdog_.SetChanging(true);
         const int stopped = runs_.stopped.load();
+        const auto end = Clock::now() + std::chrono::seconds(kSoakChangeSeconds);
         while (runs_.stopped.load() == stopped && !runs_.failed.load()) {
+            if (Clock::now() >= end)
+                SoakAbort("STALLED: the interface did not stop within " + std::to_string(kSoakChangeSeconds) +
+                              " s of being closed",
+                          options_, journal_);
             if (HostWindowRunning()) {
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -596,12 +610,10 @@ private:
         CloseAndWait();
         if (!WaitUntilRunning(runs_.stopped.load())) return false;
         ++tally_.languageChanges;
-        if (SystemInfo.language != code) {
-            std::fprintf(stderr, "soak: the interface started in language %d, not %d (seed %llu)\n",
-                         SystemInfo.language, code, static_cast<unsigned long long>(options_.seed));
-            std::fflush(stderr);
-            std::abort();
-        }
+        if (SystemInfo.language != code)
+            SoakAbort("the interface started in language " + std::to_string(SystemInfo.language) + ", not " +
+                          std::to_string(code),
+                      options_, journal_);
         return true;
     }
 

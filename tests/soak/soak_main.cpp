@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
 
     SoakJournal journal;
     g_journal = &journal;
+    // No screen looks up what its layout does not hold; a lookup that may
+    // fail asks without a line.
+    SoakLookupLines lookups(journal);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(PrintLastEvents);
     SoakWatchdog watchdog(options, journal);
     SoakRuns runs;
@@ -184,7 +187,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(options.seed), runs.starts.load(),
                 tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.controlsAimed,
                 tally.controlListsMissed, tally.powerOns, tally.activeWindows);
-    if (result != 0 || tally.events != options.events) {
+    const bool lookupsAnswered = lookups.Report();
+    if (result != 0 || tally.events != options.events || !lookupsAnswered) {
         std::fprintf(stderr, "soak: FAILED (seed %llu)\n", static_cast<unsigned long long>(options.seed));
         return 1;
     }

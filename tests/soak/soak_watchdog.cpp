@@ -13,11 +13,6 @@
 
 namespace {
 
-// A start (fonts, layout, bitmaps) or a stop (every thread joined) may take
-// longer than a frame does, most of all under the sanitizers on a busy
-// machine; longer than this, it hangs too.
-constexpr int kChangeSeconds = 60;
-
 uint64_t SignOfLife() {
     return g_hostFramesShown.load(std::memory_order_relaxed) +
            g_messagesHandled.load(std::memory_order_relaxed);
@@ -57,19 +52,21 @@ void SoakWatchdog::Run() {
             lastChange = Clock::now();
             continue;
         }
-        const int limit = changing_.load() ? kChangeSeconds : options_.hangSeconds;
+        const int limit = changing_.load() ? kSoakChangeSeconds : options_.hangSeconds;
         if (Clock::now() - lastChange >= std::chrono::seconds(limit)) Fail(limit);
     }
 }
 
 void SoakWatchdog::Fail(int seconds) const {
-    std::fprintf(stderr,
-                 "soak: HANG: no frame shown and no message handled for %d s, after event %llu "
-                 "of %llu (seed %llu). The last events:\n",
-                 seconds, static_cast<unsigned long long>(journal_.Count()),
-                 static_cast<unsigned long long>(options_.events),
-                 static_cast<unsigned long long>(options_.seed));
-    for (const std::string& line : journal_.Last()) std::fprintf(stderr, "  %s\n", line.c_str());
+    SoakAbort("HANG: no frame shown and no message handled for " + std::to_string(seconds) + " s", options_,
+              journal_);
+}
+
+void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
+    std::fprintf(stderr, "soak: %s, after event %llu of %llu (seed %llu). The last events:\n", what.c_str(),
+                 static_cast<unsigned long long>(journal.Count()), static_cast<unsigned long long>(options.events),
+                 static_cast<unsigned long long>(options.seed));
+    for (const std::string& line : journal.Last()) std::fprintf(stderr, "  %s\n", line.c_str());
     std::fflush(stderr);
     std::abort();
 }
