@@ -6,6 +6,7 @@
 #include "control.h"
 #include "gui_state.h"
 #include "schedule_segments.h"
+#include "shown_time.h"
 #include "text.h"
 #include "text_helpers.h"
 #include "window.h"
@@ -65,8 +66,8 @@ void CreateTimeGrid(HWND page, const CtrlInfo& anchor, int layout) {
         for (int j = 0; j < 4; ++j) {
             const Rect r = TimeGridBoxRect(anchor, layout, s, j);
             const int id = IDC_SEGMENT_FIRST_SPIN + 4 * s + j;
-            CreateWindowEx("combobox", "0", kSpinStyle, 0, id, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           page, 0);
+            ShowClockDigits(CreateWindowEx("combobox", "0", kSpinStyle, 0, id, r.left, r.top, r.right - r.left,
+                                           r.bottom - r.top, page, 0));
             SetRange(page, id, j % 2 == 0 ? 24 : 59);
         }
 }

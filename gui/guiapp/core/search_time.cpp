@@ -6,6 +6,7 @@
 #include "control.h"
 #include "gdi.h"
 #include "screen_dialog.h"
+#include "shown_time.h"
 #include "text.h"
 #include "window.h"
 
@@ -47,6 +48,7 @@ constexpr uint32_t kSpinStyle = 0x48000001;
 void CreateSpin(HWND dialog, int id, int x, int y, int w, int h, int max, int value) {
     HWND spin = CreateWindowEx("combobox", "", kSpinStyle, 0, id, x, y, w, h, dialog, 0);
     if (!spin || spin == HWND_INVALID) return;
+    ShowClockDigits(spin);
     SendMessage(spin, CB_SETSPINRANGE, 0, max);
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
 }

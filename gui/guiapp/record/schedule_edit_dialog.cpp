@@ -13,6 +13,7 @@
 #include "record_schedule_page.h"
 #include "schedule_segments.h"
 #include "screen_dialog.h"
+#include "shown_time.h"
 #include "text.h"
 #include "text_helpers.h"
 #include "user_rights.h"
@@ -112,7 +113,7 @@ void CreateSegmentRows(HWND dialog, int e) {
         const int y = k->y + i * (GetGlobalDefine(7) - SpinGap());
         for (int j = 0; j < 4; ++j) {
             const int id = IDC_SEGMENT_FIRST_SPIN + 4 * i + j;
-            Create(dialog, "combobox", kSpinStyle, id, xs[j], y, g8, k->h, "0");
+            ShowClockDigits(Create(dialog, "combobox", kSpinStyle, id, xs[j], y, g8, k->h, "0"));
             SetSpinRange(dialog, id, j % 2 == 0 ? 24 : 59);
         }
         Create(dialog, "combobox", kTypeStyle, IDC_SCHEDULE_SEGMENT_TYPE + i, GetGlobalDefine(10) + e + k->x + 10, y,
