@@ -76,7 +76,7 @@ void PaintTimeGridLabels(HDC hdc, const CtrlInfo& anchor, int layout) {
     const int c = GetCurCharSize();
     const int x0 = anchor.x + GetGlobalDefine(7) - 10;
     for (int s = 0; s < SCHEDULE_SEGMENTS; ++s) {
-        const int y = RowY(anchor, layout, s);
+        const int y = FieldTextTop(hdc, RowY(anchor, layout, s), anchor.h);  // the row's values' line
         int numberX = x0 - c / 2;
         if (!OnMainOutput()) numberX += s < 4 ? -22 : 208 + SecondColumnShift() - 230;
         char number[4];

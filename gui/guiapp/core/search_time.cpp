@@ -8,6 +8,7 @@
 #include "screen_dialog.h"
 #include "shown_time.h"
 #include "text.h"
+#include "text_helpers.h"
 #include "window.h"
 
 namespace {
@@ -72,7 +73,7 @@ void PaintSearchTimeLabel(HDC hdc, const char* section, const char* key) {
     const CtrlInfo* r = FindOutputRecord(section, key);
     if (!r) return;
     DrawRecordCaption(hdc, section, key);
-    const int x = r->x + r->w, y = r->y + GetGlobalDefine(kTimeRowOffset);
+    const int x = r->x + r->w, y = FieldTextTop(hdc, r->y + GetGlobalDefine(kTimeRowOffset), r->h);
     const int year = GetGlobalDefine(kYearLen);
     TextOutLen(hdc, x + year + 5, y, ":", -1);
     TextOutLen(hdc, x + GetGlobalDefine(kGap) + year + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);

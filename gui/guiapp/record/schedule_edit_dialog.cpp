@@ -154,10 +154,11 @@ void PaintDialog(HWND dialog) {
         const int c = GetCurCharSize();
         for (int i = 0; i < SCHEDULE_SEGMENTS; ++i) {
             const int y = k->y + i * (GetGlobalDefine(7) - SpinGap());
+            const int line = FieldTextTop(hdc, y, k->h);  // the row's values' line
             char number[8];
             FormatTextCut(number, sizeof number, "%d", i + 1);
-            PaintText(hdc, k->x - c / 2, y, number);
-            for (int j = 0; j < 3; ++j) PaintText(hdc, ScheduleEditSeparatorX(j), y, SeparatorText(j));
+            PaintText(hdc, k->x - c / 2, line, number);
+            for (int j = 0; j < 3; ++j) PaintText(hdc, ScheduleEditSeparatorX(j), line, SeparatorText(j));
             PaintText(hdc, k->x + GetGlobalDefine(13), y, typeText);
         }
     }
