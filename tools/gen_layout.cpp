@@ -352,10 +352,16 @@ private:
     bool inBitmaps_ = false;
 };
 
+// Keys of one window that a language may give one caption though English
+// tells them apart (the language has one word for both): "<index> <window>
+// <key> <key> ...", a group a line, read from languages/alike.txt.
+using AlikeGroups = std::map<std::pair<int, std::string>, std::vector<std::vector<std::string>>>;
+
 struct Sources {
     std::vector<Window> windows;
     std::map<std::string, std::vector<Line>> heads;  // by output file stem
     std::map<int, std::vector<Line>> languages;      // caption index -> head lines
+    AlikeGroups alike;
 };
 
 void ReadWindowFile(const fs::path& path, Sources& s) {
@@ -470,6 +476,23 @@ void ReadLanguageFile(const fs::path& f, Sources& s) {
     if (!named) Die(f.string(), "no language name");
 }
 
+AlikeGroups ReadAlikeGroups(const fs::path& path) {
+    AlikeGroups groups;
+    for (const Line& line : ReadLines(path)) {
+        const std::string t = Trim(line.text);
+        if (t.empty() || t[0] == '#') continue;
+        std::istringstream words(t);
+        int index = 0;
+        std::string window, key;
+        std::vector<std::string> keys;
+        if (!(words >> index >> window)) Die(line.where, "a group is \"<index> <window> <key> <key> ...\"");
+        while (words >> key) keys.push_back(key);
+        if (keys.size() < 2) Die(line.where, "a group names two keys or more");
+        groups[{index, window}].push_back(keys);
+    }
+    return groups;
+}
+
 Sources ReadSources(const fs::path& dir) {
     Sources s;
     for (const char* out : {"1024x768", kSecondOutput})
@@ -485,6 +508,7 @@ Sources ReadSources(const fs::path& dir) {
             if (e.path().extension() == ".cfg") langs.push_back(e.path());
     std::sort(langs.begin(), langs.end());
     for (const fs::path& f : langs) ReadLanguageFile(f, s);
+    if (fs::exists(dir / "languages" / "alike.txt")) s.alike = ReadAlikeGroups(dir / "languages" / "alike.txt");
     return s;
 }
 
@@ -626,6 +650,42 @@ std::string CaptionFile(const Sources& s, int index, const std::vector<Line>& he
     return out.str();
 }
 
+bool InOneGroup(const std::vector<std::vector<std::string>>& groups, const std::vector<std::string>& keys) {
+    return std::any_of(groups.begin(), groups.end(), [&](const std::vector<std::string>& g) {
+        return std::all_of(keys.begin(), keys.end(),
+                           [&](const std::string& k) { return std::find(g.begin(), g.end(), k) != g.end(); });
+    });
+}
+
+// A caption a language gives two controls of one window whose English
+// captions differ is most often a translation put under the wrong key (the
+// record settings' "Schedule" tab reading "Normal", the word of its legend).
+// Each such pair is named on standard error, unless alike.txt says the
+// language has one word for both.
+void ReportAlikeCaptions(const Sources& s, int index) {
+    const std::string source = "tools/layout/languages/gui_value" + std::to_string(index) + ".cfg";
+    for (const Window& w : s.windows) {
+        std::map<std::string, std::vector<const Record*>> byCaption;
+        for (const Record& r : w.records)
+            if (r.captions.count(index) && r.captions.count(0)) byCaption[r.captions.at(index)].push_back(&r);
+        const auto groups = s.alike.find({index, w.name});
+        for (const auto& [caption, records] : byCaption) {
+            std::vector<std::string> keys, english;
+            for (const Record* r : records) {
+                keys.push_back(r->name);
+                if (std::find(english.begin(), english.end(), r->captions.at(0)) == english.end())
+                    english.push_back(r->captions.at(0));
+            }
+            if (english.size() < 2 || (groups != s.alike.end() && InOneGroup(groups->second, keys))) continue;
+            std::string names, texts;
+            for (const std::string& k : keys) names += (names.empty() ? "" : ", ") + k;
+            for (const std::string& e : english) texts += (texts.empty() ? "\"" : "\", \"") + e;
+            std::fprintf(stderr, "gen_layout: %s: [%s] %s all read \"%s\" where English says %s\" (a slip, or a group of alike.txt)\n",
+                         source.c_str(), w.name.c_str(), names.c_str(), caption.c_str(), texts.c_str());
+        }
+    }
+}
+
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     const fs::path tmp = path.string() + ".tmp";
@@ -661,7 +721,9 @@ int main(int argc, char** argv) {
     CheckTotals(s);
     for (const char* out : {"1024x768", kSecondOutput})
         WriteFile(res / "conf" / (std::string(out) + ".cfg"), LayoutFile(s, out));
-    for (const auto& [index, head] : s.languages)
+    for (const auto& [index, head] : s.languages) {
         WriteFile(res / "string" / ("gui_value" + std::to_string(index) + ".cfg"), CaptionFile(s, index, head));
+        ReportAlikeCaptions(s, index);
+    }
     return 0;
 }

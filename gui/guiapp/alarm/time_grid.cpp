@@ -6,6 +6,7 @@
 #include "control.h"
 #include "gui_state.h"
 #include "schedule_segments.h"
+#include "shown_time.h"
 #include "text.h"
 #include "text_helpers.h"
 #include "window.h"
@@ -65,8 +66,8 @@ void CreateTimeGrid(HWND page, const CtrlInfo& anchor, int layout) {
         for (int j = 0; j < 4; ++j) {
             const Rect r = TimeGridBoxRect(anchor, layout, s, j);
             const int id = IDC_SEGMENT_FIRST_SPIN + 4 * s + j;
-            CreateWindowEx("combobox", "0", kSpinStyle, 0, id, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           page, 0);
+            ShowClockDigits(CreateWindowEx("combobox", "0", kSpinStyle, 0, id, r.left, r.top, r.right - r.left,
+                                           r.bottom - r.top, page, 0));
             SetRange(page, id, j % 2 == 0 ? 24 : 59);
         }
 }
@@ -75,7 +76,7 @@ void PaintTimeGridLabels(HDC hdc, const CtrlInfo& anchor, int layout) {
     const int c = GetCurCharSize();
     const int x0 = anchor.x + GetGlobalDefine(7) - 10;
     for (int s = 0; s < SCHEDULE_SEGMENTS; ++s) {
-        const int y = RowY(anchor, layout, s);
+        const int y = FieldTextTop(hdc, RowY(anchor, layout, s), anchor.h);  // the row's values' line
         int numberX = x0 - c / 2;
         if (!OnMainOutput()) numberX += s < 4 ? -22 : 208 + SecondColumnShift() - 230;
         char number[4];

@@ -148,9 +148,12 @@ LRESULT BackupProgressProc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
+// Captioned as the backup it shows the progress of.
 int OpenBackupProgressDialog(HWND owner) {
+    char caption[32] = "";
+    CopyWindowCaption("backupset", caption, sizeof caption);
     return RunScreenDialog(owner, BackupProgressProc,
-                           {SystemInfo.win_width * 3 / 4, SystemInfo.win_height * 2 / 4, "", SCREEN_EXSTYLE});
+                           {SystemInfo.win_width * 3 / 4, SystemInfo.win_height * 2 / 4, caption, SCREEN_EXSTYLE});
 }
 
 void ResetBackupProgressState() {

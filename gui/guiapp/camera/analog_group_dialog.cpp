@@ -167,5 +167,8 @@ LRESULT AnalogGroupDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 
 int OpenAnalogGroupDialog(HWND owner) {
     const MenuInfo& menu = SystemInfo;
-    return RunScreenDialog(owner, AnalogGroupDlgProc, {menu.win_width * 3 / 4, menu.win_height * 3 / 4, "", SCREEN_EXSTYLE});
+    char caption[32] = "";
+    CopyWindowCaption(kSection, caption, sizeof caption);
+    return RunScreenDialog(owner, AnalogGroupDlgProc,
+                           {menu.win_width * 3 / 4, menu.win_height * 3 / 4, caption, SCREEN_EXSTYLE});
 }

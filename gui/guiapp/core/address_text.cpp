@@ -1,6 +1,7 @@
 // MAC and IPv4 address texts and the address checks (see address_text.h).
 #include "address_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,39 @@ int IsValidIpText(const char* text) {
     for (std::string_view f : fields)
         if (FieldValue(f) > 255) return 0;
     return 1;
+}
+
+namespace {
+
+bool IsHostLabel(std::string_view label) {
+    constexpr size_t kMaxLabel = 63;
+    if (label.empty() || label.size() > kMaxLabel || label.front() == '-' || label.back() == '-') return false;
+    for (char c : label) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '-') return false;
+    }
+    return true;
+}
+
+bool IsAllDigitsAndDots(std::string_view text) { return text.find_first_not_of("0123456789.") == std::string_view::npos; }
+
+}  // namespace
+
+int IsValidHostName(const char* text) {
+    constexpr size_t kMaxName = 253;
+    if (!text || !text[0]) return 0;
+    const std::string_view name(text, strnlen(text, kMaxName + 1));
+    if (name.size() > kMaxName) return 0;
+    // Digits and dots alone are an address, never a name: "1.2.3" or
+    // "300.1.1.1" is a mistyped address.
+    if (IsAllDigitsAndDots(name)) return IsValidIpText(text) && std::count(name.begin(), name.end(), '.') == 3;
+    size_t start = 0;
+    for (size_t dot = name.find('.'); ; dot = name.find('.', start)) {
+        if (!IsHostLabel(name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+            return 0;
+        if (dot == std::string_view::npos) return 1;
+        start = dot + 1;
+    }
 }
 
 int CheckIpEditValue(HWND dialog, int ipEditId) {

@@ -25,6 +25,12 @@ int ParseMacText(const char* text, uint8_t* mac6);
 // numeric fields; else 0.
 int IsValidIpText(const char* text);
 
+// 1 for the name of a server a service reaches: a dotted quad IsValidIpText
+// takes, or a host name of at most 253 characters whose dot-separated labels
+// hold 1 to 63 ASCII letters, digits and hyphens, neither starting nor
+// ending with a hyphen (a final dot is not taken); else 0 (NULL and "" too).
+int IsValidHostName(const char* text);
+
 // Address codes of the checks below; ShowIpCheckHint shows each one's hint.
 enum {
     IP_CHECK_OK = 0,

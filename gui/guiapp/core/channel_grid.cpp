@@ -154,6 +154,8 @@ int ChanGridPitch() {
     return std::max(GetGlobalDefine(1), MeasureTextWidth("88", kNumberGap));
 }
 
+int ChanGridNumberCentre(int boxX) { return boxX + GetGlobalDefine(1) / 3; }
+
 void GetChanGridOrigin(int* outX, int* outHalfShift) {
     int x = 0, half = 0;
     if (const CtrlInfo* all = Record("all_static")) {
@@ -201,7 +203,7 @@ void GetChanGridLabels(HDC hdc, uint32_t maskLo, uint32_t maskHi, ChanGridLabels
     const ChannelList analog = AnalogChannelsIn(maskLo, maskHi);
     const int shown = std::min(analog.count, CHAN_GRID_ROW_BOXES);
     for (int i = 0; i < shown; ++i)
-        labels.Number(analog.number[i], numbersX + m.cell / 3 + m.pitch * i, all->y, true);
+        labels.Number(analog.number[i], ChanGridNumberCentre(numbersX + m.pitch * i), all->y, true);
     if (shown > 0) {
         labels.CaptionInPlace(s, half);
         labels.CaptionInPlace(Record("channo_static"), half);
@@ -211,7 +213,7 @@ void GetChanGridLabels(HDC hdc, uint32_t maskLo, uint32_t maskHi, ChanGridLabels
     const ChannelList ip = IpChannelsIn(maskLo, maskHi);
     for (int k = 0; k < ip.count; ++k) {
         if (k < CHAN_GRID_ROW_BOXES)
-            labels.Number(ip.number[k], numbersX + m.cell / 3 + m.pitch * k, all->y + m.rowPitch, true);
+            labels.Number(ip.number[k], ChanGridNumberCentre(numbersX + m.pitch * k), all->y + m.rowPitch, true);
         else
             labels.Number(ip.number[k], numbersX + m.pitch * (k - CHAN_GRID_ROW_BOXES),
                           all->y + 2 * m.rowPitch, false);

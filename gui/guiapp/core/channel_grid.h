@@ -60,6 +60,11 @@ inline constexpr int ChanBoxId(int channel) { return IDC_CHAN_BOX_FIRST + channe
 // two-digit numbers and a gap between them need more.
 int ChanGridPitch();
 
+// Where a channel number stands centred over a box whose cell starts at
+// boxX: the box picture sits at the left of its cell, a third of the cell
+// in is its middle.
+int ChanGridNumberCentre(int boxX);
+
 // ---- Origin ---------------------------------------------------------------------
 // Where the "all" column starts: "all_static" x, moved left by how much the
 // "all_static" caption (MeasureTextWidth, padding 2) is wider than layout

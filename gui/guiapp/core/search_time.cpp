@@ -6,7 +6,9 @@
 #include "control.h"
 #include "gdi.h"
 #include "screen_dialog.h"
+#include "shown_time.h"
 #include "text.h"
+#include "text_helpers.h"
 #include "window.h"
 
 namespace {
@@ -47,6 +49,7 @@ constexpr uint32_t kSpinStyle = 0x48000001;
 void CreateSpin(HWND dialog, int id, int x, int y, int w, int h, int max, int value) {
     HWND spin = CreateWindowEx("combobox", "", kSpinStyle, 0, id, x, y, w, h, dialog, 0);
     if (!spin || spin == HWND_INVALID) return;
+    ShowClockDigits(spin);
     SendMessage(spin, CB_SETSPINRANGE, 0, max);
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
 }
@@ -70,7 +73,7 @@ void PaintSearchTimeLabel(HDC hdc, const char* section, const char* key) {
     const CtrlInfo* r = FindOutputRecord(section, key);
     if (!r) return;
     DrawRecordCaption(hdc, section, key);
-    const int x = r->x + r->w, y = r->y + GetGlobalDefine(kTimeRowOffset);
+    const int x = r->x + r->w, y = FieldTextTop(hdc, r->y + GetGlobalDefine(kTimeRowOffset), r->h);
     const int year = GetGlobalDefine(kYearLen);
     TextOutLen(hdc, x + year + 5, y, ":", -1);
     TextOutLen(hdc, x + GetGlobalDefine(kGap) + year + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);

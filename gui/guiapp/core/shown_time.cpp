@@ -52,8 +52,13 @@ void CreateTimeSpin(HWND page, int id, const Rect& place, int max, int value) {
     const HWND spin = CreateWindowEx("combobox", text, kSpinStyle, 0, id, place.left, place.top,
                                      place.right - place.left, place.bottom - place.top, page, 0);
     if (spin == HWND_INVALID || !spin) return;
+    ShowClockDigits(spin);
     SendMessage(spin, CB_SETSPINRANGE, 0, max);
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
+}
+
+void ShowClockDigits(HWND spin) {
+    if (spin && spin != HWND_INVALID) SendMessage(spin, CB_SETSPINFORMAT, 0, reinterpret_cast<LPARAM>("%02d"));
 }
 
 void ShowDateInBox(HWND date, int year, int month, int day) {

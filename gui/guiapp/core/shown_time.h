@@ -23,6 +23,11 @@ int ReadDeviceTime(SystemTimeRecord* time);
 // at (x, y), w x h, showing value.
 void CreateTimeSpin(HWND page, int id, const Rect& place, int max, int value);
 
+// A spin box that holds one part of a clock time shows it in two digits,
+// as the clock reads (08:05:00, not 8:5:0). Every screen's hour, minute and
+// second boxes go through it.
+void ShowClockDigits(HWND spin);
+
 // Puts a date into a date box: its calendar and its text in the current
 // date format (the box shows its text, which the calendar alone does not
 // change).

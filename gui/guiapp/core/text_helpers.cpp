@@ -216,6 +216,13 @@ int MeasureTextWidth(const char* text, int extra) {
     return size.cx + extra;
 }
 
+int FieldTextTop(HDC hdc, int top, int height) {
+    // A field keeps a pixel of margin above and below its text box and
+    // centres its line in it.
+    constexpr int kMargin = 1;
+    return top + kMargin + std::max(0, (height - 2 * kMargin - GetFontHeight(hdc) - 1) / 2);
+}
+
 int MeasureTextHeight(const char* text, int extra) {
     if (!text) return 0;
     SIZE size{};

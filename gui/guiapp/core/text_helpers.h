@@ -88,4 +88,9 @@ int LookupTypeText(const char* section, const TypeTextRow* table, int count, int
 // The width / height of the text in the current output's system font, plus
 // extra; 0 for a NULL text.
 int MeasureTextWidth(const char* text, int extra);
+// The top of a text line in the DC's font that stands in line with the text
+// of a field (an edit, a spin box) at top, height high: the field centres its
+// line within a pixel's margin, and a label, a row number or a ":" between
+// two fields must sit on the same line, not at the field's top.
+int FieldTextTop(HDC hdc, int top, int height);
 int MeasureTextHeight(const char* text, int extra);

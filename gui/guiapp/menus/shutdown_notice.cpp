@@ -67,7 +67,9 @@ int ShowShutdownNotice(HWND owner, int kind) {
         h = SystemInfo.win_height / 2;
     }
     g_shutdownNoticeKind = kind;
-    return RunScreenDialogIn(owner, ShutdownNoticeProc, {w, h, "", SCREEN_EXSTYLE}, screenW, screenH);
+    char caption[32] = "";
+    CopyWindowCaption("shutdown", caption, sizeof caption);
+    return RunScreenDialogIn(owner, ShutdownNoticeProc, {w, h, caption, SCREEN_EXSTYLE}, screenW, screenH);
 }
 
 LRESULT ShutdownNoticeProc(HWND notice, int message, WPARAM wParam, LPARAM lParam) {

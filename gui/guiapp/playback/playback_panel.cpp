@@ -284,7 +284,9 @@ HWND CreatePlaybackSelectPanel(HWND owner) {
     panel.y = rc.top;
     panel.w = rc.right;
     panel.h = rc.bottom;
-    panel.caption = "";
+    char caption[32] = "";
+    CopyWindowCaption("playback", caption, sizeof caption);
+    panel.caption = caption;
     return CreateMainWindowIndirectParam(&panel, owner, PlaybackPanelProc, 0);
 }
 

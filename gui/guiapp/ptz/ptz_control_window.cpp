@@ -358,7 +358,9 @@ HWND CreatePtzControlWindow(HWND host) {
     SetScreenMode(SCREEN_MODE_PTZ);
     const Rect rc = PanelRect();
     g_panel.remembered = rc;
-    const DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE, "");
+    char caption[32] = "";
+    CopyWindowCaption("ptzcontrol", caption, sizeof caption);
+    const DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE, caption);
     const HWND panel = CreateMainWindowIndirectParam(&t, host, PtzControlWindowProc, 0);
     if (!IsWindowHandle(panel)) return HWND_INVALID;
     SetPtzCtrlWindow(panel);

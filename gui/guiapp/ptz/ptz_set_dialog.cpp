@@ -228,7 +228,9 @@ int ReadAddress(HWND dialog, int channel, int* value) {
     // At most 4 digits fit the field; a longer text from elsewhere is cut
     // before it is read so that it cannot overflow.
     text[8] = '\0';
-    const long typed = text[0] ? std::strtol(text, nullptr, 10) : 0;
+    // An empty field is no address: the decoder would be sent commands for
+    // address 0, which none answers by that name.
+    const long typed = text[0] ? std::strtol(text, nullptr, 10) : -1;
     if (typed < range.min || typed > range.max) {
         ShowIntRangeHint(dialog, kSection, "address", range.min, range.max);
         SetFocusChild(field);

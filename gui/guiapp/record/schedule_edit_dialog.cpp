@@ -13,6 +13,7 @@
 #include "record_schedule_page.h"
 #include "schedule_segments.h"
 #include "screen_dialog.h"
+#include "shown_time.h"
 #include "text.h"
 #include "text_helpers.h"
 #include "user_rights.h"
@@ -112,7 +113,7 @@ void CreateSegmentRows(HWND dialog, int e) {
         const int y = k->y + i * (GetGlobalDefine(7) - SpinGap());
         for (int j = 0; j < 4; ++j) {
             const int id = IDC_SEGMENT_FIRST_SPIN + 4 * i + j;
-            Create(dialog, "combobox", kSpinStyle, id, xs[j], y, g8, k->h, "0");
+            ShowClockDigits(Create(dialog, "combobox", kSpinStyle, id, xs[j], y, g8, k->h, "0"));
             SetSpinRange(dialog, id, j % 2 == 0 ? 24 : 59);
         }
         Create(dialog, "combobox", kTypeStyle, IDC_SCHEDULE_SEGMENT_TYPE + i, GetGlobalDefine(10) + e + k->x + 10, y,
@@ -153,10 +154,11 @@ void PaintDialog(HWND dialog) {
         const int c = GetCurCharSize();
         for (int i = 0; i < SCHEDULE_SEGMENTS; ++i) {
             const int y = k->y + i * (GetGlobalDefine(7) - SpinGap());
+            const int line = FieldTextTop(hdc, y, k->h);  // the row's values' line
             char number[8];
             FormatTextCut(number, sizeof number, "%d", i + 1);
-            PaintText(hdc, k->x - c / 2, y, number);
-            for (int j = 0; j < 3; ++j) PaintText(hdc, ScheduleEditSeparatorX(j), y, SeparatorText(j));
+            PaintText(hdc, k->x - c / 2, line, number);
+            for (int j = 0; j < 3; ++j) PaintText(hdc, ScheduleEditSeparatorX(j), line, SeparatorText(j));
             PaintText(hdc, k->x + GetGlobalDefine(13), y, typeText);
         }
     }

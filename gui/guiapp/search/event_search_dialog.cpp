@@ -71,17 +71,23 @@ HWND CreateBox(HWND dialog, int id, int x, int y, uint32_t style) {
     return CreateWindowEx("button", "", style, 0, id, x, y, GetGlobalDefine(kCheckboxLen), h, dialog, 0);
 }
 
+// The left edge of the grid's box in column i: boxes and their numbers
+// both go by it, so each number stands centred over its own box.
+int GridBoxX(int i) {
+    const CtrlInfo* r = Record("event_analog_static");
+    return (r ? r->x : 0) + GetGlobalDefine(kFirstBoxOffset) + ChanGridPitch() * i;
+}
+
 void CreateMotionGrid(HWND dialog) {
     const CtrlInfo* r = Record("event_analog_static");
     if (!r) return;
     int gx = 0;
     GetChanGridOrigin(&gx, nullptr);
-    const int pitch = ChanGridPitch(), first = GetGlobalDefine(kFirstBoxOffset);
     if (!EngineHasIpChannels()) {
         CreateBox(dialog, IDC_CHAN_ALL_ANALOG, gx, r->y, CHAN_BOX_STYLE);
         CheckDlgButton(dialog, IDC_CHAN_ALL_ANALOG, 1);
         for (int n = 0; n < std::min(AnalogCount(), CHAN_GRID_ROW_BOXES); ++n) {
-            HWND box = CreateBox(dialog, IDC_CHAN_BOX_FIRST + n, first + r->x + pitch * n, r->y, kDisabledBoxStyle);
+            HWND box = CreateBox(dialog, IDC_CHAN_BOX_FIRST + n, GridBoxX(n), r->y, kDisabledBoxStyle);
             SendMessage(box, MSG_ENABLE, 1, 0);
             SendMessage(box, BM_SETCHECK, 1, 0);
         }
@@ -98,7 +104,7 @@ void CreateMotionGrid(HWND dialog) {
     for (int k = 0; k < EVENT_IP_CHANNELS && i < CHAN_GRID_ROW_BOXES; ++k) {
         if (!(mask >> k & 1)) continue;
         const int id = IDC_CHAN_BOX_FIRST + AnalogCount() + k;
-        CreateBox(dialog, id, first + r->x + pitch * i++, y, CHAN_BOX_STYLE);
+        CreateBox(dialog, id, GridBoxX(i++), y, CHAN_BOX_STYLE);
         CheckDlgButton(dialog, id, 1);
     }
 }
@@ -375,14 +381,15 @@ const char* Caption(const char* key) {
     return r ? r->caption : nullptr;
 }
 
-void DrawChannelNumbers(HDC hdc, int x, int y, uint32_t channels, int firstNumber) {
-    const int pitch = ChanGridPitch(), first = GetGlobalDefine(kFirstBoxOffset);
+void DrawChannelNumbers(HDC hdc, int y, uint32_t channels, int firstNumber) {
     int i = 0;
     for (int k = 0; k < 32 && i < CHAN_GRID_ROW_BOXES; ++k) {
         if (!(channels >> k & 1)) continue;
         char number[8];
         std::snprintf(number, sizeof number, "%d", firstNumber + k);
-        DrawText(hdc, first + x + pitch * i++, y, number);
+        SIZE size{};
+        GetTextExtentEx(hdc, number, -1, &size, GetCurDispDev());
+        DrawText(hdc, ChanGridNumberCentre(GridBoxX(i++)) - size.cx / 2, y, number);
     }
 }
 
@@ -395,13 +402,13 @@ void PaintGridLabels(HDC hdc) {
     const int step = RowStep();
     const int analog = AnalogCount();
     if (!EngineHasIpChannels() && analog != 0) {
-        DrawChannelNumbers(hdc, r->x, r->y, analog >= 32 ? 0xFFFFFFFFu : (1u << analog) - 1, 1);
+        DrawChannelNumbers(hdc, r->y, analog >= 32 ? 0xFFFFFFFFu : (1u << analog) - 1, 1);
         DrawText(hdc, r->x - s, r->y, r->caption);
         DrawText(hdc, gx, r->y, Caption("event_all_analog"));
         DrawText(hdc, r->x - s, r->y + step, Caption("event_analog_static"));
     }
     if (const uint32_t mask = IpMask()) {
-        DrawChannelNumbers(hdc, r->x, r->y + 2 * step, mask, 1);
+        DrawChannelNumbers(hdc, r->y + 2 * step, mask, 1);
         DrawText(hdc, r->x - s, r->y + 2 * step, Caption("event_ipcamera"));
         DrawText(hdc, gx, r->y + 2 * step, Caption("event_all_ipc"));
         DrawText(hdc, r->x - s, r->y + 3 * step, Caption("event_ipc_static"));

@@ -136,7 +136,10 @@ LRESULT EventSearchProgressProc(HWND dialog, int message, WPARAM wParam, LPARAM 
     return DefaultDialogProc(dialog, message, wParam, lParam);
 }
 
+// Captioned as the search it runs.
 int OpenEventSearchProgress(HWND host) {
+    char caption[32] = "";
+    CopyWindowCaption(kSection, caption, sizeof caption);
     return RunScreenDialog(host, EventSearchProgressProc,
-                           {SystemInfo.win_width * 3 / 4, SystemInfo.win_height * 2 / 4, "", SCREEN_EXSTYLE});
+                           {SystemInfo.win_width * 3 / 4, SystemInfo.win_height * 2 / 4, caption, SCREEN_EXSTYLE});
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "address_text.h"
 #include "control.h"
 #include "control_edit.h"
 #include "control_list.h"
@@ -145,6 +146,32 @@ bool ReadAccount(HWND dialog, DdnsEntry& account) {
     return true;
 }
 
+// An account stored while DDNS is on must name its server and domain so
+// that the service can reach them; false after the hint of the first one
+// that does not (the fields a type leaves out are not looked at).
+bool AccountNamesAreReachable(HWND dialog, int type, const DdnsEntry& account) {
+    struct Name {
+        const char* text;
+        size_t size;
+        int id;
+        const char* key;
+        bool used;
+    };
+    const Name names[] = {
+        {account.server, sizeof account.server, IDC_DDNS_SERVER, "ddnsip", type != 2 && type != 4},
+        {account.domain, sizeof account.domain, IDC_DDNS_DOMAIN, "domainname", type != 0},
+    };
+    for (const Name& n : names) {
+        char text[sizeof account.server + 1] = {};
+        CopyFieldText(text, sizeof text, n.text, n.size);
+        if (!n.used || IsValidHostName(text)) continue;
+        ShowValidWantedHint(dialog, NETSET_SECTION, n.key);
+        FocusField(dialog, n.id);
+        return false;
+    }
+    return true;
+}
+
 void ChooseType(HWND dialog) {
     const LRESULT chosen = SendDlgItemMessage(dialog, IDC_DDNS_TYPE, CB_GETCURINDEX, 0, 0);
     if (ReadDdnsDialog(dialog, 1) != 0 || chosen < 0 || chosen >= DDNS_TYPE_COUNT) {
@@ -184,6 +211,7 @@ int ReadDdnsDialog(HWND dialog, int mode) {
         Slot& slot = g_ddns.slots[static_cast<size_t>(g_ddns.type)];
         DdnsEntry account = edit.ddns[g_ddns.type];
         if (!ReadAccount(dialog, account)) return -2;
+        if (mode == 0 && !AccountNamesAreReachable(dialog, g_ddns.type, account)) return -2;
         edit.ddns[g_ddns.type] = account;
         if (mode == 1) {
             slot.entry = account;

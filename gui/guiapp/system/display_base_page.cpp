@@ -266,7 +266,8 @@ void Paint(HWND page) {
         DrawRecordCaption(hdc, kSection, key);
     if (IsAdminUser(GetCurUserIndex())) DrawRecordCaption(hdc, kSection, "operationpasswd");
     if (const CtrlInfo* r = FindMainRecord(kSection, "systemtime")) {
-        const int y = r->y + GetGlobalDefine(kTimeRowOffset), x = Field(r), yr = GetGlobalDefine(kYearLen);
+        const int y = FieldTextTop(hdc, r->y + GetGlobalDefine(kTimeRowOffset), r->h), x = Field(r);
+        const int yr = GetGlobalDefine(kYearLen);
         TextOutLen(hdc, x + yr + 5, y, ":", -1);
         TextOutLen(hdc, x + yr + GetGlobalDefine(kGap) + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);
     }

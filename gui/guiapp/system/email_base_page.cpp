@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "address_text.h"
 #include "control.h"
 #include "control_edit.h"
 #include "control_list.h"
@@ -155,12 +156,18 @@ int ReadLogin(HWND page, EmailConfig& e, int mode) {
     return 0;
 }
 
+// Mail goes out once a server is named: from then on (and for the test
+// mail) the server must be a name the recorder can reach, and the mail
+// needs its sender and a receiver.
+bool MailNeedsEveryField(const EmailConfig& e, int mode) { return mode == 1 || e.smtpServer[0] != '\0'; }
+
 int ReadSender(HWND page, EmailConfig& e, int mode) {
     ReadInto(page, IDC_EMAIL_SERVER, e.smtpServer, sizeof e.smtpServer);
-    if (mode == 1 && !e.smtpServer[0]) return Refuse(page, IDC_EMAIL_SERVER, "email_base_server");
+    const bool needed = MailNeedsEveryField(e, mode);
+    if (needed && !IsValidHostName(e.smtpServer)) return Refuse(page, IDC_EMAIL_SERVER, "email_base_server");
     ReadInto(page, IDC_EMAIL_SENDER_NAME, e.senderName, sizeof e.senderName);
     ReadInto(page, IDC_EMAIL_SENDER_ADDR, e.senderAddress, sizeof e.senderAddress);
-    if (!IsValidEmailAddress(e.senderAddress) || (mode == 1 && !e.senderAddress[0]))
+    if (!IsValidEmailAddress(e.senderAddress) || (needed && !e.senderAddress[0]))
         return Refuse(page, IDC_EMAIL_SENDER_ADDR, "email_base_senderaddr");
     return 0;
 }
@@ -172,7 +179,7 @@ int ReadReceiver(HWND page, EmailConfig& e, int mode) {
     ReadInto(page, IDC_EMAIL_RECEIVER_NAME, to.name, sizeof to.name);
     ReadInto(page, IDC_EMAIL_RECEIVER_ADDR, to.address, sizeof to.address);
     if (!IsValidEmailAddress(to.address)) return Refuse(page, IDC_EMAIL_RECEIVER_ADDR, "email_base_recieveraddr");
-    if (mode == 1) {
+    if (MailNeedsEveryField(e, mode)) {
         bool any = false;
         for (const EmailReceiver& x : e.receivers) any = any || x.address[0] != '\0';
         if (!any) return Refuse(page, IDC_EMAIL_RECEIVER_ADDR, "email_base_recieveraddr");

@@ -106,6 +106,19 @@ bool OptionalAddressOk(HWND page, int id) {
     return IsEmptyAddressText(text) || IsValidIpText(text);
 }
 
+// A gateway outside the subnet of the address and mask is never reached:
+// every packet for another network would be lost. An empty gateway (no
+// route out) is taken, as is a page without the three fields.
+bool GatewayInSubnet(HWND page) {
+    char ip[32], mask[32], gateway[32];
+    const bool read = ReadNetAddressText(page, IDC_NET_IP, ip, sizeof ip) &&
+                      ReadNetAddressText(page, IDC_NET_MASK, mask, sizeof mask) &&
+                      ReadNetAddressText(page, IDC_NET_GATEWAY, gateway, sizeof gateway);
+    if (!read || IsEmptyAddressText(gateway)) return true;
+    const uint32_t m = ParseNetAddress(mask);
+    return (ParseNetAddress(ip) & m) == (ParseNetAddress(gateway) & m);
+}
+
 int CheckAddresses(HWND page) {
     if (NetControl(page, IDC_NET_IP) != HWND_INVALID) {
         if (const int code = CheckIpEditValue(page, IDC_NET_IP); code != 0) {
@@ -120,6 +133,11 @@ int CheckAddresses(HWND page) {
     if (!OptionalAddressOk(page, IDC_NET_GATEWAY)) return Refuse(page, IDC_NET_GATEWAY, "gateway");
     if (NetAddressFirstOctet(page, IDC_NET_GATEWAY) == 127) {
         ShowHint(page, kSection, "ip_err_127");
+        FocusField(page, IDC_NET_GATEWAY);
+        return -2;
+    }
+    if (!GatewayInSubnet(page)) {
+        ShowHint(page, kSection, "gateway_subnet");
         FocusField(page, IDC_NET_GATEWAY);
         return -2;
     }

@@ -2,7 +2,9 @@
 // port, in the network service record.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "address_text.h"
 #include "control.h"
 #include "control_edit.h"
 #include "dialog_fields.h"
@@ -112,7 +114,15 @@ int ApplyNtpDialog(HWND dialog) {
         if (n == 0 || n > kMaxInterval) return RefuseRange(dialog, IDC_NTP_INTERVAL, "interval", 1, kMaxInterval);
         g_edit.ntpInterval = static_cast<uint16_t>(n);
     }
-    ReadFieldText(dialog, IDC_NTP_SERVER, g_edit.ntpServer, sizeof g_edit.ntpServer);
+    // Synchronisation needs a server it can reach by that name.
+    char server[sizeof g_edit.ntpServer] = {};
+    ReadFieldText(dialog, IDC_NTP_SERVER, server, sizeof server);
+    if (!IsValidHostName(server)) {
+        ShowValidWantedHint(dialog, kSection, "ntpserver");
+        FocusField(dialog, IDC_NTP_SERVER);
+        return -2;
+    }
+    std::memcpy(g_edit.ntpServer, server, sizeof server);
     if (ReadNetDigits(dialog, IDC_NTP_PORT, &n)) {
         if (n < 1 || n > 65535) return RefuseRange(dialog, IDC_NTP_PORT, "ntpport", 1, 65535);
         g_edit.ntpPort = static_cast<uint16_t>(n);

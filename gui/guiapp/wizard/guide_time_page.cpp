@@ -6,6 +6,7 @@
 #include "config.h"
 #include "control.h"
 #include "text.h"
+#include "text_helpers.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "guide_page_kit.h"
@@ -157,7 +158,7 @@ void Paint(HWND page) {
     PaintGuideBand(page, hdc, "startguide", "guide_hint",
                    {{kSection, "starttime_zone"}, {kSection, "starttime_dateformat"}, {kSection, "starttime_time"}});
     if (const CtrlInfo* r = FindMainRecord(kSection, "starttime_hourminsec")) {
-        const int y = r->y + GetGlobalDefine(kTimeRowOffset), yr = GetGlobalDefine(kYearLen);
+        const int y = FieldTextTop(hdc, r->y + GetGlobalDefine(kTimeRowOffset), r->h), yr = GetGlobalDefine(kYearLen);
         TextOutLen(hdc, r->x + yr + 5, y, ":", -1);
         TextOutLen(hdc, r->x + GetGlobalDefine(kGap) + yr + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);
     }

@@ -72,8 +72,15 @@ void DrawTitle(HDC hdc, const MonthCalData* d, const McLayoutRects& l) {
     }
 }
 
+int TextWidth(HDC hdc, const char* text) {
+    SIZE size{};
+    GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
+    return static_cast<int>(size.cx);
+}
+
+// Each name stands centred over its column of days, however long the
+// language's names are (one letter, two or three).
 void DrawWeekdays(HDC hdc, const MonthCalData* d, const McLayoutRects& l) {
-    const int box = ((l.client.right - 3) - (l.client.left + 3)) / 7 + 2;
     const int y = l.client.top + l.title - 4;
     SetDCAttr(hdc, DC_ATTR_BK_MODE, BM_TRANSPARENT);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, Colour(d, 4));
@@ -83,7 +90,7 @@ void DrawWeekdays(HDC hdc, const MonthCalData* d, const McLayoutRects& l) {
     const char* name = nullptr;
     for (int i = 0; i < 7; ++i) {
         if (const char* c = Caption("commons", kWeekdayKeys[i])) name = c;
-        if (name) TextOutLen(hdc, l.client.left + 3 + i * box, y, name, -1);
+        if (name) TextOutLen(hdc, l.grid.left + i * l.cellW + (l.cellW - TextWidth(hdc, name)) / 2, y, name, -1);
     }
 }
 
@@ -163,12 +170,6 @@ void DrawNone(HDC hdc, MonthCalData* d, const McLayoutRects& l) {
     rc.right = rc.left + d->noneWidth * l.cellW;
     TextColour(hdc, Colour(d, 5));
     DrawCentered(hdc, Caption("preview", "mc_none_static"), rc);
-}
-
-int TextWidth(HDC hdc, const char* text) {
-    SIZE size{};
-    GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
-    return static_cast<int>(size.cx);
 }
 
 // The widest of the week-day names, in the selected font.

@@ -255,6 +255,14 @@ void ForgetMouseWindow(HWND hwnd) {
     g_buttonState = 0;
     if (g_captureWindow == hwnd) g_captureWindow = nullptr;
     ReleaseDefaultCapture(hwnd);
+    // What now lies under the pointer takes it over at once, its cursor and
+    // its hover, as if the pointer had moved there: a dialog closed over a
+    // menu leaves no I-beam of its field standing over the menu.
+    if (!g_trackedPopupMenu && !g_captureWindow) {
+        Point pt{};
+        GetCursorPos(&pt);
+        RouteMouseMessage(MSG_MOUSEMOVE, 0, pt.x, pt.y);
+    }
 }
 
 HWND ShowMainWindow(HWND hwnd, int activate) {

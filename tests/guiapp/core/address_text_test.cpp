@@ -60,6 +60,28 @@ TEST(IpText, ValidityTable) {
     EXPECT_EQ(IsValidIpText(nullptr), 0);
 }
 
+// The servers a service reaches by name (NTP, SMTP, DDNS): what is left of
+// a name after the field dropped letters it cannot hold ("ntp.." of
+// "ntp.пример.рф") is no name.
+TEST(HostName, ValidityTable) {
+    const std::string longLabel(64, 'a');
+    const std::string longName = std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') +
+                                 "." + std::string(63, 'd');  // 255 characters
+    struct Case {
+        std::string text;
+        int valid;
+    } cases[] = {
+        {"pool.ntp.org", 1},      {"smtp.example-mail.com", 1}, {"localhost", 1},     {"NTP1.Example.NET", 1},
+        {"192.168.0.1", 1},       {"ntp..", 0},                 {"ntp.", 0},          {".ntp.org", 0},
+        {"ntp..org", 0},          {"-ntp.org", 0},              {"ntp-.org", 0},      {"ntp org", 0},
+        {"ntp_1.org", 0},         {"ntp.пример.рф", 0},         {"", 0},              {"300.1.1.1", 0},
+        {"1.2.3", 0},             {"1.2.3.4.5.6", 0},           {"a" + longLabel, 0}, {longLabel.substr(1), 1},
+        {longName, 0},            {longName.substr(2), 1},      {"a@b.com", 0},       {"http://ntp.org", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidHostName(c.text.c_str()), c.valid) << c.text;
+    EXPECT_EQ(IsValidHostName(nullptr), 0);
+}
+
 TEST(IpText, DottedQuadsOfTheEnginesWords) {
     EXPECT_STREQ(FormatIpAddr(0xAC084C42), "172.8.76.66");
     EXPECT_STREQ(FormatIpAddr(0), "0.0.0.0");

@@ -37,6 +37,7 @@ TEST_F(ScreenGeometryTest, DialogsAreCentredInThreeQuartersOrAllOfTheMenuArea) {
 }
 
 TEST_F(ScreenGeometryTest, ThePolylineIsOpenClosedOrABand) {
+    MoveMouse(1000, 740);  // the pointer a test before left may stand on a line
     HWND w = OpenWindow({100, 100, 500, 400});
     const Point triangle[] = {{20, 20}, {120, 20}, {120, 120}};
     const Point pair[] = {{20, 200}, {220, 200}};

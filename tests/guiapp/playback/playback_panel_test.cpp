@@ -2,6 +2,9 @@
 // by the user's rights, the day marks from the engine's record search, and
 // that a ticked row marks and plays its own channel.
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "config.h"
 #include "control_list.h"
@@ -211,6 +214,63 @@ TEST_F(PlaybackPanelTest, DayStepsCrossMonthsYearsAndLeapDays) {
         EXPECT_EQ(Count(log.Take(), "EnginePlaybackStartByTime"), 1);
     }
     (void)panel;
+}
+
+// The calendar's week-day names stand over their columns of days in every
+// length the languages give them: one letter (Portuguese) or two.
+TEST_F(PlaybackPanelTest, TheCalendarsWeekdayNamesStandOverTheirColumns) {
+    const char* keys[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const std::vector<std::vector<std::string>> languages = {{"D", "S", "T", "Q", "Q", "S", "S"},
+                                                             {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}};
+    MoveMouse(1000, 10);
+    for (const auto& names : languages) {
+        SCOPED_TRACE(names[0]);
+        std::vector<std::unique_ptr<CaptionOverride>> captions;
+        for (int i = 0; i < 7; ++i) captions.push_back(std::make_unique<CaptionOverride>("commons", keys[i], names[i]));
+        const HWND panel = Open();
+        const HWND calendar = GetDlgItem(panel, IDC_PANEL_CALENDAR);
+        ASSERT_TRUE(IsWindow(calendar));
+        Rect rc{};
+        GetClientRect(calendar, &rc);
+        int left = 0, top = 0;
+        ClientToScreen(calendar, &left, &top);
+        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+        auto light = [&](int x, int y) {
+            const uint32_t p = Pixel(left + x, top + y);
+            return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 600;
+        };
+        // Bands of rows holding light text, top to bottom: the title, the
+        // names, then the weeks.
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < h; ++y) {
+            bool ink = false;
+            for (int x = 0; x < w && !ink; ++x) ink = light(x, y);
+            if (!ink) continue;
+            if (!bands.empty() && bands.back().second >= y - 2) bands.back().second = y;
+            else bands.push_back({y, y});
+        }
+        ASSERT_GE(bands.size(), 6u);
+        // Clusters of light columns within a band: one a name, one a day.
+        auto clusters = [&](std::pair<int, int> band) {
+            std::vector<std::pair<int, int>> out;
+            for (int x = 0; x < w; ++x) {
+                bool ink = false;
+                for (int y = band.first; y <= band.second && !ink; ++y) ink = light(x, y);
+                if (!ink) continue;
+                if (!out.empty() && out.back().second >= x - 4) out.back().second = x;
+                else out.push_back({x, x});
+            }
+            return out;
+        };
+        const auto heads = clusters(bands[1]);
+        const auto days = clusters(bands[5]);  // the fourth week: two-digit days only
+        ASSERT_EQ(heads.size(), 7u);
+        ASSERT_EQ(days.size(), 7u);
+        for (int c = 0; c < 7; ++c)
+            EXPECT_NEAR(heads[c].first + heads[c].second, days[c].first + days[c].second, 4) << "column " << c;
+        SendMessage(panel, MSG_CLOSE, 0, 0);
+        Pump();
+    }
 }
 
 TEST(PlaybackLayout, EveryLookupIsAnswered) {

@@ -100,7 +100,7 @@ TEST_F(PtzSetTest, TheAddressIsCheckedBeforeAnythingIsWritten) {
     };
     const Case cases[] = {
         {"12", 0, 255, 12, nullptr},   {"255", 0, 255, 255, nullptr}, {"0", 0, 255, 0, nullptr},
-        {"", 0, 255, 0, nullptr},      {"0", 1, 255, -1, nullptr},    {"300", 0, 255, -1, nullptr},
+        {"", 0, 255, -1, nullptr},     {"0", 1, 255, -1, nullptr},    {"300", 0, 255, -1, nullptr},
         {"1a", 0, 255, -1, "validwanted"}, {"-1", 0, 255, -1, "validwanted"}, {" 7", 0, 255, -1, "validwanted"},
         {"50", 200, 10, 50, nullptr},  // upside-down range: taken as 0..255
         {"9999", 0, 255, -1, nullptr},

@@ -15,6 +15,7 @@
 #include "event_results.h"
 #include "event_search_dialog.h"
 #include "event_search_progress.h"
+#include "grid_ink.h"
 #include "playback_operations.h"
 #include "playback_state.h"
 #include "search_time.h"
@@ -248,6 +249,30 @@ TEST_F(EventSearchTest, MotionBoxesFollowTheirAllBoxes) {
         SendMessage(dialog, MSG_COMMAND, IDC_CHAN_ALL_IP, 0);
         EXPECT_EQ(IsDlgButtonChecked(dialog, ip1), 0);
         EXPECT_EQ(IsDlgButtonChecked(dialog, ChanBoxId(1)), 1);
+        SendMessage(dialog, MSG_CLOSE, 0, 0);
+    });
+}
+
+// The motion grid's numbers stand over their boxes as the record search's
+// do, on the analog row and on the IP cameras' row.
+TEST_F(EventSearchTest, MotionGridNumbersStandOverTheirBoxes) {
+    GetDeviceAbility()->analogChanCount = 16;
+    EventEngine::ipMask = 0b1011;
+    RunModal([&] { return OpenEventSearchDialog(Host()); }, [&](HWND dialog) {
+        SendMessage(GetDlgItem(dialog, IDC_EVENT_TYPE), CB_SETCURINDEX, EVENT_TYPE_MOTION, 0);
+        SendMessage(dialog, MSG_COMMAND, (CBN_SELCHANGE << 16) | IDC_EVENT_TYPE, 0);
+        Pump();
+        std::vector<int> analog, ip;
+        for (int c = 1; c <= 16; ++c) analog.push_back(ChanBoxId(c));
+        for (int k : {1, 2, 4}) ip.push_back(ChanBoxId(16 + k));
+        {
+            SCOPED_TRACE("analog");
+            grid_ink::ExpectNumbersOverTheirBoxes(&Pixel, dialog, analog, 40);
+        }
+        {
+            SCOPED_TRACE("IP cameras");
+            grid_ink::ExpectNumbersOverTheirBoxes(&Pixel, dialog, ip, 40);
+        }
         SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
 }

@@ -10,6 +10,7 @@
 
 #include "channel_grid.h"
 #include "control.h"
+#include "grid_ink.h"
 #include "one_day_bar_dialog.h"
 #include "playback_bar_buttons.h"
 #include "playback_state.h"
@@ -206,6 +207,18 @@ TEST_F(RecordSearchTest, TheGridsAllBoxesAndChannelBoxes) {
         SendMessage(dialog, MSG_COMMAND, IDC_CHAN_ALL_ANALOG, 0);
         for (int c = 1; c <= 4; ++c) EXPECT_EQ(Checked(dialog, ChanBoxId(c)), 0) << c;
         EXPECT_EQ(Checked(dialog, ChanBoxId(5)), 1);
+    });
+}
+
+// The numbers of the shared grid stand over their boxes (the event
+// search's motion grid is held to the same).
+TEST_F(RecordSearchTest, GridNumbersStandOverTheirBoxes) {
+    GetDeviceAbility()->analogChanCount = 16;
+    Open([&](HWND dialog) {
+        Pump();
+        std::vector<int> analog;
+        for (int c = 1; c <= 16; ++c) analog.push_back(ChanBoxId(c));
+        grid_ink::ExpectNumbersOverTheirBoxes(&Pixel, dialog, analog, 40);
     });
 }
 

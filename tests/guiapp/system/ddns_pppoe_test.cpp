@@ -114,6 +114,45 @@ TEST_F(DdnsTest, SwitchedOffStoresWithoutReadingAndOddTypesOpenAsTheFirst) {
     EXPECT_STREQ(g_netEngine.serviceWrites[1].ddns[0].server, "ipserver.example");
 }
 
+// With DDNS on, the server and domain a type uses must be names the
+// service can reach; the fields a type leaves out are not looked at.
+TEST_F(DdnsTest, TheNamesATypeUsesAreCheckedOnOk) {
+    const struct {
+        int type;
+        const char* server;
+        const char* domain;
+        const char* refusedKey;  // nullptr: stored
+        int focus;
+    } cases[] = {
+        {1, "members..dyndns.org", "cam.dyndns.org", "ddnsip", IDC_DDNS_SERVER},
+        {1, "members.dyndns.org", "", "domainname", IDC_DDNS_DOMAIN},
+        {3, "dynupdate.no-ip.com", "my cam", "domainname", IDC_DDNS_DOMAIN},
+        {0, "", "", "ddnsip", IDC_DDNS_SERVER},
+        {0, "10.1.2.3", "", nullptr, 0},
+        {2, "", "cam.oray.net", nullptr, 0},
+        {3, "dynupdate.no-ip.com", "cam.ddns.net", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.server + " / " + c.domain);
+        g_netEngine.serviceWrites.clear();
+        g_netEngine.service.ddnsType = static_cast<uint8_t>(c.type);
+        if (c.refusedKey) AnswerNextBox(IDOK);
+        InDdns([&](HWND dialog) {
+            if (Enabled(dialog, IDC_DDNS_SERVER)) SetText(dialog, IDC_DDNS_SERVER, c.server);
+            if (Enabled(dialog, IDC_DDNS_DOMAIN)) SetText(dialog, IDC_DDNS_DOMAIN, c.domain);
+            Press(dialog, IDC_NET_OK);
+            EXPECT_EQ(IsWindow(dialog), c.refusedKey != nullptr);
+            if (c.refusedKey) EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, c.focus));
+        });
+        if (c.refusedKey) {
+            EXPECT_TRUE(g_netEngine.serviceWrites.empty());
+            EXPECT_NE(LastBox().find(Caption("netset", c.refusedKey)), std::string::npos) << LastBox();
+        } else {
+            EXPECT_EQ(g_netEngine.serviceWrites.size(), 1u);
+        }
+    }
+}
+
 TEST_F(DdnsTest, WithTheSecondLanguageTheListHasThreeTypes) {
     const int language = SystemInfo.language;
     SystemInfo.language = 2;

@@ -185,15 +185,70 @@ TEST_F(EmailSetTest, FieldChecksAndTheTestButton) {
         });
         EXPECT_NE(LastBox().find(Caption("netset", c.key)), std::string::npos) << LastBox();
     }
-    // No receiver address at all: the test refuses, saving accepts.
+    // No receiver address at all: the test refuses, and so does the save
+    // while a server is named (the mail would go to nobody); with no server
+    // the mail is off and the save is taken.
     for (EmailReceiver& r : g_netEngine.email.receivers) r.address[0] = '\0';
     AnswerNextBox(IDOK);
-    OnPage(kBasic, [&](HWND, HWND page) {
+    AnswerNextBox(IDOK);
+    OnPage(kBasic, [&](HWND dialog, HWND page) {
         Press(page, IDC_EMAIL_TEST);
         Press(page, IDC_NET_OK);
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, IDC_EMAIL_RECEIVER_ADDR));
+        SetText(page, IDC_EMAIL_SERVER, "");
+        SetText(page, IDC_EMAIL_SENDER_ADDR, "");
+        Press(page, IDC_NET_OK);
     });
-    EXPECT_NE(LastBox().find(Caption("netset", "email_base_recieveraddr")), std::string::npos);
-    EXPECT_EQ(g_netEngine.emailWrites.size(), 1u) << "only the save wrote";
+    ASSERT_EQ(Boxes().size(), 7u);
+    for (size_t i : {5u, 6u})
+        EXPECT_NE(Boxes()[i].text.find(Caption("netset", "email_base_recieveraddr")), std::string::npos) << i;
+    ASSERT_EQ(g_netEngine.emailWrites.size(), 1u) << "only the save without a server wrote";
+    EXPECT_STREQ(g_netEngine.emailWrites[0].smtpServer, "");
+}
+
+// A server named puts the mail on: the server must be a name or address the
+// recorder can reach, and the mail needs a sender and a receiver.
+TEST_F(EmailSetTest, ANamedServerNeedsAReachableNameASenderAndAReceiver) {
+    const std::string longName(31, 'm');
+    const struct {
+        const char* server;
+        const char* sender;
+        const char* receiver;
+        const char* refusedKey;  // nullptr: stored
+        int focus;
+    } cases[] = {
+        {"smtp..example.com", "nvr@example.com", "one@example.com", "email_base_server", IDC_EMAIL_SERVER},
+        {"smtp example", "nvr@example.com", "one@example.com", "email_base_server", IDC_EMAIL_SERVER},
+        {"mail.example.com", "", "one@example.com", "email_base_senderaddr", IDC_EMAIL_SENDER_ADDR},
+        {"mail.example.com", "", "", "email_base_senderaddr", IDC_EMAIL_SENDER_ADDR},
+        {"10.0.0.25", "nvr@example.com", "one@example.com", nullptr, 0},
+        {longName.c_str(), "nvr@example.com", "one@example.com", nullptr, 0},
+        {"", "", "", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " / " + c.sender + " / " + c.receiver);
+        g_netEngine.emailWrites.clear();
+        for (EmailReceiver& r : g_netEngine.email.receivers) r.address[0] = '\0';
+        if (c.refusedKey) AnswerNextBox(IDOK);
+        const size_t boxes = Boxes().size();
+        OnPage(kBasic, [&](HWND dialog, HWND page) {
+            SetText(page, IDC_EMAIL_SERVER, c.server);
+            SetText(page, IDC_EMAIL_SENDER_ADDR, c.sender);
+            SetText(page, IDC_EMAIL_RECEIVER_ADDR, c.receiver);
+            Press(page, IDC_NET_OK);
+            EXPECT_EQ(IsWindow(dialog), c.refusedKey != nullptr);
+            if (c.refusedKey) EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, c.focus));
+        });
+        if (c.refusedKey) {
+            EXPECT_TRUE(g_netEngine.emailWrites.empty());
+            EXPECT_NE(LastBox().find(Caption("netset", c.refusedKey)), std::string::npos) << LastBox();
+        } else {
+            EXPECT_EQ(Boxes().size(), boxes);
+            ASSERT_EQ(g_netEngine.emailWrites.size(), 1u);
+            EXPECT_STREQ(g_netEngine.emailWrites[0].smtpServer, c.server);
+        }
+    }
 }
 
 TEST_F(EmailSetTest, PortAndSslFollowTheServer) {

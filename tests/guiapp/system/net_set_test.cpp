@@ -143,6 +143,9 @@ TEST_F(NetSetTest, RefusedFieldsShowTheirHintAndWriteNothing) {
         {IDC_NET_MASK, "", Validwanted("mask")},
         {IDC_NET_GATEWAY, "127.0.0.1", Caption("netset", "ip_err_127")},
         {IDC_NET_GATEWAY, "10.1.1", Validwanted("gateway")},
+        // A gateway the address's subnet cannot reach.
+        {IDC_NET_GATEWAY, "172.8.76.1", Caption("netset", "gateway_subnet")},
+        {IDC_NET_GATEWAY, "192.168.2.1", Caption("netset", "gateway_subnet")},
         {IDC_NET_DNS1, "8.8", Validwanted("dnsserver1ip")},
         {IDC_NET_DNS2, "1..1.1", Validwanted("dnsserver2ip")},
     };
@@ -357,6 +360,34 @@ TEST_F(NtpTest, IntervalAndPortChecks) {
             const char* field = std::string(c.interval) == "60" ? "ntpport" : "interval";
             EXPECT_NE(LastBox().find(Caption("netset", field)), std::string::npos) << LastBox();
         }
+    }
+}
+
+// Synchronisation on needs a server the recorder can reach by its name:
+// what is left after the field dropped letters it cannot hold ("ntp.." of
+// "ntp.пример.рф") or nothing at all is refused.
+TEST_F(NtpTest, TheServerMustBeANameTheServiceCanReach) {
+    const struct {
+        const char* server;
+        bool stored;
+    } cases[] = {
+        {"ntp..", false}, {"", false}, {"ntp .org", false}, {"time-a.example.net", true}, {"10.0.0.123", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        g_netEngine.serviceWrites.clear();
+        if (!c.stored) AnswerNextBox(IDOK);
+        InNtp([&](HWND dialog) {
+            SetText(dialog, IDC_NTP_SERVER, c.server);
+            Press(dialog, IDC_NET_OK);
+            EXPECT_EQ(IsWindow(dialog), !c.stored);
+            if (!c.stored) EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_NTP_SERVER));
+        });
+        ASSERT_EQ(g_netEngine.serviceWrites.size(), c.stored ? 1u : 0u);
+        if (c.stored)
+            EXPECT_STREQ(g_netEngine.serviceWrites[0].ntpServer, c.server);
+        else
+            EXPECT_NE(LastBox().find(Caption("netset", "ntpserver")), std::string::npos) << LastBox();
     }
 }
 
