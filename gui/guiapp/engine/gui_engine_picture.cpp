@@ -4,13 +4,17 @@
 
 #include "gui_engine_sim.h"
 
-// Writes only the channel name; the OSD, detection and image values stay as
-// the caller had them.
+// Writes the channel name; the OSD, detection and image values stay as the
+// caller had them, but for the two a record never filled leaves at 0, which
+// no page offers: the OSD shows transparent and steady, and tamper detection
+// watches at the middle sensitivity.
 int SimGetPictureConfig(int channel, PictureConfig* config) {
     if (!config) return 0;
     char name[sizeof config->name];
     std::snprintf(name, sizeof name, "Camera %02d", channel);
     SimCopyText(config->name, name);
+    if (config->osdAttribute == 0) config->osdAttribute = 2;
+    if (config->tamperSensitivity == 0) config->tamperSensitivity = 2;
     return 0;
 }
 
