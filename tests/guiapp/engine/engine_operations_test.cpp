@@ -119,7 +119,8 @@ TEST_F(EngineOperations, RecordsWrittenByTheGetters) {
          [](void* r) { return EngineGetPictureConfig(100, As<PictureConfig>(r)); }, 0,
          {Text(4, "Camera 100", 32)}},
         {"EngineGetDefaultVideoEffect(1, &config)", sizeof(PictureConfig),
-         [](void* r) { return EngineGetDefaultVideoEffect(1, As<PictureConfig>(r)); }, 0, {}},
+         [](void* r) { return EngineGetDefaultVideoEffect(1, As<PictureConfig>(r)); }, 0,
+         {Bytes(40, {128, 128, 128, 128})}},
 
         // Alarms: the name and the type or delay are cleared, the rest kept.
         {"EngineGetAlarmInConfig(0, &config)", sizeof(AlarmInConfig),
