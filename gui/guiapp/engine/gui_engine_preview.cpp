@@ -12,6 +12,7 @@ namespace {
 // others empty. The sequences hold no channel the recorder lacks, so the
 // channel sequence and its count of IP channels accept them as they are.
 constexpr int kDefaultFilledTiles = kSimAnalogChannels;
+constexpr uint8_t kEmptyTile = PREVIEW_TILE_EMPTY;
 
 // The alarm video of an output stays on that output for 5 s.
 constexpr uint16_t kDefaultAlarmDwell = 5;
@@ -25,7 +26,7 @@ int SimGetPreviewConfig(int /*outputId*/, PreviewConfig* config) {
     config->layout = PREVIEW_LAYOUT_16;
     for (auto& row : config->rows) {
         for (int tile = 0; tile < PREVIEW_ROW_TILES; ++tile)
-            row[tile] = tile < kDefaultFilledTiles ? static_cast<uint8_t>(tile) : PREVIEW_TILE_EMPTY;
+            row[tile] = tile < kDefaultFilledTiles ? static_cast<uint8_t>(tile) : kEmptyTile;
     }
     return 0;
 }
