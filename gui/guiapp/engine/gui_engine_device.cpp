@@ -55,6 +55,26 @@ bool FieldEquals(const char (&field)[N], const char* text) {
     return std::strlen(text) == len && std::memcmp(field, text, len) == 0;
 }
 
+// What a recorder ships with in the fields a record that was never filled
+// leaves at 0, which no screen offers: the second output at PAL (its 704 x
+// 576 frame), the VGA output at 1024 x 768 / 60 Hz, the pointer speed of the
+// configuration file (scale 3, threshold 5) and the European summer-time
+// rule (last Sunday of March 02:00 to last Sunday of October 03:00, one
+// hour), off.
+void FillShippedDisplayValues(DeviceConfig* config) {
+    DisplayBlock& second = config->display[1];
+    if (second.videoStandard == 0) second.videoStandard = VIDEO_STANDARD_PAL;
+    if (OutputRow* vga = DeviceConfigOutputRow(config, kSimVgaOutput); vga && vga->mode == 0)
+        vga->mode = kSimVgaMode;
+    if (config->mouseScale == 0) {
+        config->mouseScale = 3;
+        config->mouseThreshold = 5;
+    }
+    if (config->dstBias == 0) config->dstBias = 60;
+    if (config->dstStart.month == 0) config->dstStart = DstPoint{3, 5, 7, 2};
+    if (config->dstEnd.month == 0) config->dstEnd = DstPoint{10, 5, 7, 3};
+}
+
 }  // namespace
 
 void SetEngineDefaultAccount(const EngineDefaultAccount& account) {
@@ -106,6 +126,7 @@ int SimGetDeviceConfig(DeviceConfig* config) {
     if (config->language == 0) config->language = 1;
     if (config->deviceName[0] == '\0') SimCopyText(config->deviceName, "Ostrovel");
     if (config->deviceNo == 0) config->deviceNo = 255;
+    FillShippedDisplayValues(config);
     return 0;
 }
 
@@ -157,6 +178,7 @@ int SimGetNetConfig(NetConfig* config) {
     net.subnetMask = 0xFFFFFF00;
     net.servicePort = 8000;
     std::memcpy(net.mac, "000000", sizeof net.mac);
+    net.httpPort = 80;  // the web port a recorder ships with; 0 is no port
     net.gateway = 0xAC084C01;
     *config = net;
     return 0;

@@ -7,10 +7,15 @@
 
 namespace {
 
-// Tiles shown by default: channels 0..16 (counted from 0) in the first 17
-// tiles of every row, 17 in the others.
-constexpr int kDefaultFilledTiles = 17;
-constexpr uint8_t kDefaultRestTile = 17;
+// Tiles shown by default, as a recorder of 16 analog channels ships: its
+// channels 0..15 (counted from 0) in the first 16 tiles of every row, the
+// others empty. The sequences hold no channel the recorder lacks, so the
+// channel sequence and its count of IP channels accept them as they are.
+constexpr int kDefaultFilledTiles = kSimAnalogChannels;
+constexpr uint8_t kEmptyTile = PREVIEW_TILE_EMPTY;
+
+// The alarm video of an output stays on that output for 5 s.
+constexpr uint16_t kDefaultAlarmDwell = 5;
 
 }  // namespace
 
@@ -21,7 +26,7 @@ int SimGetPreviewConfig(int /*outputId*/, PreviewConfig* config) {
     config->layout = PREVIEW_LAYOUT_16;
     for (auto& row : config->rows) {
         for (int tile = 0; tile < PREVIEW_ROW_TILES; ++tile)
-            row[tile] = tile < kDefaultFilledTiles ? static_cast<uint8_t>(tile) : kDefaultRestTile;
+            row[tile] = tile < kDefaultFilledTiles ? static_cast<uint8_t>(tile) : kEmptyTile;
     }
     return 0;
 }
@@ -30,9 +35,13 @@ int SimSetPreviewConfig(int /*loginId*/, int /*outputId*/, const PreviewConfig* 
     return 0;
 }
 
-// The engine keeps no event output of its own: the record comes back empty.
-int SimGetEventOutputConfig(int /*outputId*/, EventOutputConfig* config) {
+// The engine keeps no event output of its own: it answers the shipped one,
+// the output's alarm video on the output itself for 5 s.
+int SimGetEventOutputConfig(int outputId, EventOutputConfig* config) {
     SimZero(config);
+    if (!config) return 0;
+    config->alarmOut = static_cast<uint16_t>(outputId >= 0 && outputId <= kSimVgaOutput ? outputId : kSimVgaOutput);
+    config->delay = kDefaultAlarmDwell;
     return 0;
 }
 

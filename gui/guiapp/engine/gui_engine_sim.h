@@ -19,6 +19,9 @@ inline constexpr int kSimAlarmInputs = 16;
 inline constexpr int kSimAlarmOutputs = 4;
 inline constexpr int kSimDiskCount = 8;
 inline constexpr uint32_t kSimDiskCapacity = 0x10000000;
+// The VGA output's id and the mode it runs at: 1024 x 768 at 60 Hz.
+inline constexpr int kSimVgaOutput = 3;
+inline constexpr uint8_t kSimVgaMode = 3;
 
 // Writes a protocol name into a row of the engine's PTZ protocol list.
 void SimStoreProtocolName(int row, const char* name);

@@ -14,6 +14,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "playback_state.h"
+#include "search_result_dialog.h"
 #include "search_time.h"
 #include "text_helpers.h"
 #include "window.h"
@@ -162,7 +163,7 @@ int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount) {
     if (playMode == RECORD_SEARCH_DAY) return 0;
     int exceeded = 0;
     const int files = RunPlaybackRequest(&request, GetCurDispDev(), &exceeded);
-    if (files <= 0) return RECORD_SEARCH_NO_FILE;
+    if (files <= 0 || HasFoundRecording() == 0) return RECORD_SEARCH_NO_FILE;
     if (exceeded != 0) {
         if (keepFileCount != 0) return RECORD_SEARCH_TOO_MANY_KEPT;
         SetPlayFileCount(files);

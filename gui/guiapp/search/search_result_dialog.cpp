@@ -64,6 +64,13 @@ HWND List(HWND dialog) {
 
 int FoundFiles() { return std::clamp(GetFoundFileCount(), 0, RECORD_RESULT_ROWS_MAX); }
 
+// Found file `file` (from 1) into r, zeroed first: whether it is a
+// recording, one the engine gives with a start time.
+bool ReadFoundRecording(int file, RecordFileInfo* r) {
+    std::memset(r, 0, sizeof *r);
+    return EngineGetRecordFileInfo(&file, r) != -1 && r->start != 0;
+}
+
 // A file's record from the engine, zeroed first (it may write nothing).
 int ReadFile(int file, RecordFileInfo* record) {
     std::memset(record, 0, sizeof *record);
@@ -275,14 +282,19 @@ void FillSearchResultList(HWND dialog) {
     RecordFileInfo r;
     for (int i = 1; i <= files; ++i) {
         DelayEveryTenth(i);
-        std::memset(&r, 0, sizeof r);
-        int file = i;
-        if (EngineGetRecordFileInfo(&file, &r) == -1) continue;
-        AddRow(list, i, r);
+        if (ReadFoundRecording(i, &r)) AddRow(list, i, r);
     }
     SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
     SendMessage(list, LVM_SETHEADERCHECK, 1, 0);
     SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
+}
+
+int HasFoundRecording() {
+    RecordFileInfo r;
+    const int files = FoundFiles();
+    for (int i = 1; i <= files; ++i)
+        if (ReadFoundRecording(i, &r)) return 1;
+    return 0;
 }
 
 void SearchResultListNotify(HWND list, int /*id*/, int code, DWORD_PTR addData) {

@@ -31,8 +31,13 @@ LRESULT SearchResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM l
 void SetSearchResultBackupSize(uint32_t low, uint32_t high);
 int64_t GetSearchResultBackupSize();
 
-// Fills the list with the found files (GetFoundFileCount), each checked.
+// Fills the list with the found files (GetFoundFileCount) that are
+// recordings, each checked. A result without a start time is no recording
+// (the engine found nothing there) and has no row.
 void FillSearchResultList(HWND dialog);
+// 1 when one of the found files is a recording, else 0: a search whose
+// results hold none found nothing.
+int HasFoundRecording();
 // The list's notification callback: totals on check changes, play and lock.
 void SearchResultListNotify(HWND list, int id, int code, DWORD_PTR addData);
 // Plays the file of list row `row` (from 0): 0, or a playback error.

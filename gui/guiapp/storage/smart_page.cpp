@@ -82,10 +82,16 @@ void PaintPage(HWND page) {
     EndPaint(page, hdc);
 }
 
-// Stores the switch: 0, or -1 when turning monitoring off was declined.
+// Stores the switch: 0, or -1 when turning monitoring off was declined. The
+// question comes only when monitoring was on: left off, nothing is turned
+// off.
 int StoreSmartConfig(HWND page) {
+    const bool wasOn = g_smart.config.enabled != 0;
     g_smart.config.enabled = SendDlgItemMessage(page, IDC_SMART_ENABLE, BM_GETCHECK, 0, 0) == 1 ? 1 : 0;
-    if (!g_smart.config.enabled && AskHint(page, kSection, "disable_smart_hint") != IDYES) return -1;
+    if (wasOn && !g_smart.config.enabled && AskHint(page, kSection, "disable_smart_hint") != IDYES) {
+        g_smart.config.enabled = 1;
+        return -1;
+    }
     if (EngineSetSmartConfig(GetCurLoginId(), &g_smart.config) == 0) EngineSaveParams();
     return 0;
 }

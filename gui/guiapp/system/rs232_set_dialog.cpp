@@ -29,8 +29,11 @@ SerialConfig g_editConfig{};
 // Per box: it shows no value of its own (the stored byte is not one it
 // offers), so OK keeps the byte until the user chooses in it.
 std::array<bool, 6> g_keepByte{};
-// The work mode the port was last set to without a restart.
+// The work mode the port was last set to without a restart; until the
+// dialog first opens, unknown: it then takes the stored mode, which the port
+// has run with since the start, so an unchanged mode asks for no restart.
 uint8_t g_appliedWorkMode = 0;
+bool g_workModeKnown = false;
 
 constexpr std::array<const char*, 15> kBaudTexts = {"50",   "75",   "110",   "150",   "300",
                                                      "600",  "1200", "2400",  "4800",  "9600",
@@ -133,6 +136,10 @@ void InitDialog(HWND dialog) {
     CreateButtons(dialog);
     CreateBoxes(dialog);
     LoadSerialConfig(dialog);
+    if (!g_workModeKnown) {
+        g_appliedWorkMode = g_editConfig.workMode;
+        g_workModeKnown = true;
+    }
 }
 
 size_t BoxIndex(int id) { return static_cast<size_t>(id - IDC_RS232_BAUD); }
@@ -235,6 +242,7 @@ int StoreSerialConfig(HWND dialog) {
 uint8_t GetAppliedSerialWorkMode() { return g_appliedWorkMode; }
 void ResetSerialDialogState() {
     g_appliedWorkMode = 0;
+    g_workModeKnown = false;
     g_editConfig = SerialConfig{};
     g_keepByte = {};
 }

@@ -31,6 +31,7 @@ int ShowSerialConfig(HWND dialog, const SerialConfig* config);
 // record: the engine's result of EngineSetSerialConfig.
 int StoreSerialConfig(HWND dialog);
 
-// The work mode last applied (0 at program start), and back to it (tests).
+// The work mode last applied: 0 at program start, then the stored mode the
+// dialog first opens with; and back to the start (tests).
 uint8_t GetAppliedSerialWorkMode();
 void ResetSerialDialogState();

@@ -187,4 +187,24 @@ TEST(VideoAdjustLevels, AByteShowsAtItsLevelOrNowhere) {
     for (const auto& [value, position] : cases) EXPECT_EQ(VideoAdjustPosition(value), position) << value;
 }
 
+// Over the simulated engine's own record, which holds no picture values:
+// the sliders stand where the picture runs, at the middle level, and
+// Default leaves them there.
+class VideoAdjustOpenTest : public ScreenTest {};
+
+TEST_F(VideoAdjustOpenTest, TheSlidersShowThePictureTheChannelRunsWith) {
+    SetScreenMode(SCREEN_MODE_LIVE);
+    RunModal([&] { return OpenVideoAdjustDialog(Host()); }, [&](HWND panel) {
+        const int middle = VideoAdjustPosition(128);
+        ASSERT_GT(middle, 0);
+        for (int id : {IDC_ADJUST_BRIGHTNESS, IDC_ADJUST_CONTRAST, IDC_ADJUST_SATURATION, IDC_ADJUST_HUE}) {
+            EXPECT_EQ(SendDlgItemMessage(panel, id, TBM_GETPOS, 0, 0), middle) << id;
+            SendDlgItemMessage(panel, IDC_ADJUST_DEFAULT, MSG_ENABLE, 1, 0);
+            ClickControl(panel, IDC_ADJUST_DEFAULT);
+            EXPECT_EQ(SendDlgItemMessage(panel, id, TBM_GETPOS, 0, 0), middle) << id << " after Default";
+        }
+        SendMessage(panel, MSG_CLOSE, 0, 0);
+    });
+}
+
 }  // namespace

@@ -35,16 +35,29 @@ TEST_F(EngineDevice, DeviceConfigDefaultsAndLanguageThree) {
     EXPECT_EQ(config.language, 1u);
     EXPECT_STREQ(config.deviceName, "Ostrovel");
     EXPECT_EQ(config.deviceNo, 255u);
+    // The values the interface runs with where the record holds none.
+    EXPECT_EQ(config.display[1].videoStandard, VIDEO_STANDARD_PAL);
+    EXPECT_EQ(DeviceConfigOutputRow(&config, 3)->mode, 3);
+    EXPECT_EQ(config.mouseScale, 3);
+    EXPECT_EQ(config.mouseThreshold, 5);
 
     config.language = 3;
     config.deviceNo = 9;
     std::strcpy(config.deviceName, "Gate");
+    config.display[1].videoStandard = VIDEO_STANDARD_NTSC;
+    DeviceConfigOutputRow(&config, 3)->mode = 13;
+    config.mouseScale = 1;
+    config.mouseThreshold = 0;
     EXPECT_EQ(EngineSetDeviceConfig(0, &config), 0);
     DeviceConfig back{};
     EngineGetDeviceConfig(&back);
     EXPECT_EQ(back.language, 20u);
     EXPECT_EQ(back.deviceNo, 9u);
     EXPECT_STREQ(back.deviceName, "Gate");
+    EXPECT_EQ(back.display[1].videoStandard, VIDEO_STANDARD_NTSC) << "a stored value is kept";
+    EXPECT_EQ(DeviceConfigOutputRow(&back, 3)->mode, 13);
+    EXPECT_EQ(back.mouseScale, 1);
+    EXPECT_EQ(back.mouseThreshold, 0);
 }
 
 TEST_F(EngineDevice, DefaultAdministratorIsSeededIntoAnEmptyStore) {
@@ -169,6 +182,7 @@ TEST_F(EngineDevice, NetConfigDefaults) {
     EXPECT_EQ(net.ipAddress, 0xAC084C42u);
     EXPECT_EQ(net.subnetMask, 0xFFFFFF00u);
     EXPECT_EQ(net.servicePort, 8000);
+    EXPECT_EQ(net.httpPort, 80);
     for (uint8_t b : net.mac) EXPECT_EQ(b, 0x30);
     EXPECT_EQ(net.gateway, 0xAC084C01u);
     EXPECT_EQ(net.reserved2[0], 0);

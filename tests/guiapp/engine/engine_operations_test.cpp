@@ -62,8 +62,8 @@ std::vector<ByteWrite> HddListWrites() {
 
 std::vector<ByteWrite> PreviewConfigWrites() {
     std::vector<ByteWrite> writes{Bytes(0, {6})};
-    std::vector<uint8_t> row(32, 17);
-    for (uint8_t t = 0; t < 17; ++t) row[t] = t;
+    std::vector<uint8_t> row(32, PREVIEW_TILE_EMPTY);
+    for (uint8_t t = 0; t < 16; ++t) row[t] = t;
     for (size_t r = 0; r < 8; ++r) writes.push_back(Bytes(4 + 32 * r, row));
     return writes;
 }
@@ -105,7 +105,7 @@ TEST_F(EngineOperations, RecordsWrittenByTheGetters) {
          PreviewConfigWrites()},
         {"EngineGetEventOutputConfig(3, &config)", sizeof(EventOutputConfig),
          [](void* r) { return EngineGetEventOutputConfig(3, As<EventOutputConfig>(r)); }, 0,
-         {Zero(0, 8)}},
+         {U16(0, 3), U16(2, 5), Zero(4, 4)}},
         {"EngineGetPictureConfig(3, &config)", sizeof(PictureConfig),
          [](void* r) { return EngineGetPictureConfig(3, As<PictureConfig>(r)); }, 0,
          {Text(4, "Camera 03", 32)}},
@@ -119,7 +119,8 @@ TEST_F(EngineOperations, RecordsWrittenByTheGetters) {
          [](void* r) { return EngineGetPictureConfig(100, As<PictureConfig>(r)); }, 0,
          {Text(4, "Camera 100", 32)}},
         {"EngineGetDefaultVideoEffect(1, &config)", sizeof(PictureConfig),
-         [](void* r) { return EngineGetDefaultVideoEffect(1, As<PictureConfig>(r)); }, 0, {}},
+         [](void* r) { return EngineGetDefaultVideoEffect(1, As<PictureConfig>(r)); }, 0,
+         {Bytes(40, {128, 128, 128, 128})}},
 
         // Alarms: the name and the type or delay are cleared, the rest kept.
         {"EngineGetAlarmInConfig(0, &config)", sizeof(AlarmInConfig),

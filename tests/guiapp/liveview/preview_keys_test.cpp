@@ -154,6 +154,17 @@ TEST_F(PreviewKeysTest, IpChannelKeysNeedTheirBitInTheIpMask) {
         *m = 1u << 1;  // IP channel 2 only
         return 0;
     });
+    // Both IP channels stand in the main output's layouts.
+    static PreviewConfig rows;
+    EngineGetPreviewConfig(3, &rows);
+    for (auto& row : rows.rows) {
+        row[16] = 16;
+        row[17] = 17;
+    }
+    EngineOverride config(&EngineOps::GetPreviewConfig, +[](int, PreviewConfig* out) {
+        *out = rows;
+        return 0;
+    });
     EngineOverride panel(&EngineOps::GetPanelType, DoubledDigitPanel);
     DecodePanelType();
     EngineCallLog log;

@@ -332,6 +332,22 @@ TEST_F(RecordSearchTest, SearchListsTheFilesOrShowsWhyNot) {
     EXPECT_EQ(Boxes().size(), 3u);
 }
 
+// The simulated engine answers a search with one result that has no start
+// time: no recording, so the search says so and lists nothing to play,
+// lock or back up.
+TEST_F(RecordSearchTest, ASearchWhoseResultsHoldNoRecordingSaysNoRecord) {
+    ResetEngineOps();
+    Open([&](HWND dialog) {
+        ClickControl(dialog, ChanBoxId(1));
+        ASSERT_EQ(Checked(dialog, ChanBoxId(1)), 1);
+        AnswerNextBox(IDOK);
+        ExpectNoScreen([&] { ClickControl(dialog, IDC_RECORD_SEARCH); });
+    });
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Caption("playback", "norecordhint"));
+    EXPECT_EQ(GetSearchResultWindow(), HWND_INVALID);
+}
+
 TEST_F(RecordSearchTest, DetailOpensTheOneDayBarOrShowsTheLimit) {
     Open([&](HWND dialog) {
         for (int c = 1; c <= 16; ++c) Check(dialog, c, 1);
@@ -358,6 +374,7 @@ TEST_F(RecordSearchTest, TheRequestsBytesReachTheEngine) {
         SetTime(dialog, IDC_SEARCH_START_DATE, IDC_SEARCH_START_HOUR, 2026, 3, 14, 8, 30, 5);
         SetTime(dialog, IDC_SEARCH_END_DATE, IDC_SEARCH_END_HOUR, 2026, 3, 15, 17, 45, 0);
         RecordEngine::requestFiles = 7;
+        RecordEngine::files.assign(7, MakeFile(1, 1700000000, 1700000600, 4096, 0));
         EngineCallLog log;
         EXPECT_EQ(BuildRecordSearchRequest(dialog, RECORD_SEARCH_PLAY_TIME, 0), 0);
         ASSERT_EQ(RecordEngine::requests.size(), 1u);
@@ -413,6 +430,7 @@ TEST_F(RecordSearchTest, EveryResultOfTheBuilder) {
         int exceeded;
         int result;
         int playFileCount;  // -1: unchanged (5)
+        bool noStart = false;  // the found files have no start time
     };
     const Case cases[] = {
         {"no channel", 0, 1, 0, false, 3, 0, -1, -1},
@@ -425,6 +443,8 @@ TEST_F(RecordSearchTest, EveryResultOfTheBuilder) {
         {"16 channels for a day", 16, 0, 0, true, 3, 0, 0, -1},
         {"found", 2, 1, 0, false, 3, 0, 0, 3},
         {"found, count kept", 2, 1, 1, false, 3, 0, 0, -1},
+        {"found, none with a start time", 2, 1, 0, false, 3, 0, -3, -1, true},
+        {"too many, none with a start time", 2, 1, 0, false, 4000, 1, -3, -1, true},
     };
     static uint32_t ipMask = 0xFF;
     EngineOverride ip(&EngineOps::GetIpChannelMask, +[](uint32_t* m) {
@@ -440,6 +460,7 @@ TEST_F(RecordSearchTest, EveryResultOfTheBuilder) {
                     c.backwards ? 1 : 2, 11, 0, 0);
             RecordEngine::requestFiles = c.files;
             RecordEngine::exceeded = c.exceeded;
+            RecordEngine::files.assign(3, MakeFile(1, c.noStart ? 0 : 1700000000, 1700000600, 4096, 0));
             SetPlayFileCount(5);
             SetRecordSearchChannelCount(99);
             EXPECT_EQ(BuildRecordSearchRequest(dialog, c.mode, c.keep), c.result);

@@ -1,5 +1,6 @@
 // The record results over an engine that holds record files: every cell
-// of every row with its icons, a file the engine answers -1 for, totals of
+// of every row with its icons, a file the engine answers -1 for and one
+// without a start time (no recording, as the simulated engine's), totals of
 // checked files above 4 GB, the size text's units, backup into the device
 // browser, playback of a file (also while playback runs, with several
 // channels and with the IP-channel question), and the lock toggle answered
@@ -21,6 +22,8 @@
 #include "time_zones.h"
 
 namespace {
+
+constexpr int kDay = 1765785600;  // 2025-12-15 08:00 UTC
 
 class SearchResultTest : public RecordScreenTest {
 protected:
@@ -71,7 +74,7 @@ TEST_F(SearchResultTest, EveryRowShowsItsFileLeftToRight) {
     const int day = 1765785600;  // 2025-12-15 08:00 UTC
     RecordEngine::files = {MakeFile(1, day, day + 3725, 2048 * 1024, 0, 0),
                            MakeFile(16, day + 7200, day + 7261, 1023, 1, 3),
-                           MakeFile(0, 0, 0, 0, 1, 255)};
+                           MakeFile(0, day + 9000, 0, 0, 1, 255)};
     LoadPreviewPopupBitmaps();  // the live view's, which the play marks come from
     Open([&](HWND dialog, HWND list) {
         EXPECT_EQ(GetSearchResultWindow(), dialog);
@@ -119,8 +122,9 @@ TEST_F(SearchResultTest, EveryRowShowsItsFileLeftToRight) {
     });
 }
 
-TEST_F(SearchResultTest, AFileTheEngineCannotReadIsLeftOutAndTheRowsKeepTheirFiles) {
-    RecordEngine::files = {MakeFile(1, 0, 0, 1024, 0), MakeFile(2, 0, 0, 2048, 0), MakeFile(3, 0, 0, 4096, 1)};
+TEST_F(SearchResultTest, FilesTheEngineCannotReadOrThatHaveNoStartAreLeftOutAndTheRowsKeepTheirFiles) {
+    RecordEngine::files = {MakeFile(1, kDay, kDay, 1024, 0), MakeFile(2, kDay, kDay, 2048, 0),
+                           MakeFile(3, kDay, kDay, 4096, 1), MakeFile(4, 0, 0, 8192, 0)};
     RecordEngine::unreadable = {2};
     Open([&](HWND dialog, HWND list) {
         const auto rows = Cells(list);
@@ -137,26 +141,21 @@ TEST_F(SearchResultTest, AFileTheEngineCannotReadIsLeftOutAndTheRowsKeepTheirFil
     });
 }
 
-TEST_F(SearchResultTest, RecordsTheEngineLeavesUnwrittenShowZeros) {
-    // The simulated engine writes only the channel byte of each record.
+TEST_F(SearchResultTest, TheSimulatedEnginesResultsAreNoRecordings) {
+    // The simulated engine writes only the channel byte of each record: no
+    // start time, no recording, no row to play, lock or back up.
     ResetEngineOps();
     SetFoundFileCount(2);
+    EXPECT_EQ(HasFoundRecording(), 0);
     RunModal([&] { return OpenSearchResultDialog(Host()); }, [&](HWND dialog) {
-        const auto rows = Cells(GetDlgItem(dialog, IDC_RESULT_LIST));
-        ASSERT_EQ(rows.size(), 2u);
-        for (const auto& row : rows) {
-            EXPECT_EQ(row[0].text, "A1");
-            EXPECT_EQ(row[1].text, "1");
-            EXPECT_EQ(row[3].text, "00:00:00");
-            EXPECT_EQ(row[4].text, "0KB");
-        }
+        EXPECT_TRUE(Cells(GetDlgItem(dialog, IDC_RESULT_LIST)).empty());
         EXPECT_EQ(TotalText(dialog), Total("0KB"));
         SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
 }
 
 TEST_F(SearchResultTest, TotalsAboveFourGigabytesAreSummedWide) {
-    for (int i = 0; i < 3; ++i) RecordEngine::files.push_back(MakeFile(1, 0, 0, 0xFFFFFC00u, 0));
+    for (int i = 0; i < 3; ++i) RecordEngine::files.push_back(MakeFile(1, kDay, kDay, 0xFFFFFC00u, 0));
     Open([&](HWND dialog, HWND list) {
         // 3 x 4,194,303 KB = 12,582,909 KB: shown in MB.
         char expect[SIZE_TEXT_LEN];
@@ -279,7 +278,7 @@ TEST_F(SearchResultTest, PlayingAFile) {
 }
 
 TEST_F(SearchResultTest, LockingAFile) {
-    RecordEngine::files = {MakeFile(1, 0, 0, 10, 1), MakeFile(2, 0, 0, 10, 0)};
+    RecordEngine::files = {MakeFile(1, kDay, kDay, 10, 1), MakeFile(2, kDay, kDay, 10, 0)};
     Open([&](HWND dialog, HWND list) {
         auto row = [&](int p) { return reinterpret_cast<ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, p, 0)); };
         auto lockBits = [&](int p) { return ImageBits(Cells(list)[p][6].image); };

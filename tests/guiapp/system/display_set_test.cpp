@@ -91,6 +91,27 @@ protected:
     }
 };
 
+// Over the simulated engine's own record: the general page shows what the
+// interface runs with, the second output's standard (its 704 x 576 frame is
+// PAL), the 1024 x 768 VGA mode and the pointer speed in force.
+class DisplayOpenTest : public ScreenTest {};
+
+TEST_F(DisplayOpenTest, TheGeneralPageShowsWhatTheInterfaceRunsWith) {
+    int scale = 0, threshold = 0;
+    ASSERT_EQ(GetMouseParams(&scale, &threshold), 1);
+    int second[2] = {};
+    GetScreenExtentEx(GetCvbsDispDev(), second);
+    ASSERT_EQ(second[1], 576);
+    RunModal([&] { return OpenDisplaySetDialog(Host()); }, [&](HWND sheet) {
+        HWND page = reinterpret_cast<HWND>(SendMessage(GetDlgItem(sheet, IDC_DISPLAY_SHEET), PSM_GETPAGE, 0, 0));
+        EXPECT_EQ(Text(page, IDC_DISPLAY_STANDARD), "PAL");
+        EXPECT_EQ(Text(page, IDC_DISPLAY_RESOLUTION), "1024*768/60HZ");
+        EXPECT_EQ(SendDlgItemMessage(page, IDC_DISPLAY_MOUSE, TBM_GETPOS, 0, 0), MouseSpeedPosition(scale));
+        EXPECT_NE(MouseSpeedPosition(scale), 0) << "the speed in force is not the slowest";
+        SendMessage(sheet, MSG_CLOSE, 0, 0);
+    });
+}
+
 TEST_F(DisplaySetTest, ApplyStoresEveryValueThePageShows) {
     EngineCallLog log;
     WithSheet([&](HWND, HWND page) {
@@ -200,7 +221,8 @@ TEST_F(DisplaySetTest, TheCloseSendsALevelOnlyForAKnownStandardAndStep) {
         int brightness;
         int level;  // -1: none sent
     };
-    for (const Case c : {Case{1, 0, 0}, Case{1, 9, 63}, Case{1, 3, 20}, Case{2, 3, 26}, Case{0, 3, -1},
+    // A record that holds no standard (0) runs the shipped PAL.
+    for (const Case c : {Case{1, 0, 0}, Case{1, 9, 63}, Case{1, 3, 20}, Case{2, 3, 26}, Case{0, 3, 26},
                          Case{3, 3, -1}, Case{2, 10, -1}, Case{1, 65535, -1}}) {
         DeviceConfig* config = GetDeviceConfig();
         config->display[1].videoStandard = static_cast<uint8_t>(c.standard);

@@ -116,8 +116,8 @@ TEST_F(Rs232SetTest, EachBoxStoresItsOwnByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EngineCallLog log;
-        // The first OK after start asks about the mode, as does a new mode.
-        if (c.id == IDC_RS232_BAUD || c.id == IDC_RS232_MODE) AnswerNextBox(IDNO);
+        // A new mode asks for the restart.
+        if (c.id == IDC_RS232_MODE) AnswerNextBox(IDNO);
         WithDialog([&](HWND dialog) { Choose(dialog, c.id, c.position); });
         const Stored s = TakeStored(log);
         ASSERT_EQ(s.records.size(), 1u);
@@ -147,28 +147,27 @@ TEST_F(Rs232SetTest, TheBoxesShowTheStoredPortAndTheirTexts) {
 }
 
 TEST_F(Rs232SetTest, TheRestartQuestionFollowsTheWorkModeLastApplied) {
-    // At program start no mode was applied: the first OK asks.
+    // The port has run with its stored mode since the start: the first OK
+    // with that mode stores and asks nothing.
     {
         EngineCallLog log;
-        AnswerNextBox(IDNO);
         WithDialog([](HWND) {});
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, Caption("netset", "param_reboothint"));
+        EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(GetAppliedSerialWorkMode(), 1);
-        EXPECT_EQ(TakeStored(log).records.size(), 1u) << "stored before the question";
+        EXPECT_EQ(TakeStored(log).records.size(), 1u);
     }
     // A baud change alone asks nothing.
     WithDialog([](HWND dialog) { Choose(dialog, IDC_RS232_BAUD, 10); });
-    EXPECT_EQ(Boxes().size(), 1u);
-    // A new mode asks again, and so does the change back.
-    g_stored.workMode = 1;
+    EXPECT_TRUE(Boxes().empty());
+    // A new mode asks, and so does the change back.
     AnswerNextBox(IDNO);
     WithDialog([](HWND dialog) { Choose(dialog, IDC_RS232_MODE, 1); });
-    EXPECT_EQ(Boxes().size(), 2u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Caption("netset", "param_reboothint"));
     EXPECT_EQ(GetAppliedSerialWorkMode(), 2);
     AnswerNextBox(IDNO);
     WithDialog([](HWND) {});
-    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(GetAppliedSerialWorkMode(), 1);
     // Yes restarts and leaves the applied mode as it was.
     g_shutdownNoticeKind = -1;
@@ -235,7 +234,7 @@ TEST_F(Rs232SetTest, ARefusedWriteShowsTheErrorAsksNothingAndStaysOpen) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, Caption("recordset", "setparamerror"));
     EXPECT_EQ(TakeStored(log).saves, 0);
-    EXPECT_EQ(GetAppliedSerialWorkMode(), 0);
+    EXPECT_EQ(GetAppliedSerialWorkMode(), 1) << "the mode it opened with";
 }
 
 TEST_F(Rs232SetTest, AUserWithoutTheSettingsRightStoresNothing) {

@@ -203,7 +203,8 @@ TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
 }
 
 // The simulated engine's channels are all enabled and named; it keeps no
-// detection, schedule, stream or alarm settings and reports no alarm.
+// detection, schedule or alarm settings and reports no alarm, and its
+// streams are the shipped ones.
 TEST_F(SystemInfoTest, TheSimulatedEnginesAnswersFillTheLists) {
     WithSheet([&](HWND dialog) {
         HWND chans = ListOf(Page(dialog, SYSINFO_PAGE_CHANNELS));
@@ -219,10 +220,10 @@ TEST_F(SystemInfoTest, TheSimulatedEnginesAnswersFillTheLists) {
         HWND rec = ListOf(Page(dialog, SYSINFO_PAGE_RECORD));
         ASSERT_EQ(Rows(rec), 16);
         EXPECT_EQ(Cell(rec, 0, 1), Caption("systeminform", "recordoff"));
-        EXPECT_EQ(Cell(rec, 0, 2), "Unknown Type Value: 0");
+        EXPECT_EQ(Cell(rec, 0, 2), Caption("recordset", "videostream"));
         EXPECT_EQ(Cell(rec, 0, 3), Caption("recordset", "framerate_value_all"));
-        EXPECT_EQ(Cell(rec, 0, 4), "0/" + Caption("recordset", "bitrate_value_0"));
-        EXPECT_EQ(Cell(rec, 0, 5), "Unknown Type Value: 0");
+        EXPECT_EQ(Cell(rec, 0, 4), "0/" + Caption("recordset", "bitrate_value_1024"));
+        EXPECT_EQ(Cell(rec, 0, 5), Caption("recordset", "resolution_4CIF"));
         EXPECT_EQ(Cell(rec, 0, 6), "");
         EXPECT_EQ(Cell(rec, 0, 7), Caption("systeminform", "rec_compress_time"));
         EXPECT_EQ(Cell(rec, 0, 8), Caption("commons", "no"));
@@ -486,6 +487,11 @@ TEST_F(SystemInfoDrawTest, RowsReadOnTheirBackgroundsAndGreyIsOnlyForWhatIsNotCo
 // "Unknown Type Value: 0" is wider than the stream-type column: it ends
 // short of the column's border, clear of the frame rate beside it.
 TEST_F(SystemInfoDrawTest, NoCellTextIsDrawnUpToTheNextColumn) {
+    // Streams of a type no list knows.
+    EngineOverride streams(&EngineOps::GetRecordCompress, +[](int, CompressConfig* config) {
+        *config = CompressConfig{};
+        return 0;
+    });
     WithSheet([&](HWND dialog) {
         SendMessage(Sheet(dialog), PSM_SETACTIVEINDEX, SYSINFO_PAGE_RECORD, 0);
         Pump();
