@@ -12,9 +12,11 @@
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "osd_boxes.h"
 #include "playback_state.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
+#include "text.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int kRed = 12;
 constexpr int kWhite = 15;
 constexpr int kBlue = 9;
 constexpr int kGreen = 10;
+constexpr int kOsdLabelPad = 4;  // the label's room at the box's left edge
 
 int Even(int v) { return v & ~1; }
 
@@ -52,14 +55,27 @@ int GridColumns() { return std::clamp(g_gridColumnCount, 0, 32); }  // the bits 
 
 // ---- OSD boxes ----
 
-void PaintOsdEdit(HDC hdc) {
-    const int box = GetOsdEditBox();
-    if (box != 0 && box != 1) return;
-    int w = 0, h = 0;
-    GetOsdBoxSize(box, GetOsdEditChannel(), &w, &h);
+// Both boxes with the text each will show: the one the arrows move filled
+// red, the other on the menu background; both outlined in white.
+void PaintOsdBox(HDC hdc, int box, bool edited) {
     const Rect& at = box == 0 ? g_osdNameBox : g_osdTimeBox;
-    SetBrush(hdc, SysPixel(kRed));
+    const int w = at.right - at.left, h = at.bottom - at.top;
+    if (w <= 0 || h <= 0) return;
+    SetBrush(hdc, edited ? SysPixel(kRed) : MenuBackground());
     FillBox(hdc, at.left, at.top, w, h);
+    SetPen(hdc, SysPixel(kWhite));
+    Rectangle(hdc, at.left, at.top, at.right - 1, at.bottom - 1);
+    SetDCAttr(hdc, DC_ATTR_BK_MODE, BM_TRANSPARENT);
+    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixel(kWhite));
+    TextOutLen(hdc, at.left + kOsdLabelPad, at.top + (h - GetFontHeight(hdc)) / 2, GetOsdBoxText(box), -1);
+}
+
+void PaintOsdEdit(HDC hdc) {
+    const int edited = GetOsdEditBox();
+    if (edited != 0 && edited != 1) return;
+    // The edited box last, over the other where they meet.
+    PaintOsdBox(hdc, 1 - edited, false);
+    PaintOsdBox(hdc, edited, true);
 }
 
 // ---- Mask and tamper regions ----
