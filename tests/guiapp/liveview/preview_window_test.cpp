@@ -250,6 +250,14 @@ TEST_F(PreviewPaint, BothOsdBoxesShowTheirTextsAndTheEditedOneIsRed) {
             EXPECT_TRUE(PictureAt(r.right + 2, r.top + 5)) << box;
         }
     }
+    // Both at the record's first place (the engine's zeros): the edited
+    // name box covers the date box's start, whose label shows past it.
+    record.nameX = record.nameY = record.dateX = record.dateY = 0;
+    SendMessage(View(), MSG_EDIT_OSD, 0, 0);
+    Repaint();
+    ASSERT_LT(g_osdNameBox.right, g_osdTimeBox.right);
+    EXPECT_GT(whiteIn({g_osdNameBox.right + 1, 0, g_osdTimeBox.right, g_osdTimeBox.bottom}), 20);
+    EXPECT_EQ(Pixel(g_osdNameBox.right - 3, g_osdNameBox.bottom - 3), Red());
     SetOsdEditBox(2);
     Repaint();
     EXPECT_TRUE(PictureAt(g_osdNameBox.left + 10, g_osdNameBox.top + 10));
