@@ -292,7 +292,7 @@ TEST_F(StartGuideTest, ANewPasswordTypedTwiceIsStoredAndTwoDifferentOnesOrAnEmpt
                     return;
                 }
                 AnswerNextBox(IDOK);
-                ClickControl(passwd, IDC_GUIDE_NEXT);
+                ExpectNoScreen([&] { ClickControl(passwd, IDC_GUIDE_NEXT); });
                 EXPECT_TRUE(IsWindow(passwd));
                 ASSERT_FALSE(Boxes().empty());
                 EXPECT_EQ(Boxes().back().text, Caption("setpasswd", c.hint));
