@@ -644,6 +644,8 @@ TEST(PreviewLayout, EveryCaptionTheWindowAndItsMenusLookUpIsThere) {
     lookups.push_back({"ptzcontrol", "ptzhint"});
     lookups.push_back({"userset", "permission"});
     lookups.push_back({"shutdown", "shutdownhint"});
+    // The OSD editor's date box names the day.
+    for (const char* key : {"sun", "mon", "tue", "wed", "thu", "fri", "sat"}) lookups.push_back({"handle", key});
     ExpectLayoutLookups(lookups);
 }
 
