@@ -173,7 +173,7 @@ TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
 // ---- Every click counts -------------------------------------------------------------------
 
 TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {
-    constexpr int kButton = 101, kCheck = 102, kSpin = 103, kList = 104, kEdit = 105;
+    constexpr int kButton = 101, kCheck = 102, kSpin = 103, kList = 104, kEdit = 105, kMarks = 106;
     StartSession(1);
     HWND d = OpenDialog(
         {150, 60, 750, 460},
@@ -181,7 +181,8 @@ TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {
          {"button", STYLE_VISIBLE | BS_AUTOCHECKBOX, 20, 70, 160, 24, kCheck, "Check", 0, 0},
          {"combobox", STYLE_VISIBLE | CBS_SPINNUMBER | CBS_NOTIFY, 20, 120, 80, 24, kSpin, "", 0, 0},
          {"listbox", STYLE_VISIBLE | LBS_NOTIFY, 300, 20, 200, 120, kList, "", 0, 0},
-         {"sledit", STYLE_VISIBLE | ES_NOSWITCHICON, 300, 200, 200, 24, kEdit, "one two", 0, 0}},
+         {"sledit", STYLE_VISIBLE | ES_NOSWITCHICON, 300, 200, 200, 24, kEdit, "one two", 0, 0},
+         {"listbox", STYLE_VISIBLE | LBS_NOTIFY | LBS_CHECKBOX | LBS_AUTOCHECK, 300, 260, 200, 80, kMarks, "", 0, 0}},
         NotingDialogProc);
     ASSERT_NE(d, HWND_INVALID);
     HWND spin = GetDlgItem(d, kSpin);
@@ -207,6 +208,27 @@ TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {
     EXPECT_EQ(NoteCount(kList, LBN_DBLCLK), 1);
     QuickClicks(CentreOf(GetDlgItem(d, kEdit)), 2);
     EXPECT_EQ(NoteCount(kEdit, EN_DBLCLK), 1);
+
+    // A check list's mark toggles on every press; its text keeps the double
+    // click.
+    HWND marks = GetDlgItem(d, kMarks);
+    ListboxItemInfo item{"marked", 0, nullptr};
+    SendMessage(marks, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&item));
+    Settle();
+    const int markH = static_cast<int>(SendMessage(marks, LB_GETITEMHEIGHT, 0, 0));
+    int mx = 5, my = markH / 2;
+    ClientToScreen(marks, &mx, &my);
+    for (int n : {2, 3}) {
+        SendMessage(marks, LB_SETCHECKMARK, 0, 0);
+        ForgetNotes();
+        QuickClicks({mx, my}, n);
+        EXPECT_EQ(NoteCount(kMarks, LBN_CLICKCHECKMARK), n);
+        EXPECT_EQ(SendMessage(marks, LB_GETCHECKMARK, 0, 0), n % 2) << n << " clicks";
+        EXPECT_EQ(NoteCount(kMarks, LBN_DBLCLK), 0);
+    }
+    ForgetNotes();
+    QuickClicks({mx + 60, my}, 2);
+    EXPECT_EQ(NoteCount(kMarks, LBN_DBLCLK), 1);
 }
 
 }  // namespace

@@ -43,8 +43,10 @@ void ShowChannelAlone(int channel) {
         EngineShowSingleChannel(output, shown);
 }
 
-void HandOver(int mode, int channel) {
+void HandOver(HWND page, int mode, int channel) {
     PictureConfig* record = mode == SCREEN_MODE_OSD_EDIT ? GetOsdEditRecord() : GetAdvancedEditRecord();
+    // The boxes show what the page's fields say, stored or not.
+    if (mode == SCREEN_MODE_OSD_EDIT) SetOsdBoxLook(ReadOsdPageLook(page));
     if (mode != SCREEN_MODE_OSD_EDIT && mode != SCREEN_MODE_IMAGE_ADJUST) SetPicEditParam(record);
     SetPicEditTarget(channel, record);
 }
@@ -87,7 +89,7 @@ int StartAreaSetup(HWND page, int mode) {
     SetScreenMode(mode);
     const int channel = mode == SCREEN_MODE_OSD_EDIT ? GetPictureSetChannel() : GetAreaSetupChannel();
     ShowChannelAlone(channel);
-    HandOver(mode, channel);
+    HandOver(page, mode, channel);
     HideScreens();
     RunEditor(mode);
     SetPicEditActive(0);

@@ -345,6 +345,27 @@ int StoreAll() {
 
 // ---- Commands ---------------------------------------------------------------
 
+}  // namespace
+
+OsdBoxLook ReadOsdPageLook(HWND page) {
+    OsdBoxLook look = OsdBoxLookOf(g_osd.edit);
+    char text[kNameRead] = {};
+    SendDlgItemMessage(page, IDC_OSD_NAME, MSG_GETTEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+    if (text[0] != '\0') {
+        char name[OSD_NAME_BYTES] = {};
+        CopyTextCut(name, sizeof name, text);
+        DropHalfCharacter(name);
+        std::memcpy(look.name, name, sizeof look.name);
+    }
+    const int date = Value(page, IDC_OSD_DATE_FORMAT), hour = Value(page, IDC_OSD_HOUR_FORMAT);
+    if (date >= 0) look.dateFormat = static_cast<uint8_t>(date);
+    if (hour >= 0) look.hourFormat = static_cast<uint8_t>(hour);
+    look.weekShown = Checked(page, IDC_OSD_SHOW_DATE) && Checked(page, IDC_OSD_SHOW_WEEK) ? 1 : 0;
+    return look;
+}
+
+namespace {
+
 void Changed(HWND page) {
     Enable(page, IDC_PICTURE_APPLY, 1);
     UpdateCopyButtonPair(page, IDC_OSD_CHANNEL, IDC_OSD_COPY_TO);

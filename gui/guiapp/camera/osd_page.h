@@ -34,3 +34,6 @@ int StoreOsdPage(HWND page, int mode);
 int CopyOsdPage(HWND page, int source, int target);
 // The page's edit copy (the OSD editor's target).
 struct PictureConfig* GetOsdEditRecord();
+// What the OSD boxes will show as the page's fields stand now: the name
+// typed (the edit copy's when the field is empty) and the chosen formats.
+struct OsdBoxLook ReadOsdPageLook(HWND page);

@@ -14,6 +14,8 @@ struct PictureSetValues {
     int osdChannel = 0;
     int areaChannel = 0;
     int defaultChannel = 1;
+    OsdBoxLook osdLook{};
+    bool osdLookSet = false;
 };
 PictureSetValues g_pictureSet;
 
@@ -139,6 +141,26 @@ int DetectionSchedulesDiffer(const DetectionSettings& d, const PictureConfig& r)
 int ReadPictureRecord(int channel, PictureConfig* record) {
     std::memset(record, 0, sizeof *record);
     return EngineGetPictureConfig(channel, record);
+}
+
+void SetOsdBoxLook(const OsdBoxLook& look) {
+    g_pictureSet.osdLook = look;
+    g_pictureSet.osdLookSet = true;
+}
+
+bool GetOsdBoxLook(OsdBoxLook* look) {
+    if (g_pictureSet.osdLookSet && look) *look = g_pictureSet.osdLook;
+    return g_pictureSet.osdLookSet;
+}
+
+OsdBoxLook OsdBoxLookOf(const PictureConfig& record) {
+    OsdBoxLook look{};
+    static_assert(sizeof look.name == sizeof record.name);
+    std::memcpy(look.name, record.name, sizeof look.name);
+    look.dateFormat = record.dateFormat;
+    look.hourFormat = record.hourFormat;
+    look.weekShown = record.dateShown ? record.weekShown : 0;
+    return look;
 }
 
 void ResetPictureSetState() {

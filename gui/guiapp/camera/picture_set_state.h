@@ -50,6 +50,22 @@ struct OsdSettings {
 OsdSettings TakeOsdSettings(const PictureConfig& record);
 void PutOsdSettings(const OsdSettings& osd, PictureConfig* record);
 
+// What the OSD boxes show while the live view places them: the channel
+// name as the OSD page holds it (typed, perhaps not stored yet) and the
+// page's date format (0..5), hour format (0 24 hours, 1 12 hours) and week
+// switch. The OSD page hands it over when its set button starts the
+// set-up; false when nothing was handed over since the last reset.
+struct OsdBoxLook {
+    char name[32];  // the record's name field: not always terminated
+    uint8_t dateFormat;
+    uint8_t hourFormat;
+    uint8_t weekShown;
+};
+void SetOsdBoxLook(const OsdBoxLook& look);
+bool GetOsdBoxLook(OsdBoxLook* look);
+// The look a picture record gives its OSD boxes.
+OsdBoxLook OsdBoxLookOf(const PictureConfig& record);
+
 // The detection blocks the advanced page edits: the video-effect block,
 // video loss, motion, tamper, the privacy-mask switch and rectangles, each
 // copied whole.

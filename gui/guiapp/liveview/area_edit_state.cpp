@@ -51,22 +51,6 @@ void SetAreaReferenceFrame() {
     g_gridColumnCount = g_areaRefWidth / AREA_REF_CELL;
 }
 
-int GetOsdBoxSize(int box, int channel, int* width, int* height) {
-    int chars = 0;
-    if (box == 0) chars = EngineGetPreviewBitrateLimit(channel);
-    else if (box == 1) chars = EngineGetPreviewChannelLimit(channel);
-    else return 0;
-    const int64_t w = GetCurScreenWidth(), h = GetCurScreenHeight();
-    const int64_t refW = std::max(g_areaRefWidth, 1), refH = std::max(g_areaRefHeight, 1);
-    // The engine's character count is outside data, and its answer for the
-    // name box (64) would make a box wider than the picture: a box holds at
-    // most as many 16-pixel columns as the reference frame is wide.
-    const int64_t columns = std::clamp<int64_t>(chars, 0, refW / 16);
-    if (width) *width = static_cast<int>(w * 16 * columns / refW);
-    if (height) *height = static_cast<int>(h * AREA_REF_CELL / refH);
-    return 1;
-}
-
 void GetGridCellSize(int* width, int* height) {
     const int columns = g_gridColumnCount > 0 ? g_gridColumnCount : 1;
     const int rows = g_gridRowCount > 0 ? g_gridRowCount : 1;

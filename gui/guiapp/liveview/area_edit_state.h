@@ -89,14 +89,6 @@ extern int g_areaMoved;
 // every editor message again.
 void SetAreaReferenceFrame();
 
-// The size on the screen of an OSD box (0 the channel name, 1 the date and
-// time) of a channel: as many 16-pixel reference columns as the engine gives
-// the box characters, one 32-pixel reference row high, scaled to the current
-// output. A box holds at most g_areaRefWidth / 16 characters (44), so it is
-// never wider than the screen, whatever the engine says.
-// Shared by the paint and the OSD editor. 0 for another box.
-int GetOsdBoxSize(int box, int channel, int* width, int* height);
-
 // The grid cell size on the current output: W / columns by H / rows (1 when
 // a count is not set yet).
 void GetGridCellSize(int* width, int* height);

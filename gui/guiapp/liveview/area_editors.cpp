@@ -19,6 +19,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "model_checks.h"
+#include "osd_boxes.h"
 #include "playback_state.h"
 #include "preview_input.h"
 #include "preview_window.h"
@@ -223,18 +224,18 @@ void HandBack(HWND hwnd, bool invalidateAtEnd) {
 
 // ---- OSD boxes ----
 
-Rect LoadOsdBox(int box, int channel, int x, int y) {
+// A box at its stored place, moved in when it would reach past the
+// output's edge (a longer name than before, a box from another frame).
+Rect LoadOsdBox(int box, int x, int y) {
     int w = 0, h = 0;
-    GetOsdBoxSize(box, channel, &w, &h);
+    GetOsdBoxSize(box, &w, &h);
     Rect r{};
-    r.top = Scale(ScreenH(), y, RefH());
-    r.left = Scale(ScreenW(), x, RefW());
+    r.left = std::min(Scale(ScreenW(), x, RefW()), ScreenW() - w) & ~1;
+    r.top = std::min(Scale(ScreenH(), y, RefH()), ScreenH() - h) & ~1;
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
     r.right = r.left + w;
     r.bottom = r.top + h;
-    r.left &= ~1;
-    r.top &= ~1;
-    r.right &= ~1;
-    r.bottom &= ~1;
     return r;
 }
 
@@ -318,9 +319,11 @@ void LoadOsdEditor(HWND /*hwnd*/) {
     SetOsdEditBox(0);
     const PictureConfig* target = EditTarget();
     if (!target) return;
-    const int channel = GetOsdEditChannel();
-    g_osdNameBox = LoadOsdBox(0, channel, target->nameX, target->nameY);
-    g_osdTimeBox = LoadOsdBox(1, channel, target->dateX, target->dateY);
+    OsdBoxLook look{};
+    if (!GetOsdBoxLook(&look)) look = OsdBoxLookOf(*target);
+    BuildOsdBoxes(look, GetOsdEditChannel());
+    g_osdNameBox = LoadOsdBox(0, target->nameX, target->nameY);
+    g_osdTimeBox = LoadOsdBox(1, target->dateX, target->dateY);
 }
 
 void LoadMaskEditor(HWND /*hwnd*/) {
@@ -601,7 +604,7 @@ void MoveOsdEditBox(HWND hwnd, int dx, int dy) {
     const int box = GetOsdEditBox() == 0 ? 0 : 1;
     Rect& r = box == 0 ? g_osdNameBox : g_osdTimeBox;
     int w = 0, h = 0;
-    GetOsdBoxSize(box, GetOsdEditChannel(), &w, &h);
+    GetOsdBoxSize(box, &w, &h);
     const int sw = GetCurScreenWidth(), sh = GetCurScreenHeight();
     w = std::min(w, sw);
     h = std::min(h, sh);

@@ -12,9 +12,12 @@
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "osd_boxes.h"
 #include "playback_state.h"
 #include "preview_window.h"
 #include "picture_set_state.h"
+#include "text.h"
+#include "text_helpers.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ constexpr int kRed = 12;
 constexpr int kWhite = 15;
 constexpr int kBlue = 9;
 constexpr int kGreen = 10;
+constexpr int kOsdLabelPad = 4;  // the label's room at the box's left edge
 
 int Even(int v) { return v & ~1; }
 
@@ -52,14 +56,41 @@ int GridColumns() { return std::clamp(g_gridColumnCount, 0, 32); }  // the bits 
 
 // ---- OSD boxes ----
 
-void PaintOsdEdit(HDC hdc) {
-    const int box = GetOsdEditBox();
-    if (box != 0 && box != 1) return;
-    int w = 0, h = 0;
-    GetOsdBoxSize(box, GetOsdEditChannel(), &w, &h);
+// Both boxes with the text each will show: the one the arrows move filled
+// red, the other on the menu background; both outlined in white. The box
+// below keeps its label in sight: where the edited box covers the label's
+// start, the label moves past the edited box, or is left out when the rest
+// of the box cannot hold it.
+int LabelX(const Rect& box, const Rect* over, const char* text) {
+    const int x = box.left + kOsdLabelPad;
+    const int mid = (box.top + box.bottom) / 2;
+    if (!over || x < over->left || x >= over->right || mid < over->top || mid >= over->bottom) return x;
+    const int moved = over->right + kOsdLabelPad;
+    return moved + MeasureTextWidth(text, kOsdLabelPad) <= box.right ? moved : -1;
+}
+
+void PaintOsdBox(HDC hdc, int box, const Rect* over) {
     const Rect& at = box == 0 ? g_osdNameBox : g_osdTimeBox;
-    SetBrush(hdc, SysPixel(kRed));
+    const int w = at.right - at.left, h = at.bottom - at.top;
+    if (w <= 0 || h <= 0) return;
+    SetBrush(hdc, over ? MenuBackground() : SysPixel(kRed));
     FillBox(hdc, at.left, at.top, w, h);
+    SetPen(hdc, SysPixel(kWhite));
+    Rectangle(hdc, at.left, at.top, at.right - 1, at.bottom - 1);
+    const char* text = GetOsdBoxText(box);
+    const int x = LabelX(at, over, text);
+    if (x < 0) return;
+    SetDCAttr(hdc, DC_ATTR_BK_MODE, BM_TRANSPARENT);
+    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixel(kWhite));
+    TextOutLen(hdc, x, at.top + (h - GetFontHeight(hdc)) / 2, text, -1);
+}
+
+void PaintOsdEdit(HDC hdc) {
+    const int edited = GetOsdEditBox();
+    if (edited != 0 && edited != 1) return;
+    // The edited box last, over the other where they meet.
+    PaintOsdBox(hdc, 1 - edited, edited == 0 ? &g_osdNameBox : &g_osdTimeBox);
+    PaintOsdBox(hdc, edited, nullptr);
 }
 
 // ---- Mask and tamper regions ----

@@ -111,6 +111,7 @@ int ReadPasswordEditDialog(HWND dialog) {
     if (std::strncmp(oldPassword, row->password, kTypedLen) != 0) return PASSWORD_EDIT_OLD_WRONG;
     ReadFieldText(dialog, IDC_PASSWD_NEW, newPassword, sizeof newPassword);
     ReadFieldText(dialog, IDC_PASSWD_CONFIRM, confirm, sizeof confirm);
+    if (newPassword[0] == '\0') return PASSWORD_EDIT_EMPTY;
     if (std::strncmp(newPassword, confirm, kTypedLen) != 0) return PASSWORD_EDIT_MISMATCH;
     uint8_t mac[6] = {};
     const bool admin = AdminLoggedIn();
@@ -125,8 +126,8 @@ int ReadPasswordEditDialog(HWND dialog) {
 }
 
 void ShowPasswordEditError(HWND dialog, int code) {
-    if (code == PASSWORD_EDIT_MISMATCH) {
-        ShowHint(dialog, "setpasswd", "setpasswd_clue");
+    if (code == PASSWORD_EDIT_MISMATCH || code == PASSWORD_EDIT_EMPTY) {
+        ShowHint(dialog, "setpasswd", code == PASSWORD_EDIT_EMPTY ? "setpasswd_empty" : "setpasswd_clue");
         EmptyField(dialog, IDC_PASSWD_NEW);
         EmptyField(dialog, IDC_PASSWD_CONFIRM);
         FocusField(dialog, IDC_PASSWD_NEW);

@@ -18,6 +18,7 @@ enum PasswordEditControl : int {
 enum PasswordEditError : int {
     PASSWORD_EDIT_OLD_WRONG = -2,
     PASSWORD_EDIT_MISMATCH = -3,
+    PASSWORD_EDIT_EMPTY = -4,  // the new password left empty
 };
 
 // Runs the dialog over owner; -1 without a row to edit, else what

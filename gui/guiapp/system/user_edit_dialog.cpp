@@ -167,6 +167,9 @@ int ReadUserEditDialog(HWND dialog) {
     uint8_t mac[6] = {};
     ParseMacText(macText, mac);
     if (const int r = CheckName(name, g_row)) return r;
+    // A new account never gets an empty password (editing keeps the stored
+    // one when both fields are left empty).
+    if (g_mode == USER_EDIT_ADD && password[0] == '\0') return USER_EDIT_PASSWORD_EMPTY;
     if (std::strncmp(password, confirm, kTypedLen) != 0) return USER_EDIT_PASSWORD_MISMATCH;
     // Editing leaves the name as stored (it is shown, not typed), and both
     // password fields left empty keep the stored password.
@@ -189,8 +192,9 @@ void ShowUserEditError(HWND dialog, int code) {
     case USER_EDIT_NAME_USED: ShowHint(dialog, kSection, "usernameused"); break;
     case USER_EDIT_NAME_CHARS: ShowHint(dialog, kSection, "username_hint"); break;
     case USER_EDIT_NAME_EMPTY: ShowValidWantedHint(dialog, kSection, "username"); break;
+    case USER_EDIT_PASSWORD_EMPTY:
     case USER_EDIT_PASSWORD_MISMATCH:
-        ShowHint(dialog, "setpasswd", "setpasswd_clue");
+        ShowHint(dialog, "setpasswd", code == USER_EDIT_PASSWORD_EMPTY ? "setpasswd_empty" : "setpasswd_clue");
         EmptyField(dialog, IDC_USEREDIT_PASSWORD);
         EmptyField(dialog, IDC_USEREDIT_CONFIRM);
         FocusField(dialog, IDC_USEREDIT_PASSWORD);

@@ -23,6 +23,7 @@ enum UserEditError : int {
     USER_EDIT_NAME_EMPTY = -4,
     USER_EDIT_NAME_CHARS = -5,
     USER_EDIT_NAME_USED = -6,
+    USER_EDIT_PASSWORD_EMPTY = -7,  // a new account needs a password
 };
 
 // Runs the dialog over owner; -1 without a row to edit, else what

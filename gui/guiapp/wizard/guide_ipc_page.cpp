@@ -13,9 +13,7 @@ namespace {
 
 void InitPage(HWND page) {
     CreateGuideSetButton(page, kSection, "nextstep");
-    CreateGuideButton(page, kSection, "prevstep", IDC_GUIDE_PREV);
-    const HWND cancel = CreateGuideButton(page, kSection, "cancel", IDCANCEL);
-    if (cancel != HWND_INVALID) SetFocusChild(cancel);
+    CreateGuideLastButtons(page);
 }
 
 LRESULT GuideIpcProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
@@ -28,9 +26,7 @@ LRESULT GuideIpcProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
             SetCamSourceEditable(0);
             OpenCameraSourceDialog(page);
             break;
-        case IDC_GUIDE_PREV: CloseGuidePage(page); break;
-        case IDCANCEL: EndStartGuide(); break;
-        default: break;
+        default: GuideLastButton(page, static_cast<int>(wParam & 0xFFFF)); break;
         }
         return 0;
     default: break;

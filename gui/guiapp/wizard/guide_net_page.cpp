@@ -14,9 +14,7 @@ namespace {
 void InitPage(HWND page) {
     CreateGuideSetButton(page, "startguide", "set");
     if (IsUrlCameraModel()) {
-        CreateGuideButton(page, kSection, "prevstep", IDC_GUIDE_PREV);
-        const HWND cancel = CreateGuideButton(page, kSection, "cancel", IDCANCEL);
-        if (cancel != HWND_INVALID) SetFocusChild(cancel);
+        CreateGuideLastButtons(page);
         return;
     }
     CreateGuideButton(page, "startguide", "guide_prevstep", IDC_GUIDE_PREV);
@@ -25,24 +23,17 @@ void InitPage(HWND page) {
     if (next != HWND_INVALID) SetFocusChild(next);
 }
 
-void Cancel(HWND page) {
-    if (IsUrlCameraModel()) EndStartGuide();
-    else AskEndStartGuide(page);
-}
-
 LRESULT GuideNetProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_INITDIALOG: InitPage(page); break;
     case MSG_PAINT: PaintGuidePage(page, "startguide", "guide_hint", {{kSection, "net_static"}}); return 0;
-    case MSG_COMMAND:
-        switch (static_cast<int>(wParam & 0xFFFF)) {
-        case IDC_GUIDE_SET: OpenNetSetDialog(page); break;
-        case IDC_GUIDE_NEXT: OpenGuideIpcDialog(page); break;
-        case IDC_GUIDE_PREV: CloseGuidePage(page); break;
-        case IDCANCEL: Cancel(page); break;
-        default: break;
-        }
+    case MSG_COMMAND: {
+        const int id = static_cast<int>(wParam & 0xFFFF);
+        if (id == IDC_GUIDE_SET) OpenNetSetDialog(page);
+        else if (IsUrlCameraModel()) GuideLastButton(page, id);
+        else GuideStepButton(page, id, OpenGuideIpcDialog);
         return 0;
+    }
     default: break;
     }
     return GuidePageDefault(page, message, wParam, lParam);

@@ -97,6 +97,23 @@ bool GuideStepButton(HWND page, int id, int (*openNext)(HWND host)) {
     }
 }
 
+void CreateGuideLastButtons(HWND page) {
+    CreateGuideButton(page, "startnet", "prevstep", IDC_GUIDE_PREV);
+    const HWND finish = CreateGuideButton(page, "startnet", "finish", IDC_GUIDE_FINISH);
+    const HWND cancel = CreateGuideButton(page, "startnet", "cancel", IDCANCEL);
+    const HWND focus = finish != HWND_INVALID ? finish : cancel;
+    if (focus != HWND_INVALID) SetFocusChild(focus);
+}
+
+bool GuideLastButton(HWND page, int id) {
+    switch (id) {
+    case IDC_GUIDE_FINISH: EndStartGuide(); return true;
+    case IDC_GUIDE_PREV: CloseGuidePage(page); return true;
+    case IDCANCEL: AskEndStartGuide(page); return true;
+    default: return false;
+    }
+}
+
 LRESULT GuidePageDefault(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_NCLBUTTONDBLCLK: return 0;

@@ -42,6 +42,14 @@ int AskEndStartGuide(HWND page);
 // Closes the page itself, uncovering the one below.
 void CloseGuidePage(HWND page);
 
+// The bottom buttons of the last page (the IP-camera page, or the network
+// page on a URL-camera model): previous, finish (focused) and cancel of
+// "startnet".
+void CreateGuideLastButtons(HWND page);
+// The buttons of the last page: finish ends the wizard, previous closes
+// this page, cancel asks and ends the wizard. false for any other control.
+bool GuideLastButton(HWND page, int id);
+
 // The buttons of a middle page: next opens the following page (openNext,
 // hosted by this one), previous closes this page, cancel asks and ends the
 // wizard. false for any other control.

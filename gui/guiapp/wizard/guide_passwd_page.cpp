@@ -86,17 +86,27 @@ void WrongOldPassword(HWND page) {
     }
 }
 
+// Shows the hint of a refused new password, empties both fields and puts
+// the focus on the first.
+void RefuseNewPassword(HWND page, const char* hintKey) {
+    ShowHint(page, kSection, hintKey);
+    ClearField(page, IDC_GUIDE_CONFIRM_PASSWORD, false);
+    ClearField(page, IDC_GUIDE_NEW_PASSWORD, true);
+}
+
 // The new password typed twice replaces the administrator's; false when
-// the two differ (hint shown) or the engine refuses it.
+// it is empty or the two differ (hint shown), or the engine refuses it.
+// An empty password would leave the recorder open to anyone at its login.
 bool StoreNewPassword(HWND page, UserConfig* users) {
     PasswordText typed, again;
     ReadPassword(page, IDC_GUIDE_NEW_PASSWORD, &typed);
     ReadPassword(page, IDC_GUIDE_CONFIRM_PASSWORD, &again);
+    if (typed.text[0] == '\0') {
+        RefuseNewPassword(page, "setpasswd_empty");
+        return false;
+    }
     if (std::strncmp(typed.text.data(), again.text.data(), USER_PASSWORD_LEN) != 0) {
-        ShowHint(page, kSection, "setpasswd_clue");
-        ClearField(page, IDC_GUIDE_NEW_PASSWORD, false);
-        ClearField(page, IDC_GUIDE_CONFIRM_PASSWORD, true);
-        SetFocusChild(GetDlgItem(page, IDC_GUIDE_NEW_PASSWORD));
+        RefuseNewPassword(page, "setpasswd_clue");
         return false;
     }
     char* field = reinterpret_cast<char*>(users->rows[0].password);

@@ -12,6 +12,7 @@
 enum StartGuideIds {
     IDC_GUIDE_NEXT = 4096,
     IDC_GUIDE_PREV = 4097,
+    IDC_GUIDE_FINISH = 4098,  // the last page's, in the place of next
     IDC_GUIDE_SET = 4164,
     IDC_GUIDE_WIZARD_CHECK = 16384,
     IDC_GUIDE_OLD_PASSWORD = 16400,

@@ -59,11 +59,13 @@ int HitTest(HWND hwnd, const ListboxData* d, ClickPoint p) {
 
 // ---- Pointer ----
 
+bool OnMarkArea(HWND hwnd, ClickPoint p) { return (hwnd->Style & LBS_CHECKBOX) && p.x > 0 && p.x < kMarkAreaRight; }
+
 bool Click(HWND hwnd, ListboxData* d, ClickPoint p) {
     const int i = HitTest(hwnd, d, p);
     if (i < 0) return false;
     const int old = LbSelectItem(hwnd, d, i);
-    const bool markClick = (hwnd->Style & LBS_CHECKBOX) && p.x > 0 && p.x < kMarkAreaRight;
+    const bool markClick = OnMarkArea(hwnd, p);
     if (markClick) {
         LbNotify(hwnd, LBN_CLICKCHECKMARK);
         if (hwnd->Style & LBS_AUTOCHECK) LbToggleMark(hwnd, d, LbItemAt(d, i));
@@ -437,9 +439,13 @@ int LbViewMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, LRESULT*
     switch (message) {
     case MSG_LBUTTONDOWN: Click(hwnd, d, PointOf(lParam)); return 0;
     case MSG_LBUTTONDBLCLK: LbNotify(hwnd, LBN_DBLCLK); return 0;
-    case MSG_WANTDBLCLK:
-        *result = wParam == MSG_LBUTTONDBLCLK;
+    case MSG_WANTDBLCLK: {
+        // An item's check mark counts every press; the rest of an item
+        // opens on a double click.
+        const ClickPoint p = PointOf(lParam);
+        *result = wParam == MSG_LBUTTONDBLCLK && !(HitTest(hwnd, d, p) >= 0 && OnMarkArea(hwnd, p));
         return 1;
+    }
     case MSG_MOUSEMOVE: Track(hwnd, d, PointOf(lParam)); return 0;
     case MSG_MBUTTONDOWN:
     case MSG_MBUTTONUP:

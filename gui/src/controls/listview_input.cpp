@@ -121,9 +121,15 @@ void ClickFoldSign(HWND hwnd, ListViewData* d, ListViewItem* item, int px) {
     Notify(hwnd, fold_ ? LVN_FOLDED : LVN_UNFOLDED, reinterpret_cast<DWORD_PTR>(item));
 }
 
+// The row's check box takes presses at px (content coordinates).
+bool OnCheckBox(ListViewData* d, const ListViewItem* item, int px) {
+    const ListViewColumn* first = LvFirstColumn(d);
+    return (item->flags & LVIF_CHECKCLICK) && first && 0 < px && px < first->width;
+}
+
 void ClickCheck(HWND hwnd, ListViewData* d, ListViewItem* item, int position, int px) {
+    if (!OnCheckBox(d, item, px)) return;
     ListViewColumn* first = LvFirstColumn(d);
-    if (!(item->flags & LVIF_CHECKCLICK) || !first || !(0 < px && px < first->width)) return;
     first->checkState = 2;
     if (item->checked) {
         item->checked = 0;
@@ -306,6 +312,16 @@ void ReportRight(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM 
         Notify(hwnd, down ? LVN_ITEMRDOWN : LVN_ITEMRUP, reinterpret_cast<DWORD_PTR>(params));
 }
 
+// A double click acts on a row (the owner opens it), except on its check
+// box: there every press toggles, however quickly it follows the last, so
+// the second press of a pair comes as a press.
+bool WantsDoubleClick(ListViewData* d, WPARAM message, LPARAM lParam) {
+    if (message != MSG_LBUTTONDBLCLK) return false;
+    const Point16 p = PointOf(lParam);
+    const ListViewItem* item = EnabledRowAt(d, p);
+    return item && !OnCheckBox(d, item, ContentX(d, p.x));
+}
+
 bool OverBorder(ListViewData* d, LPARAM lParam) {
     if (d->state & LVST_RESIZING) return true;
     return d->headerHeight > 0 && BorderAt(d, PointOf(lParam)) >= 0;
@@ -346,7 +362,7 @@ LRESULT LvInput(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM l
         break;
     case MSG_WANTDBLCLK:
         *handled = true;
-        return wParam == MSG_LBUTTONDBLCLK && EnabledRowAt(d, PointOf(lParam)) ? 1 : 0;
+        return WantsDoubleClick(d, wParam, lParam) ? 1 : 0;
     case MSG_RBUTTONDOWN:
     case MSG_RBUTTONUP: ReportRight(hwnd, d, message, wParam, lParam); break;
     case LVM_SETCARETPOS:

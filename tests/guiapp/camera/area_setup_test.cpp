@@ -10,6 +10,7 @@
 #include "osd_page.h"
 #include "picture_advanced_page.h"
 #include "picture_fixture.h"
+#include "picture_set_state.h"
 #include "video_adjust_panel.h"
 
 namespace {
@@ -103,6 +104,28 @@ TEST_F(AreaSetupTest, TheOsdEditorKeepsTheOsdChannelWhileTheMaskEditorUsesTheAdv
         GetPicEditTarget(&channel);
         EXPECT_EQ(channel, 3);
         (void)dialog;
+        EnableDispSwitch(1);
+    });
+}
+
+// The OSD boxes show what the page's fields say when the set button is
+// pressed, stored or not: the name typed and the formats chosen.
+TEST_F(AreaSetupTest, TheOsdSetButtonHandsOverTheNameAndFormatsThePageShows) {
+    OnPage(1, 0, [&](HWND, HWND page) {
+        SetText(page, IDC_OSD_NAME, "Front door");
+        Choose(page, IDC_OSD_DATE_FORMAT, 2);
+        Choose(page, IDC_OSD_HOUR_FORMAT, 1);
+        SetCheck(page, IDC_OSD_SHOW_DATE, 1);
+        SetCheck(page, IDC_OSD_SHOW_WEEK, 1);
+        Click(page, IDC_OSD_SET);
+        OsdBoxLook look{};
+        ASSERT_TRUE(GetOsdBoxLook(&look));
+        EXPECT_STREQ(look.name, "Front door");
+        EXPECT_EQ(look.dateFormat, 2);
+        EXPECT_EQ(look.hourFormat, 1);
+        EXPECT_EQ(look.weekShown, 1);
+        EXPECT_STREQ(GetOsdEditRecord()->name, "Cam 1") << "stored only by Apply or OK";
+        SetScreenMode(SCREEN_MODE_LIVE);
         EnableDispSwitch(1);
     });
 }

@@ -5,7 +5,9 @@
 // output is 1024 x 768 and the device PAL (a 704 x 576 reference frame).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app_messages.h"
 #include "area_edit_state.h"
@@ -15,9 +17,11 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_view_fixture.h"
+#include "osd_boxes.h"
 #include "playback_state.h"
 #include "preview_input.h"
 #include "preview_window.h"
+#include "text_helpers.h"
 #include "edit_handover.h"
 #include "picture_set_state.h"
 
@@ -180,27 +184,68 @@ TEST_F(AreaEditorTest, IpCamerasLoadMotionRectanglesAndNoTest) {
     }
 }
 
-TEST_F(AreaEditorTest, OsdBoxesAreTheirCharacterCountsWideAndNoWiderThanTheScreen) {
-    record_.nameX = 100;
-    record_.nameY = 50;
-    record_.dateX = 0;
-    record_.dateY = 500;
-    SetOsdEditBox(2);
+// A box is one 16 x 32 reference cell a byte of the text it will show:
+// 1024 x 16 / 704 pixels a byte across, 768 x 32 / 576 = 42 down.
+TEST_F(AreaEditorTest, OsdBoxesAreAsWideAsTheTextsTheyWillShow) {
+    static const SystemTimeRecord kNow{2026, 3, 4, 15, 6, 7, 8, 0, 0};  // a Wednesday
+    EngineOverride time(&EngineOps::GetSystemTime, +[](SystemTimeRecord* t) {
+        *t = kNow;
+        return 0;
+    });
+    const auto width = [](int bytes) { return 1024 * 16 * bytes / 704; };
+    struct Case {
+        const char* name;
+        uint8_t dateFormat, hourFormat, dateShown, weekShown;
+        const char* nameText;  // what each box shows
+        const char* timeText;
+        int timeBytes;  // the widest day's: "Wed" and the rest have three letters
+    } cases[] = {
+        {"Camera 01", 0, 0, 1, 0, "Camera 01", "2026-03-04 15:06:07", 19},
+        {"Gate", 1, 1, 1, 1, "Gate", "03-04-2026 Wed 03:06:07 PM", 26},
+        {"", 5, 0, 1, 1, "A2", "04/03/2026 Wed 15:06:07", 23},  // no name: the channel's
+        {"Yard", 4, 0, 0, 1, "Yard", "03/04/2026 15:06:07", 19},     // the week needs the date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeText);
+        std::strcpy(record_.name, c.name);
+        record_.dateFormat = c.dateFormat;
+        record_.hourFormat = c.hourFormat;
+        record_.dateShown = c.dateShown;
+        record_.weekShown = c.weekShown;
+        record_.nameX = 100;
+        record_.nameY = 50;
+        record_.dateX = 0;
+        record_.dateY = 500;
+        SetOsdEditBox(2);
+        Enter(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD, 2);
+        EXPECT_EQ(GetOsdEditBox(), 0);
+        EXPECT_STREQ(GetOsdBoxText(0), c.nameText);
+        EXPECT_STREQ(GetOsdBoxText(1), c.timeText);
+        // 1024 x 100 / 704 = 145, 768 x 50 / 576 = 66, even.
+        EXPECT_EQ(g_osdNameBox.left, 144);
+        EXPECT_EQ(g_osdNameBox.top, 66);
+        EXPECT_EQ(g_osdNameBox.right - g_osdNameBox.left,
+                  std::max(width(static_cast<int>(std::strlen(c.nameText))),
+                           MeasureTextWidth(c.nameText, 8)));
+        EXPECT_EQ(g_osdNameBox.bottom - g_osdNameBox.top, 42);
+        EXPECT_EQ(g_osdTimeBox.left, 0);
+        EXPECT_EQ(g_osdTimeBox.top, 666);
+        EXPECT_EQ(g_osdTimeBox.right, width(c.timeBytes));
+    }
+}
+
+// The texts come from what the OSD page handed over (a name typed there and
+// not stored yet) rather than from the record.
+TEST_F(AreaEditorTest, TheBoxesShowWhatTheOsdPageHandedOver) {
+    std::strcpy(record_.name, "Old name");
+    OsdBoxLook look{};
+    std::strcpy(look.name, "Typed at the page");
+    look.dateFormat = 2;
+    SetOsdBoxLook(look);
     Enter(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
-    EXPECT_EQ(GetOsdEditBox(), 0);
-    // The engine gives the name box 64 characters: held to 44, the width of
-    // the picture. 1024 x 100 / 704 = 145, 768 x 50 / 576 = 66.
-    EXPECT_EQ(g_osdNameBox.left, 144);
-    EXPECT_EQ(g_osdNameBox.top, 66);
-    EXPECT_EQ(g_osdNameBox.right, (145 + kW) & ~1);
-    EXPECT_EQ(g_osdNameBox.bottom, (66 + 42) & ~1);
-    // 36 characters: 1024 x 16 x 36 / 704 = 837.
-    EXPECT_EQ(g_osdTimeBox.left, 0);
-    EXPECT_EQ(g_osdTimeBox.top, 666);
-    EXPECT_EQ(g_osdTimeBox.right, 836);
-    int w = 0;
-    ASSERT_EQ(GetOsdBoxSize(0, 1, &w, nullptr), 1);
-    EXPECT_EQ(w, kW);  // the paint's width is the same
+    EXPECT_STREQ(GetOsdBoxText(0), "Typed at the page");
+    EXPECT_EQ(g_osdNameBox.right - g_osdNameBox.left, 1024 * 16 * 17 / 704);
+    EXPECT_EQ(std::string(GetOsdBoxText(1)).find('-'), 2u) << GetOsdBoxText(1);  // DD-MM-YYYY
 }
 
 // ---- The store rule ----
@@ -452,18 +497,27 @@ TEST_F(AreaEditorTest, OsdBoxesKeepUnmovedPositionsAndStoreMovedOnesOnSixteens) 
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
 }
 
-TEST_F(AreaEditorTest, TheNameBoxHeldAtTheRightEdgeStoresXZero) {
+// A box whose stored place would put part of it past the output (a name
+// that grew, a long date format) is moved in, and the exit stores where it
+// now stands; one that fits keeps its stored place.
+TEST_F(AreaEditorTest, ABoxReachingPastTheOutputIsMovedInAndStoredThere) {
+    std::strcpy(record_.name, "A rather long camera name");  // 25 bytes: 581 pixels
     record_.nameX = 600;
-    record_.nameY = 96;
+    record_.nameY = 560;
+    record_.dateX = 16;
+    record_.dateY = 16;
     Enter(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
-    for (int i = 0; i < 5; ++i) MoveOsdEditBox(View(), 16, 0);
-    EXPECT_EQ(g_osdNameBox.right, kW);
-    EXPECT_EQ(g_osdNameBox.left, 0);
-    for (int i = 0; i < 3; ++i) MoveOsdEditBox(View(), -16, -16);
-    EXPECT_EQ(g_osdNameBox.left, 0);
-    EXPECT_GE(g_osdNameBox.top, 0);
+    const int w = 1024 * 16 * 25 / 704;
+    EXPECT_LE(g_osdNameBox.right, kW);
+    EXPECT_GE(g_osdNameBox.right, kW - 1);
+    EXPECT_EQ(g_osdNameBox.right - g_osdNameBox.left, w);
+    EXPECT_LE(g_osdNameBox.bottom, kH);
     Command(AREA_CMD_OSD_EXIT);
-    EXPECT_EQ(record_.nameX, 0);
+    EXPECT_EQ(record_.nameX, ((kW - w - 1) * 704 / kW) & ~15);
+    EXPECT_LE(record_.nameX * kW / 704 + w, kW) << "loads whole again";
+    EXPECT_LE(record_.nameY * kH / 576 + 42, kH);
+    EXPECT_EQ(record_.dateX, 16);
+    EXPECT_EQ(record_.dateY, 16);
 }
 
 // ---- Motion commands and the motion test ----

@@ -16,6 +16,7 @@
 #include "app_messages.h"
 #include "gui_services.h"
 #include "area_edit_state.h"
+#include "osd_boxes.h"
 #include "area_editors.h"
 #include "config.h"
 #include "gui_state.h"
@@ -630,27 +631,61 @@ TEST_F(AreaKeysTest, EscLeavesEachEditorThroughItsExit) {
 
 // ---- OSD boxes ----
 
-TEST_F(AreaKeysTest, TheNameBoxHeldAgainstTheRightEdgeIsStoredAtXZero) {
-    // The engine gives the name box 64 characters: wider than the frame.
-    record_.nameX = 320;
-    record_.nameY = 64;
-    Load(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
-    ASSERT_EQ(GetOsdEditBox(), 0);
-    int w = 0, h = 0;
-    GetOsdBoxSize(0, 1, &w, &h);
-    EXPECT_EQ(w, 1024);
-    for (int i = 0; i < 3; ++i) PressKey(KEY_RIGHT);
-    EXPECT_EQ(g_osdNameBox.left, 0);
-    EXPECT_EQ(g_osdNameBox.right, 1024);
-    PressKey(KEY_ESC);
-    EXPECT_EQ(record_.nameX, 0);  // never a wrapped negative position
-    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+// Each box goes by the arrows to the output's right and bottom edges and
+// back to its top left, whole all the way; Esc stores the place it reached
+// (on 16 reference pixels) and the editor loads it there again.
+TEST_F(AreaKeysTest, TheArrowsTakeEachOsdBoxToEveryEdgeAndItsPlaceIsStored) {
+    std::strcpy(record_.name, "Camera 01");
+    // As the picture settings start the editor: the window the exit
+    // disabled is enabled and active again.
+    const auto start = [&](int box) {
+        Load(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
+        EnableWindow(View(), TRUE);
+        SetActiveWindow(View());
+        if (box == 1) PressKey(PANEL_KEY_NEXT);
+    };
+    for (int box : {0, 1}) {
+        SCOPED_TRACE(box);
+        record_.nameX = record_.nameY = 0;
+        record_.dateX = 0;
+        record_.dateY = 64;
+        start(box);
+        ASSERT_EQ(GetOsdEditBox(), box);
+        const Rect& r = box == 0 ? g_osdNameBox : g_osdTimeBox;
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        ASSERT_LT(w, 1024 / 2) << "as wide as its text";
+        for (int i = 0; i < 70; ++i) PressKey(KEY_RIGHT);
+        EXPECT_EQ(r.right, 1024);
+        for (int i = 0; i < 50; ++i) PressKey(KEY_DOWN);
+        EXPECT_EQ(r.bottom, 768);
+        EXPECT_EQ(r.right - r.left, w);
+        EXPECT_EQ(r.bottom - r.top, h);
+        PressKey(KEY_ESC);
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        const uint16_t x = box == 0 ? record_.nameX : record_.dateX;
+        const uint16_t y = box == 0 ? record_.nameY : record_.dateY;
+        EXPECT_EQ(x, ((1024 - w) * 704 / 1024) & ~15);
+        EXPECT_EQ(y, ((768 - h) * 576 / 768) & ~15);
+        // Loaded again: where it was stored, whole, within a stored step of
+        // the corner.
+        start(box);
+        EXPECT_LE(r.right, 1024);
+        EXPECT_GT(r.right, 1024 - 1024 * 16 / 704 - 2);
+        EXPECT_LE(r.bottom, 768);
+        for (int i = 0; i < 70; ++i) PressKey(KEY_LEFT);
+        for (int i = 0; i < 50; ++i) PressKey(KEY_UP);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        PressKey(KEY_ESC);
+        EXPECT_EQ(box == 0 ? record_.nameX : record_.dateX, 0);
+        EXPECT_EQ(box == 0 ? record_.nameY : record_.dateY, 0);
+    }
 }
 
 TEST_F(AreaKeysTest, TheArrowsMoveTheEditedOsdBoxBySixteenPixels) {
     Load(SCREEN_MODE_OSD_EDIT, MSG_EDIT_OSD);
     int w = 0, h = 0;
-    GetOsdBoxSize(1, 1, &w, &h);  // the time box: 36 characters
+    GetOsdBoxSize(1, &w, &h);
     PressKey(PANEL_KEY_NEXT);
     ASSERT_EQ(GetOsdEditBox(), 1);
     g_osdTimeBox = {20, 10, 20 + w, 10 + h};

@@ -215,31 +215,53 @@ TEST_F(PreviewPaint, WithoutThePictureFileOnlyTheOverlayIsDrawn) {
     EXPECT_NE(g_liveViewPicture.bits, nullptr);
 }
 
-TEST_F(PreviewPaint, TheEditedOsdBoxIsFilledRed) {
-    Recreate();  // the boxes where creation puts them
-    HandOverEdit(2, nullptr);
-    const int c = GetCurCharSize();
-    // The channel name box: 64 characters of 16 reference pixels run past
-    // the screen; one reference row (32 of 576 lines) high.
-    SetOsdEditBox(0);
-    PaintIn(SCREEN_MODE_OSD_EDIT);
-    EXPECT_EQ(Pixel(40, 20), Red());
-    EXPECT_EQ(Pixel(1023, 20), Red());
-    EXPECT_EQ(Pixel(40, 20 + 42 - 1), Red());
-    EXPECT_NE(Pixel(40, 20 + 42), Red());
-    EXPECT_NE(Pixel(39, 30), Red());
-    // The date and time box: 36 characters, 837 pixels.
-    SetOsdEditBox(1);
+// Both boxes are drawn, each with the text it will show in white, outlined
+// in white; the one the arrows move is filled red, the other with the menu
+// background.
+TEST_F(PreviewPaint, BothOsdBoxesShowTheirTextsAndTheEditedOneIsRed) {
+    PictureConfig record{};
+    std::strcpy(record.name, "Camera 01");
+    record.nameX = 64;
+    record.nameY = 64;
+    record.dateX = 64;
+    record.dateY = 320;
+    SetScreenMode(SCREEN_MODE_OSD_EDIT);
+    HandOverEdit(2, &record);
+    SendMessage(View(), MSG_EDIT_OSD, 0, 0);
+    const auto whiteIn = [&](const Rect& r) {
+        int n = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            for (int x = r.left + 2; x < r.right - 2; ++x) n += Pixel(x, y) == Rgb(SysPixelIndex[15]);
+        return n;
+    };
+    for (int edited : {0, 1}) {
+        SCOPED_TRACE(edited);
+        SetOsdEditBox(edited);
+        Repaint();
+        const Rect boxes[2] = {g_osdNameBox, g_osdTimeBox};
+        for (int box : {0, 1}) {
+            const Rect& r = boxes[box];
+            ASSERT_GT(r.right - r.left, 40);
+            // The fill at the box's right end, past its text; the outline.
+            EXPECT_EQ(Pixel(r.right - 3, r.bottom - 3), box == edited ? Red() : MenuBack()) << box;
+            EXPECT_EQ(Pixel(r.left, (r.top + r.bottom) / 2), Rgb(SysPixelIndex[15])) << box;
+            EXPECT_EQ(Pixel(r.right - 1, r.top), Rgb(SysPixelIndex[15])) << box;
+            EXPECT_GT(whiteIn(r), 20) << "a label in box " << box;
+            EXPECT_TRUE(PictureAt(r.right + 2, r.top + 5)) << box;
+        }
+    }
+    // Both at the record's first place (the engine's zeros): the edited
+    // name box covers the date box's start, whose label shows past it.
+    record.nameX = record.nameY = record.dateX = record.dateY = 0;
+    SendMessage(View(), MSG_EDIT_OSD, 0, 0);
     Repaint();
-    const int left = 6 * c + 70;
-    EXPECT_EQ(Pixel(left, 20), Red());
-    EXPECT_EQ(Pixel(left + 836, 61), Red());
-    EXPECT_NE(Pixel(left + 837, 30), Red());
-    EXPECT_NE(Pixel(left - 1, 30), Red());
-    EXPECT_TRUE(PictureAt(40, 30));  // the name box is not drawn now
+    ASSERT_LT(g_osdNameBox.right, g_osdTimeBox.right);
+    EXPECT_GT(whiteIn({g_osdNameBox.right + 1, 0, g_osdTimeBox.right, g_osdTimeBox.bottom}), 20);
+    EXPECT_EQ(Pixel(g_osdNameBox.right - 3, g_osdNameBox.bottom - 3), Red());
     SetOsdEditBox(2);
     Repaint();
-    EXPECT_TRUE(PictureAt(left + 10, 30));
+    EXPECT_TRUE(PictureAt(g_osdNameBox.left + 10, g_osdNameBox.top + 10));
+    HandOverEdit(0, nullptr);
 }
 
 TEST_F(PreviewPaint, MaskAndTamperRegionsAreMenuBoxesWithARedOutline) {
@@ -622,6 +644,8 @@ TEST(PreviewLayout, EveryCaptionTheWindowAndItsMenusLookUpIsThere) {
     lookups.push_back({"ptzcontrol", "ptzhint"});
     lookups.push_back({"userset", "permission"});
     lookups.push_back({"shutdown", "shutdownhint"});
+    // The OSD editor's date box names the day.
+    for (const char* key : {"sun", "mon", "tue", "wed", "thu", "fri", "sat"}) lookups.push_back({"handle", key});
     ExpectLayoutLookups(lookups);
 }
 

@@ -265,6 +265,10 @@ TEST_F(UserAccountsTest, NamesAreCheckedBeforeAnythingIsStored) {
         EngineCallLog log;
         WithEdit(c.mode, c.row, [&](HWND dialog) {
             if (c.name) Type(dialog, IDC_USEREDIT_NAME, c.name);
+            if (c.mode == USER_EDIT_ADD) {
+                Type(dialog, IDC_USEREDIT_PASSWORD, "pw");
+                Type(dialog, IDC_USEREDIT_CONFIRM, "pw");
+            }
             if (c.hintKey) AnswerNextBox(IDOK);
             ClickControl(dialog, IDC_USEREDIT_OK);
             EXPECT_EQ(IsWindow(dialog), c.hintKey != nullptr);
@@ -300,6 +304,48 @@ TEST_F(UserAccountsTest, DifferentPasswordsEmptyBothFields) {
     });
     EXPECT_EQ(Boxes().back().text, Caption("setpasswd", "setpasswd_clue"));
     EXPECT_EQ(Count(log.Take(), "EngineSetUserConfig"), 0);
+}
+
+// A new password left empty would let anyone log in with nothing: the
+// account dialog refuses it for a new account and the password change for
+// any, with the hint of an empty password, and nothing is stored. (Editing
+// an account with both fields left empty keeps its password: the next test.)
+TEST_F(UserAccountsTest, AnEmptyNewPasswordIsRefusedWhereverAPasswordIsSet) {
+    struct Case {
+        const char* name;
+        bool change;          // the password change, else adding an account
+        const char* confirm;  // typed into the confirmation; the password stays empty
+    } cases[] = {
+        {"new account", false, ""},
+        {"new account, confirmation typed", false, "abc"},
+        {"password change", true, ""},
+        {"password change, confirmation typed", true, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineCallLog log;
+        const auto steps = [&](HWND dialog) {
+            const int password = c.change ? int{IDC_PASSWD_NEW} : int{IDC_USEREDIT_PASSWORD};
+            const int confirm = c.change ? int{IDC_PASSWD_CONFIRM} : int{IDC_USEREDIT_CONFIRM};
+            if (c.change) Type(dialog, IDC_PASSWD_OLD, "secret0");
+            else Type(dialog, IDC_USEREDIT_NAME, "erin");
+            Type(dialog, confirm, c.confirm);
+            AnswerNextBox(IDOK);
+            ClickControl(dialog, c.change ? int{IDC_PASSWD_OK} : int{IDC_USEREDIT_OK});
+            EXPECT_TRUE(IsWindow(dialog));
+            EXPECT_EQ(Text(dialog, confirm), "");
+            EXPECT_EQ(GetFocusChild(dialog), Item(dialog, password));
+        };
+        if (c.change) WithPassword(0, steps);
+        else WithEdit(USER_EDIT_ADD, 3, steps);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, Caption("setpasswd", "setpasswd_empty"));
+        EXPECT_EQ(Count(log.Take(), "EngineSetUserConfig"), 0);
+        RefreshUserConfig();
+        const UserConfig users = Stored();
+        EXPECT_EQ(Password(users.rows[0]), "secret0");
+        EXPECT_EQ(Name(users.rows[3]), "");
+    }
 }
 
 TEST_F(UserAccountsTest, EditingShowsNoPasswordAndKeepsTheStoredOne) {
@@ -369,6 +415,8 @@ TEST_F(UserAccountsTest, AFailedWriteKeepsTheEditDialogOpen) {
     EngineCallLog log;
     WithEdit(USER_EDIT_ADD, 3, [&](HWND dialog) {
         Type(dialog, IDC_USEREDIT_NAME, "frank");
+        Type(dialog, IDC_USEREDIT_PASSWORD, "pw");
+        Type(dialog, IDC_USEREDIT_CONFIRM, "pw");
         ClickControl(dialog, IDC_USEREDIT_OK);
         EXPECT_TRUE(IsWindow(dialog));
         EXPECT_EQ(Text(dialog, IDC_USEREDIT_NAME), "frank");
@@ -405,12 +453,14 @@ TEST_F(UserAccountsTest, ThePasswordChangeChecksTheOldPasswordFirst) {
         EXPECT_EQ(Text(dialog, IDC_PASSWD_CONFIRM), "");
         EXPECT_EQ(GetFocusChild(dialog), Item(dialog, IDC_PASSWD_NEW));
         Type(dialog, IDC_PASSWD_MAC, "aa:bb:cc:dd:ee:ff");
-        ClickControl(dialog, IDC_PASSWD_OK);  // both new fields empty
+        Type(dialog, IDC_PASSWD_NEW, "secret1");
+        Type(dialog, IDC_PASSWD_CONFIRM, "secret1");
+        ClickControl(dialog, IDC_PASSWD_OK);
         EXPECT_FALSE(IsWindow(dialog));
     });
     EXPECT_EQ(Count(log.Take(), "EngineSetUserConfig"), 1);
     const UserConfig users = Stored();
-    EXPECT_EQ(Password(users.rows[0]), "") << "an empty new password is stored";
+    EXPECT_EQ(Password(users.rows[0]), "secret1");
     EXPECT_EQ(users.rows[0].mac[0], 0xaa);
     EXPECT_EQ(users.rows[0].mac[5], 0xff);
 }
@@ -481,6 +531,7 @@ TEST_F(UserAccountsTest, LayoutLookups) {
                          {"useroperation", "userpasswd_old"}, {"useroperation", "userpasswd_new"},
                          {"useroperation", "userpasswd_confirm"}, {"useroperation", "validwanted"},
                          {"setpasswd", "setpasswd_clue"}, {"setpasswd", "setpasswd_hint"},
+                         {"setpasswd", "setpasswd_empty"},
                          {"alarmset", "itemselect"},    {"diskmanager", "hint"},
                          {"commons", "ok"},             {"commons", "cancel"},           {"commons", "cancel_ok"}});
 }

@@ -144,7 +144,7 @@ TEST_F(StartGuideTest, TheWalkForwardStoresWhatEachStepSaysAndTheLastPageEndsIt)
                                 EXPECT_FALSE(Has(ipc, IDC_GUIDE_NEXT));
                                 EXPECT_TRUE(Has(ipc, IDC_GUIDE_SET));
                                 log.Take();
-                                ClickControl(ipc, IDCANCEL);  // no question here
+                                ClickControl(ipc, IDC_GUIDE_FINISH);  // no question here
                             });
                         });
                     });
@@ -183,8 +183,8 @@ TEST_F(StartGuideTest, PreviousUncoversThePageBelowAsItWasLeft) {
 
 TEST_F(StartGuideTest, CancelAnsweredNoKeepsThePageAndYesEndsTheWizard) {
     // The pages that ask, by how deep they are: welcome, date, disks, record,
-    // network.
-    for (int depth : {1, 3, 4, 5, 6}) {
+    // network, IP cameras (the last page asks as the others do).
+    for (int depth : {1, 3, 4, 5, 6, 7}) {
         SCOPED_TRACE(depth);
         SetScreenMode(SCREEN_MODE_GUIDE);
         EngineCallLog log;
@@ -211,8 +211,8 @@ TEST_F(StartGuideTest, CancelAnsweredNoKeepsThePageAndYesEndsTheWizard) {
         Walk([&](HWND welcome) { at(welcome, 1); });
         ExpectEnded();
     }
-    ASSERT_EQ(Boxes().size(), 10u);
-    EXPECT_EQ(Boxes()[0].text, Caption("startguide", "guideexit"));
+    ASSERT_EQ(Boxes().size(), 12u);
+    for (const HarnessBox& box : Boxes()) EXPECT_EQ(box.text, Caption("startguide", "guideexit"));
 }
 
 TEST_F(StartGuideTest, ThreeWrongPasswordsInARowEndTheWizardAndARightOneResetsTheCount) {
@@ -259,17 +259,18 @@ TEST_F(StartGuideTest, EscapeDoesNotLeaveThePasswordPage) {
     });
 }
 
-TEST_F(StartGuideTest, ANewPasswordTypedTwiceIsStoredAndTwoDifferentOnesAreNot) {
+TEST_F(StartGuideTest, ANewPasswordTypedTwiceIsStoredAndTwoDifferentOnesOrAnEmptyOneAreNot) {
     struct Case {
         const char* typed;
         const char* again;
         const char* stored;  // the administrator's password afterwards
-        bool onward;
+        const char* hint;    // nullptr: on to the date page
     } cases[] = {
-        {"9876", "9876", "9876", true},
-        {"", "", "", true},  // an empty one is a password too
-        {"9876", "9875", "1234", false},
-        {"0123456789abcdef", "0123456789abcdef", "0123456789abcdef", true},
+        {"9876", "9876", "9876", nullptr},
+        {"", "", "1234", "setpasswd_empty"},  // would open the recorder to anyone
+        {"", "9876", "1234", "setpasswd_empty"},
+        {"9876", "9875", "1234", "setpasswd_clue"},
+        {"0123456789abcdef", "0123456789abcdef", "0123456789abcdef", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -286,25 +287,60 @@ TEST_F(StartGuideTest, ANewPasswordTypedTwiceIsStoredAndTwoDifferentOnesAreNot) 
                 Type(passwd, IDC_GUIDE_NEW_PASSWORD, c.typed);
                 Type(passwd, IDC_GUIDE_CONFIRM_PASSWORD, c.again);
                 log.Take();
-                if (c.onward) {
+                if (!c.hint) {
                     Next(passwd, [&](HWND) { onward = true; });
                     return;
                 }
                 AnswerNextBox(IDOK);
-                ClickControl(passwd, IDC_GUIDE_NEXT);
+                ExpectNoScreen([&] { ClickControl(passwd, IDC_GUIDE_NEXT); });
                 EXPECT_TRUE(IsWindow(passwd));
-                char left[20] = "x";
-                GetDlgItemText(passwd, IDC_GUIDE_CONFIRM_PASSWORD, left, sizeof left);
-                EXPECT_STREQ(left, "");
+                ASSERT_FALSE(Boxes().empty());
+                EXPECT_EQ(Boxes().back().text, Caption("setpasswd", c.hint));
+                for (int id : {IDC_GUIDE_NEW_PASSWORD, IDC_GUIDE_CONFIRM_PASSWORD}) {
+                    char left[20] = "x";
+                    GetDlgItemText(passwd, id, left, sizeof left);
+                    EXPECT_STREQ(left, "") << id;
+                }
+                EXPECT_EQ(GetFocusChild(passwd), GetDlgItem(passwd, IDC_GUIDE_NEW_PASSWORD));
                 ClickControl(passwd, IDC_GUIDE_PREV);
             });
         });
-        EXPECT_EQ(onward, c.onward);
+        EXPECT_EQ(onward, c.hint == nullptr);
         EXPECT_EQ(AdminPassword(), c.stored);
         const auto ops = Ops(log, {"EngineSetUserConfig", "EngineSaveParams"});
         const std::vector<std::string> stored{"EngineSetUserConfig", "EngineSaveParams"};
-        EXPECT_EQ(ops, c.onward ? stored : std::vector<std::string>{});
+        EXPECT_EQ(ops, c.hint ? std::vector<std::string>{} : stored);
     }
+}
+
+// As a user meets it: Enter on the welcome page, the old password typed,
+// "Set a new password" ticked and the new fields left empty, Next.
+TEST_F(StartGuideTest, AnEmptyNewPasswordTypedAtTheKeysIsRefusedAndTheOldOneStillLogsIn) {
+    SetAdminPassword("80716");
+    EngineCallLog log;
+    Walk([&](HWND welcome) {
+        OnNextDialog([&](HWND passwd) {
+            ClickControl(passwd, IDC_GUIDE_OLD_PASSWORD);
+            ScreenTest::Type("80716");
+            ClickControl(passwd, IDC_GUIDE_NEW_CHECK);
+            AnswerNextBox(IDOK);
+            log.Take();
+            ExpectNoScreen([&] { ClickControl(passwd, IDC_GUIDE_NEXT); });
+            EXPECT_TRUE(IsWindow(passwd));
+            EXPECT_TRUE(Ops(log, {"EngineSetUserConfig", "EngineSaveParams"}).empty());
+            ClickControl(passwd, IDC_GUIDE_PREV);
+        });
+        SetFocusChild(GetDlgItem(welcome, IDC_GUIDE_NEXT));
+        PressKey(KEY_ENTER);
+        AnswerNextBox(IDYES);
+        ClickControl(welcome, IDCANCEL);
+    });
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, Caption("setpasswd", "setpasswd_empty"));
+    EXPECT_EQ(AdminPassword(), "80716");
+    int id = 0;
+    EXPECT_EQ(EngineLogin("admin", "80716", 0, 0, 0, &id, 0), 0);
+    EXPECT_NE(EngineLogin("admin", "", 0, 0, 0, &id, 0), 0);
 }
 
 TEST_F(StartGuideTest, OnTheSecondOutputThePasswordPageTakesItsOwnLayout) {
@@ -538,7 +574,7 @@ TEST_F(StartGuideTest, EachSetButtonOpensItsScreen) {
                         ClickControl(ipc, IDC_GUIDE_SET);
                         EXPECT_EQ(GetCamSourceEditable(), 0);
                         EXPECT_TRUE(IsWindow(ipc));
-                        ClickControl(ipc, IDCANCEL);
+                        ClickControl(ipc, IDC_GUIDE_FINISH);
                     });
                 });
             });
@@ -549,22 +585,50 @@ TEST_F(StartGuideTest, EachSetButtonOpensItsScreen) {
     ExpectEnded();
 }
 
-TEST_F(StartGuideTest, OnAUrlCameraModelTheNetworkPageIsTheLastAndItsCancelDoesNotAsk) {
-    EngineOverride type(&EngineOps::GetDeviceType, +[] { return 0x40A5; });
-    ToTimePage([&](HWND time) {
-        Next(time, [&](HWND disk) {
-            Next(disk, [&](HWND record) {
-                Next(record, [&](HWND net) {
-                    EXPECT_FALSE(Has(net, IDC_GUIDE_NEXT));
-                    EXPECT_TRUE(Has(net, IDC_GUIDE_PREV));
-                    EXPECT_EQ(GetFocusChild(net), GetDlgItem(net, IDCANCEL));
-                    ClickControl(net, IDCANCEL);
-                });
-            });
-        });
-    });
-    EXPECT_TRUE(Boxes().empty());
-    ExpectEnded();
+// The last page (the IP-camera page; on a URL-camera model the network
+// page): previous, finish in the gap and cancel; finish ends the wizard at
+// once, cancel asks as on every other page.
+TEST_F(StartGuideTest, TheLastPageFinishesTheWizardAndItsCancelAsks) {
+    for (bool urlModel : {false, true}) {
+        SCOPED_TRACE(urlModel ? "network page of a URL-camera model" : "IP-camera page");
+        EngineOverride type(&EngineOps::GetDeviceType,
+                            urlModel ? +[] { return 0x40A5; } : g_engineOps.GetDeviceType);
+        for (bool finish : {false, true}) {
+            SetScreenMode(SCREEN_MODE_GUIDE);
+            const size_t boxes = Boxes().size();
+            std::function<void(HWND, int)> at = [&](HWND page, int level) {
+                if (level == 2) Type(page, IDC_GUIDE_OLD_PASSWORD, "1234");
+                if (level < (urlModel ? 6 : 7)) {
+                    Next(page, [&, level](HWND next) { at(next, level + 1); });
+                    return;
+                }
+                EXPECT_FALSE(Has(page, IDC_GUIDE_NEXT));
+                EXPECT_EQ(GetFocusChild(page), GetDlgItem(page, IDC_GUIDE_FINISH));
+                Rect prev{}, done{}, cancel{};
+                GetWindowRect(GetDlgItem(page, IDC_GUIDE_PREV), &prev);
+                GetWindowRect(GetDlgItem(page, IDC_GUIDE_FINISH), &done);
+                GetWindowRect(GetDlgItem(page, IDCANCEL), &cancel);
+                EXPECT_LT(prev.right, done.left);
+                EXPECT_LT(done.right, cancel.left);
+                EXPECT_EQ(done.top, cancel.top);
+                if (finish) {
+                    ClickControl(page, IDC_GUIDE_FINISH);
+                    return;
+                }
+                AnswerNextBox(IDNO);
+                ClickControl(page, IDCANCEL);
+                EXPECT_TRUE(IsWindow(page));
+                EXPECT_EQ(GetScreenMode(), SCREEN_MODE_GUIDE);
+                AnswerNextBox(IDYES);
+                ClickControl(page, IDCANCEL);
+            };
+            Walk([&](HWND welcome) { at(welcome, 1); });
+            EXPECT_EQ(Boxes().size() - boxes, finish ? 0u : 2u);
+            for (size_t i = boxes; i < Boxes().size(); ++i)
+                EXPECT_EQ(Boxes()[i].text, Caption("startguide", "guideexit"));
+            ExpectEnded();
+        }
+    }
 }
 
 TEST_F(StartGuideTest, TheWelcomeSwitchShowsAndStoresTheStartWizardFlag) {
@@ -611,7 +675,8 @@ TEST(StartGuideLayout, EveryLookedUpRecordExists) {
         {"startdisk", "disk_nextstep"}, {"startdisk", "disk_cancel"}, {"startdisk", "disk_hint"},
         {"startrecord", "record_static"}, {"startrecord", "prevstep"}, {"startrecord", "nextstep"},
         {"startrecord", "cancel"}, {"startrecord", "hint"}, {"startnet", "net_static"}, {"startnet", "prevstep"},
-        {"startnet", "nextstep"}, {"startnet", "cancel"}, {"startnet", "hint"},
+        {"startnet", "nextstep"}, {"startnet", "cancel"}, {"startnet", "finish"}, {"startnet", "hint"},
+        {"setpasswd", "setpasswd_empty"},
     };
     static std::vector<std::string> zones;
     for (int i = 1; i <= TIME_ZONE_COUNT; ++i) zones.push_back("timezone" + std::to_string(i));

@@ -122,7 +122,9 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     SetScreenMode(SCREEN_MODE_OSD_EDIT);
     HandOverEdit(1, &record_);
     SendMessage(View(), MSG_EDIT_OSD, 0, 0);
-    MoveOsdEditBox(View(), 16, 0);
+    for (int i = 0; i < 20; ++i) MoveOsdEditBox(View(), 16, 0);
+    EXPECT_EQ(g_osdNameBox.right, 1024);
+    const int nameLeft = g_osdNameBox.left;
     Repaint();
     Pump();
     Track(g_previewMenus.osd, 400, 300);
@@ -130,7 +132,7 @@ TEST_F(EditorsOnX, MenusAndEditorsShowTheFrameBuffer) {
     CloseMenu();
     HandleAreaEditorCommand(View(), AREA_CMD_OSD_EXIT);
     EnableWindow(View(), TRUE);
-    EXPECT_EQ(record_.nameX, 0);
+    EXPECT_EQ(record_.nameX, (nameLeft * 704 / 1024) & ~15);
 
     // The zoom locator.
     SetScreenMode(SCREEN_MODE_ZOOM);

@@ -65,7 +65,7 @@ TEST_F(StartGuideOnX, EveryWizardPageShowsTheFrameBuffer) {
                             ShotThenNext(net, "wizard_network", [&](HWND ipc) {
                                 Pump();
                                 ExpectWindowShowsFrame("wizard_ipcamera");
-                                ClickControl(ipc, IDCANCEL);
+                                ClickControl(ipc, IDC_GUIDE_FINISH);
                             });
                         });
                     });
