@@ -14,6 +14,19 @@
 #include "ink_art.h"
 #include "output_state.h"
 #include "text.h"
+#include "window.h"
+
+// A window's rectangle on the screen (a control's own is in its parent's
+// client coordinates).
+inline Rect ScreenRectOf(HWND window) {
+    Rect rc{};
+    GetWindowRect(window, &rc);
+    if (IsControl(window)) {
+        ClientToScreen(GetParent(window), &rc.left, &rc.top);
+        ClientToScreen(GetParent(window), &rc.right, &rc.bottom);
+    }
+    return rc;
+}
 
 // The text drawn with the font, whole (no clip near it), as its ink.
 inline InkArt TextInk(LogFont* font, const std::string& text) {

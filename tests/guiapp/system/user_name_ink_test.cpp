@@ -65,17 +65,6 @@ protected:
         EXPECT_TRUE(opened) << "the add-user form did not open";
     }
 
-    // A control's rectangle is its parent's client coordinates.
-    static Rect ScreenRectOf(HWND window) {
-        Rect rc{};
-        GetWindowRect(window, &rc);
-        if (IsControl(window)) {
-            ClientToScreen(GetParent(window), &rc.left, &rc.top);
-            ClientToScreen(GetParent(window), &rc.right, &rc.bottom);
-        }
-        return rc;
-    }
-
     // The window shows the text whole, as the font draws it.
     static void ExpectShown(HWND window, LogFont* font, const std::string& text, const char* where) {
         const InkArt shown = ScreenInk(ScreenRectOf(window));

@@ -39,12 +39,7 @@ TEST_F(ChineseLettersTest, LettersBesideIdeographsAreAsTallAsTheirSizeAndOnTheId
                 listed = true;
                 MoveMouse(1016, 760);
                 Pump();
-                HWND list = GetDlgItem(users, IDC_USER_LIST);
-                Rect rc{};
-                GetWindowRect(list, &rc);
-                ClientToScreen(users, &rc.left, &rc.top);
-                ClientToScreen(users, &rc.right, &rc.bottom);
-                const InkArt shown = ScreenInk(rc);
+                const InkArt shown = ScreenInk(ScreenRectOf(GetDlgItem(users, IDC_USER_LIST)));
                 const InkArt letters = TextInk(font, "MAC"), sign = TextInk(font, ideograph);
                 const Point atLetters = FindInk(shown, letters), atSign = FindInk(shown, sign);
                 ASSERT_GE(atLetters.x, 0) << "no \"MAC\" in the list:\n" << InkText(shown);

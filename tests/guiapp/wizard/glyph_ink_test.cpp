@@ -41,16 +41,6 @@ std::string FontKey(const LogFont* font) {
 
 class GlyphInkTest : public ScreenTest {
 protected:
-    static Rect ScreenRectOf(HWND window) {
-        Rect rc{};
-        GetWindowRect(window, &rc);
-        if (IsControl(window)) {
-            ClientToScreen(GetParent(window), &rc.left, &rc.top);
-            ClientToScreen(GetParent(window), &rc.right, &rc.bottom);
-        }
-        return rc;
-    }
-
     static int WidestPiece(LogFont* font) {
         int widest = 0;
         LogFont* old = SelectFont(HDC_SCREEN, font);

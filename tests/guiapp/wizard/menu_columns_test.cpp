@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control.h"
+#include "glyph_ink.h"
 #include "lang_page_fixture.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
@@ -40,15 +41,12 @@ protected:
     // from the button's left, half-way down the picture, that is not the
     // dialog's ground beside the button.
     static int PictureLeft(HWND button) {
-        Rect rc{};
-        GetWindowRect(button, &rc);
-        int x = rc.left, y = rc.top;
-        ClientToScreen(GetParent(button), &x, &y);
+        const Rect rc = ScreenRectOf(button);
         const auto* picture = reinterpret_cast<const Bitmap*>(GetWindowAdditionalData(button));
-        const int mid = y + (picture ? static_cast<int>(picture->h) / 2 : 16);
-        const uint32_t ground = Pixel(x - 1, mid);
-        for (int px = x; px < x + (rc.right - rc.left); ++px)
-            if (Pixel(px, mid) != ground) return px;
+        const int mid = rc.top + (picture ? static_cast<int>(picture->h) / 2 : 16);
+        const uint32_t ground = Pixel(rc.left - 1, mid);
+        for (int x = rc.left; x < rc.right; ++x)
+            if (Pixel(x, mid) != ground) return x;
         return -1;
     }
 
