@@ -53,6 +53,16 @@ inline constexpr int BN_KILLFOCUS = 7;
 
 LRESULT ButtonControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
+// A BS_CAPTIONBITMAP button whose caption is wider than its picture is moved
+// left by this many pixels at its creation and grows by twice as many, so
+// that its picture stays where it was asked for: half the excess rounded up
+// to an even number, as window coordinates are even. Buttons of one column
+// thus show their pictures in one column whatever their captions.
+inline constexpr int CaptionBitmapShift(int captionWidth, int pictureWidth) {
+    const int excess = captionWidth - pictureWidth;
+    return excess > 0 ? (excess + 3) / 4 * 2 : 0;
+}
+
 // ---- Static control ------------------------------------------------------------
 inline constexpr uint32_t SS_LEFT = 0;
 inline constexpr uint32_t SS_CENTER = 1;

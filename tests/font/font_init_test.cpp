@@ -20,7 +20,7 @@ TEST_F(FontInit, StartsFromTheProjectsFilesAndStopsClean) {
         EXPECT_NE(err.find("  0: rbf-fixed-rrncnn-8-16-ISO8859-1, charsetname: ISO8859-1, style: 0\n"),
                   std::string::npos);
         EXPECT_NE(err.find("charsetname: GB2312-0"), std::string::npos);
-        EXPECT_EQ(g_sbDevFontCount, 15);
+        EXPECT_EQ(g_sbDevFontCount, 16);
         EXPECT_EQ(g_mbDevFontCount, 3);
         TerminateGDIFonts();
         EXPECT_EQ(GetNextDevFont(nullptr), nullptr);

@@ -87,7 +87,9 @@ TEST_F(SysFontTest, TheProjectsFilesInEveryKindOfLanguage) {
             EXPECT_EQ(g_SysLogFont[5], g_SysLogFont[1]);
             if (c.mbc) {
                 EXPECT_STREQ(GetSysCharset(TRUE), c.mbc);
-                EXPECT_EQ(GetSysFontHeight(1), 16);
+                // The raw ideographs beside the TrueType letters of their family.
+                EXPECT_EQ(fontGetTypeFromName(g_SysLogFont[1]->mbc_devfont->name), FONT_TYPE_RBF);
+                EXPECT_EQ(fontGetTypeFromName(g_SysLogFont[1]->sbc_devfont->name), FONT_TYPE_TTF);
             } else {
                 EXPECT_EQ(GetSysCharset(TRUE), nullptr);
             }

@@ -266,9 +266,10 @@ TEST_F(TrueTypeTest, TheProjectsFontsFromTheirPackages) {
     ASSERT_EQ(LoadRawBitmapFonts(), 1);
     ASSERT_EQ(LoadTrueTypeFonts(), 1);
     // Raw: 2 + 2. TrueType: the Latin face in six charsets, the Chinese face
-    // in GB2312 and, once more, in ISO8859-1, and the Latin face again in six
-    // as the language list's family.
-    EXPECT_EQ(g_sbDevFontCount, 2 + 6 + 1 + 6);
+    // in GB2312 and, once more, in ISO8859-1, the Latin face again in six as
+    // the language list's family and once more as the letters of the song
+    // family.
+    EXPECT_EQ(g_sbDevFontCount, 2 + 6 + 1 + 6 + 1);
     EXPECT_EQ(g_mbDevFontCount, 2 + 1);
     LogFont* sys = Keep(CreateLogFont("*", "fixed", "ISO8859-1", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0));
     ASSERT_NE(sys, nullptr);
@@ -289,11 +290,12 @@ TEST_F(TrueTypeTest, TheProjectsFontsFromTheirPackages) {
     EXPECT_LE(g.bbox_w, 26);
     EXPECT_GT(g.advance_x, 16);
     EXPECT_NE(g.bits, nullptr);
-    // The same size at 16 from the raw font listed first.
+    // The same size at 16 from the raw font listed first, its letters from the
+    // TrueType face of the family.
     LogFont* gb16 = Keep(CreateLogFont("*", "song", "GB2312-0", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0));
     ASSERT_NE(gb16, nullptr);
     EXPECT_STREQ(gb16->mbc_devfont->name, "rbf-song-rrncnn-16-16-GB2312-0");
-    EXPECT_EQ(gb16->size, 16);
+    EXPECT_EQ(fontGetTypeFromName(gb16->sbc_devfont->name), FONT_TYPE_TTF) << gb16->sbc_devfont->name;
 }
 
 }  // namespace

@@ -266,6 +266,9 @@ int Width(int slot, int divisor) {
     return b ? static_cast<int>(b->w / static_cast<uint32_t>(divisor)) : 0;
 }
 
+// The pictures' size, with room under them for the caption. A caption wider
+// than the picture widens the button evenly on both sides (its creation moved
+// it left by as much), so the picture, drawn centred, stays in place.
 LRESULT CaptionBitmapSize(HWND hwnd, const Rect& p, Rect* r) {
     if (!hwnd->AddData) {
         std::fputs("Please Set the Normal Bitmap of MAINWIN_BUTTON!", stderr);
@@ -277,9 +280,15 @@ LRESULT CaptionBitmapSize(HWND hwnd, const Rect& p, Rect* r) {
     int w = static_cast<int>(std::max(a->w, b->w));
     int h = static_cast<int>(std::max(a->h, b->h));
     if (hwnd->Caption && hwnd->Caption[0]) {
+        // Measured in the font the caption is drawn with, whatever font the
+        // screen DC holds (a language change leaves the single-byte system
+        // font there).
+        LogFont* old = SelectFont(HDC_SCREEN, hwnd->Font);
         SIZE size{};
         GetTextExtentEx(HDC_SCREEN, hwnd->Caption, -1, &size, GetCurDispDev());
-        w = std::max(w, static_cast<int>(size.cx));
+        SelectFont(HDC_SCREEN, old);
+        const int pictureW = static_cast<int>(a->w);
+        w = std::max(w, pictureW + 2 * CaptionBitmapShift(static_cast<int>(size.cx), pictureW));
         if (size.cx > 0) h += (3 * static_cast<int>(size.cy)) >> 1;
     }
     *r = {p.left, p.top, p.left + w, p.top + h};

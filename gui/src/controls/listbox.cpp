@@ -25,13 +25,16 @@ constexpr int WEC_3DBOX_LIGHT = 24;
 
 int RowFontSize(HWND hwnd) {
     const LogFont* font = GetWindowFont(hwnd);
-    int size = font ? font->size : 0;
+    const int own = font ? font->size : 0;
+    if (!(hwnd->Style & LBS_LANGFONT)) return own;
     // Rows drawn in their language's font are as high as the tallest of
-    // them, or one name runs into the next row.
-    if (hwnd->Style & LBS_LANGFONT)
-        for (int tag = 1; tag <= LANG_BOX_STRINGS; ++tag)
-            if (const LogFont* lang = LbLangFont(tag)) size = std::max(size, static_cast<int>(lang->size));
-    return size;
+    // them, or one name runs into the next row; the list's own font draws
+    // none of them (the Chinese interface's, taller than the names' fonts,
+    // left no room for the fifteenth name on the language page).
+    int size = 0;
+    for (int tag = 1; tag <= LANG_BOX_STRINGS; ++tag)
+        if (const LogFont* lang = LbLangFont(tag)) size = std::max(size, static_cast<int>(lang->size));
+    return size > 0 ? size : own;
 }
 
 // ---- Item records: the pool of 16, then the general heap ----

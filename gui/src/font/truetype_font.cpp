@@ -221,6 +221,20 @@ bool LoadCurrent(TtfInstance* inst, FT_UInt index) {
     return true;
 }
 
+// The top of the current glyph's box for a pen on the base line at y, kept
+// inside the font's cell (ascent above the base line, descent below): a
+// glyph reaching past the cell is drawn as far inside it. DejaVu Sans's
+// underscore lies on the face's descender, which the cell rounds one row
+// short of, and a clip to the line (a list row, a label) cut it off. Rotated
+// text has no such cell.
+int TopInsideCell(const TtfInstance* inst, int y) {
+    int top = y - inst->box_top;
+    if (inst->rotation != 0) return top;
+    const int cellTop = y - inst->ascent, cellBottom = y - inst->descent;
+    if (top + inst->h > cellBottom) top = cellBottom - inst->h;
+    return std::max(top, cellTop);
+}
+
 int BBox(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int* px, int* py,
          int* pwidth, int* pheight) {
     if (pwidth) *pwidth = 0;
@@ -239,7 +253,7 @@ int BBox(LogFont* lf, DevFont* df, const unsigned char* mchar, int len, int* px,
         x += static_cast<int>(kern / 64);
     }
     if (px) *px = x + inst->box_left;
-    if (py) *py = y - inst->box_top;
+    if (py) *py = TopInsideCell(inst, y);
     if (pwidth) *pwidth = inst->w;
     if (pheight) *pheight = inst->h;
     return inst->w;

@@ -43,18 +43,19 @@ LogFont* FontByExStyle(HWND main, uint32_t exStyle) {
 }
 
 // A button with an image and a caption wider than the image is moved left
-// so that the caption stays centred under the image.
-int CentreButtonCaption(const char* className, uint32_t style, const char* caption,
-                        DWORD_PTR addData, int x) {
+// so that the caption stays centred under the image. The caption is measured
+// in the font the button draws it with, as the button's own size request
+// measures it.
+int CentreButtonCaption(const char* className, uint32_t style, const char* caption, DWORD_PTR addData,
+                        LogFont* font, int x) {
     if (std::strcmp(className, "button") != 0 || (style & 0xF) != kButtonImageText) return x;
     const auto* image = reinterpret_cast<const Bitmap*>(addData);
     if (!image || !caption) return x;
-    LogFont* old = SelectFont(HDC_SCREEN, g_SysLogFont[1]);
+    LogFont* old = SelectFont(HDC_SCREEN, font);
     SIZE size{};
     GetTextExtentEx(HDC_SCREEN, caption, -1, &size, GetCurDispDev());
     SelectFont(HDC_SCREEN, old);
-    const int excess = size.cx - static_cast<int>(image->w);
-    return excess > 0 ? x - excess / 2 : x;
+    return x - CaptionBitmapShift(size.cx, static_cast<int>(image->w));
 }
 
 // What one creation allocated, released together when a step fails.
@@ -170,7 +171,7 @@ HWND CreateWindowEx(const char* className, const char* caption, uint32_t style, 
     ControlParts parts;
     parts.rec = static_cast<ControlRecord*>(std::calloc(1, sizeof(ControlRecord)));
     if (!parts.rec) return HWND_INVALID;
-    x = CentreButtonCaption(className, style, caption, addData, x);
+    x = CentreButtonCaption(className, style, caption, addData, FontByExStyle(main, exStyle), x);
     x &= ~1;
     y &= ~1;
     w &= ~1;
