@@ -20,6 +20,11 @@ inline constexpr int kSimAlarmOutputs = 4;
 inline constexpr int kSimDiskCount = 8;
 inline constexpr uint32_t kSimDiskCapacity = 0x10000000;
 
+// Every alarm output off again, as at program start.
+void ResetSimAlarmOutputs();
+// Every output's playback speed normal again, as at program start.
+void ResetSimPlaybackSpeeds();
+
 // Writes a protocol name into a row of the engine's PTZ protocol list.
 void SimStoreProtocolName(int row, const char* name);
 

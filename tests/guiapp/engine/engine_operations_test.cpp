@@ -382,7 +382,7 @@ TEST_F(EngineOperations, ResultsOfCommandsAndQuestions) {
 
         // Playback, search, backup and disks.
         {"EnginePlaybackGetTotalTime(3)", 0, [](void*) { return EnginePlaybackGetTotalTime(3); }, 0},
-        {"EnginePlaybackGetSpeed(3)", 0, [](void*) { return EnginePlaybackGetSpeed(3); }, 0},
+        {"EnginePlaybackGetSpeed(3)", 0, [](void*) { return EnginePlaybackGetSpeed(3); }, 4},
         {"EnginePlaybackSetChannels(&request, 3, 0)", 0,
          [](void*) {
              PlaybackRequest request{};
