@@ -325,7 +325,7 @@ TEST_F(EngineOperations, ResultsOfCommandsAndQuestions) {
         {"EngineGetPtzAddressMax(2)", 0, [](void*) { return EngineGetPtzAddressMax(2); }, 255},
         {"EnginePtzPresetHoldsTime(1)", 0, [](void*) { return EnginePtzPresetHoldsTime(1); }, 1},
         {"EnginePtzNeedsCruiseEdit(1)", 0, [](void*) { return EnginePtzNeedsCruiseEdit(1); }, 1},
-        {"EnginePtzCanClearPreset(1)", 0, [](void*) { return EnginePtzCanClearPreset(1); }, 0},
+        {"EnginePtzCanClearPreset(1)", 0, [](void*) { return EnginePtzCanClearPreset(1); }, 1},
         {"EnginePtzHasKeyPointTime(1)", 0, [](void*) { return EnginePtzHasKeyPointTime(1); }, 0},
         {"EngineGetPtzProtocolCount()", 0, [](void*) { return EngineGetPtzProtocolCount(); }, 3},
 
