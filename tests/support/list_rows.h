@@ -1,8 +1,10 @@
-// Where a user clicks to highlight a row of a list view: a point inside the
-// row (left of its middle, in its first column) on the screen, found from
-// the list's header margin, the heights of the rows above it and how far
-// the list is scrolled. The row must be in view.
+// Rows of a list view as a user meets them: where a click highlights a row
+// (a point inside it, in its first column, on the screen, found from the
+// list's header margin, the heights of the rows above it and how far the
+// list is scrolled; the row must be in view), and the text a cell shows.
 #pragma once
+
+#include <string>
 
 #include "control.h"
 #include "control_listview.h"
@@ -21,4 +23,16 @@ inline Point ListRowPoint(HWND list, int row) {
     int x = 40;
     ClientToScreen(list, &x, &y);
     return {x, y};
+}
+
+// The text of a cell (up to 127 bytes), "" for a cell that is not there.
+inline std::string ListCellText(HWND list, int row, int column) {
+    char text[128] = {};
+    ListViewSubItemInfo cell{};
+    cell.row = row;
+    cell.column = column;
+    cell.text = text;
+    cell.textMax = sizeof text;
+    SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
+    return text;
 }

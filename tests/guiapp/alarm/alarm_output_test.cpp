@@ -8,7 +8,6 @@
 #include "alarm_list.h"
 #include "alarm_output_dialog.h"
 #include "gui_state.h"
-#include "list_rows.h"
 #include "output_state.h"
 #include "user_rights.h"
 

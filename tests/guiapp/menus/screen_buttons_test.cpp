@@ -40,6 +40,7 @@
 #include "gui_state.h"
 #include "help_dialog.h"
 #include "ip_channel_dialog.h"
+#include "list_rows.h"
 #include "ipc_search_dialog.h"
 #include "log_search_dialog.h"
 #include "main_menu.h"
@@ -212,16 +213,7 @@ std::string ListCells(HWND list) {
     const int columns = std::min(static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0)), 10);
     for (int r = 0; r < rows; ++r) {
         cells += "|" + std::to_string(SendMessage(list, LVM_GETCHECK, r, 0));
-        for (int c = 0; c < columns; ++c) {
-            char text[128] = {};
-            ListViewSubItemInfo cell{};
-            cell.row = r;
-            cell.column = c;
-            cell.text = text;
-            cell.textMax = sizeof text;
-            SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
-            cells += std::string(",") + text;
-        }
+        for (int c = 0; c < columns; ++c) cells += "," + ListCellText(list, r, c);
     }
     return std::to_string(rows) + cells + "@" + std::to_string(SendMessage(list, LVM_GETCURRENTITEM, 0, 0));
 }
