@@ -1,7 +1,7 @@
-// Every button answers: on each screen a user opens from the menus, each
-// push button that is shown and enabled is clicked in turn (on every page of
-// a property sheet), over the engine's own answers, and must act, say why
-// it cannot, or open a screen. What counts as an answer: a message box
+// Every button answers: on each screen a user opens from the menus (and on
+// the PTZ menu over the live view), each push button that is shown and
+// enabled is clicked in turn (on every page of a property sheet), over the
+// engine's own answers, and must act, say why it cannot, or open a screen. What counts as an answer: a message box
 // (answered "no"), a screen (closed again), the screen closing, a change of
 // any control's text, state, check, list cells or position, or an engine
 // operation that does something (not a question: Get, Is, Has, Check,
@@ -49,9 +49,11 @@
 #include "name_entry_dialog.h"
 #include "net_hdd_dialog.h"
 #include "net_set_dialog.h"
+#include "output_state.h"
 #include "password_edit_dialog.h"
 #include "picture_set_sheet.h"
 #include "preview_set_dialog.h"
+#include "ptz_menu.h"
 #include "ptz_set_dialog.h"
 #include "record_search_dialog.h"
 #include "record_set_sheet.h"
@@ -71,9 +73,12 @@
 
 namespace {
 
+// A screen by its opener: modal (open runs it), or a window over the live
+// view that stays (create makes it).
 struct ButtonScreen {
     const char* name;
     int (*open)(HWND owner);
+    HWND (*create)(HWND host) = nullptr;
 };
 
 int OpenConfigurationFiles(HWND owner) {
@@ -107,6 +112,13 @@ int OpenAdministratorsChannelRights(HWND owner) {
 int OpenOwnPassword(HWND owner) {
     SetEditUser(USER_EDIT_OWN_PASSWORD, 0);
     return OpenEditPasswordDialog(owner);
+}
+
+// The PTZ menu of channel 1 on its preset page, as the PTZ panel opens it.
+HWND CreatePtzMenuOfChannelOne(HWND host) {
+    SetCurPtzChannel(1);
+    SetPtzMenuStartPage(1);
+    return CreatePtzMenuWindow(host);
 }
 
 // The camera list's add on the first IP channel.
@@ -163,6 +175,7 @@ const ButtonScreen kButtonScreens[] = {
     {"ConfigurationFiles", OpenConfigurationFiles},
     {"BackupBrowser", OpenBackupBrowser},
     {"SystemInformation", OpenSystemInfoDialog},
+    {"PtzMenu", nullptr, CreatePtzMenuOfChannelOne},
 };
 
 // The buttons that end a screen (OK, cancel, close): their answer is the
@@ -317,20 +330,30 @@ TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) {
     std::vector<ButtonOn> tried;
     // After a button that closed the screen it is opened again for the rest.
     bool done = false;
-    for (int opening = 0; opening < 20 && !done; ++opening) {
-        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
-            const int pages = PageCount(dialog);
-            for (;;) {
-                ButtonOn which{};
-                HWND button = NextButton(dialog, pages, tried, &which);
-                if (!button) {
-                    done = true;
-                    return;
-                }
-                tried.push_back(which);
-                if (!ClickButton(dialog, button, which, &silent)) return;
+    const auto clickAll = [&](HWND dialog) {
+        const int pages = PageCount(dialog);
+        for (;;) {
+            ButtonOn which{};
+            HWND button = NextButton(dialog, pages, tried, &which);
+            if (!button) {
+                done = true;
+                return;
             }
-        });
+            tried.push_back(which);
+            if (!ClickButton(dialog, button, which, &silent)) return;
+        }
+    };
+    for (int opening = 0; opening < 20 && !done; ++opening) {
+        if (screen.open) {
+            RunModal([&] { return screen.open(Host()); }, clickAll);
+            continue;
+        }
+        const HWND window = screen.create(Host());
+        ASSERT_TRUE(window && window != HWND_INVALID) << screen.name;
+        Pump();
+        clickAll(window);
+        if (IsWindow(window)) SendMessage(window, MSG_CLOSE, 0, 0);
+        Pump();
     }
     EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
                                 << testing::PrintToString(silent);
