@@ -97,6 +97,7 @@ struct Harness {
     std::deque<BoxScript> boxScripts;
     std::deque<DialogScript> dialogScripts;
     std::vector<ScreenGuard*> guards;  // innermost last
+    int catchingBoxes = 0;             // CatchReactions runs: unscripted boxes are answered, not failed
     std::vector<HarnessBox> boxes;
     std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
     std::vector<SeenWindow> kept;      // windows that stay like the hosts
@@ -120,6 +121,7 @@ void ForgetHarness() {
     h.boxScripts.clear();
     h.dialogScripts.clear();
     h.guards.clear();
+    h.catchingBoxes = 0;
     h.boxes.clear();
     h.dialogsRunning.clear();
     h.kept.clear();
@@ -284,6 +286,18 @@ void CatchUpInput() {
 void AnswerBox(HWND box) {
     CatchUpInput();
     HarnessBox seen{GetWindowCaption(box) ? GetWindowCaption(box) : "", TextOfBox(box), 0};
+    if (g_harness.boxScripts.empty() && g_harness.catchingBoxes > 0) {
+        // The least a box can be answered with: no, cancel, or its one button.
+        for (int id : {IDNO, IDCANCEL, IDOK}) {
+            if (GetDlgItem(box, id) == nullptr || GetDlgItem(box, id) == HWND_INVALID) continue;
+            seen.answer = id;
+            break;
+        }
+        g_harness.boxes.push_back(seen);
+        if (seen.answer == 0) SendMessage(box, MSG_CLOSE, 0, 0);
+        else SendMessage(box, MSG_COMMAND, static_cast<WPARAM>(seen.answer), 0);
+        return;
+    }
     if (g_harness.boxScripts.empty()) {
         ADD_FAILURE() << "A message box nobody expected: \"" << seen.caption << "\": \"" << seen.text << "\"";
         g_harness.boxes.push_back(seen);
@@ -736,7 +750,10 @@ void ScreenTest::OnNextDialog(std::function<void(HWND)> steps) {
     ArmWatcher();
 }
 
-void ScreenTest::ExpectNoScreen(const std::function<void()>& act) {
+namespace {
+
+// The captions of the screens act opened, each closed again.
+std::vector<std::string> ScreensOpenedBy(const std::function<void()>& act) {
     ScreenGuard guard{Snapshot(), {}};
     g_harness.guards.push_back(&guard);
     ArmWatcher();
@@ -744,7 +761,23 @@ void ScreenTest::ExpectNoScreen(const std::function<void()>& act) {
     PumpQueue();
     for (int round = 0; round < 8 && CatchUnscriptedScreen(guard); ++round) PumpQueue();  // windows without a loop
     g_harness.guards.pop_back();
-    for (const std::string& caption : guard.opened) ADD_FAILURE() << "A screen opened: \"" << caption << "\"";
+    return guard.opened;
+}
+
+}  // namespace
+
+void ScreenTest::ExpectNoScreen(const std::function<void()>& act) {
+    for (const std::string& caption : ScreensOpenedBy(act)) ADD_FAILURE() << "A screen opened: \"" << caption << "\"";
+}
+
+ScreenTest::Reactions ScreenTest::CatchReactions(const std::function<void()>& act) {
+    const size_t before = g_harness.boxes.size();
+    ++g_harness.catchingBoxes;
+    Reactions reactions;
+    reactions.screens = ScreensOpenedBy(act);
+    --g_harness.catchingBoxes;
+    reactions.boxes.assign(g_harness.boxes.begin() + static_cast<std::ptrdiff_t>(before), g_harness.boxes.end());
+    return reactions;
 }
 
 void ScreenTest::UseOutput(int dispId) {

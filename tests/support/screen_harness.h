@@ -156,6 +156,15 @@ protected:
     // or any other main window of the test thread that was not open before.
     // Message boxes are the box scripts' concern. What opened is closed.
     void ExpectNoScreen(const std::function<void()>& act);
+    // What a user's click on something unknown met: the modal boxes it
+    // showed, each answered with "no" (or "cancel", else its only button),
+    // and the captions of the screens it opened, each closed again. Nothing
+    // of it fails the test: the test judges what came back.
+    struct Reactions {
+        std::vector<HarnessBox> boxes;
+        std::vector<std::string> screens;
+    };
+    Reactions CatchReactions(const std::function<void()>& act);
 
     // A window of the program that stays open for the whole program like the
     // host (the real live-view window): never closed as a test's leftover.

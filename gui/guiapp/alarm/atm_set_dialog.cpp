@@ -41,13 +41,30 @@ HWND CreateRowField(HWND dialog, const AtmRow& row) {
     return field;
 }
 
+// Whether any text field holds text: the form is no longer as it opened.
+bool AnyFieldText(HWND dialog) {
+    for (const AtmRow& row : kRows) {
+        if (!row.id || row.cls[0] == 'c') continue;
+        char text[2] = {};
+        if (GetDlgItemText(dialog, row.id, text, sizeof text) > 0 && text[0] != '\0') return true;
+    }
+    return false;
+}
+
+// "default" gives the form back as every opening shows it: blank.
+void Default(HWND dialog) {
+    for (const AtmRow& row : kRows)
+        if (row.id && row.cls[0] != 'c') SetDlgItemText(dialog, row.id, "");
+    SendDlgItemMessage(dialog, IDC_ATM_DEFAULT, MSG_ENABLE, 0, 0);
+}
+
 void Create(HWND dialog) {
     for (const AtmRow& row : kRows) {
         if (!row.id) continue;
         HWND field = CreateRowField(dialog, row);
         if (field && row.id == 5696) SetFocusChild(field);
     }
-    CreateLayoutButton(dialog, kSection, "default", IDC_ATM_DEFAULT, 1);
+    CreateLayoutButton(dialog, kSection, "default", IDC_ATM_DEFAULT, 0);  // the form opens blank
     CreateLayoutButton(dialog, "commons", "ok", kIdOk, 1);
     CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
 }
@@ -77,6 +94,9 @@ LRESULT AtmSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_COMMAND: {
         const int id = static_cast<int>(wParam & 0xFFFF);
         if (id == kIdOk || id == IDCANCEL) SendMessage(dialog, MSG_CLOSE, 0, 0);
+        if (id == IDC_ATM_DEFAULT) Default(dialog);
+        if (static_cast<int>(wParam >> 16) == EN_CHANGED && id != IDC_ATM_DEFAULT)
+            SendDlgItemMessage(dialog, IDC_ATM_DEFAULT, MSG_ENABLE, AnyFieldText(dialog), 0);
         break;
     }
     case MSG_CLOSE: EndDialog(dialog, 0); return 0;

@@ -320,8 +320,12 @@ void Play(HWND dialog) {
     HandOverToPlayback(dialog);
 }
 
-// Output switching and the power key wait while a device is changed.
+// Output switching and the power key wait while a device is changed. A
+// missing device or file is named first, as the other buttons name it.
 void DeleteFile(HWND dialog) {
+    if (CheckBackupDevReady(dialog, IDC_BACKUP_DELETE) != 0) return;
+    char path[IMPORT_PATH_SIZE] = {};
+    if (SelectedFile(dialog, path, sizeof path) != 0) return;
     EnableDispSwitch(0);
     SetPowerKeyDownFlag(1);
     DeleteSelectedDevFile(dialog);

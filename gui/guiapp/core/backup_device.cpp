@@ -199,10 +199,12 @@ int FillBackupDevCombo(HWND dialog, int n) {
     return 0;
 }
 
+// With no device at all there is nothing to select, checked or not: the
+// user hears why, as from every other button of the browser.
 int SelectBackupDev(HWND dialog, int n, int check) {
     BusyCursor busy;
     FillBackupDevCombo(dialog, n);
-    if (check && !DeviceReady()) {
+    if (g_state.devCount == 0 || (check && !DeviceReady())) {
         ShowNoDeviceHint(dialog);
         ResetBackupListAndSize(dialog);
         return BACKUP_DEV_NOT_READY;
@@ -295,7 +297,16 @@ int GetSelectedDevFile(HWND dialog, char* pathOut, size_t size) {
 }
 
 void DecorateFileList(HWND /*list*/) {}
-int RefreshFileListInfo(HWND /*dialog*/) { return 0; }
+
+// The free size as the backup's room check reads it.
+int RefreshFileListInfo(HWND dialog) {
+    HWND size = GetDlgItem(dialog, IDC_BACKUP_FREE_SIZE);
+    if (!size || size == HWND_INVALID) return 0;
+    char text[SIZE_TEXT_LEN];
+    FormatSizeText(text, GetBackupDevFreeSize(), "MB");
+    SendMessage(size, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return 0;
+}
 void HandleFileListKey(HWND /*list*/, int /*id*/, int /*code*/, DWORD_PTR /*addData*/) {}
 int DeleteSelectedDevFile(HWND /*dialog*/) { return 0; }
 int RereadDiscFreeSize() { return 0; }

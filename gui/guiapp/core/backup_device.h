@@ -94,8 +94,9 @@ int IsBackupPartitionMounted(int device, int partition);
 // Rebuilds combo IDC_BACKUP_DEV_COMBO from the engine and selects entry n. 0.
 int FillBackupDevCombo(HWND dialog, int n);
 // FillBackupDevCombo under the busy cursor, then the (empty) file list and
-// the mode's buttons. With check non-zero and the device not ready: the
-// no-device hint, an empty list, "0MB", and BACKUP_DEV_NOT_READY. 0 otherwise.
+// the mode's buttons. With no device at all, or with check non-zero and the
+// device not ready: the no-device hint, an empty list, "0MB", and
+// BACKUP_DEV_NOT_READY. 0 otherwise.
 int SelectBackupDev(HWND dialog, int n, int check);
 // 0 when a device is selected and ready; else the no-device hint and
 // BACKUP_DEV_NOT_READY (the caller shows nothing more). id is the control
@@ -126,7 +127,8 @@ int ResetBackupListAndSize(HWND dialog);
 int GetSelectedDevFile(HWND dialog, char* pathOut, size_t size);
 // Nothing to do while the list stays empty.
 void DecorateFileList(HWND list);
-int RefreshFileListInfo(HWND dialog);  // 0
+// Shows the free size (GetBackupDevFreeSize, "MB") in IDC_BACKUP_FREE_SIZE. 0.
+int RefreshFileListInfo(HWND dialog);
 // The list's notification callback; the browser also calls it for scancode
 // 147 while the list has the focus.
 void HandleFileListKey(HWND list, int id, int code, DWORD_PTR addData);

@@ -186,8 +186,9 @@ EngineDefaultAccount GetEngineDefaultAccount();
 // simulated engine); EngineGetDeviceType answers it.
 uint16_t EngineStoreDeviceType();
 
-// Empties the engine's own store (device configuration, users, protocol rows)
-// and restores the default account, as at program start.
+// Empties the engine's own store (device configuration, users, protocol rows,
+// the alarm outputs switched on, the playback speeds) and restores the
+// default account, as at program start.
 void ResetEngineStore();
 
 // X(result, name, parameters, arguments): the device-wide operations. Every

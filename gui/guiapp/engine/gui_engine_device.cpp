@@ -97,8 +97,12 @@ uint16_t EngineStoreDeviceType() {
 }
 
 void ResetEngineStore() {
-    std::lock_guard lock(g_engineStoreLock);
-    g_engineStore = EngineStore{};
+    {
+        std::lock_guard lock(g_engineStoreLock);
+        g_engineStore = EngineStore{};
+    }
+    ResetSimAlarmOutputs();
+    ResetSimPlaybackSpeeds();
 }
 
 const PtzProtocolList* GetPtzProtocolList() { return &g_engineStore.protocols; }

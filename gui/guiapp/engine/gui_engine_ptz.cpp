@@ -1,7 +1,8 @@
 // The simulated engine's PTZ operations: a camera with 128 presets, one
-// cruise route and one track, whose movement commands all succeed, and which
-// offers none of the optional preset, cruise and track functions. The
-// decoder record and the copy record are not kept.
+// cruise route and one track, whose movement commands all succeed, which
+// can clear its presets (as a recorder ships) and offers none of the
+// optional cruise and track functions. The decoder record and the copy
+// record are not kept.
 #include "gui_engine_sim.h"
 
 namespace {
@@ -50,7 +51,7 @@ int SimPtzCanDeleteKeyPoint(int /*channel*/) { return 0; }
 
 int SimPtzCanRunCruise(int /*channel*/) { return 0; }
 
-int SimPtzCanClearPreset(int /*channel*/) { return 0; }
+int SimPtzCanClearPreset(int /*channel*/) { return 1; }
 
 int SimPtzCanRecordTrack(int /*channel*/) { return 0; }
 

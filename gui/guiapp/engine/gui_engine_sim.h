@@ -23,6 +23,11 @@ inline constexpr uint32_t kSimDiskCapacity = 0x10000000;
 inline constexpr int kSimVgaOutput = 3;
 inline constexpr uint8_t kSimVgaMode = 3;
 
+// Every alarm output off again, as at program start.
+void ResetSimAlarmOutputs();
+// Every output's playback speed normal again, as at program start.
+void ResetSimPlaybackSpeeds();
+
 // Writes a protocol name into a row of the engine's PTZ protocol list.
 void SimStoreProtocolName(int row, const char* name);
 

@@ -2,6 +2,7 @@
 // playback_bar.h); its painting is in playback_bar_paint.cpp.
 #include "playback_bar.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -175,8 +176,11 @@ void CreateProgress(HWND bar) {
         MoveWindow(track, 10, OnVga() ? 0 : 8, client.right - chars - 20, 20, FALSE);
         ShowWindow(track, SW_SHOW);
     }
-    CreateWindowEx("static", "00%", 0x4800000B, 0, IDC_PB_PERCENT, client.right - chars - 6, 4,
+    CreateWindowEx("static", "0%", 0x4800000B, 0, IDC_PB_PERCENT, client.right - chars - 6, 4,
                    8 * GetSysCharWidth(), 30, bar, 0);
+    // The speed chosen, under the percentage; empty at normal speed.
+    CreateWindowEx("static", "", 0x4800000B, 0, IDC_PB_SPEED, client.right - chars - 6, 36, 8 * GetSysCharWidth(),
+                   30, bar, 0);
 }
 
 void FillLabelAnchors(bool withClip) {
@@ -289,9 +293,22 @@ void ShowPanelMessage(HWND bar) {
 
 void ProgressMessage(HWND bar, int display) {
     if (display != Output()) SetOtherDispPaintFlag(1);
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "%02d%%", GetBarProgress(bar));
-    SetBarPercentText(bar, text);
+    ShowBarPercent(bar, GetBarProgress(bar));
+}
+
+// The user moved the thumb (a click on the track, a drag, a key): the
+// label follows at once, and where the thumb comes to rest the playback
+// goes on from that share of the played time range.
+void ProgressCommand(HWND bar, int code) {
+    if (code == TBN_CHANGE) ShowBarPercent(bar, GetBarProgress(bar));
+    if (code != TBN_STOPDRAG && code != TBN_KEYCHANGE) return;
+    if (GetPlaybackState() == PLAYBACK_STOPPED) return;
+    int start = 0;
+    int stop = 0;
+    GetPlaybackTimeRange(&start, &stop);
+    if (stop <= start) return;
+    const int64_t at = start + (int64_t{stop} - start) * GetBarProgress(bar) / 100;
+    EnginePlaybackSeekTime(static_cast<int>(at), Output());
 }
 
 void ShowPanel(HWND bar, bool shown) {
@@ -335,9 +352,10 @@ void SpeedCommand(int id) {
     if (result == 0) ShowPlaybackSpeed(EnginePlaybackGetSpeed(Output()));
 }
 
-void Command(HWND bar, int id) {
+void Command(HWND bar, int id, int code) {
     const bool stopped = GetPlaybackState() == PLAYBACK_STOPPED;
     switch (id) {
+    case IDC_PB_PROGRESS: ProgressCommand(bar, code); break;
     case IDC_PB_PREV_FILE:
     case IDC_PB_NEXT_FILE:
         PlaybackNextPrevious(bar, id == IDC_PB_PREV_FILE ? 1 : 0);
@@ -459,7 +477,7 @@ LRESULT PlaybackBarProc(HWND bar, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_PLAYBACK_PROGRESS: ProgressMessage(bar, static_cast<int>(wParam)); return 0;
     case MSG_COMMAND:
         if (KeepMsgBoxActive() == 0) return 0;
-        Command(bar, static_cast<int>(wParam & 0xFFFF));
+        Command(bar, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;
     case MSG_KEYDOWN: KeepMsgBoxActive(); return 0;
     case MSG_KEYUP: return 0;

@@ -109,10 +109,20 @@ int GetBarProgress(HWND bar) {
     return IsWindowHandle(track) ? static_cast<int>(SendMessage(track, TBM_GETPOS, 0, 0)) : 0;
 }
 
-void SetBarPercentText(HWND bar, const char* text) {
+namespace {
+
+void SetBarText(HWND bar, int id, const char* text) {
     if (!IsWindowHandle(bar)) return;
-    const HWND label = GetDlgItem(bar, IDC_PB_PERCENT);
+    const HWND label = GetDlgItem(bar, id);
     if (IsWindowHandle(label)) SendMessage(label, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+}  // namespace
+
+void ShowBarPercent(HWND bar, int percent) {
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%d%%", percent);
+    SetBarText(bar, IDC_PB_PERCENT, text);
 }
 
 void FormatPlaybackSpeed(int code, char* text) {
@@ -140,4 +150,11 @@ void ShowPlaybackSpeed(int code) {
     char label[PLAYBACK_SPEED_TEXT_LEN] = {};  // cleared: the format may write nothing
     FormatPlaybackSpeed(code, label);
     EngineShowOutputText(GetCurDispDev(), label, code == 4 ? 0 : 1);
+    ShowBarSpeed(CurrentBar(), code);
+}
+
+void ShowBarSpeed(HWND bar, int code) {
+    char label[PLAYBACK_SPEED_TEXT_LEN] = {};
+    if (code != 4) FormatPlaybackSpeed(code, label);
+    SetBarText(bar, IDC_PB_SPEED, label);
 }

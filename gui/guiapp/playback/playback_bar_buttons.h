@@ -1,5 +1,5 @@
 // The playback bar's buttons as the playback operations and keys show and
-// hide them, and the speed text shown on the output's video. Each acts on
+// hide them, and the speed text shown on the output's video and on the bar. Each acts on
 // the bar given (or the current output's bar); a bar that does not exist
 // is left alone. GUI thread.
 #pragma once
@@ -33,6 +33,7 @@ enum PlaybackBarId {
     IDC_PB_EXIT = 8448,
     IDC_PB_PROGRESS = 5904,
     IDC_PB_PERCENT = 0,
+    IDC_PB_SPEED = 5905,  // the speed label under the percentage
 };
 
 // Shows or hides one control of the bar.
@@ -61,14 +62,17 @@ void ShowBackwardPauseButton(HWND bar);
 // Nothing for device-file playback or on the second output; else clipping 0
 // and the start-clip button back.
 void ResetClipButton(HWND bar);
-// The progress trackbar and the percentage text of the current output's bar.
+// The progress trackbar and the percentage text ("%d%%") of the bar.
 void SetBarProgress(HWND bar, int percent);
-void SetBarPercentText(HWND bar, const char* text);
+void ShowBarPercent(HWND bar, int percent);
 int GetBarProgress(HWND bar);
 
 enum { PLAYBACK_SPEED_TEXT_LEN = 32 };
 // The speed label of a speed code into text (PLAYBACK_SPEED_TEXT_LEN bytes);
 // code 8 writes nothing when its caption is missing.
 void FormatPlaybackSpeed(int code, char* text);
-// Shows the speed on the current output's video; normal speed (4) hides it.
+// Shows the speed on the current output's video and on its bar; normal
+// speed (4) hides it.
 void ShowPlaybackSpeed(int code);
+// The bar's speed label alone: the label of code, empty at normal speed.
+void ShowBarSpeed(HWND bar, int code);

@@ -514,8 +514,9 @@ void StopPlayback(HWND bar) {
     ResetClipButton(bar);
     ShowPlaybackAudioButton(bar, 1);
     EngineShowOutputText(Output(), "X1/8", 0);
+    ShowBarSpeed(bar, 4);
     SetBarProgress(bar, 0);
-    SetBarPercentText(bar, "00%");
+    ShowBarPercent(bar, 0);
     ShowPlaybackPlayButtons(bar);
     if (IsWindowHandle(bar)) InvalidateRect(bar, nullptr, TRUE);
 }

@@ -176,12 +176,14 @@ int StartPlaybackClip(HWND bar) {
     const bool mayBackup = admin || (row && (row->rights & USER_RIGHT_LOCAL_BACKUP));
     PlaybackClipWindow* windows = GetPlaybackClipWindows();
     const int count = std::min(GetSelectedPlaybackChannelCount(), static_cast<int>(PLAYBACK_CLIP_WINDOWS));
+    int playing = 0;
     int examined = 0;
     int refused = 0;
     int started = 0;
     for (int i = 1; i <= count; ++i) {
         const int channel = EnginePlaybackGetWindowChannel(i, Output());
         if (channel < 1) break;
+        ++playing;
         if (!mayBackup) {
             SetClipAllPermitted(0);
             break;
@@ -198,6 +200,12 @@ int StartPlaybackClip(HWND bar) {
             windows[i - 1] = {0, channel};
             ++refused;
         }
+    }
+    // Nothing to cut is no missing right: the user hears what is missing.
+    if (playing == 0) {
+        ShowHint(bar, kSection, "clip_nochan");
+        ClearPlaybackClipWindows();
+        return -1;
     }
     if (refused == examined) {
         ShowPermissionHint(bar);

@@ -139,21 +139,40 @@ int SpinValue(HWND dialog, int id) {
     return IsPtzWindow(spin) ? static_cast<int>(SendMessage(spin, CB_GETSPINVALUE, 0, 0)) : 0;
 }
 
+// Whether point p (entry p - 1) of the route is another preset's that holds
+// the key point: a place in the route (1 and up), not the 0 of a point never
+// placed nor the -2 / -3 that only mark a point on a channel without key
+// points.
+bool HoldsKeyPoint(const CruiseRoute& route, int preset, int keyPoint) {
+    const CruisePoint& point = route.points[preset - 1];
+    return preset != g_keyPointPreset && keyPoint >= 1 && point.keyPoint == keyPoint;
+}
+
+// Gives the key point to the preset shown when another preset holds it:
+// asked once; false when the user keeps it where it is.
+bool TakeKeyPoint(HWND dialog, CruiseRoute* route, int keyPoint) {
+    bool held = false;
+    for (int p = 1; p <= PTZ_PRESET_MAX; ++p) held = held || HoldsKeyPoint(*route, p, keyPoint);
+    if (!held) return true;
+    if (AskHint(dialog, kPtzMenuSection, "keypthint") != kAnswerYes) return false;
+    for (int p = 1; p <= PTZ_PRESET_MAX; ++p)
+        if (HoldsKeyPoint(*route, p, keyPoint)) route->points[p - 1] = CruisePoint{};
+    return true;
+}
+
 // Stores the point; false when the user kept another preset's key point
-// (the dialog stays open then).
+// (the dialog stays open then). From the preset page the preset counts as
+// set from then on.
 bool StorePoint(HWND dialog) {
     const int ch = GetCurPtzChannel();
     CruiseRoute* route = FindCruiseRoute(ch, g_curCruiseRoute);
     if (route == nullptr || g_keyPointPreset < 1 || g_keyPointPreset > PTZ_PRESET_MAX) return true;
-    const int keyPoint = SpinValue(dialog, IDC_KEYPOINT_SPIN);
+    const int keyPoint = HasNoKeyPoints(ch) ? 0 : SpinValue(dialog, IDC_KEYPOINT_SPIN);
     const int dwell = SpinValue(dialog, IDC_KEYPOINT_TIME);
     const int speed = SpinValue(dialog, IDC_KEYPOINT_SPEED);
-    for (CruisePoint& point : route->points) {
-        if (point.preset == g_keyPointPreset || point.keyPoint != keyPoint) continue;
-        if (AskHint(dialog, kPtzMenuSection, "keypthint") != kAnswerYes) return false;
-        point = CruisePoint{};
-    }
+    if (!TakeKeyPoint(dialog, route, keyPoint)) return false;
     StoreCruisePoint(ch, g_curCruiseRoute, keyPoint, g_keyPointPreset, speed, dwell, g_keyPointDialogMode);
+    if (g_keyPointDialogMode == 0) SetPtzPresetSet(ch, g_keyPointPreset, 1);
     if (IsPtzWindow(g_cruisePageWindow)) {
         SendMessage(GetDlgItem(g_cruisePageWindow, 4155), LVM_DELETEALLITEMS, 0, 0);
         FillCruiseList(g_cruisePageWindow);

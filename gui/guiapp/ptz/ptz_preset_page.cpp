@@ -1,6 +1,10 @@
 // The PTZ menu's preset page: the channel's presets and whether each is
-// set; "control" moves the camera to the highlighted preset and
-// "presetupdate" shows its point of the current route.
+// set. "presetupdate" sets the highlighted preset through the key point
+// dialog, "control" moves the camera to it, "presetclear" clears it and
+// "clearall" every preset of the channel; the "Set" column shows each
+// change at once. A preset that is not set is neither called nor cleared:
+// the page says so.
+#include <algorithm>
 #include <cstdio>
 
 #include "control_propsheet.h"
@@ -26,9 +30,32 @@ enum {
 
 HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
 
+int PageChannel() { return std::max(GetCurPtzChannel(), 1); }
+
+bool AnyPresetSet(int ch) {
+    const int count = PtzPresetLimit(ch);
+    for (int p = 1; p <= count; ++p)
+        if (IsPtzPresetSet(ch, p)) return true;
+    return false;
+}
+
+// "clearall" while the channel can clear presets and has one to clear.
+void UpdateClearAllButton(HWND page, int ch) {
+    const HWND button = GetDlgItem(page, IDC_PRESET_CLEARALL);
+    if (IsPtzWindow(button)) SendMessage(button, MSG_ENABLE, EnginePtzCanClearPreset(ch) != 0 && AnyPresetSet(ch), 0);
+}
+
+void ShowPresetState(HWND page, int ch, int preset) {
+    const HWND list = List(page);
+    if (!IsPtzWindow(list)) return;
+    auto* row = reinterpret_cast<ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, preset - 1, 0));
+    char yesNo[64];
+    PtzYesNoText(IsPtzPresetSet(ch, preset), yesNo, sizeof yesNo);
+    SetPtzListCell(list, row, 2, yesNo);
+}
+
 void InitPage(HWND page) {
-    int ch = GetCurPtzChannel();
-    if (ch < 1) ch = 1;
+    const int ch = PageChannel();
     const int canClear = EnginePtzCanClearPreset(ch) != 0;
     CreatePtzPageButton(page, "presetclear", IDC_PRESET_CLEAR, canClear);
     CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
@@ -45,6 +72,7 @@ void InitPage(HWND page) {
     CreatePtzPageButton(page, "control", IDC_PRESET_CONTROL, 1);
     CreatePtzPageButton(page, "presetupdate", IDC_PRESET_UPDATE, 1);
     CreatePtzPageButton(page, "clearall", IDC_PRESET_CLEARALL, canClear);
+    UpdateClearAllButton(page, ch);
 }
 
 // 0 when no preset is highlighted (the hint is shown then).
@@ -54,26 +82,56 @@ int SelectedPreset(HWND page) {
     return preset;
 }
 
+// The highlighted preset when it is set; 0 after the hint that says why not.
+int SelectedSetPreset(HWND page, int ch) {
+    const int preset = SelectedPreset(page);
+    if (preset == 0 || IsPtzPresetSet(ch, preset)) return preset;
+    ShowHint(page, kPtzMenuSection, "presetnotset");
+    return 0;
+}
+
+void SetPoint(HWND page, int ch) {
+    const int preset = SelectedPreset(page);
+    if (preset == 0) return;
+    g_keyPointPreset = preset;
+    OpenKeyPointDialog(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), 0);
+    ShowPresetState(page, ch, preset);
+    UpdateClearAllButton(page, ch);
+}
+
+void ClearPreset(HWND page, int ch) {
+    if (EnginePtzCanClearPreset(ch) == 0) return;
+    const int preset = SelectedSetPreset(page, ch);
+    if (preset == 0) return;
+    SetPtzPresetSet(ch, preset, 0);
+    ShowPresetState(page, ch, preset);
+    UpdateClearAllButton(page, ch);
+}
+
+void ClearAllPresets(HWND page, int ch) {
+    if (EnginePtzCanClearPreset(ch) == 0) return;
+    const int count = PtzPresetLimit(ch);
+    for (int p = 1; p <= count; ++p) {
+        if (!IsPtzPresetSet(ch, p)) continue;
+        SetPtzPresetSet(ch, p, 0);
+        ShowPresetState(page, ch, p);
+    }
+    UpdateClearAllButton(page, ch);
+}
+
 void OnCommand(HWND page, int id) {
     const int ch = GetCurPtzChannel();
     switch (id) {
     case IDCANCEL:
         SendMessage(GetPtzMenuWindow(), MSG_CLOSE, 0, 0);
         break;
-    case IDC_PRESET_CONTROL: {
-        const int preset = SelectedPreset(page);
-        if (preset > 0 && ch >= 1) EnginePtzGotoPreset(ch, preset);
+    case IDC_PRESET_CONTROL:
+        if (const int preset = SelectedSetPreset(page, ch); preset > 0 && ch >= 1) EnginePtzGotoPreset(ch, preset);
         break;
-    }
-    case IDC_PRESET_UPDATE: {
-        const int preset = SelectedPreset(page);
-        if (preset == 0) break;
-        g_keyPointPreset = preset;
-        OpenKeyPointDialog(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), 0);
-        break;
-    }
-    default:  // "presetclear" and "clearall": no operation clears a preset
-        break;
+    case IDC_PRESET_UPDATE: SetPoint(page, ch); break;
+    case IDC_PRESET_CLEAR: ClearPreset(page, ch); break;
+    case IDC_PRESET_CLEARALL: ClearAllPresets(page, ch); break;
+    default: break;
     }
 }
 

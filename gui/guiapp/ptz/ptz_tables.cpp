@@ -96,6 +96,11 @@ void ClearChannel(int slot) {
 int IsPtzTableChannel(int ch) { return ch >= 1 && ch <= PTZ_TABLE_CHANNELS; }
 
 int IsPtzPresetSet(int ch, int preset) { return IsPreset(preset) && ReadBit(g_ptzPresetSetBits, ch, preset - 1); }
+void SetPtzPresetSet(int ch, int preset, int on) {
+    if (!IsPreset(preset)) return;
+    WriteBit(g_ptzPresetSetBits, ch, preset - 1, on);
+    if (on == 0 && IsPtzTableChannel(ch)) std::memset(g_ptzPresetPointValues[ch - 1][preset - 1], 0, 2);
+}
 int IsPtzRouteSet(int ch, int route) { return IsRoute(route) && ReadBit(g_ptzRouteSetBits, ch, route); }
 void SetPtzRouteSet(int ch, int route, int on) {
     if (IsRoute(route)) WriteBit(g_ptzRouteSetBits, ch, route, on);

@@ -62,6 +62,8 @@ int IsPtzTableChannel(int ch);
 // Bit reads and writes; a channel or number outside the tables reads 0 and
 // writes nothing. Presets and tracks count from 1, routes from 0.
 int IsPtzPresetSet(int ch, int preset);
+// A preset cleared forgets its speed and dwell time as well.
+void SetPtzPresetSet(int ch, int preset, int on);
 int IsPtzRouteSet(int ch, int route);
 void SetPtzRouteSet(int ch, int route, int on);
 int IsPtzRouteRunning(int ch, int route);

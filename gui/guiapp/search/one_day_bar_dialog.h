@@ -1,10 +1,14 @@
 // The one-day record bar: a 24-hour scale with one grey bar per channel
 // (every analog channel, then the IP channels checked in the record
-// search, at most 16 rows), the start and end of the searched span as a
-// green and a cyan marker, a legend of the normal and event record colours
-// and the span as text in the bottom band. Opened by the record search's
-// detail button, whose dialog it reads while it paints; its caption is the
-// day the search starts on.
+// search, at most 16 rows) on which the day's records stand in the legend's
+// colours, a quarter of an hour at a time (normal, or event where the
+// engine marks one), the start and end of the searched span as a green and
+// a cyan marker, the legend of the normal and event record colours and the
+// span as text in the bottom band. Opened by the record search's detail
+// button, whose dialog it reads while it paints; it starts on the day the
+// search starts on, which its caption names, and the previous and next day
+// buttons move it a day at a time (disabled without a search to take a day
+// from).
 #pragma once
 
 #include "common.h"

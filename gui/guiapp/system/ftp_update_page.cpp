@@ -1,13 +1,17 @@
 // The upgrade sheet's FTP page: the server to upgrade from. Its "update"
-// has no action of its own; the page shares the end of an upgrade with the
-// local page.
+// hands the server's address to the engine side as the local page hands
+// its file (the same right and busy checks, the same progress and end);
+// an address that is not one is refused with the address hint.
+#include "address_text.h"
 #include "control.h"
 #include "gui_services.h"
+#include "hints.h"
 #include "screen_dialog.h"
 #include "sys_update_dialog.h"
 #include "text_helpers.h"
 #include "upgrade_pages.h"
 #include "upgrade_watch.h"
+#include "user_rights.h"
 #include "window.h"
 
 namespace {
@@ -33,6 +37,17 @@ void InitPage(HWND page) {
     FocusUpgradeCancel(page);
 }
 
+void Update(HWND page) {
+    if (CheckUserRight(page, USER_RIGHT_LOCAL_ADVANCE, 0) != 0) return;
+    if (!UpgradeMayStart(page)) return;
+    if (const int code = CheckIpEditValue(page, IDC_UPDATE_FTP_ADDRESS); code != IP_CHECK_OK) {
+        ShowIpCheckHint(page, code);
+        SetFocusChild(GetDlgItem(page, IDC_UPDATE_FTP_ADDRESS));
+        return;
+    }
+    StartUpgradeRequest(page);
+}
+
 }  // namespace
 
 LRESULT FtpUpdatePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
@@ -41,6 +56,7 @@ LRESULT FtpUpdatePageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_INITPAGE: InitPage(page); return 0;
     case MSG_COMMAND:
         if (static_cast<int>(wParam & 0xFFFF) == IDCANCEL) CancelUpgradePage(page);
+        if (static_cast<int>(wParam & 0xFFFF) == IDC_UPDATE_START) Update(page);
         return 0;
     default:
         if (HandleUpgradePageMessage(page, message, wParam, lParam, &result)) return result;

@@ -21,7 +21,6 @@ constexpr uint32_t kDeviceButtonStyle = 0x48000000;
 constexpr uint32_t kDeviceComboStyle = 0x4800000B;
 constexpr uint32_t kFileListStyle = 0x484C0000;
 constexpr int kFileListKey = 147;
-constexpr int kWaitCursor = 9;
 
 void CreateDeviceRow(HWND page) {
     const CtrlInfo* r = FindOutputRecord("searchresult", "device");
@@ -63,13 +62,6 @@ void InitPage(HWND page) {
     FocusUpgradeCancel(page);
 }
 
-void WaitCursorOn(HWND page) {
-    HCURSOR wait = GetSystemCursor(kWaitCursor);
-    SetWindowCursor(page, wait);
-    HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
-    if (bar != HWND_INVALID && bar) SetWindowCursor(bar, wait);
-}
-
 // Takes the highlighted file of the ready device as the upgrade request.
 void RequestUpgrade(HWND page) {
     std::array<char, 2 * BACKUP_PATH_LEN> file{};
@@ -83,22 +75,13 @@ void RequestUpgrade(HWND page) {
         ShowErrInvalidArgHint(page);
         return;
     }
-    const CtrlInfo* failed = FindOutputRecord(kSysUpdateSection, "update_failed");
-    const CtrlInfo* notStarted = FindOutputRecord(kSysUpdateSection, "update_notstarted");
-    if (StartUpgradeWatch(page, failed ? failed->caption : "", notStarted ? notStarted->caption : "") != 0) return;
-    SetUpgradeBusyFlag(1);
-    WaitCursorOn(page);
-    ShowUpgradeProgress(page);
+    StartUpgradeRequest(page);
 }
 
 void Update(HWND page) {
     if (CheckUserRight(page, USER_RIGHT_LOCAL_ADVANCE, 0) != 0) return;
     const int ready = CheckBackupDevReady(page, IDC_UPDATE_START);
-    if (EngineIsUpgrading() != 0) {
-        ShowHint(page, kSysUpdateSection, "updating_err");
-        return;
-    }
-    if (GetUpgradeBusyFlag() & 0xFF) return;
+    if (!UpgradeMayStart(page)) return;
     if (ready == 0) RequestUpgrade(page);
 }
 

@@ -25,6 +25,7 @@ constexpr uint32_t kProgressStyle = 0x40000000;
 constexpr unsigned kProgressBeats = 10;
 constexpr int kSheetQuery = 298;
 constexpr int kListGap = 4;
+constexpr int kWaitCursor = 9;
 
 HWND Child(HWND page, int id) {
     HWND child = GetDlgItem(page, id);
@@ -76,7 +77,31 @@ void Paint(HWND page) {
     EndPaint(page, hdc);
 }
 
+void WaitCursorOn(HWND page) {
+    HCURSOR wait = GetSystemCursor(kWaitCursor);
+    SetWindowCursor(page, wait);
+    HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
+    if (bar != HWND_INVALID && bar) SetWindowCursor(bar, wait);
+}
+
 }  // namespace
+
+bool UpgradeMayStart(HWND page) {
+    if (EngineIsUpgrading() != 0) {
+        ShowHint(page, kSysUpdateSection, "updating_err");
+        return false;
+    }
+    return (GetUpgradeBusyFlag() & 0xFF) == 0;
+}
+
+void StartUpgradeRequest(HWND page) {
+    const CtrlInfo* failed = FindOutputRecord(kSysUpdateSection, "update_failed");
+    const CtrlInfo* notStarted = FindOutputRecord(kSysUpdateSection, "update_notstarted");
+    if (StartUpgradeWatch(page, failed ? failed->caption : "", notStarted ? notStarted->caption : "") != 0) return;
+    SetUpgradeBusyFlag(1);
+    WaitCursorOn(page);
+    ShowUpgradeProgress(page);
+}
 
 void CreateUpgradePageButtons(HWND page) {
     // Cancel first: the sheet gives a page's first control the focus.

@@ -17,6 +17,12 @@ void FocusUpgradeCancel(HWND page);
 void CreateUpgradeProgress(HWND page, const char* key);
 // Shows the text and the bar, empty, and starts the progress timer.
 void ShowUpgradeProgress(HWND page);
+// Whether a new upgrade may start: not while the engine upgrades (its hint
+// then) nor while this sheet's request runs.
+bool UpgradeMayStart(HWND page);
+// Hands the request to the watcher and shows its progress on the page, under
+// the wait cursor; nothing when a watcher runs already.
+void StartUpgradeRequest(HWND page);
 // Cancel on a page: closes the sheet unless an upgrade runs.
 void CancelUpgradePage(HWND page);
 // The messages both pages handle alike: true when handled, with *result.

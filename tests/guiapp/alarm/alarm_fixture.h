@@ -18,6 +18,7 @@
 #include "engine_fixture.h"
 #include "gui_engine.h"
 #include "gui_state.h"
+#include "list_rows.h"
 #include "screen_harness.h"
 #include "window.h"
 
@@ -112,16 +113,7 @@ inline AlarmStatusEntry StatusEntry(int kind, int value, const char* address = "
 }
 
 // The alarm lists: a cell's text, the rows, a row's data word and check.
-inline std::string Cell(HWND list, int row, int column) {
-    char text[128] = {};
-    ListViewSubItemInfo cell{};
-    cell.row = row;
-    cell.column = column;
-    cell.text = text;
-    cell.textMax = sizeof text;
-    SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
-    return text;
-}
+inline std::string Cell(HWND list, int row, int column) { return ListCellText(list, row, column); }
 inline int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
 inline int RowNumber(HWND list, int row) { return static_cast<int>(SendMessage(list, LVM_GETITEMDATA, row, 0)); }
 inline int RowChecked(HWND list, int row) { return static_cast<int>(SendMessage(list, LVM_GETCHECK, row, 0)); }

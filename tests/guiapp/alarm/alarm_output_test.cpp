@@ -258,4 +258,76 @@ TEST_F(AlarmOutputTest, AUserWithoutTheRightGetsTheHintAndNoDialog) {
     ASSERT_EQ(Boxes().size(), 1u);
 }
 
+// ---- On the simulated engine, clicked as a user clicks ----------------------
+
+// The engine's own answers (4 local outputs, all off at start): what a
+// switch tells it, it keeps, so the row, the button and the next opening
+// agree with it.
+class AlarmOutputClickTest : public ScreenTest {
+protected:
+    void InDialog(const std::function<void(HWND dialog)>& steps) {
+        RunModal([&] { return OpenAlarmOutputDialog(Host()); }, [&](HWND dialog) {
+            steps(dialog);
+            if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+    static HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_ALARM_LIST); }
+    void ClickRow(HWND dialog, int row) {
+        const Point at = ListRowPoint(List(dialog), row);
+        Click(at.x, at.y);
+    }
+    static std::vector<std::string> States(HWND dialog) {
+        std::vector<std::string> states;
+        for (int r = 0; r < Rows(List(dialog)); ++r) states.push_back(Cell(List(dialog), r, 3));
+        return states;
+    }
+    static std::string Yes() { return Caption("commons", "yes"); }
+    static std::string No() { return Caption("commons", "no"); }
+    static std::string Switch(HWND dialog) { return Text(dialog, kSwitch); }
+};
+
+TEST_F(AlarmOutputClickTest, TriggerAndClearSwitchTheRowAndTheButtonBackAndForth) {
+    InDialog([&](HWND dialog) {
+        ASSERT_EQ(Rows(List(dialog)), 4);
+        ClickRow(dialog, 1);  // A->2
+        EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "trigger_single"));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ClickControl(dialog, kSwitch);
+            EXPECT_EQ(States(dialog), (std::vector<std::string>{No(), Yes(), No(), No()}));
+            EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "clear_single"));
+            ClickControl(dialog, kSwitch);
+            EXPECT_EQ(States(dialog), (std::vector<std::string>{No(), No(), No(), No()}));
+            EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "trigger_single"));
+        }
+        ClickControl(dialog, kSwitch);
+        ClickRow(dialog, 0);  // moving the highlight asks the engine: A->1 is off
+        EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "trigger_single"));
+        ClickRow(dialog, 1);
+        EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "clear_single"));
+    });
+    // Opened again, the output is still on: the engine kept it.
+    InDialog([&](HWND dialog) { EXPECT_EQ(States(dialog), (std::vector<std::string>{No(), Yes(), No(), No()})); });
+    EXPECT_EQ(EngineGetAlarmOutState(), 0x2);
+}
+
+TEST_F(AlarmOutputClickTest, TriggerAllShowsEveryRowOnAndClearAllEveryRowOff) {
+    InDialog([&](HWND dialog) {
+        AnswerNextBox(IDYES);
+        ClickControl(dialog, kAllOn);
+        EXPECT_EQ(States(dialog), (std::vector<std::string>(4, Yes())));
+        EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "clear_single"));
+        ClickRow(dialog, 2);  // A->3, on: its switch clears it
+        ClickControl(dialog, kSwitch);
+        EXPECT_EQ(States(dialog), (std::vector<std::string>{Yes(), Yes(), No(), Yes()}));
+        AnswerNextBox(IDNO);  // kept as it is
+        ClickControl(dialog, kAllOff);
+        EXPECT_EQ(States(dialog), (std::vector<std::string>{Yes(), Yes(), No(), Yes()}));
+        AnswerNextBox(IDYES);
+        ClickControl(dialog, kAllOff);
+        EXPECT_EQ(States(dialog), (std::vector<std::string>(4, No())));
+        EXPECT_EQ(Switch(dialog), Caption("alarmoutput", "trigger_single"));
+    });
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The ATM settings form: its fields, the 32-character limit, buttons that
-// close or do nothing, a blank form on every opening, and what it paints.
+// The ATM settings form: its fields, the 32-character limit, the buttons
+// that close it or blank it, a blank form on every opening, and what it
+// paints.
 #include <string>
 
 #include "alarm_fixture.h"
@@ -45,15 +46,29 @@ TEST_F(AtmSetTest, FieldsHoldAtMost32CharactersAndTheBoxesStartEmpty) {
     });
 }
 
-TEST_F(AtmSetTest, DefaultDoesNothingAndOkOrCancelClose) {
+// Typed and clicked as a user does: "default" is there once a field holds
+// text and gives the blank form back; OK and Cancel close.
+TEST_F(AtmSetTest, DefaultBlanksTheFormAndOkOrCancelClose) {
     for (const int closer : {kAtmOk, static_cast<int>(IDCANCEL)}) {
         SCOPED_TRACE(closer);
         EngineCallLog log;
         InDialog([&](HWND dialog) {
-            Type(dialog, 5697, "10.1.1.9");
-            Notify(dialog, IDC_ATM_DEFAULT, BN_CLICKED);
-            EXPECT_TRUE(IsWindow(dialog));
+            EXPECT_FALSE(Enabled(dialog, IDC_ATM_DEFAULT)) << "the form is blank";
+            ClickControl(dialog, 5697);
+            ScreenTest::Type("10.1.1.9");
+            ClickControl(dialog, 5704);
+            ScreenTest::Type("16");
             EXPECT_EQ(Text(dialog, 5697), "10.1.1.9");
+            ASSERT_TRUE(Enabled(dialog, IDC_ATM_DEFAULT));
+            ClickControl(dialog, IDC_ATM_DEFAULT);
+            EXPECT_TRUE(IsWindow(dialog));
+            for (const int id : kFields) EXPECT_EQ(Text(dialog, id), "") << id;
+            EXPECT_FALSE(Enabled(dialog, IDC_ATM_DEFAULT));
+            ClickControl(dialog, 5700);
+            ScreenTest::Type("4");
+            EXPECT_TRUE(Enabled(dialog, IDC_ATM_DEFAULT));
+            ScreenTest::Type("\b");
+            EXPECT_FALSE(Enabled(dialog, IDC_ATM_DEFAULT)) << "blank again";
             Notify(dialog, closer, BN_CLICKED);
             EXPECT_FALSE(IsWindow(dialog));
         });

@@ -228,6 +228,32 @@ TEST_F(DeviceFileTest, WithoutAReadyDeviceOnlyTheNoDeviceHint) {
     }
 }
 
+// With no removable device at all, every button of every mode but cancel,
+// clicked, says so with the same hint, and the free size reads "0MB" from
+// the opening on.
+TEST_F(DeviceFileTest, WithoutADeviceEveryButtonSaysSoAndTheFreeSizeIsShown) {
+    RecordEngine::devices = 0;
+    for (int mode : {DEV_FILES_CONFIG, DEV_FILES_LOG_EXPORT, DEV_FILES_BACKUP}) {
+        Open(mode, [&](HWND dialog) {
+            EXPECT_EQ(Text(dialog, IDC_BACKUP_FREE_SIZE), "0MB");
+            int clicked = 0;
+            for (int id : {IDC_BROWSER_DEVICE, IDC_BACKUP_NEW, IDC_BACKUP_DELETE, IDC_BACKUP_IMPORT, IDC_BACKUP_EXPORT,
+                           IDC_BROWSER_PLAY, IDC_BACKUP_FORMAT, IDC_BACKUP_START}) {
+                if (!Shown(dialog, id)) continue;
+                SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(id));
+                const size_t boxes = Boxes().size();
+                AnswerNextBox(IDOK);
+                ExpectNoScreen([&] { ClickControl(dialog, id); });
+                ASSERT_EQ(Boxes().size(), boxes + 1);
+                EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+                EXPECT_EQ(Text(dialog, IDC_BACKUP_FREE_SIZE), "0MB");
+                ++clicked;
+            }
+            EXPECT_GE(clicked, 4) << "device, new, delete and the mode's own";
+        });
+    }
+}
+
 TEST_F(DeviceFileTest, ImportAndPlayWithoutAChosenFileAskForOne) {
     for (int mode : {DEV_FILES_CONFIG, DEV_FILES_BACKUP}) {
         SCOPED_TRACE(mode);

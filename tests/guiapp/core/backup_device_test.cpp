@@ -229,7 +229,11 @@ TEST_F(BackupDeviceTest, WithoutADeviceTheComboIsEmptyAndNothingIsSelected) {
         g_devices = UsbAndDisc();
         FillBackupDevCombo(dialog, 0);
         g_devices.clear();
-        EXPECT_EQ(SelectBackupDev(dialog, 0, 0), 0);
+        AnswerNextBox(IDOK);  // nothing to select is said, checked or not
+        EXPECT_EQ(SelectBackupDev(dialog, 0, 0), BACKUP_DEV_NOT_READY);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+        EXPECT_EQ(DlgText(dialog, IDC_BACKUP_FREE_SIZE), "0MB");
         EXPECT_TRUE(ComboEntries(dialog).empty());
         EXPECT_EQ(GetBackupDevIndex(), 0);
         EXPECT_EQ(SendDlgItemMessage(dialog, IDC_BACKUP_FILE_LIST, LVM_GETITEMCOUNT, 0, 0), 0);

@@ -326,7 +326,7 @@ TEST_F(EngineOperations, ResultsOfCommandsAndQuestions) {
         {"EngineGetPtzAddressMax(2)", 0, [](void*) { return EngineGetPtzAddressMax(2); }, 255},
         {"EnginePtzPresetHoldsTime(1)", 0, [](void*) { return EnginePtzPresetHoldsTime(1); }, 1},
         {"EnginePtzNeedsCruiseEdit(1)", 0, [](void*) { return EnginePtzNeedsCruiseEdit(1); }, 1},
-        {"EnginePtzCanClearPreset(1)", 0, [](void*) { return EnginePtzCanClearPreset(1); }, 0},
+        {"EnginePtzCanClearPreset(1)", 0, [](void*) { return EnginePtzCanClearPreset(1); }, 1},
         {"EnginePtzHasKeyPointTime(1)", 0, [](void*) { return EnginePtzHasKeyPointTime(1); }, 0},
         {"EngineGetPtzProtocolCount()", 0, [](void*) { return EngineGetPtzProtocolCount(); }, 3},
 
@@ -383,7 +383,7 @@ TEST_F(EngineOperations, ResultsOfCommandsAndQuestions) {
 
         // Playback, search, backup and disks.
         {"EnginePlaybackGetTotalTime(3)", 0, [](void*) { return EnginePlaybackGetTotalTime(3); }, 0},
-        {"EnginePlaybackGetSpeed(3)", 0, [](void*) { return EnginePlaybackGetSpeed(3); }, 0},
+        {"EnginePlaybackGetSpeed(3)", 0, [](void*) { return EnginePlaybackGetSpeed(3); }, 4},
         {"EnginePlaybackSetChannels(&request, 3, 0)", 0,
          [](void*) {
              PlaybackRequest request{};

@@ -358,7 +358,7 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EXPECT_NE(bar, HWND_INVALID) << "the playback bar is up";
     EXPECT_FALSE(KeyOps(log.Take(), {"EnginePlaybackSetChannels"}).empty());
     EXPECT_EQ(GetBarProgress(bar), 0) << "playback starts at its start";
-    EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "00%");
+    EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "0%");
     if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
     Pump();

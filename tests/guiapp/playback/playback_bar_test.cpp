@@ -206,7 +206,7 @@ TEST_F(PlaybackBarTest, ABarStartsAtThePositionTheEngineReports) {
     struct Case {
         int position, end, percent;
         const char* text;
-    } cases[] = {{0, 0, 0, "00%"}, {30, 120, 25, "25%"}, {7, 0, 0, "00%"}, {500, 120, 100, "100%"}, {-5, 120, 0, "00%"}};
+    } cases[] = {{0, 0, 0, "0%"}, {30, 120, 25, "25%"}, {7, 0, 0, "0%"}, {500, 120, 100, "100%"}, {-5, 120, 0, "0%"}};
     for (int origin : {PLAYBACK_FROM_LIVE, PLAYBACK_FROM_SEARCH_RESULT, PLAYBACK_FROM_EVENT, PLAYBACK_FROM_RECORD_SEARCH,
                        PLAYBACK_FROM_LOG, PLAYBACK_FROM_DEVICE_FILE}) {
         for (const Case& c : cases) {

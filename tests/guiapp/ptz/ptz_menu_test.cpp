@@ -9,6 +9,7 @@
 #include "control_listview.h"
 #include "control_propsheet.h"
 #include "gui_state.h"
+#include "list_rows.h"
 #include "model_checks.h"
 #include "ptz_fixture.h"
 #include "ptz_menu.h"
@@ -18,15 +19,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PtzMenuTest : public PtzScreenTest {
+// The menu's helpers, over the engine's own answers.
+class PtzMenuOnTheEngineTest : public PtzScreenTest {
 protected:
-    void SetUp() override {
-        PtzScreenTest::SetUp();
-        profile_.emplace();
-    }
     void TearDown() override {
         CloseMenu();
-        profile_.reset();
         PtzScreenTest::TearDown();
     }
     HWND OpenMenu(int startPage, int channel = 5) {
@@ -69,6 +66,25 @@ protected:
     static std::string Text(HWND window) {
         const char* text = GetWindowCaption(window);
         return text ? text : "";
+    }
+    // A click on the row as a user highlights it.
+    void ClickRow(HWND page, int position) {
+        const Point at = ListRowPoint(List(page), position);
+        Click(at.x, at.y);
+    }
+};
+
+// The same menu with the channel's answers from the test's profile.
+class PtzMenuTest : public PtzMenuOnTheEngineTest {
+protected:
+    void SetUp() override {
+        PtzMenuOnTheEngineTest::SetUp();
+        profile_.emplace();
+    }
+    void TearDown() override {
+        CloseMenu();
+        profile_.reset();
+        PtzMenuOnTheEngineTest::TearDown();
     }
 
 private:
@@ -225,7 +241,8 @@ TEST_F(PtzMenuTest, PresetPageControlAndUpdateActOnTheHighlightedPreset) {
     EXPECT_EQ(RowCount(page), 128);
     EXPECT_EQ(Cell(page, 8, 0), "09");
     EXPECT_EQ(Cell(page, 8, 2), Caption("commons", "no"));
-    EXPECT_FALSE(Enabled(page, 4179)) << "no operation clears a preset";
+    EXPECT_FALSE(Enabled(page, 4179)) << "the channel cannot clear a preset";
+    EXPECT_FALSE(Enabled(page, 4186));
     EngineCallLog log;
     AnswerNextBox(IDOK);
     ClickControl(page, 4145);
@@ -236,6 +253,11 @@ TEST_F(PtzMenuTest, PresetPageControlAndUpdateActOnTheHighlightedPreset) {
     EXPECT_TRUE(PtzLines(log.Take(), "EnginePtzGoto").empty());
 
     Highlight(page, 11);
+    AnswerNextBox(IDOK);
+    ClickControl(page, 4145);
+    EXPECT_EQ(Boxes().back().text, Caption("ptzmenu", "presetnotset"));
+    EXPECT_TRUE(PtzLines(log.Take(), "EnginePtzGoto").empty()) << "a preset that is not set is not called";
+    SetPtzPresetSet(5, 12, 1);
     ClickControl(page, 4145);
     EXPECT_EQ(PtzLines(log.Take(), "EnginePtzGoto"), Lines{"EnginePtzGotoPreset 5 12"});
     std::string shown;
@@ -246,6 +268,63 @@ TEST_F(PtzMenuTest, PresetPageControlAndUpdateActOnTheHighlightedPreset) {
     ClickControl(page, 4180);
     EXPECT_EQ(shown, "12");
     EXPECT_EQ(g_keyPointPreset, 12);
+}
+
+// On the engine's own answers (128 presets, no key points, speed and dwell
+// time kept per preset, presets it can clear), clicked as a user does: a
+// point set from the preset page closes the dialog at once and shows the
+// preset set; calling and clearing act on a set preset and say why not on
+// one that is not; "clearall" is there while a preset is set.
+TEST_F(PtzMenuOnTheEngineTest, PresetsAreSetCalledAndClearedAsTheListShows) {
+    OpenMenu(1, 5);
+    const HWND page = Page(0);
+    const std::string yes = Caption("commons", "yes"), no = Caption("commons", "no");
+    EXPECT_TRUE(Enabled(page, 4179));
+    EXPECT_FALSE(Enabled(page, 4186)) << "nothing to clear yet";
+    EngineCallLog log;
+    for (int row : {2, 6}) {
+        SCOPED_TRACE(row);
+        ClickRow(page, row);
+        bool closed = false;
+        OnNextDialog([&](HWND dialog) {
+            SendMessage(GetDlgItem(dialog, 4876), CB_SETSPINVALUE, 30 + row, 0);
+            ClickControl(dialog, IDOK);
+            closed = !IsWindow(dialog);
+        });
+        ClickControl(page, 4180);
+        EXPECT_TRUE(closed) << "OK closes the dialog";
+        EXPECT_TRUE(Boxes().empty()) << "no other preset holds a key point";
+        EXPECT_EQ(Cell(page, row, 2), yes);
+        EXPECT_EQ(GetShownCruiseTime(5, row + 1, 0), 30 + row) << "its dwell time is kept";
+    }
+    EXPECT_EQ(Cell(page, 3, 2), no);
+    EXPECT_TRUE(Enabled(page, 4186));
+
+    ClickRow(page, 2);
+    ClickControl(page, 4145);
+    EXPECT_EQ(PtzLines(log.Take(), "EnginePtzGoto"), Lines{"EnginePtzGotoPreset 5 3"});
+    ClickRow(page, 4);  // preset 5, not set
+    for (int id : {4145, 4179}) {
+        SCOPED_TRACE(id);
+        const size_t boxes = Boxes().size();
+        AnswerNextBox(IDOK);
+        ClickControl(page, id);
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_EQ(Boxes().back().text, Caption("ptzmenu", "presetnotset"));
+    }
+    EXPECT_TRUE(PtzLines(log.Take(), "EnginePtzGoto").empty());
+
+    ClickRow(page, 2);
+    ClickControl(page, 4179);
+    EXPECT_EQ(Cell(page, 2, 2), no);
+    EXPECT_EQ(Cell(page, 6, 2), yes);
+    EXPECT_TRUE(Enabled(page, 4186));
+    ClickControl(page, 4186);
+    EXPECT_EQ(Cell(page, 6, 2), no);
+    EXPECT_EQ(IsPtzPresetSet(5, 7), 0);
+    EXPECT_EQ(GetShownCruiseTime(5, 7, 0), -1) << "a cleared preset keeps no dwell time";
+    EXPECT_FALSE(Enabled(page, 4186));
+    EXPECT_EQ(Boxes().size(), 2u);
 }
 
 // ---- the cruise page ----------------------------------------------------------
@@ -403,6 +482,40 @@ TEST_F(PtzFullProfileTest, TheKeyPointDialogStoresAndAsksForATakenKeyPoint) {
     EXPECT_EQ(FindCruisePoint(5, 0, 3)->keyPoint, 0) << "the preset that held it gave it up";
     EXPECT_EQ(Cell(page, 3, 3), "2");
     EXPECT_EQ(GetMsgBoxShowFlag(), 0);
+}
+
+// Presets 3 and 5 both hold key point 2 (a route written by an older
+// page): giving it to preset 4 asks once; yes takes it from both and
+// closes, no keeps every point and the dialog.
+TEST_F(PtzFullProfileTest, ATakenKeyPointIsAskedForOnce) {
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer);
+        ClearPtzChannelTables(5);
+        StoreCruisePoint(5, 0, 2, 3, 40, 50, 1);
+        StoreCruisePoint(5, 0, 2, 5, 41, 51, 1);
+        StoreCruisePoint(5, 0, 4, 6, 42, 52, 1);
+        OpenMenu(2, 5);
+        const HWND page = Page(1);
+        Highlight(page, 3);  // preset 4
+        const size_t boxes = Boxes().size();
+        bool closed = false;
+        OnNextDialog([&](HWND dialog) {
+            SendMessage(GetDlgItem(dialog, 4879), CB_SETSPINVALUE, 2, 0);
+            AnswerNextBox(answer);
+            ClickControl(dialog, IDOK);
+            closed = !IsWindow(dialog);
+        });
+        ClickControl(page, 4164);
+        EXPECT_EQ(Boxes().size(), boxes + 1) << "one question";
+        EXPECT_EQ(Boxes().back().text, Caption("ptzmenu", "keypthint"));
+        EXPECT_EQ(closed, answer == IDYES);
+        const int taken = answer == IDYES ? 0 : 2;
+        EXPECT_EQ(FindCruisePoint(5, 0, 3)->keyPoint, taken);
+        EXPECT_EQ(FindCruisePoint(5, 0, 5)->keyPoint, taken);
+        EXPECT_EQ(FindCruisePoint(5, 0, 4)->keyPoint, answer == IDYES ? 2 : 0);
+        EXPECT_EQ(FindCruisePoint(5, 0, 6)->keyPoint, 4) << "another key point is no concern";
+        CloseMenu();
+    }
 }
 
 TEST_F(PtzMenuTest, OversizedCountsAndOddChannelsStayInsideTheTables) {

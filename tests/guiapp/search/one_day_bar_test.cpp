@@ -2,7 +2,10 @@
 // analog channels, then the checked IP channels, at most 16), the span's
 // markers and text, the caption in each date format, cancel and OK, and
 // the pixels of the bars, hour ticks, markers, legend and band.
+#include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "channel_grid.h"
 #include "control.h"
@@ -173,6 +176,114 @@ TEST_F(OneDayBarTest, TheCaptionIsTheSearchedDayInEachDateFormat) {
     });
     OpenOneDayBarDialog(HWND_INVALID);
     EXPECT_EQ(caption, "");
+}
+
+// ---- The day's records and the day buttons ----------------------------------
+
+// Records the engine knows, by channel and local time; a search between two
+// times finds those that overlap them, the first one's flags marking an
+// event (bit 4).
+struct DayRecord {
+    int channel;
+    std::time_t from, to;
+    bool event;
+};
+std::vector<DayRecord> g_dayRecords;
+
+int FindDayRecords(int32_t* results, int* channel, int, int start, int end) {
+    int found = 0;
+    for (const DayRecord& r : g_dayRecords) {
+        if (r.channel != *channel || r.to < start || r.from > end) continue;
+        if (found++ == 0) results[0] = r.event ? 0x10 : 0;
+    }
+    return found;
+}
+
+std::time_t LocalTime(int y, int m, int d, int hour, int minute) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+class OneDayBarRecordsTest : public OneDayBarTest {
+protected:
+    void SetUp() override {
+        OneDayBarTest::SetUp();
+        g_dayRecords = {
+            {2, LocalTime(2026, 3, 1, 6, 0), LocalTime(2026, 3, 1, 7, 0), false},
+            {2, LocalTime(2026, 3, 2, 12, 0), LocalTime(2026, 3, 2, 12, 14), true},
+            {5, LocalTime(2026, 2, 28, 23, 0), LocalTime(2026, 3, 1, 0, 29), false},
+        };
+        find_.emplace(&EngineOps::FindRecordInTime, FindDayRecords);  // after the harness's reset
+    }
+    void TearDown() override {
+        find_.reset();
+        OneDayBarTest::TearDown();
+    }
+    std::optional<EngineOverride<decltype(EngineOps::FindRecordInTime)>> find_;
+
+    // The colour of channel's row (an analog row: channel - 1) at a time of day.
+    static uint32_t AtTime(HWND bar, int channel, int hour, int minute) {
+        Rect rc{};
+        GetClientRect(bar, &rc);
+        const int k = GetGlobalDefine(1), step = OneDayBarRowStep();
+        const int left = 3 * k, b = rc.right - 5 * k, row = channel - 1;
+        return At(bar, left + b * (hour * 60 + minute) / 1440, step + step * row * 2 / 3 + step / 4 + 2);
+    }
+    static std::string Day(int y, int m, int d) {
+        char text[FORMAT_DATE_TEXT_LEN];
+        FormatDateText(text, y, m, d);
+        return text;
+    }
+    static std::string CaptionOf(HWND bar) { return GetWindowCaption(bar) ? GetWindowCaption(bar) : ""; }
+};
+
+constexpr uint32_t kGrey = 0xC4C4C4, kNormal = 0x6577FD, kEvent = 0xFC4040;
+
+TEST_F(OneDayBarRecordsTest, TheDayButtonsMoveADayAndShowThatDaysRecords) {
+    OpenBar([](HWND search) { SetStartDate(search, 2026, 3, 1); }, [&](HWND bar) {
+        const struct {
+            int button;  // 0: as opened
+            std::string caption;
+            uint32_t ch2At0637, ch2At1207, ch5At0015, ch5At2330, ch1At0637;
+        } steps[] = {
+            {0, Day(2026, 3, 1), kNormal, kGrey, kNormal, kGrey, kGrey},
+            {IDC_DAYBAR_NEXT, Day(2026, 3, 2), kGrey, kEvent, kGrey, kGrey, kGrey},
+            {IDC_DAYBAR_PREV, Day(2026, 3, 1), kNormal, kGrey, kNormal, kGrey, kGrey},
+            {IDC_DAYBAR_PREV, Day(2026, 2, 28), kGrey, kGrey, kGrey, kNormal, kGrey},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.caption);
+            if (step.button) ClickControl(bar, step.button);
+            EXPECT_EQ(CaptionOf(bar), step.caption);
+            EXPECT_EQ(AtTime(bar, 2, 6, 37), step.ch2At0637);
+            EXPECT_EQ(AtTime(bar, 2, 12, 7), step.ch2At1207);
+            EXPECT_EQ(AtTime(bar, 5, 0, 15), step.ch5At0015);
+            EXPECT_EQ(AtTime(bar, 5, 23, 37), step.ch5At2330);
+            EXPECT_EQ(AtTime(bar, 1, 6, 37), step.ch1At0637);
+        }
+        EXPECT_EQ(Boxes().size(), 0u);
+    });
+}
+
+// Without a search dialog the bar has no day: the day buttons are disabled,
+// and a click on one changes nothing.
+TEST_F(OneDayBarRecordsTest, WithoutADayTheDayButtonsAreDisabled) {
+    OnNextDialog([&](HWND bar) {
+        Pump();
+        EXPECT_FALSE(Enabled(bar, IDC_DAYBAR_PREV));
+        EXPECT_FALSE(Enabled(bar, IDC_DAYBAR_NEXT));
+        ClickControl(bar, IDC_DAYBAR_NEXT);
+        EXPECT_EQ(CaptionOf(bar), "");
+        EXPECT_EQ(AtTime(bar, 2, 6, 37), kGrey);
+        SendMessage(bar, MSG_CLOSE, 0, 0);
+    });
+    OpenOneDayBarDialog(HWND_INVALID);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
         ASSERT_NE(bar, HWND_INVALID) << "the playback bar is up";
         // Playback starts at its start: the engine reports no position yet.
         EXPECT_EQ(GetBarProgress(bar), 0);
-        EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "00%");
+        EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "0%");
         SendMessage(bar, MSG_CLOSE, 0, 0);
         Pump();
         EXPECT_TRUE(IsWindowVisible(dialog)) << "back from playback";

@@ -4,6 +4,7 @@
 // ignored meanwhile), its success and failures through the watcher stepped
 // by the test, the sheet closed mid-upgrade, and the FTP page.
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -285,7 +286,9 @@ TEST_F(SysUpdateTest, TheSheetClosedMidUpgradeStopsTheWatcher) {
 TEST_F(SysUpdateTest, WhileBusyTheOutputStaysAndTheIdleTimeoutClosesNothing) {
     const int output = GetCurDispDev();
     SetUpgradeBusyFlag(1);
-    SwitchDispDev();
+    // Asked of the desktop and answered before busy goes again: a request
+    // still queued would switch later, in the next test.
+    SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);
     Pump();
     EXPECT_EQ(GetCurDispDev(), output);
     EXPECT_EQ(IsIdleTimeoutAllowed(output), 0);
@@ -293,7 +296,11 @@ TEST_F(SysUpdateTest, WhileBusyTheOutputStaysAndTheIdleTimeoutClosesNothing) {
     EXPECT_EQ(IsIdleTimeoutAllowed(output), 1);
 }
 
-TEST_F(SysUpdateTest, TheFtpPageTakesAnAddressAndItsUpdateDoesNothing) {
+// The FTP page's "update" answers as the local page's does: an address
+// that is not one is refused with the address hint (the focus on the field),
+// a server's address starts the request, and the engine that never takes it
+// up is reported. Typed and clicked as a user does.
+TEST_F(SysUpdateTest, TheFtpPageHandsOnItsServerAddressOrSaysWhyNot) {
     EngineCallLog log;
     InSheet([&](HWND dialog, HWND) {
         HWND sheet = GetDlgItem(dialog, IDC_UPDATE_SHEET);
@@ -301,20 +308,50 @@ TEST_F(SysUpdateTest, TheFtpPageTakesAnAddressAndItsUpdateDoesNothing) {
         HWND ftp = Page(dialog, 1);
         HWND field = GetDlgItem(ftp, IDC_UPDATE_FTP_ADDRESS);
         ASSERT_NE(field, HWND_INVALID);
+        AnswerNextBox(IDOK);
+        ClickControl(ftp, IDC_UPDATE_START);  // the field is empty
+        ASSERT_EQ(Boxes().size(), 1u);
+        char wanted[160] = {};
+        std::snprintf(wanted, sizeof wanted, Caption("useroperation", "validwanted").c_str(),
+                      Caption("netset", "ip").c_str());
+        EXPECT_EQ(Boxes().back().text, wanted);
+        EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+        EXPECT_EQ(GetFocusChild(ftp), field);
+
         SendMessage(field, MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("192.168.100.200"));
         char text[64] = {};
         SendMessage(field, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
         EXPECT_STREQ(text, "192.168.100.200");
         EXPECT_LE(std::strlen(text), static_cast<size_t>(FTP_ADDRESS_CHARS));
         ClickControl(ftp, IDC_UPDATE_START);
-        EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0);
-        EXPECT_EQ(IsUpgradeWatchRunning(), 0);
+        EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 1);
+        EXPECT_EQ(IsUpgradeWatchRunning(), 1);
+        EXPECT_EQ(GetUpgradePage(), ftp);
+        EXPECT_TRUE(Visible(ftp, IDC_UPDATE_PROGRESS));
+        for (int i = 0; i < 3; ++i) StepUpgradeWatch();
+        AnswerNextBox(IDOK);
+        Pump();
+        EXPECT_EQ(Boxes().back().text, Caption("sysupdate", "update_notstarted"));
         ClickControl(ftp, IDCANCEL);
         EXPECT_FALSE(IsWindow(dialog));
     });
     bool closed = false;
     for (const EngineCallRecord& r : log.Take()) closed |= r.op == "EngineCloseBackupDevices";
     EXPECT_TRUE(closed);
+}
+
+// The local page's "Device" without a removable device says so, as the
+// page's "update" does.
+TEST_F(SysUpdateTest, TheDeviceButtonWithoutADeviceSaysSo) {
+    device_.reset();  // the engine's own answer: no removable device
+    InSheet([&](HWND dialog, HWND page) {
+        AnswerNextBox(IDOK);
+        ClickControl(page, IDC_UPDATE_DEVICE);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+        ClickControl(page, IDCANCEL);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
 }
 
 TEST(SysUpdateLayout, EveryLookupIsAnswered) {

@@ -1,0 +1,365 @@
+// Every button answers: on each screen a user opens from the menus (and on
+// the PTZ menu over the live view), each push button that is shown and
+// enabled is clicked in turn (on every page of a property sheet), over the
+// engine's own answers, and must act, say why it cannot, or open a screen. What counts as an answer: a message box
+// (answered "no"), a screen (closed again), the screen closing, a change of
+// any control's text, state, check, list cells or position, or an engine
+// operation that does something (not a question: Get, Is, Has, Check,
+// Can, nor what the window system asks while it paints). A button found
+// doing none of these fails, named with its screen.
+// A new screen is covered by adding its row.
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "alarm_exception_dialog.h"
+#include "alarm_handle_sheet.h"
+#include "alarm_output_dialog.h"
+#include "alarm_settings_sheet.h"
+#include "alarm_source_dialog.h"
+#include "analog_group_dialog.h"
+#include "atm_set_dialog.h"
+#include "camera_source_dialog.h"
+#include "channel_seq_dialog.h"
+#include "control.h"
+#include "control_bar.h"
+#include "control_button.h"
+#include "control_listview.h"
+#include "control_propsheet.h"
+#include "default_set_dialog.h"
+#include "device_file_dialog.h"
+#include "disk_manager.h"
+#include "display_set_sheet.h"
+#include "engine_fixture.h"
+#include "engine_port.h"
+#include "event_result_dialog.h"
+#include "event_search_dialog.h"
+#include "exception_set_dialog.h"
+#include "gui_state.h"
+#include "help_dialog.h"
+#include "ip_channel_dialog.h"
+#include "list_rows.h"
+#include "ipc_search_dialog.h"
+#include "log_search_dialog.h"
+#include "main_menu.h"
+#include "maintain_menu.h"
+#include "manual_record_dialog.h"
+#include "name_entry_dialog.h"
+#include "net_hdd_dialog.h"
+#include "net_set_dialog.h"
+#include "output_state.h"
+#include "password_edit_dialog.h"
+#include "picture_set_sheet.h"
+#include "preview_set_dialog.h"
+#include "ptz_menu.h"
+#include "ptz_set_dialog.h"
+#include "record_search_dialog.h"
+#include "record_set_sheet.h"
+#include "right_set_dialog.h"
+#include "rs232_set_dialog.h"
+#include "screen_harness.h"
+#include "search_result_dialog.h"
+#include "shared_screen_state.h"
+#include "shutdown_dialog.h"
+#include "sys_update_dialog.h"
+#include "system_info_dialog.h"
+#include "system_menu.h"
+#include "user_edit_dialog.h"
+#include "user_set_dialog.h"
+#include "user_table.h"
+#include "window.h"
+
+namespace {
+
+// A screen by its opener: modal (open runs it), or a window over the live
+// view that stays (create makes it).
+struct ButtonScreen {
+    const char* name;
+    int (*open)(HWND owner);
+    HWND (*create)(HWND host) = nullptr;
+};
+
+int OpenConfigurationFiles(HWND owner) {
+    SetDevFilesMode(DEV_FILES_CONFIG);
+    return OpenDeviceFileDialog(owner);
+}
+
+int OpenBackupBrowser(HWND owner) {
+    SetDevFilesMode(DEV_FILES_BACKUP);
+    return OpenDeviceFileDialog(owner);
+}
+
+// The screens of one account open over the row the user list names; the
+// administrator's here.
+int OpenAdministratorsEdit(HWND owner) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    return OpenUserEditDialog(owner);
+}
+
+int OpenAdministratorsRights(HWND owner) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    return OpenRightSetDialog(owner);
+}
+
+int OpenAdministratorsChannelRights(HWND owner) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    SetChanRightKind(0);
+    return OpenChanRightDialog(owner);
+}
+
+int OpenOwnPassword(HWND owner) {
+    SetEditUser(USER_EDIT_OWN_PASSWORD, 0);
+    return OpenEditPasswordDialog(owner);
+}
+
+// The PTZ menu of channel 1 on its preset page, as the PTZ panel opens it.
+HWND CreatePtzMenuOfChannelOne(HWND host) {
+    SetCurPtzChannel(1);
+    SetPtzMenuStartPage(1);
+    return CreatePtzMenuWindow(host);
+}
+
+// The camera list's add on the first IP channel.
+int OpenIpChannelAdd(HWND owner) {
+    SetIpcEditChannel(0, GetDeviceAbility()->analogChanCount + 1);
+    return OpenIpChannelEditDialog(owner);
+}
+
+const ButtonScreen kButtonScreens[] = {
+    {"MainMenu", OpenMainMenu},
+    {"SettingsMenu", OpenSystemMenu},
+    {"MaintenanceMenu", OpenMaintainMenu},
+    {"Shutdown", OpenShutdownDialog},
+    {"ManualRecord", OpenManualRecordDialog},
+    {"RecordSearch", OpenRecordSearchDialog},
+    {"RecordSearchResults", OpenSearchResultDialog},
+    {"EventSearch", OpenEventSearchDialog},
+    {"EventResults", OpenEventResultDialog},
+    {"LogSearch", OpenLogSearchDialog},
+    {"AlarmOutput", OpenAlarmOutputDialog},
+    {"DiskManager", OpenDiskManagerDialog},
+    {"BackupName", OpenNameEntryDialog},
+    {"NetworkDisks", OpenNetHddDialog},
+    {"Help", OpenHelpDialog},
+    {"DisplaySettings", OpenDisplaySetDialog},
+    {"PictureSettings", OpenPictureSetDialog},
+    {"CameraList", OpenCameraSourceDialog},
+    {"CameraSearch", OpenIpcSearchDialog},
+    {"IpChannel", OpenIpChannelAdd},
+    {"RecordSettings", OpenRecordSetDialog},
+    {"NetworkSettings", OpenNetSetDialog},
+    {"Ntp", OpenNtpDialog},
+    {"HostAndPorts", OpenHostDialog},
+    {"Ddns", OpenDdnsDialog},
+    {"Pppoe", OpenPppoeDialog},
+    {"AlarmSettings", OpenAlarmSourceDialog},
+    {"AlarmHandling", OpenAlarmHandleDialog},
+    {"AlarmInputs", OpenAlarmSettingsSheet},
+    {"AlarmExceptions", OpenAlarmExceptionDialog},
+    {"Atm", OpenAtmSetDialog},
+    {"PtzSettings", OpenPtzSetDialog},
+    {"SerialPort", OpenRs232SetDialog},
+    {"LiveViewOutput", OpenPreviewSetDialog},
+    {"ChannelSequence", OpenChannelSeqDialog},
+    {"AnalogChannelGroup", OpenAnalogGroupDialog},
+    {"ExceptionSettings", OpenExceptionSetDialog},
+    {"UserAccounts", OpenUserSetDialog},
+    {"UserEdit", OpenAdministratorsEdit},
+    {"ChannelRights", OpenAdministratorsChannelRights},
+    {"UserRights", OpenAdministratorsRights},
+    {"PasswordChange", OpenOwnPassword},
+    {"Upgrade", OpenSysUpdateDialog},
+    {"RestoreDefaults", OpenDefaultSetDialog},
+    {"ConfigurationFiles", OpenConfigurationFiles},
+    {"BackupBrowser", OpenBackupBrowser},
+    {"SystemInformation", OpenSystemInfoDialog},
+    {"PtzMenu", nullptr, CreatePtzMenuOfChannelOne},
+};
+
+// The buttons that end a screen (OK, cancel, close): their answer is the
+// screen's end, tried by every screen's own tests.
+bool EndsTheScreen(int id) { return id == IDOK || id == IDCANCEL || id == 4101; }
+
+// A control's class name in lower case ("button", "listview").
+std::string KindOf(HWND control) {
+    const char* name = GetClassName(control);
+    std::string kind = name ? name : "";
+    std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
+    return kind;
+}
+
+bool IsPushButton(HWND control) {
+    if (KindOf(control) != "button") return false;
+    const uint32_t kind = GetWindowStyle(control) & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_CAPTIONBITMAP;
+}
+
+// A control a user can click: it and every window above it shown and enabled.
+bool Clickable(HWND control, HWND screen) {
+    for (HWND w = control; w && w != HWND_INVALID; w = GetParent(w)) {
+        if (!IsWindowVisible(w) || !IsWindowEnabled(w)) return false;
+        if (w == screen) return true;
+    }
+    return false;
+}
+
+template <class Fn>
+void ForEachControl(HWND window, const Fn& each) {
+    for (HWND child = GetNextChild(window, nullptr); child && child != HWND_INVALID;
+         child = GetNextChild(window, child)) {
+        each(child);
+        ForEachControl(child, each);
+    }
+}
+
+std::string TextOf(HWND window) {
+    char text[256] = {};
+    SendMessage(window, MSG_GETTEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::string ListCells(HWND list) {
+    std::string cells;
+    const int rows = std::min(static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)), 64);
+    const int columns = std::min(static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0)), 10);
+    for (int r = 0; r < rows; ++r) {
+        cells += "|" + std::to_string(SendMessage(list, LVM_GETCHECK, r, 0));
+        for (int c = 0; c < columns; ++c) cells += "," + ListCellText(list, r, c);
+    }
+    return std::to_string(rows) + cells + "@" + std::to_string(SendMessage(list, LVM_GETCURRENTITEM, 0, 0));
+}
+
+// Everything of a screen a user can see change: each control's kind, text,
+// shown and enabled state, check, list cells and slider position.
+std::string StateOf(HWND screen) {
+    std::string state = TextOf(screen);
+    ForEachControl(screen, [&](HWND c) {
+        const std::string kind = KindOf(c);
+        state += "\n" + kind + "#" + std::to_string(GetDlgCtrlID(c)) + (IsWindowVisible(c) ? " shown" : " hidden") +
+                 (IsWindowEnabled(c) ? "" : " disabled") + " '" + TextOf(c) + "'";
+        if (kind == "button") state += " check " + std::to_string(SendMessage(c, BM_GETCHECK, 0, 0));
+        if (kind == "listview") state += " " + ListCells(c);
+        if (kind == "trackbar") state += " at " + std::to_string(SendMessage(c, TBM_GETPOS, 0, 0));
+    });
+    return state;
+}
+
+// What the window system itself asks of the engine while it paints and
+// routes input: no answer of a button.
+#define SVT_PORT_OP_NAME(result, name, params, args) "Engine" #name,
+const std::vector<std::string> kWindowSystemOps = {ENGINE_PORT_OPS(SVT_PORT_OP_NAME)};
+#undef SVT_PORT_OP_NAME
+
+// An engine operation that asks rather than acts.
+bool IsQuestion(const std::string& op) {
+    if (std::find(kWindowSystemOps.begin(), kWindowSystemOps.end(), op) != kWindowSystemOps.end()) return true;
+    for (const char* prefix : {"EngineGet", "EngineIs", "EngineHas", "EngineCheck", "EnginePtzCan", "EnginePtzHas",
+                               "EnginePtzPresetHolds", "EnginePtzNeeds", "EngineSupports"})
+        if (op.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// The pages of the screen's property sheet (none: the screen alone).
+int PageCount(HWND screen) {
+    HWND sheet = nullptr;
+    ForEachControl(screen, [&](HWND c) {
+        if (!sheet && KindOf(c) == "propsheet") sheet = c;
+    });
+    return sheet ? std::max(1, static_cast<int>(SendMessage(sheet, PSM_GETPAGECOUNT, 0, 0))) : 1;
+}
+
+void ShowPage(HWND screen, int page) {
+    ForEachControl(screen, [&](HWND c) {
+        if (KindOf(c) == "propsheet") SendMessage(c, PSM_SETACTIVEINDEX, page, 0);
+    });
+}
+
+// A button by its page and control id.
+struct ButtonOn {
+    int page;
+    int id;
+    bool operator==(const ButtonOn&) const = default;
+};
+
+class ScreenButtonsTest : public ScreenTest, public testing::WithParamInterface<ButtonScreen> {
+protected:
+    // The first clickable push button of the screen's pages that does not
+    // end the screen and was not tried yet; nullptr when none is left.
+    HWND NextButton(HWND screen, int pages, const std::vector<ButtonOn>& tried, ButtonOn* which) {
+        for (int page = 0; page < pages; ++page) {
+            ShowPage(screen, page);
+            Pump();
+            HWND found = nullptr;
+            ForEachControl(screen, [&](HWND c) {
+                const ButtonOn b{page, GetDlgCtrlID(c)};
+                if (found || !IsPushButton(c) || !Clickable(c, screen) || EndsTheScreen(b.id)) return;
+                if (std::find(tried.begin(), tried.end(), b) != tried.end()) return;
+                found = c;
+                *which = b;
+            });
+            if (found) return found;
+        }
+        return nullptr;
+    }
+    // Clicks the button and notes it in silent when it did nothing; false
+    // when the click closed the screen.
+    bool ClickButton(HWND screen, HWND button, const ButtonOn& which, std::vector<std::string>* silent) {
+        const std::string name = "page " + std::to_string(which.page) + " button " + std::to_string(which.id) + " '" +
+                                 TextOf(button) + "'";
+        const std::string before = StateOf(screen);
+        EngineCallLog log;
+        const Point at = CentreOf(button);
+        const Reactions met = CatchReactions([&] { Click(at.x, at.y); });
+        const std::vector<HWND> open = OpenBoxes();  // a box that does not hold the screen
+        for (HWND box : open) SendMessage(box, MSG_CLOSE, 0, 0);
+        const std::vector<EngineCallRecord> calls = log.Take();
+        const bool acted =
+            std::any_of(calls.begin(), calls.end(), [](const EngineCallRecord& c) { return !IsQuestion(c.op); });
+        if (!IsWindow(screen)) return false;
+        if (met.boxes.empty() && met.screens.empty() && open.empty() && !acted && StateOf(screen) == before)
+            silent->push_back(name);
+        return true;
+    }
+};
+
+TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) {
+    const ButtonScreen& screen = GetParam();
+    std::vector<std::string> silent;
+    std::vector<ButtonOn> tried;
+    // After a button that closed the screen it is opened again for the rest.
+    bool done = false;
+    const auto clickAll = [&](HWND dialog) {
+        const int pages = PageCount(dialog);
+        for (;;) {
+            ButtonOn which{};
+            HWND button = NextButton(dialog, pages, tried, &which);
+            if (!button) {
+                done = true;
+                return;
+            }
+            tried.push_back(which);
+            if (!ClickButton(dialog, button, which, &silent)) return;
+        }
+    };
+    for (int opening = 0; opening < 20 && !done; ++opening) {
+        if (screen.open) {
+            RunModal([&] { return screen.open(Host()); }, clickAll);
+            continue;
+        }
+        const HWND window = screen.create(Host());
+        ASSERT_TRUE(window && window != HWND_INVALID) << screen.name;
+        Pump();
+        clickAll(window);
+        if (IsWindow(window)) SendMessage(window, MSG_CLOSE, 0, 0);
+        Pump();
+    }
+    EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
+                                << testing::PrintToString(silent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenButtonsTest, testing::ValuesIn(kButtonScreens),
+                         [](const testing::TestParamInfo<ButtonScreen>& info) { return std::string(info.param.name); });
+
+}  // namespace
