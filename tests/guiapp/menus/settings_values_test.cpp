@@ -68,14 +68,14 @@ HWND SheetOf(HWND dialog) {
     return sheet;
 }
 
-int PageCount(HWND dialog) {
+int SheetPageCount(HWND dialog) {
     HWND sheet = SheetOf(dialog);
     return sheet == HWND_INVALID ? 1 : static_cast<int>(SendMessage(sheet, PSM_GETPAGECOUNT, 0, 0));
 }
 
 // Page p of the dialog's sheet, made the page on show; the dialog itself
 // when it has no sheet.
-HWND ShowPage(HWND dialog, int p) {
+HWND ShowSheetPage(HWND dialog, int p) {
     HWND sheet = SheetOf(dialog);
     if (sheet == HWND_INVALID) return dialog;
     SendMessage(sheet, PSM_SETACTIVEINDEX, p, 0);
@@ -234,7 +234,7 @@ protected:
             return;
         }
         InScreen(*s.from, [&](HWND parent) {
-            HWND page = s.fromPage < 0 ? parent : ShowPage(parent, s.fromPage);
+            HWND page = s.fromPage < 0 ? parent : ShowSheetPage(parent, s.fromPage);
             Pump();
             s.handOver();
             OnNextDialog(steps);
@@ -254,9 +254,9 @@ TEST_F(SettingsValuesTest, EveryBoxShowsAValueWhenItsScreenOpens) {
         std::vector<std::string> blank;
         InScreen(s, [&](HWND dialog) {
             opened = true;
-            const int pages = PageCount(dialog);
+            const int pages = SheetPageCount(dialog);
             for (int p = 0; p < pages; ++p) {
-                HWND page = ShowPage(dialog, p);
+                HWND page = ShowSheetPage(dialog, p);
                 Pump();
                 FindBlankBoxes(page, "page " + std::to_string(p), &blank);
             }
@@ -274,7 +274,7 @@ TEST_F(SettingsValuesTest, OkWithNothingChangedIsAccepted) {
             SCOPED_TRACE(std::string(s.name) + ", page " + std::to_string(p));
             bool closed = false;
             InScreen(s, [&](HWND dialog) {
-                HWND page = ShowPage(dialog, p);
+                HWND page = ShowSheetPage(dialog, p);
                 Pump();
                 HWND ok = FindButton(page, Caption("commons", "ok"));
                 ASSERT_NE(ok, HWND_INVALID) << "no OK";
