@@ -465,6 +465,30 @@ void PushButton(uint8_t button, int x, int y, bool quick = false) {
     g_harness.clicked = true;
 }
 
+// Nothing waits in the queues of the desktop and the input helpers (the GUI
+// thread's, the test's own, always holds the watcher inside a modal loop).
+bool QueuesEmpty() {
+    for (HWND w : {__gui_hwnd_desktop, static_cast<HWND>(g_skbWindow), static_cast<HWND>(g_imeWindow)})
+        if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && HavePendingMessage(w)) return false;
+    return true;
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
+    int quiet = 0;
+    while (quiet < 5) {
+        PumpQueue();
+        const bool idle = done() && QueuesEmpty();
+        quiet = idle ? quiet + 1 : 0;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "The click did not do what was awaited";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // ---- Start, reset and stop ----
 
 HWND CreateHost(int dispId) {
@@ -634,6 +658,30 @@ void ScreenTest::Type(const std::string& keys) {
         if (const int scancode = ScancodeOf(c)) PressKey(scancode);
 }
 void ScreenTest::RightClick(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y); }
+
+bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done) {
+    // Apart from the click before, as Click keeps its clicks.
+    auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
+    for (int tries = 0; tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y;
+    PushSdl(move);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        PushSdl(e);
+    }
+    const bool seen = PumpUntil(done);
+    g_harness.lastClickTick = g_tickCount.load();
+    g_harness.clicked = true;
+    return seen;
+}
 
 Point ScreenTest::CentreOf(HWND hwnd) {
     Rect rc{};
