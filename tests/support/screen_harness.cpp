@@ -435,36 +435,6 @@ void SettleMouse() {
     SettleInput();
 }
 
-// quick: the press may follow the last one within the double-click time.
-void PushButton(uint8_t button, int x, int y, bool quick = false) {
-    // Two clicks within the double-click time would make a double click:
-    // the window system's clock is moved on past it instead of waiting.
-    auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
-    for (int tries = 0; !quick && tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
-    while (!quick && tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    // Each half settles before the next: a press is handled (a button takes
-    // the capture) before its release comes, as with a hand on the mouse.
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        PushSdl(e);
-        // The press counts from when it was handled: a click made while the
-        // release is being handled (in a dialog the release opened) is a
-        // click of its own, not the second half of a double click.
-        if (type == SDL_MOUSEBUTTONDOWN) {
-            g_harness.lastClickTick = g_tickCount.load();
-            g_harness.clicked = true;
-        }
-        SettleMouse();
-    }
-    g_harness.lastClickTick = g_tickCount.load();
-    g_harness.clicked = true;
-}
-
 // Nothing waits in the queues of the desktop and the input helpers (the GUI
 // thread's, the test's own, always holds the watcher inside a modal loop).
 bool QueuesEmpty() {
@@ -487,6 +457,49 @@ bool PumpUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// quick: the press may follow the last one within the double-click time.
+// done: the click is seen through by what it does (PumpUntil) instead of
+// by the marker after each half.
+bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::function<bool()>* done = nullptr) {
+    // Two clicks within the double-click time would make a double click:
+    // the window system's clock is moved on past it instead of waiting.
+    auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
+    for (int tries = 0; !quick && tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
+    while (!quick && tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done) {
+        // Without the marker between them, the pointer comes first, as a
+        // hand moves it there before it presses.
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        move.motion.y = y;
+        PushSdl(move);
+    }
+    // Each half settles before the next: a press is handled (a button takes
+    // the capture) before its release comes, as with a hand on the mouse.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        PushSdl(e);
+        // The press counts from when it was handled: a click made while the
+        // release is being handled (in a dialog the release opened) is a
+        // click of its own, not the second half of a double click.
+        if (type == SDL_MOUSEBUTTONDOWN) {
+            g_harness.lastClickTick = g_tickCount.load();
+            g_harness.clicked = true;
+        }
+        if (!done) SettleMouse();
+    }
+    const bool seen = !done || PumpUntil(*done);
+    g_harness.lastClickTick = g_tickCount.load();
+    g_harness.clicked = true;
+    return seen;
 }
 
 // ---- Start, reset and stop ----
@@ -660,35 +673,20 @@ void ScreenTest::Type(const std::string& keys) {
 void ScreenTest::RightClick(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y); }
 
 bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done) {
-    // Apart from the click before, as Click keeps its clicks.
-    auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
-    for (int tries = 0; tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = x;
-    move.motion.y = y;
-    PushSdl(move);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        PushSdl(e);
-    }
-    const bool seen = PumpUntil(done);
-    g_harness.lastClickTick = g_tickCount.load();
-    g_harness.clicked = true;
-    return seen;
+    return PushButton(SDL_BUTTON_LEFT, x, y, false, &done);
+}
+
+Rect ScreenTest::ScreenRectOf(HWND hwnd) {
+    Rect rc{};
+    GetClientRect(hwnd, &rc);
+    ClientToScreen(hwnd, &rc.left, &rc.top);
+    ClientToScreen(hwnd, &rc.right, &rc.bottom);
+    return rc;
 }
 
 Point ScreenTest::CentreOf(HWND hwnd) {
-    Rect rc{};
-    GetClientRect(hwnd, &rc);
-    int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
-    ClientToScreen(hwnd, &x, &y);
-    return {x, y};
+    const Rect rc = ScreenRectOf(hwnd);
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
 void ScreenTest::ClickControl(HWND dialog, int id) {

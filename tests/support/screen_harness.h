@@ -114,7 +114,9 @@ protected:
     // failure, when done () never held). For clicks with the soft keyboard
     // up, or on the keyboard itself.
     bool ClickUntil(int x, int y, const std::function<bool()>& done);
-    // The centre of a window or control, in screen coordinates.
+    // The client area of a window or control, and its centre, in screen
+    // coordinates.
+    static Rect ScreenRectOf(HWND hwnd);
     static Point CentreOf(HWND hwnd);
     void ClickControl(HWND dialog, int id);
     // ---- A control (id) of a dialog ----

@@ -113,13 +113,6 @@ protected:
         }
         return nullptr;
     }
-    static Rect ScreenRectOf(HWND control) {
-        Rect rc{};
-        GetClientRect(control, &rc);
-        ClientToScreen(control, &rc.left, &rc.top);
-        ClientToScreen(control, &rc.right, &rc.bottom);
-        return rc;
-    }
     static bool Overlap(const Rect& a, const Rect& b) {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     }
