@@ -124,11 +124,11 @@ protected:
         const Point p = CentreOf(at);
         const bool ok = ClickUntil(p.x, p.y, [field] { return Serves(field) && FaceSized(); });
         if (!ok) {
-            HWND served = Keyboard() ? reinterpret_cast<HWND>(SendMessage(Keyboard(), MSG_SKB_GETTARGET, 0, 0)) : nullptr;
             const Rect rc = KeyboardRect();
-            ADD_FAILURE() << "DEBUG up " << KeyboardUp() << " served " << served << " field " << field << " focus "
-                          << GetFocusChild(GetParent(field)) << " rect " << rc.left << "," << rc.top << "," << rc.right
-                          << "," << rc.bottom << " at " << p.x << "," << p.y << " active " << GetActiveWindow();
+            ADD_FAILURE() << "after the click at (" << p.x << "," << p.y << ") on field " << GetDlgCtrlID(field)
+                          << " the keyboard is " << (KeyboardUp() ? "up" : "away") << " at (" << rc.left << ","
+                          << rc.top << ")-(" << rc.right << "," << rc.bottom << ") and the focus on "
+                          << GetDlgCtrlID(GetFocusChild(GetParent(field)));
         }
         return ok;
     }
