@@ -91,7 +91,12 @@ bool HideHelpersForKey() {
 bool g_escPutKeyboardAway;
 
 bool KeyboardTookEsc(int message, WPARAM wParam, bool keyboardWasUp) {
-    if (static_cast<int>(wParam) != SCANCODE_ESC) return false;
+    if (static_cast<int>(wParam) != SCANCODE_ESC) {
+        // Another key came down: the Esc is no longer held (its release may
+        // have gone to another program), and the next one is a new Esc.
+        if (message == MSG_KEYDOWN) g_escPutKeyboardAway = false;
+        return false;
+    }
     if (message == MSG_KEYDOWN) {
         if (keyboardWasUp) g_escPutKeyboardAway = true;
         return g_escPutKeyboardAway;
