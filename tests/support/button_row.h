@@ -18,24 +18,16 @@
 template <class Base>
 class ButtonRowTest : public Base {
 protected:
-    static Rect ScreenRectOf(HWND hwnd) {
-        Rect rc{};
-        GetClientRect(hwnd, &rc);
-        ClientToScreen(hwnd, &rc.left, &rc.top);
-        ClientToScreen(hwnd, &rc.right, &rc.bottom);
-        return rc;
-    }
-
     // ids left to right.
     static void ExpectButtonRowApart(HWND dialog, std::initializer_list<int> ids, int gap) {
         constexpr uint32_t kBand = 0x282725;
-        const Rect client = ScreenRectOf(dialog);
+        const Rect client = Base::ScreenRectOf(dialog);
         int previousRight = -1;
         int y = 0;
         for (int id : ids) {
             HWND button = GetDlgItem(dialog, id);
             ASSERT_TRUE(button && button != HWND_INVALID) << id;
-            const Rect rc = ScreenRectOf(button);
+            const Rect rc = Base::ScreenRectOf(button);
             y = (rc.top + rc.bottom) / 2;
             if (previousRight >= 0) {
                 EXPECT_GE(rc.left - previousRight, gap) << "before button " << id;

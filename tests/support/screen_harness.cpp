@@ -450,13 +450,48 @@ void SettleMouse() {
     SettleInput();
 }
 
+// Nothing waits in the queues of the desktop and the input helpers (the GUI
+// thread's, the test's own, always holds the watcher inside a modal loop).
+bool QueuesEmpty() {
+    for (HWND w : {__gui_hwnd_desktop, static_cast<HWND>(g_skbWindow), static_cast<HWND>(g_imeWindow)})
+        if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && HavePendingMessage(w)) return false;
+    return true;
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
+    int quiet = 0;
+    while (quiet < 5) {
+        PumpQueue();
+        const bool idle = done() && QueuesEmpty();
+        quiet = idle ? quiet + 1 : 0;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "The click did not do what was awaited";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // quick: the press may follow the last one within the double-click time.
-void PushButton(uint8_t button, int x, int y, bool quick = false) {
+// done: the click is seen through by what it does (PumpUntil) instead of
+// by the marker after each half.
+bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::function<bool()>* done = nullptr) {
     // Two clicks within the double-click time would make a double click:
     // the window system's clock is moved on past it instead of waiting.
     auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
     for (int tries = 0; !quick && tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
     while (!quick && tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done) {
+        // Without the marker between them, the pointer comes first, as a
+        // hand moves it there before it presses.
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        move.motion.y = y;
+        PushSdl(move);
+    }
     // Each half settles before the next: a press is handled (a button takes
     // the capture) before its release comes, as with a hand on the mouse.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -474,10 +509,12 @@ void PushButton(uint8_t button, int x, int y, bool quick = false) {
             g_harness.lastClickTick = g_tickCount.load();
             g_harness.clicked = true;
         }
-        SettleMouse();
+        if (!done) SettleMouse();
     }
+    const bool seen = !done || PumpUntil(*done);
     g_harness.lastClickTick = g_tickCount.load();
     g_harness.clicked = true;
+    return seen;
 }
 
 // ---- Start, reset and stop ----
@@ -650,12 +687,21 @@ void ScreenTest::Type(const std::string& keys) {
 }
 void ScreenTest::RightClick(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y); }
 
-Point ScreenTest::CentreOf(HWND hwnd) {
+bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done) {
+    return PushButton(SDL_BUTTON_LEFT, x, y, false, &done);
+}
+
+Rect ScreenTest::ScreenRectOf(HWND hwnd) {
     Rect rc{};
     GetClientRect(hwnd, &rc);
-    int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
-    ClientToScreen(hwnd, &x, &y);
-    return {x, y};
+    ClientToScreen(hwnd, &rc.left, &rc.top);
+    ClientToScreen(hwnd, &rc.right, &rc.bottom);
+    return rc;
+}
+
+Point ScreenTest::CentreOf(HWND hwnd) {
+    const Rect rc = ScreenRectOf(hwnd);
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
 void ScreenTest::ClickControl(HWND dialog, int id) {

@@ -108,7 +108,16 @@ protected:
     // Backspace as '\b'), pressed and released.
     void Type(const std::string& keys);
     void RightClick(int x, int y);
-    // The centre of a window or control, in screen coordinates.
+    // A left click seen through by what it does instead of by the marker:
+    // the marker is a key, and any key puts the on-screen keyboard away. It
+    // returns once done () holds and the desktop, the input helpers and the
+    // GUI thread have had nothing more to do for a moment (false, with a
+    // failure, when done () never held). For clicks with the soft keyboard
+    // up, or on the keyboard itself.
+    bool ClickUntil(int x, int y, const std::function<bool()>& done);
+    // The client area of a window or control, and its centre, in screen
+    // coordinates.
+    static Rect ScreenRectOf(HWND hwnd);
     static Point CentreOf(HWND hwnd);
     void ClickControl(HWND dialog, int id);
     // ---- A control (id) of a dialog ----

@@ -7,6 +7,7 @@
 #include "geometry_fixture.h"
 #include "gui_engine_seam.h"
 #include "gui_services.h"
+#include "window/skb_place.h"
 
 namespace {
 
@@ -341,6 +342,16 @@ TEST_F(DefaultProc, ClickOnAnEditWithoutASoftKeyboardStillFocusesIt) {
     EXPECT_TRUE(SeenOf(edit, MSG_WANTSKB).empty());
 }
 
+// A keyboard that places itself as the soft keyboard does, from the
+// surroundings the window manager hands it.
+LRESULT PlacingKeyboardProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_SKB_PLACE && lParam) {
+        const SkbSpot spot = ChooseSkbSpot(*reinterpret_cast<const SkbSurroundings*>(lParam), 200, 100);
+        MoveWindow(hwnd, spot.x, spot.y, 200, 100, TRUE);
+    }
+    return RecordingMainProc(hwnd, message, wParam, lParam);
+}
+
 // The keyboard goes below an edit unless it would touch the input method's
 // corner of the screen (1024 x 768: x 484..924, y 702..748 with 16-pixel
 // system characters); then it goes above the edit.
@@ -348,6 +359,7 @@ TEST_F(DefaultProc, SoftKeyboardFollowsAClickedEditAndAvoidsTheImeArea) {
     ControlClassInfo sledit{};
     std::strcpy(sledit.name, "SLEDIT");
     HWND skb = Main({0, 0, 200, 100}, 0);
+    skb->WinProc = PlacingKeyboardProc;
     g_skbWindow = skb;
     HWND edit = Child(main_, {10, 100, 200, 130}, STYLE_VISIBLE, &sledit);
     edit->AddData = GT_WANT_HELPERS;
@@ -373,7 +385,14 @@ TEST_F(DefaultProc, SoftKeyboardFollowsAClickedEditAndAvoidsTheImeArea) {
     HWND lowEdit = Child(low, {100, 100, 300, 120}, STYLE_VISIBLE, &sledit);
     lowEdit->AddData = GT_WANT_HELPERS;
     ShowSkbForWindow(lowEdit, 1, 0);
-    EXPECT_EQ(skb->Rect, (Rect{600, 600 + 2, 800, 702}));
+    // Below the edit it would leave the screen: it stands beside or above
+    // it, clear of the edit and of the input method's area.
+    const Rect lowRc = {600, 700, 800, 720};
+    const Rect ime = CollectSkbSurroundings(lowEdit, 0).imeArea;
+    const Rect& k = skb->Rect;
+    EXPECT_LE(k.bottom, 768);
+    EXPECT_FALSE(k.left < lowRc.right && lowRc.left < k.right && k.top < lowRc.bottom && lowRc.top < k.bottom);
+    EXPECT_FALSE(k.left <= ime.right && ime.left <= k.right && k.top <= ime.bottom && ime.top <= k.bottom);
 
     // A window that does not want the keyboard sends it away.
     g_wmSeen.clear();

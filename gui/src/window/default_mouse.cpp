@@ -11,6 +11,7 @@
 
 #include "window.h"
 #include "window/message_queue.h"
+#include "window/skb_place.h"
 #include "window/window_internal.h"
 
 HWND g_defCaptureChild;
@@ -121,7 +122,13 @@ void ClientPressFollowers(const Routing& r) {
     HWND skbTarget = SkbTarget();
     Post(t, r.message, r.wParam, r.childPt);
     const bool shown = SkbShown();
-    if (t == skbTarget && shown) return;
+    if (t == skbTarget && shown) {
+        // Where the screen had no room to leave every field clear, a click
+        // on the field served puts the keyboard away, and what it covered
+        // can be clicked; anywhere else the click only moves the caret.
+        if (g_skbCoversFields && r.message == MSG_LBUTTONDOWN) ShowSkbForWindow(t, 0, 0);
+        return;
+    }
     if (ClassIs(t, "SLEDIT") || ClassIs(t, "IPEDIT")) {
         if (r.message != MSG_LBUTTONDOWN || !g_skbWindow) return;
         if (!shown) {

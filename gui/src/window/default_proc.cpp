@@ -18,6 +18,7 @@
 #include "window.h"
 #include "window/ime_internal.h"
 #include "window/message_queue.h"
+#include "window/skb_place.h"
 #include "window/window_internal.h"
 
 WNDPROC __gui_def_proc[3] = {DefaultMainWinProc, DefaultDialogProc, DefaultControlProc};
@@ -38,10 +39,6 @@ int SignedParam(uintptr_t v) { return static_cast<int>(static_cast<intptr_t>(v))
 
 bool InRect(const Rect& rc, int x, int y) {
     return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
-}
-
-bool Touches(const Rect& a, const Rect& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
 // The IME and the soft keyboard never follow a window of their own or one
@@ -408,21 +405,12 @@ void ShowSkbForWindow(HWND hwnd, int show, int dx) {
         SendMessage(skb, MSG_SKB_HIDE, 0, 0);
         return;
     }
-    int x = hwnd->Rect.left - dx, y = hwnd->Rect.bottom;
-    if (hwnd->Parent) ClientToScreen(hwnd->Parent, &x, &y);
-    const int kw = skb->Rect.right - skb->Rect.left, kh = skb->Rect.bottom - skb->Rect.top;
+    // The keyboard chooses its place itself, for the size of whichever face
+    // the field is about to ask for, from what lies around the field.
+    const SkbSurroundings around = CollectSkbSurroundings(hwnd, dx);
     SendMessage(skb, MSG_SKB_HIDE, 0, 0);
-    int size[2] = {g_rcScr.right, g_rcScr.bottom};
-    GetScreenExtentEx(GetCurDispDev(), size);
-    const int charH = GetSysFontHeight(IsCurrentOutputMain() ? 1 : 6);
-    const Rect imeArea = {size[0] - 540, size[1] - 2 * charH - 34, size[0] - 100, size[1] - 20};
-    if (Touches(Rect{x, y, x + kw, y + kh}, imeArea)) {
-        int ax = 0, ay = hwnd->Rect.top - kh;
-        if (hwnd->Parent) ClientToScreen(hwnd->Parent, &ax, &ay);
-        y = ay;
-    }
-    MoveWindow(skb, x & ~1, (y & ~1) + 2, kw, kh, TRUE);
-    SendMessage(skb, MSG_SKB_SHOW, 0, MAKELPARAM_XY(x, y));
+    SendMessage(skb, MSG_SKB_PLACE, 0, reinterpret_cast<LPARAM>(&around));
+    SendMessage(skb, MSG_SKB_SHOW, 0, MAKELPARAM_XY(around.field.left - dx, around.field.bottom));
     SendNotifyMessage(skb, MSG_SKB_SETTARGET, W(hwnd), 0);
     if (g_imeWindow) SendNotifyMessage(g_imeWindow, MSG_IME_SETTARGET, W(hwnd), 0);
 }

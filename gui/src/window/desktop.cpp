@@ -66,10 +66,13 @@ void DefaultCursor() {
 // Chinese mode the keys typed on the PC keyboard are the composition
 // itself: it ends only with what ends it (Escape in the IME window, a new
 // target, a mode change), never with the next key.
-void HideHelpersForKey() {
+// Whether the soft keyboard was up.
+bool HideHelpersForKey() {
+    bool keyboardWasUp = false;
     if (IsLiveWindowHandle(g_skbWindow) && IsVisible(g_skbWindow)) {
         PostMessage(g_skbWindow, MSG_SKB_SETSTATE, 1, 0);
         ShowWindow(g_skbWindow, SW_HIDE);
+        keyboardWasUp = true;
     }
     if (IsLiveWindowHandle(g_imeWindow) && IsVisible(g_imeWindow)) {
         const int mode = GetInputMode();
@@ -78,6 +81,31 @@ void HideHelpersForKey() {
             ShowWindow(g_imeWindow, SW_HIDE);
         }
     }
+    return keyboardWasUp;
+}
+
+// Esc while the soft keyboard (or keypad) is up only puts it away, as Esc
+// on an open drop-down only closes the list: the screen under it keeps what
+// was typed. The key's repeats while it is held and its release go with it;
+// the next Esc acts on the screen.
+bool g_escPutKeyboardAway;
+
+bool KeyboardTookEsc(int message, WPARAM wParam, bool keyboardWasUp) {
+    if (static_cast<int>(wParam) != SCANCODE_ESC) {
+        // Another key came down: the Esc is no longer held (its release may
+        // have gone to another program), and the next one is a new Esc.
+        if (message == MSG_KEYDOWN) g_escPutKeyboardAway = false;
+        return false;
+    }
+    if (message == MSG_KEYDOWN) {
+        if (keyboardWasUp) g_escPutKeyboardAway = true;
+        return g_escPutKeyboardAway;
+    }
+    if (message == MSG_KEYUP && g_escPutKeyboardAway) {
+        g_escPutKeyboardAway = false;
+        return true;
+    }
+    return false;
 }
 
 // ---- Output mode changed ----
@@ -530,7 +558,7 @@ void RouteMouseMessage(int message, DWORD status, int x, int y) {
 
 LRESULT DesktopWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_INVALID) return 0;
-    if (IsKeyMessage(message)) HideHelpersForKey();
+    if (IsKeyMessage(message) && KeyboardTookEsc(message, wParam, HideHelpersForKey())) return 0;
     if (message == MSG_DT_OUTPUTMODECHANGED) return OutputModeChanged(wParam);
     if (message >= MSG_FIRSTWINDOWMGMTMSG && message <= MSG_FIRSTWINDOWMGMTMSG + 31)
         return DispatchDesktopWindowMessage(message, wParam, lParam);

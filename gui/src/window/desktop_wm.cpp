@@ -308,18 +308,30 @@ void RepaintCoveredByTopmost(HWND hwnd, const Rect& oldWin, const Rect& oldClien
     }
 }
 
-// A moved topmost window shows the other topmost windows where it was.
-void RepaintTopmostBelow(HWND hwnd, const Rect* uncovered, int count) {
-    for (int i = 0; i < count; ++i)
-        for (ZOrderNode* n = g_topmostZOrder.top; n; n = n->next) {
-            HWND other = n->hwnd;
-            if (other == hwnd || !IsVisible(other)) continue;
-            Rect otherRc, otherClient, part;
-            GetWindowScreenRect(other, &otherRc);
-            GetClientScreenRect(other, &otherClient);
-            if (IntersectRect(&part, &uncovered[i], &otherRc))
-                RepaintUncovered(other, part, otherRc, otherClient);
+// Where a moved window was, the windows it covered show again: a topmost
+// window shows the other topmost windows and the current output's windows
+// there (the soft keyboard moving to its next field, or shrinking to the
+// keypad, leaves none of its keys on the dialog), any other window the
+// windows below it in its list.
+void RepaintBelowMoved(HWND hwnd, const Rect* uncovered, int count) {
+    auto repaint = [&](HWND other) {
+        if (other == hwnd || !IsVisible(other) || IsLayer(other)) return;
+        Rect otherRc, otherClient, part;
+        GetWindowScreenRect(other, &otherRc);
+        GetClientScreenRect(other, &otherClient);
+        for (int i = 0; i < count; ++i)
+            if (IntersectRect(&part, &uncovered[i], &otherRc)) RepaintUncovered(other, part, otherRc, otherClient);
+    };
+    if (!IsTopmost(hwnd)) {
+        bool below = false;
+        for (ZOrderNode* n = CurrentZOrder()->top; n; n = n->next) {
+            if (below) repaint(n->hwnd);
+            below = below || n->hwnd == hwnd;
         }
+        return;
+    }
+    for (ZOrderInfo* list : {&g_topmostZOrder, CurrentZOrder()})
+        for (ZOrderNode* n = list->top; n; n = n->next) repaint(n->hwnd);
 }
 
 // Mouse moves queued for the window's old place are dropped.
@@ -344,7 +356,7 @@ void MoveWindowArea(HWND hwnd, const Rect* rc) {
     RecalcAllClipRegions();
     for (int i = 0; i < nOffscreen; ++i) RepaintUncovered(hwnd, offscreen[i], oldWin, oldClient);
     RepaintCoveredByTopmost(hwnd, oldWin, oldClient);
-    if (IsTopmost(hwnd) && !IsLayer(hwnd)) RepaintTopmostBelow(hwnd, uncovered, nUncovered);
+    if (!IsLayer(hwnd)) RepaintBelowMoved(hwnd, uncovered, nUncovered);
     DropQueuedMoves(hwnd);
 }
 

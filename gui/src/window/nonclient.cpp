@@ -113,14 +113,29 @@ void DrawStock(HDC hdc, const Bitmap* bmp, int x, int y) {
     if (bmp && bmp->w && bmp->h) FillBoxWithBitmap(hdc, x, y, bmp->w, bmp->h, bmp);
 }
 
+// A corner picture at (x, y), only where it lies on the frame: inside the
+// frame (inner) the window paints itself, and a frame painted alone (the
+// window active again after a message box) would leave the picture's inner
+// part over the client area.
+void DrawCorner(HDC hdc, const Bitmap* bmp, int x, int y, const Rect& inner) {
+    if (!bmp || !bmp->w || !bmp->h) return;
+    const Rect box = {x, y, x + static_cast<int>(bmp->w), y + static_cast<int>(bmp->h)};
+    Rect parts[4];
+    const int n = SubtractRect(parts, &box, &inner);
+    for (int i = 0; i < n; ++i)
+        FillBoxWithBitmapPart(hdc, parts[i].left, parts[i].top, parts[i].right - parts[i].left,
+                              parts[i].bottom - parts[i].top, 0, 0, bmp, parts[i].left - x, parts[i].top - y);
+}
+
 // A main window's skinned border: corner pictures, then B lines on each
 // side, dark outside, black innermost when wider than two.
 void DrawMainBorder(HDC hdc, int w, int h) {
     const int B = Metric(WMM_BORDER);
-    DrawStock(hdc, GetStockBitmap("corners_lt", -1, -1), 0, 0);
-    DrawStock(hdc, GetStockBitmap("corners_rt", -1, -1), w - 1 - B, 0);
-    DrawStock(hdc, GetStockBitmap("corners_lb", -1, -1), 0, h - 1 - B);
-    DrawStock(hdc, GetStockBitmap("corners_rb", -1, -1), w - 1 - B, h - 1 - B);
+    const Rect inner = {B, B, w - B, h - B};
+    DrawCorner(hdc, GetStockBitmap("corners_lt", -1, -1), 0, 0, inner);
+    DrawCorner(hdc, GetStockBitmap("corners_rt", -1, -1), w - 1 - B, 0, inner);
+    DrawCorner(hdc, GetStockBitmap("corners_lb", -1, -1), 0, h - 1 - B, inner);
+    DrawCorner(hdc, GetStockBitmap("corners_rb", -1, -1), w - 1 - B, h - 1 - B, inner);
     const Pixel outer = FixedColour(hdc, 61, 71, 70);
     const Pixel middle = FixedColour(hdc, 125, 131, 131);
     for (int i = 0; i < B; ++i) {

@@ -23,6 +23,7 @@
 #include "window.h"
 #include "window/ime_internal.h"
 #include "window/message_queue.h"
+#include "window/skb_place.h"
 #include "window/window_internal.h"
 
 std::atomic<int> g_skbCapsLock;
@@ -60,6 +61,9 @@ struct SkbState {
     const Bitmap* digits = nullptr;
     const Bitmap* capsLit = nullptr;
     int dispId = 0;
+    // What lies around the field served, for the place of each face.
+    SkbSurroundings around;
+    bool placed = false;
 };
 SkbState g_skb;
 
@@ -91,11 +95,32 @@ bool LoadBitmaps() {
     return true;
 }
 
+const Bitmap* FacePicture() { return g_skb.face == FACE_DIGITS ? g_skb.digits : g_skb.letters; }
+
+// The window is as large as the face it shows, so that the keypad covers
+// no more than its keys and what a larger face covered shows again; it
+// stands where that size leaves the other fields of the field's window
+// clear.
+void FitToFace(HWND hwnd) {
+    const Bitmap* face = FacePicture();
+    if (!face) return;
+    const int w = static_cast<int>(face->w), h = static_cast<int>(face->h);
+    if (g_skb.placed) {
+        const SkbSpot spot = ChooseSkbSpot(g_skb.around, w, h);
+        g_skbCoversFields = spot.coversFields;
+        MoveWindow(hwnd, spot.x, spot.y, w, h, TRUE);
+        return;
+    }
+    MoveWindow(hwnd, hwnd->Rect.left, hwnd->Rect.top, w, h, TRUE);
+}
+
 // After an output switch the pictures of the other output are used.
 bool BitmapsForCurrentOutput(HWND hwnd) {
     if (g_skb.dispId == GetCurDispDev()) return true;
     if (!LoadBitmaps()) return false;
-    MoveWindow(hwnd, 0, 0, g_skb.letters->w, g_skb.letters->h, TRUE);
+    g_skb.placed = false;  // the surroundings were the other output's
+    const Bitmap* face = FacePicture();
+    MoveWindow(hwnd, 0, 0, face->w, face->h, TRUE);
     return true;
 }
 
@@ -301,7 +326,7 @@ void PointerInOut(HWND hwnd, WPARAM entered) {
 
 void Paint(HWND hwnd) {
     HDC hdc = BeginPaint(hwnd);
-    const Bitmap* face = g_skb.face == FACE_DIGITS ? g_skb.digits : g_skb.letters;
+    const Bitmap* face = FacePicture();
     if (face) FillBoxWithBitmap(hdc, 0, 0, face->w, face->h, face);
     const FaceTable t = TableOf(FACE_LETTERS);
     if (g_skbCapsLock && g_skb.face != FACE_DIGITS && g_skb.capsLit && t.count > KEY_CAPS)
@@ -315,10 +340,14 @@ void Paint(HWND hwnd) {
     EndPaint(hwnd, hdc);
 }
 
-void SetState(WPARAM item, LPARAM value) {
+void SetState(HWND hwnd, WPARAM item, LPARAM value) {
     switch (item) {
     case 1: g_skb.shown = static_cast<int>(value); break;
-    case 2: g_skb.face = static_cast<int>(value); break;
+    case 2:
+        if (g_skb.face == static_cast<int>(value)) break;
+        g_skb.face = static_cast<int>(value);
+        FitToFace(hwnd);
+        break;
     case 3: g_skbCapsLock = value != 0; break;
     default: break;
     }
@@ -365,12 +394,19 @@ LRESULT SkbWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_SKB_SHOW: Show(hwnd); break;
     case MSG_SKB_HIDE: Hide(hwnd); break;
     case MSG_SKB_SETSTATE:
-        SetState(wParam, lParam);
+        SetState(hwnd, wParam, lParam);
         InvalidateRect(hwnd, nullptr, FALSE);
         break;
     case MSG_SKB_GETSTATE: return GetState(wParam);
     case MSG_SKB_SETTARGET: SetTarget(wParam); break;
     case MSG_SKB_GETTARGET: return W(g_skb.target);
+    case MSG_SKB_PLACE:
+        if (lParam) {
+            g_skb.around = *reinterpret_cast<const SkbSurroundings*>(lParam);
+            g_skb.placed = true;
+            FitToFace(hwnd);
+        }
+        return 0;
     case MSG_PAINT: Paint(hwnd); break;
     case MSG_LBUTTONDOWN:
         if (g_skb.face == FACE_DIGITS) DigitsButtonDown(hwnd, x, y);

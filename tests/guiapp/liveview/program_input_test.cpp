@@ -107,17 +107,20 @@ protected:
     }
     // The window shows the frame of the current output and the live view's
     // picture in it: the main output's over the whole window, the second
-    // output's at the top left on black. Waits for the repaint.
+    // output's at the top left on black, the picture's middle in the middle
+    // of the output (704 x 576 of the 1024 x 768 picture, 160 and 96 pixels
+    // in). Waits for the repaint.
     static void ExpectWindowShowsCurrentOutput(const char* where) {
         SCOPED_TRACE(where);
         const bool second = GetCurDispDev() == GetCvbsDispDev();
+        const int dx = second ? (kW - 704) / 2 : 0, dy = second ? (kH - 576) / 2 : 0;
         std::vector<uint32_t> window;
         const bool shown = WaitFor(
             [&] {
                 window = WindowPixels();
                 if (window.empty() || window != ShownFrameToRgb()) return false;
                 for (SDL_Point p : kProbes)
-                    if (At(window, p.x, p.y) != PicturePixel(p.x, p.y)) return false;
+                    if (At(window, p.x, p.y) != PicturePixel(p.x + dx, p.y + dy)) return false;
                 return true;
             },
             milliseconds(5000));
