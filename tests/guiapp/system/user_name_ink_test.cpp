@@ -14,6 +14,7 @@
 #include "password_edit_dialog.h"
 #include "screen_harness.h"
 #include "user_edit_dialog.h"
+#include "user_rights.h"
 #include "user_set_dialog.h"
 #include "user_table.h"
 
