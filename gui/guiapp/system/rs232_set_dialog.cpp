@@ -130,12 +130,15 @@ void CreateButtons(HWND dialog) {
     if (cancel != HWND_INVALID && cancel) SetFocusChild(cancel);
 }
 
+void UpdateDefaultButton(HWND dialog);
+
 void InitDialog(HWND dialog) {
     g_editConfig = SerialConfig{};
     g_keepByte = {};
     CreateButtons(dialog);
     CreateBoxes(dialog);
     LoadSerialConfig(dialog);
+    UpdateDefaultButton(dialog);
     if (!g_workModeKnown) {
         g_appliedWorkMode = g_editConfig.workMode;
         g_workModeKnown = true;
@@ -174,9 +177,20 @@ void Apply(HWND dialog) {
     SendMessage(dialog, MSG_CLOSE, 0, 0);
 }
 
-void EnableDefaultButton(HWND dialog) {
+// True while every box shows the value "default" would put in it.
+bool ShowsDefaults(HWND dialog) {
+    for (const SerialBox& b : kBoxes) {
+        uint8_t value = 0;
+        if (!ReadBox(dialog, b, &value) || value != kDefaultConfig.*b.field) return false;
+    }
+    return true;
+}
+
+// "Default" is offered while the boxes show anything else: pressed over the
+// defaults it would change nothing.
+void UpdateDefaultButton(HWND dialog) {
     HWND button = GetDlgItem(dialog, IDC_RS232_DEFAULT);
-    if (button != HWND_INVALID && button) SendMessage(button, MSG_ENABLE, 1, 0);
+    if (button != HWND_INVALID && button) SendMessage(button, MSG_ENABLE, ShowsDefaults(dialog) ? 0 : 1, 0);
 }
 
 bool IsBox(int id) { return id >= IDC_RS232_BAUD && id <= IDC_RS232_MODE; }
@@ -185,11 +199,14 @@ void Command(HWND dialog, int id, int code) {
     if (IsBox(id)) {
         if (code != CBN_SELCHANGE) return;
         g_keepByte[BoxIndex(id)] = false;
-        EnableDefaultButton(dialog);
+        UpdateDefaultButton(dialog);
         return;
     }
     switch (id) {
-    case IDC_RS232_DEFAULT: ShowSerialConfig(dialog, &kDefaultConfig); break;
+    case IDC_RS232_DEFAULT:
+        ShowSerialConfig(dialog, &kDefaultConfig);
+        UpdateDefaultButton(dialog);
+        break;
     case IDOK: Apply(dialog); break;
     case IDCANCEL: SendMessage(dialog, MSG_CLOSE, 0, 0); break;
     default: break;

@@ -253,13 +253,31 @@ TEST_F(Rs232SetTest, AUserWithoutTheSettingsRightStoresNothing) {
     EXPECT_TRUE(TakeStored(log).records.empty());
 }
 
-TEST_F(Rs232SetTest, AChangedBoxEnablesDefaultAgain) {
+TEST_F(Rs232SetTest, DefaultIsOfferedOnlyWhileTheBoxesShowSomethingElse) {
+    const auto defaultEnabled = [](HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDC_RS232_DEFAULT)) != 0; };
     WithDialog(
         [&](HWND dialog) {
-            HWND button = GetDlgItem(dialog, IDC_RS232_DEFAULT);
-            EnableWindow(button, FALSE);
-            SendMessage(dialog, MSG_COMMAND, (CBN_SELCHANGE << 16) | IDC_RS232_STOP, 0);
-            EXPECT_TRUE(IsWindowEnabled(button));
+            EXPECT_FALSE(defaultEnabled(dialog)) << "the port runs with the defaults";
+            Choose(dialog, IDC_RS232_STOP, 1);
+            EXPECT_TRUE(defaultEnabled(dialog)) << "a changed box";
+            Choose(dialog, IDC_RS232_STOP, 0);
+            EXPECT_FALSE(defaultEnabled(dialog)) << "changed back";
+            ClickControl(dialog, IDCANCEL);
+        },
+        false);
+    g_stored = SerialConfig{2, 0, 1, 2, 2, 2};
+    WithDialog(
+        [&](HWND dialog) {
+            EXPECT_TRUE(defaultEnabled(dialog)) << "the port runs with other values";
+            ClickControl(dialog, IDC_RS232_DEFAULT);
+            EXPECT_FALSE(defaultEnabled(dialog)) << "the defaults are shown";
+            ClickControl(dialog, IDCANCEL);
+        },
+        false);
+    g_stored = SerialConfig{20, 3, 0, 0, 0, 1};  // a speed the box does not offer
+    WithDialog(
+        [&](HWND dialog) {
+            EXPECT_TRUE(defaultEnabled(dialog));
             ClickControl(dialog, IDCANCEL);
         },
         false);
