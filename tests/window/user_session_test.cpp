@@ -147,6 +147,14 @@ TEST_F(UserSession, PinyinCandidatesPageWithPageDownAndTheArrows) {
     EXPECT_EQ(chosen({kDown}), second);
     EXPECT_EQ(chosen({kRight, kRight, kLeft}), second);
     EXPECT_EQ(chosen({kDown, kUp}), first);
+    // Ctrl+V is the next page too (the character the composition pages with).
+    Type("zhong");
+    Key(47, KS_LEFTCTRL);
+    Settle();
+    Type(" ");
+    const std::string all = TextOf(edit);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all.substr(all.size() - 2), secondPageFirst);
 }
 
 // ---- A drop-down list picked with the mouse --------------------------------------
