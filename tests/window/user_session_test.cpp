@@ -92,12 +92,14 @@ TEST_F(UserSession, PinyinTypedOnThePcKeyboardIsCommittedToTheEdit) {
 
 // The PC's paging keys page the candidates the input method shows: Page
 // Down the next page, Page Up back, Right and Down the next candidate (and
-// Up and Left back), then Space takes the highlighted one.
+// Up and Left back), then Space takes the highlighted one. Tab, which the
+// shown input method passes on to the field, still moves on.
 TEST_F(UserSession, PinyinCandidatesPageWithPageDownAndTheArrows) {
     StartSession(2);
     StartInputHelpers();
     HWND d = OpenDialog({200, 100, 600, 300},
-                        {{"sledit", STYLE_VISIBLE | STYLE_TABSTOP, 20, 20, 300, 28, kEdit, "", 0, 0}});
+                        {{"sledit", STYLE_VISIBLE, 20, 20, 300, 28, kEdit, "", 0, 0},
+                         {"sledit", STYLE_VISIBLE, 20, 80, 300, 28, kOther, "", 0, 0}});
     ASSERT_NE(d, HWND_INVALID);
     HWND edit = Control(d, kEdit);
     const Point at = CentreOf(edit);
@@ -155,6 +157,11 @@ TEST_F(UserSession, PinyinCandidatesPageWithPageDownAndTheArrows) {
     const std::string all = TextOf(edit);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all.substr(all.size() - 2), secondPageFirst);
+    ASSERT_TRUE(IsWindowVisible(ime));
+    Key(15);
+    Settle();
+    EXPECT_EQ(GetFocusChild(d), Control(d, kOther)) << "Tab left the field";
+    EXPECT_EQ(TextOf(edit), all);
 }
 
 // ---- A drop-down list picked with the mouse --------------------------------------

@@ -47,7 +47,6 @@ ImePunctRow g_imePunct[IME_SYMBOL_ROWS] = {
 namespace {
 
 enum { TYPED_PUNCT_ROWS = 29 };
-enum : LPARAM { KS_FROM_IME = 0x200 };
 enum : DWORD { KS_CTRL = 0x30 };
 enum {
     SC_TAB = 15,
@@ -341,10 +340,12 @@ void NextMethod() {
     if (g_imeMethodCount > 0) SelectInputMethod((g_imeCurrentMethod + 1) % g_imeMethodCount);
 }
 
+// Marked as the input method's, so that the field hands Tab and Enter on to
+// its form (they never reach the form while the input method is shown).
 void ForwardKey(int message, int k, LPARAM s) {
     const ImeState& st = g_imeState;
     if (HasTarget() && (st.chinese || st.fullWidth || st.punct) && (k == SC_TAB || k == SC_ENTER || k > 59))
-        PostMessage(g_imeTarget, message, static_cast<WPARAM>(k), s);
+        PostMessage(g_imeTarget, message, static_cast<WPARAM>(k), s | KS_FROM_IME);
 }
 
 // The PC keys that page the candidates on show, as the characters the

@@ -139,6 +139,12 @@ HWND PaintTargetOf(HWND hwnd);
 enum { RAISE_MOUSE = 1, RAISE_ALTTAB = 2, RAISE_SHOWACTIVATE = 3, RAISE_LAYER = 4 };
 inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered control hidden by a raise
 
+// ---- The input method's mark (ime_window.cpp) ----
+// The key-status bit of a key the input method passed on to its target
+// field: while it is shown it takes the keys, and the field hands Tab and
+// Enter on to its form as the keyboard would have.
+inline constexpr LPARAM KS_FROM_IME = 0x200;
+
 // ---- A form's keys (dialog.cpp): the default dialog and page procedures ----
 // The field Tab moves the focus to from `from` (NULL: none yet), the one
 // before it with previous (Shift+Tab): the next tab stop when the form marks
