@@ -161,7 +161,10 @@ TEST_F(UserSession, PinyinCandidatesPageWithPageDownAndTheArrows) {
     Key(15);
     Settle();
     EXPECT_EQ(GetFocusChild(d), Control(d, kOther)) << "Tab left the field";
+    EXPECT_FALSE(IsWindowVisible(ime)) << "the input method went with the field it served";
+    Type("7");
     EXPECT_EQ(TextOf(edit), all);
+    EXPECT_EQ(TextOf(Control(d, kOther)), "7") << "typing lands in the field Tab went to";
 }
 
 // ---- A drop-down list picked with the mouse --------------------------------------

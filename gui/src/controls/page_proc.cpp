@@ -51,7 +51,7 @@ LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
     // edited, a list): a keyboard has no other way out of it.
     if (key == KEY_TAB && !(focus && (code & DLGC_WANTTAB))) {
         HWND next = NextFormField(hwnd, focus, (lParam & KS_SHIFT) != 0);
-        if (next && next != focus) SetFocusChild(next);
+        if (next && next != focus) FocusFormField(next);
         return 0;
     }
     if (focus && (code & (DLGC_WANTALLKEYS | DLGC_WANTALLKEYS2)))

@@ -150,7 +150,7 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
     // edited, a list): a keyboard has no other way out of it.
     if (wParam == KEY_TAB && !(code & DLGC_WANTTAB)) {
         HWND next = NextFormField(dialog, focus, (lParam & KS_SHIFT) != 0);
-        if (next && next != focus) SetFocusChild(next);
+        if (next && next != focus) FocusFormField(next);
         return 0;
     }
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTALLKEYS2))
@@ -387,8 +387,14 @@ bool EnterInFormField(HWND form, HWND focus) {
         return true;
     }
     HWND next = NextFormField(form, focus, false);
-    if (next && next != focus) SetFocusChild(next);
+    if (next && next != focus) FocusFormField(next);
     return true;
+}
+
+void FocusFormField(HWND next) {
+    SetFocusChild(next);
+    ShowSkbForWindow(next, 0, 0);
+    ShowImeForWindow(next, 0);
 }
 
 // ---- Items ----

@@ -156,8 +156,14 @@ HWND NextFormField(HWND form, HWND from, bool previous);
 // the user types into (it wants the soft keyboard) or a spin box
 // (DLGC_WANTUPDOWN). Then the form's default button (MSG_DLG_GETDEFID) is
 // pressed as a click presses it (MSG_COMMAND with its id) when it is shown
-// and enabled; without one the focus moves on to the next field.
+// and enabled; without one the focus moves on to the next field
+// (FocusFormField).
 bool EnterInFormField(HWND form, HWND focus);
+// The focus moved to next by a key (Tab, Enter): the soft keyboard and the
+// input method that served the field left behind go, as a click on another
+// control sends them (else typing would go on into that field through the
+// input method).
+void FocusFormField(HWND next);
 
 // ---- Window-management messages (desktop_wm.cpp) ----
 // Runs messages 240..269 for the desktop procedure; a drag in progress ends
