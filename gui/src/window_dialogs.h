@@ -49,6 +49,9 @@ inline constexpr int IDCANCEL = 2;
 // Dialog codes: a control's answer to MSG_GETDLGCODE.
 inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
 inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+// Up and Down are the control's own (a spin box steps its value with them):
+// the dialog leaves those two keys to it, and Left, Right and Tab move on.
+inline constexpr LRESULT DLGC_WANTUPDOWN = 0x0020;
 inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0100;
 inline constexpr LRESULT DLGC_PUSHBUTTON = 0x0200;
 inline constexpr LRESULT DLGC_CHECKBOX = 0x0800;

@@ -94,13 +94,13 @@ TEST_F(CombineTest, EnterTogglesTheDialogCodeAndOtherKeysReachTheComboBox) {
     Send(c, CMBM_SETCURSEL, 0);
     EXPECT_EQ(Send(c, CMBM_GETCURSEL), 0);
 
-    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x11);
+    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x11 | DLGC_WANTUPDOWN);
     Send(c, MSG_KEYDOWN, K_ENTER);
-    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x4015);
+    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x4015 | DLGC_WANTUPDOWN);
     Send(c, MSG_KEYDOWN, K_ENTER);
-    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x11);
+    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x11 | DLGC_WANTUPDOWN);
     Send(c, MSG_KEYDOWN, 180);
-    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x4015) << "the front-panel Enter too";
+    EXPECT_EQ(Send(c, MSG_GETDLGCODE), 0x4015 | DLGC_WANTUPDOWN) << "the front-panel Enter too";
     Send(c, MSG_KEYDOWN, 180);
 
     Send(c, MSG_KEYDOWN, K_UP);

@@ -434,6 +434,40 @@ TEST_F(ComboTest, TheSpinFieldTakesOnlyDigits) {
     field->AddData = reinterpret_cast<DWORD_PTR>(SleditProc);
 }
 
+// Digits typed into the number (the field selected whole as the focus
+// comes): they replace it, go on while the number fits the range and its
+// widest end, and start again from the digit that made it too big; a digit
+// too big alone changes nothing. Leaving puts a number below the range or
+// in another form back into it.
+TEST_F(ComboTest, DigitsTypedIntoTheNumberStayInItsRange) {
+    struct Case {
+        int lo, hi;
+        const char* typed;
+        const char* shown;  // after the typing
+        const char* left;   // after the focus went
+    } cases[] = {
+        {0, 23, "7", "7", "7"},      {0, 23, "07", "07", "7"},  {0, 23, "25", "5", "5"},
+        {0, 23, "123", "3", "3"},    {0, 59, "59", "59", "59"}, {1, 5, "9", "3", "3"},
+        {1, 31, "0", "0", "1"},      {1, 5, "29", "2", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HWND cb = Combo(CBS_SPINNUMBER | CBS_NOTIFY, {20, 20, 160, 44});
+        Send(cb, CB_SETSPINRANGE, static_cast<WPARAM>(c.lo), c.hi);
+        Send(cb, CB_SETSPINVALUE, 3);
+        SetFocusChild(cb);
+        Pump();
+        g_codes.clear();
+        for (const char* p = c.typed; *p; ++p) Send(cb, MSG_CHAR, static_cast<WPARAM>(*p));
+        Pump();  // the field's notifications come queued
+        EXPECT_EQ(Field(cb), c.shown);
+        if (std::string(c.shown) != "3") EXPECT_FALSE(Codes().empty()) << "the parent hears of the change";
+        Send(cb, MSG_KILLFOCUS);
+        EXPECT_EQ(Field(cb), c.left);
+        ForceDestroy(cb);
+    }
+}
+
 TEST_F(ComboTest, HeldArrowsRepeatTheFastStepUntilReleased) {
     HWND cb = Combo(CBS_SPINNUMBER | CBS_NOTIFY, {20, 20, 160, 44});
     Send(cb, CB_SETSPINVALUE, 10);
@@ -479,12 +513,12 @@ TEST_F(ComboTest, ThirdButtonAndKeysStepTheNumber) {
         EXPECT_EQ(Send(cb, CB_GETSPINVALUE), k.value) << k.key;
     }
     Send(cb, MSG_KEYDOWN, K_ENTER);
-    EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x4015);
+    EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x4015 | DLGC_WANTUPDOWN);
     Send(cb, MSG_KEYDOWN, K_ESC);
-    EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x11);
+    EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x11 | DLGC_WANTUPDOWN);
     Send(cb, MSG_KEYDOWN, 180);
     Send(cb, MSG_KEYDOWN, 180);
-    EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x11);
+    EXPECT_EQ(Send(cb, MSG_GETDLGCODE), 0x11 | DLGC_WANTUPDOWN);
 }
 
 TEST_F(ComboTest, SpinArrowsPaintTheirHoverRows) {

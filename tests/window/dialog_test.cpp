@@ -41,6 +41,12 @@ LRESULT RecordingDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam
     return DefaultDialogProc(hwnd, message, wParam, lParam);
 }
 
+// A dialog that notes what it gets and leaves it to the default procedure.
+LRESULT NotedDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    WmRecord(hwnd, message, wParam, lParam);
+    return DefaultDialogProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 class Dialogs : public ControlTest {
@@ -209,6 +215,69 @@ TEST_F(Dialogs, TabWrapsAndSkipsWhatIsNoTabStop) {
     SendMessage(tabber, MSG_KEYDOWN, KEY_TAB, 0);
     EXPECT_EQ(Focus(tabber), 1) << "a control that takes Tab keeps the focus";
     EXPECT_EQ(SeenOf(GetDlgItem(tabber, 1), MSG_KEYDOWN).size(), 1u) << "and gets the key";
+}
+
+// A form that marks no tab stops (no screen of the application does): Tab
+// walks its fields in reading order, not in the order they were made, and
+// leaves even a control that takes every key.
+TEST_F(Dialogs, WithoutTabStopsTabWalksTheFieldsInReadingOrder) {
+    auto at = [](int id, DWORD_PTR code, int x, int y, int h) {
+        return ControlTemplate{"testctl", STYLE_VISIBLE, x, y, 80, h, id, "", code, 0};
+    };
+    std::vector<ControlTemplate> controls = {
+        at(1, 0, 200, 60, 20),
+        at(2, DLGC_WANTALLKEYS, 20, 60, 20),  // a field being edited
+        at(3, 0, 20, 20, 16),
+        at(4, 0, 120, 26, 30),  // a taller button: its top in 3's upper half, the same row
+        at(5, DLGC_STATIC, 20, 100, 20),
+    };
+    HWND d = Modeless(controls);
+    ASSERT_NE(d, HWND_INVALID);
+    struct Step {
+        uint32_t shift;
+        int focus;
+    } steps[] = {{0, 3}, {0, 4}, {0, 2}, {0, 1}, {0, 3}, {KS_LEFTSHIFT, 1}, {KS_LEFTSHIFT, 2}, {KS_RIGHTSHIFT, 4}};
+    for (const Step& s : steps) {
+        SendMessage(d, MSG_KEYDOWN, KEY_TAB, s.shift);
+        EXPECT_EQ(Focus(d), s.focus) << s.shift;
+    }
+    EXPECT_EQ(SeenOf(GetDlgItem(d, 2), MSG_KEYDOWN).size(), 0u) << "Tab never reached the greedy control";
+}
+
+// Enter in a field (here a spin box's code) presses the default button the
+// form names, or without one moves on as Tab does; Up and Down are the spin
+// box's own.
+TEST_F(Dialogs, EnterInAFieldPressesTheDefaultButtonOrMovesOn) {
+    std::vector<ControlTemplate> controls = {
+        {"testctl", STYLE_VISIBLE, 20, 20, 80, 20, 1, "", DLGC_WANTUPDOWN, 0},
+        {"testctl", STYLE_VISIBLE, 20, 60, 80, 20, 2, "", 0, 0},
+        {"testctl", STYLE_VISIBLE | 0x1, 20, 100, 80, 20, 3, "", DLGC_PUSHBUTTON, 0},
+    };
+    DialogTemplate t = Template(controls);
+    HWND d = CreateMainWindowIndirectParam(&t, nullptr, NotedDialogProc, 0);
+    ASSERT_NE(d, HWND_INVALID);
+    created_.push_back(d);
+    SetFocusChild(GetDlgItem(d, 1));
+    g_wmSeen.clear();
+    for (int key : {KEY_UP, KEY_DOWN}) SendMessage(d, MSG_KEYDOWN, static_cast<WPARAM>(key), 0);
+    EXPECT_EQ(Focus(d), 1);
+    EXPECT_EQ(SeenOf(GetDlgItem(d, 1), MSG_KEYDOWN).size(), 2u) << "the spin box got both";
+    SendMessage(d, MSG_KEYDOWN, KEY_ENTER, 0);
+    EXPECT_EQ(Focus(d), 1);
+    EXPECT_EQ(SeenOf(GetDlgItem(d, 3), MSG_KEYDOWN).size(), 0u);
+    bool pressed = false;
+    for (const auto& m : SeenOf(d, MSG_COMMAND)) pressed = pressed || m.wParam == 3;
+    EXPECT_TRUE(pressed) << "the default button's command";
+
+    // Without a default (or with it disabled) Enter moves on; on a plain
+    // control it is the control's.
+    GetDlgItem(d, 3)->Style |= STYLE_DISABLED;
+    SendMessage(d, MSG_KEYDOWN, KEY_ENTER, 0);
+    EXPECT_EQ(Focus(d), 2);
+    g_wmSeen.clear();
+    SendMessage(d, MSG_KEYDOWN, KEY_ENTER, 0);
+    EXPECT_EQ(Focus(d), 2);
+    EXPECT_EQ(SeenOf(GetDlgItem(d, 2), MSG_KEYDOWN).size(), 1u);
 }
 
 TEST_F(Dialogs, ArrowsSkipStaticsDisabledAndHiddenControlsAndWrap) {

@@ -95,7 +95,7 @@ TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
         const char* keys;
         const char* address;
     } cases[] = {
-        {"dots after Enter", true, "10.0.0.5", "10.0.0.5"},
+        {"dots after the panel's Enter", true, "10.0.0.5", "10.0.0.5"},
         {"straight after the click", false, "10.0.0.5", "10.0.0.5"},
         {"a space as a dot", true, "10 20.30 40", "10.20.30.40"},
         {"a third digit moves on", true, "1921680.1", "192.168.0.1"},
@@ -113,12 +113,58 @@ TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
         HWND ip = GetDlgItem(d, kAddressField);
         const Point at = CentreOf(GetDlgItem(ip, 100));  // the first part
         Click(at.x, at.y);
-        if (c.enterFirst) Key(28);
+        // Editing first started by the panel's Enter (the keypad's): the PC's
+        // Enter in a field moves on to the next field.
+        if (c.enterFirst) Key(180);
         Type(c.keys);
         char text[32] = {};
         SendMessage(ip, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
         EXPECT_STREQ(text, c.address) << c.what;
         EXPECT_EQ(ClosesAsked(), 0) << c.what;
+        DestroyMainWindow(d);
+        MainWindowThreadCleanup(d);
+        windows_.pop_back();
+    }
+}
+
+// Delete removes the digit after the caret, as Backspace removes the one
+// before it: right after the click (the arrows still the dialog's) and
+// while editing.
+TEST_F(UserInput, DeleteInAnAddressFieldRemovesTheDigitAfterTheCaret) {
+    constexpr int kAddressField = 101, kOther = 102;
+    constexpr int kHome = 102, kLeft = 105, kEnd = 107, kDelete = 111, kPanelEnter = 180;
+    StartSession(1);
+    const struct {
+        const char* what;
+        uint32_t kind;
+        std::vector<int> keys;  // after the click; '1'.. as their scan codes
+        const char* address;
+    } cases[] = {
+        // Two digits: a third would move on to the next part.
+        {"Home, then Delete", IPS_IPV4, {2, 3, kHome, kDelete}, "2..."},
+        {"twice", IPS_IPV4, {2, 3, kHome, kDelete, kDelete}, "..."},
+        {"at the end nothing", IPS_IPV4, {2, 3, kEnd, kDelete}, "12..."},
+        {"while editing, after Left", IPS_IPV4, {kPanelEnter, 2, 3, kLeft, kDelete}, "1..."},
+        {"a MAC part", IPS_MAC, {30, 48, kHome, kDelete}, "0b:00:00:00:00:00"},
+    };
+    for (const auto& c : cases) {
+        HWND d = OpenDialog({200, 100, 600, 300},
+                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | c.kind, 20, 20, 300, 24, kAddressField, "", 0,
+                              0},
+                             {"button", STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON, 20, 80, 100, 28, kOther, "OK",
+                              0, 0}},
+                            NotingDialogProc);
+        ASSERT_NE(d, HWND_INVALID);
+        HWND ip = GetDlgItem(d, kAddressField);
+        const Point at = CentreOf(GetDlgItem(ip, 100));
+        Click(at.x, at.y);
+        for (int k : c.keys) {
+            Key(k);
+            Settle();
+        }
+        char text[32] = {};
+        SendMessage(ip, MSG_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, c.address) << c.what;
         DestroyMainWindow(d);
         MainWindowThreadCleanup(d);
         windows_.pop_back();

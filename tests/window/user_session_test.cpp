@@ -90,6 +90,83 @@ TEST_F(UserSession, PinyinTypedOnThePcKeyboardIsCommittedToTheEdit) {
     EXPECT_GT(ink, 10) << DumpScreenForTest("pinyin_committed");
 }
 
+// The PC's paging keys page the candidates the input method shows: Page
+// Down the next page, Page Up back, Right and Down the next candidate (and
+// Up and Left back), then Space takes the highlighted one. Tab, which the
+// shown input method passes on to the field, still moves on.
+TEST_F(UserSession, PinyinCandidatesPageWithPageDownAndTheArrows) {
+    StartSession(2);
+    StartInputHelpers();
+    HWND d = OpenDialog({200, 100, 600, 300},
+                        {{"sledit", STYLE_VISIBLE, 20, 20, 300, 28, kEdit, "", 0, 0},
+                         {"sledit", STYLE_VISIBLE, 20, 80, 300, 28, kOther, "", 0, 0}});
+    ASSERT_NE(d, HWND_INVALID);
+    HWND edit = Control(d, kEdit);
+    const Point at = CentreOf(edit);
+    Click(at.x, at.y);
+    const Rect field = ScreenRectOf(edit);
+    HWND ime = g_imeWindow;
+    // The mode icon steps through the modes (an earlier session may have
+    // left the mode at Chinese with the window hidden).
+    for (int i = 0; i < 8 && !(GetInputMode() == 4 && IsWindowVisible(ime)); ++i) Click(field.right - 6, at.y);
+    ASSERT_EQ(GetInputMode(), 4) << DumpScreenForTest("paging_mode");
+    ASSERT_TRUE(IsWindowVisible(ime));
+    const Rect candidates = ScreenRectOf(ime);
+    constexpr int kPageUp = 104, kPageDown = 109, kUp = 103, kDown = 108, kLeft = 105, kRight = 106;
+    // What Space commits after "zhong" and the keys given: one ideograph.
+    auto chosen = [&](std::initializer_list<int> keys) {
+        const std::string before = TextOf(edit);
+        Type("zhong");
+        for (int k : keys) {
+            Key(k);
+            Settle();
+        }
+        Type(" ");
+        const std::string after = TextOf(edit);
+        EXPECT_EQ(after.size(), before.size() + 2) << "keys " << testing::PrintToString(std::vector<int>(keys));
+        return after.size() >= before.size() + 2 ? after.substr(before.size(), 2) : std::string();
+    };
+    ParkPointer();
+    Type("zhong");
+    ParkPointer();
+    const std::vector<uint32_t> firstPage = FrameRect(candidates);
+    Key(kPageDown);
+    Settle();
+    ParkPointer();
+    EXPECT_TRUE(FrameRect(candidates) != firstPage) << "the window shows the next page"
+                                                    << DumpScreenForTest("paging_next_page");
+    EXPECT_EQ(TextOf(edit), "") << "paging commits nothing";
+    Type(" ");
+    const std::string secondPageFirst = TextOf(edit);
+    ASSERT_EQ(secondPageFirst.size(), 2u);
+
+    const std::string first = chosen({});
+    EXPECT_NE(first, secondPageFirst);
+    EXPECT_EQ(chosen({kPageDown}), secondPageFirst);
+    EXPECT_EQ(chosen({kPageDown, kPageUp}), first);
+    const std::string second = chosen({kRight});
+    EXPECT_NE(second, first);
+    EXPECT_EQ(chosen({kDown}), second);
+    EXPECT_EQ(chosen({kRight, kRight, kLeft}), second);
+    EXPECT_EQ(chosen({kDown, kUp}), first);
+    // Ctrl+V is the next page too (the character the composition pages with).
+    Type("zhong");
+    Key(47, KS_LEFTCTRL);
+    Settle();
+    Type(" ");
+    const std::string all = TextOf(edit);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all.substr(all.size() - 2), secondPageFirst);
+    ASSERT_TRUE(IsWindowVisible(ime));
+    Key(15);
+    Settle();
+    EXPECT_EQ(GetFocusChild(d), Control(d, kOther)) << "Tab left the field";
+    EXPECT_FALSE(IsWindowVisible(ime)) << "the input method went with the field it served";
+    Type("7");
+    EXPECT_EQ(TextOf(edit), all);
+    EXPECT_EQ(TextOf(Control(d, kOther)), "7") << "typing lands in the field Tab went to";
+}
+
 // ---- A drop-down list picked with the mouse --------------------------------------
 
 TEST_F(UserSession, AnItemPickedWithTheMouseFillsTheFieldAndIsReported) {

@@ -169,6 +169,8 @@ LRESULT LoginDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
         if (Command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16))) return 0;
         break;
     case MSG_CLOSE: Close(dialog); return 0;
+    // Enter in the password field logs in as OK does.
+    case MSG_DLG_GETDEFID: return IDC_LOGIN_OK;
     case MSG_DESTROY:
         // A close that skipped MSG_CLOSE must not leave this window behind.
         if (GetLoginWindow() == dialog) SetLoginWindow(HWND_INVALID);

@@ -479,7 +479,13 @@ LRESULT PlaybackBarProc(HWND bar, int message, WPARAM wParam, LPARAM lParam) {
         if (KeepMsgBoxActive() == 0) return 0;
         Command(bar, static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;
-    case MSG_KEYDOWN: KeepMsgBoxActive(); return 0;
+    case MSG_KEYDOWN:
+        // Playback opens with the bar as the active window: its keys are
+        // playback's, as they are on the live view and the channel panel
+        // (Esc leaves at once, without a click on the video first).
+        if (KeepMsgBoxActive() == 1 && GetScreenMode() == SCREEN_MODE_PLAYBACK)
+            HandlePlaybackKey(bar, MSG_KEYDOWN, wParam, lParam);
+        return 0;
     case MSG_KEYUP: return 0;
     case MSG_KILLFOCUS: {
         const HWND track = GetDlgItem(bar, IDC_PB_PROGRESS);

@@ -117,6 +117,9 @@ bool GuideLastButton(HWND page, int id) {
 LRESULT GuidePageDefault(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_NCLBUTTONDBLCLK: return 0;
+    // Enter in a field (a password, a spin box of the time) goes on as the
+    // next button does; a page without one lets Enter move to the next field.
+    case MSG_DLG_GETDEFID: return IDC_GUIDE_NEXT;
     case MSG_CLOSE: EndDialog(page, 0); return 0;
     case MSG_DESTROY: DestroyAllControls(page); return 0;
     default: break;

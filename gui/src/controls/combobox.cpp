@@ -460,6 +460,8 @@ void Toggle(HWND hwnd, ComboBoxData* d) {
 LRESULT DlgCode(HWND hwnd, const ComboBoxData* d) {
     const int kind = CbKind(hwnd);
     if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) return g_comboDlgCode | CB_DLGC_LIST;
+    // A spin box steps with Up and Down whether or not Enter started editing.
+    if (kind == 1 || kind == 2) return g_comboDlgCode | DLGC_WANTUPDOWN;
     return g_comboDlgCode;
 }
 
@@ -475,6 +477,7 @@ LRESULT KillFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
     }
     ResetInputHelperState();
     if (d->edit) d->edit->Style |= CB_EDIT_READONLY;
+    if (kind == 1) CbSpinKeepInRange(hwnd, d);
     CbNotify(hwnd, CBN_KILLFOCUS);
     return KindHandler(hwnd, d, MSG_KILLFOCUS, wParam, lParam);
 }

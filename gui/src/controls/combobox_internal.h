@@ -12,6 +12,7 @@
 inline constexpr uint16_t CB_STATE_DROPPED = 0x20;
 inline constexpr uint16_t CB_STATE_OVER_A = 0x40;
 inline constexpr uint16_t CB_STATE_OVER_B = 0x80;
+inline constexpr uint16_t CB_STATE_TYPED = 0x100;  // digits typed into the spin number since its focus came
 
 // Child ids.
 inline constexpr int CB_ID_EDIT = 100;
@@ -87,6 +88,11 @@ void CbChildNotify(HWND hwnd, ComboBoxData* d, int id, int code);
 void CbSpinLayout(HWND hwnd, ComboBoxData* d, int w, int h);
 void CbSpinPaint(HWND hwnd, ComboBoxData* d, HDC hdc);
 void CbSpinInstallFilter(ComboBoxData* d);
+// When the spin number loses the focus after digits were typed into it: a
+// number out of its range or its format (an hour typed as 0 and 7, a field
+// emptied) becomes the nearest value of the range in its format, with
+// CBN_EDITCHANGE.
+void CbSpinKeepInRange(HWND hwnd, ComboBoxData* d);
 LRESULT CbSpinStep(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam);
 void CbSpinButtonDown(HWND hwnd, ComboBoxData* d, int x, int y);
 void CbSpinButtonUp(HWND hwnd, ComboBoxData* d);

@@ -53,11 +53,66 @@ void Hover(HWND hwnd, ComboBoxData* d, uint16_t on) {
     d->state = static_cast<uint16_t>((d->state | on) & ~off);
 }
 
+// The field's text replaced without the field's own notifications (the
+// caller sends CBN_EDITCHANGE once).
+void SetFieldQuietly(ComboBoxData* d, const char* text) {
+    if (d->edit) d->edit->Style |= CB_EDIT_QUIET;
+    CbSetFieldText(d, text);
+    if (d->edit) d->edit->Style &= ~CB_EDIT_QUIET;
+}
+
+void ShowValueQuietly(ComboBoxData* d, int value) {
+    char text[CB_SPIN_TEXT];
+    FormatValue(d->spinFormat, value, text, CB_SPIN_TEXT);
+    SetFieldQuietly(d, text);
+}
+
+// The digits the range's widest end has: a typed number never grows longer.
+int MostDigits(const ComboBoxData* d) {
+    char lo[CB_SPIN_TEXT], hi[CB_SPIN_TEXT];
+    const int a = std::snprintf(lo, sizeof lo, "%d", d->spinMin < 0 ? -d->spinMin : d->spinMin);
+    const int b = std::snprintf(hi, sizeof hi, "%d", d->spinMax < 0 ? -d->spinMax : d->spinMax);
+    return std::max(a, b);
+}
+
+// A digit or an erase typed into the spin number's field. The field stays
+// read-only for everything else (a click in it must not start free text),
+// so it takes the character with that bit lifted. A number the range
+// cannot hold, or one longer than its widest end, starts again from the
+// digit just typed (23 for an hour, then 5: 5), so that a user can type a
+// whole new value over the old one; a digit the range cannot hold alone
+// leaves the field as it was. The caret stays at the end of what is shown.
+LRESULT TypeIntoSpin(HWND field, WNDPROC kept, WPARAM ch, LPARAM lParam) {
+    HWND combo = field->Parent;
+    ComboBoxData* d = combo ? CbData(combo) : nullptr;
+    if (!d || !kept || (field->Style & STYLE_DISABLED)) return 0;
+    char before[CB_SPIN_TEXT] = {};
+    CbFieldText(d, before, CB_SPIN_TEXT);
+    field->Style &= ~CB_EDIT_READONLY;
+    const LRESULT r = kept(field, MSG_CHAR, ch, lParam);
+    field->Style |= CB_EDIT_READONLY;
+    d->state |= CB_STATE_TYPED;
+    if (ch == 127) return r;
+    char text[CB_SPIN_TEXT] = {};
+    const int len = CbFieldText(d, text, CB_SPIN_TEXT);
+    int value = 0;
+    if (std::sscanf(text, "%d", &value) == 1 && value <= d->spinMax && len <= MostDigits(d)) return r;
+    const int digit = static_cast<int>(ch - '0');
+    if (digit <= d->spinMax) ShowValueQuietly(d, digit);
+    else SetFieldQuietly(d, before);
+    SendMessage(field, EM_SETCARETPOS, 0, CbFieldText(d, text, CB_SPIN_TEXT));
+    CbNotify(combo, CBN_EDITCHANGE);
+    return r;
+}
+
 // The field's own procedure, kept in its first additional-data word by the
 // digit filter.
 LRESULT DigitFilter(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_CHAR && !((wParam >= '0' && wParam <= '9') || wParam == 127)) return 0;
     auto kept = reinterpret_cast<WNDPROC>(hwnd->AddData);
+    if (message == MSG_CHAR) {
+        if ((wParam >= '0' && wParam <= '9') || wParam == 127) return TypeIntoSpin(hwnd, kept, wParam, lParam);
+        return 0;
+    }
     return kept ? kept(hwnd, message, wParam, lParam) : DefaultControlProc(hwnd, message, wParam, lParam);
 }
 
@@ -71,9 +126,7 @@ void StepNumber(HWND hwnd, ComboBoxData* d, int step, bool up) {
         next = std::clamp<int64_t>(next, d->spinMin, d->spinMax);
     }
     if (next == shown) return;
-    if (d->edit) d->edit->Style |= CB_EDIT_QUIET;
-    ShowValue(d, static_cast<int>(next));
-    if (d->edit) d->edit->Style &= ~CB_EDIT_QUIET;
+    ShowValueQuietly(d, static_cast<int>(next));
     CbNotify(hwnd, CBN_EDITCHANGE);
 }
 
@@ -100,6 +153,18 @@ int CbSpinValue(ComboBoxData* d) {
     CbFieldText(d, text, CB_SPIN_TEXT);
     int value = 0;
     return ScanValue(d->spinFormat, text, &value) ? value : 0;
+}
+
+void CbSpinKeepInRange(HWND hwnd, ComboBoxData* d) {
+    if (!d->edit || !(d->state & CB_STATE_TYPED)) return;
+    d->state &= ~CB_STATE_TYPED;
+    char text[CB_SPIN_TEXT] = {}, shown[CB_SPIN_TEXT] = {};
+    CbFieldText(d, text, CB_SPIN_TEXT);
+    const int value = std::clamp(CbSpinValue(d), d->spinMin, d->spinMax);
+    FormatValue(d->spinFormat, value, shown, CB_SPIN_TEXT);
+    if (std::strcmp(text, shown) == 0) return;
+    ShowValueQuietly(d, value);
+    CbNotify(hwnd, CBN_EDITCHANGE);
 }
 
 void CbSpinInstallFilter(ComboBoxData* d) {

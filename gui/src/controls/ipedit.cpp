@@ -36,8 +36,11 @@ enum : int {
     SC_ENTER = 28,
     SC_DOT = 52,
     SC_SPACE = 57,
+    SC_HOME = 102,
     SC_LEFT = 105,
     SC_RIGHT = 106,
+    SC_END = 107,
+    SC_DELETE = 111,
     SC_SWITCH = 154,
     SC_PANEL_EDIT = 180,
 };
@@ -513,8 +516,12 @@ LRESULT KeyDown(HWND hwnd, int scancode, LPARAM status) {
     }
     if (Editing()) return PartKeyDown(hwnd, scancode, status);
     // Before Enter the arrows stay the dialog's, but what is typed still
-    // goes into the part that has the focus, as it does in any field.
+    // goes into the part that has the focus, as it does in any field, and so
+    // do the editing keys that move no focus (Delete removes the digit after
+    // the caret as Backspace removes the one before it).
     if (TypedKey(hwnd, scancode)) TypeIntoPart(Focused(hwnd), scancode, status);
+    else if (scancode == SC_DELETE || scancode == SC_HOME || scancode == SC_END)
+        SendMessage(Focused(hwnd), MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
     return 0;
 }
 

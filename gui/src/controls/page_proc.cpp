@@ -1,12 +1,14 @@
 // The default procedure of property-sheet pages and its twin for the
-// container control: key navigation among the page's controls, Esc as
-// ID_CANCEL, Enter to the default push button, the default push button's
+// container control: key navigation among the page's controls (Tab through
+// its fields in reading order, dialog.cpp's), Esc as ID_CANCEL, Enter in a
+// field or elsewhere to the default push button, the default push button's
 // id, and (pages only) the separator line along the top.
 //
 // Runs on the thread of the page's main window; no state of its own.
 #include "control.h"
 #include "gdi.h"
 #include "window.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -44,29 +46,35 @@ void PaintSeparator(HWND hwnd) {
 LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
     HWND focus = FocusOf(hwnd);
     const LRESULT code = CodeOf(focus);
+    const int key = static_cast<int>(wParam & 0xFFFF);
+    // Tab leaves even a control that is taking every key (a field being
+    // edited, a list): a keyboard has no other way out of it.
+    if (key == KEY_TAB && !(focus && (code & DLGC_WANTTAB))) {
+        HWND next = NextFormField(hwnd, focus, (lParam & KS_SHIFT) != 0);
+        if (next && next != focus) FocusFormField(next);
+        return 0;
+    }
     if (focus && (code & (DLGC_WANTALLKEYS | DLGC_WANTALLKEYS2)))
         return Default(hwnd, MSG_KEYDOWN, wParam, lParam);
-    switch (static_cast<int>(wParam & 0xFFFF)) {
+    switch (key) {
     case KEY_ESC:
         if (container && (code & DLGC_WANTALLKEYS)) break;
         SendMessage(hwnd, MSG_COMMAND, IDCANCEL, 0);
         return 0;
-    case KEY_TAB: {
-        if (focus && (code & DLGC_WANTTAB)) break;
-        HWND next = GetNextDlgTabItem(hwnd, focus, (lParam & KS_SHIFT) != 0);
-        if (next && next != focus) SetFocusChild(next);
-        return 0;
-    }
+    case KEY_TAB: break;
     case KEY_ENTER: {
         if (code & DLGC_PUSHBUTTON) break;
+        if (EnterInFormField(hwnd, focus)) return 0;
         HWND def = GetDlgDefPushButton(hwnd);
         if (!def) break;
         SendMessage(hwnd, MSG_COMMAND, static_cast<WPARAM>(def->ID), 0);
         return 0;
     }
     case KEY_UP:
-    case KEY_LEFT:
     case KEY_DOWN:
+        if (focus && (code & DLGC_WANTUPDOWN)) break;
+        [[fallthrough]];
+    case KEY_LEFT:
     case KEY_RIGHT: {
         const bool previous = (wParam & 0xFFFF) == KEY_UP || (wParam & 0xFFFF) == KEY_LEFT;
         HWND next = GetNextDlgGroupItem(hwnd, focus, previous);

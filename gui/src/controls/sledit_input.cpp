@@ -25,6 +25,7 @@ namespace {
 
 enum : int {
     SC_ESC = 1,
+    SC_TAB = 15,
     SC_ENTER = 28,
     SC_A = 30,
     SC_HOME = 102,
@@ -282,6 +283,13 @@ void Insert(HWND hwnd, SleditData* d, const char* bytes, int n) {
 }
 
 LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {
+    // Tab, and Enter outside editing, that the input method passed on while
+    // it is shown: its form's, as the keyboard's are when it is hidden (Tab
+    // moves on, Enter confirms or moves on).
+    const bool formKey = scancode == SC_TAB || (scancode == SC_ENTER && !Editing());
+    if ((status & KS_FROM_IME) && formKey && hwnd->Parent)
+        return SendMessage(hwnd->Parent, MSG_KEYDOWN, static_cast<WPARAM>(scancode),
+                           static_cast<LPARAM>(status & ~static_cast<DWORD>(KS_FROM_IME)));
     switch (scancode) {
     case SC_ENTER:
         if (Editing()) {

@@ -1,14 +1,17 @@
 // Dialogs: main windows built from templates, the modal loop, modeless
 // dialogs, ending a modal dialog, the default dialog procedure with its
-// keyboard navigation and default push button, the dialog-item helpers and
-// the message-box flag.
+// keyboard navigation and default push button, a form's fields in reading
+// order for Tab and Enter (dialogs and property-sheet pages alike), the
+// dialog-item helpers and the message-box flag.
 //
 // Everything runs on the thread that owns the dialog; the modal loop serves
 // every window of that thread while the dialog runs. The desktop's share
 // (showing, enabling, activating) goes through its messages.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "config.h"
 #include "output_state.h"
@@ -143,6 +146,13 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
     HWND focus = GetFocusChild(dialog);
     if (!IsSet(focus)) focus = nullptr;
     const LRESULT code = DlgCode(focus);
+    // Tab leaves even a control that is taking every key (a field being
+    // edited, a list): a keyboard has no other way out of it.
+    if (wParam == KEY_TAB && !(code & DLGC_WANTTAB)) {
+        HWND next = NextFormField(dialog, focus, (lParam & KS_SHIFT) != 0);
+        if (next && next != focus) FocusFormField(next);
+        return 0;
+    }
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTALLKEYS2))
         return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
     switch (static_cast<int>(wParam)) {
@@ -153,16 +163,16 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
         else
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         return 0;
-    case KEY_TAB: {
-        if (code & DLGC_WANTTAB) return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
-        HWND next = GetNextDlgTabItem(dialog, focus, (lParam & KS_SHIFT) != 0);
-        if (next && next != focus) SetFocusChild(next);
-        return 0;
-    }
+    case KEY_TAB: return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
+    case KEY_ENTER:
+        if (EnterInFormField(dialog, focus)) return 0;
+        return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
     case KEY_UP:
+    case KEY_DOWN:
+        if (code & DLGC_WANTUPDOWN) return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
+        [[fallthrough]];
     case KEY_LEFT:
-    case KEY_RIGHT:
-    case KEY_DOWN: {
+    case KEY_RIGHT: {
         const bool previous = wParam == KEY_UP || wParam == KEY_LEFT;
         HWND next = GetNextDlgGroupItem(dialog, focus, previous);
         if (next && next != focus && !(code & DLGC_STATIC)) SetFocusChild(next);
@@ -310,6 +320,81 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     for (HWND c = previous ? LastChild(dialog) : dialog->FirstChild; c; c = step(c))
         if (!SkippedInGroup(c)) return c;
     return nullptr;
+}
+
+// ---- A form's fields in reading order ----
+//
+// A form is a dialog or a property-sheet page. Its fields are the children
+// the arrows reach too (visible, enabled, not static). Reading order takes
+// them row by row from the top, each row from the left; a field joins the
+// row of the topmost field still open when its top lies in that field's
+// upper half, so that a label-high field and a taller button beside it
+// count as one row.
+
+namespace {
+
+std::vector<HWND> FieldsInReadingOrder(HWND form) {
+    std::vector<HWND> fields;
+    for (HWND c = form->FirstChild; c; c = NextSibling(c))
+        if (!SkippedInGroup(c)) fields.push_back(c);
+    std::stable_sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
+        return a->Rect.top != b->Rect.top ? a->Rect.top < b->Rect.top : a->Rect.left < b->Rect.left;
+    });
+    for (auto row = fields.begin(); row != fields.end();) {
+        const Rect& first = (*row)->Rect;
+        const int band = first.top + std::max(1, (first.bottom - first.top) / 2);
+        auto end = std::find_if(row, fields.end(), [band](HWND c) { return c->Rect.top >= band; });
+        std::stable_sort(row, end, [](HWND a, HWND b) { return a->Rect.left < b->Rect.left; });
+        row = end;
+    }
+    return fields;
+}
+
+bool HasTabStop(HWND form) {
+    for (HWND c = form->FirstChild; c; c = NextSibling(c))
+        if (c->Style & STYLE_TABSTOP) return true;
+    return false;
+}
+
+// A field the user types into (it wants the soft keyboard) or steps with
+// Up and Down (a spin box).
+bool TakesEnterAsField(HWND c) {
+    return SendMessage(c, MSG_WANTSKB, 0, 0) != 0 || (DlgCode(c) & DLGC_WANTUPDOWN) != 0;
+}
+
+}  // namespace
+
+HWND NextFormField(HWND form, HWND from, bool previous) {
+    if (!IsWindow(form)) return from;
+    if (from && !IsControl(from)) from = nullptr;
+    // Tab stops, where a form marks them, are its own choice of fields.
+    if (HasTabStop(form)) return GetNextDlgTabItem(form, from, previous ? TRUE : FALSE);
+    const std::vector<HWND> fields = FieldsInReadingOrder(form);
+    if (fields.empty()) return from;
+    const auto at = std::find(fields.begin(), fields.end(), from);
+    const auto n = static_cast<std::ptrdiff_t>(fields.size());
+    if (at == fields.end()) return previous ? fields.back() : fields.front();
+    const std::ptrdiff_t i = at - fields.begin();
+    return fields[static_cast<size_t>((i + (previous ? n - 1 : 1)) % n)];
+}
+
+bool EnterInFormField(HWND form, HWND focus) {
+    if (!IsWindow(form) || !focus || !IsControl(focus) || !TakesEnterAsField(focus)) return false;
+    const LRESULT id = SendMessage(form, MSG_DLG_GETDEFID, 0, 0);
+    HWND button = id ? GetDlgItem(form, static_cast<int>(id)) : nullptr;
+    if (button && (button->Style & STYLE_VISIBLE) && !(button->Style & STYLE_DISABLED)) {
+        SendMessage(form, MSG_COMMAND, static_cast<WPARAM>(id), 0);
+        return true;
+    }
+    HWND next = NextFormField(form, focus, false);
+    if (next && next != focus) FocusFormField(next);
+    return true;
+}
+
+void FocusFormField(HWND next) {
+    SetFocusChild(next);
+    ShowSkbForWindow(next, 0, 0);
+    ShowImeForWindow(next, 0);
 }
 
 // ---- Items ----

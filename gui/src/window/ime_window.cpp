@@ -47,7 +47,6 @@ ImePunctRow g_imePunct[IME_SYMBOL_ROWS] = {
 namespace {
 
 enum { TYPED_PUNCT_ROWS = 29 };
-enum : LPARAM { KS_FROM_IME = 0x200 };
 enum : DWORD { KS_CTRL = 0x30 };
 enum {
     SC_TAB = 15,
@@ -59,6 +58,12 @@ enum {
     SC_SPACE = 57,
     SC_CAPSLOCK = 58,
     SC_ESCAPE = 1,
+    SC_UP = 103,
+    SC_PAGEUP = 104,
+    SC_LEFT = 105,
+    SC_RIGHT = 106,
+    SC_DOWN = 108,
+    SC_PAGEDOWN = 109,
 };
 enum { CH_PREVCAND = 19, CH_NEXTCAND = 20, CH_PREVPAGE = 21, CH_NEXTPAGE = 22 };
 enum : uint32_t { WEC_BKC_CONTROL_DEF = 28, WEC_BKC_HILIGHT_NORMAL = 35 };
@@ -335,16 +340,43 @@ void NextMethod() {
     if (g_imeMethodCount > 0) SelectInputMethod((g_imeCurrentMethod + 1) % g_imeMethodCount);
 }
 
+// Marked as the input method's, so that the field hands Tab and Enter on to
+// its form (they never reach the form while the input method is shown).
 void ForwardKey(int message, int k, LPARAM s) {
     const ImeState& st = g_imeState;
     if (HasTarget() && (st.chinese || st.fullWidth || st.punct) && (k == SC_TAB || k == SC_ENTER || k > 59))
-        PostMessage(g_imeTarget, message, static_cast<WPARAM>(k), s);
+        PostMessage(g_imeTarget, message, static_cast<WPARAM>(k), s | KS_FROM_IME);
+}
+
+// The PC keys that page the candidates on show, as the characters the
+// composition pages with (Ctrl+U, Ctrl+V, Ctrl+S and Ctrl+T give them too):
+// Page Up and Page Down the previous and next page, Up or Left and Down or
+// Right the previous and next candidate, on to the next page past the last.
+// The arrows only while keys are typed (or the symbol page is on): with
+// nothing typed they move in the field. 0 for any other key.
+int PagingChar(int k) {
+    const ImeComposition& cp = g_imeComp;
+    const bool composing = cp.candCount > 0 && (cp.count > 0 || g_imeState.symbolPage);
+    const bool listing = cp.candCount > 0 && (composing || cp.assocMode);
+    switch (k) {
+    case SC_PAGEUP: return listing ? CH_PREVPAGE : 0;
+    case SC_PAGEDOWN: return listing ? CH_NEXTPAGE : 0;
+    case SC_UP:
+    case SC_LEFT: return composing ? CH_PREVCAND : 0;
+    case SC_DOWN:
+    case SC_RIGHT: return composing ? CH_NEXTCAND : 0;
+    default: return 0;
+    }
 }
 
 void KeyDown(HWND hwnd, int k, LPARAM s) {
     ImeState& st = g_imeState;
     st.leftCtrlAlone = k == SC_LEFTCTRL;
     if (!st.shown) return;
+    if (const int c = (st.chinese || st.symbolPage) ? PagingChar(k) : 0) {
+        if (ProcessImeChar(hwnd, c)) InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
     const bool ctrl = s & KS_CTRL;
     if (ctrl && (k == SC_SPACE || k == SC_FULLSTOP || k == SC_LEFTSHIFT)) {
         st.symbolPage = 0;
@@ -367,6 +399,8 @@ void KeyDown(HWND hwnd, int k, LPARAM s) {
 void KeyUp(HWND hwnd, int k, LPARAM s) {
     ImeState& st = g_imeState;
     if (!st.shown) return;
+    // The release of a key that paged stays here as its press did.
+    if ((st.chinese || st.symbolPage) && PagingChar(k)) return;
     if (k == SC_LEFTCTRL && st.leftCtrlAlone) {
         SetChinese(!st.chinese);
         InvalidateRect(hwnd, nullptr, TRUE);

@@ -139,6 +139,32 @@ HWND PaintTargetOf(HWND hwnd);
 enum { RAISE_MOUSE = 1, RAISE_ALTTAB = 2, RAISE_SHOWACTIVATE = 3, RAISE_LAYER = 4 };
 inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered control hidden by a raise
 
+// ---- The input method's mark (ime_window.cpp) ----
+// The key-status bit of a key the input method passed on to its target
+// field: while it is shown it takes the keys, and the field hands Tab and
+// Enter on to its form as the keyboard would have.
+inline constexpr LPARAM KS_FROM_IME = 0x200;
+
+// ---- A form's keys (dialog.cpp): the default dialog and page procedures ----
+// The field Tab moves the focus to from `from` (NULL: none yet), the one
+// before it with previous (Shift+Tab): the next tab stop when the form marks
+// any, else its next field (visible, enabled, not static) in reading order,
+// row by row, round from the last to the first; `from` when there is no
+// other.
+HWND NextFormField(HWND form, HWND from, bool previous);
+// Enter in the form's focused control: false unless that control is a field
+// the user types into (it wants the soft keyboard) or a spin box
+// (DLGC_WANTUPDOWN). Then the form's default button (MSG_DLG_GETDEFID) is
+// pressed as a click presses it (MSG_COMMAND with its id) when it is shown
+// and enabled; without one the focus moves on to the next field
+// (FocusFormField).
+bool EnterInFormField(HWND form, HWND focus);
+// The focus moved to next by a key (Tab, Enter): the soft keyboard and the
+// input method that served the field left behind go, as a click on another
+// control sends them (else typing would go on into that field through the
+// input method).
+void FocusFormField(HWND next);
+
 // ---- Window-management messages (desktop_wm.cpp) ----
 // Runs messages 240..269 for the desktop procedure; a drag in progress ends
 // first.

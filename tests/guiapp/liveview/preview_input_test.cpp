@@ -406,6 +406,7 @@ TEST_F(PreviewCommandTest, PlaybackZoomStartsOnTheTileUnderThePointerUnlessTheEn
     EXPECT_EQ(IsPlaybackZoomed(), 0);
     SetPlaybackTileCount(0);
     SetPlaybackState(PLAYBACK_STOPPED);
+    g_popupPoint = {};  // a later zoom command of another test zooms at the first tile
 }
 
 // ---- The right button and the key routing ----

@@ -25,6 +25,7 @@
 #include "live_view_fixture.h"
 #include "main_menu.h"
 #include "model_checks.h"
+#include "output_state.h"
 #include "panel_open_dialog.h"
 #include "playback_bar_buttons.h"
 #include "playback_state.h"
@@ -360,6 +361,26 @@ TEST_F(PreviewKeysTest, ThePlayAndPtzKeysStartFromThePagesFirstChannel) {
     EXPECT_EQ(GetBarProgress(bar), 0) << "playback starts at its start";
     EXPECT_EQ(Text(bar, IDC_PB_PERCENT), "0%");
     if (bar != HWND_INVALID) SendMessage(bar, MSG_CLOSE, 0, 0);
+    SetScreenMode(SCREEN_MODE_LIVE);
+    Pump();
+}
+
+// Playback opened by the Play key holds the keys at once: Esc leaves it
+// without a click on the video first.
+TEST_F(PreviewKeysTest, EscLeavesPlaybackAsSoonAsThePlayKeyOpenedIt) {
+    PressKey(150);
+    const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+    ASSERT_NE(bar, HWND_INVALID);
+    Rect rc{};
+    GetWindowRect(bar, &rc);
+    const int x = (rc.left + rc.right) / 2, y = rc.bottom - 4;
+    const uint32_t barPixel = Pixel(x, y);
+    PressKey(KEY_ESC);
+    EXPECT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID);
+    EXPECT_EQ(GetPbSelectWindow(), HWND_INVALID) << "the channel panel goes with the bar";
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    EXPECT_NE(Pixel(x, y), barPixel) << "the live view is drawn where the bar was";
+    if (IsWindow(bar)) SendMessage(bar, MSG_CLOSE, 0, 0);
     SetScreenMode(SCREEN_MODE_LIVE);
     Pump();
 }

@@ -37,15 +37,17 @@ protected:
     static std::string Num(int n) { return Caption("netset", "nethdd_num") + " " + std::to_string(n); }
 };
 
-// The server's address typed as a user types it: Enter, then the numbers
-// with their dots; or straight after a click on the field.
+// The server's address typed as a user types it: the panel's Enter (the
+// keypad's, which starts editing), then the numbers with their dots; or
+// straight after a click on the field.
 TEST_F(NetHddTest, TheServerTakesAnAddressTypedWithItsDots) {
+    constexpr int kPanelEnter = 180;
     for (bool enterFirst : {true, false}) {
-        SCOPED_TRACE(enterFirst ? "Enter first" : "typed after the click");
+        SCOPED_TRACE(enterFirst ? "the panel's Enter first" : "typed after the click");
         Open([&](HWND dialog) {
             const Point first = CentreOf(GetDlgItem(GetDlgItem(dialog, IDC_NETHDD_ADDRESS), 100));
             Click(first.x, first.y);
-            if (enterFirst) PressKey(KEY_ENTER);
+            if (enterFirst) PressKey(kPanelEnter);
             Type("10.0.0.5");
             char text[32] = {};
             GetDlgItemText(dialog, IDC_NETHDD_ADDRESS, text, sizeof text);

@@ -107,7 +107,7 @@ TEST_F(NetSetTest, TypingInAFieldEnablesApply) {
     OnPage(kBasic, [&](HWND, HWND page) {
         SetText(page, IDC_NET_GATEWAY, "");
         SetFocusChild(GetDlgItem(page, IDC_NET_GATEWAY));
-        PressKey(28);  // Enter: start editing
+        PressKey(180);  // the panel's Enter: start editing
         PressKey(2);   // "1"
         Pump();
         EXPECT_TRUE(Enabled(page, IDC_NET_APPLY));

@@ -1,0 +1,395 @@
+// The keys a desktop user reaches for, on every screen the menus open: Tab
+// walks the screen's fields (on a settings sheet those of the page on show)
+// in reading order, each once, and comes back round to where it started;
+// Shift+Tab walks them backwards. Enter in a field confirms as the form's
+// default button does (the login's OK) or moves on as Tab does; a spin box
+// steps with Up and Down and takes typed digits. All through the input
+// engine, as a user's keyboard, and the frame buffer.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "alarm_exception_dialog.h"
+#include "alarm_handle_sheet.h"
+#include "alarm_output_dialog.h"
+#include "alarm_settings_sheet.h"
+#include "alarm_source_dialog.h"
+#include "analog_group_dialog.h"
+#include "app_startup.h"
+#include "atm_set_dialog.h"
+#include "camera_source_dialog.h"
+#include "channel_seq_dialog.h"
+#include "control.h"
+#include "default_set_dialog.h"
+#include "device_file_dialog.h"
+#include "disk_manager.h"
+#include "display_set_sheet.h"
+#include "event_result_dialog.h"
+#include "event_search_dialog.h"
+#include "exception_set_dialog.h"
+#include "hdd_set_dialog.h"
+#include "help_dialog.h"
+#include "ip_channel_dialog.h"
+#include "ipc_search_dialog.h"
+#include "lang_select_dialog.h"
+#include "log_result_dialog.h"
+#include "log_search_dialog.h"
+#include "login_dialog.h"
+#include "main_menu.h"
+#include "maintain_menu.h"
+#include "manual_record_dialog.h"
+#include "name_entry_dialog.h"
+#include "net_hdd_dialog.h"
+#include "net_set_dialog.h"
+#include "password_edit_dialog.h"
+#include "picture_set_sheet.h"
+#include "preview_set_dialog.h"
+#include "ptz_set_dialog.h"
+#include "record_search_dialog.h"
+#include "record_set_sheet.h"
+#include "right_set_dialog.h"
+#include "rs232_set_dialog.h"
+#include "screen_harness.h"
+#include "search_result_dialog.h"
+#include "search_time.h"
+#include "shared_screen_state.h"
+#include "shutdown_dialog.h"
+#include "start_guide.h"
+#include "sys_update_dialog.h"
+#include "system_info_dialog.h"
+#include "system_menu.h"
+#include "user_edit_dialog.h"
+#include "user_set_dialog.h"
+#include "user_table.h"
+#include "gui_state.h"
+
+namespace {
+
+constexpr int kTab = 15, kShift = 42, kEnter = 28, kUp = 103, kDown = 108, kPageUp = 104, kPageDown = 109;
+
+struct KeyScreen {
+    const char* name;
+    int (*open)(HWND owner);
+};
+
+// The disk manager's "set" with the first listed disk chosen.
+int OpenFirstDiskSettings(HWND owner) {
+    if (ReloadDiskTable() <= 0) return -1;
+    SetChosenDiskRow(0);
+    const int result = OpenHddSetDialog(owner);
+    ResetDiskManagerState();
+    return result;
+}
+
+// The user screens over the administrator's row, or a free row to add.
+int OpenUserAdd(HWND owner) {
+    SetEditUser(USER_EDIT_ADD, 1);
+    return OpenUserEditDialog(owner);
+}
+int OpenAdminRights(HWND owner) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    return OpenRightSetDialog(owner);
+}
+int OpenAdminChannelRights(HWND owner) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    return OpenChanRightDialog(owner);
+}
+int OpenOwnPassword(HWND owner) {
+    SetEditUser(USER_EDIT_OWN_PASSWORD, 0);
+    return OpenEditPasswordDialog(owner);
+}
+// The camera list's edit of the first IP channel.
+int OpenFirstIpChannel(HWND owner) {
+    SetIpcEditChannel(1, GetDeviceAbility()->analogChanCount + 1);
+    return OpenIpChannelEditDialog(owner);
+}
+
+int OpenConfigurationFiles(HWND owner) {
+    SetDevFilesMode(DEV_FILES_CONFIG);
+    return OpenDeviceFileDialog(owner);
+}
+
+// Every screen the main, settings and maintenance menus open, the screens
+// those open, and the start's pages.
+const KeyScreen kKeyScreens[] = {
+    {"language page", OpenLangSelectDialog},
+    {"start-up wizard", OpenStartGuideDialog},
+    {"main menu", OpenMainMenu},
+    {"settings menu", OpenSystemMenu},
+    {"maintenance menu", OpenMaintainMenu},
+    {"login", OpenLoginDialog},
+    {"shutdown", OpenShutdownDialog},
+    {"manual record", OpenManualRecordDialog},
+    {"record search", OpenRecordSearchDialog},
+    {"record search results", OpenSearchResultDialog},
+    {"event search", OpenEventSearchDialog},
+    {"event results", OpenEventResultDialog},
+    {"log search", OpenLogSearchDialog},
+    {"log results", OpenLogResultDialog},
+    {"alarm output", OpenAlarmOutputDialog},
+    {"disk manager", OpenDiskManagerDialog},
+    {"disk settings", OpenFirstDiskSettings},
+    {"backup name", OpenNameEntryDialog},
+    {"network disks", OpenNetHddDialog},
+    {"help", OpenHelpDialog},
+    {"display settings", OpenDisplaySetDialog},
+    {"picture settings", OpenPictureSetDialog},
+    {"camera list", OpenCameraSourceDialog},
+    {"network camera search", OpenIpcSearchDialog},
+    {"IP channel", OpenFirstIpChannel},
+    {"record settings", OpenRecordSetDialog},
+    {"network settings", OpenNetSetDialog},
+    {"NTP", OpenNtpDialog},
+    {"host and ports", OpenHostDialog},
+    {"DDNS", OpenDdnsDialog},
+    {"PPPoE", OpenPppoeDialog},
+    {"alarm settings", OpenAlarmSourceDialog},
+    {"alarm handling", OpenAlarmHandleDialog},
+    {"alarm inputs", OpenAlarmSettingsSheet},
+    {"alarm list", OpenAlarmExceptionDialog},
+    {"ATM", OpenAtmSetDialog},
+    {"PTZ settings", OpenPtzSetDialog},
+    {"serial port", OpenRs232SetDialog},
+    {"live-view output", OpenPreviewSetDialog},
+    {"channel sequence", OpenChannelSeqDialog},
+    {"analog channel group", OpenAnalogGroupDialog},
+    {"exception settings", OpenExceptionSetDialog},
+    {"user accounts", OpenUserSetDialog},
+    {"user add", OpenUserAdd},
+    {"channel rights", OpenAdminChannelRights},
+    {"user rights", OpenAdminRights},
+    {"password change", OpenOwnPassword},
+    {"upgrade", OpenSysUpdateDialog},
+    {"restore defaults", OpenDefaultSetDialog},
+    {"configuration files", OpenConfigurationFiles},
+    {"system information", OpenSystemInfoDialog},
+};
+
+bool IsSheet(HWND c) {
+    const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
+    return cls && std::string(cls->name) == "PROPSHEET" && (c->Style & STYLE_VISIBLE);
+}
+
+// The form Tab walks: the dialog, or the page on show of the sheet it holds.
+HWND FormOf(HWND dialog) {
+    for (HWND c = dialog->FirstChild; c; c = ControlOf(c)->Next)
+        if (IsSheet(c)) {
+            auto page = reinterpret_cast<HWND>(SendMessage(c, PSM_GETACTIVEPAGE, 0, 0));
+            if (page && page != HWND_INVALID) return page;
+        }
+    return dialog;
+}
+
+// What a user can move to: shown, enabled, not a label.
+std::vector<HWND> FieldsOf(HWND form) {
+    std::vector<HWND> out;
+    for (HWND c = form->FirstChild; c; c = ControlOf(c)->Next)
+        if ((c->Style & STYLE_VISIBLE) && !(c->Style & STYLE_DISABLED) &&
+            !(SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_STATIC))
+            out.push_back(c);
+    return out;
+}
+
+HWND Focused(HWND form) {
+    HWND f = GetFocusChild(form);
+    return f == HWND_INVALID ? nullptr : f;
+}
+
+std::string Where(HWND c) {
+    return "id " + std::to_string(c->ID) + " at (" + std::to_string(c->Rect.left) + ", " +
+           std::to_string(c->Rect.top) + ")";
+}
+
+// b comes after a in reading order: on a row further down, or on the same
+// row (its top within a's upper half, or a's within its) further right.
+bool ReadsAfter(HWND a, HWND b) {
+    const Rect& ra = a->Rect;
+    const Rect& rb = b->Rect;
+    const bool sameRow = (rb.top >= ra.top && rb.top < ra.top + (ra.bottom - ra.top + 1) / 2) ||
+                         (ra.top >= rb.top && ra.top < rb.top + (rb.bottom - rb.top + 1) / 2);
+    return sameRow ? rb.left > ra.left : rb.top > ra.top;
+}
+
+class ScreenKeysTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The wizard's first page starts the input helpers: not here, where
+        // they would outlive the test.
+        g_previewStartupOps.startIme = [](HWND) { return HWND_INVALID; };
+        g_previewStartupOps.startSkb = [](HWND) { return HWND_INVALID; };
+    }
+    void TearDown() override {
+        ResetPreviewStartupOps();
+        SetScreenMode(SCREEN_MODE_LIVE);
+        ScreenTest::TearDown();
+    }
+    void Tab(bool back) {
+        if (back) KeyDown(kShift);
+        PressKey(kTab);
+        if (back) KeyUp(kShift);
+    }
+};
+
+TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound) {
+    for (const KeyScreen& screen : kKeyScreens) {
+        SCOPED_TRACE(screen.name);
+        bool opened = false;
+        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            opened = true;
+            const HWND form = FormOf(dialog);
+            const std::vector<HWND> fields = FieldsOf(form);
+            ASSERT_FALSE(fields.empty());
+            // Once round forwards, from where the screen put the focus.
+            std::vector<HWND> walk;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                Tab(false);
+                ASSERT_TRUE(IsWindow(dialog)) << "Tab closed the screen";
+                walk.push_back(Focused(form));
+            }
+            std::vector<HWND> seen = walk;
+            std::sort(seen.begin(), seen.end());
+            std::vector<HWND> all = fields;
+            std::sort(all.begin(), all.end());
+            EXPECT_EQ(seen, all) << "every field once";
+            // In reading order, starting from the first field.
+            const auto first = std::min_element(walk.begin(), walk.end(), [](HWND a, HWND b) {
+                return a && b && ReadsAfter(a, b);
+            });
+            std::rotate(walk.begin(), first, walk.end());
+            for (size_t i = 1; i < walk.size(); ++i)
+                EXPECT_TRUE(walk[i - 1] && walk[i] && ReadsAfter(walk[i - 1], walk[i]))
+                    << (walk[i - 1] ? Where(walk[i - 1]) : "none") << " then "
+                    << (walk[i] ? Where(walk[i]) : "none");
+            // Back round with Shift+Tab: the same walk reversed.
+            HWND at = Focused(form);
+            for (size_t i = 0; i < fields.size(); ++i) {
+                Tab(true);
+                const auto pos = std::find(walk.begin(), walk.end(), at);
+                ASSERT_NE(pos, walk.end());
+                const HWND before = pos == walk.begin() ? walk.back() : *(pos - 1);
+                EXPECT_EQ(Focused(form), before) << "Shift+Tab from " << Where(at);
+                at = Focused(form);
+            }
+        });
+        EXPECT_TRUE(opened);
+    }
+}
+
+// ---- Enter in a field -----------------------------------------------------------
+
+TEST_F(ScreenKeysTest, EnterInThePasswordFieldLogsInAsOkDoes) {
+    AnswerNextBox(IDOK);
+    RunModal([&] { return OpenLoginDialog(Host()); }, [&](HWND dialog) {
+        ClickControl(dialog, IDC_LOGIN_PASSWORD);
+        Type("1");
+        PressKey(kEnter);
+        ASSERT_TRUE(IsWindow(dialog)) << "a wrong password keeps the dialog";
+        EXPECT_EQ(Text(dialog, IDC_LOGIN_PASSWORD), "");
+        EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_LOGIN_PASSWORD));
+        Type("80716");
+        PressKey(kEnter);
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Caption("lock", "login_err_passwd"));
+    EXPECT_EQ(GetLoginState(), 1);
+}
+
+// A form that names no default button: Enter in a field moves on to the
+// field Tab moves to.
+TEST_F(ScreenKeysTest, EnterInAFieldOfAFormWithoutADefaultMovesOnAsTabDoes) {
+    const struct {
+        const char* name;
+        int (*open)(HWND owner);
+        int field;
+        int enabler;  // a check box that enables the field, 0 none
+    } cases[] = {
+        {"NTP server", OpenNtpDialog, IDC_NTP_SERVER, IDC_NTP_ENABLE},
+        {"new user's name", OpenUserAdd, IDC_USEREDIT_NAME, 0},
+        {"network address", OpenNetSetDialog, IDC_NET_IP, 0},
+        {"log search hour", OpenLogSearchDialog, IDC_SEARCH_START_HOUR, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunModal([&] { return c.open(Host()); }, [&](HWND dialog) {
+            const HWND form = FormOf(dialog);
+            if (c.enabler) ClickControl(form, c.enabler);
+            const HWND field = GetDlgItem(form, c.field);
+            ASSERT_TRUE(field && field != HWND_INVALID);
+            ClickControl(form, c.field);
+            ASSERT_EQ(Focused(form), field);
+            PressKey(kTab);
+            const HWND next = Focused(form);
+            ASSERT_NE(next, field);
+            ClickControl(form, c.field);
+            PressKey(kEnter);
+            ASSERT_TRUE(IsWindow(dialog));
+            EXPECT_EQ(Focused(form), next) << Where(next);
+        });
+    }
+}
+
+// ---- Spin boxes -----------------------------------------------------------------
+
+TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
+    const struct {
+        const char* name;
+        int (*open)(HWND owner);
+        int spin;
+        int max;
+    } cases[] = {
+        {"display settings hour", OpenDisplaySetDialog, 4949, 23},
+        {"display settings second", OpenDisplaySetDialog, 4951, 59},
+        {"log search minute", OpenLogSearchDialog, IDC_SEARCH_START_MINUTE, 59},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunModal([&] { return c.open(Host()); }, [&](HWND dialog) {
+            const HWND form = FormOf(dialog);
+            const HWND spin = GetDlgItem(form, c.spin);
+            ASSERT_TRUE(spin && spin != HWND_INVALID);
+            auto value = [&] { return static_cast<int>(SendMessage(spin, CB_GETSPINVALUE, 0, 0)); };
+            auto plus = [&](int v, int d) { return ((v + d) % (c.max + 1) + c.max + 1) % (c.max + 1); };
+            ClickControl(form, c.spin);
+            ASSERT_EQ(Focused(form), spin);
+            const int v = value();
+            Rect rc{};
+            GetWindowRect(spin, &rc);  // in the form's client area
+            ClientToScreen(form, &rc.left, &rc.top);
+            ClientToScreen(form, &rc.right, &rc.bottom);
+            std::vector<uint32_t> before;
+            for (int x = rc.left; x < rc.right; ++x) before.push_back(Pixel(x, (rc.top + rc.bottom) / 2));
+            PressKey(kUp);
+            EXPECT_EQ(value(), plus(v, 1));
+            EXPECT_EQ(Focused(form), spin) << "Up stays in the spin box";
+            std::vector<uint32_t> after;
+            for (int x = rc.left; x < rc.right; ++x) after.push_back(Pixel(x, (rc.top + rc.bottom) / 2));
+            EXPECT_TRUE(after != before) << "the new value is drawn";
+            PressKey(kDown);
+            EXPECT_EQ(value(), v);
+            PressKey(kPageUp);
+            EXPECT_EQ(value(), plus(v, 5));
+            PressKey(kPageDown);
+            EXPECT_EQ(value(), v);
+            // Digits typed over the value; one the range cannot hold starts
+            // the number again.
+            Type("9");
+            EXPECT_EQ(value(), 9);
+            Type("9");
+            EXPECT_EQ(value(), 9) << "99 is no value";
+            Type("07");
+            EXPECT_EQ(value(), 7) << "90 is none either, then 07";
+            HWND field = nullptr;
+            SendMessage(spin, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&field), 0);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(Text(spin, GetDlgCtrlID(field)), "07");
+            PressKey(kTab);
+            EXPECT_NE(Focused(form), spin);
+            EXPECT_EQ(value(), 7);
+            EXPECT_EQ(Text(spin, GetDlgCtrlID(field)), "7") << "the value in its own format once left";
+        });
+    }
+}
+
+}  // namespace
