@@ -27,7 +27,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,10 +173,10 @@ void BM_RepaintTwentyControls(benchmark::State& state) {
     // SDL's X driver now and then fails to open the display again in a
     // process that closed it before (the runs before this one): a start
     // that failed is tried again.
-    std::optional<ControlScreen> screen;
+    std::unique_ptr<ControlScreen> screen;
     for (int attempt = 0; attempt < 3 && !(screen && screen->ok()); ++attempt) {
         screen.reset();
-        screen.emplace();
+        screen = std::make_unique<ControlScreen>();
     }
     if (!screen->ok()) return state.SkipWithError("the window system or the window did not start");
     std::atomic<long> wakes{0};
