@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "blit_test_util.h"
-#include "graphics/pixel_vector.h"
 #include "gal_test_util.h"
 
 namespace {
@@ -274,11 +273,7 @@ TEST(PackedBlitDifferential, KeyedConversions) {
     };
     // The 32-bit copies between formats alike run with masked stores where
     // the processor has them, and as a vector walk elsewhere: both.
-    struct Restore {
-        ~Restore() { gal::g_keyedMaskedStores = true; }
-    } restore;
-    for (const bool masked : {true, false}) {
-        gal::g_keyedMaskedStores = masked;
+    OnBothKeyedPaths([&](bool masked) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << (masked ? "" : ", vector walk"));
             FormatPtr s = MakePacked(c.s), d = MakePacked(c.d);
@@ -294,7 +289,7 @@ TEST(PackedBlitDifferential, KeyedConversions) {
                            },
                            KeyedPixels(key, c.s.a)});
         }
-    }
+    });
 }
 
 TEST(PackedBlitDifferential, IntoEightBits) {

@@ -12,7 +12,6 @@
 #include "capture.h"
 #include "gal_test_util.h"
 #include "gdi.h"
-#include "graphics/pixel_vector.h"
 
 namespace {
 
@@ -174,11 +173,7 @@ TEST(BoxTransfer, LoopsFollowThePixelRulesAtEveryWidth) {
     const int widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 33};
     // The 32-bit keyed put runs with masked stores where the processor has
     // them, and as a vector walk elsewhere: the second pass runs that walk.
-    struct Restore {
-        ~Restore() { gal::g_keyedMaskedStores = true; }
-    } restore;
-    for (const bool masked : {true, false}) {
-        gal::g_keyedMaskedStores = masked;
+    OnBothKeyedPaths([&](bool masked) {
         for (const FormatCase& fc : kFormats) {
             SurfacePtr surface = MakeSurface(40, 5, fc.depth, fc.r, fc.g, fc.b, fc.a);
             FormatPtr alphaFormat = MakeFormat(fc.depth == 15 ? 16 : fc.depth, fc.ar, fc.ag, fc.ab, fc.aa);
@@ -223,7 +218,7 @@ TEST(BoxTransfer, LoopsFollowThePixelRulesAtEveryWidth) {
                 }
             }
         }
-    }
+    });
 }
 
 TEST(BoxTransfer, StatedBlendResults) {
