@@ -4,8 +4,10 @@
 // fills, and (box puts) with the blit doing the same arithmetic. BM_Blit
 // reports our pixels per second and, as counters, our time over each
 // anchor's ("time_over_sdl", "time_over_pixman", "time_over_memcpy",
-// "time_over_memset", "time_over_blit": below 1 ours is faster; see
-// bench_ratio.h); the BM_SdlBlit and BM_PixmanBlit cases show their own
+// "time_over_memset", "time_over_blit", and for the colour-keyed rows
+// "time_over_walk", the same with the vector walk of processors without
+// AVX2: below 1 ours is faster; see bench_ratio.h); the BM_SdlBlit and
+// BM_PixmanBlit cases show their own
 // rates. Rounding differs between the three (ours is the system's rule), the
 // work per pixel does not. pixman has no colour key; those rows have no
 // pixman figure.
@@ -27,6 +29,7 @@
 #include "bench_ratio.h"
 #include "gdi.h"
 #include "graphics.h"
+#include "graphics/pixel_vector.h"
 
 namespace {
 
@@ -150,6 +153,7 @@ public:
     bool IsFill() const { return op_ == kFill32 || op_ == kFill16; }
     bool IsBox() const { return op_ >= kBoxSurfaceAlpha32; }
     bool IsCopy() const { return op_ == kCopy32 || op_ == kKeyedCopy32 || op_ == kBoxKeyed32; }
+    bool IsKeyed() const { return op_ == kKeyedCopy32 || op_ == kBoxKeyed32; }
 
     void Ours() {
         if (IsFill()) {
@@ -238,6 +242,14 @@ void BM_Blit(benchmark::State& state) {
     if (bench.IsFill()) benchratio::Report(state, "memset", ours, [&] { bench.Memory(); });
     if (bench.IsCopy()) benchratio::Report(state, "memcpy", ours, [&] { bench.Memory(); });
     if (bench.IsBox()) benchratio::Report(state, "blit", ours, [&] { bench.Blit(); });
+    if (bench.IsKeyed()) {
+        // The same with the vector walk that processors without AVX2 run.
+        benchratio::Report(state, "walk", ours, [&] {
+            gal::g_keyedMaskedStores = false;
+            bench.Ours();
+            gal::g_keyedMaskedStores = true;
+        });
+    }
     benchratio::Report(state, "sdl", ours, [&] { bench.Sdl(); });
     if (bench.HasPixman()) benchratio::Report(state, "pixman", ours, [&] { bench.Pixman(); });
 }

@@ -1,8 +1,10 @@
-// The log result list over 10,000 entries: from the engine's search to the
-// list's first paint (every row read from the engine and filled, the
-// dialog shown). Goal: under a second on the development machine.
+// The log result list over 1,000, 10,000 and 65,535 entries (65,535 is the
+// most it shows): from the engine's search to the list's first paint (every
+// row read from the engine and filled, the dialog shown). Goal: within a
+// frame (16.7 ms) at 65,535 rows, and growing linearly.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <climits>
 
 #include "bench_app.h"
@@ -11,10 +13,11 @@
 #include "graphics/host_window.h"
 #include "log_result_dialog.h"
 #include "screen_dialog.h"
+#include "window.h"
 
 namespace {
 
-constexpr int kEntries = 10000;
+int g_entries = 0;
 
 void ServeEntry(LogEntry* entry, const LogSearchResult*, int index, int) {
     entry->time = 1765785600 + index;
@@ -23,33 +26,78 @@ void ServeEntry(LogEntry* entry, const LogSearchResult*, int index, int) {
     entry->paramType = 8;
 }
 
-void ServeCount(LogSearchResult* result) { result->count = kEntries; }
+void ServeCount(LogSearchResult* result) { result->count = g_entries; }
 
 int ServeSearch(int, int, int, int, void* handle) {
-    static_cast<LogSearchResult*>(handle)->count = kEntries;
+    static_cast<LogSearchResult*>(handle)->count = g_entries;
     return 0;
 }
 
-// The result list, closed once its first paint is done.
-LRESULT ClosingAfterPaint(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = LogResultDialogProc(dialog, message, wParam, lParam);
-    if (message == MSG_PAINT) PostMessage(dialog, MSG_CLOSE, 0, 0);
+// The list's own procedure while it is measured, the time the list was
+// opened, and the time its first paint ended.
+WNDPROC g_listProc = nullptr;
+std::chrono::steady_clock::time_point g_opened, g_painted;
+
+// The list: its first paint ends the measured time and closes the dialog.
+LRESULT MeasuredList(HWND list, int message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = g_listProc(list, message, wParam, lParam);
+    if (message == MSG_PAINT && g_listProc) {
+        g_painted = std::chrono::steady_clock::now();
+        list->WinProc = g_listProc;
+        g_listProc = nullptr;
+        PostMessage(GetParent(list), MSG_CLOSE, 0, 0);
+    }
     return result;
 }
 
+// The result list's dialog, with its list measured once it is filled.
+LRESULT MeasuredDialog(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = LogResultDialogProc(dialog, message, wParam, lParam);
+    if (message == MSG_INITDIALOG) {
+        HWND list = GetDlgItem(dialog, IDC_LOG_LIST);
+        if (list && list != HWND_INVALID) {
+            g_listProc = list->WinProc;
+            list->WinProc = MeasuredList;
+        } else {
+            PostMessage(dialog, MSG_CLOSE, 0, 0);
+        }
+    }
+    return result;
+}
+
+// Opens the list over the engine's result and returns the seconds from the
+// opening to the end of the list's first paint (the closing that follows is
+// not counted).
+double OpenToFirstPaint(HWND host) {
+    EngineFindRecordFiles(3, 65535, 0, INT_MAX, GetLogSearchResult());
+    g_opened = std::chrono::steady_clock::now();
+    g_painted = g_opened;
+    RunScreenDialog(host, MeasuredDialog, {SystemInfo.win_width, SystemInfo.win_height, "", SCREEN_EXSTYLE_FRAMED});
+    HostFlush();
+    return std::chrono::duration<double>(g_painted - g_opened).count();
+}
+
 void BM_LogResultListFirstPaint(benchmark::State& state) {
+    g_entries = static_cast<int>(state.range(0));
     BenchApp app;
     if (!app.ok()) return state.SkipWithError("InitGUI failed");
     g_engineOps.SearchLog = ServeEntry;
     g_engineOps.GetLogSearchResult = ServeCount;
     g_engineOps.FindRecordFiles = ServeSearch;
-    for (auto _ : state) {
-        EngineFindRecordFiles(3, 65535, 0, INT_MAX, GetLogSearchResult());
-        RunScreenDialog(app.host(), ClosingAfterPaint,
-                        {SystemInfo.win_width, SystemInfo.win_height, "", SCREEN_EXSTYLE_FRAMED});
-        HostFlush();
-    }
+    // Once before: the rows' memory then comes from the heap as it does
+    // when the list is opened again, not from pages the process never
+    // touched (the first opening's cost on this machine, up to 13 us a
+    // page).
+    const double first = OpenToFirstPaint(app.host());
+    for (auto _ : state) state.SetIterationTime(OpenToFirstPaint(app.host()));
+    state.counters["first_open_ms"] = first * 1e3;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LogResultListFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogResultListFirstPaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(LOG_RESULT_ROWS_MAX)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -491,6 +491,59 @@ TEST_F(ListViewTest, CellTextsAreCopiedAndReadWithinTheCallersSize) {
     EXPECT_EQ(LvCellAt(r, 1)->flags, LVFLAG_BAR | LVFLAG_CHECKBOX);
 }
 
+// A row's cells keep short texts in the row's own memory and longer ones
+// apart; cells of a column added later are apart too. Every text reads back
+// whatever its length and what it replaced, a cell given its own text keeps
+// it, and cells, columns and rows go without a leak or a second free (the
+// sanitizers watch).
+TEST_F(ListViewTest, CellTextsReadBackAcrossLengthsOwnTextsAndColumnsAddedAndRemoved) {
+    HWND lv = List(0, {80, 60});
+    ListViewItem* a = Row(lv, 0);
+    ListViewItem* b = Row(lv, 1);
+    const std::string shorter(31, 's'), edge(32, 'e'), longer(60, 'l'), none;
+    for (const std::string& t : {shorter, edge, longer, none, shorter, longer, edge, shorter}) {
+        ASSERT_EQ(SetText(lv, a, 0, t.c_str()), 0);
+        EXPECT_EQ(Text(lv, a, 0), t) << t.size() << " bytes";
+    }
+    for (const std::string& t : {shorter, longer}) {
+        SetText(lv, a, 1, t.c_str());
+        ASSERT_EQ(SetText(lv, a, 1, LvCellAt(a, 1)->text), 0);
+        EXPECT_EQ(Text(lv, a, 1), t) << "its own text, " << t.size() << " bytes";
+        ListViewSubItemInfo s{};
+        s.column = 1;
+        s.text = LvCellAt(a, 1)->text;
+        ASSERT_EQ(Send(lv, LVM_SETSUBITEMTEXT, reinterpret_cast<WPARAM>(a), P(&s)), 0);
+        EXPECT_EQ(Text(lv, a, 1), t) << "its own text again, " << t.size() << " bytes";
+    }
+    SetText(lv, b, 0, longer.c_str());
+    SetText(lv, b, 1, "b1");
+
+    // A column in front: each row gets a new cell, which takes texts of
+    // every length too, and the old cells move along with theirs.
+    ASSERT_EQ(Column(lv, 30, 0, "first"), 0);
+    for (const std::string& t : {shorter, longer, edge}) {
+        ASSERT_EQ(SetText(lv, a, 0, t.c_str()), 0);
+        EXPECT_EQ(Text(lv, a, 0), t) << "added cell, " << t.size() << " bytes";
+    }
+    SetText(lv, b, 0, "b0");
+    EXPECT_EQ(Text(lv, a, 1), shorter);
+    EXPECT_EQ(Text(lv, a, 2), longer);
+    EXPECT_EQ(Text(lv, b, 1), longer);
+    EXPECT_EQ(Text(lv, b, 2), "b1");
+
+    // A column the rows were made with goes, then a row, then the added
+    // column: what is left reads as before.
+    ASSERT_EQ(Send(lv, LVM_DELETECOLUMN, 1), 0);
+    EXPECT_EQ(Text(lv, a, 0), edge);
+    EXPECT_EQ(Text(lv, a, 1), longer);
+    EXPECT_EQ(Text(lv, b, 1), "b1");
+    ASSERT_EQ(Send(lv, LVM_DELETEITEM, 0, P(a)), 0);
+    ASSERT_EQ(Send(lv, LVM_DELETECOLUMN, 0), 0);
+    EXPECT_EQ(Text(lv, b, 0), "b1");
+    ASSERT_EQ(SetText(lv, b, 0, longer.c_str()), 0);
+    EXPECT_EQ(Text(lv, b, 0), longer);
+}
+
 TEST_F(ListViewTest, ChecksOfDisabledRowsReadZero) {
     HWND lv = List();
     ListViewItem* on = Row(lv, 0, 1);

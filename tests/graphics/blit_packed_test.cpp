@@ -271,21 +271,25 @@ TEST(PackedBlitDifferential, KeyedConversions) {
         {"1555 to 1555", k1555, k1555, Blit16To16Key, true},
         {"565 to 565", kPacked565, kPacked565, Blit16To16Key, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FormatPtr s = MakePacked(c.s), d = MakePacked(c.d);
-        const uint32_t key = c.s.depth == 32 ? 0x80402010 : 0x9234;
-        s->colorKey = key;
-        const uint32_t keyBits = c.maskedKey ? ~c.s.a : ~0u;
-        const bool copyAlpha = c.blitter == BlitPackedToPackedKeyCopyAlpha;
-        const bool raw = c.blitter == Blit16To16Key;
-        blittest::Run({s.get(), d.get(), c.blitter,
-                       [&](uint32_t p, uint32_t old) {
-                           if ((p & keyBits) == (key & keyBits)) return old;
-                           return raw ? p : Convert(p, c.s, c.d, copyAlpha, old);
-                       },
-                       KeyedPixels(key, c.s.a)});
-    }
+    // The 32-bit copies between formats alike run with masked stores where
+    // the processor has them, and as a vector walk elsewhere: both.
+    OnBothKeyedPaths([&](bool masked) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (masked ? "" : ", vector walk"));
+            FormatPtr s = MakePacked(c.s), d = MakePacked(c.d);
+            const uint32_t key = c.s.depth == 32 ? 0x80402010 : 0x9234;
+            s->colorKey = key;
+            const uint32_t keyBits = c.maskedKey ? ~c.s.a : ~0u;
+            const bool copyAlpha = c.blitter == BlitPackedToPackedKeyCopyAlpha;
+            const bool raw = c.blitter == Blit16To16Key;
+            blittest::Run({s.get(), d.get(), c.blitter,
+                           [&](uint32_t p, uint32_t old) {
+                               if ((p & keyBits) == (key & keyBits)) return old;
+                               return raw ? p : Convert(p, c.s, c.d, copyAlpha, old);
+                           },
+                           KeyedPixels(key, c.s.a)});
+        }
+    });
 }
 
 TEST(PackedBlitDifferential, IntoEightBits) {

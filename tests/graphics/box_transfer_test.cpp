@@ -171,48 +171,54 @@ const Loop kLoops[] = {Loop::AlphaChannel, Loop::AlphaChannelKey, Loop::AlphaVal
 TEST(BoxTransfer, LoopsFollowThePixelRulesAtEveryWidth) {
     std::mt19937 rng(1234);
     const int widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 33};
-    for (const FormatCase& fc : kFormats) {
-        SurfacePtr surface = MakeSurface(40, 5, fc.depth, fc.r, fc.g, fc.b, fc.a);
-        FormatPtr alphaFormat = MakeFormat(fc.depth == 15 ? 16 : fc.depth, fc.ar, fc.ag, fc.ab, fc.aa);
-        const int bpp = surface->format->bytesPerPixel;
-        const size_t size = static_cast<size_t>(surface->h) * surface->pitch;
-        for (Loop loop : kLoops) {
-            for (int w : widths) {
-                SCOPED_TRACE(testing::Message() << fc.name << " " << Name(loop) << " w " << w);
-                TestBitmap box(w, 3, bpp);
-                for (uint8_t& b : box.storage) b = static_cast<uint8_t>(rng());
-                // Some pixels equal the key exactly, some only outside the
-                // colour bits.
-                box.bm.colorKey = ModelRead(box.At(0, 0), bpp);
-                if (w > 2) std::memcpy(box.At(w - 1, 1), box.At(0, 0), static_cast<size_t>(bpp));
-                if (w > 3 && bpp > 1) {
-                    std::memcpy(box.At(2, 2), box.At(0, 0), static_cast<size_t>(bpp));
-                    box.At(2, 2)[bpp - 1] ^= 0x01;
-                }
-                box.bm.alpha = static_cast<uint8_t>(rng());
-                box.bm.type = Type(loop);
-                box.bm.alphaPixelFormat =
-                    (loop == Loop::AlphaChannel || loop == Loop::AlphaChannelKey)
-                        ? alphaFormat.get()
-                        : nullptr;
+    // The 32-bit keyed put runs with masked stores where the processor has
+    // them, and as a vector walk elsewhere: the second pass runs that walk.
+    OnBothKeyedPaths([&](bool masked) {
+        for (const FormatCase& fc : kFormats) {
+            SurfacePtr surface = MakeSurface(40, 5, fc.depth, fc.r, fc.g, fc.b, fc.a);
+            FormatPtr alphaFormat = MakeFormat(fc.depth == 15 ? 16 : fc.depth, fc.ar, fc.ag, fc.ab, fc.aa);
+            const int bpp = surface->format->bytesPerPixel;
+            const size_t size = static_cast<size_t>(surface->h) * surface->pitch;
+            for (Loop loop : kLoops) {
+                if (!masked && loop != Loop::ColorKey) continue;
+                for (int w : widths) {
+                    SCOPED_TRACE(testing::Message() << fc.name << " " << Name(loop) << " w " << w
+                                                    << (masked ? "" : ", vector walk"));
+                    TestBitmap box(w, 3, bpp);
+                    for (uint8_t& b : box.storage) b = static_cast<uint8_t>(rng());
+                    // Some pixels equal the key exactly, some only outside the
+                    // colour bits.
+                    box.bm.colorKey = ModelRead(box.At(0, 0), bpp);
+                    if (w > 2) std::memcpy(box.At(w - 1, 1), box.At(0, 0), static_cast<size_t>(bpp));
+                    if (w > 3 && bpp > 1) {
+                        std::memcpy(box.At(2, 2), box.At(0, 0), static_cast<size_t>(bpp));
+                        box.At(2, 2)[bpp - 1] ^= 0x01;
+                    }
+                    box.bm.alpha = static_cast<uint8_t>(rng());
+                    box.bm.type = Type(loop);
+                    box.bm.alphaPixelFormat =
+                        (loop == Loop::AlphaChannel || loop == Loop::AlphaChannelKey)
+                            ? alphaFormat.get()
+                            : nullptr;
 
-                for (size_t i = 0; i < size; ++i) surface->pixels[i] = static_cast<uint8_t>(rng());
-                std::vector<uint8_t> expected(surface->pixels, surface->pixels + size);
-                const bool refused = bpp == 1 && loop != Loop::ColorKey && loop != Loop::Copy;
-                if (!refused) {
-                    for (int y = 0; y < 3; ++y)
-                        for (int x = 0; x < w; ++x)
-                            ModelPixel(loop, surface->format, box.bm, box.At(x, y),
-                                       expected.data() + (y + 1) * surface->pitch + (x + 3) * bpp);
+                    for (size_t i = 0; i < size; ++i) surface->pixels[i] = static_cast<uint8_t>(rng());
+                    std::vector<uint8_t> expected(surface->pixels, surface->pixels + size);
+                    const bool refused = bpp == 1 && loop != Loop::ColorKey && loop != Loop::Copy;
+                    if (!refused) {
+                        for (int y = 0; y < 3; ++y)
+                            for (int x = 0; x < w; ++x)
+                                ModelPixel(loop, surface->format, box.bm, box.At(x, y),
+                                           expected.data() + (y + 1) * surface->pitch + (x + 3) * bpp);
+                    }
+                    SurfaceRect at{3, 1, w, 3};
+                    EXPECT_EQ(PutBoxToSurface(surface.get(), &at, &box.bm), refused ? -1 : 0);
+                    for (size_t i = 0; i < size; ++i)
+                        ASSERT_EQ(surface->pixels[i], expected[i])
+                            << "byte " << i << " (row " << i / surface->pitch << ")";
                 }
-                SurfaceRect at{3, 1, w, 3};
-                EXPECT_EQ(PutBoxToSurface(surface.get(), &at, &box.bm), refused ? -1 : 0);
-                for (size_t i = 0; i < size; ++i)
-                    ASSERT_EQ(surface->pixels[i], expected[i])
-                        << "byte " << i << " (row " << i / surface->pitch << ")";
             }
         }
-    }
+    });
 }
 
 TEST(BoxTransfer, StatedBlendResults) {

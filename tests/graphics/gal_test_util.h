@@ -8,6 +8,7 @@
 #include "graphics.h"
 #include "graphics/gal_memory.h"
 #include "graphics/pixel_access.h"
+#include "graphics/pixel_vector.h"
 
 struct SurfaceDeleter {
     void operator()(Surface* s) const { FreeSurface(s); }
@@ -27,6 +28,21 @@ inline SurfacePtr MakeSurface(int w, int h, int depth, uint32_t r = 0, uint32_t 
 inline FormatPtr MakeFormat(int depth, uint32_t r = 0, uint32_t g = 0, uint32_t b = 0,
                             uint32_t a = 0) {
     return FormatPtr(AllocPixelFormat(depth, r, g, b, a));
+}
+
+// Runs body(masked) twice: with the 32-bit colour-keyed rows written by
+// masked stores (where the processor has them), then by the vector walk of
+// processors without AVX2. The masked stores are on again afterwards, also
+// after a failed assertion in body.
+template <typename Body>
+void OnBothKeyedPaths(Body body) {
+    struct Restore {
+        ~Restore() { gal::g_keyedMaskedStores = true; }
+    } restore;
+    for (const bool masked : {true, false}) {
+        gal::g_keyedMaskedStores = masked;
+        body(masked);
+    }
 }
 
 inline uint32_t PixelAt(const Surface* s, int x, int y) {

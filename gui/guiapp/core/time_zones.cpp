@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "gui_state.h"
 #include "shared_screen_state.h"
@@ -112,5 +113,17 @@ void FormatDateTimeText(const int32_t* timeValue, int shift, char* out) {
     const DateTimeRecord t = FromSeconds(seconds);
     char date[FORMAT_DATE_TEXT_LEN] = {};
     FormatDateText(date, t.year, t.month, t.day);
-    std::snprintf(out, DATE_TIME_TEXT_LEN, "%s %02d:%02d:%02d", date, t.hour, t.minute, t.second);
+    static_assert(FORMAT_DATE_TEXT_LEN + 9 <= DATE_TIME_TEXT_LEN, "the date, \" hh:mm:ss\" and the end fit");
+    // " hh:mm:ss" written by hand (each field is 0 to 59, two digits): a
+    // long list formats one a row.
+    const size_t n = std::strlen(date);
+    std::memcpy(out, date, n);
+    char* p = out + n;
+    const int fields[3] = {t.hour, t.minute, t.second};
+    for (int i = 0; i < 3; ++i) {
+        *p++ = i == 0 ? ' ' : ':';
+        *p++ = static_cast<char>('0' + fields[i] / 10);
+        *p++ = static_cast<char>('0' + fields[i] % 10);
+    }
+    *p = '\0';
 }

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "config.h"
 #include "gdi.h"
@@ -86,17 +89,56 @@ void AddColumns(HWND list, int w) {
     }
 }
 
-void SetCell(HWND list, ListViewItem* row, int column, char* text, Bitmap* picture) {
+void SetCell(HWND list, ListViewItem* row, int column, const char* text, Bitmap* picture) {
     ListViewSubItemInfo cell{};
     cell.flags = picture ? LVFLAG_BITMAP : 0;
     cell.column = column;
-    cell.text = text;
+    cell.text = const_cast<char*>(text);  // the list copies it
     cell.textPixel = SysPixelIndex[15];
     cell.image = picture;
     SendMessage(list, LVM_SETSUBITEM, reinterpret_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
 }
 
-void AddRow(HWND list, int number, const LogEntry& entry) {
+// The type texts of one filling of the list. An entry's three type texts
+// hang on its type numbers alone, each costs layout lookups, and the
+// entries of a search repeat a few types: each text is made once.
+class TypeTexts {
+public:
+    const char* Major(const LogEntry& e) {
+        return Find({0, e.major, 0}, [&](char* out) { LogMajorTypeText(e.major, out); });
+    }
+    const char* Minor(const LogEntry& e) {
+        return Find({1, e.major, e.minor}, [&](char* out) { LogMinorTypeText(&e, out); });
+    }
+    const char* Param(const LogEntry& e) {
+        return Find({2, e.paramType, e.extraType}, [&](char* out) { LogParamTypeText(&e, out); });
+    }
+
+private:
+    struct Key {
+        int kind, a, b;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const noexcept {
+            const uint64_t ab = uint64_t{static_cast<uint32_t>(k.a)} << 32 | static_cast<uint32_t>(k.b);
+            return std::hash<uint64_t>{}(ab) ^ static_cast<size_t>(k.kind);
+        }
+    };
+    template <typename Make>
+    const char* Find(const Key& key, Make make) {
+        auto [at, added] = texts_.try_emplace(key);
+        if (added) {
+            char text[LOG_TYPE_TEXT_LEN] = "";
+            make(text);
+            at->second = text;
+        }
+        return at->second.c_str();
+    }
+    std::unordered_map<Key, std::string, KeyHash> texts_;
+};
+
+void AddRow(HWND list, int number, const LogEntry& entry, TypeTexts& types) {
     ListViewItemInfo info{};
     info.index = number;
     info.height = GetSysCharHeight() + 6;
@@ -104,28 +146,29 @@ void AddRow(HWND list, int number, const LogEntry& entry) {
     const LRESULT added = SendMessage(list, LVM_ADDITEM, 0, reinterpret_cast<LPARAM>(&info));
     if (added == -1 || added == 0) return;
     auto* row = reinterpret_cast<ListViewItem*>(added);
-    char text[LOG_TYPE_TEXT_LEN];
-    LogMajorTypeText(entry.major, text);
-    SetCell(list, row, 0, text, PictureOf(entry.major));
+    SetCell(list, row, 0, types.Major(entry), PictureOf(entry.major));
     char when[DATE_TIME_TEXT_LEN];
     FormatDateTimeText(&entry.time, 0, when);
     SetCell(list, row, 1, when, nullptr);
-    LogMinorTypeText(&entry, text);
-    SetCell(list, row, 2, text, nullptr);
-    LogParamTypeText(&entry, text);
-    SetCell(list, row, 3, text, nullptr);
+    SetCell(list, row, 2, types.Minor(entry), nullptr);
+    SetCell(list, row, 3, types.Param(entry), nullptr);
 }
 
 void AddRows(HWND list, const LogSearchResult& result) {
     const int count = std::clamp(result.count, 0, LOG_RESULT_ROWS_MAX);
     SendMessage(list, LVM_DISABLEFLUSH, 0, 0);  // the rows reach the screen once, when all are in
+    // Frozen, the list sets its height and scroll bar once at the end
+    // instead of redrawing the scroll bar for each row.
+    SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
+    TypeTexts types;
     LogEntry entry;
     for (int i = 1; i <= count; ++i) {
         DelayEveryTenth(i);
         std::memset(&entry, 0, sizeof entry);  // the engine may write nothing
         EngineSearchLog(&entry, &result, i, 0);
-        AddRow(list, i, entry);
+        AddRow(list, i, entry, types);
     }
+    SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
     SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 // No locks: a list view's records belong to its control and run on its
 // thread; the shared pictures and flags are the GUI thread's.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,14 +60,61 @@ ListViewLink* RingAt(ListViewLink* head, int index) {
 ListViewColumn* AsColumn(ListViewLink* l) { return reinterpret_cast<ListViewColumn*>(l); }
 ListViewSubItem* AsCell(ListViewLink* l) { return reinterpret_cast<ListViewSubItem*>(l); }
 
-char* CopyText(const char* text) { return strdup(text ? text : ""); }
-
 int DefaultTextCompare(const char* a, const char* b, size_t) { return std::strcmp(a, b); }
 
 ItemList* Rows(ListViewData* d) { return &d->svdata.ilist; }
 ScrolledData* Area(ListViewData* d) { return &d->svdata.scrdata; }
 
 // ---- Cells and items ----
+//
+// A row's item, the cells it is made with and a short text for each of them
+// take one block: a list of thousands of rows would otherwise make five to
+// nine small blocks a row. The block is
+//     RowBlock | ListViewItem | ListViewSubItem[cells] | char[cells][kInlineText]
+// A cell inserted later (a new column) and a text of kInlineText bytes or
+// more take blocks of their own.
+
+constexpr size_t kInlineText = 32;
+
+struct RowBlock {
+    size_t cells;  // the cells made with the item, after it in the block
+};
+static_assert(sizeof(RowBlock) % alignof(ListViewItem) == 0 && sizeof(ListViewItem) % alignof(ListViewSubItem) == 0);
+
+RowBlock* BlockOf(ListViewItem* item) { return reinterpret_cast<RowBlock*>(item) - 1; }
+ListViewSubItem* BlockCells(ListViewItem* item) { return reinterpret_cast<ListViewSubItem*>(item + 1); }
+char* BlockTexts(ListViewItem* item) { return reinterpret_cast<char*>(BlockCells(item) + BlockOf(item)->cells); }
+
+bool InRange(const void* p, const void* begin, const void* end) {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    return a >= reinterpret_cast<uintptr_t>(begin) && a < reinterpret_cast<uintptr_t>(end);
+}
+
+bool IsBlockCell(ListViewItem* item, const ListViewSubItem* cell) {
+    return InRange(cell, BlockCells(item), BlockCells(item) + BlockOf(item)->cells);
+}
+
+bool IsBlockText(ListViewItem* item, const char* text) {
+    return InRange(text, BlockTexts(item), BlockTexts(item) + BlockOf(item)->cells * kInlineText);
+}
+
+// Sets the cell's text (a copy; NULL stands for ""); false when no memory is
+// left, and the cell keeps its text.
+bool SetCellText(ListViewItem* item, ListViewSubItem* cell, const char* text) {
+    if (!text) text = "";
+    const size_t n = std::strlen(text);
+    char* room = nullptr;
+    if (n < kInlineText && IsBlockCell(item, cell)) {
+        room = BlockTexts(item) + (cell - BlockCells(item)) * kInlineText;
+    } else if (!(room = static_cast<char*>(std::malloc(n + 1)))) {
+        return false;
+    }
+    // The text may be the cell's own: copied before the old one goes.
+    std::memmove(room, text, n + 1);
+    if (cell->text != room && !IsBlockText(item, cell->text)) std::free(cell->text);
+    cell->text = room;
+    return true;
+}
 
 ListViewSubItem* NewCell(int column) {
     auto* cell = static_cast<ListViewSubItem*>(std::calloc(1, sizeof(ListViewSubItem)));
@@ -78,10 +126,10 @@ ListViewSubItem* NewCell(int column) {
 }
 
 // The cell's box goes with it, unless the application destroyed it already.
-void FreeCell(HWND owner, ListViewSubItem* cell) {
+void FreeCell(HWND owner, ListViewItem* item, ListViewSubItem* cell) {
     if (cell->combo && IsControl(cell->combo) && cell->combo->Parent == owner) DestroyWindow(cell->combo);
-    std::free(cell->text);
-    std::free(cell);
+    if (!IsBlockText(item, cell->text)) std::free(cell->text);
+    if (!IsBlockCell(item, cell)) std::free(cell);
 }
 
 void FreeItem(HWND owner, ListViewItem* item) {
@@ -89,21 +137,23 @@ void FreeItem(HWND owner, ListViewItem* item) {
     while (head->next != head) {
         ListViewLink* l = head->next;
         RingUnlink(l);
-        FreeCell(owner, AsCell(l));
+        FreeCell(owner, item, AsCell(l));
     }
-    std::free(item);
+    std::free(BlockOf(item));
 }
 
 ListViewItem* NewItem(int cells) {
-    auto* item = static_cast<ListViewItem*>(std::calloc(1, sizeof(ListViewItem)));
-    if (!item) return nullptr;
+    const size_t n = static_cast<size_t>(std::max(cells, 0));
+    const size_t bytes = sizeof(RowBlock) + sizeof(ListViewItem) + n * (sizeof(ListViewSubItem) + kInlineText);
+    auto* block = static_cast<RowBlock*>(std::calloc(1, bytes));
+    if (!block) return nullptr;
+    block->cells = n;
+    auto* item = reinterpret_cast<ListViewItem*>(block + 1);
     RingInit(&item->cells);
-    for (int i = 0; i < cells; ++i) {
-        ListViewSubItem* cell = NewCell(i);
-        if (!cell) {
-            FreeItem(nullptr, item);
-            return nullptr;
-        }
+    ListViewSubItem* cell = BlockCells(item);
+    for (size_t i = 0; i < n; ++i, ++cell) {
+        cell->column = static_cast<int32_t>(i);
+        cell->textPixel = SysPixelIndex[16];
         RingLinkBefore(&cell->link, &item->cells);
     }
     return item;
@@ -182,7 +232,7 @@ void RemoveCellInEveryRow(HWND hwnd, ListViewData* d, int position) {
         if (l == &item->cells) break;
         ListViewLink* next = l->next;
         RingUnlink(l);
-        FreeCell(hwnd, AsCell(l));
+        FreeCell(hwnd, item, AsCell(l));
         for (; next != &item->cells; next = next->next) --AsCell(next)->column;
     }
 }
@@ -434,11 +484,7 @@ HWND CreateComboCell(HWND hwnd, ListViewData* d, ListViewItem* item, const ListV
 LRESULT SetSubItem(HWND hwnd, ListViewData* d, WPARAM wParam, const ListViewSubItemInfo* info) {
     ListViewItem* item = NamedByInfo(d, wParam, info);
     ListViewSubItem* cell = item ? LvCellAt(item, info->column) : nullptr;
-    if (!cell) return -1;
-    char* copy = CopyText(info->text);
-    if (!copy) return -1;
-    std::free(cell->text);
-    cell->text = copy;
+    if (!cell || !SetCellText(item, cell, info->text)) return -1;
     cell->column = info->column;
     cell->barPixel = info->barPixel;
     cell->barStart = info->barStart;
@@ -468,11 +514,7 @@ LRESULT SetSubItemColor(ListViewData* d, WPARAM wParam, const ListViewSubItemInf
 LRESULT SetSubItemText(ListViewData* d, WPARAM wParam, const ListViewSubItemInfo* info) {
     ListViewItem* item = NamedByInfo(d, wParam, info);
     ListViewSubItem* cell = item ? LvCellAt(item, info->column) : nullptr;
-    if (!cell) return -1;
-    char* copy = CopyText(info->text);
-    if (!copy) return -1;
-    std::free(cell->text);
-    cell->text = copy;
+    if (!cell || !SetCellText(item, cell, info->text)) return -1;
     LvInvalidateRow(d, item, TRUE);
     return 0;
 }

@@ -7,6 +7,7 @@
 // formats place their colours alike, which gives the same pixels as
 // unpacking and packing. No state; the tables are constant.
 #include <array>
+#include <cstddef>
 
 #include "graphics.h"
 #include "graphics/blit.h"
@@ -281,6 +282,19 @@ GAL_VECTOR_CLONES void BlitXrgb8888ToCubeRows(BlitInfo* info) {
         MapRows<4, 1>(info, [](auto p) GAL_OP { return Xrgb8888Cube(p); });
 }
 
+// The 32-bit keyed copy between formats that place their colours alike
+// with masked stores (gal::KeyedRows32); false when the formats or the
+// processor do not allow it.
+bool KeyedCopy32(const BlitInfo* info) {
+    const PixelFormat* sf = info->srcFormat;
+    const PixelFormat* df = info->dstFormat;
+    if (sf->bytesPerPixel != 4 || !SameColourBits(sf, df)) return false;
+    const int w = info->dstWidth;
+    return gal::KeyedRows32(info->dstPixels, ptrdiff_t{w} * 4 + info->dstSkip, info->srcPixels,
+                            ptrdiff_t{w} * 4 + info->srcSkip, w, info->dstHeight, sf->colorKey,
+                            sf->rMask | sf->gMask | sf->bMask, gal::Pack(AlphaConstant(df), PackedLayout(df).a));
+}
+
 }  // namespace
 
 const PackedBlitRow* const g_packedBlitTable[4] = {kRows1, kRows2, kRows3, kRows4};
@@ -300,7 +314,7 @@ void BlitPackedToPackedCopyAlpha(BlitInfo* info) {
 }
 
 void BlitPackedToPackedKey(BlitInfo* info) {
-    BlitPackedToPackedKeyRows(info);
+    if (!KeyedCopy32(info)) BlitPackedToPackedKeyRows(info);
 }
 
 void BlitPackedToPackedKeyCopyAlpha(BlitInfo* info) {

@@ -260,10 +260,10 @@ int PutBoxColorKey(Surface* surface, uint8_t* dst, const uint8_t* src, int w, in
     const uint32_t alphaBits = Pack(static_cast<uint32_t>(255), fl.a);
     if (sf->bytesPerPixel == 4 || sf->bytesPerPixel == 2) {
         const Box32 box = MakeBox(dst, src, w, h, surface, bitmap, alphaBits);
-        if (sf->bytesPerPixel == 4)
-            ColorKeyRows32(box, colourBits);
-        else
+        if (sf->bytesPerPixel == 2)
             ColorKeyRows16(box, colourBits);
+        else if (!gal::KeyedRows32(box.dst, box.dstPitch, box.src, box.srcPitch, w, h, key, colourBits, alphaBits))
+            ColorKeyRows32(box, colourBits);
         return 0;
     }
     return ByPixelSize(sf->bytesPerPixel, [&](auto size) {

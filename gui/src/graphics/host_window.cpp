@@ -2,15 +2,33 @@
 //
 // The host-window thread owns SDL's video subsystem, the window and the
 // window's surface. Drawing threads queue dirty rectangles under g_host.lock
-// and wake the thread with a user event; the thread copies those rectangles
-// from the frame buffer (under g_host.frameLock, which only guards the
-// buffer's replacement) onto the window. Requests that must run on the thread
+// and wake the thread with a user event; the thread takes them under the
+// same lock (so everything drawn before a rectangle was queued is in the
+// frame when the thread copies it) and copies them from the frame buffer
+// onto the window under g_host.frameLock, which guards only the buffers'
+// replacement: a drawing thread never takes it, so it never waits for a
+// copy. The copy reads the frame while drawing threads may draw into it
+// (a repaint may show a half-drawn frame; the next rectangle queued corrects
+// it), and ThreadSanitizer is told so. Requests that must run on the thread
 // (reading the window back, waiting for the queue to drain) go the same way.
 #include "host_window.h"
 
 #include <SDL.h>
 
 #include "graphics/gal_memory.h"
+
+#if defined(__SANITIZE_THREAD__)
+#define SVT_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SVT_THREAD_SANITIZER 1
+#endif
+#endif
+
+#if SVT_THREAD_SANITIZER
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -45,11 +63,24 @@ struct FrameBuffer {
 // More pending rectangles than this are merged into their bounding box.
 constexpr size_t kMaxPending = 64;
 
+// After a copy the host thread looks again by itself this much later, so
+// drawing that goes on is shown at that pace without a wake for each
+// rectangle: a wake is an event pushed to the thread, which under X writes
+// to the display connection (some 30 us of the drawing thread's time).
+constexpr int kPaceMs = 4;
+// The longest wait for events while nothing is being drawn.
+constexpr int kIdleWaitMs = 100;
+
 struct HostState {
     std::mutex lock;  // pending rectangles, requests, start answer
     std::condition_variable answered;
     std::vector<SDL_Rect> pending;
+    int frameWidth = 0;  // the frame buffer's size, for clipping what is queued
+    int frameHeight = 0;
     bool repaintAll = false;
+    // The host thread will look at what is queued without another wake: a
+    // wake event is queued, or the thread copied a moment ago and looks
+    // again by itself (see Present).
     bool wakeQueued = false;
     uint64_t queued = 0;  // rectangles handed over so far
     uint64_t shown = 0;   // of those, the ones on the window
@@ -62,7 +93,7 @@ struct HostState {
     uint64_t requestTaken = 0;
     uint64_t requestDone = 0;
 
-    std::mutex frameLock;  // the frame buffers' replacement
+    std::mutex frameLock;  // the frame buffers' replacement (the host thread copies under it)
     FrameBuffer frame;
     FrameBuffer second;       // the second output's frame, when one is made
     bool showSecond = false;  // the window shows the second frame (under lock)
@@ -87,12 +118,18 @@ struct HostState {
 // itself, and the exit handlers must not try to join that thread.
 HostState& g_host = *new HostState;
 
-void Wake() {
-    // Called with g_host.lock held; one queued wake-up is enough.
-    if (g_host.wakeQueued || !g_host.running.load()) return;
+// Pushes the wake event. Called with g_host.lock held.
+void PushWake() {
+    if (!g_host.running.load()) return;
     SDL_Event event{};
     event.type = g_host.wakeEvent;
     if (SDL_PushEvent(&event) > 0) g_host.wakeQueued = true;
+}
+
+// Wakes the thread unless it will look by itself. Called with g_host.lock
+// held.
+void Wake() {
+    if (!g_host.wakeQueued) PushWake();
 }
 
 SDL_Rect ClipToFrame(int x, int y, int w, int h, int width, int height) {
@@ -132,6 +169,31 @@ FrameBuffer& ShownFrame(bool showSecond) {
     return showSecond && g_host.second.pixels ? g_host.second : g_host.frame;
 }
 
+// While it lives, ThreadSanitizer does not watch this thread's reads: the
+// copy from the frame races by design with drawing threads that go on
+// drawing into rectangles queued earlier (see the top of the file). The
+// order that matters, what was drawn before a rectangle was queued before
+// its copy, is the hand-over under g_host.lock; tests whose drawing never
+// meets a copy set g_hostCopyWatched to have it checked.
+class FrameReadsUnwatched {
+public:
+    FrameReadsUnwatched() : on_(!g_hostCopyWatched.load(std::memory_order_relaxed)) {
+#if SVT_THREAD_SANITIZER
+        if (on_) AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+#endif
+    }
+    ~FrameReadsUnwatched() {
+#if SVT_THREAD_SANITIZER
+        if (on_) AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+#endif
+    }
+    FrameReadsUnwatched(const FrameReadsUnwatched&) = delete;
+    FrameReadsUnwatched& operator=(const FrameReadsUnwatched&) = delete;
+
+private:
+    bool on_;
+};
+
 // Copies the rectangles of the shown frame to the window's surface; false
 // when there is no frame to copy from.
 bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_Surface* target) {
@@ -145,13 +207,17 @@ bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_
         if (shown.width < target->w || shown.height < target->h) SDL_FillRect(target, nullptr, 0);
         rects.assign(1, SDL_Rect{0, 0, std::max(shown.width, target->w), std::max(shown.height, target->h)});
     }
-    for (SDL_Rect r : rects) {
-        SDL_Rect src;
-        const SDL_Rect bounds{0, 0, shown.width, shown.height};
-        if (!SDL_IntersectRect(&r, &bounds, &src)) continue;
-        SDL_Rect dst = src;
-        SDL_BlitSurface(source, &src, target, &dst);
+    {
+        FrameReadsUnwatched unwatched;
+        for (SDL_Rect r : rects) {
+            SDL_Rect src;
+            const SDL_Rect bounds{0, 0, shown.width, shown.height};
+            if (!SDL_IntersectRect(&r, &bounds, &src)) continue;
+            SDL_Rect dst = src;
+            SDL_BlitSurface(source, &src, target, &dst);
+        }
     }
+    if (void (*hook)() = g_hostCopyHook.load()) hook();
     return true;
 }
 
@@ -166,7 +232,9 @@ void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
     }
 }
 
-void Present() {
+// Copies what was queued and runs a waiting request; true when something
+// was copied (the thread then looks again after kPaceMs by itself).
+bool Present() {
     std::vector<SDL_Rect> rects;
     bool all;
     bool showSecond;
@@ -179,12 +247,13 @@ void Present() {
         all = std::exchange(g_host.repaintAll, false);
         showSecond = g_host.showSecond;
         queued = g_host.queued;
-        g_host.wakeQueued = false;
+        g_host.wakeQueued = all || !rects.empty();
         request = std::move(g_host.request);
         g_host.request = nullptr;
         if (request) number = g_host.requestTaken = g_host.requestNumber;
     }
-    if (all || !rects.empty()) CopyToWindow(rects, all, showSecond);
+    const bool copying = all || !rects.empty();
+    if (copying) CopyToWindow(rects, all, showSecond);
     if (request) request();
     {
         std::lock_guard lock(g_host.lock);
@@ -192,6 +261,7 @@ void Present() {
         if (request) g_host.requestDone = number;
     }
     g_host.answered.notify_all();
+    return copying;
 }
 
 void SetPointer(int x, int y) {
@@ -322,12 +392,13 @@ void HostWindowThread(std::string title, int width, int height) {
     AnswerStart(0);
 
     SDL_Event event;
+    int wait = kIdleWaitMs;
     while (!g_host.quit.load()) {
-        if (SDL_WaitEventTimeout(&event, 100)) {
+        if (SDL_WaitEventTimeout(&event, wait)) {
             HandleEvent(event);
             while (SDL_PollEvent(&event)) HandleEvent(event);
         }
-        Present();
+        wait = Present() ? kPaceMs : kIdleWaitMs;
     }
 
     {
@@ -353,7 +424,7 @@ bool RunOnHostThread(std::function<void()> fn) {
     if (!g_host.running.load()) return false;
     g_host.request = std::move(fn);
     const uint64_t number = ++g_host.requestNumber;
-    Wake();
+    PushWake();  // the caller waits: not the pace's time too
     g_host.answered.wait(lock, [number] {
         return g_host.requestDone >= number ||
                (!g_host.running.load() && g_host.requestTaken < number);
@@ -365,6 +436,8 @@ bool RunOnHostThread(std::function<void()> fn) {
 }  // namespace
 
 void (*g_hostCloseHook)() = ExitOnClose;
+std::atomic<void (*)()> g_hostCopyHook{nullptr};
+std::atomic<bool> g_hostCopyWatched{false};
 std::atomic<uint64_t> g_hostFramesShown{0};
 std::atomic<int> g_hostDepthOverride{0};
 
@@ -423,8 +496,7 @@ void HostWindowStop() {
     {
         std::lock_guard lock(g_host.lock);
         g_host.quit.store(true);
-        g_host.wakeQueued = false;
-        Wake();
+        PushWake();
         g_host.running.store(false);
         g_host.request = nullptr;  // a request not taken yet never runs
     }
@@ -468,10 +540,18 @@ uint8_t* HostSetFrameBuffer(int width, int height, const HostFrameFormat& format
     const long long rowBytes = static_cast<long long>(width) * (format.bitsPerPixel / 8);
     FramePixels pixels = NewFramePixels(width, height, rowBytes, format);
     if (!pixels) return nullptr;
-    std::lock_guard frameLock(g_host.frameLock);
-    ReplaceFrame(g_host.frame, FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes), format, nullptr});
+    uint8_t* frame = pixels.get();
+    {
+        std::lock_guard frameLock(g_host.frameLock);
+        ReplaceFrame(g_host.frame, FrameBuffer{std::move(pixels), width, height, static_cast<int>(rowBytes), format, nullptr});
+    }
+    {
+        std::lock_guard lock(g_host.lock);
+        g_host.frameWidth = width;
+        g_host.frameHeight = height;
+    }
     if (pitch) *pitch = static_cast<int>(rowBytes);
-    return g_host.frame.pixels.get();
+    return frame;
 }
 
 uint8_t* HostSetSecondFrame(int width, int height, int pitch, const HostFrameFormat& format) {
@@ -491,6 +571,8 @@ void HostFreeFrameBuffer() {
     // The next frames start on the main output.
     std::lock_guard lock(g_host.lock);
     g_host.showSecond = false;
+    g_host.frameWidth = 0;
+    g_host.frameHeight = 0;
 }
 
 void HostShowSecondFrame(bool second) {
@@ -507,16 +589,10 @@ bool HostShowsSecondFrame() {
 }
 
 void HostUpdateRects(const int (*rects)[4], int count) {
-    // Under frameLock: the host thread's copy from the frame takes it too,
-    // so what was drawn before this call is in the frame when it copies
-    // (the copy to the display itself holds no lock).
-    int width, height;
-    {
-        std::lock_guard frameLock(g_host.frameLock);
-        width = g_host.frame.width;
-        height = g_host.frame.height;
-    }
+    // The host thread takes the rectangles under the same lock, after what
+    // was drawn before this call: that is the whole hand-over.
     std::lock_guard lock(g_host.lock);
+    const int width = g_host.frameWidth, height = g_host.frameHeight;
     for (int i = 0; i < count; ++i) {
         SDL_Rect r = ClipToFrame(rects[i][0], rects[i][1], rects[i][2], rects[i][3], width, height);
         if (r.w <= 0 || r.h <= 0) continue;
@@ -542,7 +618,7 @@ void HostFlush() {
     std::unique_lock lock(g_host.lock);
     if (!g_host.running.load()) return;
     const uint64_t target = g_host.queued;
-    Wake();
+    PushWake();  // the caller waits: not the pace's time too
     g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
 }
 

@@ -10,8 +10,11 @@
 // the thread that made the window). Other threads reach it only through the
 // calls below: the drawing thread hands over dirty rectangles under a small
 // lock, the input engine waits on the events and reads the records. The frame
-// buffer itself is read by the host-window thread without any lock, so a
-// repaint may show a frame half drawn; the next pushed rectangle corrects it.
+// buffer itself is read by the host-window thread without any lock that a
+// drawing thread takes, so drawing never waits for a copy to the window and
+// a repaint may show a frame half drawn; the next pushed rectangle corrects
+// it. What was drawn before a rectangle was pushed is in the frame when the
+// host-window thread copies that rectangle.
 #pragma once
 
 #include <atomic>
@@ -136,7 +139,9 @@ void HostShowSecondFrame(bool second);
 bool HostShowsSecondFrame();
 
 // Queues rectangles {x, y, w, h} of the frame buffer for the window; each is
-// first clipped to the frame buffer, and an empty one is dropped.
+// first clipped to the frame buffer, and an empty one is dropped. Never waits
+// for the host thread's copy. While drawing goes on, the host thread shows
+// what is queued every few milliseconds without being woken for each call.
 void HostUpdateRects(const int (*rects)[4], int count);
 // Repaints the whole window from the frame buffer.
 void HostRepaint();
@@ -152,3 +157,12 @@ extern std::atomic<uint64_t> g_hostFramesShown;
 // What closing the window does: by default the process ends with status 0.
 // Tests put their own hook here.
 extern void (*g_hostCloseHook)();
+// Called on the host-window thread each time it has copied rectangles from
+// the frame, before it lets the frame go (tests: a hook that holds the
+// thread there holds it in its copy).
+extern std::atomic<void (*)()> g_hostCopyHook;
+// Under ThreadSanitizer the host-window thread's reads of the frame are not
+// watched (they race by design with drawing that goes on); tests whose
+// drawing never meets a copy set this so that the sanitizer checks the
+// hand-over of what was drawn.
+extern std::atomic<bool> g_hostCopyWatched;

@@ -9,13 +9,24 @@
 // uint32_t it handles one pixel (the row's tail), called with a Lanes it
 // handles eight, with the same arithmetic, so both give the same pixels.
 // Conditions inside it use Select, which is a branch on one pixel and a
-// blend of lane masks on eight. No state.
+// blend of lane masks on eight.
+//
+// One loop has no form in the vector extensions: the 32-bit colour-keyed
+// rows, which are written with AVX2's masked stores (KeyedRows32) and
+// chosen at run time where the processor has them. The only state is the
+// switch tests use to run the vector walk in their place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GAL_MASKED_STORES 1
+#define GAL_AVX2 __attribute__((target("avx2")))
+#endif
 
 // Only file-local functions are cloned: the address of a cloned function
 // differs from file to file, and blitters are told apart by their
@@ -147,6 +158,68 @@ GAL_INLINE void MapBox(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptr
             StoreLanes<Dst>(dst + x * Dst, op(LoadLanes<Src>(src + x * Src)));
         for (; x < w; ++x) StoreOne<Dst>(dst + x * Dst, op(LoadOne<Src>(src + x * Src)));
     }
+}
+
+#if GAL_MASKED_STORES
+// Eight pixels p onto d: the lanes of `in` that do not hold the key, as
+// (p & keep) | fill.
+GAL_AVX2 inline void PutUnkeyed8(uint8_t* d, __m256i p, __m256i in, __m256i key, __m256i keep, __m256i fill) {
+    const __m256i write = _mm256_andnot_si256(_mm256_cmpeq_epi32(p, key), in);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d), write, _mm256_or_si256(_mm256_and_si256(p, keep), fill));
+}
+
+GAL_AVX2 inline void KeyedRows32Avx2(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch,
+                                     int w, int h, uint32_t key, uint32_t keep, uint32_t fill) {
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+    const __m256i kp = _mm256_set1_epi32(static_cast<int>(keep));
+    const __m256i f = _mm256_set1_epi32(static_cast<int>(fill));
+    const __m256i all = _mm256_set1_epi32(-1);
+    // The row's last w mod 8 pixels take the lanes below that count.
+    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(w % 8), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        int x = 0;
+        // Sixteen pixels (a cache line) a step, then eight. A masked store
+        // fetches its line only when it runs: the line eight ahead is
+        // asked for early (an address past the row is only a hint).
+        for (; x + 16 <= w; x += 16) {
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(dst + x * 4) + 512), 1);
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4 + 32));
+            PutUnkeyed8(dst + x * 4, a, all, k, kp, f);
+            PutUnkeyed8(dst + x * 4 + 32, b, all, k, kp, f);
+        }
+        for (; x + 8 <= w; x += 8)
+            PutUnkeyed8(dst + x * 4, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4)), all, k, kp, f);
+        // Read and written through the tail's lanes only: nothing past the
+        // row is touched.
+        if (x < w)
+            PutUnkeyed8(dst + x * 4, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + x * 4), tail), tail, k,
+                        kp, f);
+    }
+}
+#endif
+
+// Whether KeyedRows32 may use masked stores where the processor has them;
+// tests turn it off to run the vector walk of processors without AVX2.
+inline bool g_keyedMaskedStores = true;
+
+// The colour-keyed rows of 32-bit pixels: dst = (p & keep) | fill for each
+// source pixel p that is not the key, w x h pixels, rows stepped by the
+// pitches. Written with AVX2's masked stores, which leave the key's pixels
+// of the destination alone without reading them (a select reads every
+// destination pixel to write it back: a third more memory traffic than a
+// copy); false, with nothing done, on a processor without AVX2, where the
+// caller's vector walk serves.
+inline bool KeyedRows32(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src, ptrdiff_t srcPitch, int w, int h,
+                        uint32_t key, uint32_t keep, uint32_t fill) {
+#if GAL_MASKED_STORES
+    if (!g_keyedMaskedStores || !__builtin_cpu_supports("avx2")) return false;
+    if (w >= 1 && h >= 1) KeyedRows32Avx2(dst, dstPitch, src, srcPitch, w, h, key, keep, fill);
+    return true;
+#else
+    (void)dst, (void)dstPitch, (void)src, (void)srcPitch, (void)w, (void)h, (void)key, (void)keep, (void)fill;
+    return false;
+#endif
 }
 
 }  // namespace gal

@@ -1,0 +1,172 @@
+// The hand-over between a drawing thread and the host-window thread: what
+// was drawn before a rectangle was queued reaches the window whole, and a
+// drawing thread goes on drawing and queueing while the host thread copies
+// from the frame. Under ThreadSanitizer too (the first test has the
+// sanitizer watch the host thread's reads of the frame).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "graphics/host_window.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+struct Box {
+    int x, y, w, h;
+};
+
+void FillBox(uint8_t* frame, int pitch, const Box& b, uint32_t colour) {
+    for (int y = b.y; y < b.y + b.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * pitch);
+        for (int x = b.x; x < b.x + b.w; ++x) row[x] = colour;
+    }
+}
+
+void Queue(const Box& b) {
+    const int rect[1][4] = {{b.x, b.y, b.w, b.h}};
+    HostUpdateRects(rect, 1);
+}
+
+// The pixels of the box on the window that are not the colour (0 when the
+// box shows whole).
+int WrongPixels(const std::vector<uint32_t>& window, const Box& b, uint32_t colour) {
+    int wrong = 0;
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int x = b.x; x < b.x + b.w; ++x) wrong += window[static_cast<size_t>(y) * kWidth + x] != colour;
+    return wrong;
+}
+
+std::vector<uint32_t> ReadWindow() {
+    HostFlush();
+    std::vector<uint32_t> shown(static_cast<size_t>(kWidth) * kHeight);
+    EXPECT_TRUE(HostReadWindow(shown.data(), kWidth, kHeight));
+    return shown;
+}
+
+// Spins until the flag is set, 10 s at most (false then).
+bool SpinUntil(const std::atomic<bool>& flag) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!flag.load(std::memory_order_relaxed)) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Holds the host thread in its next copy (the copy hook runs there) until
+// released, for 10 s at most so that a drawing thread stuck behind the copy
+// fails the test instead of hanging it. The flags are relaxed on purpose:
+// they put the two threads in order in time without ordering their memory,
+// so for ThreadSanitizer the drawing that follows meets the copy as drawing
+// that merely happens to come after it.
+struct CopyGate {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+
+    static CopyGate& Get() {
+        static CopyGate gate;
+        return gate;
+    }
+    static void Hook() {
+        CopyGate& g = Get();
+        if (!g.armed.exchange(false, std::memory_order_relaxed)) return;
+        g.held.store(true, std::memory_order_relaxed);
+        SpinUntil(g.released);
+        g.held.store(false, std::memory_order_relaxed);
+    }
+    void Arm() {
+        released.store(false, std::memory_order_relaxed);
+        armed.store(true, std::memory_order_relaxed);
+    }
+    bool WaitUntilHeld() const { return SpinUntil(held); }
+    bool StillHeld() const { return held.load(std::memory_order_relaxed); }
+    void Release() { released.store(true, std::memory_order_relaxed); }
+};
+
+class HostWindowThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        g_hostCloseHook = [] {};
+        ASSERT_EQ(HostWindowStart("SvtGUI", kWidth, kHeight), 0);
+        const HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+        frame_ = HostSetFrameBuffer(kWidth, kHeight, format, &pitch_);
+        ASSERT_NE(frame_, nullptr);
+        ReadWindow();  // whatever the window's start asked for is done
+    }
+    void TearDown() override {
+        g_hostCopyWatched.store(false);
+        g_hostCopyHook.store(nullptr);
+        CopyGate::Get().Release();
+        HostWindowStop();
+        HostFreeFrameBuffer();
+    }
+
+    uint8_t* frame_ = nullptr;
+    int pitch_ = 0;
+};
+
+// A thread draws 48 boxes apart from each other, queueing each as it is
+// drawn and letting the window catch up now and then, while the host thread
+// copies at its own pace: every box is on the window whole, in its colour.
+// ThreadSanitizer watches the host thread's reads here (no box is drawn
+// twice, so no copy meets drawing): a copy not ordered after the drawing of
+// the box it copies is its report. The boxes start 8 bytes off a 16-byte
+// boundary, where SDL copies rows with memcpy, which the sanitizer sees (its
+// own aligned row copy it does not).
+TEST_F(HostWindowThreads, WhatADrawingThreadDrewBeforeItsUpdateReachesTheWindowWhole) {
+    g_hostCopyWatched.store(true);
+    const auto boxOf = [](int i) { return Box{10 + (i % 8) * 124, 8 + (i / 8) * 126, 120, 120}; };
+    const auto colourOf = [](int i) { return static_cast<uint32_t>(0x203040 + i * 0x030507) & 0xFFFFFF; };
+    std::thread drawer([&] {
+        for (int i = 0; i < 48; ++i) {
+            FillBox(frame_, pitch_, boxOf(i), colourOf(i));
+            Queue(boxOf(i));
+            if (i % 8 == 7) HostFlush();
+        }
+    });
+    drawer.join();
+    const std::vector<uint32_t> shown = ReadWindow();
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(WrongPixels(shown, boxOf(i), colourOf(i)), 0) << "box " << i;
+    EXPECT_EQ(WrongPixels(shown, Box{0, 0, kWidth, 8}, 0), 0) << "above the boxes, nothing was drawn";
+}
+
+// With the host thread held in its copy of a box, a drawing thread draws
+// over that box again and elsewhere and queues both: neither the drawing nor
+// the queueing waits for the copy to end. Once the copy ends, the window
+// shows what was drawn last, whole. The drawing over the box races with the
+// copy's reads, as the window's design allows (a half-drawn frame, mended by
+// the next copy); ThreadSanitizer must not call it a fault (the box is
+// placed as above, so that the sanitizer would see the reads).
+TEST_F(HostWindowThreads, DrawingAndQueueingGoOnWhileTheHostThreadCopies) {
+    const Box copied{102, 100, 200, 100}, elsewhere{602, 400, 160, 120};
+    CopyGate& gate = CopyGate::Get();
+    gate.Arm();
+    g_hostCopyHook.store(CopyGate::Hook);
+    FillBox(frame_, pitch_, copied, 0x112233);
+    Queue(copied);
+    ASSERT_TRUE(gate.WaitUntilHeld()) << "the host thread never copied the box";
+
+    FillBox(frame_, pitch_, copied, 0x445566);  // over the rectangle being copied
+    FillBox(frame_, pitch_, elsewhere, 0x778899);
+    Queue(copied);
+    Queue(elsewhere);
+    const bool copyStillRunning = gate.StillHeld();
+    gate.Release();
+    EXPECT_TRUE(copyStillRunning) << "queueing a rectangle waited for the host thread's copy";
+
+    const std::vector<uint32_t> shown = ReadWindow();
+    EXPECT_EQ(WrongPixels(shown, copied, 0x445566), 0);
+    EXPECT_EQ(WrongPixels(shown, elsewhere, 0x778899), 0);
+}
+
+}  // namespace
