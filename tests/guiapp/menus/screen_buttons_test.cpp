@@ -14,61 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "alarm_exception_dialog.h"
-#include "alarm_handle_sheet.h"
-#include "alarm_output_dialog.h"
-#include "alarm_settings_sheet.h"
-#include "alarm_source_dialog.h"
-#include "analog_group_dialog.h"
-#include "atm_set_dialog.h"
-#include "camera_source_dialog.h"
-#include "channel_seq_dialog.h"
 #include "control.h"
 #include "control_bar.h"
 #include "control_button.h"
 #include "control_listview.h"
 #include "control_propsheet.h"
-#include "default_set_dialog.h"
-#include "device_file_dialog.h"
-#include "disk_manager.h"
-#include "display_set_sheet.h"
 #include "engine_fixture.h"
 #include "engine_port.h"
-#include "event_result_dialog.h"
-#include "event_search_dialog.h"
-#include "exception_set_dialog.h"
-#include "gui_state.h"
-#include "help_dialog.h"
-#include "ip_channel_dialog.h"
 #include "list_rows.h"
-#include "ipc_search_dialog.h"
-#include "log_search_dialog.h"
-#include "main_menu.h"
-#include "maintain_menu.h"
-#include "manual_record_dialog.h"
-#include "name_entry_dialog.h"
-#include "net_hdd_dialog.h"
-#include "net_set_dialog.h"
+#include "menu_screens.h"
 #include "output_state.h"
-#include "password_edit_dialog.h"
-#include "picture_set_sheet.h"
-#include "preview_set_dialog.h"
 #include "ptz_menu.h"
-#include "ptz_set_dialog.h"
-#include "record_search_dialog.h"
-#include "record_set_sheet.h"
-#include "right_set_dialog.h"
-#include "rs232_set_dialog.h"
 #include "screen_harness.h"
-#include "search_result_dialog.h"
-#include "shared_screen_state.h"
-#include "shutdown_dialog.h"
-#include "sys_update_dialog.h"
-#include "system_info_dialog.h"
-#include "system_menu.h"
-#include "user_edit_dialog.h"
-#include "user_set_dialog.h"
-#include "user_table.h"
 #include "window.h"
 
 namespace {
@@ -81,39 +38,6 @@ struct ButtonScreen {
     HWND (*create)(HWND host) = nullptr;
 };
 
-int OpenConfigurationFiles(HWND owner) {
-    SetDevFilesMode(DEV_FILES_CONFIG);
-    return OpenDeviceFileDialog(owner);
-}
-
-int OpenBackupBrowser(HWND owner) {
-    SetDevFilesMode(DEV_FILES_BACKUP);
-    return OpenDeviceFileDialog(owner);
-}
-
-// The screens of one account open over the row the user list names; the
-// administrator's here.
-int OpenAdministratorsEdit(HWND owner) {
-    SetEditUser(USER_EDIT_EDIT, 0);
-    return OpenUserEditDialog(owner);
-}
-
-int OpenAdministratorsRights(HWND owner) {
-    SetEditUser(USER_EDIT_EDIT, 0);
-    return OpenRightSetDialog(owner);
-}
-
-int OpenAdministratorsChannelRights(HWND owner) {
-    SetEditUser(USER_EDIT_EDIT, 0);
-    SetChanRightKind(0);
-    return OpenChanRightDialog(owner);
-}
-
-int OpenOwnPassword(HWND owner) {
-    SetEditUser(USER_EDIT_OWN_PASSWORD, 0);
-    return OpenEditPasswordDialog(owner);
-}
-
 // The PTZ menu of channel 1 on its preset page, as the PTZ panel opens it.
 HWND CreatePtzMenuOfChannelOne(HWND host) {
     SetCurPtzChannel(1);
@@ -121,62 +45,13 @@ HWND CreatePtzMenuOfChannelOne(HWND host) {
     return CreatePtzMenuWindow(host);
 }
 
-// The camera list's add on the first IP channel.
-int OpenIpChannelAdd(HWND owner) {
-    SetIpcEditChannel(0, GetDeviceAbility()->analogChanCount + 1);
-    return OpenIpChannelEditDialog(owner);
+// The menus' screens, and the PTZ menu over the live view.
+std::vector<ButtonScreen> ButtonScreens() {
+    std::vector<ButtonScreen> all;
+    for (const menu_screens::MenuScreen& s : menu_screens::kMenuScreens) all.push_back({s.name, s.open});
+    all.push_back({"PtzMenu", nullptr, CreatePtzMenuOfChannelOne});
+    return all;
 }
-
-const ButtonScreen kButtonScreens[] = {
-    {"MainMenu", OpenMainMenu},
-    {"SettingsMenu", OpenSystemMenu},
-    {"MaintenanceMenu", OpenMaintainMenu},
-    {"Shutdown", OpenShutdownDialog},
-    {"ManualRecord", OpenManualRecordDialog},
-    {"RecordSearch", OpenRecordSearchDialog},
-    {"RecordSearchResults", OpenSearchResultDialog},
-    {"EventSearch", OpenEventSearchDialog},
-    {"EventResults", OpenEventResultDialog},
-    {"LogSearch", OpenLogSearchDialog},
-    {"AlarmOutput", OpenAlarmOutputDialog},
-    {"DiskManager", OpenDiskManagerDialog},
-    {"BackupName", OpenNameEntryDialog},
-    {"NetworkDisks", OpenNetHddDialog},
-    {"Help", OpenHelpDialog},
-    {"DisplaySettings", OpenDisplaySetDialog},
-    {"PictureSettings", OpenPictureSetDialog},
-    {"CameraList", OpenCameraSourceDialog},
-    {"CameraSearch", OpenIpcSearchDialog},
-    {"IpChannel", OpenIpChannelAdd},
-    {"RecordSettings", OpenRecordSetDialog},
-    {"NetworkSettings", OpenNetSetDialog},
-    {"Ntp", OpenNtpDialog},
-    {"HostAndPorts", OpenHostDialog},
-    {"Ddns", OpenDdnsDialog},
-    {"Pppoe", OpenPppoeDialog},
-    {"AlarmSettings", OpenAlarmSourceDialog},
-    {"AlarmHandling", OpenAlarmHandleDialog},
-    {"AlarmInputs", OpenAlarmSettingsSheet},
-    {"AlarmExceptions", OpenAlarmExceptionDialog},
-    {"Atm", OpenAtmSetDialog},
-    {"PtzSettings", OpenPtzSetDialog},
-    {"SerialPort", OpenRs232SetDialog},
-    {"LiveViewOutput", OpenPreviewSetDialog},
-    {"ChannelSequence", OpenChannelSeqDialog},
-    {"AnalogChannelGroup", OpenAnalogGroupDialog},
-    {"ExceptionSettings", OpenExceptionSetDialog},
-    {"UserAccounts", OpenUserSetDialog},
-    {"UserEdit", OpenAdministratorsEdit},
-    {"ChannelRights", OpenAdministratorsChannelRights},
-    {"UserRights", OpenAdministratorsRights},
-    {"PasswordChange", OpenOwnPassword},
-    {"Upgrade", OpenSysUpdateDialog},
-    {"RestoreDefaults", OpenDefaultSetDialog},
-    {"ConfigurationFiles", OpenConfigurationFiles},
-    {"BackupBrowser", OpenBackupBrowser},
-    {"SystemInformation", OpenSystemInfoDialog},
-    {"PtzMenu", nullptr, CreatePtzMenuOfChannelOne},
-};
 
 // The buttons that end a screen (OK, cancel, close): their answer is the
 // screen's end, tried by every screen's own tests.
@@ -359,7 +234,7 @@ TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) {
                                 << testing::PrintToString(silent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenButtonsTest, testing::ValuesIn(kButtonScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenButtonsTest, testing::ValuesIn(ButtonScreens()),
                          [](const testing::TestParamInfo<ButtonScreen>& info) { return std::string(info.param.name); });
 
 }  // namespace

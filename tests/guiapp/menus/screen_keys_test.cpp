@@ -9,59 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "alarm_exception_dialog.h"
-#include "alarm_handle_sheet.h"
-#include "alarm_output_dialog.h"
-#include "alarm_settings_sheet.h"
-#include "alarm_source_dialog.h"
-#include "analog_group_dialog.h"
 #include "app_startup.h"
-#include "atm_set_dialog.h"
-#include "camera_source_dialog.h"
-#include "channel_seq_dialog.h"
 #include "control.h"
-#include "default_set_dialog.h"
-#include "device_file_dialog.h"
-#include "disk_manager.h"
-#include "display_set_sheet.h"
-#include "event_result_dialog.h"
-#include "event_search_dialog.h"
-#include "exception_set_dialog.h"
-#include "hdd_set_dialog.h"
-#include "help_dialog.h"
-#include "ip_channel_dialog.h"
-#include "ipc_search_dialog.h"
 #include "lang_select_dialog.h"
-#include "log_result_dialog.h"
-#include "log_search_dialog.h"
 #include "login_dialog.h"
-#include "main_menu.h"
-#include "maintain_menu.h"
-#include "manual_record_dialog.h"
-#include "name_entry_dialog.h"
-#include "net_hdd_dialog.h"
-#include "net_set_dialog.h"
-#include "password_edit_dialog.h"
-#include "picture_set_sheet.h"
-#include "preview_set_dialog.h"
-#include "ptz_set_dialog.h"
-#include "record_search_dialog.h"
-#include "record_set_sheet.h"
-#include "right_set_dialog.h"
-#include "rs232_set_dialog.h"
+#include "menu_screens.h"
 #include "screen_harness.h"
-#include "search_result_dialog.h"
 #include "search_time.h"
-#include "shared_screen_state.h"
-#include "shutdown_dialog.h"
 #include "start_guide.h"
-#include "sys_update_dialog.h"
-#include "system_info_dialog.h"
-#include "system_menu.h"
-#include "user_edit_dialog.h"
-#include "user_set_dialog.h"
-#include "user_table.h"
-#include "gui_state.h"
 
 namespace {
 
@@ -72,98 +27,16 @@ struct KeyScreen {
     int (*open)(HWND owner);
 };
 
-// The disk manager's "set" with the first listed disk chosen.
-int OpenFirstDiskSettings(HWND owner) {
-    if (ReloadDiskTable() <= 0) return -1;
-    SetChosenDiskRow(0);
-    const int result = OpenHddSetDialog(owner);
-    ResetDiskManagerState();
-    return result;
+// The start's pages, then every screen the menus open.
+std::vector<KeyScreen> KeyScreens() {
+    std::vector<KeyScreen> all = {
+        {"LanguagePage", OpenLangSelectDialog},
+        {"StartUpWizard", OpenStartGuideDialog},
+        {"Login", OpenLoginDialog},
+    };
+    for (const menu_screens::MenuScreen& s : menu_screens::kMenuScreens) all.push_back({s.name, s.open});
+    return all;
 }
-
-// The user screens over the administrator's row, or a free row to add.
-int OpenUserAdd(HWND owner) {
-    SetEditUser(USER_EDIT_ADD, 1);
-    return OpenUserEditDialog(owner);
-}
-int OpenAdminRights(HWND owner) {
-    SetEditUser(USER_EDIT_EDIT, 0);
-    return OpenRightSetDialog(owner);
-}
-int OpenAdminChannelRights(HWND owner) {
-    SetEditUser(USER_EDIT_EDIT, 0);
-    return OpenChanRightDialog(owner);
-}
-int OpenOwnPassword(HWND owner) {
-    SetEditUser(USER_EDIT_OWN_PASSWORD, 0);
-    return OpenEditPasswordDialog(owner);
-}
-// The camera list's edit of the first IP channel.
-int OpenFirstIpChannel(HWND owner) {
-    SetIpcEditChannel(1, GetDeviceAbility()->analogChanCount + 1);
-    return OpenIpChannelEditDialog(owner);
-}
-
-int OpenConfigurationFiles(HWND owner) {
-    SetDevFilesMode(DEV_FILES_CONFIG);
-    return OpenDeviceFileDialog(owner);
-}
-
-// Every screen the main, settings and maintenance menus open, the screens
-// those open, and the start's pages.
-const KeyScreen kKeyScreens[] = {
-    {"language page", OpenLangSelectDialog},
-    {"start-up wizard", OpenStartGuideDialog},
-    {"main menu", OpenMainMenu},
-    {"settings menu", OpenSystemMenu},
-    {"maintenance menu", OpenMaintainMenu},
-    {"login", OpenLoginDialog},
-    {"shutdown", OpenShutdownDialog},
-    {"manual record", OpenManualRecordDialog},
-    {"record search", OpenRecordSearchDialog},
-    {"record search results", OpenSearchResultDialog},
-    {"event search", OpenEventSearchDialog},
-    {"event results", OpenEventResultDialog},
-    {"log search", OpenLogSearchDialog},
-    {"log results", OpenLogResultDialog},
-    {"alarm output", OpenAlarmOutputDialog},
-    {"disk manager", OpenDiskManagerDialog},
-    {"disk settings", OpenFirstDiskSettings},
-    {"backup name", OpenNameEntryDialog},
-    {"network disks", OpenNetHddDialog},
-    {"help", OpenHelpDialog},
-    {"display settings", OpenDisplaySetDialog},
-    {"picture settings", OpenPictureSetDialog},
-    {"camera list", OpenCameraSourceDialog},
-    {"network camera search", OpenIpcSearchDialog},
-    {"IP channel", OpenFirstIpChannel},
-    {"record settings", OpenRecordSetDialog},
-    {"network settings", OpenNetSetDialog},
-    {"NTP", OpenNtpDialog},
-    {"host and ports", OpenHostDialog},
-    {"DDNS", OpenDdnsDialog},
-    {"PPPoE", OpenPppoeDialog},
-    {"alarm settings", OpenAlarmSourceDialog},
-    {"alarm handling", OpenAlarmHandleDialog},
-    {"alarm inputs", OpenAlarmSettingsSheet},
-    {"alarm list", OpenAlarmExceptionDialog},
-    {"ATM", OpenAtmSetDialog},
-    {"PTZ settings", OpenPtzSetDialog},
-    {"serial port", OpenRs232SetDialog},
-    {"live-view output", OpenPreviewSetDialog},
-    {"channel sequence", OpenChannelSeqDialog},
-    {"analog channel group", OpenAnalogGroupDialog},
-    {"exception settings", OpenExceptionSetDialog},
-    {"user accounts", OpenUserSetDialog},
-    {"user add", OpenUserAdd},
-    {"channel rights", OpenAdminChannelRights},
-    {"user rights", OpenAdminRights},
-    {"password change", OpenOwnPassword},
-    {"upgrade", OpenSysUpdateDialog},
-    {"restore defaults", OpenDefaultSetDialog},
-    {"configuration files", OpenConfigurationFiles},
-    {"system information", OpenSystemInfoDialog},
-};
 
 bool IsSheet(HWND c) {
     const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
@@ -232,7 +105,7 @@ protected:
 };
 
 TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound) {
-    for (const KeyScreen& screen : kKeyScreens) {
+    for (const KeyScreen& screen : KeyScreens()) {
         SCOPED_TRACE(screen.name);
         bool opened = false;
         RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
@@ -306,7 +179,7 @@ TEST_F(ScreenKeysTest, EnterInAFieldOfAFormWithoutADefaultMovesOnAsTabDoes) {
         int enabler;  // a check box that enables the field, 0 none
     } cases[] = {
         {"NTP server", OpenNtpDialog, IDC_NTP_SERVER, IDC_NTP_ENABLE},
-        {"new user's name", OpenUserAdd, IDC_USEREDIT_NAME, 0},
+        {"new user's name", menu_screens::OpenUserAdd, IDC_USEREDIT_NAME, 0},
         {"network address", OpenNetSetDialog, IDC_NET_IP, 0},
         {"log search hour", OpenLogSearchDialog, IDC_SEARCH_START_HOUR, 0},
     };
@@ -350,10 +223,12 @@ TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
             const HWND spin = GetDlgItem(form, c.spin);
             ASSERT_TRUE(spin && spin != HWND_INVALID);
             auto value = [&] { return static_cast<int>(SendMessage(spin, CB_GETSPINVALUE, 0, 0)); };
-            auto plus = [&](int v, int d) { return ((v + d) % (c.max + 1) + c.max + 1) % (c.max + 1); };
             ClickControl(form, c.spin);
             ASSERT_EQ(Focused(form), spin);
-            const int v = value();
+            // Clear of the range's ends (a clock's field opens at the time
+            // of day); the ends are stepped over below.
+            const int v = 10;
+            SendMessage(spin, CB_SETSPINVALUE, v, 0);
             Rect rc{};
             GetWindowRect(spin, &rc);  // in the form's client area
             ClientToScreen(form, &rc.left, &rc.top);
@@ -361,7 +236,7 @@ TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
             std::vector<uint32_t> before;
             for (int x = rc.left; x < rc.right; ++x) before.push_back(Pixel(x, (rc.top + rc.bottom) / 2));
             PressKey(kUp);
-            EXPECT_EQ(value(), plus(v, 1));
+            EXPECT_EQ(value(), v + 1);
             EXPECT_EQ(Focused(form), spin) << "Up stays in the spin box";
             std::vector<uint32_t> after;
             for (int x = rc.left; x < rc.right; ++x) after.push_back(Pixel(x, (rc.top + rc.bottom) / 2));
@@ -369,9 +244,17 @@ TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
             PressKey(kDown);
             EXPECT_EQ(value(), v);
             PressKey(kPageUp);
-            EXPECT_EQ(value(), plus(v, 5));
+            EXPECT_EQ(value(), v + 5);
             PressKey(kPageDown);
             EXPECT_EQ(value(), v);
+            // Past an end the value comes round to the other end exactly.
+            SendMessage(spin, CB_SETSPINVALUE, c.max - 2, 0);
+            PressKey(kPageUp);
+            EXPECT_EQ(value(), 0);
+            PressKey(kPageDown);
+            EXPECT_EQ(value(), c.max);
+            PressKey(kUp);
+            EXPECT_EQ(value(), 0);
             // Digits typed over the value; one the range cannot hold starts
             // the number again.
             Type("9");
@@ -387,7 +270,7 @@ TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
             PressKey(kTab);
             EXPECT_NE(Focused(form), spin);
             EXPECT_EQ(value(), 7);
-            EXPECT_EQ(Text(spin, GetDlgCtrlID(field)), "7") << "the value in its own format once left";
+            EXPECT_EQ(Text(spin, GetDlgCtrlID(field)), "07") << "a clock's two digits once left";
         });
     }
 }
