@@ -92,7 +92,8 @@ inline constexpr uint32_t IPS_KINDMASK = 7;
 inline constexpr uint32_t IPS_READONLY = 0x4;
 inline constexpr uint32_t IPS_NOTIFY = 0x8;
 
-inline constexpr int IPM_MOVEPART = 0xB6;  // lParam 1 next part, 0 previous
+// lParam 0 the previous part, 1 the next, 2 the next because the part is full
+inline constexpr int IPM_MOVEPART = 0xB6;
 inline constexpr int IPM_GETLASTPART = 0xF140;
 inline constexpr int IPM_GETPARTTEXT = 0xF141;  // wParam child index, lParam 5-byte buffer
 inline constexpr int IPM_SHOWCARET = 0xF142;

@@ -92,20 +92,28 @@ TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
     const struct {
         const char* what;
         bool enterFirst;
+        const char* shown;  // what the field holds when the dialog opens
         const char* keys;
         const char* address;
     } cases[] = {
-        {"dots after the panel's Enter", true, "10.0.0.5", "10.0.0.5"},
-        {"straight after the click", false, "10.0.0.5", "10.0.0.5"},
-        {"a space as a dot", true, "10 20.30 40", "10.20.30.40"},
-        {"a third digit moves on", true, "1921680.1", "192.168.0.1"},
-        {"a dot in an empty part stays", true, ".7", "7..."},
-        {"Backspace in an empty part goes back with the part selected", true, "192.168\b\b\b\b10.1", "10.1.."},
+        {"dots after the panel's Enter", true, "", "10.0.0.5", "10.0.0.5"},
+        {"straight after the click", false, "", "10.0.0.5", "10.0.0.5"},
+        {"a space as a dot", true, "", "10 20.30 40", "10.20.30.40"},
+        {"a third digit moves on", true, "", "1921680.1", "192.168.0.1"},
+        {"a dot in an empty part stays", true, "", ".7", "7..."},
+        {"Backspace in an empty part goes back with the part selected", true, "", "192.168\b\b\b\b10.1", "10.1.."},
+        // A third digit has already moved on: the dot typed after it out of
+        // habit stays in the part the focus went to, whatever it holds.
+        {"a dot after a third digit, over an address", true, ".168.1.10", "223.1.1.1", "223.1.1.1"},
+        {"the same straight after the click", false, ".168.1.10", "223.1.1.1", "223.1.1.1"},
+        {"a dot after a third digit, in empty parts", true, "", "223.1.1.1", "223.1.1.1"},
+        {"a second dot moves on", true, ".168.1.10", "223..5", "223.168.5.10"},
+        {"a dot after a digit typed over the part moves on", true, ".168.1.10", "2235.6", "223.5.6.10"},
     };
     for (const auto& c : cases) {
         HWND d = OpenDialog({200, 100, 600, 300},
-                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | IPS_IPV4, 20, 20, 200, 24, kAddressField, "",
-                              0, 0},
+                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | IPS_IPV4, 20, 20, 200, 24, kAddressField,
+                              c.shown, 0, 0},
                              {"button", STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON, 20, 80, 100, 28, kOther, "OK",
                               0, 0}},
                             NotingDialogProc);

@@ -51,6 +51,10 @@ struct IpeditData {
     Rect sepRects[kChildren];
     Rect partRects[kChildren];
     int clickedPart;  // number of the part last hit by a click on this editor
+    // The child index + 1 of the part a full part handed the focus to, while
+    // nothing was typed there; 0 when none. The '.' a user types out of
+    // habit after the third digit then stays where the focus already went.
+    int movedOnTo;
 };
 
 int g_focusedPart;  // child index (0, 2, 4, ...)
@@ -329,12 +333,22 @@ void FocusPart(HWND hwnd, int step) {
     ShowCaret(part);
 }
 
+// next: 0 the previous part, 1 the next (a '.' or a space), 2 the next
+// because the part is full.
 void MovePart(HWND hwnd, LPARAM next) {
+    IpeditData* d = Data(hwnd);
+    const bool afterFullPart = d->movedOnTo == g_focusedPart + 1;
+    d->movedOnTo = 0;
+    if (next == 1 && afterFullPart) return;
     int index = 0;
     SendMessage(Focused(hwnd), EM_GETSELPOS, 0, reinterpret_cast<LPARAM>(&index));
     if (IsMac(hwnd) && index == 2 && !(g_skbWindow && IsWindowVisible(g_skbWindow))) return;
-    if (next == 0 && g_focusedPart > 0) FocusPart(hwnd, -2);
-    else if (next == 1 && g_focusedPart < LastPart(hwnd)) FocusPart(hwnd, 2);
+    if (next == 0 && g_focusedPart > 0) {
+        FocusPart(hwnd, -2);
+    } else if (next != 0 && g_focusedPart < LastPart(hwnd)) {
+        FocusPart(hwnd, 2);
+        if (next == 2) d->movedOnTo = g_focusedPart + 1;
+    }
 }
 
 // ---- Mouse ----
@@ -406,6 +420,7 @@ void ButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return;
     }
     ImeActive();
+    d->movedOnTo = 0;
     if (hit >= 0) d->clickedPart = hit;
     g_focusedPart = 2 * d->clickedPart;
     GiveClick(hwnd, d->clickedPart, wParam, x, y);
@@ -428,6 +443,7 @@ int PartTextWidth(HWND part, const char* text, int len) {
 }
 
 void StepFocus(HWND hwnd, int step) {
+    Data(hwnd)->movedOnTo = 0;
     HideCaret(Focused(hwnd));
     KillAllParts(hwnd);
     g_focusedPart += step;
@@ -487,6 +503,9 @@ void ClearIcon(HWND hwnd) {
 }
 
 LRESULT KeyDown(HWND hwnd, int scancode, LPARAM status) {
+    // Any key but a '.' or a space ends the wait for the '.' after a full
+    // part (MovePart).
+    if (scancode != SC_DOT && scancode != SC_SPACE) Data(hwnd)->movedOnTo = 0;
     switch (scancode) {
     case SC_ENTER:
         if (Editing()) {
@@ -532,6 +551,11 @@ void PartCommand(HWND hwnd, WPARAM wParam) {
     if (id < kFirstId || id > kFirstId + 10 || (id - kFirstId) % 2) return;
     if (IsMac(hwnd) && id == kFirstId + 10 && g_switchIconShown) InvalidateStrip(hwnd);
     const bool notify = (hwnd->Style & IPS_NOTIFY) != 0;
+    // Typing in the part the focus moved on to (the on-screen keyboard's
+    // characters come here without a key) ends the wait for a '.'; the full
+    // part's own change arrives after the move (notifications queue).
+    IpeditData* d = Data(hwnd);
+    if ((code == EN_CHANGED && id - kFirstId + 1 == d->movedOnTo) || code == EN_CLICKED) d->movedOnTo = 0;
     if (code == EN_DBLCLK && notify) NotifyParentEx(hwnd, hwnd->ID, IPN_DBLCLK, 0);
     else if (code == EN_CLICKED) NotifyParentEx(hwnd, hwnd->ID, IPN_CLICKED, 0);
     else if (code == EN_EDITED && notify) NotifyParentEx(hwnd, hwnd->ID, IPN_EDITED, 0);

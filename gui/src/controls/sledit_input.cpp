@@ -353,7 +353,7 @@ LRESULT CharMessage(HWND hwnd, SleditData* d, WPARAM wParam) {
         }
     }
     Insert(hwnd, d, bytes, n);
-    if (InAddressEditor(hwnd) && d->caret == d->limit) SendMessage(hwnd->Parent, IPM_MOVEPART, 0, 1);
+    if (InAddressEditor(hwnd) && d->caret == d->limit) SendMessage(hwnd->Parent, IPM_MOVEPART, 0, 2);
     return 0;
 }
 
