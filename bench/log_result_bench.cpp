@@ -1,7 +1,9 @@
 // The log result list over 1,000, 10,000 and 65,535 entries (65,535 is the
-// most it shows): from the engine's search to the list's first paint (every
-// row read from the engine and filled, the dialog shown). Goal: within a
-// frame (16.7 ms) at 65,535 rows, and growing linearly.
+// most it shows): from the engine's search to the list's first paint (the
+// dialog shown with its first rows). Goal: within a frame (16.7 ms) at
+// 65,535 rows. Beside it, filled_ms: from the search to the last row added
+// (the rest of the rows come in slices after the first paint), which grows
+// linearly with the rows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +21,16 @@ namespace {
 
 int g_entries = 0;
 
+// The time the last entry was read, when a filling is measured.
+bool g_measureFill = false;
+std::chrono::steady_clock::time_point g_filled;
+
 void ServeEntry(LogEntry* entry, const LogSearchResult*, int index, int) {
+    if (g_measureFill && index == g_entries) {
+        g_filled = std::chrono::steady_clock::now();
+        g_measureFill = false;
+        PostMessage(g_logResultWindow, MSG_CLOSE, 0, 0);
+    }
     entry->time = 1765785600 + index;
     entry->major = 1 + index % 4;
     entry->minor = entry->major == 3 ? 112 : 1;
@@ -38,14 +49,15 @@ int ServeSearch(int, int, int, int, void* handle) {
 WNDPROC g_listProc = nullptr;
 std::chrono::steady_clock::time_point g_opened, g_painted;
 
-// The list: its first paint ends the measured time and closes the dialog.
+// The list: its first paint ends the measured time and, unless the filling
+// is measured, closes the dialog.
 LRESULT MeasuredList(HWND list, int message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = g_listProc(list, message, wParam, lParam);
     if (message == MSG_PAINT && g_listProc) {
         g_painted = std::chrono::steady_clock::now();
         list->WinProc = g_listProc;
         g_listProc = nullptr;
-        PostMessage(GetParent(list), MSG_CLOSE, 0, 0);
+        if (!g_measureFill) PostMessage(GetParent(list), MSG_CLOSE, 0, 0);
     }
     return result;
 }
@@ -89,6 +101,13 @@ void BM_LogResultListFirstPaint(benchmark::State& state) {
     // touched (the first opening's cost on this machine, up to 13 us a
     // page).
     const double first = OpenToFirstPaint(app.host());
+    // The whole list filled twice, the second time measured: its rows'
+    // memory then comes from the heap too.
+    for (int round = 0; round < 2; ++round) {
+        g_measureFill = true;
+        OpenToFirstPaint(app.host());
+    }
+    state.counters["filled_ms"] = std::chrono::duration<double, std::milli>(g_filled - g_opened).count();
     for (auto _ : state) state.SetIterationTime(OpenToFirstPaint(app.host()));
     state.counters["first_open_ms"] = first * 1e3;
     state.SetItemsProcessed(state.iterations() * state.range(0));

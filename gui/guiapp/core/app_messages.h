@@ -57,6 +57,9 @@ enum AppMessage : int {
     // callback, wParam that display id: the bar redraws its progress text and
     // marks the other display for repaint when wParam is not the current one.
     MSG_PLAYBACK_PROGRESS = MSG_USER + 0x1B,
+    // Posted by the log result list to itself while rows remain to be
+    // added after its first screenfuls: the next slice of them.
+    MSG_LOG_FILL = MSG_USER + 0x1C,
 };
 
 // The desktop's message to the live-view window for the power key

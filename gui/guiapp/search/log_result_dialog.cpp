@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "app_messages.h"
 #include "config.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -154,22 +156,60 @@ void AddRow(HWND list, int number, const LogEntry& entry, TypeTexts& types) {
     SetCell(list, row, 3, types.Param(entry), nullptr);
 }
 
-void AddRows(HWND list, const LogSearchResult& result) {
-    const int count = std::clamp(result.count, 0, LOG_RESULT_ROWS_MAX);
+// A long result reaches the screen at once: the dialog opens with its
+// first rows, and the rest follow in slices the dialog posts to itself, each
+// after what waits to be painted, so the list shows within a frame whatever
+// its length and stays answering while it fills.
+constexpr int kRowsAtOpening = 2048;
+constexpr int kRowsPerSlice = 8192;
+
+struct ListFill {
+    LogSearchResult result{};
+    int count = 0;  // the rows the list takes
+    int next = 1;   // the entry number of the next row
+    TypeTexts types;
+};
+std::unique_ptr<ListFill> g_fill;
+
+// Adds the rows of entries g_fill->next .. last.
+void AddRows(HWND list, int last) {
     SendMessage(list, LVM_DISABLEFLUSH, 0, 0);  // the rows reach the screen once, when all are in
     // Frozen, the list sets its height and scroll bar once at the end
     // instead of redrawing the scroll bar for each row.
     SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
-    TypeTexts types;
     LogEntry entry;
-    for (int i = 1; i <= count; ++i) {
+    for (int& i = g_fill->next; i <= last; ++i) {
         DelayEveryTenth(i);
         std::memset(&entry, 0, sizeof entry);  // the engine may write nothing
-        EngineSearchLog(&entry, &result, i, 0);
-        AddRow(list, i, entry, types);
+        EngineSearchLog(&entry, &g_fill->result, i, 0);
+        AddRow(list, i, entry, g_fill->types);
     }
     SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
     SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
+}
+
+void StartFill(HWND dialog, HWND list, const LogSearchResult& result) {
+    g_fill = std::make_unique<ListFill>();
+    g_fill->result = result;
+    g_fill->count = std::clamp(result.count, 0, LOG_RESULT_ROWS_MAX);
+    AddRows(list, std::min(g_fill->count, kRowsAtOpening));
+    if (g_fill->next <= g_fill->count) PostMessage(dialog, MSG_LOG_FILL, 0, 0);
+}
+
+// Paints every window of this thread that waits for it (the dialog's loop
+// would take the posted slice first).
+void PaintWhatWaits(HWND dialog) {
+    Message msg{};
+    for (int n = 0; n < 64 && PeekMessage(&msg, dialog, MSG_PAINT, MSG_PAINT, PM_REMOVE) == 1; ++n)
+        DispatchMessage(&msg);
+}
+
+void FillMore(HWND dialog) {
+    HWND list = List(dialog);
+    if (!g_fill || !list) return;
+    PaintWhatWaits(dialog);
+    AddRows(list, std::min(g_fill->count, g_fill->next + kRowsPerSlice - 1));
+    if (g_fill->next <= g_fill->count) PostMessage(dialog, MSG_LOG_FILL, 0, 0);
 }
 
 void InitDialog(HWND dialog) {
@@ -186,7 +226,7 @@ void InitDialog(HWND dialog) {
         Rect client{};
         GetClientRect(dialog, &client);
         AddColumns(list, client.right);
-        AddRows(list, result);
+        StartFill(dialog, list, result);
     }
     SetWindowCursor(dialog, GetSystemCursor(0));
     SetPowerKeyDownFlag(0);
@@ -315,8 +355,10 @@ LRESULT LogResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPar
         GetLogSearchResult();  // refreshes the shared result
         EndDialog(dialog, 0);
         return 0;
+    case MSG_LOG_FILL: FillMore(dialog); return 0;
     case MSG_DESTROY:
         if (g_logResultWindow == dialog) g_logResultWindow = HWND_INVALID;
+        g_fill.reset();
         DestroyAllControls(dialog);
         return 0;
     default: break;

@@ -182,6 +182,57 @@ TEST_F(LogResultTest, CountsOutsideWhatTheListTakes) {
     }
 }
 
+// A long result: the list is on the screen, with its first rows, before
+// the engine is asked for the last entry; the rest follow in order, each
+// entry read once; closed while it fills, the list reads no more.
+class LogResultLongTest : public LogResultTest {
+protected:
+    static inline int last = 0;
+    static inline std::vector<uint32_t> before, atLast;  // the list's pixels
+    static std::vector<uint32_t> ListPixels() {
+        HWND list = GetDlgItem(g_logResultWindow, IDC_LOG_LIST);
+        if (!list || list == HWND_INVALID) return {};
+        const Rect r = ScreenRectOf(list);
+        std::vector<uint32_t> pixels;
+        for (int y = r.top; y < r.bottom; y += 3)
+            for (int x = r.left; x < r.right; x += 5) pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+    static inline int closeAt = 0;  // the entry whose reading closes the dialog
+    static void Read(LogEntry* entry, const LogSearchResult* result, int index, int zero) {
+        if (index == 1) before = ListPixels();
+        if (index == last) atLast = ListPixels();
+        if (index == closeAt) PostMessage(g_logResultWindow, MSG_CLOSE, 0, 0);
+        LogEngine::Read(entry, result, index, zero);
+    }
+};
+
+TEST_F(LogResultLongTest, ALongResultIsShownAtOnceAndFillsInOrder) {
+    closeAt = 0;
+    const int n = 2048 + 8192 + 3;  // the opening's rows, a whole slice and a few more
+    for (int i = 1; i <= n; ++i) LogEngine::entries.push_back(MakeEntry(1000 + i, 1 + i % 4, 1));
+    last = n;
+    g_engineOps.SearchLog = Read;
+    OpenList([&](HWND, HWND list) {
+        Pump();
+        ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), n);
+        for (int p : {0, 2047, 2048, n - 1}) EXPECT_EQ(RowTime(list, p), 1001 + p) << p;
+    });
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i + 1;
+    EXPECT_EQ(LogEngine::readIndexes, order) << "each entry once, in order";
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(atLast, before) << "the list was drawn before its last row came";
+
+    // Closed while the first slice after the opening is added: that slice
+    // ends, and no further one is read.
+    LogEngine::readIndexes.clear();
+    closeAt = 2049;
+    RunModal([&] { return OpenLogResultDialog(Host()); }, [&](HWND) {});
+    Pump();
+    EXPECT_EQ(static_cast<int>(LogEngine::readIndexes.size()), 2048 + 8192);
+}
+
 TEST_F(LogResultTest, TheTimeColumnSortsByEntryTime) {
     LogEngine::entries = {MakeEntry(300, 1, 1), MakeEntry(INT32_MAX, 1, 1), MakeEntry(-5, 1, 1),
                           MakeEntry(100, 1, 1), MakeEntry(INT32_MIN, 1, 1)};
