@@ -224,6 +224,45 @@ TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
     EXPECT_EQ(ClosesAsked(), 0);
 }
 
+// ---- A button greyed under the focus ------------------------------------------------------
+
+// Apply (id 201) greys itself once it has done its work, as the settings
+// screens' Apply and Default buttons do.
+LRESULT GreyingApplyProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_COMMAND && (wParam & 0xFFFF) == 201) EnableWindow(GetDlgItem(hwnd, 201), FALSE);
+    return NotingDialogProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItOnToTheNextField) {
+    constexpr int kName = 101, kApply = 201, kOk = 202;
+    StartSession(1);
+    const uint32_t button = STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON;
+    HWND d = OpenDialog({200, 100, 700, 400},
+                        {{"sledit", STYLE_VISIBLE | STYLE_TABSTOP, 20, 20, 200, 24, kName, "", 0, 0},
+                         {"button", button, 20, 200, 100, 28, kApply, "Apply", 0, 0},
+                         {"button", button, 140, 200, 100, 28, kOk, "OK", 0, 0}},
+                        GreyingApplyProc);
+    ASSERT_NE(d, HWND_INVALID);
+    const Point apply = CentreOf(GetDlgItem(d, kApply));
+    Click(apply.x, apply.y);
+    Settle();
+    ASSERT_FALSE(IsWindowEnabled(GetDlgItem(d, kApply)));
+    EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, kOk)) << "the focus left the greyed button";
+    // The keyboard goes on from there: Enter presses OK.
+    ForgetNotes();
+    Key(28);
+    Settle();
+    EXPECT_FALSE(NotesOf(kOk).empty()) << "Enter pressed OK";
+    // A button greyed without the focus leaves the focus where it is.
+    EnableWindow(GetDlgItem(d, kApply), TRUE);
+    const Point name = CentreOf(GetDlgItem(d, kName));
+    Click(name.x, name.y);
+    Settle();
+    EnableWindow(GetDlgItem(d, kApply), FALSE);
+    Settle();
+    EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, kName));
+}
+
 // ---- Every click counts -------------------------------------------------------------------
 
 TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {

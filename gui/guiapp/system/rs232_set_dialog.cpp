@@ -188,14 +188,9 @@ bool ShowsDefaults(HWND dialog) {
 
 // "Default" is offered while the boxes show anything else: pressed over the
 // defaults it would change nothing.
-// A Default that had the focus hands it to OK as it goes grey.
 void UpdateDefaultButton(HWND dialog) {
     HWND button = GetDlgItem(dialog, IDC_RS232_DEFAULT);
-    if (button == HWND_INVALID || !button) return;
-    const bool offered = !ShowsDefaults(dialog);
-    SendMessage(button, MSG_ENABLE, offered ? 1 : 0, 0);
-    HWND ok = GetDlgItem(dialog, IDOK);
-    if (!offered && GetFocusChild(dialog) == button && ok && ok != HWND_INVALID) SetFocusChild(ok);
+    if (button != HWND_INVALID && button) SendMessage(button, MSG_ENABLE, ShowsDefaults(dialog) ? 0 : 1, 0);
 }
 
 bool IsBox(int id) { return id >= IDC_RS232_BAUD && id <= IDC_RS232_MODE; }

@@ -19,6 +19,7 @@
 #include "window.h"
 #include "controls/control_classes.h"
 #include "controls/skin_strip.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -223,9 +224,16 @@ LRESULT EnableButton(HWND hwnd, bool enable) {
         hwnd->Style &= ~STYLE_DISABLED;
         Repaint(hwnd);
     } else if (!enable && Enabled(hwnd)) {
+        // Greyed while it has its form's focus (an Apply or a Default that
+        // has done its work): the focus goes on to the field Tab would move
+        // it to (found while the button is still a field), so the keys do not
+        // stay with a button that takes none.
+        HWND form = hwnd->Parent;
+        HWND next = form && GetFocusChild(form) == hwnd ? NextFormField(form, hwnd, false) : nullptr;
         hwnd->Style |= STYLE_DISABLED;
         Data(hwnd)->state = 0;
         Repaint(hwnd);
+        if (next && next != hwnd) SetFocusChild(next);
     }
     return 0;
 }

@@ -271,7 +271,7 @@ TEST_F(Rs232SetTest, DefaultIsOfferedOnlyWhileTheBoxesShowSomethingElse) {
             EXPECT_TRUE(defaultEnabled(dialog)) << "the port runs with other values";
             ClickControl(dialog, IDC_RS232_DEFAULT);
             EXPECT_FALSE(defaultEnabled(dialog)) << "the defaults are shown";
-            EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDOK)) << "the focus goes on to OK";
+            EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDOK)) << "the focus goes on to OK, not " << GetDlgCtrlID(GetFocusChild(dialog));
             ClickControl(dialog, IDCANCEL);
         },
         false);
