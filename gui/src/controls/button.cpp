@@ -277,8 +277,12 @@ LRESULT CaptionBitmapSize(HWND hwnd, const Rect& p, Rect* r) {
     int w = static_cast<int>(std::max(a->w, b->w));
     int h = static_cast<int>(std::max(a->h, b->h));
     if (hwnd->Caption && hwnd->Caption[0]) {
+        // Measured in the font the caption is drawn in: the screen DC's own
+        // (system font 0) is single-byte in the Chinese interface.
         SIZE size{};
+        LogFont* old = SelectFont(HDC_SCREEN, hwnd->Font ? hwnd->Font : g_SysLogFont[1]);
         GetTextExtentEx(HDC_SCREEN, hwnd->Caption, -1, &size, GetCurDispDev());
+        SelectFont(HDC_SCREEN, old);
         w = std::max(w, static_cast<int>(size.cx));
         if (size.cx > 0) h += (3 * static_cast<int>(size.cy)) >> 1;
     }
