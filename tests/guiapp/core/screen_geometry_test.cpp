@@ -37,6 +37,8 @@ TEST_F(ScreenGeometryTest, DialogsAreCentredInThreeQuartersOrAllOfTheMenuArea) {
 }
 
 TEST_F(ScreenGeometryTest, ThePolylineIsOpenClosedOrABand) {
+    // The pointer, where an earlier test left it, is drawn over the lines.
+    MoveMouse(1016, 760);
     HWND w = OpenWindow({100, 100, 500, 400});
     const Point triangle[] = {{20, 20}, {120, 20}, {120, 120}};
     const Point pair[] = {{20, 200}, {220, 200}};
