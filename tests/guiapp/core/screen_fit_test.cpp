@@ -28,6 +28,7 @@
 #include "control.h"
 #include "control_button.h"
 #include "control_propsheet.h"
+#include "every_record_file.h"
 #include "font/text_run_seam.h"
 #include "gui_engine.h"
 #include "gui_state.h"
@@ -130,13 +131,7 @@ struct FitScreen {
 };
 
 int FitRecordFiles(HWND host) {
-    PlaybackRequest request{};
-    for (int32_t& channel : request.channels) channel = 1;
-    request.recordType = PLAYBACK_FILTER_ALL;
-    request.fileStatus = PLAYBACK_FILTER_ALL;
-    request.end = INT32_MAX;
-    const int files = RunPlaybackRequest(&request, GetCurDispDev(), nullptr);
-    SetPlayFileCount(std::max(files, 0));
+    SetPlayFileCount(std::max(SearchEveryRecordFile(), 0));
     return OpenSearchResultDialog(host);
 }
 
