@@ -29,6 +29,7 @@
 #include "channel_seq_dialog.h"
 #include "default_set_dialog.h"
 #include "device_file_dialog.h"
+#include "every_record_file.h"
 #include "disk_manager.h"
 #include "display_set_sheet.h"
 #include "event_result_dialog.h"
@@ -91,12 +92,7 @@ int OpenConfigurationFiles(HWND owner) {
 // every channel and type that found the engine's files and log entries: the
 // clicks seldom fill a search screen's fields well enough to find anything.
 int OpenFoundRecordFiles(HWND owner) {
-    PlaybackRequest request{};
-    for (int32_t& channel : request.channels) channel = 1;
-    request.recordType = PLAYBACK_FILTER_ALL;
-    request.fileStatus = PLAYBACK_FILTER_ALL;
-    request.end = INT32_MAX;
-    const int files = RunPlaybackRequest(&request, GetCurDispDev(), nullptr);
+    const int files = SearchEveryRecordFile();
     if (files <= 0) return -1;
     SetPlayFileCount(files);
     return OpenSearchResultDialog(owner);

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr uint32_t kCopyButtonStyle = 0x4c020000;
-constexpr int kCaptionPadding = 4;
 constexpr int kApplyId = 4185;
 }  // namespace
 
@@ -31,7 +30,7 @@ const char* const kAlarmOutLabelKeys[5] = {"outnum", "alarmdevice_out", "delay",
 AlarmFieldPlace AlarmFieldPlacement(const char* section, std::span<const char* const> keys) {
     int shift = 0;
     for (const char* key : keys)
-        shift = std::max(shift, GetCtrlTextOverflow(FindMainRecord(section, key), kCaptionPadding));
+        shift = std::max(shift, LabelsOverflow({FindMainRecord(section, key)}));
     return {shift};
 }
 
@@ -53,9 +52,7 @@ HWND CreateAlarmCheck(HWND page, const char* section, const char* key, uint32_t 
 }
 
 void CreateAlarmCopyButton(HWND page, const CtrlInfo* button, int y) {
-    if (!button) return;
-    CreateWindowEx("button", button->caption ? button->caption : "", kCopyButtonStyle, 0, IDC_COPY_BUTTON, button->x,
-                   y, button->w, button->h - 2, page, 0);
+    CreateCopyButton(page, button, y, kCopyButtonStyle);
 }
 
 int ReadAlarmName(HWND page, int id, char (&field)[32]) {

@@ -100,7 +100,7 @@ void OpenSettingsOfRow(HWND page, bool fromDoubleClick) {
 
 void InitListPage(HWND page, int kind) {
     (kind == ALARM_INPUTS ? g_inListPage : g_outListPage) = page;
-    CreateLayoutButton(page, kSection, "settings", IDC_ALARM_SOURCE_SETTINGS, 1);
+    CreateLayoutButtonFit(page, kSection, "settings", IDC_ALARM_SOURCE_SETTINGS, 1, 0, BUTTON_CAPTION_PADDING);
     if (CreateOutputLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1)) SetFocusChild(GetDlgItem(page, IDCANCEL));
     HWND list = CreateAlarmList(page, kind == ALARM_INPUTS ? kInListStyle : kOutListStyle);
     if (!list) return;

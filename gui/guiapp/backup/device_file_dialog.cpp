@@ -52,12 +52,15 @@ int ClientBottom(HWND dialog) {
     return rc.bottom;
 }
 
-// A bottom-row button of (section, key), moved right by shift.
+// A bottom-row button of (section, key), moved right by shift; a caption
+// wider than the button (a translation) widens it on both sides, into the
+// gaps of the row.
 void CreateBottomButton(HWND dialog, const char* section, const char* key, int id, uint32_t style, int shift = 0) {
     const CtrlInfo* r = FindMainRecord(section, key);
     if (!r) return;
-    CreateWindowEx("button", r->caption ? r->caption : "", style, 0, id, r->x + shift, ClientBottom(dialog) - r->h + 1,
-                   r->w, r->h - 2, dialog, 0);
+    const int grow = GetCtrlTextOverflow(r, BUTTON_CAPTION_PADDING);
+    CreateWindowEx("button", r->caption ? r->caption : "", style, 0, id, r->x + shift - grow / 2,
+                   ClientBottom(dialog) - r->h + 1, r->w + grow, r->h - 2, dialog, 0);
 }
 
 void CreateDeviceChooser(HWND dialog) {

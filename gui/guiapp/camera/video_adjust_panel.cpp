@@ -1,11 +1,13 @@
 // The image adjust panel (see video_adjust_panel.h).
 #include "video_adjust_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "control.h"
 #include "gui_state.h"
+#include "layout_buttons.h"
 #include "picture_set_state.h"
 #include "screen_dialog.h"
 #include "window.h"
@@ -101,11 +103,16 @@ int CreateButtons(HWND panel, int right) {
 }
 
 void CreateSliders(HWND panel, int right, int defaultWidth) {
+    // The sliders start as a column after the longest label (translations).
+    int shift = 0;
+    for (const Slider& s : kSliders)
+        shift = std::max(shift, LabelsOverflow({FindOutputRecord(kSection, s.key)}));
     for (const Slider& s : kSliders) {
         const CtrlInfo* r = FindOutputRecord(kSection, s.key);
         if (!r) continue;
-        HWND slider = CreateWindowEx("trackbar", "", kSliderStyle, kSliderExStyle, s.id, r->x + r->w, r->y,
-                                     right - defaultWidth - r->x - r->w - 10, r->h, panel, 0);
+        const int x = r->x + r->w + shift;
+        HWND slider = CreateWindowEx("trackbar", "", kSliderStyle, kSliderExStyle, s.id, x, r->y,
+                                     right - defaultWidth - x - 10, r->h, panel, 0);
         if (slider && slider != HWND_INVALID) SendMessage(slider, TBM_SETRANGE, 0, VIDEO_ADJUST_LEVELS - 1);
     }
 }

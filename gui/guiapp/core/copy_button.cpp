@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "control.h"
+#include "layout_buttons.h"
 #include "window.h"
 
 namespace {
@@ -24,6 +25,13 @@ void TellCopyButton(HWND dialog, bool enable) {
 }
 
 }  // namespace
+
+HWND CreateCopyButton(HWND page, const CtrlInfo* record, int y, uint32_t style) {
+    if (!record) return HWND_INVALID;
+    const int w = record->w + GetCtrlTextOverflow(record, BUTTON_CAPTION_PADDING);
+    return CreateWindowEx("button", record->caption ? record->caption : "", style, 0, IDC_COPY_BUTTON, record->x, y, w,
+                          record->h - 2, page, 0);
+}
 
 void EnableCopyButton(HWND dialog, int comboId, int kind) {
     const std::optional<LRESULT> entry = ComboEntry(dialog, comboId);

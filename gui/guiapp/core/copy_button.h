@@ -14,8 +14,15 @@
 #pragma once
 
 #include "common.h"
+#include "config.h"
 
 inline constexpr int IDC_COPY_BUTTON = 4169;
+
+// The copy button (IDC_COPY_BUTTON) of page at record's x and y, as high as
+// record's h - 2, in style: as wide as the record, or wider to the right
+// where its caption needs the room (a translation). The button, or
+// HWND_INVALID (no record, or the window system refused it).
+HWND CreateCopyButton(HWND page, const CtrlInfo* record, int y, uint32_t style);
 
 // Enables the copy button when the combo's entry is not the reference
 // entry; never disables it.

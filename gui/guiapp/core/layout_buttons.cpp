@@ -54,3 +54,9 @@ int GetCtrlTextOverflow(const CtrlInfo* record, int extra) {
     if (!record || !record->caption) return 0;
     return std::max(0, MeasureTextWidth(record->caption, extra) - record->w);
 }
+
+int LabelsOverflow(std::initializer_list<const CtrlInfo*> labels) {
+    int overflow = 0;
+    for (const CtrlInfo* label : labels) overflow = std::max(overflow, GetCtrlTextOverflow(label, LABEL_FIELD_GAP));
+    return (overflow + 1) & ~1;
+}

@@ -19,13 +19,27 @@
 //     CreateLayoutButtonFit(hDlg, "commons", "cancel", IDCANCEL, 1, shift, 4);
 //
 // Fields placed after a label use GetCtrlTextOverflow the same way (the
-// label's record and a padding of 4): the field moves right by the overflow.
+// label's record and LABEL_FIELD_GAP): the field moves right by the overflow;
+// a column of fields moves by the largest overflow of its labels
+// (LabelsOverflow), so that it stays a column.
 //
 // GUI thread only; nothing here keeps state.
 #pragma once
 
+#include <initializer_list>
+
 #include "common.h"
 #include "config.h"
+
+// Room between a label's text and the field placed after it, and between a
+// push button's caption and each side of the button, in every language.
+inline constexpr int LABEL_FIELD_GAP = 8;
+inline constexpr int BUTTON_CAPTION_MARGIN = 3;
+// What a push button needs beyond its caption's width for that margin: its
+// caption box leaves 2 pixels on the left and 1 on the right, a focused or
+// pressed button draws its caption 1 pixel further right, and a control's
+// width loses its lowest bit (CreateWindowEx places controls on even pixels).
+inline constexpr int BUTTON_CAPTION_PADDING = 2 * BUTTON_CAPTION_MARGIN + 3;
 
 // Styles of a bottom-row button: visible child tab stop, and the same
 // created disabled.
@@ -53,3 +67,8 @@ int CreateLayoutButtonFit(HWND parent, const char* section, const char* key, int
 // (caption, extra), is wider than the record's w; 0 when it fits, when the
 // record is NULL or has no caption.
 int GetCtrlTextOverflow(const CtrlInfo* record, int extra);
+
+// The largest GetCtrlTextOverflow (label, LABEL_FIELD_GAP) of the labels
+// (NULL ones are left out), rounded up to an even count: how far the fields
+// placed after them move right (a control's place loses its lowest bit).
+int LabelsOverflow(std::initializer_list<const CtrlInfo*> labels);

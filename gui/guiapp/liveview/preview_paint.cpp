@@ -45,8 +45,16 @@ Rect Normalized(Rect rc) {
 
 void FillRect(HDC hdc, const Rect& rc) { FillBox(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top); }
 
-void OutlineEven(HDC hdc, const Rect& rc) {
-    Rectangle2(hdc, Even(rc.left), Even(rc.top), Even(rc.right), Even(rc.bottom));
+// Rectangle2 draws its right and bottom bands on the two pixels from right
+// and bottom on: a box that reaches the picture's right or bottom edge (an
+// exclusive right of W) would have them drawn off the picture, so they are
+// kept on the picture's last two pixels.
+void OutlineInside(HDC hdc, const Rect& picture, int left, int top, int right, int bottom) {
+    Rectangle2(hdc, left, top, std::min(right, picture.right - 2), std::min(bottom, picture.bottom - 2));
+}
+
+void OutlineEven(HDC hdc, const Rect& picture, const Rect& rc) {
+    OutlineInside(hdc, picture, Even(rc.left), Even(rc.top), Even(rc.right), Even(rc.bottom));
 }
 
 int RegionSlotsInUse() { return std::min<int>(g_areaRegionCount, AREA_REGION_SLOTS); }
@@ -95,20 +103,20 @@ void PaintOsdEdit(HDC hdc) {
 
 // ---- Mask and tamper regions ----
 
-void PaintRegionBoxes(HDC hdc) {
+void PaintRegionBoxes(HDC hdc, const Rect& picture) {
     SetBrush(hdc, MenuBackground());
     SetPen(hdc, SysPixel(kRed));
     for (int slot = 0; slot < RegionSlotsInUse(); ++slot) {
         const AreaRegion& r = g_areaRegions[slot];
         if (!r.used) continue;
         FillBox(hdc, Even(r.left), Even(r.top), Even(r.right - r.left + 1), Even(r.bottom - r.top + 1));
-        Rectangle2(hdc, Even(r.left), Even(r.top), Even(r.right), r.bottom);
+        OutlineInside(hdc, picture, Even(r.left), Even(r.top), Even(r.right), r.bottom);
     }
     if (g_areaRubberBand) {
         const Rect band = Normalized(g_areaEditRect);
         SetBrush(hdc, MenuBackground());
         FillRect(hdc, band);
-        OutlineEven(hdc, band);
+        OutlineEven(hdc, picture, band);
     } else if (g_areaKeyCursor) {
         SetBrush(hdc, SysPixel(kRed));
         FillRect(hdc, Normalized(g_areaEditRect));
@@ -125,17 +133,17 @@ bool UsesMotionRectangles() {
     return kind >= 1 && kind <= 6;
 }
 
-void PaintMotionRectangles(HDC hdc) {
+void PaintMotionRectangles(HDC hdc, const Rect& picture) {
     static constexpr int kSlotColours[] = {kWhite, kBlue, kGreen, kRed};
     SetBrush(hdc, MenuBackground());
     for (int slot = 0; slot < RegionSlotsInUse(); ++slot) {
         const AreaRegion& r = g_areaRegions[slot];
         if (!r.used) continue;
         SetPen(hdc, SysPixel(kSlotColours[slot % 4]));
-        Rectangle2(hdc, r.left, r.top, r.right, r.bottom);
+        OutlineInside(hdc, picture, r.left, r.top, r.right, r.bottom);
     }
     SetPen(hdc, SysPixel(kRed));
-    if (g_areaRubberBand) OutlineEven(hdc, Normalized(g_areaEditRect));
+    if (g_areaRubberBand) OutlineEven(hdc, picture, Normalized(g_areaEditRect));
     else if (g_areaKeyCursor) FillRect(hdc, Normalized(g_areaEditRect));
 }
 
@@ -194,25 +202,26 @@ void PaintPtzDrag(HDC hdc) {
     Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
 }
 
-void PaintZoomWindow(HDC hdc) {
+void PaintZoomWindow(HDC hdc, const Rect& picture) {
     if (Empty(g_zoomWindow)) return;
     SetPen(hdc, SysPixel(kRed));
-    OutlineEven(hdc, g_zoomWindow);
+    OutlineEven(hdc, picture, g_zoomWindow);
 }
 
-void PaintOverlay(HDC hdc) {
+// picture: the window's client area, which the picture fills.
+void PaintOverlay(HDC hdc, const Rect& picture) {
     switch (GetScreenMode()) {
     case SCREEN_MODE_OSD_EDIT: PaintOsdEdit(hdc); break;
     case SCREEN_MODE_MASK_EDIT:
-    case SCREEN_MODE_TAMPER_EDIT: PaintRegionBoxes(hdc); break;
+    case SCREEN_MODE_TAMPER_EDIT: PaintRegionBoxes(hdc, picture); break;
     case SCREEN_MODE_MOTION_EDIT:
-        if (UsesMotionRectangles()) PaintMotionRectangles(hdc);
+        if (UsesMotionRectangles()) PaintMotionRectangles(hdc, picture);
         else PaintMotionGrid(hdc);
         break;
     case SCREEN_MODE_PTZ: PaintPtzDrag(hdc); break;
-    case SCREEN_MODE_ZOOM: PaintZoomWindow(hdc); break;
+    case SCREEN_MODE_ZOOM: PaintZoomWindow(hdc, picture); break;
     case SCREEN_MODE_PLAYBACK:
-        if (IsPlaybackZoomed()) PaintZoomWindow(hdc);
+        if (IsPlaybackZoomed()) PaintZoomWindow(hdc, picture);
         break;
     default: break;
     }
@@ -225,7 +234,9 @@ void OnPreviewPaint(HWND hwnd) {
     const Point at = LiveViewPictureOrigin();
     FillBoxWithBitmap(hdc, at.x, at.y, static_cast<int>(g_liveViewPicture.w), static_cast<int>(g_liveViewPicture.h),
                       &g_liveViewPicture);
-    PaintOverlay(hdc);
+    Rect picture{};
+    GetClientRect(hwnd, &picture);
+    PaintOverlay(hdc, picture);
     EndPaint(hwnd, hdc);
     // The hook runs from the paint itself: a dialog opened over the live view
     // at start (the language page) runs its own loop, where the entry's

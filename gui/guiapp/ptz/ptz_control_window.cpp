@@ -185,8 +185,10 @@ void CreateSpeedBox(HWND panel) {
     const char* caption = label->caption ? label->caption : "";
     const int textW = MeasureTextWidth(caption, 0);
     CreateLabel(panel, "ptzspeed_static", label->x, label->y, textW + 2, MeasureTextHeight(caption, 0) + 2);
-    const HWND spin = CreateWindowEx("combobox", "", kSpinStyle, 0, IDC_PTZ_SPEED, label->x + textW + 4, box->y,
-                                     box->w, box->h, panel, 0);
+    // The box keeps its room after the label's text; a control stands on an
+    // even pixel, so an odd place rounds up.
+    const int x = (label->x + textW + LABEL_FIELD_GAP + 1) & ~1;
+    const HWND spin = CreateWindowEx("combobox", "", kSpinStyle, 0, IDC_PTZ_SPEED, x, box->y, box->w, box->h, panel, 0);
     if (!IsWindowHandle(spin)) return;
     SendMessage(spin, CB_SETSPINRANGE, 1, 7);
     SendMessage(spin, CB_SETSPINVALUE, 3, 0);

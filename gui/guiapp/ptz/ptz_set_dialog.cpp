@@ -323,8 +323,7 @@ void InitRows(HWND dialog, PtzDecoderConfig& record) {
     ShowAddress(dialog, record.address);
     Send(dialog, IDC_PTZSET_COPYTO, CB_SETCURSEL, 0);
     if (const CtrlInfo* copy = FindOutputRecord(kSection, "copy"))
-        CreateWindowEx("button", copy->caption ? copy->caption : "", LAYOUT_BUTTON_STYLE_DISABLED, 0, IDC_COPY_BUTTON,
-                       copy->x, copy->y, copy->w, copy->h - 2, dialog, 0);
+        CreateCopyButton(dialog, copy, copy->y, LAYOUT_BUTTON_STYLE_DISABLED);
     EnableCopyButton(dialog, IDC_PTZSET_CHANNEL, 1);
 }
 

@@ -44,8 +44,10 @@ int BoxValue(HWND page, int id, int fallback) {
 void CreateBox(HWND page, const char* key, int id, const Choice (&choices)[2], int shown) {
     const CtrlInfo* info = FindOutputRecord(kSection, key);
     if (!info) return;
-    HWND box = CreateWindowEx("combobox", "", kComboStyle, 0, id, info->x + info->w, info->y, GetGlobalDefine(0),
-                              info->h, page, 0);
+    // The two boxes stay a column after the longer label (translations).
+    const int shift = LabelsOverflow({FindOutputRecord(kSection, "diskrecover"), FindOutputRecord(kSection, "sata")});
+    HWND box = CreateWindowEx("combobox", "", kComboStyle, 0, id, info->x + info->w + shift, info->y,
+                              GetGlobalDefine(0), info->h, page, 0);
     if (box == HWND_INVALID || !box) return;
     for (const Choice& c : choices) {
         const CtrlInfo* cap = FindMainRecord(c.section, c.key);

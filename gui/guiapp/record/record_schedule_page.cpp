@@ -94,8 +94,7 @@ void InitPage(HWND page) {
         SendDlgItemMessage(page, IDC_SCHEDULE_COPY_TO, CB_SETCURSEL, 0, 0);
     }
     if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
-        CreateWindowEx("button", copy->caption ? copy->caption : "", kButtonStyle, 0, IDC_COPY_BUTTON, copy->x,
-                       copy->y, copy->w, copy->h - 2, page, 0);
+        CreateCopyButton(page, copy, copy->y, kButtonStyle);
 }
 
 // ---- Painting -------------------------------------------------------------------

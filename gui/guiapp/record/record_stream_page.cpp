@@ -441,10 +441,25 @@ void WriteAll(HWND page) {
 
 // ---- Creation --------------------------------------------------------------------
 
+// The page's labels, each painted at its record's place with its field
+// after it.
+constexpr const char* kLabelKeys[] = {"channelsel", "videoparam", "streamtype", "display", "ratetype",
+                                      "quality",    "framerate",  "ratelimit",  "advanceset", "copy"};
+
+// How far the column of fields moves right so that the longest label keeps
+// its room (translations).
+int FieldShift() {
+    int shift = 0;
+    for (const char* key : kLabelKeys)
+        shift = std::max(shift, LabelsOverflow({FindOutputRecord(kSection, key)}));
+    return shift;
+}
+
 HWND CreateField(HWND page, const char* key, int id, const char* cls, uint32_t style) {
     const CtrlInfo* info = FindOutputRecord(kSection, key);
     if (!info) return HWND_INVALID;
-    return CreateWindowEx(cls, "", style, 0, id, info->x + info->w, info->y, GetGlobalDefine(0), info->h, page, 0);
+    return CreateWindowEx(cls, "", style, 0, id, info->x + info->w + FieldShift(), info->y, GetGlobalDefine(0),
+                          info->h, page, 0);
 }
 
 int FirstListedChannel(HWND page) {
@@ -464,7 +479,8 @@ int StartingChannel(HWND page) {
 void CreateSwitchButton(HWND page) {
     const CtrlInfo* define = FindOutputRecord(kSection, "define");
     if (!define) return;
-    const int o = std::max(GetCtrlTextOverflow(define, 2), GetCtrlTextOverflow(FindOutputRecord(kSection, "general"), 2));
+    const int o = std::max(GetCtrlTextOverflow(define, BUTTON_CAPTION_PADDING),
+                           GetCtrlTextOverflow(FindOutputRecord(kSection, "general"), BUTTON_CAPTION_PADDING));
     CreateWindowEx("button", define->caption ? define->caption : "", kButtonStyle, 0, IDC_STREAM_RATE_SWITCH,
                    define->x - o / 2, define->y, define->w + o, define->h - 2, page, 0);
 }
@@ -487,7 +503,8 @@ void CreateOptionControls(HWND page) {
     if (const CtrlInfo* set = FindOutputRecord(kSection, "advanceset")) {
         const CtrlInfo* caption = FindMainRecord("pictureset", "set");
         CreateWindowEx("button", caption && caption->caption ? caption->caption : "", kButtonStyle, 0,
-                       IDC_STREAM_OPTIONS, set->x + set->w, set->y, GetGlobalDefine(0), set->h - 2, page, 0);
+                       IDC_STREAM_OPTIONS, set->x + set->w + FieldShift(), set->y, GetGlobalDefine(0), set->h - 2,
+                       page, 0);
     }
     if (CreateField(page, "copy", IDC_STREAM_COPY_TO, "combobox", kChannelComboStyle) != HWND_INVALID) {
         const CtrlInfo* all = FindMainRecord("manualrecord", "all_static");
@@ -497,8 +514,7 @@ void CreateOptionControls(HWND page) {
         SendDlgItemMessage(page, IDC_STREAM_COPY_TO, CB_SETCURSEL, 0, 0);
     }
     if (const CtrlInfo* copy = FindOutputRecord(kSection, "copybutton"))
-        CreateWindowEx("button", copy->caption ? copy->caption : "", kButtonStyle, 0, IDC_COPY_BUTTON, copy->x,
-                       copy->y, copy->w, copy->h - 2, page, 0);
+        CreateCopyButton(page, copy, copy->y, kButtonStyle);
 }
 
 void InitPage(HWND page) {
@@ -524,8 +540,7 @@ void PaintPage(HWND page) {
     HDC hdc = BeginPaint(page);
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, static_cast<uint32_t>(SystemInfo.background));
-    for (const char* key : {"channelsel", "videoparam", "streamtype", "display", "ratetype", "quality", "framerate",
-                            "ratelimit", "advanceset", "copy"})
+    for (const char* key : kLabelKeys)
         if (const CtrlInfo* info = FindOutputRecord(kSection, key); info && info->caption)
             TextOutLen(hdc, info->x, info->y, info->caption, -1);
     FillBottomBand(page, hdc, OutputRecordHeight("commons", "hint"));

@@ -261,7 +261,7 @@ void OnSet(HWND page) {
 }
 
 void CreateButtons(HWND page) {
-    CreateLayoutButton(page, kSection, "format", IDC_DISK_FORMAT, 1);
+    CreateLayoutButtonFit(page, kSection, "format", IDC_DISK_FORMAT, 1, 0, BUTTON_CAPTION_PADDING);
     CreateLayoutButton(page, "commons", "cancel_ok", IDCANCEL, 1);
     // add, remove and set grow leftwards as a group when a caption is wider
     // than its button.
@@ -270,7 +270,7 @@ void CreateButtons(HWND page) {
         int id;
         int extra;
     } grown[] = {{"add", IDC_DISK_ADD, 0}, {"remove", IDC_DISK_REMOVE, 0}, {"set", IDC_DISK_SET, 0}};
-    for (Grown& g : grown) g.extra = GetCtrlTextOverflow(FindOutputRecord(kSection, g.key), 4);
+    for (Grown& g : grown) g.extra = GetCtrlTextOverflow(FindOutputRecord(kSection, g.key), BUTTON_CAPTION_PADDING);
     Rect client{};
     GetClientRect(page, &client);
     int shift = 0;

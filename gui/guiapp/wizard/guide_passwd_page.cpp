@@ -55,7 +55,7 @@ void CreatePasswordEdit(HWND page, const char* key, int id, uint32_t style, int 
 void InitPage(HWND page) {
     int overflow = 0;
     for (const char* key : {"setpasswd_old", "setpasswd_input", "setpasswd_check"})
-        overflow = std::max(overflow, GetCtrlTextOverflow(FindOutputRecord(kSection, key), 4));
+        overflow = std::max(overflow, LabelsOverflow({FindOutputRecord(kSection, key)}));
     SetGuidePasswdWindow(page);
     g_failures = 0;
     CreateGuideButton(page, kSection, "setpasswd_prevstep", IDC_GUIDE_PREV, true);

@@ -11,6 +11,7 @@
 #include "gui_state.h"
 #include "guide_page_kit.h"
 #include "hints.h"
+#include "layout_buttons.h"
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
 #include "shown_time.h"
@@ -33,10 +34,18 @@ struct TimePageState {
 };
 TimePageState g_timePage{};
 
+// How far the column of boxes (and the time row under it) moves right so
+// that the longest of the three labels keeps its room (translations).
+int FieldShift() {
+    return LabelsOverflow({FindMainRecord(kSection, "starttime_zone"), FindMainRecord(kSection, "starttime_dateformat"),
+                           FindMainRecord(kSection, "starttime_time")});
+}
+
 HWND CreateRowBox(HWND page, const char* key, int id, uint32_t style) {
     const CtrlInfo* r = FindMainRecord(kSection, key);
     if (!r) return HWND_INVALID;
-    return CreateWindowEx("combobox", "", style, 0, id, r->x + r->w, r->y, GetGlobalDefine(kEditLen), r->h, page, 0);
+    return CreateWindowEx("combobox", "", style, 0, id, r->x + r->w + FieldShift(), r->y, GetGlobalDefine(kEditLen),
+                          r->h, page, 0);
 }
 
 void ReadOpenValues() {
@@ -79,7 +88,8 @@ void CreateTimeBoxes(HWND page) {
     if (!r) return;
     const int y = r->y + GetGlobalDefine(kTimeRowOffset), h = r->h;
     const int yr = GetGlobalDefine(kYearLen), mo = GetGlobalDefine(kMonthLen), iv = GetGlobalDefine(kGap);
-    const int hx = r->x + yr - mo, mx = r->x + yr + iv, sx = r->x + yr + 2 * iv + mo;
+    const int x = r->x + FieldShift();
+    const int hx = x + yr - mo, mx = x + yr + iv, sx = x + yr + 2 * iv + mo;
     CreateTimeSpin(page, IDC_GUIDE_HOUR, {hx, y, hx + mo, y + h}, 23, t.hour);
     CreateTimeSpin(page, IDC_GUIDE_MINUTE, {mx, y, mx + mo, y + h}, 59, t.minute);
     CreateTimeSpin(page, IDC_GUIDE_SECOND, {sx, y, sx + GetGlobalDefine(kDayLen), y + h}, 59, t.second);
@@ -159,8 +169,9 @@ void Paint(HWND page) {
                    {{kSection, "starttime_zone"}, {kSection, "starttime_dateformat"}, {kSection, "starttime_time"}});
     if (const CtrlInfo* r = FindMainRecord(kSection, "starttime_hourminsec")) {
         const int y = FieldTextTop(hdc, r->y + GetGlobalDefine(kTimeRowOffset), r->h), yr = GetGlobalDefine(kYearLen);
-        TextOutLen(hdc, r->x + yr + 5, y, ":", -1);
-        TextOutLen(hdc, r->x + GetGlobalDefine(kGap) + yr + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);
+        const int x = r->x + FieldShift();
+        TextOutLen(hdc, x + yr + 5, y, ":", -1);
+        TextOutLen(hdc, x + GetGlobalDefine(kGap) + yr + GetGlobalDefine(kMonthLen) + 5, y, ":", -1);
     }
     EndPaint(page, hdc);
 }

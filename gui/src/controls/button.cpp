@@ -291,8 +291,8 @@ LRESULT CaptionBitmapSize(HWND hwnd, const Rect& p, Rect* r) {
         // Measured in the font the caption is drawn with, whatever font the
         // screen DC holds (a language change leaves the single-byte system
         // font there).
-        LogFont* old = SelectFont(HDC_SCREEN, hwnd->Font);
         SIZE size{};
+        LogFont* old = SelectFont(HDC_SCREEN, hwnd->Font ? hwnd->Font : g_SysLogFont[1]);
         GetTextExtentEx(HDC_SCREEN, hwnd->Caption, -1, &size, GetCurDispDev());
         SelectFont(HDC_SCREEN, old);
         const int pictureW = static_cast<int>(a->w);

@@ -369,6 +369,9 @@ void FocusGained(HWND hwnd, SleditData* d) {
             if (SetSel(hwnd, d, 0, d->buf.length) <= 0 && (hwnd->Style & ES_TIP)) InvalidateRect(hwnd, nullptr, TRUE);
         }
     } else {
+        // The caret where it was left, scrolled into view again (a field
+        // left scrolled shows its start, FocusLost).
+        UpdateCaret(hwnd, d);
         ShowCaret(hwnd);
     }
     if (GetEditDigitModeFlag() && (hwnd->Style & ES_PASSWORD) && InMainWindow(hwnd)) {
@@ -407,6 +410,14 @@ void FocusLost(HWND hwnd, SleditData* d) {
     }
     if ((hwnd->Style & ES_TIP) && d->buf.length == 0) repaint = true;
     if (!OnMainDisplay() && !g_switchIconShown) repaint = true;
+    // A field typed past its width was scrolled to keep the caret in view;
+    // left, it shows its text from the first character again, as it does
+    // when it is opened (the caret stays where it was).
+    if (d->scrollX != 0) {
+        d->scrollX = 0;
+        PlaceCaret(hwnd, d, d->textStartX + PrefixWidth(hwnd, d, d->caret));
+        repaint = true;
+    }
     if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
     Notify(hwnd, EN_KILLFOCUS);
     if (d->changed) {

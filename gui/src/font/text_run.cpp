@@ -11,6 +11,9 @@
 #include "drawing/dc_span.h"
 #include "output_state.h"
 #include "text_render.h"
+#include "text_run_seam.h"
+
+std::atomic<TextRunObserver> g_textRunObserver{nullptr};
 
 namespace {
 
@@ -35,6 +38,13 @@ void RefreshTextTables(DeviceContext* dc, const LogFont* lf) {
 }
 
 bool IsLineControl(unsigned char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// Tells the test seam's observer, when one is set, where a run went.
+void ReportRun(const DeviceContext* dc, int x, int y, int w, int h, const unsigned char* text, int len) {
+    if (const TextRunObserver observe = g_textRunObserver.load(std::memory_order_relaxed))
+        observe(dc->type == DC_TYPE_MEMORY ? nullptr : dc->hwnd, Rect{x, y, Clamp(int64_t{x} + w), Clamp(int64_t{y} + h)},
+                reinterpret_cast<const char*>(text), len);
+}
 
 void DecorationLine(DeviceContext* dc, int x1, int y1, int x2, int y2) {
     if (y1 == y2)
@@ -101,6 +111,7 @@ int DrawTextRun(DeviceContext* dc, int x, int y, const char* text, int len) {
     DrawGlyphLine(dc, lf, t, len, &px, &py, false, &ended);
     pthread_mutex_unlock(&g_textOutLock);
     DrawTextDecorations(dc, lf, x, baseY, px, py);
+    ReportRun(dc, x, y, px - x, TextLineHeight(dc, lf), t, len);
     return px - x;
 }
 
@@ -115,6 +126,7 @@ int DrawTabbedTextRun(DeviceContext* dc, int x, int y, const char* text, int len
     int px = x;
     int py = Clamp(int64_t{y} + MaxAscent(lf) + static_cast<int>(dc->attrs[DC_ATTR_ABOVE_EXTRA]));
     int lineX = x, lineY = py, widest = 0;
+    const int lineY0 = py, whole = len;
     StartFontsOutput(lf);
     while (len > 0) {
         if (IsLineControl(*t)) {
@@ -143,7 +155,10 @@ int DrawTabbedTextRun(DeviceContext* dc, int x, int y, const char* text, int len
         len -= n;
     }
     DrawTextDecorations(dc, lf, lineX, lineY, px, py);
-    return std::max(widest, px - x);
+    const int width = std::max(widest, px - x);
+    ReportRun(dc, x, y, width, Clamp(int64_t{py} - lineY0 + lineHeight), reinterpret_cast<const unsigned char*>(text),
+              whole);
+    return width;
 }
 
 void DrawTextDecorations(DeviceContext* dc, LogFont* lf, int sx, int sy, int ex, int ey) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "osd_boxes.h"
 #include "area_editors.h"
 #include "config.h"
+#include "graphics.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
@@ -520,6 +522,65 @@ TEST_F(AreaKeysTest, TheRubberBandGrowsToTheGridAndTheMaskStopsAtEightCells) {
     PressKey(KEY_ENTER);
     for (int i = 0; i < 12; ++i) Keys({KEY_RIGHT, KEY_DOWN});
     EXPECT_TRUE(Same(Cursor(), Rect{0, 0, 8 * cw, 8 * rh}));
+}
+
+// A box that reaches the picture's right or bottom edge (exclusive edges of
+// 1024 and 768) keeps its whole outline on the picture: its right and bottom
+// bands are drawn on the picture's last two columns and rows, not past them.
+TEST_F(AreaKeysTest, AnOutlineAtThePicturesRightAndBottomEdgesStaysOnThePicture) {
+    static int s_kind;
+    EngineOverride kind(&EngineOps::GetIpCameraType, +[](int) { return s_kind; });
+    const uint32_t red = SysPixelIndex[12] & 0xFFFFFF, white = SysPixelIndex[15] & 0xFFFFFF;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const Rect* box;
+        uint32_t outline;
+    } cases[] = {
+        {"a mask drawn in the corner cell",
+         [&] {
+             Load(SCREEN_MODE_MASK_EDIT, MSG_EDIT_MASK);
+             PressKey(PANEL_KEY_SELECT);
+             for (int i = 0; i < 24; ++i) Keys({KEY_RIGHT, KEY_DOWN});
+             Keys({KEY_ENTER, KEY_ENTER});  // a one-cell rubber band, stored
+             ASSERT_EQ(g_areaRegions[0].used, 1);
+         },
+         nullptr, red},
+        {"an IP camera's motion area over the whole picture",
+         [&] {
+             s_kind = 1;
+             Load(SCREEN_MODE_MOTION_EDIT, MSG_EDIT_MOTION, 17);
+             PressKey(PANEL_KEY_MULTI);
+             ASSERT_EQ(g_areaRegions[0].used, 1);
+         },
+         nullptr, white},
+        {"the zoom locator moved into its far corner",
+         [&] {
+             SendMessage(View(), MSG_COMMAND, 4357, 0);  // zoom in at channel 1
+             ASSERT_EQ(GetScreenMode(), SCREEN_MODE_ZOOM);
+             // Steps of 8 pixels across, 2 down, held at 7/8 of the screen.
+             for (int i = 0; i < 20; ++i) PressKey(KEY_RIGHT);
+             for (int i = 0; i < 50; ++i) PressKey(KEY_DOWN);
+         },
+         &g_zoomWindow, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAreaEditState();
+        record_ = PictureConfig{};
+        c.act();
+        const AreaRegion& slot = g_areaRegions[0];
+        const Rect box = c.box ? *c.box : Rect{slot.left, slot.top, slot.right, slot.bottom};
+        ASSERT_EQ(box.right, 1024);
+        ASSERT_EQ(box.bottom, 768);
+        Repaint();
+        const int midX = (box.left + box.right) / 2, midY = (box.top + box.bottom) / 2;
+        for (int x : {1022, 1023}) EXPECT_EQ(Pixel(x, midY), c.outline) << "right band, x " << x;
+        for (int y : {766, 767}) EXPECT_EQ(Pixel(midX, y), c.outline) << "bottom band, y " << y;
+        EXPECT_EQ(Pixel(box.left & ~1, midY), c.outline) << "left band";
+        EXPECT_NE(Pixel(1020, midY), c.outline) << "inside the right band";
+        if (GetScreenMode() == SCREEN_MODE_ZOOM) PressKey(KEY_ESC);
+    }
 }
 
 TEST_F(AreaKeysTest, EnterFreesARegionUnderTheCursorOrDrawsAndStoresARectangle) {

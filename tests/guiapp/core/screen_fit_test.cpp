@@ -1,0 +1,605 @@
+// Nothing runs into its neighbour, in any language: every screen of the
+// table is opened in each of the sixteen languages (the captions of its
+// caption file, the language's own fonts, as the display settings change
+// them), each page of its property sheets is shown in turn, and every text
+// the screen draws as it opens and shows a page is taken where it was drawn
+// (the text output's test seam) and, while it is still shown, measured
+// against the controls around it:
+//   - a label (a text the dialog, a page, a static control or a check box
+//     draws) ends inside its own window and at least LABEL_FIELD_GAP pixels
+//     before the control to its right on its line;
+//   - a push button's caption keeps BUTTON_CAPTION_MARGIN pixels from both
+//     of its button's sides.
+// A new screen is a row of the table; the dialogs a screen opens from its
+// buttons are rows of its own row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "channel_grid.h"
+#include "config.h"
+#include "control.h"
+#include "control_button.h"
+#include "control_propsheet.h"
+#include "every_record_file.h"
+#include "font/text_run_seam.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+#include "layout_buttons.h"
+#include "screen_harness.h"
+#include "shared_screen_state.h"
+#include "text.h"
+#include "window.h"
+#include "window_records.h"
+
+#include "alarm_exception_dialog.h"
+#include "alarm_handle_sheet.h"
+#include "alarm_out_chooser.h"
+#include "alarm_output_dialog.h"
+#include "alarm_settings_sheet.h"
+#include "alarm_source_dialog.h"
+#include "analog_group_dialog.h"
+#include "atm_set_dialog.h"
+#include "backup_progress_dialog.h"
+#include "camera_source_dialog.h"
+#include "channel_seq_dialog.h"
+#include "default_set_dialog.h"
+#include "device_file_dialog.h"
+#include "disk_manager.h"
+#include "display_set_sheet.h"
+#include "email_set_dialog.h"
+#include "event_channel_select.h"
+#include "event_result_dialog.h"
+#include "event_search_dialog.h"
+#include "event_search_progress.h"
+#include "exception_set_dialog.h"
+#include "format_dialog.h"
+#include "hdd_set_dialog.h"
+#include "help_dialog.h"
+#include "ip_channel_dialog.h"
+#include "ipc_search_dialog.h"
+#include "lang_select_dialog.h"
+#include "log_detail_dialog.h"
+#include "log_result_dialog.h"
+#include "log_search_dialog.h"
+#include "login_dialog.h"
+#include "main_menu.h"
+#include "maintain_menu.h"
+#include "manual_record_dialog.h"
+#include "name_entry_dialog.h"
+#include "net_hdd_dialog.h"
+#include "net_set_dialog.h"
+#include "panel_open_dialog.h"
+#include "password_edit_dialog.h"
+#include "picture_set_sheet.h"
+#include "playback_bar.h"
+#include "playback_panel.h"
+#include "playback_state.h"
+#include "preview_set_dialog.h"
+#include "ptz_control.h"
+#include "ptz_menu.h"
+#include "ptz_pages.h"
+#include "ptz_set_dialog.h"
+#include "record_schedule_page.h"
+#include "record_search_dialog.h"
+#include "record_set_sheet.h"
+#include "record_stream_page.h"
+#include "resolution_confirm_dialog.h"
+#include "right_set_dialog.h"
+#include "rs232_set_dialog.h"
+#include "search_result_dialog.h"
+#include "select_chan_dialog.h"
+#include "sensitivity_dialog.h"
+#include "shutdown_dialog.h"
+#include "shutdown_notice.h"
+#include "start_guide.h"
+#include "sys_update_dialog.h"
+#include "system_info_dialog.h"
+#include "system_menu.h"
+#include "user_edit_dialog.h"
+#include "user_set_dialog.h"
+#include "user_table.h"
+#include "video_adjust_panel.h"
+
+namespace {
+
+// A screen as a user reaches it: what it needs handed over first, then its
+// open function (modal); or a window that stays open beside the live view
+// (create), closed again with MSG_CLOSE. Dialogs the screen opens from its
+// buttons are reached by a click on the button (children: the sheet's page,
+// -1 for the dialog itself, the button's id, and a control clicked first
+// when the button needs a choice made).
+struct FitChild {
+    const char* name = nullptr;
+    int page = -1;
+    int id = 0;
+    int first = 0;
+};
+
+struct FitScreen {
+    const char* name;
+    int (*open)(HWND host) = nullptr;
+    HWND (*create)(HWND host) = nullptr;
+    FitChild children[2] = {};
+};
+
+int FitRecordFiles(HWND host) {
+    SetPlayFileCount(std::max(SearchEveryRecordFile(), 0));
+    return OpenSearchResultDialog(host);
+}
+
+int FitLogEntries(HWND host) {
+    EngineFindRecordFiles(0, 0, 0, INT32_MAX, GetLogSearchResult());
+    return OpenLogResultDialog(host);
+}
+
+int FitLogDetail(HWND host) {
+    EngineFindRecordFiles(0, 0, 0, INT32_MAX, GetLogSearchResult());
+    SetSelectedLogIndex(0);
+    return OpenLogDetailDialog(host);
+}
+
+int FitDiskSettings(HWND host) {
+    ReloadDiskTable();
+    SetChosenDiskRow(0);
+    const int result = OpenHddSetDialog(host);
+    ResetDiskManagerState();
+    return result;
+}
+
+int FitFormat(HWND host) {
+    ReloadDiskTable();
+    SetSelectedDiskMask(1);
+    const int result = OpenFormatDialog(host);
+    ResetDiskManagerState();
+    return result;
+}
+
+template <int Mode>
+int FitDeviceFiles(HWND host) {
+    SetDevFilesMode(Mode);
+    return OpenDeviceFileDialog(host);
+}
+
+template <int Mode, int Row>
+int FitUserEdit(HWND host) {
+    SetEditUser(Mode, Row);
+    return OpenUserEditDialog(host);
+}
+
+int FitRights(HWND host) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    return OpenRightSetDialog(host);
+}
+
+int FitChannelRights(HWND host) {
+    SetEditUser(USER_EDIT_EDIT, 0);
+    SetChanRightKind(0);
+    return OpenChanRightDialog(host);
+}
+
+int FitPassword(HWND host) {
+    SetEditUser(USER_EDIT_OWN_PASSWORD, 0);
+    return OpenEditPasswordDialog(host);
+}
+
+int FitIpChannel(HWND host) {
+    SetIpcEditChannel(1, GetDeviceAbility()->analogChanCount + 1);
+    return OpenIpChannelEditDialog(host);
+}
+
+template <int Mode>
+int FitAlarmOutChooser(HWND host) {
+    SetAlarmOutChooserMode(Mode);
+    return OpenAlarmOutChooser(host);
+}
+
+template <int Mode>
+int FitSensitivity(HWND /*host*/) {
+    static PictureConfig record{};
+    SetPicEditParam(&record);
+    SetScreenMode(Mode);
+    const int result = OpenSensitivityDialog(HWND_INVALID);
+    SetScreenMode(SCREEN_MODE_LIVE);
+    SetPicEditParam(nullptr);
+    return result;
+}
+
+template <int Mode>
+int FitKeyPoints(HWND host) { return OpenKeyPointDialog(host, Mode); }
+
+template <int Kind>
+int FitShutdownNotice(HWND host) { return ShowShutdownNotice(host, Kind); }
+
+const FitScreen kFitScreens[] = {
+    {"language page", OpenLangSelectDialog},
+    {"wizard welcome", OpenStartGuideDialog},
+    {"wizard password", OpenGuidePasswdDialog},
+    {"wizard time", OpenGuideTimeDialog},
+    {"wizard disks", OpenGuideDiskDialog},
+    {"wizard record", OpenGuideRecordDialog},
+    {"wizard network", OpenGuideNetDialog},
+    {"wizard IP cameras", OpenGuideIpcDialog},
+    {"main menu", OpenMainMenu},
+    {"settings menu", OpenSystemMenu},
+    {"maintenance menu", OpenMaintainMenu},
+    {"login", OpenLoginDialog},
+    {"shutdown", OpenShutdownDialog},
+    {"shutdown notice", FitShutdownNotice<0>},
+    {"restart notice", FitShutdownNotice<1>},
+    {"front panel", OpenPanelOpenDialog},
+    {"manual record", OpenManualRecordDialog},
+    {"record search", OpenRecordSearchDialog, nullptr, {{"one-day bar", -1, IDC_RECORD_DETAIL, ChanBoxId(1)}}},
+    {"record search results", FitRecordFiles},
+    {"playback channels", OpenSelectChanDialog},
+    {"event search", OpenEventSearchDialog},
+    {"event search progress", OpenEventSearchProgress},
+    {"event results", OpenEventResultDialog},
+    {"event playback channels", OpenEventChannelSelect},
+    {"log search", OpenLogSearchDialog},
+    {"log results", FitLogEntries},
+    {"log entry", FitLogDetail},
+    {"configuration files", FitDeviceFiles<DEV_FILES_CONFIG>},
+    {"upgrade file", FitDeviceFiles<DEV_FILES_UPGRADE>},
+    {"log export", FitDeviceFiles<DEV_FILES_LOG_EXPORT>},
+    {"backup", FitDeviceFiles<DEV_FILES_BACKUP>},
+    {"backup name", OpenNameEntryDialog},
+    {"backup progress", OpenBackupProgressDialog},
+    {"alarm output", OpenAlarmOutputDialog},
+    {"disk manager", OpenDiskManagerDialog},
+    {"disk settings", FitDiskSettings},
+    {"format", FitFormat},
+    {"network disks", OpenNetHddDialog},
+    {"help", OpenHelpDialog},
+    {"display settings", OpenDisplaySetDialog},
+    {"resolution confirmation", OpenResolutionConfirmDialog},
+    {"picture settings", OpenPictureSetDialog},
+    {"mask sensitivity", FitSensitivity<SCREEN_MODE_MASK_EDIT>},
+    {"motion sensitivity", FitSensitivity<SCREEN_MODE_MOTION_EDIT>},
+    {"image adjust", OpenVideoAdjustDialog},
+    {"camera list", OpenCameraSourceDialog},
+    {"network camera search", OpenIpcSearchDialog},
+    {"IP channel", FitIpChannel},
+    {"analog channel group", OpenAnalogGroupDialog},
+    {"live-view output", OpenPreviewSetDialog},
+    {"channel sequence", OpenChannelSeqDialog},
+    {"record settings", OpenRecordSetDialog, nullptr,
+     {{"record options", 0, IDC_STREAM_OPTIONS}, {"schedule", 2, IDC_SCHEDULE_EDIT}}},
+    {"network settings", OpenNetSetDialog},
+    {"NTP", OpenNtpDialog},
+    {"host and ports", OpenHostDialog},
+    {"DDNS", OpenDdnsDialog},
+    {"PPPoE", OpenPppoeDialog},
+    {"e-mail", OpenEmailSetDialog},
+    {"alarm settings", OpenAlarmSourceDialog},
+    {"alarm handling", OpenAlarmHandleDialog},
+    {"alarm inputs", OpenAlarmSettingsSheet},
+    {"alarm outputs of an input", FitAlarmOutChooser<ALARM_CHOOSER_ALARMIN>},
+    {"alarm outputs of an exception", FitAlarmOutChooser<ALARM_CHOOSER_EXCEPTION>},
+    {"alarm exceptions", OpenAlarmExceptionDialog},
+    {"exception settings", OpenExceptionSetDialog},
+    {"ATM", OpenAtmSetDialog},
+    {"PTZ settings", OpenPtzSetDialog},
+    {"serial port", OpenRs232SetDialog},
+    {"user accounts", OpenUserSetDialog},
+    {"new user", FitUserEdit<USER_EDIT_ADD, 1>},
+    {"user edit", FitUserEdit<USER_EDIT_EDIT, 0>},
+    {"user rights", FitRights},
+    {"channel rights", FitChannelRights},
+    {"password change", FitPassword},
+    {"upgrade", OpenSysUpdateDialog},
+    {"restore defaults", OpenDefaultSetDialog},
+    {"system information", OpenSystemInfoDialog},
+    {"playback bar", nullptr, CreatePlaybackBar},
+    {"playback channels and date", nullptr, CreatePlaybackSelectPanel},
+    {"PTZ control", nullptr, CreatePtzControlWindow},
+    {"PTZ menu", nullptr, CreatePtzMenuWindow},
+    {"PTZ key points of a preset", FitKeyPoints<0>},
+    {"PTZ key points of a cruise", FitKeyPoints<1>},
+};
+
+// ---- What the paint drew ----
+
+struct FitDrawn {
+    HWND hwnd;
+    Rect box;  // on the screen, before clipping
+    std::string text;
+};
+
+std::mutex g_fitDrawnLock;
+std::vector<FitDrawn> g_fitDrawn;
+
+void KeepFitRun(HWND hwnd, const Rect& box, const char* text, int len) {
+    std::lock_guard hold(g_fitDrawnLock);
+    g_fitDrawn.push_back({hwnd, box, std::string(text, static_cast<size_t>(std::max(len, 0)))});
+}
+
+// Every run drawn is kept while one of these lives.
+struct FitRunsKept {
+    FitRunsKept() { g_textRunObserver = KeepFitRun; }
+    ~FitRunsKept() { g_textRunObserver = nullptr; }
+    FitRunsKept(const FitRunsKept&) = delete;
+    FitRunsKept& operator=(const FitRunsKept&) = delete;
+};
+
+// ---- The controls on the screen ----
+
+struct FitPlaced {
+    HWND hwnd;
+    Rect rc;  // on the screen
+    std::string cls;
+};
+
+Rect FitScreenRect(HWND hwnd) {
+    Rect rc{};
+    GetWindowRect(hwnd, &rc);
+    int x = 0, y = 0;
+    WindowToScreen(hwnd, &x, &y);
+    return {x, y, x + rc.right - rc.left, y + rc.bottom - rc.top};
+}
+
+std::string FitClass(HWND hwnd) {
+    const char* name = GetClassName(hwnd);
+    return name ? name : "";
+}
+
+void ListShownControls(HWND window, std::vector<FitPlaced>* out) {
+    for (HWND child = GetNextChild(window, nullptr); child && child != HWND_INVALID;
+         child = GetNextChild(window, child)) {
+        if (!IsWindowVisible(child)) continue;
+        out->push_back({child, FitScreenRect(child), FitClass(child)});
+        ListShownControls(child, out);
+    }
+}
+
+bool FitAncestorOrSelf(HWND maybe, HWND of) {
+    for (HWND w = of; w && w != HWND_INVALID; w = IsMainWindow(w) ? nullptr : GetParent(w))
+        if (w == maybe) return true;
+    return false;
+}
+
+// A label says something: a letter of any script. Separators drawn between
+// the parts of one value (":" of a time, "-" of a date) and numbers stand
+// against their fields by design.
+bool Wordless(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    });
+}
+
+std::string FitWhere(const Rect& r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%d, %d)-(%d, %d)", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+// The caption quoted for the report, its bytes above 0x7F as \xNN (they
+// are of the language's charset, 8-bit or GB2312).
+std::string FitQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+// The control nearest right of a label's text, on its line: NULL for none.
+const FitPlaced* RightNeighbour(const FitDrawn& label, const std::vector<FitPlaced>& shown) {
+    const FitPlaced* nearest = nullptr;
+    const int h = label.box.bottom - label.box.top;
+    for (const FitPlaced& c : shown) {
+        if (FitAncestorOrSelf(c.hwnd, label.hwnd) || c.rc.left <= label.box.left) continue;
+        const int overlap = std::min(label.box.bottom, c.rc.bottom) - std::max(label.box.top, c.rc.top);
+        if (overlap <= 0 || overlap < std::min(h, c.rc.bottom - c.rc.top) / 2) continue;
+        if (!nearest || c.rc.left < nearest->rc.left) nearest = &c;
+    }
+    return nearest;
+}
+
+bool PushButton(HWND hwnd) {
+    const uint32_t style = GetWindowStyle(hwnd);
+    const uint32_t kind = style & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE);
+}
+
+// The blanks a line of wrapped text ends with take no ink: they are measured
+// in the window's font and left out.
+Rect InkedBox(const FitDrawn& t) {
+    Rect box = t.box;
+    const size_t inked = t.text.find_last_not_of(" \t\r\n") + 1;
+    if (inked == t.text.size()) return box;
+    HDC hdc = GetClientDC(t.hwnd);
+    SelectFont(hdc, GetWindowFont(t.hwnd));
+    SIZE blanks{};
+    GetTextExtentEx(hdc, t.text.c_str() + inked, static_cast<int>(t.text.size() - inked), &blanks, GetCurDispDev());
+    ReleaseDC(hdc);
+    box.right -= blanks.cx;
+    return box;
+}
+
+// What one text drawn in the dialog runs into; "" for nothing.
+std::string FitProblem(const FitDrawn& drawn, const std::vector<FitPlaced>& shown) {
+    FitDrawn t = drawn;
+    t.box = InkedBox(drawn);
+    const std::string cls = FitClass(t.hwnd);
+    const bool control = !IsMainWindow(t.hwnd);
+    const Rect own = FitScreenRect(t.hwnd);
+    const std::string what = FitQuoted(t.text) + " " + FitWhere(t.box);
+    if (control && cls == "BUTTON" && PushButton(t.hwnd)) {
+        const int left = t.box.left - own.left, right = own.right - t.box.right;
+        if (left >= BUTTON_CAPTION_MARGIN && right >= BUTTON_CAPTION_MARGIN) return "";
+        return "button " + what + " in " + FitWhere(own) + ": margins " + std::to_string(left) + " and " +
+               std::to_string(right);
+    }
+    // Labels: the dialog's and pages' own texts, static texts, and the
+    // captions beside check boxes and radio buttons.
+    if (control && cls != "STATIC" && cls != "BUTTON") return "";
+    if (t.box.right > own.right) return "label " + what + " cut at " + std::to_string(own.right);
+    const FitPlaced* next = RightNeighbour(t, shown);
+    if (!next || next->rc.left - t.box.right >= LABEL_FIELD_GAP) return "";
+    return "label " + what + " " + std::to_string(next->rc.left - t.box.right) + " px from " + next->cls + " " +
+           FitWhere(next->rc);
+}
+
+// A window that drew a text earlier and still shows it: alive, and shown
+// with every window it sits in (a page left for another is hidden).
+bool StillShown(HWND hwnd) {
+    for (HWND w = hwnd; w && w != HWND_INVALID; w = IsMainWindow(w) ? nullptr : GetParent(w))
+        if (!IsLiveWindowHandle(w) || !IsWindowVisible(w)) return false;
+    return hwnd != nullptr;
+}
+
+std::string FitProblems(HWND dialog, const std::vector<FitDrawn>& drawn) {
+    std::vector<FitPlaced> shown;
+    ListShownControls(dialog, &shown);
+    std::string out;
+    for (const FitDrawn& t : drawn) {
+        if (Wordless(t.text) || !FitAncestorOrSelf(dialog, t.hwnd)) continue;
+        const std::string problem = FitProblem(t, shown);
+        if (!problem.empty() && out.find(problem) == std::string::npos) out += "    " + problem + "\n";
+    }
+    return out;
+}
+
+void FindSheets(HWND window, std::vector<HWND>* out) {
+    for (HWND child = GetNextChild(window, nullptr); child && child != HWND_INVALID;
+         child = GetNextChild(window, child)) {
+        if (FitClass(child) == "PROPSHEET") out->push_back(child);
+        else FindSheets(child, out);
+    }
+}
+
+// The interface in another language, as the display settings change it
+// (fonts, widths and captions made again). A change costs as much as the
+// measuring of every screen, so the languages follow one another and the
+// one the suite met is put back once, after the suite.
+class InterfaceLanguage {
+public:
+    static bool Use(int index) {
+        if (!saved_) saved_ = SystemInfo.language;
+        return Apply(LangIndexToCode(index));
+    }
+    static void PutBack() {
+        if (saved_) Apply(*saved_);
+        saved_.reset();
+    }
+
+private:
+    static bool Apply(int code) {
+        if (code == SystemInfo.language) return true;
+        OutputCapture quiet;
+        GetDeviceConfig()->language = static_cast<uint32_t>(code);
+        return SetValueToGuiEtc("menuinfo", "language", std::to_string(code).c_str()) == 0;
+    }
+    static inline std::optional<int> saved_;
+};
+
+class ScreenFitTest : public ScreenTest, public ::testing::WithParamInterface<int> {
+public:
+    static void TearDownTestSuite() { InterfaceLanguage::PutBack(); }
+
+protected:
+    // What was drawn since the last look and is still on the screen, in the
+    // window, measured. The screens are measured as they paint themselves
+    // when they open and when a page is shown: a second paint of each would
+    // cost as much again.
+    std::string DrawnProblems(HWND window) {
+        Pump();
+        std::vector<FitDrawn> drawn;
+        {
+            std::lock_guard hold(g_fitDrawnLock);
+            drawn.swap(g_fitDrawn);
+        }
+        std::erase_if(drawn, [](const FitDrawn& t) { return !StillShown(t.hwnd); });
+        return FitProblems(window, drawn);
+    }
+
+    // Every page of the window's sheets in turn (the window alone without a
+    // sheet), then the dialogs its buttons open.
+    std::string Measure(HWND window, const FitScreen& screen) {
+        std::vector<HWND> sheets;
+        FindSheets(window, &sheets);
+        std::string out;
+        if (sheets.empty()) out = DrawnProblems(window);
+        for (HWND sheet : sheets) {
+            const int count = static_cast<int>(SendMessage(sheet, PSM_GETPAGECOUNT, 0, 0));
+            for (int page = 0; page < count; ++page) {
+                SendMessage(sheet, PSM_SETACTIVEINDEX, page, 0);
+                const std::string found = DrawnProblems(window);
+                if (!found.empty()) out += "  page " + std::to_string(page) + ":\n" + found;
+            }
+        }
+        for (const FitChild& child : screen.children) {
+            if (!child.name) continue;
+            HWND from = window;
+            if (child.page >= 0 && !sheets.empty()) {
+                SendMessage(sheets[0], PSM_SETACTIVEINDEX, child.page, 0);
+                from = reinterpret_cast<HWND>(SendMessage(sheets[0], PSM_GETPAGE, child.page, 0));
+            }
+            OnNextDialog([&](HWND dialog) {
+                const std::string found = Measure(dialog, FitScreen{child.name});
+                if (!found.empty()) out += " " + std::string(child.name) + ":\n" + found;
+                SendMessage(dialog, MSG_CLOSE, 0, 0);
+            });
+            if (child.first) ClickControl(from, child.first);
+            ClickControl(from, child.id);
+        }
+        return out;
+    }
+
+    std::string MeasureScreen(const FitScreen& screen) {
+        {
+            std::lock_guard hold(g_fitDrawnLock);
+            g_fitDrawn.clear();
+        }
+        std::string found;
+        if (screen.create) {
+            const HWND window = screen.create(Host());
+            EXPECT_TRUE(window && window != HWND_INVALID) << screen.name;
+            if (!window || window == HWND_INVALID) return "";
+            Pump();
+            found = Measure(window, screen);
+            SendMessage(window, MSG_CLOSE, 0, 0);
+            Pump();
+        } else {
+            RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+                found = Measure(dialog, screen);
+                SendMessage(dialog, MSG_CLOSE, 0, 0);
+            });
+        }
+        return found.empty() ? "" : std::string(screen.name) + ":\n" + found;
+    }
+};
+
+TEST_P(ScreenFitTest, LabelsClearTheirFieldsAndButtonsFitTheirCaptions) {
+    ASSERT_TRUE(InterfaceLanguage::Use(GetParam()));
+    const FitRunsKept kept;
+    std::string problems;
+    for (const FitScreen& screen : kFitScreens) {
+        SCOPED_TRACE(screen.name);
+        problems += MeasureScreen(screen);
+    }
+    EXPECT_EQ(problems, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreenFitTest, ::testing::Range(0, static_cast<int>(LANG_COUNT)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Language" + std::to_string(info.param);
+                         });
+
+}  // namespace
