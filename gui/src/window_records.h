@@ -95,6 +95,10 @@ struct InvalidRegionInfo {
     // another epoch before the paint search finds it again.
     int32_t deferred;
     uint32_t deferEpoch;
+    // Set by BeginPaint when it takes the region: what is invalid after
+    // that was invalidated while the window painted, and waits for its next
+    // paint (the default MSG_PAINT empties only a region nobody painted).
+    int32_t taken;
 };
 
 // Scroll-bar status bits.

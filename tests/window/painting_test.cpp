@@ -153,6 +153,48 @@ TEST_F(PaintTest, InvalidatedRectanglesFollowTheEightPixelGrid) {
         EXPECT_FALSE(InvalidateRect(bad, nullptr, TRUE));
 }
 
+// A window whose area is invalidated while it paints (by another thread,
+// an output switch say, or by its own paint asking for one more) is painted
+// again; the erase an invalidation asks for is done before the area becomes
+// invalid, so a paint that takes the area at once is never wiped after it.
+int g_paintsSeen = 0;
+bool g_invalidAtErase = false;
+LRESULT PaintWatchingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_PAINT) {
+        HDC hdc = BeginPaint(hwnd);
+        if (++g_paintsSeen == 1) InvalidateRect(hwnd, nullptr, FALSE);
+        EndPaint(hwnd, hdc);
+    }
+    if (message == MSG_ERASEBKGND) g_invalidAtErase = !IsEmptyClipRgn(&hwnd->InvRgn.rgn);
+    return DefaultMainWinProc(hwnd, message, wParam, lParam);
+}
+
+// The paints waiting on this thread, as its message loop takes them.
+void PaintWaiting(HWND w) {
+    Message msg;
+    for (int n = 0; n < 16 && PeekMessage(&msg, w, MSG_PAINT, MSG_PAINT, PM_REMOVE); ++n) DispatchMessage(&msg);
+}
+
+TEST_F(PaintTest, AnAreaInvalidatedWhileTheWindowPaintsIsPaintedAgainAndErasedFirst) {
+    HWND w = Main({0, 0, 400, 300});
+    Pump();
+    PaintWaiting(w);
+    w->WinProc = PaintWatchingProc;
+    g_paintsSeen = 0;
+    InvalidateRect(w, nullptr, FALSE);
+    PaintWaiting(w);
+    EXPECT_EQ(g_paintsSeen, 2) << "the area invalidated during the first paint";
+    EXPECT_TRUE(IsEmptyClipRgn(&w->InvRgn.rgn));
+
+    g_invalidAtErase = true;
+    const Rect part = {16, 16, 64, 64};
+    InvalidateRect(w, &part, TRUE);
+    EXPECT_FALSE(g_invalidAtErase) << "erased before the area became invalid";
+    EXPECT_FALSE(IsEmptyClipRgn(&w->InvRgn.rgn));
+    PaintWaiting(w);
+    w->WinProc = RecordingMainProc;
+}
+
 TEST_F(PaintTest, ATransparentControlHandsItsAreaToItsParent) {
     HWND w = Main({0, 0, 400, 300});
     HWND glass = Child(w, {40, 40, 120, 80}, STYLE_VISIBLE, nullptr, EXSTYLE_TRANSPARENT);

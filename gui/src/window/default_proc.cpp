@@ -269,7 +269,12 @@ LRESULT PaintMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_PAINT:
         pthread_mutex_lock(&hwnd->InvRgn.lock);
         if (hwnd->WinType == WINDOW_TYPE_MAIN && (hwnd->Style & STYLE_VISIBLE)) FlushMainWindow(hwnd);
-        EmptyClipRgn(&hwnd->InvRgn.rgn);
+        // A window that painted took its region in BeginPaint: what another
+        // thread invalidated since (the output switch's repaint, say) stays
+        // for the next paint. A window that did not paint has its region
+        // emptied, so that it is not asked again and again.
+        if (!hwnd->InvRgn.taken) EmptyClipRgn(&hwnd->InvRgn.rgn);
+        hwnd->InvRgn.taken = 0;
         pthread_mutex_unlock(&hwnd->InvRgn.lock);
         break;
     case MSG_NCPAINT: NCPaint(hwnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam)); break;

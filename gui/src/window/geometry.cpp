@@ -146,8 +146,13 @@ void InvalidateChildren(HWND parent, const Rect* rc) {
 
 void InvalidateMainWindowRect(HWND hwnd, const Rect* rc, BOOL erase) {
     hwnd = PaintTargetOf(hwnd);
-    if (!hwnd || hwnd == HWND_INVALID || hwnd->InvRgn.lockCount != 0) return;
-    AddToInvalidRegion(hwnd, rc);
+    // The region's own lock orders this with a BeginPaint that is taking it
+    // (AddToInvalidRegion): a look at lockCount from here, without that
+    // lock, could drop an invalidation made while another thread paints.
+    if (!hwnd || hwnd == HWND_INVALID) return;
+    // Erased before the area becomes invalid, as a control's is: the window's
+    // thread may take the region and paint the moment it is added, and an
+    // erase after that paint would wipe it with nothing left to paint again.
     if (erase) {
         if (rc) {
             Rect screen = Offset(*rc, hwnd->Client.left, hwnd->Client.top);
@@ -156,6 +161,7 @@ void InvalidateMainWindowRect(HWND hwnd, const Rect* rc, BOOL erase) {
             CallWindowProcDirect(hwnd, MSG_ERASEBKGND, 0, 0);
         }
     }
+    AddToInvalidRegion(hwnd, rc);
     InvalidateChildren(hwnd, rc);
 }
 

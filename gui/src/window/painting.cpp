@@ -289,6 +289,7 @@ HDC BeginPaint(HWND hwnd) {
     if (hwnd->ExStyle & 0x80000000u) ExcludeVisibleChildren(hwnd, hdc);
     EmptyClipRgn(&inv->rgn);
     inv->deferred = 0;
+    inv->taken = 1;
     --inv->lockCount;
     pthread_mutex_unlock(&inv->lock);
     // The paint's drawing calls show what they drew together, at EndPaint.

@@ -400,6 +400,7 @@ void InitGlobalClipInfo(HWND hwnd) {
 void InitInvalidRegionInfo(HWND hwnd) {
     pthread_mutex_init(&hwnd->InvRgn.lock, nullptr);
     hwnd->InvRgn.lockCount = 0;
+    hwnd->InvRgn.taken = 0;
     InitClipRgn(&hwnd->InvRgn.rgn, &g_invalidRgnHeap);
     EmptyClipRgn(&hwnd->InvRgn.rgn);
 }
