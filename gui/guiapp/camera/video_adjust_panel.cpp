@@ -165,6 +165,9 @@ void OnOk(HWND panel) {
 }
 
 void Command(HWND panel, int id, int code) {
+    // Closed: the record went with the close (a slider's change notice can
+    // still be on its way through the queue while the screens come back).
+    if (!g_adjust.target) return;
     for (size_t i = 0; i < std::size(kSliders); ++i) {
         if (kSliders[i].id != id) continue;
         if (code != TBN_CHANGE) return;
