@@ -25,9 +25,9 @@ inline Point ListRowPoint(HWND list, int row) {
     return {x, y};
 }
 
-// The text of a cell (up to 127 bytes), "" for a cell that is not there.
+// The text of a cell (up to 255 bytes), "" for a cell that is not there.
 inline std::string ListCellText(HWND list, int row, int column) {
-    char text[128] = {};
+    char text[256] = {};
     ListViewSubItemInfo cell{};
     cell.row = row;
     cell.column = column;

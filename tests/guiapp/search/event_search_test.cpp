@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "list_rows.h"
 #include "app_messages.h"
 #include "busy_cursor.h"
 #include "channel_grid.h"
@@ -31,16 +32,7 @@ int CountCalls(const std::vector<EngineCallRecord>& calls, const std::string& op
     return n;
 }
 
-std::string Cell(HWND list, int row, int column) {
-    char text[128] = "";
-    ListViewSubItemInfo info{};
-    info.row = row;
-    info.column = column;
-    info.text = text;
-    info.textMax = sizeof text;
-    SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&info));
-    return text;
-}
+std::string Cell(HWND list, int row, int column) { return ListCellText(list, row, column); }
 
 // ---- The sources and the condition ------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "list_rows.h"
 #include "control.h"
 #include "disk_manager.h"
 #include "engine_fixture.h"
@@ -96,16 +97,7 @@ protected:
         SendMessage(sheet, PSM_SETACTIVEINDEX, static_cast<WPARAM>(index), 0);
         return reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETPAGE, static_cast<WPARAM>(index), 0));
     }
-    static std::string Cell(HWND list, int row, int column) {
-        char text[256] = "";
-        ListViewSubItemInfo cell{};
-        cell.row = row;
-        cell.column = column;
-        cell.text = text;
-        cell.textMax = sizeof text;
-        SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
-        return text;
-    }
+    static std::string Cell(HWND list, int row, int column) { return ListCellText(list, row, column); }
     static int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
     // Checks the list rows at the positions given and tells the page, as a
     // click on their check cells does.

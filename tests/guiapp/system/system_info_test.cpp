@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "list_rows.h"
 #include "app_messages.h"
 #include "contrast.h"
 #include "control.h"
@@ -69,16 +70,7 @@ protected:
     }
     static HWND ListOf(HWND page) { return GetDlgItem(page, IDC_SYSINFO_LIST); }
     static int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
-    static std::string Cell(HWND list, int row, int column) {
-        char text[160] = {};
-        ListViewSubItemInfo cell{};
-        cell.row = row;
-        cell.column = column;
-        cell.text = text;
-        cell.textMax = sizeof text;
-        SendMessage(list, LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
-        return text;
-    }
+    static std::string Cell(HWND list, int row, int column) { return ListCellText(list, row, column); }
     void WithSheet(const std::function<void(HWND)>& steps) {
         RunModal([&] { return OpenSystemInfoDialog(Host()); }, [&](HWND dialog) {
             steps(dialog);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "list_rows.h"
 #include "control.h"
 #include "control_listview.h"
 #include "engine_fixture.h"
@@ -80,14 +81,7 @@ protected:
         return static_cast<int>(SendMessage(Item(dialog, IDC_USER_LIST), LVM_GETITEMCOUNT, 0, 0));
     }
     static std::string Cell(HWND dialog, int row, int column) {
-        char text[80] = {};
-        ListViewSubItemInfo cell{};
-        cell.row = row;
-        cell.column = column;
-        cell.text = text;
-        cell.textMax = sizeof text;
-        SendMessage(Item(dialog, IDC_USER_LIST), LVM_GETSUBITEMTEXT, 0, reinterpret_cast<LPARAM>(&cell));
-        return text;
+        return ListCellText(Item(dialog, IDC_USER_LIST), row, column);
     }
     void WithList(const std::function<void(HWND)>& steps) {
         RunModal([&] { return OpenUserSetDialog(Host()); }, [&](HWND dialog) {
