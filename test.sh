@@ -26,7 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
-jobs="$(nproc)"
+jobs="${SVT_JOBS:-$(nproc)}"  # SVT_JOBS: fewer build jobs on a shared machine
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
