@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app_messages.h"
 #include "combo_probe.h"
 #include "control_list.h"
 #include "control_listview.h"
@@ -18,7 +19,6 @@
 #include "list_rows.h"
 #include "ptz_fixture.h"
 #include "ptz_menu.h"
-#include "ptz_pages.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ using Lines = std::vector<std::string>;
 
 constexpr int kOutputs[] = {DISP_DEV_VGA, DISP_DEV_CVBS};
 constexpr int kNextPageKey = 156;  // F8: the sheet's next page
+constexpr int kUpKey = 103;
 
 int OtherOutput(int output) { return output == DISP_DEV_VGA ? DISP_DEV_CVBS : DISP_DEV_VGA; }
 const char* OutputName(int output) { return output == DISP_DEV_VGA ? "main output" : "second output"; }
@@ -189,6 +190,60 @@ TEST_F(PtzOutputsTest, EachCruisePageKeepsTheRouteItShows) {
         EXPECT_EQ(FindCruisePoint(5, 2, 1)->selected, 1);
         EXPECT_EQ(FindCruisePoint(5, 0, 1)->selected, 0);
         CloseScreensOn(kept, menu, 1);
+    }
+}
+
+// Each output's panel stays where it was made when its menu opens, and a
+// movement its keys started is stopped by its own closing, not by the
+// other output's panel closing.
+TEST_F(PtzOutputsTest, EachPanelKeepsItsPlaceAndStopsWhatItsKeysStarted) {
+    for (int kept : kOutputs) {
+        SCOPED_TRACE(OutputName(kept));
+        UseOutput(kept);
+        const HWND panel = OpenPanel(5);
+        const Rect home = ScreenRectOf(panel);
+        EngineCallLog log;
+        PressKey(kUpKey);
+        EXPECT_EQ(PtzLines(log.Take(), "EnginePtzUp"), Lines{"EnginePtzUp 5 3 1"});
+
+        UseOutput(OtherOutput(kept));
+        OpenPanel(7);
+        ClickControl(GetPtzCtrlWindow(), IDC_PTZ_EXIT);
+        EXPECT_TRUE(PtzLines(log.Take(), "EnginePtzStop").empty()) << "nothing moved on this output";
+
+        UseOutput(kept);
+        ClickControl(panel, IDC_PTZ_PRESET);
+        ASSERT_NE(GetPtzMenuWindow(), HWND_INVALID);
+        const Rect now = ScreenRectOf(panel);
+        EXPECT_EQ(now.left, home.left);
+        EXPECT_EQ(now.top, home.top);
+        ClickControl(Page(GetPtzMenuWindow(), 0), IDCANCEL);
+        ClickControl(panel, IDC_PTZ_EXIT);
+        EXPECT_EQ(PtzLines(log.Take(), "EnginePtzStop"), Lines{"EnginePtzStop 5"});
+    }
+}
+
+// A jog step (a front-panel key, which no host key gives) on one output's
+// panel ends on that panel's timer for that panel's camera, whichever
+// output is current when the timer fires.
+TEST_F(PtzOutputsTest, AJogStepEndsOnItsOwnPanelsTimer) {
+    for (int kept : kOutputs) {
+        SCOPED_TRACE(OutputName(kept));
+        UseOutput(OtherOutput(kept));
+        const HWND other = OpenPanel(7);
+        UseOutput(kept);
+        const HWND panel = OpenPanel(5);
+        EngineCallLog log;
+        PanelKey(187);
+        EXPECT_EQ(PtzLines(log.Take(), "EnginePtzUp"), Lines{"EnginePtzUp 5 3 1"});
+        UseOutput(OtherOutput(kept));
+        FireTimer(other, TIMER_PTZ_MOVE);
+        EXPECT_TRUE(PtzLines(log.Take(), "EnginePtzUp").empty()) << "the other panel had nothing to end";
+        FireTimer(panel, TIMER_PTZ_MOVE);
+        EXPECT_EQ(PtzLines(log.Take(), "EnginePtzUp"), Lines{"EnginePtzUp 5 3 0"});
+        ClosePanel();
+        UseOutput(kept);
+        ClosePanel();
     }
 }
 
