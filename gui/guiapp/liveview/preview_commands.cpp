@@ -58,14 +58,15 @@ void InstantPlayback(HWND hwnd) {
     SetPlaybackSingleTile(1);
 }
 
-// PTZ control is guarded as the PTZ key guards it.
+// PTZ control steers the camera right-clicked, guarded as the PTZ key
+// guards its channel: a channel 0 would name no camera, and the PTZ menu's
+// presets could be neither set nor called.
 void PtzControl(HWND hwnd) {
-    if (!RequireLogin(hwnd) || CheckUserRight(hwnd, USER_RIGHT_LOCAL_PTZ, 0) != 0) {
+    if (!RequireLogin(hwnd)) {
         NotifyLiveViewResume();
         return;
     }
-    SetCurPtzChannel(0);
-    CreatePtzControlWindow(hwnd);
+    OpenPtzControlAt(hwnd, g_popupPoint.x, g_popupPoint.y);
 }
 
 void ZoomIn(HWND hwnd) {

@@ -313,9 +313,11 @@ int StartLivePlaybackKey(HWND hwnd) {
     return -1;
 }
 
-int EnterPtzKey(HWND hwnd) {
-    if (GetScreenMode() != SCREEN_MODE_LIVE || !RequireLogin(hwnd)) return -1;
-    const int c = PageChannel();
+namespace {
+
+// PTZ mode for a channel (-2: none chosen), as the PTZ key and the popup's
+// PTZ control enter it: the channel's PTZ right, an IP channel online.
+int EnterPtzOnChannel(HWND hwnd, int c, bool byKey) {
     const int analog = AnalogCount();
     if (c != -2 && CheckUserRight(hwnd, USER_RIGHT_LOCAL_PTZ, c) != 0) {
         NotifyLiveViewResume();
@@ -327,16 +329,28 @@ int EnterPtzKey(HWND hwnd) {
         return -1;
     }
     SetCurPtzChannel(c);
-    ResetCurFullScreenChannel();
+    if (byKey) ResetCurFullScreenChannel();
     SetScreenMode(SCREEN_MODE_PTZ);
-    EnterPtzKey();
+    if (byKey) EnterPtzKey();
     CreatePtzControlWindow(hwnd);
-    if (GetMouseState() == 0) {
+    if (byKey && GetMouseState() == 0) {
         const HWND panel = GetPtzCtrlWindow();
         if (panel != HWND_INVALID) ShowWindow(panel, SW_HIDE);
         if (const char* hint = Caption("ptzcontrol", "ptzhint")) EngineShowOutputHint(GetCurDispDev(), hint, 1);
     }
     return 0;
+}
+
+}  // namespace
+
+int EnterPtzKey(HWND hwnd) {
+    if (GetScreenMode() != SCREEN_MODE_LIVE || !RequireLogin(hwnd)) return -1;
+    return EnterPtzOnChannel(hwnd, PageChannel(), true);
+}
+
+int OpenPtzControlAt(HWND hwnd, int x, int y) {
+    const int c = GetChannelAtPoint(x, y);
+    return EnterPtzOnChannel(hwnd, c != LIVE_NO_TILE ? c : PageChannel(), false);
 }
 
 void InvalidateZoomArea(HWND hwnd) {

@@ -47,6 +47,11 @@ int StartLivePlaybackKey(HWND hwnd);
 // PTZ control of the page's first channel from the live view (login and PTZ
 // right first); -1 when it did not open.
 int EnterPtzKey(HWND hwnd);
+// PTZ control of the camera under a point of the live view (the page's
+// first channel where no tile shows one), as the popup's "PTZ Control"
+// opens it: the right for that channel, an IP channel online; -1 when it
+// did not open.
+int OpenPtzControlAt(HWND hwnd, int x, int y);
 
 // The zoom area of the screen (the picture-in-picture of electronic zoom
 // with a margin for the locator's frame) repainted.

@@ -37,6 +37,12 @@ struct PlaybackDisplayState {
     int filePlaybackChannels[SELECTED_PLAYBACK_CHANNELS] = {};
     int selectedChannels[SELECTED_PLAYBACK_CHANNELS] = {};
     int selectedCount = 0;
+    // What the output's bar cuts and how it was stopped: each output's bar
+    // its own, so that a bar made on the other output leaves them alone.
+    int clipping = 1;
+    int clipAllPermitted = 1;
+    PlaybackClipWindow clipWindows[PLAYBACK_CLIP_WINDOWS] = {};
+    int stoppedByButton = 0;
 
     void Reset() {
         state = PLAYBACK_STOPPED;
@@ -53,15 +59,15 @@ struct PlaybackDisplayState {
         std::fill(std::begin(filePlaybackChannels), std::end(filePlaybackChannels), 0);
         std::fill(std::begin(selectedChannels), std::end(selectedChannels), 0);
         selectedCount = 0;
+        clipping = 1;
+        clipAllPermitted = 1;
+        std::fill(std::begin(clipWindows), std::end(clipWindows), PlaybackClipWindow{});
+        stoppedByButton = 0;
     }
 };
 
 struct PlaybackGlobals {
-    int clipping = 1;
-    int clipAllPermitted = 1;
-    PlaybackClipWindow clipWindows[PLAYBACK_CLIP_WINDOWS] = {};
     int skipChannel = 0;
-    int stoppedByButton = 0;
     int channelSwitchTime = 0;
     int channelSelectCancelled = 0;
     PlaybackRequest keptRequest = {};
@@ -150,22 +156,22 @@ void ClearSelectedPlaybackChannels() {
     std::fill(std::begin(Current().selectedChannels), std::end(Current().selectedChannels), 0);
 }
 
-int IsPlaybackClipping() { return g_playback.clipping; }
+int IsPlaybackClipping() { return Current().clipping; }
 void SetPlaybackClipping(int flag) {
-    if (g_playback.clipping == flag) return;
-    g_playback.clipping = flag;
+    if (Current().clipping == flag) return;
+    Current().clipping = flag;
     InvalidateFlagLabel(BAR_LABEL_CLIP);
 }
-int IsClipAllPermitted() { return g_playback.clipAllPermitted; }
-void SetClipAllPermitted(int flag) { g_playback.clipAllPermitted = flag; }
-PlaybackClipWindow* GetPlaybackClipWindows() { return g_playback.clipWindows; }
+int IsClipAllPermitted() { return Current().clipAllPermitted; }
+void SetClipAllPermitted(int flag) { Current().clipAllPermitted = flag; }
+PlaybackClipWindow* GetPlaybackClipWindows() { return Current().clipWindows; }
 void ClearPlaybackClipWindows() {
-    std::fill(std::begin(g_playback.clipWindows), std::end(g_playback.clipWindows), PlaybackClipWindow{});
+    std::fill(std::begin(Current().clipWindows), std::end(Current().clipWindows), PlaybackClipWindow{});
 }
 int GetPlaybackSkipChannel() { return g_playback.skipChannel; }
 void SetPlaybackSkipChannel(int channel) { g_playback.skipChannel = channel; }
-int IsPlaybackStoppedByButton() { return g_playback.stoppedByButton; }
-void SetPlaybackStoppedByButton(int flag) { g_playback.stoppedByButton = flag; }
+int IsPlaybackStoppedByButton() { return Current().stoppedByButton; }
+void SetPlaybackStoppedByButton(int flag) { Current().stoppedByButton = flag; }
 int GetChannelSwitchTime() { return g_playback.channelSwitchTime; }
 void SetChannelSwitchTime(int time) { g_playback.channelSwitchTime = time; }
 void SetChannelSelectCancelled(int flag) { g_playback.channelSelectCancelled = flag; }
@@ -189,14 +195,16 @@ void ClearPendingChannelDigit() {
     g_playback.digit = 0;
 }
 
+// Only the output of the new bar: the other output's playback, which may go
+// on beside it, keeps its direction and its clips.
 void ResetPlaybackForBar() {
-    for (PlaybackDisplayState& output : g_playbackOutputs) output.reverse = 0;
-    g_playback.stoppedByButton = 0;
-    g_playback.clipAllPermitted = 1;
-    g_playback.skipChannel = 0;
     PlaybackDisplayState& current = Current();
+    current.reverse = 0;
+    current.stoppedByButton = 0;
+    current.clipAllPermitted = 1;
+    g_playback.skipChannel = 0;
     current.audioOn = 1;
-    g_playback.clipping = 0;
+    current.clipping = 0;
     current.zoomed = 0;
     current.total = 0;
     current.resumeTime = 0;

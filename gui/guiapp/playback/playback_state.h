@@ -77,7 +77,8 @@ int GetSelectedPlaybackChannelCount();
 void SetSelectedPlaybackChannelCount(int count);
 void ClearSelectedPlaybackChannels();
 
-// ---- Once for the program ----
+// The current output's clips and how its bar last stopped: a bar on each
+// output keeps its own.
 int IsPlaybackClipping();
 void SetPlaybackClipping(int flag);
 int IsClipAllPermitted();
@@ -89,10 +90,12 @@ struct PlaybackClipWindow {
 // Playback window w (1..48) is entry w - 1.
 PlaybackClipWindow* GetPlaybackClipWindows();
 void ClearPlaybackClipWindows();
-int GetPlaybackSkipChannel();
-void SetPlaybackSkipChannel(int channel);
 int IsPlaybackStoppedByButton();
 void SetPlaybackStoppedByButton(int flag);
+
+// ---- Once for the program ----
+int GetPlaybackSkipChannel();
+void SetPlaybackSkipChannel(int channel);
 int GetChannelSwitchTime();
 void SetChannelSwitchTime(int time);
 // 1 while a channel selection for playback is open or was cancelled.
@@ -106,9 +109,10 @@ int GetPendingChannelDigit(int* digit);
 void SetPendingChannelDigit(int digit);
 void ClearPendingChannelDigit();
 
-// What a new playback bar resets (reverse of both outputs, stopped by
-// button, clip all permitted, skip channel, audio, clipping, zoom, total,
-// resume time, the saved channels, the clip windows).
+// What a new playback bar resets on its own output (reverse, stopped by
+// button, clip all permitted, audio, clipping, zoom, total, resume time,
+// the saved channels, the clip windows) and the skip channel; the other
+// output's playback keeps its own.
 void ResetPlaybackForBar();
 
 // The kind of origin playback was entered from (PLAYBACK_FROM_*).

@@ -8,9 +8,10 @@
 // mode it first calls EnterPtzKey(), so that the key-up of that same key
 // (181) does not stop a zoom nobody started.
 //
-// The panel's values (preset entry, speed, jog, the auto-pan, light and
-// wiper states of channels 1..48) are one set for the program, not one per
-// output. GUI thread only.
+// Each output has a panel of its own, open at the same time as the other's:
+// its place, its preset entry, speed, held and jogged movements are that
+// output's. The auto-pan, light and wiper states of channels 1..48 are one
+// set for the program. GUI thread only.
 #pragma once
 
 #include <cstdint>

@@ -89,13 +89,16 @@ constexpr PadButton kSwitchButtons[] = {
     {IDC_PTZ_WIPER, "ptzwiper", PIC_WIPER, 127, 0},
 };
 
+// Each output has its own panel: its rectangle as created and its pictures.
 struct PanelValues {
-    Rect remembered{};
+    Rect remembered[2] = {};                        // main output, second output
     Bitmap pictures[2][kPictureNames.size()] = {};  // main output, second output
 };
 PanelValues g_panel;
 
 int OutputIndex() { return GetCurDispDev() == GetMainDispDev() ? 0 : 1; }
+// The output a panel was made on: its additional data.
+int PanelOutput(HWND panel) { return static_cast<int>(GetWindowAdditionalData(panel)); }
 bool OnVga() { return GetCurDispDev() == GetVgaDispDevId(); }
 bool IsWindowHandle(HWND hwnd) { return hwnd != HWND_INVALID && hwnd != nullptr; }
 
@@ -217,8 +220,10 @@ void InvalidateAround(const Rect& rc) {
 
 void OnClose(HWND panel) {
     const int output = GetCurDispDev();
-    const int ch = GetCurPtzChannel();
-    if (TakePtzMovingFlag() && ch >= 1) EnginePtzStop(ch);
+    // A movement this panel's keys started stops, on the panel's channel.
+    const int own = PanelOutput(panel);
+    const int moved = GetOutputPtzChannel(own);
+    if (TakePtzMovingFlag(own) && moved >= 1) EnginePtzStop(moved);
     EngineShowOutputText(output, "PTZ", 0);
     SetPtzDragState(0);
     KillTimer(panel, TIMER_PTZ_REPEAT);
@@ -337,10 +342,11 @@ LRESULT OnKeyDown(HWND panel, int message, WPARAM wParam, LPARAM lParam) {
     return key == 1 ? 0 : -1;
 }
 
-void OnTimer(int id) {
-    const int ch = GetCurPtzChannel();
-    if (id == TIMER_PTZ_REPEAT) RunPtzPresetTimeout(ch);
-    else if (id == TIMER_PTZ_MOVE) RunPtzJogTimeout(ch);
+// The panel's timers end what its own keys started, whichever output is
+// current when they fire.
+void OnTimer(HWND panel, int id) {
+    if (id == TIMER_PTZ_REPEAT) RunPtzPresetTimeout(PanelOutput(panel));
+    else if (id == TIMER_PTZ_MOVE) RunPtzJogTimeout(PanelOutput(panel));
 }
 
 // While a message box is up the panel stays still: its input, commands and
@@ -359,10 +365,11 @@ HWND CreatePtzControlWindow(HWND host) {
     if (CheckUserRight(host, USER_RIGHT_LOCAL_PTZ, ch >= 1 ? ch : 0) != 0) return HWND_INVALID;
     SetScreenMode(SCREEN_MODE_PTZ);
     const Rect rc = PanelRect();
-    g_panel.remembered = rc;
+    g_panel.remembered[OutputIndex()] = rc;
     char caption[32] = "";
     CopyWindowCaption("ptzcontrol", caption, sizeof caption);
-    const DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE, caption);
+    DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE, caption);
+    t.addData = static_cast<DWORD_PTR>(GetCurDispDev());
     const HWND panel = CreateMainWindowIndirectParam(&t, host, PtzControlWindowProc, 0);
     if (!IsWindowHandle(panel)) return HWND_INVALID;
     SetPtzCtrlWindow(panel);
@@ -385,7 +392,7 @@ LRESULT PtzControlWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPara
         break;
     }
     case MSG_TIMER:
-        OnTimer(LOWORD(wParam));
+        OnTimer(hwnd, LOWORD(wParam));
         break;
     case MSG_NCLBUTTONDBLCLK:
         return 0;
@@ -406,7 +413,7 @@ int RestorePtzPanelPosition() {
     if (!IsWindowHandle(panel)) return 0;
     Rect rc{};
     GetWindowRect(panel, &rc);
-    const Rect& home = g_panel.remembered;
+    const Rect& home = g_panel.remembered[OutputIndex()];
     if (rc.left == home.left && rc.top == home.top) return 0;
     MoveWindow(panel, home.left, home.top, home.right - home.left, home.bottom - home.top, TRUE);
     InvalidateAround(rc);
@@ -415,5 +422,5 @@ int RestorePtzPanelPosition() {
 
 void ResetPtzControl() {
     ResetPtzKeys();
-    g_panel.remembered = Rect{};
+    for (Rect& rc : g_panel.remembered) rc = Rect{};
 }

@@ -1,7 +1,9 @@
 // The PTZ menu's cruise page: one route of the PTZ channel as a table of
 // all presets with their place in the route, dwell time and speed; it starts
 // and stops the route, clears it, writes the checked presets out as the
-// route, and opens the key point dialog (ptz_keypoint_dialog.cpp).
+// route, and opens the key point dialog (ptz_keypoint_dialog.cpp). The
+// route shown and the channel are its menu's (PtzMenuState); the rows are
+// found in the list itself whenever they are needed.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,9 +23,6 @@
 #include "text_helpers.h"
 #include "window.h"
 
-HWND g_cruisePageWindow = HWND_INVALID;
-int g_curCruiseRoute = 0;
-
 namespace {
 
 enum {
@@ -38,19 +37,30 @@ constexpr uint32_t kRouteStyle = 0x4800000B;
 constexpr int kNotifyDoubleClick = 9;
 constexpr int kScrollBarRoom = 24;
 
-// The rows of the list as filled, by preset (row p - 1 is preset p).
-struct CruiseRows {
-    ListViewItem* rows[PTZ_PRESET_MAX] = {};
-    int count = 0;
-};
-CruiseRows g_rows;
-
 HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
 HWND MenuOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
+// What the page's menu keeps for it: the channel and the route shown.
+PtzMenuState& MenuState(HWND page) {
+    if (PtzMenuState* state = PtzMenuStateOf(MenuOf(page))) return *state;
+    // A page outside a PTZ menu shows route 1 of the current output's channel.
+    static PtzMenuState alone;
+    alone = PtzMenuState{GetCurPtzChannel(), 0, page};
+    return alone;
+}
+int PageChannel(HWND page) { return MenuState(page).channel; }
+int PageRoute(HWND page) { return MenuState(page).cruiseRoute; }
+
+// The row of preset p (row p - 1), from the list itself; NULL when none.
+ListViewItem* PresetRow(HWND list, int preset) {
+    if (preset < 1) return nullptr;
+    return reinterpret_cast<ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, preset - 1, 0));
+}
+
 int IsRowChecked(HWND page, int preset) {
-    if (preset < 1 || preset > g_rows.count || g_rows.rows[preset - 1] == nullptr) return 0;
-    return SendMessage(List(page), LVM_GETCHECK, 0, reinterpret_cast<LPARAM>(g_rows.rows[preset - 1])) == 1;
+    const HWND list = List(page);
+    ListViewItem* row = IsPtzWindow(list) ? PresetRow(list, preset) : nullptr;
+    return row != nullptr && SendMessage(list, LVM_GETCHECK, 0, reinterpret_cast<LPARAM>(row)) == 1;
 }
 
 void SetButtonEnabled(HWND page, int id, int on) {
@@ -70,44 +80,49 @@ void UpdateButtons(HWND page, int ch) {
     UpdateCruiseClearButton(page, ch);
 }
 
-int PageChannel() { return GetCurPtzChannel(); }
-
-void AddCells(HWND list, ListViewItem* row, int ch, int p, bool& allChecked) {
+// The cells that follow from the preset's point in the route and whether
+// the preset is set: "Set", the key point, the dwell time and the speed.
+void SetPointCells(HWND list, ListViewItem* row, int ch, int route, int p) {
     char text[128];
-    std::snprintf(text, sizeof text, "%02d", p);
-    SetPtzListCell(list, row, 0, text);
-    const CruisePoint* point = FindCruisePoint(ch, g_curCruiseRoute, p);
-    if (point != nullptr && point->selected == 1 && row != nullptr)
-        SendMessage(list, LVM_CHECKITEM, 0, reinterpret_cast<LPARAM>(row));
-    else
-        allChecked = false;
-    std::snprintf(text, sizeof text, "%s %2d", PtzMenuCaption("preset_static"), p);
-    SetPtzListCell(list, row, 1, text);
     PtzYesNoText(IsPtzPresetSet(ch, p), text, sizeof text);
     SetPtzListCell(list, row, 2, text);
+    const CruisePoint* point = FindCruisePoint(ch, route, p);
     const int keyPoint = point == nullptr ? 0 : point->keyPoint;
     if (keyPoint > 0) std::snprintf(text, sizeof text, "%d", keyPoint);
     else std::snprintf(text, sizeof text, " ");
     SetPtzListCell(list, row, 3, text);
     for (int column = 4; column <= 5; ++column) {
-        const int value = column == 4 ? GetShownCruiseTime(ch, p, g_curCruiseRoute)
-                                      : GetShownCruiseSpeed(ch, p, g_curCruiseRoute);
+        const int value = column == 4 ? GetShownCruiseTime(ch, p, route) : GetShownCruiseSpeed(ch, p, route);
         if (value >= 0) std::snprintf(text, sizeof text, "%d", value);
         else std::snprintf(text, sizeof text, " ");
         SetPtzListCell(list, row, column, text);
     }
 }
 
-void ResetKeyPoints(int ch) {
+void AddCells(HWND list, ListViewItem* row, int ch, int route, int p, bool& allChecked) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%02d", p);
+    SetPtzListCell(list, row, 0, text);
+    const CruisePoint* point = FindCruisePoint(ch, route, p);
+    if (point != nullptr && point->selected == 1 && row != nullptr)
+        SendMessage(list, LVM_CHECKITEM, 0, reinterpret_cast<LPARAM>(row));
+    else
+        allChecked = false;
+    std::snprintf(text, sizeof text, "%s %2d", PtzMenuCaption("preset_static"), p);
+    SetPtzListCell(list, row, 1, text);
+    SetPointCells(list, row, ch, route, p);
+}
+
+void ResetKeyPoints(int ch, int route) {
     if (!HasNoKeyPoints(ch)) return;
     const int count = PtzPresetLimit(ch);
     for (int p = 1; p <= count; ++p) {
-        CruisePoint* point = FindCruisePoint(ch, g_curCruiseRoute, p);
+        CruisePoint* point = FindCruisePoint(ch, route, p);
         if (point != nullptr && point->keyPoint != PTZ_KEYPOINT_IN_ROUTE) point->keyPoint = PTZ_KEYPOINT_NOT_IN_ROUTE;
     }
 }
 
-void CreateRouteSelector(HWND page, int ch) {
+void CreateRouteSelector(HWND page, int ch, int route) {
     const CtrlInfo* label = FindOutputRecord(kPtzMenuSection, "cruiseroad");
     if (label == nullptr) return;
     int w = GetGlobalDefine(0);
@@ -121,7 +136,7 @@ void CreateRouteSelector(HWND page, int ch) {
         std::snprintf(text, sizeof text, "%2d", r);
         SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
-    SendMessage(box, CB_SETCURSEL, g_curCruiseRoute, 0);
+    SendMessage(box, CB_SETCURSEL, route, 0);
 }
 
 void CreateList(HWND page) {
@@ -142,23 +157,24 @@ void CreateList(HWND page) {
 }
 
 void InitPage(HWND page) {
-    const int ch = PageChannel();
-    g_cruisePageWindow = page;
-    g_curCruiseRoute = 0;
+    PtzMenuState& state = MenuState(page);
+    const int ch = state.channel;
+    state.cruisePage = page;
+    state.cruiseRoute = 0;
     const int routes = PtzRouteLimit(ch);
     for (int r = 0; r < routes; ++r) {
         if (IsPtzRouteRunning(ch, r)) {
-            g_curCruiseRoute = r;
+            state.cruiseRoute = r;
             break;
         }
     }
     CreatePtzPageButton(page, "presetclear", IDC_CRUISE_CLEAR, 1);
     UpdateCruiseClearButton(page, ch);
     CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
-    CreateRouteSelector(page, ch);
+    CreateRouteSelector(page, ch, state.cruiseRoute);
     CreateList(page);
     FillCruiseList(page);
-    ResetKeyPoints(ch);
+    ResetKeyPoints(ch, state.cruiseRoute);
     CreatePtzPageButton(page, "startcruise", IDC_CRUISE_START, 1);
     SetStartText(page);
     CreatePtzPageButton(page, "set", IDC_CRUISE_SET, 1);
@@ -168,14 +184,15 @@ void InitPage(HWND page) {
 }
 
 void StartOrStop(HWND page, int ch) {
+    const int route = PageRoute(page);
     if (GetChanCruiseRunning()) {
-        EnginePtzStopCruise(ch, g_curCruiseRoute);
+        EnginePtzStopCruise(ch, route);
         SetChanCruiseRunning(0);
-        SetPtzRouteRunning(ch, g_curCruiseRoute, 0);
+        SetPtzRouteRunning(ch, route, 0);
     } else {
-        EnginePtzStartCruise(ch, g_curCruiseRoute);
+        EnginePtzStartCruise(ch, route);
         SetChanCruiseRunning(1);
-        SetPtzRouteRunning(ch, g_curCruiseRoute, 1);
+        SetPtzRouteRunning(ch, route, 1);
     }
     SetStartText(page);
     UpdateButtons(page, ch);
@@ -196,20 +213,22 @@ void FormatRouteQuestion(const char* key, int route, char* out, size_t size) {
 
 void ClearRoute(HWND page, int ch) {
     if (IsCruiseClearUnsupported(ch)) return;
+    const int shown = PageRoute(page);
     char question[128];
-    FormatRouteQuestion("clearhint2", g_curCruiseRoute, question, sizeof question);
+    FormatRouteQuestion("clearhint2", shown, question, sizeof question);
     if (AskHintText(page, question) == 7) return;
     BusyCursor busy;
-    ClearCruiseRouteInEngine(ch, g_curCruiseRoute);
-    SetPtzRouteSet(ch, g_curCruiseRoute, 0);
-    if (CruiseRoute* route = FindCruiseRoute(ch, g_curCruiseRoute)) *route = CruiseRoute{};
+    ClearCruiseRouteInEngine(ch, shown);
+    SetPtzRouteSet(ch, shown, 0);
+    if (CruiseRoute* route = FindCruiseRoute(ch, shown)) *route = CruiseRoute{};
     SendMessage(List(page), LVM_DELETEALLITEMS, 0, 0);
     FillCruiseList(page);
 }
 
 void AddRoute(HWND page, int ch) {
     if (!EnginePtzCanRunCruise(ch)) return;
-    const int check = CheckCruiseSelection(page, ch, g_curCruiseRoute);
+    const int route = PageRoute(page);
+    const int check = CheckCruiseSelection(page, ch, route);
     if (check == -2) {
         ShowHint(page, kPtzMenuSection, "keypointfirst");
         return;
@@ -221,34 +240,35 @@ void AddRoute(HWND page, int ch) {
     {
         BusyCursor busy;
         pthread_mutex_lock(&g_cruiseLock);
-        WriteCruiseRouteToEngine(page, ch, g_curCruiseRoute);
+        WriteCruiseRouteToEngine(page, ch, route);
         pthread_mutex_unlock(&g_cruiseLock);
     }
     ShowHint(page, kPtzMenuSection, "keypointfinish");
 }
 
 void ChooseRoute(HWND page, int ch) {
+    PtzMenuState& state = MenuState(page);
     const HWND box = GetDlgItem(page, IDC_CRUISE_ROUTE);
     const int chosen = static_cast<int>(SendMessage(box, CB_GETCURSEL, 0, 0));
     if (GetChanCruiseRunning()) {
         char question[128];
-        FormatRouteQuestion("stopcruisehint", g_curCruiseRoute, question, sizeof question);
+        FormatRouteQuestion("stopcruisehint", state.cruiseRoute, question, sizeof question);
         if (AskHintText(page, question) == 7) {
-            SendMessage(box, CB_SETCURSEL, g_curCruiseRoute, 0);
+            SendMessage(box, CB_SETCURSEL, state.cruiseRoute, 0);
             return;
         }
         EnginePtzStop(ch);
         SetChanCruiseRunning(0);
         SetStartText(page);
-        SetPtzRouteRunning(ch, g_curCruiseRoute, 0);
+        SetPtzRouteRunning(ch, state.cruiseRoute, 0);
     }
-    g_curCruiseRoute = chosen >= 0 && chosen < PTZ_ROUTE_MAX ? chosen : 0;
+    state.cruiseRoute = chosen >= 0 && chosen < PTZ_ROUTE_MAX ? chosen : 0;
     RefreshCruiseList(page);
     UpdateButtons(page, ch);
 }
 
 void OnCommand(HWND page, int id, int code) {
-    const int ch = PageChannel();
+    const int ch = PageChannel(page);
     switch (id) {
     case IDOK:
     case IDCANCEL:
@@ -301,29 +321,36 @@ void Paint(HWND page) {
 
 void FillCruiseList(HWND page) {
     const HWND list = List(page);
-    g_rows = CruiseRows{};
     if (!IsPtzWindow(list)) return;
-    const int ch = PageChannel();
+    const int ch = PageChannel(page);
+    const int route = PageRoute(page);
     const int count = PtzPresetLimit(ch);
     bool allChecked = true;
     SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
-    for (int p = 1; p <= count; ++p) {
-        ListViewItem* row = AddPtzListRow(list, p, LVIF_CHECKCLICK);
-        g_rows.rows[p - 1] = row;
-        g_rows.count = p;
-        AddCells(list, row, ch, p, allChecked);
-    }
+    for (int p = 1; p <= count; ++p) AddCells(list, AddPtzListRow(list, p, LVIF_CHECKCLICK), ch, route, p, allChecked);
     SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
     SendMessage(list, LVM_SETHEADERCHECK, allChecked ? 1 : 0, 0);
 }
 
 int RefreshCruiseList(HWND page) {
-    const int ch = PageChannel();
+    const int ch = PageChannel(page);
     if (ch < 1) return -1;
     SendMessage(List(page), LVM_DELETEALLITEMS, 0, 0);
     FillCruiseList(page);
-    ResetKeyPoints(ch);
+    ResetKeyPoints(ch, PageRoute(page));
     return 0;
+}
+
+void ShowCruisePresetRows(HWND page, int preset) {
+    const HWND list = IsPtzWindow(page) ? List(page) : HWND_INVALID;
+    if (!IsPtzWindow(list)) return;
+    const int ch = PageChannel(page);
+    const int route = PageRoute(page);
+    const int count = PtzPresetLimit(ch);
+    const int first = preset > 0 ? preset : 1;
+    const int last = preset > 0 ? std::min(preset, count) : count;
+    for (int p = first; p <= last; ++p)
+        if (ListViewItem* row = PresetRow(list, p)) SetPointCells(list, row, ch, route, p);
 }
 
 int UpdateCruiseSetButton(HWND page, int ch) {
@@ -362,8 +389,7 @@ int CheckCruiseSelection(HWND page, int ch, int route) {
 int OpenKeyPointDialogForSelection(HWND page) {
     const int preset = GetPtzListSelection(List(page));
     if (preset == 0) return -50;
-    g_keyPointPreset = preset;
-    OpenKeyPointDialog(MenuOf(page), 1);
+    OpenKeyPointDialog(MenuOf(page), 1, preset);
     return 0;
 }
 

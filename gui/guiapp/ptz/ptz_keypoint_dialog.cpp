@@ -1,6 +1,9 @@
-// The key point dialog: one preset's place in the cruise page's route, its
-// dwell time and speed. "ok" stores the point (asking before it takes a key
-// point another preset holds); "cancel" leaves the route as it was.
+// The key point dialog: one preset's place in the route its menu's cruise
+// page shows, its dwell time and speed. "ok" stores the point (asking before
+// it takes a key point another preset holds) and, opened from the preset
+// page, sets the preset; "cancel" leaves everything as it was. What the
+// dialog was opened for travels with its window, so that a dialog of each
+// output may be open at once.
 #include <algorithm>
 #include <cstdio>
 
@@ -9,15 +12,13 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "model_checks.h"
+#include "ptz_menu.h"
 #include "ptz_page_common.h"
 #include "ptz_pages.h"
 #include "ptz_tables.h"
 #include "screen_dialog.h"
 #include "text_helpers.h"
 #include "window.h"
-
-int g_keyPointPreset = 0;
-int g_keyPointDialogMode = 0;
 
 namespace {
 
@@ -32,6 +33,22 @@ enum {
 constexpr uint32_t kLabelStyle = 0x4800000B;
 constexpr uint32_t kSpinStyle = 0x48000209;
 constexpr int kAnswerYes = 6;
+
+// What the dialog shows and stores: the dialog's additional data points at
+// it while it runs.
+struct KeyPointRequest {
+    HWND menu;
+    int channel;
+    int route;
+    int preset;
+    int mode;  // 0 from the preset page, 1 from the cruise page
+};
+
+const KeyPointRequest& RequestOf(HWND dialog) {
+    static const KeyPointRequest kNone{HWND_INVALID, 0, 0, 0, 1};
+    const auto* request = reinterpret_cast<const KeyPointRequest*>(GetWindowAdditionalData(dialog));
+    return request != nullptr ? *request : kNone;
+}
 
 struct DialogRows {
     int x = 0;       // origin
@@ -108,30 +125,30 @@ void SetUpSpin(HWND spin, bool fixed, int min, int max, int value) {
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
 }
 
-void InitDialog(HWND dialog, LPARAM mode) {
+void InitDialog(HWND dialog) {
     SetMsgBoxShowFlag(1);
-    g_keyPointDialogMode = static_cast<int>(mode);
-    const int ch = GetCurPtzChannel();
-    const CruiseRoute* route = FindCruiseRoute(ch, g_curCruiseRoute);
-    // A preset outside 1..256 (the preset page before any cruise page ran)
-    // names no point: it reads as none.
-    const int k = route != nullptr ? GetCruisePointKeyPoint(*route, g_keyPointPreset) : 0;
+    const KeyPointRequest& request = RequestOf(dialog);
+    const int ch = request.channel;
+    const int preset = request.preset;
+    const CruiseRoute* route = FindCruiseRoute(ch, request.route);
+    // A preset outside 1..256 names no point: it reads as none.
+    const int k = route != nullptr ? GetCruisePointKeyPoint(*route, preset) : 0;
     DialogRows rows = PlaceRows();
     CreateButtons(dialog);
     rows.valueX = rows.x + CreateLabels(dialog, rows) + 10;
     char text[128];
-    std::snprintf(text, sizeof text, "%d", g_keyPointPreset);
+    std::snprintf(text, sizeof text, "%d", preset);
     CreateText(dialog, IDC_KEYPOINT_NUMBER, text, rows.valueX, rows.y);
-    std::snprintf(text, sizeof text, "%s%d", PtzMenuCaption("preset_static"), g_keyPointPreset);
+    std::snprintf(text, sizeof text, "%s%d", PtzMenuCaption("preset_static"), preset);
     CreateText(dialog, IDC_KEYPOINT_NAME, text, rows.valueX, rows.y + rows.step);
     SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_SPIN, rows, 2), HasNoKeyPoints(ch) != 0, 1, PtzKeyPointLimit(ch),
               k < 1 ? 1 : k);
     SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_TIME, rows, 3), IsCruiseTimeFixed(ch) != 0,
               EngineGetPtzCruiseTimeMin(ch), EngineGetPtzCruiseTimeMax(ch),
-              GetCruisePointTime(ch, g_curCruiseRoute, g_keyPointPreset));
+              GetCruisePointTime(ch, request.route, preset));
     SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_SPEED, rows, 4), IsCruiseSpeedFixed(ch) != 0,
               EngineGetPtzCruiseSpeedMin(ch), EngineGetPtzCruiseSpeedMax(ch),
-              GetCruisePointSpeed(ch, g_curCruiseRoute, g_keyPointPreset));
+              GetCruisePointSpeed(ch, request.route, preset));
 }
 
 int SpinValue(HWND dialog, int id) {
@@ -143,40 +160,39 @@ int SpinValue(HWND dialog, int id) {
 // the key point: a place in the route (1 and up), not the 0 of a point never
 // placed nor the -2 / -3 that only mark a point on a channel without key
 // points.
-bool HoldsKeyPoint(const CruiseRoute& route, int preset, int keyPoint) {
+bool HoldsKeyPoint(const CruiseRoute& route, int preset, int shown, int keyPoint) {
     const CruisePoint& point = route.points[preset - 1];
-    return preset != g_keyPointPreset && keyPoint >= 1 && point.keyPoint == keyPoint;
+    return preset != shown && keyPoint >= 1 && point.keyPoint == keyPoint;
 }
 
 // Gives the key point to the preset shown when another preset holds it:
 // asked once; false when the user keeps it where it is.
-bool TakeKeyPoint(HWND dialog, CruiseRoute* route, int keyPoint) {
+bool TakeKeyPoint(HWND dialog, CruiseRoute* route, int shown, int keyPoint) {
     bool held = false;
-    for (int p = 1; p <= PTZ_PRESET_MAX; ++p) held = held || HoldsKeyPoint(*route, p, keyPoint);
+    for (int p = 1; p <= PTZ_PRESET_MAX; ++p) held = held || HoldsKeyPoint(*route, p, shown, keyPoint);
     if (!held) return true;
     if (AskHint(dialog, kPtzMenuSection, "keypthint") != kAnswerYes) return false;
     for (int p = 1; p <= PTZ_PRESET_MAX; ++p)
-        if (HoldsKeyPoint(*route, p, keyPoint)) route->points[p - 1] = CruisePoint{};
+        if (HoldsKeyPoint(*route, p, shown, keyPoint)) route->points[p - 1] = CruisePoint{};
     return true;
 }
 
 // Stores the point; false when the user kept another preset's key point
 // (the dialog stays open then). From the preset page the preset counts as
-// set from then on.
+// set from then on. The menu's pages show the change.
 bool StorePoint(HWND dialog) {
-    const int ch = GetCurPtzChannel();
-    CruiseRoute* route = FindCruiseRoute(ch, g_curCruiseRoute);
-    if (route == nullptr || g_keyPointPreset < 1 || g_keyPointPreset > PTZ_PRESET_MAX) return true;
+    const KeyPointRequest& request = RequestOf(dialog);
+    const int ch = request.channel;
+    const int preset = request.preset;
+    CruiseRoute* route = FindCruiseRoute(ch, request.route);
+    if (route == nullptr || preset < 1 || preset > PTZ_PRESET_MAX) return true;
     const int keyPoint = HasNoKeyPoints(ch) ? 0 : SpinValue(dialog, IDC_KEYPOINT_SPIN);
     const int dwell = SpinValue(dialog, IDC_KEYPOINT_TIME);
     const int speed = SpinValue(dialog, IDC_KEYPOINT_SPEED);
-    if (!TakeKeyPoint(dialog, route, keyPoint)) return false;
-    StoreCruisePoint(ch, g_curCruiseRoute, keyPoint, g_keyPointPreset, speed, dwell, g_keyPointDialogMode);
-    if (g_keyPointDialogMode == 0) SetPtzPresetSet(ch, g_keyPointPreset, 1);
-    if (IsPtzWindow(g_cruisePageWindow)) {
-        SendMessage(GetDlgItem(g_cruisePageWindow, 4155), LVM_DELETEALLITEMS, 0, 0);
-        FillCruiseList(g_cruisePageWindow);
-    }
+    if (!TakeKeyPoint(dialog, route, preset, keyPoint)) return false;
+    StoreCruisePoint(ch, request.route, keyPoint, preset, speed, dwell, request.mode);
+    if (request.mode == 0) SetPtzPresetSet(ch, preset, 1);
+    ShowPtzPresetChange(request.menu, 0);
     return true;
 }
 
@@ -188,7 +204,9 @@ void Paint(HWND dialog) {
 
 }  // namespace
 
-int OpenKeyPointDialog(HWND owner, int mode) {
+int OpenKeyPointDialog(HWND menu, int mode, int preset) {
+    const PtzMenuState* state = PtzMenuStateOf(menu);
+    KeyPointRequest request{menu, PtzMenuChannel(menu), state != nullptr ? state->cruiseRoute : 0, preset, mode};
     const CtrlInfo* title = FindMainRecord(kPtzMenuSection, "setkeypoint");
     const char* caption = title != nullptr && title->caption != nullptr ? title->caption : "";
     const int screenW = GetCurScreenWidth();
@@ -197,6 +215,7 @@ int OpenKeyPointDialog(HWND owner, int mode) {
     t.style = SCREEN_STYLE;
     t.exStyle = SCREEN_EXSTYLE_FRAMED;
     t.caption = caption;
+    t.addData = reinterpret_cast<DWORD_PTR>(&request);
     const int vga = GetVgaDispDevId();
     if (GetMainDispDev() == vga && GetCurDispDev() == vga) {
         t.w = SystemInfo.win_width * 3 / 5;
@@ -209,13 +228,13 @@ int OpenKeyPointDialog(HWND owner, int mode) {
         t.y = (screenH - CVBS_SysInfo.win_height * 3 / 4) / 2 - (IsVideoStandard(1) ? 40 : 0);
         t.h = CVBS_SysInfo.win_height * 3 / 4 - 64;
     }
-    return DialogBoxIndirectParam(&t, owner, KeyPointDialogProc, mode);
+    return DialogBoxIndirectParam(&t, menu, KeyPointDialogProc, mode);
 }
 
 LRESULT KeyPointDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_INITDIALOG:
-        InitDialog(dialog, lParam);
+        InitDialog(dialog);
         break;
     case MSG_PAINT:
         Paint(dialog);

@@ -1,9 +1,14 @@
 // The PTZ key handler: front-panel, remote and keyboard keys become engine
 // PTZ operations for the current output's PTZ channel. The panel calls it
 // for its own keys and buttons, the live view for its keys in PTZ mode.
+// What a key starts (a preset entry, a held or jogged movement, the speed)
+// is the output's own: each output has its panel, and a movement started on
+// one is stopped by that panel's timer or closing, whatever the other's
+// does. The auto-pan, light and wiper states are the cameras' own, one set.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app_messages.h"
 #include "control_list.h"
@@ -33,11 +38,18 @@ struct PtzKeyValues {
     int jogUp = 0;
     int jogDown = 0;
     int skipZoomStop = 0;
+};
+PtzKeyValues g_ptzKeys[2];  // main output, second output
+
+struct SwitchBits {
     uint8_t autoBits[kSwitchBytes] = {};
     uint8_t lightBits[kSwitchBytes] = {};
     uint8_t wiperBits[kSwitchBytes] = {};
 };
-PtzKeyValues g_ptzKeys;
+SwitchBits g_switches;
+
+PtzKeyValues& KeysOf(int output) { return g_ptzKeys[output == GetMainDispDev() ? 0 : 1]; }
+PtzKeyValues& Keys() { return KeysOf(GetCurDispDev()); }
 
 bool IsSwitchChannel(int ch) { return ch >= 1 && ch <= PTZ_SWITCH_CHANNELS; }
 
@@ -53,7 +65,7 @@ int FlipSwitch(uint8_t* bits, int ch) {
 }
 
 void ClearAuto(int ch) {
-    if (IsSwitchChannel(ch)) g_ptzKeys.autoBits[(ch - 1) / 8] &= static_cast<uint8_t>(~(1u << ((ch - 1) % 8)));
+    if (IsSwitchChannel(ch)) g_switches.autoBits[(ch - 1) / 8] &= static_cast<uint8_t>(~(1u << ((ch - 1) % 8)));
 }
 
 using MoveOp = int (*)(int, int, int);
@@ -84,7 +96,7 @@ constexpr LensKey kLensKeys[] = {
 }  // namespace
 
 void RereadPtzSpeed() {
-    if (!g_ptzKeys.keyHeld) ReadPtzSpeedBox();
+    if (!Keys().keyHeld) ReadPtzSpeedBox();
 }
 
 void ReadPtzSpeedBox() {
@@ -92,38 +104,39 @@ void ReadPtzSpeedBox() {
     if (panel == HWND_INVALID || panel == nullptr) return;
     const HWND box = GetDlgItem(panel, IDC_PTZ_SPEED);
     if (box == HWND_INVALID || box == nullptr) return;
-    g_ptzKeys.speed = static_cast<int>(SendMessage(box, CB_GETSPINVALUE, 0, 0));
+    Keys().speed = static_cast<int>(SendMessage(box, CB_GETSPINVALUE, 0, 0));
 }
 
 namespace {
 
 bool HandleMoveKey(int ch, int key) {
+    PtzKeyValues& keys = Keys();
     for (const MoveKey& move : kMoveKeys) {
         if (key == move.start) {
-            g_ptzKeys.moving = 1;
+            keys.moving = 1;
             ClearAuto(ch);
-            move.op(ch, g_ptzKeys.speed, 1);
-            g_ptzKeys.keyHeld = 1;
-            g_ptzKeys.speed += move.raise;
+            move.op(ch, keys.speed, 1);
+            keys.keyHeld = 1;
+            keys.speed += move.raise;
             return true;
         }
         if (key == move.stop) {
-            g_ptzKeys.moving = 0;
+            keys.moving = 0;
             ClearAuto(ch);
-            move.op(ch, g_ptzKeys.speed, 0);
-            g_ptzKeys.keyHeld = 0;
+            move.op(ch, keys.speed, 0);
+            keys.keyHeld = 0;
             return true;
         }
     }
     if (key == 162) {
-        g_ptzKeys.moving = 0;
+        keys.moving = 0;
         ClearAuto(ch);
         EnginePtzStop(ch);
-        g_ptzKeys.keyHeld = 0;
+        keys.keyHeld = 0;
         return true;
     }
     if (key >= 163 && key <= 176) {
-        g_ptzKeys.moving = 1;
+        keys.moving = 1;
         ClearAuto(ch);
         if (key <= 169) EnginePtzRight(ch, key - 162, 1);
         else EnginePtzLeft(ch, key - 169, 1);
@@ -133,8 +146,8 @@ bool HandleMoveKey(int ch, int key) {
 }
 
 bool HandleLensKey(int ch, int key) {
-    if (key == 181 && g_ptzKeys.skipZoomStop) {
-        g_ptzKeys.skipZoomStop = 0;
+    if (key == 181 && Keys().skipZoomStop) {
+        Keys().skipZoomStop = 0;
         return true;
     }
     for (const LensKey& lens : kLensKeys) {
@@ -147,63 +160,67 @@ bool HandleLensKey(int ch, int key) {
 }
 
 void HandleJogKey(HWND window, int ch, int key) {
-    g_ptzKeys.moving = 1;
+    PtzKeyValues& keys = Keys();
+    keys.moving = 1;
     ResetTimer(window, TIMER_PTZ_MOVE, 10);
     if (key == 187) {
         ClearAuto(ch);
-        if (g_ptzKeys.jogUp) return;
-        EnginePtzUp(ch, g_ptzKeys.speed, 1);
-        g_ptzKeys.jogUp = 1;
-    } else if (!g_ptzKeys.jogDown) {
+        if (keys.jogUp) return;
+        EnginePtzUp(ch, keys.speed, 1);
+        keys.jogUp = 1;
+    } else if (!keys.jogDown) {
         ClearAuto(ch);
-        EnginePtzDown(ch, g_ptzKeys.speed, 1);
-        g_ptzKeys.jogDown = 1;
+        EnginePtzDown(ch, keys.speed, 1);
+        keys.jogDown = 1;
     }
 }
 
 void EndPresetEntry() {
-    g_ptzKeys.presetEntry = 0;
-    g_ptzKeys.digitCount = 0;
-    g_ptzKeys.presetNumber = -1;
+    PtzKeyValues& keys = Keys();
+    keys.presetEntry = 0;
+    keys.digitCount = 0;
+    keys.presetNumber = -1;
 }
 
 // digit -1: a key that counts as a digit but adds none (key 11).
 void HandleDigit(int ch, int digit) {
-    if (!g_ptzKeys.presetEntry) return;
-    ++g_ptzKeys.digitCount;
+    PtzKeyValues& keys = Keys();
+    if (!keys.presetEntry) return;
+    ++keys.digitCount;
     if (digit >= 0) {
-        const int number = g_ptzKeys.presetNumber;
+        const int number = keys.presetNumber;
         // Two digits already make at most 99, so the text never overflows.
-        g_ptzKeys.presetNumber = number < 0 ? digit : std::min(number, 9999) * 10 + digit;
-        if (g_ptzKeys.presetNumber > kPresetLast) g_ptzKeys.presetNumber = -1;
+        keys.presetNumber = number < 0 ? digit : std::min(number, 9999) * 10 + digit;
+        if (keys.presetNumber > kPresetLast) keys.presetNumber = -1;
     }
-    if (GetPanelDoubledDigit() != 0 || g_ptzKeys.digitCount < 3) return;
-    const int number = g_ptzKeys.presetNumber;
+    if (GetPanelDoubledDigit() != 0 || keys.digitCount < 3) return;
+    const int number = keys.presetNumber;
     EndPresetEntry();
     ClearAuto(ch);
     if (number > 0) EnginePtzGotoPreset(ch, number);
 }
 
 bool HandlePresetKey(HWND window, int ch, int key) {
+    PtzKeyValues& keys = Keys();
     if (key == 151) {
         ResetTimer(window, TIMER_PTZ_REPEAT, 25);
-        g_ptzKeys.presetEntry = 1;
+        keys.presetEntry = 1;
         return true;
     }
     if (key >= 131 && key <= 140) {
         HandleDigit(ch, key == 140 ? 0 : key - 130);
         return true;
     }
-    if (key == 11 && g_ptzKeys.presetEntry) {
+    if (key == 11 && keys.presetEntry) {
         HandleDigit(ch, -1);
         return true;
     }
     if (key >= 141 && key <= 146) {
-        if (!g_ptzKeys.presetEntry) return true;
+        if (!keys.presetEntry) return true;
         ClearAuto(ch);
         EnginePtzGotoPreset(ch, key - 130);
-        g_ptzKeys.presetNumber = -1;
-        g_ptzKeys.presetEntry = 0;
+        keys.presetNumber = -1;
+        keys.presetEntry = 0;
         return true;
     }
     return false;
@@ -212,11 +229,11 @@ bool HandlePresetKey(HWND window, int ch, int key) {
 // Keys 150, 189, 127: one switch each; the engine gets the new state.
 bool HandleSwitchKey(int ch, int key) {
     if (key == 150) {
-        EnginePtzSetAuto(ch, g_ptzKeys.speed, FlipSwitch(g_ptzKeys.autoBits, ch));
+        EnginePtzSetAuto(ch, Keys().speed, FlipSwitch(g_switches.autoBits, ch));
     } else if (key == 189) {
-        EnginePtzSetLight(ch, FlipSwitch(g_ptzKeys.lightBits, ch));
+        EnginePtzSetLight(ch, FlipSwitch(g_switches.lightBits, ch));
     } else if (key == 127) {
-        EnginePtzSetWiper(ch, FlipSwitch(g_ptzKeys.wiperBits, ch));
+        EnginePtzSetWiper(ch, FlipSwitch(g_switches.wiperBits, ch));
     } else {
         return false;
     }
@@ -260,7 +277,7 @@ bool IsCameraKey(int key) {
     for (const LensKey& lens : kLensKeys)
         if (key == lens.start || key == lens.stop) return true;
     return key == 162 || (key >= 163 && key <= 176) || key == 187 || key == 188 || key == 151 ||
-           (key >= 131 && key <= 146) || (key == 11 && g_ptzKeys.presetEntry);
+           (key >= 131 && key <= 146) || (key == 11 && Keys().presetEntry);
 }
 
 // The keys that drive the camera; false for a key of none of them.
@@ -295,56 +312,60 @@ int HandlePtzKey(HWND window, int /*message*/, int key, LPARAM /*status*/) {
     return HandleCameraKey(window, ch, key) ? 0 : 1;
 }
 
-int IsPtzPresetEntryActive() { return g_ptzKeys.presetEntry; }
+int IsPtzPresetEntryActive() { return Keys().presetEntry; }
 
-void EnterPtzKey() { g_ptzKeys.skipZoomStop = 1; }
-int GetPtzSkipZoomStop() { return g_ptzKeys.skipZoomStop; }
+void EnterPtzKey() { Keys().skipZoomStop = 1; }
+int GetPtzSkipZoomStop() { return Keys().skipZoomStop; }
 
-int IsPtzAutoOn(int ch) { return ReadSwitch(g_ptzKeys.autoBits, ch); }
-int IsPtzLightOn(int ch) { return ReadSwitch(g_ptzKeys.lightBits, ch); }
-int IsPtzWiperOn(int ch) { return ReadSwitch(g_ptzKeys.wiperBits, ch); }
+int IsPtzAutoOn(int ch) { return ReadSwitch(g_switches.autoBits, ch); }
+int IsPtzLightOn(int ch) { return ReadSwitch(g_switches.lightBits, ch); }
+int IsPtzWiperOn(int ch) { return ReadSwitch(g_switches.wiperBits, ch); }
 
 void ClearPtzAuto(int ch) { ClearAuto(ch); }
 
-int GetPtzSpeed() { return g_ptzKeys.speed; }
+int GetPtzSpeed() { return Keys().speed; }
 
 void CancelPtzPresetEntry() { EndPresetEntry(); }
 
 void FinishPtzPresetEntry(int ch) {
-    if (g_ptzKeys.presetEntry != 1) return;
-    if (g_ptzKeys.presetNumber > 0 && ch >= 1) EnginePtzGotoPreset(ch, g_ptzKeys.presetNumber);
-    g_ptzKeys.presetNumber = -1;
-    g_ptzKeys.presetEntry = 0;
+    PtzKeyValues& keys = Keys();
+    if (keys.presetEntry != 1) return;
+    if (keys.presetNumber > 0 && ch >= 1) EnginePtzGotoPreset(ch, keys.presetNumber);
+    keys.presetNumber = -1;
+    keys.presetEntry = 0;
 }
 
-void RunPtzPresetTimeout(int ch) {
-    if (GetPanelDoubledDigit() == 0 || g_ptzKeys.presetEntry != 1 || g_ptzKeys.presetNumber < 0) return;
-    g_ptzKeys.presetEntry = 0;
-    const int number = g_ptzKeys.presetNumber == 0 ? 10 : g_ptzKeys.presetNumber;
+void RunPtzPresetTimeout(int output) {
+    PtzKeyValues& keys = KeysOf(output);
+    if (GetPanelDoubledDigit() == 0 || keys.presetEntry != 1 || keys.presetNumber < 0) return;
+    const int ch = GetOutputPtzChannel(output);
+    keys.presetEntry = 0;
+    const int number = keys.presetNumber == 0 ? 10 : keys.presetNumber;
     ClearAuto(ch);
     if (ch >= 1) EnginePtzGotoPreset(ch, number);
-    g_ptzKeys.presetNumber = -1;
+    keys.presetNumber = -1;
 }
 
-void RunPtzJogTimeout(int ch) {
-    if (!g_ptzKeys.jogUp && !g_ptzKeys.jogDown) return;
+void RunPtzJogTimeout(int output) {
+    PtzKeyValues& keys = KeysOf(output);
+    if (!keys.jogUp && !keys.jogDown) return;
+    const int ch = GetOutputPtzChannel(output);
     ClearAuto(ch);
-    if (g_ptzKeys.jogUp) {
-        if (ch >= 1) EnginePtzUp(ch, g_ptzKeys.speed, 0);
-        g_ptzKeys.jogUp = 0;
-        g_ptzKeys.moving = 0;
+    if (keys.jogUp) {
+        if (ch >= 1) EnginePtzUp(ch, keys.speed, 0);
+        keys.jogUp = 0;
+        keys.moving = 0;
     }
-    if (g_ptzKeys.jogDown) {
-        if (ch >= 1) EnginePtzDown(ch, g_ptzKeys.speed, 0);
-        g_ptzKeys.jogDown = 0;
-        g_ptzKeys.moving = 0;
+    if (keys.jogDown) {
+        if (ch >= 1) EnginePtzDown(ch, keys.speed, 0);
+        keys.jogDown = 0;
+        keys.moving = 0;
     }
 }
 
-int TakePtzMovingFlag() {
-    const int moving = g_ptzKeys.moving;
-    g_ptzKeys.moving = 0;
-    return moving;
-}
+int TakePtzMovingFlag(int output) { return std::exchange(KeysOf(output).moving, 0); }
 
-void ResetPtzKeys() { g_ptzKeys = PtzKeyValues{}; }
+void ResetPtzKeys() {
+    for (PtzKeyValues& keys : g_ptzKeys) keys = PtzKeyValues{};
+    g_switches = SwitchBits{};
+}

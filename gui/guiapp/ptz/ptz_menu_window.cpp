@@ -1,6 +1,7 @@
 // The PTZ menu window: its geometry, its property sheet with the preset,
 // cruise and track pages, and its closing (see ptz_menu.h).
 #include <cstring>
+#include <memory>
 
 #include "control_propsheet.h"
 #include "gui_engine.h"
@@ -52,7 +53,7 @@ Rect MenuRect() {
 }
 
 void InitSheet(HWND menu) {
-    const int ch = GetCurPtzChannel();
+    const int ch = PtzMenuChannel(menu);
     SetPtzMenuWindow(menu);
     Rect client{};
     GetClientRect(menu, &client);
@@ -76,13 +77,15 @@ void InitSheet(HWND menu) {
     if (EngineGetPtzTrackCount(ch) < 1) SendMessage(sheet, PSM_SHOWPAGE, 2, 0);
 }
 
-// 1 when the window was closed here.
-int CloseMenu() {
-    g_cruisePageWindow = HWND_INVALID;
-    SetPtzMenuStartPage(0);
-    SetPtzMenuOpen(0);
-    const HWND menu = GetPtzMenuWindow();
-    if (!IsPtzWindow(menu)) return 0;
+// The menu closes itself; the current output's flags go down when it is
+// that output's menu (a menu of the other output leaves them alone).
+void CloseMenu(HWND menu) {
+    const bool current = GetPtzMenuWindow() == menu;
+    if (current) {
+        SetPtzMenuStartPage(0);
+        SetPtzMenuOpen(0);
+    }
+    if (PtzMenuState* state = PtzMenuStateOf(menu)) state->cruisePage = HWND_INVALID;
     Rect rc{};
     GetWindowRect(menu, &rc);
     // The whole former rectangle with its frame (one pixel left and above,
@@ -91,8 +94,18 @@ int CloseMenu() {
     PrevInvalidateRect(GetPreviewWindow(), &area, TRUE);
     DestroyMainWindow(menu);
     MainWindowThreadCleanup(menu);
-    SetPtzMenuWindow(HWND_INVALID);
-    return 1;
+    if (current) SetPtzMenuWindow(HWND_INVALID);
+}
+
+HWND PageOf(HWND menu, WNDPROC proc) {
+    const HWND sheet = GetDlgItem(menu, IDC_PTZ_MENU_SHEET);
+    if (!IsPtzWindow(sheet)) return HWND_INVALID;
+    const int count = static_cast<int>(SendMessage(sheet, PSM_GETPAGECOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETPAGE, i, 0));
+        if (IsPtzWindow(page) && GetWindowCallbackProc(page) == proc) return page;
+    }
+    return HWND_INVALID;
 }
 
 }  // namespace
@@ -102,7 +115,11 @@ HWND CreatePtzMenuWindow(HWND host) {
     CopyWindowCaption(kPtzMenuSection, caption, sizeof caption);
     g_trackRecordSession = 0;
     const Rect rc = MenuRect();
-    const DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE_FRAMED, caption);
+    DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE_FRAMED, caption);
+    // The window owns its state from here: its MSG_DESTROY frees it.
+    auto state = std::make_unique<PtzMenuState>();
+    state->channel = GetCurPtzChannel();
+    t.addData = reinterpret_cast<DWORD_PTR>(state.get());
     SetPtzMenuOpen(1);
     const HWND menu = CreateMainWindowIndirectParam(&t, host, PtzMenuWindowProc, 0);
     if (!IsPtzWindow(menu)) {
@@ -110,8 +127,26 @@ HWND CreatePtzMenuWindow(HWND host) {
         SetPtzMenuWindow(HWND_INVALID);
         return HWND_INVALID;
     }
+    static_cast<void>(state.release());
     SetPtzMenuWindow(menu);
     return menu;
+}
+
+PtzMenuState* PtzMenuStateOf(HWND menu) {
+    if (!IsPtzWindow(menu) || !IsWindow(menu) || GetWindowCallbackProc(menu) != PtzMenuWindowProc) return nullptr;
+    return reinterpret_cast<PtzMenuState*>(GetWindowAdditionalData(menu));
+}
+
+int PtzMenuChannel(HWND menu) {
+    const PtzMenuState* state = PtzMenuStateOf(menu);
+    return state != nullptr ? state->channel : GetCurPtzChannel();
+}
+
+void ShowPtzPresetChange(HWND menu, int preset) {
+    const PtzMenuState* state = PtzMenuStateOf(menu);
+    if (state == nullptr) return;
+    ShowPresetRows(PageOf(menu, PtzPresetPageProc), preset);
+    ShowCruisePresetRows(state->cruisePage, preset);
 }
 
 LRESULT PtzMenuWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
@@ -129,11 +164,13 @@ LRESULT PtzMenuWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case MSG_CLOSE:
-        if (CloseMenu()) return 0;
-        break;
-    case MSG_DESTROY:
-        DestroyAllControls(hwnd);
+        CloseMenu(hwnd);
         return 0;
+    case MSG_DESTROY: {
+        DestroyAllControls(hwnd);
+        const std::unique_ptr<PtzMenuState> freed(reinterpret_cast<PtzMenuState*>(SetWindowAdditionalData(hwnd, 0)));
+        return 0;
+    }
     default:
         break;
     }

@@ -2,8 +2,9 @@
 // set. "presetupdate" sets the highlighted preset through the key point
 // dialog, "control" moves the camera to it, "presetclear" clears it and
 // "clearall" every preset of the channel; the "Set" column shows each
-// change at once. A preset that is not set is neither called nor cleared:
-// the page says so.
+// change at once, as does the cruise page of the same menu. A preset that
+// is not set is neither called nor cleared: the page says so. The page acts
+// on its menu's channel.
 #include <algorithm>
 #include <cstdio>
 
@@ -29,8 +30,8 @@ enum {
 };
 
 HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
-
-int PageChannel() { return std::max(GetCurPtzChannel(), 1); }
+HWND MenuOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
+int PageChannel(HWND page) { return PtzMenuChannel(MenuOf(page)); }
 
 bool AnyPresetSet(int ch) {
     const int count = PtzPresetLimit(ch);
@@ -45,17 +46,16 @@ void UpdateClearAllButton(HWND page, int ch) {
     if (IsPtzWindow(button)) SendMessage(button, MSG_ENABLE, EnginePtzCanClearPreset(ch) != 0 && AnyPresetSet(ch), 0);
 }
 
-void ShowPresetState(HWND page, int ch, int preset) {
-    const HWND list = List(page);
-    if (!IsPtzWindow(list)) return;
+void ShowPresetState(HWND list, int ch, int preset) {
     auto* row = reinterpret_cast<ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, preset - 1, 0));
+    if (row == nullptr) return;
     char yesNo[64];
     PtzYesNoText(IsPtzPresetSet(ch, preset), yesNo, sizeof yesNo);
     SetPtzListCell(list, row, 2, yesNo);
 }
 
 void InitPage(HWND page) {
-    const int ch = PageChannel();
+    const int ch = PageChannel(page);
     const int canClear = EnginePtzCanClearPreset(ch) != 0;
     CreatePtzPageButton(page, "presetclear", IDC_PRESET_CLEAR, canClear);
     CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
@@ -90,13 +90,10 @@ int SelectedSetPreset(HWND page, int ch) {
     return 0;
 }
 
-void SetPoint(HWND page, int ch) {
+// The key point dialog sets the preset on OK and shows it on the pages.
+void SetPoint(HWND page) {
     const int preset = SelectedPreset(page);
-    if (preset == 0) return;
-    g_keyPointPreset = preset;
-    OpenKeyPointDialog(reinterpret_cast<HWND>(GetWindowAdditionalData(page)), 0);
-    ShowPresetState(page, ch, preset);
-    UpdateClearAllButton(page, ch);
+    if (preset > 0) OpenKeyPointDialog(MenuOf(page), 0, preset);
 }
 
 void ClearPreset(HWND page, int ch) {
@@ -104,31 +101,26 @@ void ClearPreset(HWND page, int ch) {
     const int preset = SelectedSetPreset(page, ch);
     if (preset == 0) return;
     SetPtzPresetSet(ch, preset, 0);
-    ShowPresetState(page, ch, preset);
-    UpdateClearAllButton(page, ch);
+    ShowPtzPresetChange(MenuOf(page), preset);
 }
 
 void ClearAllPresets(HWND page, int ch) {
     if (EnginePtzCanClearPreset(ch) == 0) return;
     const int count = PtzPresetLimit(ch);
-    for (int p = 1; p <= count; ++p) {
-        if (!IsPtzPresetSet(ch, p)) continue;
-        SetPtzPresetSet(ch, p, 0);
-        ShowPresetState(page, ch, p);
-    }
-    UpdateClearAllButton(page, ch);
+    for (int p = 1; p <= count; ++p) SetPtzPresetSet(ch, p, 0);
+    ShowPtzPresetChange(MenuOf(page), 0);
 }
 
 void OnCommand(HWND page, int id) {
-    const int ch = GetCurPtzChannel();
+    const int ch = PageChannel(page);
     switch (id) {
     case IDCANCEL:
-        SendMessage(GetPtzMenuWindow(), MSG_CLOSE, 0, 0);
+        SendMessage(MenuOf(page), MSG_CLOSE, 0, 0);
         break;
     case IDC_PRESET_CONTROL:
         if (const int preset = SelectedSetPreset(page, ch); preset > 0 && ch >= 1) EnginePtzGotoPreset(ch, preset);
         break;
-    case IDC_PRESET_UPDATE: SetPoint(page, ch); break;
+    case IDC_PRESET_UPDATE: SetPoint(page); break;
     case IDC_PRESET_CLEAR: ClearPreset(page, ch); break;
     case IDC_PRESET_CLEARALL: ClearAllPresets(page, ch); break;
     default: break;
@@ -140,7 +132,7 @@ void OnCommand(HWND page, int id) {
 void FillPresetList(HWND page) {
     const HWND list = List(page);
     if (!IsPtzWindow(list)) return;
-    const int ch = GetCurPtzChannel();
+    const int ch = PageChannel(page);
     const int count = PtzPresetLimit(ch);
     char text[128];
     char yesNo[64];
@@ -153,6 +145,17 @@ void FillPresetList(HWND page) {
         PtzYesNoText(IsPtzPresetSet(ch, p), yesNo, sizeof yesNo);
         SetPtzListCell(list, row, 2, yesNo);
     }
+}
+
+void ShowPresetRows(HWND page, int preset) {
+    const HWND list = IsPtzWindow(page) ? List(page) : HWND_INVALID;
+    if (!IsPtzWindow(list)) return;
+    const int ch = PageChannel(page);
+    const int count = PtzPresetLimit(ch);
+    const int first = preset > 0 ? preset : 1;
+    const int last = preset > 0 ? std::min(preset, count) : count;
+    for (int p = first; p <= last; ++p) ShowPresetState(list, ch, p);
+    UpdateClearAllButton(page, ch);
 }
 
 LRESULT PtzPresetPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

@@ -21,6 +21,8 @@ namespace {
 
 // Channels whose routes FindCruiseRoute handed out since their last clear.
 bool g_cruiseRoutesHandedOut[PTZ_TABLE_CHANNELS] = {};
+// The track each channel records (from 1; 0 none).
+uint8_t g_trackBeingRecorded[PTZ_TABLE_CHANNELS] = {};
 
 // Bit `index` (from 0) of a channel's bit row of `bytes` bytes; NULL when
 // the channel or the index lies outside.
@@ -89,6 +91,7 @@ void ClearChannel(int slot) {
     std::memset(g_ptzRouteRunBits[slot], 0, sizeof g_ptzRouteRunBits[slot]);
     std::memset(g_ptzTrackRecordedBits[slot], 0, sizeof g_ptzTrackRecordedBits[slot]);
     std::memset(g_ptzTrackRunBits[slot], 0, sizeof g_ptzTrackRunBits[slot]);
+    g_trackBeingRecorded[slot] = 0;
 }
 
 }  // namespace
@@ -120,6 +123,11 @@ void SetPtzTrackRunning(int ch, int track, int on) {
 void ClearPtzTrackRunning(int ch) {
     if (IsPtzTableChannel(ch)) std::memset(g_ptzTrackRunBits[ch - 1], 0, sizeof g_ptzTrackRunBits[ch - 1]);
 }
+
+void SetPtzTrackBeingRecorded(int ch, int track) {
+    if (IsPtzTableChannel(ch) && IsTrack(track)) g_trackBeingRecorded[ch - 1] = static_cast<uint8_t>(track);
+}
+int GetPtzTrackBeingRecorded(int ch) { return IsPtzTableChannel(ch) ? g_trackBeingRecorded[ch - 1] : 0; }
 
 CruiseRoute* FindCruiseRoute(int ch, int route) {
     if (!IsPtzTableChannel(ch) || !IsRoute(route)) return nullptr;

@@ -73,6 +73,10 @@ void SetPtzTrackRecorded(int ch, int track, int on);
 int IsPtzTrackRunning(int ch, int track);
 void SetPtzTrackRunning(int ch, int track, int on);
 void ClearPtzTrackRunning(int ch);
+// The track whose recording started last on the channel (from 1; 0 none):
+// the one a stop of the recording ends.
+void SetPtzTrackBeingRecorded(int ch, int track);
+int GetPtzTrackBeingRecorded(int ch);
 
 // A route of the tables; NULL outside them. The routes (1.5 MB, most of it
 // never touched in a run) are reached through these two only: a clear

@@ -1,7 +1,8 @@
 // The PTZ menu's track page: the channel's tracks (at most 8 shown), whether
 // each runs and was recorded; it records, stops recording, runs and stops a
 // track. Starting a recording closes the menu so that the user can steer the
-// camera with the control panel while the engine records.
+// camera with the control panel while the engine records. The page acts on
+// its menu's channel and finds its rows in the list whenever it needs them.
 #include <algorithm>
 #include <cstdio>
 
@@ -17,8 +18,6 @@
 #include "screen_dialog.h"
 #include "window.h"
 
-int g_curTrackNo = 0;
-
 namespace {
 
 enum {
@@ -28,18 +27,17 @@ enum {
     IDC_TRACK_STOP = 4226,
 };
 
-struct TrackRows {
-    ListViewItem* rows[PTZ_TRACK_SHOWN] = {};
-    int count = 0;
-};
-TrackRows g_trackRows;
-
 HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
 HWND MenuOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
-int Channel() { return GetCurPtzChannel(); }
+int Channel(HWND page) { return PtzMenuChannel(MenuOf(page)); }
 // The buttons' channel: 1 when none is chosen.
-int ButtonChannel() { return std::max(GetCurPtzChannel(), 1); }
+int ButtonChannel(HWND page) { return std::max(Channel(page), 1); }
+
+// The row at a position from 0; NULL when there is none.
+ListViewItem* RowAt(HWND page, int index) {
+    return reinterpret_cast<ListViewItem*>(SendMessage(List(page), LVM_GETITEMBYINDEX, index, 0));
+}
 
 int Overflow(const char* a, const char* b) {
     return std::max(GetCtrlTextOverflow(FindOutputRecord(kPtzMenuSection, a), 4),
@@ -69,7 +67,7 @@ int SelectedTrack(HWND page, ListViewItem** row) {
         ShowHint(page, "alarmset", "itemselect");
         return 0;
     }
-    *row = track <= g_trackRows.count ? g_trackRows.rows[track - 1] : nullptr;
+    *row = RowAt(page, track - 1);
     return track;
 }
 
@@ -91,13 +89,13 @@ void InitPage(HWND page) {
     }
     CreatePtzPageButton(page, "starttrack", IDC_TRACK_RUN, 1, t + r, t);
     CreatePtzPageButton(page, "stoptrack", IDC_TRACK_STOP, 1, t + r, t);
-    UpdateTrackRunButtons(page, ButtonChannel());
-    UpdateTrackRecordButtons(page, ButtonChannel());
+    UpdateTrackRunButtons(page, ButtonChannel(page));
+    UpdateTrackRecordButtons(page, ButtonChannel(page));
 }
 
 void UpdateBoth(HWND page) {
-    UpdateTrackRunButtons(page, ButtonChannel());
-    UpdateTrackRecordButtons(page, ButtonChannel());
+    UpdateTrackRunButtons(page, ButtonChannel(page));
+    UpdateTrackRecordButtons(page, ButtonChannel(page));
 }
 
 void Run(HWND page) {
@@ -105,7 +103,7 @@ void Run(HWND page) {
     ListViewItem* row = nullptr;
     const int track = SelectedTrack(page, &row);
     if (track == 0) return;
-    const int ch = Channel();
+    const int ch = Channel(page);
     EnginePtzRunTrack(ch, track);
     SetChanTrackRunning(1);
     SetPtzTrackRunning(ch, track, 1);
@@ -115,11 +113,12 @@ void Run(HWND page) {
 
 void Stop(HWND page) {
     if (!GetChanTrackRunning()) return;
-    const int ch = Channel();
+    const int ch = Channel(page);
     EnginePtzStop(ch);
     SetChanTrackRunning(0);
     ClearPtzTrackRunning(ch);
-    for (int i = 0; i < g_trackRows.count; ++i) SetStatusCell(page, g_trackRows.rows[i], 2, "patternstop");
+    for (int i = 0; i < PTZ_TRACK_SHOWN; ++i)
+        if (ListViewItem* row = RowAt(page, i)) SetStatusCell(page, row, 2, "patternstop");
     UpdateBoth(page);
 }
 
@@ -128,11 +127,11 @@ void Record(HWND page) {
     ListViewItem* row = nullptr;
     const int track = SelectedTrack(page, &row);
     if (track == 0) return;
-    const int ch = Channel();
+    const int ch = Channel(page);
     EnginePtzStartTrackRecord(ch, track);
     SetChanTrackRecording(1);
     SetPtzTrackRecorded(ch, track, 1);
-    g_curTrackNo = track;
+    SetPtzTrackBeingRecorded(ch, track);
     SetStatusCell(page, row, 3, IsPtzTrackRecorded(ch, track) ? "yeshint" : "nohint");
     g_trackRecordSession = 1;
     SendMessage(MenuOf(page), MSG_CLOSE, 0, 0);
@@ -140,7 +139,8 @@ void Record(HWND page) {
 
 void StopRecord(HWND page) {
     if (!GetChanTrackRecording()) return;
-    EnginePtzStopTrackRecord(Channel(), g_curTrackNo);
+    const int ch = Channel(page);
+    EnginePtzStopTrackRecord(ch, GetPtzTrackBeingRecorded(ch));
     SetChanTrackRecording(0);
     g_trackRecordSession = 0;
     UpdateBoth(page);
@@ -148,7 +148,7 @@ void StopRecord(HWND page) {
 
 void OnCommand(HWND page, int id) {
     switch (id) {
-    case IDCANCEL: SendMessage(GetPtzMenuWindow(), MSG_CLOSE, 0, 0); break;
+    case IDCANCEL: SendMessage(MenuOf(page), MSG_CLOSE, 0, 0); break;
     case IDC_TRACK_RUN: Run(page); break;
     case IDC_TRACK_STOP: Stop(page); break;
     case IDC_TRACK_RECORD: Record(page); break;
@@ -161,15 +161,12 @@ void OnCommand(HWND page, int id) {
 
 void FillTrackList(HWND page) {
     const HWND list = List(page);
-    g_trackRows = TrackRows{};
     if (!IsPtzWindow(list)) return;
-    const int ch = Channel();
+    const int ch = Channel(page);
     const int count = PtzTrackLimit(ch);
     char text[128];
     for (int n = 1; n <= count; ++n) {
         ListViewItem* row = AddPtzListRow(list, n, LVIF_CHECKCLICK);
-        g_trackRows.rows[n - 1] = row;
-        g_trackRows.count = n;
         std::snprintf(text, sizeof text, "%02d", n);
         SetPtzListCell(list, row, 0, text);
         std::snprintf(text, sizeof text, "%s%2d", PtzMenuCaption("track_static"), n);

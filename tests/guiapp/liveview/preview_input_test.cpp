@@ -17,12 +17,16 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "list_rows.h"
 #include "live_view_fixture.h"
 #include "playback_state.h"
 #include "preview_input.h"
 #include "preview_keys.h"
 #include "preview_window.h"
+#include "control_propsheet.h"
 #include "ptz_control.h"
+#include "ptz_menu.h"
+#include "ptz_tables.h"
 #include "shared_screen_state.h"
 #include "shutdown_notice.h"
 #include "window_desktop.h"
@@ -227,10 +231,11 @@ TEST_F(PreviewCommandTest, PtzControlNeedsALoginAndThePtzRight) {
     EXPECT_EQ(GetPtzCtrlWindow(), HWND_INVALID);
 
     SetCurUserLogin(0, 1);
+    g_popupPoint = {10, 10};  // tile 0: channel 1
     Command(4356);
     EXPECT_NE(GetPtzCtrlWindow(), HWND_INVALID);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
-    EXPECT_EQ(GetCurPtzChannel(), 0);
+    EXPECT_EQ(GetCurPtzChannel(), 1);
     Command(4425);
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
     EXPECT_EQ(GetPtzCtrlWindow(), HWND_INVALID);
@@ -290,6 +295,53 @@ TEST_F(PreviewCommandTest, PlaybackAndZoomInActOnTheTileUnderTheRightClick) {
         Command(5891);  // playback exit: the channel panel and the bar close
         SetScreenMode(SCREEN_MODE_LIVE);
     }
+}
+
+// A right click on a tile, then "PTZ Control": the panel steers that tile's
+// camera, and a preset set from its PTZ menu with "Set Point" and OK is set
+// (the list says "Yes") and is called by "Call".
+TEST_F(PreviewCommandTest, PtzControlSteersTheTileUnderTheRightClickAndSetsItsPresets) {
+    struct Case {
+        int layout, x, y, channel;
+    } cases[] = {{LIVE_LAYOUT_4, 900, 100, 2}, {LIVE_LAYOUT_9, 100, 400, 4}, {LIVE_LAYOUT_16, 100, 100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        ClearPtzChannelTables(0);
+        SetPreviewLayout(c.layout);
+        RightClick(c.x, c.y);
+        for (int i = 0; i < 5; ++i) PressKey(KEY_DOWN);  // the fifth item: "PTZ Control"
+        PressKey(KEY_ENTER);
+        Pump();
+        const HWND panel = GetPtzCtrlWindow();
+        ASSERT_NE(panel, HWND_INVALID);
+        EXPECT_EQ(GetCurPtzChannel(), c.channel);
+
+        ClickControl(panel, IDC_PTZ_PRESET);
+        const HWND menu = GetPtzMenuWindow();
+        ASSERT_NE(menu, HWND_INVALID);
+        const auto page = reinterpret_cast<HWND>(SendMessage(GetDlgItem(menu, IDC_PTZ_MENU_SHEET), PSM_GETPAGE, 0, 0));
+        const HWND list = GetDlgItem(page, IDC_PTZ_LIST);
+        const Point row = ListRowPoint(list, 1);
+        Click(row.x, row.y);
+        std::string named;
+        OnNextDialog([&](HWND dialog) {
+            const char* text = GetWindowCaption(GetDlgItem(dialog, 4874));
+            named = text ? text : "";
+            ClickControl(dialog, IDOK);
+        });
+        ClickControl(page, 4180);  // "Set Point"
+        EXPECT_EQ(named, "2");
+        EXPECT_EQ(IsPtzPresetSet(c.channel, 2), 1);
+        EXPECT_EQ(ListCellText(list, 1, 2), Caption("commons", "yes"));
+        EngineCallLog log;
+        ClickControl(page, 4145);  // "Call"
+        EXPECT_EQ(Ops(log.Take(), {"EnginePtzGotoPreset"}),
+                  std::vector<std::string>{"EnginePtzGotoPreset(" + std::to_string(c.channel) + ", 2)"});
+        ClickControl(page, IDCANCEL);
+        ClickControl(panel, IDC_PTZ_EXIT);
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    }
+    ClearPtzChannelTables(0);
 }
 
 TEST_F(PreviewCommandTest, ZoomExitInPlaybackGoesBackToPlayback) {

@@ -193,6 +193,45 @@ TEST_F(PlaybackBarTest, TheClipKeyAndTheClipButtonsMakeTheSameCalls) {
     for (const auto& run : runs) EXPECT_EQ(run, expected);
 }
 
+// A bar on each output at once: a bar made and closed on the other output
+// while this one plays backward leaves its direction, and on the main output
+// (the one that cuts clips) the clip it was cutting, whose End Clip then
+// ends it. Each output's bar is the one kept in turn.
+TEST_F(PlaybackBarTest, ABarOnTheOtherOutputLeavesThisOnesClipAndDirection) {
+    EngineOverride channel(&EngineOps::PlaybackGetWindowChannel, +[](int w, int) { return w; });
+    for (int kept : {3, 1}) {
+        SCOPED_TRACE(kept);
+        const int other = kept == 3 ? 1 : 3;
+        const bool clips = kept == 3;
+        UseOutput(kept);
+        Select({1});  // backward play takes one channel
+        const HWND bar = Open(PLAYBACK_FROM_RECORD_SEARCH);
+        if (clips) {
+            ClickControl(bar, IDC_PB_START_CLIP);
+            ASSERT_TRUE(Shown(bar, IDC_PB_END_CLIP));
+        }
+        ClickControl(bar, IDC_PB_BACK_PLAY);
+        ASSERT_EQ(GetPlaybackReverseEx(kept), 1);
+
+        UseOutput(other);
+        Select({3});
+        const HWND made = Open(PLAYBACK_FROM_RECORD_SEARCH);
+        ASSERT_NE(made, HWND_INVALID);
+        Close(made);
+        UseOutput(kept);
+        EXPECT_EQ(GetPlaybackReverseEx(kept), 1) << "this output still plays backward";
+        if (clips) {
+            EngineCallLog log;
+            ClickControl(bar, IDC_PB_END_CLIP);
+            EXPECT_EQ(Ops(CallsOf(log.Take(), {"EnginePlaybackStartClip", "EnginePlaybackStopClip"})),
+                      std::vector<std::string>{"EnginePlaybackStopClip"});
+            EXPECT_TRUE(Shown(bar, IDC_PB_START_CLIP));
+        }
+        Close(bar);
+    }
+    UseOutput(3);
+}
+
 // A bar shows where the engine says playback stands: at its start (0 %)
 // while the engine reports no position, whatever the search found, and the
 // share of the end it reports otherwise.

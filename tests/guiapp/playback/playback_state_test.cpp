@@ -207,7 +207,8 @@ TEST_F(PlaybackStateTest, ANewBarResetsWhatItShows) {
     SetPlaybackSkipChannel(4);
     GetPlaybackClipWindows()[47] = {1, 16};
     ResetPlaybackForBar();
-    EXPECT_EQ(GetPlaybackReverseEx(1) + GetPlaybackReverseEx(3), 0);
+    EXPECT_EQ(GetPlaybackReverseEx(3), 0);
+    EXPECT_EQ(GetPlaybackReverseEx(1), 1) << "the other output's playback keeps its direction";
     EXPECT_EQ(IsPlaybackAudioOn(), 1);
     EXPECT_EQ(IsPlaybackZoomed(), 0);
     EXPECT_EQ(IsPlaybackClipping(), 0);

@@ -267,7 +267,6 @@ TEST_F(PtzMenuTest, PresetPageControlAndUpdateActOnTheHighlightedPreset) {
     });
     ClickControl(page, 4180);
     EXPECT_EQ(shown, "12");
-    EXPECT_EQ(g_keyPointPreset, 12);
 }
 
 // On the engine's own answers (128 presets, no key points, speed and dwell
@@ -423,7 +422,7 @@ TEST_F(PtzFullProfileTest, ChangingTheRouteWhileOneRunsAsksFirst) {
     AnswerNextBox(IDYES);
     SendMessage(box, CB_SETCURSEL, 2, 0);
     Command(page, 4873, CBN_SELCHANGE);
-    EXPECT_EQ(g_curCruiseRoute, 2);
+    EXPECT_EQ(PtzMenuStateOf(GetPtzMenuWindow())->cruiseRoute, 2);
     EXPECT_EQ(GetChanCruiseRunning(), 0);
     EXPECT_EQ(IsPtzRouteRunning(5, 0), 0);
     Lines lines = PtzLines(log.Take(), "EnginePtzStop");

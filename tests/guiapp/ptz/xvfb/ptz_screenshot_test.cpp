@@ -81,8 +81,7 @@ TEST_F(PtzOnX, ThePtzScreensShowTheFrameBuffer) {
     ShowPage(2);
     Shoot("ptz_menu_tracks");
     ShowPage(1);
-    g_keyPointPreset = 5;
-    RunModal([&] { return OpenKeyPointDialog(GetPtzMenuWindow(), 1); }, [&](HWND) { Shoot("ptz_key_point_dialog"); });
+    RunModal([&] { return OpenKeyPointDialog(GetPtzMenuWindow(), 1, 5); }, [&](HWND) { Shoot("ptz_key_point_dialog"); });
     SendMessage(GetPtzCtrlWindow(), MSG_CLOSE, 0, 0);
     Pump();
 
