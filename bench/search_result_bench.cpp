@@ -21,6 +21,7 @@
 #include "config.h"
 #include "control.h"
 #include "graphics/host_window.h"
+#include "list_first_paint.h"
 #include "screen_dialog.h"
 #include "search_result_dialog.h"
 
@@ -30,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 int g_files = 0;
 bool g_measureFill = false;  // the time the last file is read, when a filling is measured
-Clock::time_point g_opened, g_painted, g_filled;
+Clock::time_point g_opened, g_filled;
 double g_longestSlice = 0;  // seconds
 
 int ServeFile(int, int index, RecordFileInfo* file) {
@@ -58,22 +59,7 @@ int ServeFileInfo(void* handle, RecordFileInfo* file) {
 std::function<void(HWND dialog)> g_afterFirstPaint;
 constexpr int kRun = MSG_USER + 0x100;
 
-// The list's own procedure while it is measured: its first paint ends the
-// measured time.
-WNDPROC g_listProc = nullptr;
-
-LRESULT MeasuredList(HWND list, int message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = g_listProc(list, message, wParam, lParam);
-    if (message == MSG_PAINT && g_listProc) {
-        g_painted = Clock::now();
-        list->WinProc = g_listProc;
-        g_listProc = nullptr;
-        PostMessage(GetParent(list), kRun, 0, 0);
-    }
-    return result;
-}
-
-// The result dialog, its list measured, its slices timed; after the first
+// The result dialog, its list's first paint timed, its slices timed; after the first
 // paint it runs g_afterFirstPaint, or waits for the last file when the
 // filling is measured, and closes.
 LRESULT Measured(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
@@ -90,15 +76,8 @@ LRESULT Measured(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = SearchResultDialogProc(dialog, message, wParam, lParam);
     if (message == MSG_RESULT_FILL)
         g_longestSlice = std::max(g_longestSlice, std::chrono::duration<double>(Clock::now() - start).count());
-    if (message == MSG_INITDIALOG) {
-        HWND list = GetDlgItem(dialog, IDC_RESULT_LIST);
-        if (list && list != HWND_INVALID) {
-            g_listProc = list->WinProc;
-            list->WinProc = MeasuredList;
-        } else {
-            PostMessage(dialog, MSG_CLOSE, 0, 0);
-        }
-    }
+    if (message == MSG_INITDIALOG)
+        listpaint::Watch(dialog, IDC_RESULT_LIST, [](HWND list) { PostMessage(GetParent(list), kRun, 0, 0); });
     return result;
 }
 
@@ -106,10 +85,10 @@ LRESULT Measured(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 // list's first paint.
 double OpenToFirstPaint(HWND host) {
     g_opened = Clock::now();
-    g_painted = g_opened;
+    listpaint::g_painted = g_opened;
     RunMenuScreen(host, Measured, "searchresult", SystemInfo, SCREEN_EXSTYLE_FRAMED);
     HostFlush();
-    return std::chrono::duration<double>(g_painted - g_opened).count();
+    return std::chrono::duration<double>(listpaint::g_painted - g_opened).count();
 }
 
 class ResultWorld {
