@@ -29,6 +29,7 @@
 #include "bench_ratio.h"
 #include "gdi.h"
 #include "graphics.h"
+#include "graphics/blit.h"
 #include "graphics/pixel_vector.h"
 
 namespace {
@@ -279,6 +280,31 @@ void BM_PixmanBlit(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t{kWidth} * kHeight * state.iterations());
 }
+
+// The plain copy of the frame as this processor's cache sets the size from
+// which copies stream (cache:0), and as a processor with a last-level cache
+// of 4 MiB sets it (cache:1: from 1 MiB, so the frame's 3 MiB stream), each
+// against memcpy ("time_over_memcpy"); "streams" says whether the copy
+// streamed, "streaming_from_mib" from what size. For memcpy to choose as
+// such a processor's C library does, run the second with
+// GLIBC_TUNABLES=glibc.cpu.x86_non_temporal_threshold=0x100000.
+void BM_FrameCopy(benchmark::State& state) {
+    const bool smallCache = state.range(0) != 0;
+    gal::SetStreamingCopyBytes(smallCache ? gal::StreamingCopyBytesFor(4L << 20) : 0);
+    Bench bench(kCopy32);
+    for (auto _ : state) {
+        bench.Ours();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t{kWidth} * kHeight * state.iterations());
+    benchratio::Report(state, "memcpy", [&] { bench.Ours(); }, [&] { bench.Memory(); });
+    const size_t from = gal::StreamingCopyBytes();
+    state.counters["streams"] = size_t{kWidth} * kHeight * 4 >= from ? 1 : 0;
+    state.counters["streaming_from_mib"] =
+        from == SIZE_MAX ? -1 : static_cast<double>(from) / (1 << 20);
+    gal::SetStreamingCopyBytes(0);
+}
+BENCHMARK(BM_FrameCopy)->ArgName("cache")->Arg(0)->Arg(1);
 
 void AllOps(benchmark::internal::Benchmark* b) {
     b->ArgName("op");

@@ -13,6 +13,7 @@
 #include "config.h"
 #include "control.h"
 #include "graphics/host_window.h"
+#include "list_first_paint.h"
 #include "log_result_dialog.h"
 #include "screen_dialog.h"
 #include "window.h"
@@ -44,35 +45,17 @@ int ServeSearch(int, int, int, int, void* handle) {
     return 0;
 }
 
-// The list's own procedure while it is measured, the time the list was
-// opened, and the time its first paint ended.
-WNDPROC g_listProc = nullptr;
-std::chrono::steady_clock::time_point g_opened, g_painted;
+// The time the list was opened.
+std::chrono::steady_clock::time_point g_opened;
 
-// The list: its first paint ends the measured time and, unless the filling
-// is measured, closes the dialog.
-LRESULT MeasuredList(HWND list, int message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = g_listProc(list, message, wParam, lParam);
-    if (message == MSG_PAINT && g_listProc) {
-        g_painted = std::chrono::steady_clock::now();
-        list->WinProc = g_listProc;
-        g_listProc = nullptr;
-        if (!g_measureFill) PostMessage(GetParent(list), MSG_CLOSE, 0, 0);
-    }
-    return result;
-}
-
-// The result list's dialog, with its list measured once it is filled.
+// The result list's dialog, with its list's first paint timed: unless the
+// filling is measured, that paint closes the dialog.
 LRESULT MeasuredDialog(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = LogResultDialogProc(dialog, message, wParam, lParam);
     if (message == MSG_INITDIALOG) {
-        HWND list = GetDlgItem(dialog, IDC_LOG_LIST);
-        if (list && list != HWND_INVALID) {
-            g_listProc = list->WinProc;
-            list->WinProc = MeasuredList;
-        } else {
-            PostMessage(dialog, MSG_CLOSE, 0, 0);
-        }
+        listpaint::Watch(dialog, IDC_LOG_LIST, [](HWND list) {
+            if (!g_measureFill) PostMessage(GetParent(list), MSG_CLOSE, 0, 0);
+        });
     }
     return result;
 }
@@ -83,10 +66,10 @@ LRESULT MeasuredDialog(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 double OpenToFirstPaint(HWND host) {
     EngineFindRecordFiles(3, 65535, 0, INT_MAX, GetLogSearchResult());
     g_opened = std::chrono::steady_clock::now();
-    g_painted = g_opened;
+    listpaint::g_painted = g_opened;
     RunScreenDialog(host, MeasuredDialog, {SystemInfo.win_width, SystemInfo.win_height, "", SCREEN_EXSTYLE_FRAMED});
     HostFlush();
-    return std::chrono::duration<double>(g_painted - g_opened).count();
+    return std::chrono::duration<double>(listpaint::g_painted - g_opened).count();
 }
 
 void BM_LogResultListFirstPaint(benchmark::State& state) {

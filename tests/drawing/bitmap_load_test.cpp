@@ -3,6 +3,7 @@
 // and pictures painted while they decode, at their own size or stretched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -381,6 +382,71 @@ TEST_F(Bitmaps, PaintingEqualsLoadingAndDrawing) {
         EXPECT_TRUE(NoDrawingLockHeld());
     }
     EXPECT_EQ(PaintImageFromFile(HDC_SCREEN, 0, 0, "nodot"), ERR_BMP_UNKNOWN_TYPE);
+}
+
+// A picture painted while it decodes goes row by row straight into the frame
+// where the row lies whole inside one visible rectangle, and through the
+// box put where it does not: either way the frame shows what loading it and
+// drawing it through the same DC shows, and nothing hidden changes.
+TEST_F(Bitmaps, PaintingPartlyHiddenOrOffTheScreenEqualsLoadingAndDrawing) {
+    fixtures::JpegLayout layout;
+    layout.width = 40;
+    layout.height = 24;
+    const std::string jpeg = fixtures::CompressJpeg(layout, fixtures::Textured(40, 24));
+    const int right = g_screenSurface->w;
+    struct Case {
+        const char* what;
+        Rect window;
+        std::vector<Rect> visible;  // screen coordinates
+        Point at;                   // in the window
+        uint32_t rop;
+    } cases[] = {
+        {"wholly visible", {100, 100, 200, 200}, {{100, 100, 200, 200}}, {10, 10}, RASTER_COPY},
+        {"rows 8 to 15 half hidden by a window over them",
+         {100, 100, 200, 200},
+         {{100, 100, 200, 118}, {100, 118, 130, 126}, {100, 126, 200, 200}},
+         {10, 10},
+         RASTER_COPY},
+        {"a column hidden in every row",
+         {100, 100, 200, 200},
+         {{100, 100, 125, 200}, {127, 100, 200, 200}},
+         {10, 10},
+         RASTER_COPY},
+        {"running off the screen's right edge",
+         {right - 30, 100, right + 70, 200},
+         {{right - 30, 100, right + 70, 200}},
+         {10, 10},
+         RASTER_COPY},
+        {"drawn with XOR", {100, 100, 200, 200}, {{100, 100, 200, 200}}, {10, 10}, RASTER_XOR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND main = MakeMain(c.window, c.window);
+        GlobalClipInfo* info = GetWindowClipInfo(main);
+        EmptyClipRgn(&info->crgn);
+        for (const Rect& rc : c.visible) AddClipRect(&info->crgn, &rc);
+        ++info->age;
+        HDC hdc = GetClientDC(main);
+        SetRasterOperation(hdc, c.rop);
+        const Rect area{c.window.left - 8, c.window.top - 8, std::min(c.window.right, right), c.window.bottom + 8};
+        Loaded loaded;
+        ASSERT_EQ(LoadBitmapFromMem(hdc, &loaded.bm, jpeg.data(), static_cast<int>(jpeg.size()), "jpg"), 0);
+        FillScreen(0x00405060);
+        ASSERT_TRUE(FillBoxWithBitmap(hdc, c.at.x, c.at.y, 0, 0, &loaded.bm));
+        const std::vector<uint32_t> drawn = Snapshot(area);
+        FillScreen(0x00405060);
+        ASSERT_EQ(PaintImageFromMem(hdc, c.at.x, c.at.y, jpeg.data(), static_cast<int>(jpeg.size()), "jpg"), 0);
+        const std::vector<uint32_t> painted = Snapshot(area);
+        size_t differing = 0, background = 0;
+        for (size_t i = 0; i < painted.size(); ++i) {
+            differing += painted[i] != drawn[i];
+            background += painted[i] == 0x00405060u;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_LT(background, painted.size()) << "something was drawn";
+        ReleaseDC(hdc);
+        EXPECT_TRUE(NoDrawingLockHeld(main));
+    }
 }
 
 // Line-by-line loads take JPEG colour in four bytes a pixel; on every DC

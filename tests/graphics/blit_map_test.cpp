@@ -416,9 +416,46 @@ TEST(BlitMap, CopyRowsCopiesOnlyTheRectangle) {
         }
 }
 
-TEST(BlitMap, LargeCopiesMatchTheSource) {
-    // Screen-sized copies take the streaming path: whole surfaces as one
-    // block, inset rectangles row by row, at any byte alignment of the rows.
+// The size from which copies stream, set for a scope.
+class StreamingFrom {
+public:
+    explicit StreamingFrom(size_t bytes) { gal::SetStreamingCopyBytes(bytes); }
+    ~StreamingFrom() { gal::SetStreamingCopyBytes(0); }
+    StreamingFrom(const StreamingFrom&) = delete;
+    StreamingFrom& operator=(const StreamingFrom&) = delete;
+};
+
+TEST(BlitMap, CopiesStreamFromAQuarterOfTheLastLevelCache) {
+    constexpr size_t kFrame = 1024 * 768 * 4;
+    struct Case {
+        long cache;
+        bool frameStreams;
+    } cases[] = {
+        {0, false},                // unknown: never
+        {-1, false},               // what sysconf says when it cannot tell
+        {36 << 20, false},         // a server's cache keeps the frame
+        {512L << 20, false},       // a virtual machine's that says it is huge
+        {4 << 20, true},           // a small cache does not
+        {12 << 20, true},          // exactly a quarter streams
+        {(12 << 20) + 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cache);
+        EXPECT_EQ(kFrame >= gal::StreamingCopyBytesFor(c.cache), c.frameStreams);
+    }
+    // What a benchmark or test sets holds until it is reset to the cache's.
+    const size_t own = gal::StreamingCopyBytes();
+    {
+        StreamingFrom everything(1);
+        EXPECT_EQ(gal::StreamingCopyBytes(), 1u);
+    }
+    EXPECT_EQ(gal::StreamingCopyBytes(), own);
+}
+
+TEST(BlitMap, LargeCopiesMatchTheSourceStreamedOrNot) {
+    // Whole surfaces copy as one block, inset rectangles row by row, at any
+    // byte alignment of the rows, with stores through the caches and past
+    // them.
     std::mt19937 rng(8);
     SurfacePtr src = MakeSurface(1024, 400, 32);
     for (uint32_t i = 0; i < src->pitch * 400; ++i) src->pixels[i] = static_cast<uint8_t>(rng());
@@ -426,12 +463,18 @@ TEST(BlitMap, LargeCopiesMatchTheSource) {
         SurfaceRect from;
         int toX, toY;
         int depth;
-    } cases[] = {{{0, 0, 1024, 400}, 0, 0, 32},
-                 {{3, 1, 1000, 390}, 5, 7, 32},
-                 {{0, 0, 1024, 400}, 0, 0, 24},
-                 {{1, 2, 1021, 397}, 3, 1, 24}};
+        size_t streamingFrom;
+    } cases[] = {{{0, 0, 1024, 400}, 0, 0, 32, 1},
+                 {{3, 1, 1000, 390}, 5, 7, 32, 1},
+                 {{0, 0, 1024, 400}, 0, 0, 24, 1},
+                 {{1, 2, 1021, 397}, 3, 1, 24, 1},
+                 {{1, 0, 87, 3}, 2, 1, 24, 1},  // rows of 261 bytes: a head, whole steps, a tail
+                 {{0, 0, 1024, 400}, 0, 0, 32, SIZE_MAX},
+                 {{1, 2, 1021, 397}, 3, 1, 24, SIZE_MAX}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.depth << " bits at " << c.toX << "," << c.toY);
+        SCOPED_TRACE(testing::Message() << c.depth << " bits at " << c.toX << "," << c.toY
+                                        << (c.streamingFrom == 1 ? ", streamed" : ", cached"));
+        StreamingFrom streaming(c.streamingFrom);
         SurfacePtr from = c.depth == 32 ? nullptr : MakeSurface(1024, 400, c.depth);
         Surface* s = src.get();
         if (from) {

@@ -60,6 +60,8 @@ enum AppMessage : int {
     // Posted by the log result list to itself while rows remain to be
     // added after its first screenfuls: the next slice of them.
     MSG_LOG_FILL = MSG_USER + 0x1C,
+    // Posted by the record search's result list to itself in the same way.
+    MSG_RESULT_FILL = MSG_USER + 0x1D,
 };
 
 // The desktop's message to the live-view window for the power key

@@ -17,6 +17,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_slices.h"
 #include "log_detail_dialog.h"
 #include "log_types.h"
 #include "playback_bar.h"
@@ -156,10 +157,8 @@ void AddRow(HWND list, int number, const LogEntry& entry, TypeTexts& types) {
     SetCell(list, row, 3, types.Param(entry), nullptr);
 }
 
-// A long result reaches the screen at once: the dialog opens with its
-// first rows, and the rest follow in slices the dialog posts to itself, each
-// after what waits to be painted, so the list shows within a frame whatever
-// its length and stays answering while it fills.
+// A long result opens with its first rows and fills in slices
+// (list_slices.h).
 constexpr int kRowsAtOpening = 2048;
 constexpr int kRowsPerSlice = 8192;
 
@@ -194,14 +193,6 @@ void StartFill(HWND dialog, HWND list, const LogSearchResult& result) {
     g_fill->count = std::clamp(result.count, 0, LOG_RESULT_ROWS_MAX);
     AddRows(list, std::min(g_fill->count, kRowsAtOpening));
     if (g_fill->next <= g_fill->count) PostMessage(dialog, MSG_LOG_FILL, 0, 0);
-}
-
-// Paints every window of this thread that waits for it (the dialog's loop
-// would take the posted slice first).
-void PaintWhatWaits(HWND dialog) {
-    Message msg{};
-    for (int n = 0; n < 64 && PeekMessage(&msg, dialog, MSG_PAINT, MSG_PAINT, PM_REMOVE) == 1; ++n)
-        DispatchMessage(&msg);
 }
 
 void FillMore(HWND dialog) {

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
+#include "app_messages.h"
 #include "band_static.h"
 #include "busy_cursor.h"
 #include "config.h"
@@ -16,6 +19,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_slices.h"
 #include "playback_bar.h"
 #include "record_search_state.h"
 #include "playback_operations.h"
@@ -145,7 +149,7 @@ void SetRowCells(HWND list, ListViewItem* row, int file, const RecordFileInfo& r
     SetCell(list, row, 6, "", LockIcon(file, r.locked != 0));
 }
 
-void AddRow(HWND list, int file, const RecordFileInfo& r) {
+void AddRow(HWND list, int file, const RecordFileInfo& r, bool checked) {
     ListViewItemInfo info{};
     info.index = file - 1;
     info.height = GetCurFontHeight() + 6;
@@ -155,7 +159,7 @@ void AddRow(HWND list, int file, const RecordFileInfo& r) {
     if (added == -1 || added == 0) return;
     auto* row = reinterpret_cast<ListViewItem*>(added);
     SetRowCells(list, row, file, r);
-    SendMessage(list, LVM_CHECKITEM, 0, added);
+    if (checked) SendMessage(list, LVM_CHECKITEM, 0, added);
 }
 
 ListViewItem* RowAt(HWND list, int row) {
@@ -196,6 +200,71 @@ void ShowTotalOf(HWND dialog, int64_t bytes) {
     ShowTotal(dialog, size);
 }
 
+// A long result opens with its first rows and fills in slices
+// (list_slices.h). A row here costs several times a log row, so the slices
+// are short: the opening's rows, and one slice with the total counted again
+// after it, each take well under a frame on a slow processor, leaving room
+// for a click handled between two slices.
+constexpr int kRowsAtOpening = 256;
+constexpr int kRowsPerSlice = 1024;
+
+struct ResultFill {
+    HWND dialog = nullptr;
+    int count = 0;         // the found files the list reads
+    int next = 1;          // the next file to read
+    bool checked = true;   // rows come checked, unless all were unchecked meanwhile
+};
+std::unique_ptr<ResultFill> g_fill;  // the open dialog's, for its life
+
+ResultFill* FillOf(HWND dialog) { return g_fill && g_fill->dialog == dialog ? g_fill.get() : nullptr; }
+
+bool StillFilling(HWND dialog) {
+    const ResultFill* fill = FillOf(dialog);
+    return fill && fill->next <= fill->count;
+}
+
+// Adds the rows of found files fill->next .. last.
+void AddRows(HWND list, ResultFill* fill, int last) {
+    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);  // the rows reach the screen once, when all are in
+    // Frozen, the list sets its height and scroll bar once at the end
+    // instead of redrawing the scroll bar for each row.
+    SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
+    RecordFileInfo r;
+    for (int& i = fill->next; i <= last; ++i) {
+        DelayEveryTenth(i);
+        if (ReadFoundRecording(i, &r)) AddRow(list, i, r, fill->checked);
+    }
+    SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
+    SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
+}
+
+// The total of what the list holds now, and the next slice while files
+// remain.
+void AfterRowsAdded(HWND dialog, HWND list) {
+    ShowTotalOf(dialog, ListedTotal(list, true));
+    if (StillFilling(dialog)) PostMessage(dialog, MSG_RESULT_FILL, 0, 0);
+}
+
+// Starts the dialog's filling with its first `rows` rows, every one checked.
+void StartFill(HWND dialog, HWND list, int rows) {
+    g_fill = std::make_unique<ResultFill>();
+    g_fill->dialog = dialog;
+    g_fill->count = FoundFiles();
+    AddRows(list, g_fill.get(), std::min(g_fill->count, rows));
+    SendMessage(list, LVM_SETHEADERCHECK, 1, 0);
+    AfterRowsAdded(dialog, list);
+}
+
+void FillMore(HWND dialog) {
+    HWND list = List(dialog);
+    if (!list || !StillFilling(dialog)) return;
+    PaintWhatWaits(dialog);
+    ResultFill* fill = FillOf(dialog);
+    if (!fill) return;
+    AddRows(list, fill, std::min(fill->count, fill->next + kRowsPerSlice - 1));
+    AfterRowsAdded(dialog, list);
+}
+
 void CreateControls(HWND dialog) {
     Rect rc{};
     GetClientRect(dialog, &rc);
@@ -223,8 +292,7 @@ void InitDialog(HWND dialog) {
     {
         BusyCursor busy;
         CreateControls(dialog);
-        FillSearchResultList(dialog);
-        if (HWND list = List(dialog)) ShowTotalOf(dialog, ListedTotal(list, true));
+        if (HWND list = List(dialog)) StartFill(dialog, list, kRowsAtOpening);
     }
     SetPowerKeyDownFlag(0);
 }
@@ -238,6 +306,7 @@ void Paint(HWND dialog) {
 // The checked files go to the device: their total is what the browser
 // checks the device's free space against.
 void Backup(HWND dialog) {
+    FillSearchResultList(dialog);  // every file, also while the list still fills
     const int64_t kb = List(dialog) ? ListedTotal(List(dialog), true) / 1024 : 0;
     SetSearchResultBackupSize(static_cast<uint32_t>(kb), static_cast<uint32_t>(static_cast<uint64_t>(kb) >> 32));
     SetBackupFromClip(0);
@@ -274,19 +343,12 @@ void FormatBackupSizeText(char* out, int64_t bytes) {
 void FillSearchResultList(HWND dialog) {
     HWND list = List(dialog);
     if (!list) return;
-    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
-    // Frozen, the list sets its height and scroll bar once at the end
-    // instead of redrawing the scroll bar for each of up to 4,000 rows.
-    SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
-    const int files = FoundFiles();
-    RecordFileInfo r;
-    for (int i = 1; i <= files; ++i) {
-        DelayEveryTenth(i);
-        if (ReadFoundRecording(i, &r)) AddRow(list, i, r);
+    if (ResultFill* fill = FillOf(dialog)) {
+        AddRows(list, fill, fill->count);
+        AfterRowsAdded(dialog, list);
+    } else {
+        StartFill(dialog, list, INT_MAX);
     }
-    SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
-    SendMessage(list, LVM_SETHEADERCHECK, 1, 0);
-    SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
 }
 
 int HasFoundRecording() {
@@ -302,8 +364,13 @@ void SearchResultListNotify(HWND list, int /*id*/, int code, DWORD_PTR addData) 
     switch (code) {
     case LVN_CHECKED:
     case LVN_UNCHECKED: ShowTotalOf(dialog, ListedTotal(list, true)); break;
-    case LVN_CHECKALL: ShowTotalOf(dialog, ListedTotal(list, false)); break;
-    case LVN_UNCHECKALL: ShowTotal(dialog, "0KB"); break;
+    case LVN_CHECKALL:
+    case LVN_UNCHECKALL:
+        // Rows still to come follow the header's box.
+        if (ResultFill* fill = FillOf(dialog)) fill->checked = code == LVN_CHECKALL;
+        if (code == LVN_CHECKALL) ShowTotalOf(dialog, ListedTotal(list, false));
+        else ShowTotal(dialog, "0KB");
+        break;
     case RESULT_PLAY_CLICK: {
         const int row = RowAt(list, static_cast<int>(addData)) ? static_cast<int>(addData) : 0;
         PlaySearchResultFile(dialog, row);
@@ -374,10 +441,15 @@ LRESULT SearchResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM l
         if ((wParam & 0xFFFF) == IDC_RESULT_BACKUP) Backup(dialog);
         break;
     case MSG_CLOSE:
+        if (FillOf(dialog)) g_fill.reset();  // closed while it fills: no more files are read
         SetSearchResultWindow(HWND_INVALID);
         EndDialog(dialog, 0);
         return 0;
-    case MSG_DESTROY: DestroyAllControls(dialog); return 0;
+    case MSG_RESULT_FILL: FillMore(dialog); return 0;
+    case MSG_DESTROY:
+        if (FillOf(dialog)) g_fill.reset();
+        DestroyAllControls(dialog);
+        return 0;
     default: break;
     }
     return DefaultDialogProc(dialog, message, wParam, lParam);

@@ -32,7 +32,9 @@ void SetSearchResultBackupSize(uint32_t low, uint32_t high);
 int64_t GetSearchResultBackupSize();
 
 // Fills the list with the found files (GetFoundFileCount) that are
-// recordings, each checked. A result without a start time is no recording
+// recordings, each checked: at once, or the rest of them when the list is
+// filling in slices (the dialog opens with its first rows and posts itself
+// the rest, MSG_RESULT_FILL). A result without a start time is no recording
 // (the engine found nothing there) and has no row.
 void FillSearchResultList(HWND dialog);
 // 1 when one of the found files is a recording, else 0: a search whose

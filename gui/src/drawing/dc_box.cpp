@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "dc_span.h"
+#include "graphics/pixel_access.h"
 #include "second_output.h"
 
 namespace {
@@ -170,6 +171,27 @@ DeviceContext* BeginBitmapBox(HDC hdc, int x, int y, int w, int h, const Bitmap*
 void PutBitmapBoxRow(DeviceContext* dc, const Bitmap* row, BitmapBoxContext* ctx, int y) {
     const SurfaceRect at{ctx->area.x, Clamp(int64_t{ctx->area.y} + y), ctx->area.w, 1};
     PutDCBox(dc, &at, row);
+}
+
+uint8_t* BitmapBoxRowInFrame(DeviceContext* dc, const Bitmap* row, const BitmapBoxContext* ctx, int y) {
+    constexpr uint32_t kBlended = BITMAP_COLOR_KEY | BITMAP_ALPHA_VALUE | BITMAP_ALPHA_PIXELS;
+    if (dc->rop != RASTER_COPY || (row->type & kBlended) || ctx->rowBuffer || ctx->runBuffer) return nullptr;
+    if (row->bytesPerPixel != dc->surface->format->bytesPerPixel || int64_t{row->w} != ctx->area.w ||
+        gal::IsPackedDepth(dc->surface->format->bitsPerPixel))
+        return nullptr;
+    const int64_t top = int64_t{ctx->area.y} + y;
+    const int64_t left = ctx->area.x, right = left + ctx->area.w;
+    const Rect& out = dc->rcOutput;
+    if (top < out.top || top >= out.bottom || left < out.left || right > out.right) return nullptr;
+    bool inside = false;
+    for (const ClipRect* r = dc->effClip.head; r && !inside; r = r->next)
+        inside = r->rc.left <= left && right <= r->rc.right && r->rc.top <= top && top < r->rc.bottom;
+    if (!inside || IsOnOtherDisplayBar(BoxBarTestWindow(dc))) return nullptr;
+    FrameSurface target(dc);
+    Surface* s = target.get();
+    if (left < 0 || top < 0 || right > s->w || top >= s->h) return nullptr;
+    if (LockSurface(s) != 0 || !s->pixels) return nullptr;
+    return s->pixels + static_cast<size_t>(top) * s->pitch + static_cast<size_t>(left) * s->format->bytesPerPixel;
 }
 
 void EndBitmapBox(DeviceContext* dc, const Bitmap*, BitmapBoxContext* ctx) {

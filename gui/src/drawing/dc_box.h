@@ -103,5 +103,15 @@ DeviceContext* BeginBitmapBox(HDC hdc, int x, int y, int w, int h, const Bitmap*
                               BitmapBoxContext* ctx);
 // Puts a one-row bitmap as row y of the box.
 void PutBitmapBoxRow(DeviceContext* dc, const Bitmap* row, BitmapBoxContext* ctx, int y);
+// Where row y of the box may be written straight into the frame, for a
+// caller that makes the box's rows one by one (a picture decoded line by
+// line): the frame's bytes under the row when the DC copies, the row bitmap
+// is copied as it is (no colour key, no alpha) at the box's own width,
+// nothing is held back for the other output, and the whole row lies inside
+// one rectangle of the clip region and of the frame. The caller then writes
+// the row's pixels there in the DC's format, as PutBitmapBoxRow would have
+// put them, and saves their copy. NULL otherwise: the row goes through
+// PutBitmapBoxRow.
+uint8_t* BitmapBoxRowInFrame(DeviceContext* dc, const Bitmap* row, const BitmapBoxContext* ctx, int y);
 // Gives the background mode back and leaves the bracket.
 void EndBitmapBox(DeviceContext* dc, const Bitmap* bitmap, BitmapBoxContext* ctx);

@@ -70,6 +70,12 @@ struct Painting {
 void PaintImageLineCallback(void* context, MyBitmap* picture, int y) {
     auto* p = static_cast<Painting*>(context);
     if (y < 0 || static_cast<uint32_t>(y) >= picture->h) return;
+    // Straight into the frame where nothing stands in the way: one pass
+    // over the row instead of a conversion and a copy.
+    if (uint8_t* at = BitmapBoxRowInFrame(p->dc, p->row, p->box, y)) {
+        p->rows.Convert(picture, picture->bits, picture->pitch, at, p->row->pitch, picture->w, 1);
+        return;
+    }
     p->rows.Convert(picture, picture->bits, picture->pitch, p->row->bits, p->row->pitch,
                     picture->w, 1);
     PutBitmapBoxRow(p->dc, p->row, p->box, y);

@@ -23,6 +23,27 @@
 
 namespace gal {
 
+// Copies of a blit's rows that store past the processor's caches. A copy
+// too large for the last-level cache to keep saves a third of its memory
+// traffic so (no destination line is read in only to be overwritten); one
+// the cache holds runs at memory's speed instead of the cache's, two to
+// three times slower, and leaves its destination to be read back from
+// memory by whoever reads it next (the host window's copy of the frame).
+// As the C library's memcpy does, a copy streams from a quarter of the
+// last-level cache up; where the cache size is unknown, or the processor
+// lacks AVX2 (whose 32-byte stores it streams with), none does.
+//
+// The bytes of a copy from which it streams, for a last-level cache of
+// cacheBytes (0 or less: unknown; then SIZE_MAX, never).
+size_t StreamingCopyBytesFor(long cacheBytes);
+// The bytes from which copies stream on this processor: the last-level
+// cache's figure, read once (the level 3 size, else level 2's), unless set.
+size_t StreamingCopyBytes();
+// Sets the bytes from which copies stream, for benchmarks and tests (1:
+// every copy large enough to stream, SIZE_MAX: none); 0 returns to the
+// cache's figure.
+void SetStreamingCopyBytes(size_t bytes);
+
 // 3-3-2 index of 8-bit channels. Channels wider than 8 bits (a format with
 // a long mask) would reach past the 256 entries of a colour table; the
 // index is kept to a byte.

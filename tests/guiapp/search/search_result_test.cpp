@@ -3,19 +3,25 @@
 // without a start time (no recording, as the simulated engine's), totals of
 // checked files above 4 GB, the size text's units, backup into the device
 // browser, playback of a file (also while playback runs, with several
-// channels and with the IP-channel question), and the lock toggle answered
-// no, refused by the engine and accepted.
+// channels and with the IP-channel question), the lock toggle answered
+// no, refused by the engine and accepted, and a long result that opens with
+// its first rows and fills after, with clicks made while it fills.
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app_messages.h"
 #include "control.h"
 #include "device_file_dialog.h"
+#include "list_rows.h"
 #include "playback_state.h"
 #include "preview_bitmaps.h"
 #include "record_fixture.h"
 #include "record_search_state.h"
+#include "screen_dialog.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "text_helpers.h"
@@ -311,6 +317,191 @@ TEST_F(SearchResultTest, LockingAFile) {
         EXPECT_EQ(ToggleSearchResultLock(dialog, row(0), 7), -1);
         EXPECT_EQ(RecordEngine::locks.size(), calls);
     });
+}
+
+// A long result: the list is on the screen, with its first rows, before
+// the engine is asked for the last file; the rest follow in order, each file
+// read once. What a user does while it fills holds for the rows that come
+// after; closed while it fills, the list reads no more.
+class SearchResultLongTest : public SearchResultTest {
+protected:
+    static constexpr int kOpening = 256, kSlice = 1024;
+    static constexpr int kFiles = kOpening + kSlice + 3;  // the opening's rows, a slice and a few more
+    static inline std::vector<int> reads;
+    static inline int closeAt = 0;                 // the file whose reading closes the dialog
+    static inline std::vector<uint32_t> atLast;    // the first row on the screen as the last file is read
+    static inline std::function<void(HWND dialog, HWND list)> whileFilling;
+    static inline int rowsWhenActing = 0;
+
+    void SetUp() override {
+        SearchResultTest::SetUp();
+        reads.clear();
+        closeAt = 0;
+        atLast.clear();
+        whileFilling = nullptr;
+        rowsWhenActing = 0;
+        for (int i = 1; i <= kFiles; ++i)
+            RecordEngine::files.push_back(
+                MakeFile(1 + i % 16, kDay + 600 * i, kDay + 600 * i + 599, (1 + i % 5) << 20, 0));
+        g_engineOps.GetRecordFileInfo = ReadInfo;
+        SetFoundFileCount(kFiles);
+    }
+
+    static HWND ListOfOpenDialog() { return GetDlgItem(GetSearchResultWindow(), IDC_RESULT_LIST); }
+
+    static int ReadInfo(void* handle, RecordFileInfo* file) {
+        const int n = handle ? *static_cast<int*>(handle) : 0;
+        reads.push_back(n);
+        if (n == kFiles) atLast = FirstRowBand(ListOfOpenDialog());
+        if (n == closeAt) PostMessage(GetSearchResultWindow(), MSG_CLOSE, 0, 0);
+        return RecordEngine::GetInfo(handle, file);
+    }
+
+    // The frame's pixels across the middle lines of the list's first row,
+    // over its first five columns.
+    static std::vector<uint32_t> FirstRowBand(HWND list) {
+        if (!list || list == HWND_INVALID || SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < 1) return {};
+        const Point mid = ListRowPoint(list, 0);
+        const int left = ScreenRectOf(list).left;
+        int width = 0;
+        for (int c = 0; c < 5; ++c) width += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        std::vector<uint32_t> band;
+        for (int y = mid.y - 3; y <= mid.y + 3; ++y)
+            for (int x = left; x < left + width; ++x) band.push_back(Pixel(x, y));
+        return band;
+    }
+
+    // The dialog's own procedure, but whileFilling runs as the first slice
+    // after the opening's rows comes up (the list still filling).
+    static LRESULT Watched(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+        if (message == MSG_RESULT_FILL && whileFilling) {
+            const auto act = std::move(whileFilling);
+            whileFilling = nullptr;
+            HWND list = GetDlgItem(dialog, IDC_RESULT_LIST);
+            rowsWhenActing = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+            act(dialog, list);
+        }
+        return SearchResultDialogProc(dialog, message, wParam, lParam);
+    }
+    void OpenWatched(const std::function<void(HWND dialog, HWND list)>& steps) {
+        RunModal([&] { return RunMenuScreen(Host(), Watched, "searchresult", SystemInfo, SCREEN_EXSTYLE_FRAMED); },
+                 [&](HWND dialog) {
+                     steps(dialog, GetDlgItem(dialog, IDC_RESULT_LIST));
+                     if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
+                 });
+    }
+
+    // The total line for the files whose rows are checked.
+    static std::string TotalOfChecked(HWND list) {
+        int64_t bytes = 0;
+        for (int p = 0; p < kFiles; ++p)
+            if (SendMessage(list, LVM_GETCHECK, p, 0) == 1) bytes += RecordEngine::files[p].size;
+        char size[SIZE_TEXT_LEN];
+        FormatBackupSizeText(size, bytes);
+        return Total(size);
+    }
+};
+
+TEST_F(SearchResultLongTest, ALongResultIsShownAtOnceAndFillsInOrder) {
+    OpenWatched([&](HWND dialog, HWND list) {
+        Pump();
+        ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), kFiles);
+        int misplaced = 0, unchecked = 0;
+        for (int p = 0; p < kFiles; ++p) {
+            const auto* row = reinterpret_cast<const ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, p, 0));
+            misplaced += !row || row->itemData != static_cast<DWORD_PTR>(p + 1);
+            unchecked += SendMessage(list, LVM_GETCHECK, p, 0) != 1;
+        }
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(unchecked, 0);
+        EXPECT_EQ(ListCellText(list, kFiles - 1, 2).empty(), false);
+        EXPECT_EQ(TotalText(dialog), TotalOfChecked(list));
+        EXPECT_EQ(GetCurrentCursorIdx(), 0);
+        // The first row as the screen shows it now, with its texts: the same
+        // when the last file was read.
+        const std::vector<uint32_t> band = FirstRowBand(list);
+        EXPECT_GE(std::set<uint32_t>(band.begin(), band.end()).size(), 3u) << "the row has its texts";
+        EXPECT_EQ(atLast, band) << "the first rows were on the screen before the last file was read";
+    });
+    std::vector<int> order(kFiles);
+    for (int i = 0; i < kFiles; ++i) order[i] = i + 1;
+    EXPECT_EQ(reads, order) << "each file once, in order";
+
+    // Closed while the first slice after the opening is added: that slice
+    // ends, and no further one is read.
+    reads.clear();
+    closeAt = kOpening + 1;
+    OpenWatched([&](HWND, HWND) { Pump(); });
+    Pump();
+    EXPECT_EQ(static_cast<int>(reads.size()), kOpening + kSlice);
+}
+
+TEST_F(SearchResultLongTest, WhatAUserDoesWhileItFillsHoldsForTheRowsAfter) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND dialog, HWND list)> act;
+        bool firstChecked, othersChecked;
+    };
+    const Case cases[] = {
+        {"the first row's check box, then the start time's header (the list does not sort)",
+         [&](HWND, HWND list) {
+             const Point box = ListCheckBoxPoint(list, 0);
+             Click(box.x, box.y);
+             const Point header = ListHeaderPoint(list, 2);
+             Click(header.x, header.y);
+         },
+         false, true},
+        {"the header's check box, which unchecks every row",
+         [&](HWND, HWND list) {
+             const Point header = ListHeaderPoint(list, 0);
+             Click(header.x, header.y);
+         },
+         false, false},
+        {"the header's check box twice",
+         [&](HWND, HWND list) {
+             const Point header = ListHeaderPoint(list, 0);
+             Click(header.x, header.y);
+             Click(header.x, header.y);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        whileFilling = c.act;
+        OpenWatched([&](HWND dialog, HWND list) {
+            Pump();
+            EXPECT_GT(rowsWhenActing, 0);
+            EXPECT_LT(rowsWhenActing, kFiles) << "the list was still filling";
+            ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), kFiles);
+            EXPECT_EQ(SendMessage(list, LVM_GETCHECK, 0, 0) == 1, c.firstChecked);
+            int othersWrong = 0, misplaced = 0;
+            for (int p = 1; p < kFiles; ++p) {
+                othersWrong += (SendMessage(list, LVM_GETCHECK, p, 0) == 1) != c.othersChecked;
+                const auto* row = reinterpret_cast<const ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, p, 0));
+                misplaced += !row || row->itemData != static_cast<DWORD_PTR>(p + 1);
+            }
+            EXPECT_EQ(othersWrong, 0);
+            EXPECT_EQ(misplaced, 0);
+            EXPECT_EQ(TotalText(dialog), TotalOfChecked(list));
+        });
+    }
+}
+
+TEST_F(SearchResultLongTest, BackupWhileItFillsTakesEveryFile) {
+    int rowsAtBrowser = 0;
+    whileFilling = [&](HWND dialog, HWND list) {
+        OnNextDialog([&, list](HWND browser) {
+            rowsAtBrowser = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+            SendMessage(browser, MSG_CLOSE, 0, 0);
+        });
+        ClickControl(dialog, IDC_RESULT_BACKUP);
+    };
+    OpenWatched([&](HWND, HWND) { Pump(); });
+    EXPECT_LT(rowsWhenActing, kFiles);
+    EXPECT_EQ(rowsAtBrowser, kFiles);
+    int64_t bytes = 0;
+    for (const RecordFileInfo& f : RecordEngine::files) bytes += f.size;
+    EXPECT_EQ(GetSearchResultBackupSize(), bytes / 1024);
 }
 
 TEST_F(SearchResultTest, CancelClosesAndPaintsTheBand) {

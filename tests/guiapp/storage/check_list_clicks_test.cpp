@@ -12,13 +12,13 @@
 #include "alarm_out_chooser.h"
 #include "control.h"
 #include "control_listview.h"
-#include "controls/listview_internal.h"
 #include "disk_manager.h"
 #include "engine_fixture.h"
 #include "event_condition.h"
 #include "event_result_dialog.h"
 #include "event_search_dialog.h"
 #include "gui_state.h"
+#include "list_rows.h"
 #include "playback_panel.h"
 #include "ptz_menu.h"
 #include "screen_harness.h"
@@ -61,16 +61,6 @@ HWND ShownCheckList(HWND window) {
     return nullptr;
 }
 
-// The first row's check box, in screen coordinates.
-Point CheckBoxOfFirstRow(HWND list) {
-    const ListViewData* d = LvData(list);
-    const auto* row = reinterpret_cast<const ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, 0, 0));
-    const ScrolledData& sd = d->svdata.scrdata;
-    int x = sd.leftMargin + 8 - sd.contX, y = sd.topMargin + row->height / 2 - sd.contY;
-    ClientToScreen(list, &x, &y);
-    return {x, y};
-}
-
 bool FirstRowChecked(HWND list) {
     const LRESULT row = SendMessage(list, LVM_GETITEMBYINDEX, 0, 0);
     return SendMessage(list, LVM_GETCHECK, 0, row) == 1;
@@ -84,7 +74,7 @@ protected:
         SendMessage(list, LVM_UNCHECKITEM, 0, SendMessage(list, LVM_GETITEMBYINDEX, 0, 0));
         Pump();
         EXPECT_FALSE(FirstRowChecked(list));
-        const Point at = CheckBoxOfFirstRow(list);
+        const Point at = ListCheckBoxPoint(list, 0);
         ClicksInARow(at.x, at.y, n);  // the first press apart from the last row's
         return FirstRowChecked(list);
     }
