@@ -216,6 +216,20 @@ private:
     int saved_;
 };
 
+// The interface in another language for the life of the object, as the
+// display settings change it (captions, fonts and widths made again): the
+// language of caption index `index`; the language before comes back after.
+class InterfaceLanguageScope {
+public:
+    explicit InterfaceLanguageScope(int index);
+    ~InterfaceLanguageScope();
+    InterfaceLanguageScope(const InterfaceLanguageScope&) = delete;
+    InterfaceLanguageScope& operator=(const InterfaceLanguageScope&) = delete;
+
+private:
+    int saved_;
+};
+
 // Stops the window system the harness started (nothing when none runs);
 // the next ScreenTest starts it again.
 void StopScreenHarness();

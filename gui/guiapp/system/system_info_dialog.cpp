@@ -182,7 +182,6 @@ constexpr NetRow kNetRows[36] = {
 const TypeTextRow kNoYes[] = {{"no", 0}, {"yes", 1}};
 const TypeTextRow kDdnsTypes[] = {
     {"ddns_type_IPServer", 0}, {"ddns_type_DynDns", 1}, {"ddns_type_peanuthull", 2}, {"ddns_type_noip", 3}};
-constexpr char kNotAvailable[] = "N/A";
 
 // What the network page shows, read once per fill. No password field of
 // these records is ever read into a row.
@@ -222,16 +221,16 @@ void StatusValue(const NetView& v, int row, char* out) {
     const bool pppoe = v.pppoe != 0;
     switch (row) {
     case 26: NoYes(v.dhcp, out); break;
-    case 27: if (!dhcp) CopyTextCut(out, kTextLen, kNotAvailable); break;  // no engine operation tells it
-    case 28: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetDhcpNetmask()) : kNotAvailable); break;
-    case 29: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetGateway()) : kNotAvailable); break;
+    case 27: if (!dhcp) CopyTextCut(out, kTextLen, NotAvailableText()); break;  // no engine operation tells it
+    case 28: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetDhcpNetmask()) : NotAvailableText()); break;
+    case 29: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetGateway()) : NotAvailableText()); break;
     case 31: NoYes(v.pppoe, out); break;
-    case 32: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeIp()) : kNotAvailable); break;
-    case 33: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeNetmask()) : kNotAvailable); break;
-    case 34: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetGateway()) : kNotAvailable); break;
+    case 32: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeIp()) : NotAvailableText()); break;
+    case 33: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeNetmask()) : NotAvailableText()); break;
+    case 34: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetGateway()) : NotAvailableText()); break;
     case 35:
         if (pppoe) Field(out, v.net.pppoeUser, sizeof v.net.pppoeUser);
-        else CopyTextCut(out, kTextLen, kNotAvailable);
+        else CopyTextCut(out, kTextLen, NotAvailableText());
         break;
     default: break;
     }

@@ -22,6 +22,9 @@
 #include "screen_dialog.h"
 #include "screen_harness.h"
 #include "alarm_exception_dialog.h"
+#include "camera_source_dialog.h"
+#include "net_set_dialog.h"
+#include "shared_screen_state.h"
 #include "system_info_dialog.h"
 
 namespace {
@@ -361,6 +364,38 @@ TEST_F(SystemInfoEngineTest, TheListsShowWhatTheEngineReports) {
     });
 }
 
+// A value a screen does not have reads in the interface's language, as
+// every other word there: the system information's network rows, the
+// network settings' status page and the camera list's port of an analog
+// channel, in French and German.
+TEST_F(SystemInfoTest, ValuesNotAvailableReadInTheInterfacesLanguage) {
+    g_dhcp = g_pppoe = 0;
+    EngineOverride dhcp(&EngineOps::GetDhcpState, Dhcp);
+    EngineOverride pppoe(&EngineOps::GetPppoeState, Pppoe);
+    for (int language : {6, 10}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguageScope scope(language);
+        const std::string none = Caption("commons", "notavailable");
+        EXPECT_NE(none, "N/A") << "the language's own words";
+        WithSheet([&](HWND dialog) {
+            HWND list = ListOf(Page(dialog, SYSINFO_PAGE_NETWORK));
+            for (int row : {27, 28, 29, 32, 33, 34, 35}) EXPECT_EQ(Cell(list, row, 1), none) << "row " << row;
+        });
+        RunModal([&] { return OpenNetSetDialog(Host()); }, [&](HWND dialog) {
+            SendMessage(Sheet(dialog), PSM_SETACTIVEINDEX, 2, 0);
+            HWND status = Page(dialog, 2);
+            for (int id : {IDC_NET_PPPOE_IP, IDC_NET_PPPOE_MASK, IDC_NET_PPPOE_GATEWAY})
+                EXPECT_EQ(Text(status, id), none) << id;
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+        SetCamSourceEditable(1);
+        RunModal([&] { return OpenCameraSourceDialog(Host()); }, [&](HWND dialog) {
+            EXPECT_EQ(Cell(GetDlgItem(dialog, IDC_CAMSRC_LIST), 0, 3), none) << "the port of A1";
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+}
+
 // ---- What the device page draws ----
 
 struct SysInfoRun {
@@ -632,7 +667,7 @@ TEST_F(SystemInfoTest, ListsRefillOnTheTickOnlyOnTheMainOutput) {
 }
 
 TEST_F(SystemInfoTest, LayoutLookups) {
-    ExpectLayoutLookups({{"systeminform", "systeminfo"}, {"systeminform", "chanstatus"},
+    ExpectLayoutLookups({{"systeminform", "systeminfo"}, {"systeminform", "chanstatus"}, {"commons", "notavailable"},
                          {"systeminform", "recordstatus"}, {"systeminform", "alarminoutstatus"},
                          {"systeminform", "networkstatus"}, {"systeminform", "hdiskstatus"},
                          {"systeminform", "devicename"}, {"systeminform", "series"}, {"systeminform", "sequence"},
