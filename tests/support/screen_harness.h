@@ -34,8 +34,9 @@
 //     OpenDialog (a modal dialog built as the screens build theirs),
 //     CaptionOverride (a layout caption changed for a scope: very long
 //     texts, broken formats), LanguageScope (the configured language's
-//     charset for a scope), UseOutput (the second output current, with a
-//     host of its own);
+//     charset for a scope), InterfaceLanguageScope (the interface in
+//     another language for a scope, as the display settings change it),
+//     UseOutput (the second output current, with a host of its own);
 //   - the frame buffer: Pixel (x, y); a failing test writes the frame to
 //     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
 //   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
