@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -357,11 +358,18 @@ private:
 // <key> <key> ...", a group a line, read from languages/alike.txt.
 using AlikeGroups = std::map<std::pair<int, std::string>, std::vector<std::vector<std::string>>>;
 
+// Captions a language writes as English does although nearly every other
+// language translates them (a word the language shares with English):
+// "<index> ...: <caption>", the caption indexes first, read from
+// languages/english.txt.
+using EnglishWords = std::set<std::pair<int, std::string>>;
+
 struct Sources {
     std::vector<Window> windows;
     std::map<std::string, std::vector<Line>> heads;  // by output file stem
     std::map<int, std::vector<Line>> languages;      // caption index -> head lines
     AlikeGroups alike;
+    EnglishWords english;
 };
 
 void ReadWindowFile(const fs::path& path, Sources& s) {
@@ -493,6 +501,23 @@ AlikeGroups ReadAlikeGroups(const fs::path& path) {
     return groups;
 }
 
+EnglishWords ReadEnglishWords(const fs::path& path) {
+    EnglishWords words;
+    for (const Line& line : ReadLines(path)) {
+        const std::string t = Trim(line.text);
+        if (t.empty() || t[0] == '#') continue;
+        const size_t colon = t.find(':');
+        const std::string caption = colon == std::string::npos ? "" : Trim(t.substr(colon + 1));
+        std::istringstream numbers(colon == std::string::npos ? "" : t.substr(0, colon));
+        std::vector<int> indexes;
+        for (int index = 0; numbers >> index;) indexes.push_back(index);
+        if (indexes.empty() || caption.empty() || !numbers.eof())
+            Die(line.where, "a line is \"<index> ...: <caption>\"");
+        for (int index : indexes) words.insert({index, caption});
+    }
+    return words;
+}
+
 Sources ReadSources(const fs::path& dir) {
     Sources s;
     for (const char* out : {"1024x768", kSecondOutput})
@@ -509,6 +534,7 @@ Sources ReadSources(const fs::path& dir) {
     std::sort(langs.begin(), langs.end());
     for (const fs::path& f : langs) ReadLanguageFile(f, s);
     if (fs::exists(dir / "languages" / "alike.txt")) s.alike = ReadAlikeGroups(dir / "languages" / "alike.txt");
+    if (fs::exists(dir / "languages" / "english.txt")) s.english = ReadEnglishWords(dir / "languages" / "english.txt");
     return s;
 }
 
@@ -686,6 +712,45 @@ void ReportAlikeCaptions(const Sources& s, int index) {
     }
 }
 
+// A caption a language leaves as English reads while the other languages
+// translate it is most often one left untranslated ("10M half duplex" in a
+// language whose other values all read in its own words). Each such caption
+// is named on standard error, unless english.txt says the language writes
+// it so. "The others translate it": at most two other languages read it as
+// English, of at least eight.
+constexpr size_t kMostReadingAsEnglish = 3;
+constexpr size_t kFewestLanguages = 8;
+
+void ReportEnglishCaption(const Sources& s, const std::string& window, const std::string& key,
+                          const std::map<int, std::string>& captions) {
+    const auto english = captions.find(0);
+    if (english == captions.end()) return;
+    std::vector<int> same;
+    size_t languages = 0;
+    for (const auto& [index, head] : s.languages) {
+        const auto it = captions.find(index);
+        if (it == captions.end()) continue;
+        ++languages;
+        if (it->second == english->second) same.push_back(index);
+    }
+    if (same.empty() || same.size() > kMostReadingAsEnglish || languages < kFewestLanguages) return;
+    for (int index : same) {
+        if (s.english.count({index, english->second})) continue;
+        std::fprintf(stderr,
+                     "gen_layout: tools/layout/languages/gui_value%d.cfg: [%s] %s reads \"%s\" as English does, "
+                     "where the other languages translate it (left untranslated, or a line of english.txt)\n",
+                     index, window.c_str(), key.c_str(), english->second.c_str());
+    }
+}
+
+void ReportEnglishCaptions(const Sources& s) {
+    for (const Window& w : s.windows) {
+        ReportEnglishCaption(s, w.name, "caption_lang", w.captions);
+        for (const Record& r : w.records)
+            if (r.charset.empty()) ReportEnglishCaption(s, w.name, r.name, r.captions);
+    }
+}
+
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     const fs::path tmp = path.string() + ".tmp";
@@ -725,5 +790,6 @@ int main(int argc, char** argv) {
         WriteFile(res / "string" / ("gui_value" + std::to_string(index) + ".cfg"), CaptionFile(s, index, head));
         ReportAlikeCaptions(s, index);
     }
+    ReportEnglishCaptions(s);
     return 0;
 }

@@ -2,8 +2,9 @@
 # The committed layout and caption files must be what tools/gen_layout writes
 # from tools/layout/ today: writes them again into a scratch folder and
 # compares, file by file, and fails on a caption file without a source, on
-# a language whose source leaves a caption to English, and on two controls
-# of a window that a language names alike where English tells them apart.
+# a language whose source leaves a caption to English, on two controls of a
+# window that a language names alike where English tells them apart, and on
+# a caption a language writes as English does where the others translate it.
 # Usage: layout_sources_check.sh <gen_layout> <scratch folder> <source tree>
 set -euo pipefail
 gen=$1 out=$2 top=$3

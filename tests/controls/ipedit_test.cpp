@@ -178,10 +178,16 @@ TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
     const int w = Unit();
     EXPECT_EQ(WidthOf(Ip("", IPS_IPV4, 40)), 15 * w + 18);
     // A MAC part shows hexadecimal letters: its digit unit is at least as
-    // wide as the widest of them in the parts' font.
-    const int mac = WidthOf(Ip("", IPS_MAC, 40, 10, 140));
-    ASSERT_EQ((mac - 68) % 17, 0);
-    const int macUnit = (mac - 68) / 17;
+    // wide as the widest of them in the parts' font. The editor keeps the
+    // strip of its input-mode icon at its right end clear of the digits.
+    const Bitmap* icon = GetStockBitmap("switch_chrl", -1, -1);
+    ASSERT_NE(icon, nullptr);
+    const int strip = static_cast<int>(icon->w);
+    HWND macEdit = Ip("", IPS_MAC, 40, 10, 140);
+    const int mac = WidthOf(macEdit);
+    ASSERT_EQ((mac - 68 - strip) % 17, 0);
+    const int macUnit = (mac - 68 - strip) / 17;
+    EXPECT_EQ(WidthOf(Part(macEdit, 5)), 2 * macUnit + 8 + strip) << "the last part reaches under the strip";
     EXPECT_GE(macUnit, w);
     HDC hdc = HDC_SCREEN;
     LogFont* old = SelectFont(hdc, GetSysLogFontByIndex(3));

@@ -845,6 +845,23 @@ std::string ScreenTest::Caption(const char* section, const char* key) {
 LanguageScope::LanguageScope(int code) : saved_(SystemInfo.language) { SystemInfo.language = code; }
 LanguageScope::~LanguageScope() { SystemInfo.language = saved_; }
 
+namespace {
+
+// The interface's language changed as the display settings change it.
+void ChangeInterfaceLanguage(int code) {
+    if (code == SystemInfo.language) return;
+    OutputCapture quiet;
+    GetDeviceConfig()->language = static_cast<uint32_t>(code);
+    EXPECT_EQ(SetValueToGuiEtc("menuinfo", "language", std::to_string(code).c_str()), 0) << "language " << code;
+}
+
+}  // namespace
+
+InterfaceLanguageScope::InterfaceLanguageScope(int index) : saved_(SystemInfo.language) {
+    ChangeInterfaceLanguage(LangIndexToCode(index));
+}
+InterfaceLanguageScope::~InterfaceLanguageScope() { ChangeInterfaceLanguage(saved_); }
+
 CaptionOverride::CaptionOverride(const char* section, const char* key, std::string caption)
     : caption_(std::move(caption)) {
     if (GetCtrlInfo(section, key, &info_) != 1 || !info_) {

@@ -34,8 +34,9 @@
 //     OpenDialog (a modal dialog built as the screens build theirs),
 //     CaptionOverride (a layout caption changed for a scope: very long
 //     texts, broken formats), LanguageScope (the configured language's
-//     charset for a scope), UseOutput (the second output current, with a
-//     host of its own);
+//     charset for a scope), InterfaceLanguageScope (the interface in
+//     another language for a scope, as the display settings change it),
+//     UseOutput (the second output current, with a host of its own);
 //   - the frame buffer: Pixel (x, y); a failing test writes the frame to
 //     $SVT_FRAME_DIR/<suite>.<test>.png (tests/support/frame_dump.h);
 //   - ExpectLayoutLookups (lookups): every (section, key) a screen looks up
@@ -211,6 +212,20 @@ public:
     ~LanguageScope();
     LanguageScope(const LanguageScope&) = delete;
     LanguageScope& operator=(const LanguageScope&) = delete;
+
+private:
+    int saved_;
+};
+
+// The interface in another language for the life of the object, as the
+// display settings change it (captions, fonts and widths made again): the
+// language of caption index `index`; the language before comes back after.
+class InterfaceLanguageScope {
+public:
+    explicit InterfaceLanguageScope(int index);
+    ~InterfaceLanguageScope();
+    InterfaceLanguageScope(const InterfaceLanguageScope&) = delete;
+    InterfaceLanguageScope& operator=(const InterfaceLanguageScope&) = delete;
 
 private:
     int saved_;

@@ -146,7 +146,6 @@ void Paint(HWND dialog) {
 }
 
 void NormalCursor() { SetCursorEx(GetSystemCursor(NORMAL_CURSOR), FALSE); }
-void BusyOn() { SetCursorEx(GetSystemCursor(BUSY_CURSOR), FALSE); }
 
 // The selected file into path; 0, or the hint of a missing choice shown
 // and non-zero.
@@ -184,26 +183,23 @@ void Export(HWND dialog) {
     LogSearchResult* log = GetLogSearchResult();
     if (CheckUserRight(dialog, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return;
     if (CheckBackupDevReady(dialog, IDC_BACKUP_EXPORT) != 0) return;
-    BusyOn();
+    BusyCursor busy;
     const BackupDevState* s = GetBackupDevState();
     if (g_deviceFile.kind == DEV_FILES_CONFIG) {
         const int r = EngineExportConfig(GetCurLoginId(), s->rootPath, s->folderPath);
         if (r != 0) {
-            NormalCursor();
             ShowTypeText(dialog, kExportErrors, 3, r);
             return;
         }
     } else if (g_deviceFile.kind == DEV_FILES_LOG_EXPORT) {
         if (EngineExportLog(s->devIndex, s->partition, s->folderPath, log) != 0) {
             ShowHint(dialog, "searchlog", "log_backup_err");
-            NormalCursor();
             return;
         }
     }
     if (g_deviceFile.kind == DEV_FILES_CONFIG || g_deviceFile.kind == DEV_FILES_LOG_EXPORT)
         ShowHint(dialog, "configuration", "exportsuccess");
     ClearBackupFileList(dialog, s->folderPath, s->inSubFolder ? 0 : 1);
-    NormalCursor();
 }
 
 // Whether the device lacks room for `needKb` kilobytes (its free size is
@@ -233,7 +229,7 @@ void StartBackup(HWND dialog) {
     OpenBackupProgressDialog(dialog);
     EnableDispSwitch(1);
     SetPowerKeyDownFlag(0);
-    BusyOn();
+    BusyCursor busy;
     const BackupDevState* s = GetBackupDevState();
     if (GetBackupDevIsDisc()) {
         EngineRescanBackupDevice(s->devIndex, s->partition);
@@ -241,7 +237,6 @@ void StartBackup(HWND dialog) {
     }
     if (s->inSubFolder) ClearBackupFileList(dialog, s->folderPath, 0);
     else ClearBackupFileList(dialog, s->rootPath, 1);
-    NormalCursor();
 }
 
 void Format(HWND dialog) {
@@ -256,11 +251,10 @@ void Format(HWND dialog) {
     OpenFormatDialog(dialog);
     SetPowerKeyDownFlag(0);
     EnableDispSwitch(1);
-    BusyOn();
+    BusyCursor busy;
     FillBackupDevCombo(dialog, n);
     EngineRescanBackupDevice(device, partition);
     ClearBackupFileList(dialog, GetBackupDevState()->rootPath, 1);
-    NormalCursor();
 }
 
 struct LocalFileStart {

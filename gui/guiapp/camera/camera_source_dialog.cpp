@@ -129,7 +129,7 @@ void AddAnalogRows(HWND list) {
         std::snprintf(t.number, sizeof t.number, "A%d", i);
         CopyFieldText(t.name, sizeof t.name, picture.name, sizeof picture.name);
         CopyTextCut(t.address, sizeof t.address, CaptionOf("local"));
-        CopyTextCut(t.port, sizeof t.port, "N/A");
+        CopyTextCut(t.port, sizeof t.port, NotAvailableText());
         t.state = CaptionOf(on ? "ipconnect" : "ipdisconnect");
         AddRow(list, i - 1, t, SysPixelIndex[on ? 15 : 7]);
     }

@@ -11,6 +11,7 @@
 #include "config.h"
 #include "gui_engine.h"
 #include "gui_state.h"
+#include "layout_buttons.h"
 #include "text.h"
 #include "text_helpers.h"
 #include "window.h"
@@ -156,10 +157,12 @@ int ChanGridPitch() {
 
 int ChanGridNumberCentre(int boxX) { return boxX + GetGlobalDefine(1) / 3; }
 
+// The "all" label and its box move left as far as the label needs to keep a
+// label's gap from the first number ("Tous" ran into the "1" beside it).
 void GetChanGridOrigin(int* outX, int* outHalfShift) {
     int x = 0, half = 0;
     if (const CtrlInfo* all = Record("all_static")) {
-        const int shift = std::max(0, MeasureTextWidth(all->caption, 2) - GetGlobalDefine(6));
+        const int shift = std::max(0, MeasureTextWidth(all->caption, LABEL_FIELD_GAP) - GetGlobalDefine(6));
         x = all->x - shift;
         half = shift / 2;
     }

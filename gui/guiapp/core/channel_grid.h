@@ -67,8 +67,8 @@ int ChanGridNumberCentre(int boxX);
 
 // ---- Origin ---------------------------------------------------------------------
 // Where the "all" column starts: "all_static" x, moved left by how much the
-// "all_static" caption (MeasureTextWidth, padding 2) is wider than layout
-// constant 6; the half shift is half that move, by which the row captions
+// "all_static" caption with a label's gap (MeasureTextWidth, padding
+// LABEL_FIELD_GAP) is wider than layout constant 6; the half shift is half that move, by which the row captions
 // move left too. Both 0 when "all_static" is missing. Either pointer may be
 // NULL.
 void GetChanGridOrigin(int* outX, int* outHalfShift);

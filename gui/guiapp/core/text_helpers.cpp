@@ -209,6 +209,12 @@ int LookupTypeText(const char* section, const TypeTextRow* table, int count, int
     return -1;
 }
 
+const char* NotAvailableText() {
+    CtrlInfo* info = nullptr;
+    if (GetCtrlInfo("commons", "notavailable", &info) == 1 && info && info->caption) return info->caption;
+    return "N/A";
+}
+
 int MeasureTextWidth(const char* text, int extra) {
     if (!text) return 0;
     SIZE size{};

@@ -85,6 +85,9 @@ struct TypeTextRow {
 // 0; -1 when no row matches, and out then holds "Unknown Type Value: <value>".
 int LookupTypeText(const char* section, const TypeTextRow* table, int count, int value, char* out,
                    size_t size);
+// What a row shows for a value it does not have: the caption of ("commons",
+// "notavailable"), "N/A" in English; "N/A" when the layout has none.
+const char* NotAvailableText();
 // The width / height of the text in the current output's system font, plus
 // extra; 0 for a NULL text.
 int MeasureTextWidth(const char* text, int extra);

@@ -82,7 +82,7 @@ struct UserRow {
     uint64_t chanMask[8];     // bit n-1 = channel n, rights as kUserChannelMaskRights
     uint8_t reserved2[4];
     uint8_t mac[6];
-    uint8_t level;            // 0 low, 1 middle
+    uint8_t level;            // USER_LEVEL_*
     uint8_t reserved3[5];
 };
 static_assert(sizeof(UserRow) == 144);
@@ -92,6 +92,10 @@ static_assert(offsetof(UserRow, reserved1) == 56);
 static_assert(offsetof(UserRow, chanMask) == 64);
 static_assert(offsetof(UserRow, mac) == 132);
 static_assert(offsetof(UserRow, level) == 138);
+
+// A user's level: an account gets the rights of low or middle; high is the
+// administrator's.
+enum : uint8_t { USER_LEVEL_LOW = 0, USER_LEVEL_MIDDLE = 1, USER_LEVEL_HIGH = 2 };
 
 struct UserConfig {
     UserRow rows[USER_COUNT];
@@ -110,7 +114,7 @@ struct NetConfig {
     uint8_t reserved1[8];
     uint16_t servicePort;
     uint8_t mac[6];
-    uint8_t netType;
+    uint8_t netType;  // NET_TYPE_*: the card's speed and duplex
     uint8_t reserved2[3];
     uint32_t dnsServer1;
     uint32_t dnsServer2;
@@ -133,6 +137,16 @@ static_assert(offsetof(NetConfig, subnetMask) == 16);
 static_assert(offsetof(NetConfig, servicePort) == 28);
 static_assert(offsetof(NetConfig, mac) == 30);
 static_assert(offsetof(NetConfig, netType) == 36);
+
+// The card types, in the order of the network page's list.
+enum : uint8_t {
+    NET_TYPE_10M_HALF = 0,
+    NET_TYPE_10M_FULL = 1,
+    NET_TYPE_100M_HALF = 2,
+    NET_TYPE_100M_FULL = 3,
+    NET_TYPE_1000M_FULL = 4,
+    NET_TYPE_AUTO = 5,
+};
 static_assert(offsetof(NetConfig, dnsServer1) == 40);
 static_assert(offsetof(NetConfig, dnsServer2) == 44);
 static_assert(offsetof(NetConfig, alarmHostIp) == 48);

@@ -15,6 +15,11 @@ namespace {
 
 constexpr EngineDefaultAccount kFactoryAccount = {"admin", "80716"};
 
+// The menus' brightness a recorder ships with: the middle of its ten steps.
+constexpr uint16_t kShippedMenuBrightness = 5;
+// The serial number the simulated recorder answers in its capability record.
+constexpr char kSimSerialNumber[] = "SV1600-0000-0001";
+
 struct EngineStore {
     DeviceConfig deviceConfig{};
     UserConfig users{};
@@ -40,6 +45,7 @@ void SeedDefaultAdministrator(EngineStore& store) {
     SimCopyText(admin.name, store.defaultAccount.name);
     SimCopyText(admin.password, store.defaultAccount.password);
     std::memset(admin.reserved1, 0xFF, sizeof admin.reserved1);
+    admin.level = USER_LEVEL_HIGH;
     for (size_t i = 0; i < std::size(kUserChannelMaskRights); ++i) {
         uint32_t right = kUserChannelMaskRights[i];
         if (right == USER_RIGHT_LOCAL_RECORD || right == USER_RIGHT_LOCAL_PLAYBACK ||
@@ -115,6 +121,12 @@ void SimStoreProtocolName(int row, const char* name) {
 
 int SimGetAbility(DeviceAbility* ability) {
     if (!ability) return 0;
+    // The serial number stands at the start of the record, where a caller
+    // that never filled it holds nothing.
+    if (ability->reserved0[0] == 0) {
+        static_assert(sizeof kSimSerialNumber <= sizeof ability->reserved0);
+        std::memcpy(ability->reserved0, kSimSerialNumber, sizeof kSimSerialNumber);
+    }
     ability->alarmInCount = kSimAlarmInputs;
     ability->alarmOutCount = kSimAlarmOutputs;
     ability->analogChanCount = kSimAnalogChannels;
@@ -127,6 +139,9 @@ int SimGetDeviceConfig(DeviceConfig* config) {
         std::lock_guard lock(g_engineStoreLock);
         *config = g_engineStore.deviceConfig;
     }
+    // A record never stored (its language 0) has the menus at the middle
+    // brightness; a stored 0 is the darkest step, chosen.
+    if (config->language == 0) config->display[1].brightness = kShippedMenuBrightness;
     if (config->language == 0) config->language = 1;
     if (config->deviceName[0] == '\0') SimCopyText(config->deviceName, "Ostrovel");
     if (config->deviceNo == 0) config->deviceNo = 255;
@@ -182,6 +197,7 @@ int SimGetNetConfig(NetConfig* config) {
     net.subnetMask = 0xFFFFFF00;
     net.servicePort = 8000;
     std::memcpy(net.mac, "000000", sizeof net.mac);
+    net.netType = NET_TYPE_AUTO;  // the card finds its speed, as shipped
     net.httpPort = 80;  // the web port a recorder ships with; 0 is no port
     net.gateway = 0xAC084C01;
     *config = net;

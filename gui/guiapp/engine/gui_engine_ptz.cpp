@@ -154,8 +154,14 @@ int SimPtzGetDirection(int x0, int y0, int x1, int y1) {
 
 // Sets the protocol of the channel's decoder to the maker's, whose name it
 // writes into row 0 of the protocol list; the serial settings and the
-// address stay as the caller had them.
+// address stay as the caller had them, but for a line never set up (50 baud
+// and 5 bits, both the first of their lists), which runs as a recorder ships
+// it: 9600 baud, 8 data bits.
 int SimGetPtzDecoderConfig(int /*channel*/, PtzDecoderConfig* config) {
+    if (config && config->baudRate == 0 && config->dataBits == 0) {
+        config->baudRate = SERIAL_BAUD_9600;
+        config->dataBits = SERIAL_DATA_BITS_8;
+    }
     if (config) config->protocol = kSimDefaultProtocol;
     SimStoreProtocolName(0, kSimMakerProtocol);
     return 0;

@@ -411,6 +411,12 @@ static_assert(offsetof(PtzDecoderConfig, address) == 14);
 // Services.
 
 // The RS-232 port (6 bytes).
+// A serial line as a recorder ships it: 9600 baud, 8 data bits (indexes of
+// the speed and data-bit lists, which the serial port and the PTZ decoders
+// share).
+inline constexpr uint8_t SERIAL_BAUD_9600 = 9;
+inline constexpr uint8_t SERIAL_DATA_BITS_8 = 3;
+
 struct SerialConfig {
     uint8_t baudRate;  // 0..14 = 50 .. 115200
     uint8_t dataBits;  // 0..3 = 5..8

@@ -10,7 +10,7 @@ namespace {
 
 // 9600 baud, 8 data bits, 1 stop bit, no parity, no flow control, the
 // parameter console.
-constexpr SerialConfig kShippedSerial{9, 3, 0, 0, 0, 1};
+constexpr SerialConfig kShippedSerial{SERIAL_BAUD_9600, SERIAL_DATA_BITS_8, 0, 0, 0, 1};
 
 template <class T>
 bool AllZero(const T& record) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app_startup.h"
+#include "busy_cursor.h"
 #include "config.h"
 #include "gdi.h"
 #include "gui_services.h"
@@ -101,8 +102,6 @@ void RestartAuxOutput() {
     const int tiles = config.layout == PREVIEW_LAYOUT_1 ? 1 : LayoutIdToTileCount(LayoutCodeToId(config.layout));
     EngineStartPreview(kAux, tiles, first);
 }
-
-void WithBusyCursor(bool busy) { SetCursorEx(GetSystemCursor(busy ? 9 : 0), FALSE); }
 
 }  // namespace
 
@@ -241,14 +240,13 @@ void PutPreviousLanguageBack() {
 }  // namespace
 
 int EndLangSwitch(int rebuildMenus) {
-    WithBusyCursor(true);
+    BusyCursor busy;
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(GetDeviceConfig()->language));
     if (SetValueToGuiEtc("menuinfo", "language", text) != 0) PutPreviousLanguageBack();
     if (rebuildMenus) RebuildPreviewPopups();
     SetLangSwitchState(0);
     SetLangSwitching(0);
-    WithBusyCursor(false);
     return 0;
 }
 

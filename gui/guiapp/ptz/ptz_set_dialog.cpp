@@ -72,6 +72,16 @@ constexpr const char* kBaudRates[] = {"50",   "75",   "110",   "150",   "300",  
 constexpr const char* kDataBits[] = {"5", "6", "7", "8"};
 constexpr const char* kStopBits[] = {"1", "2"};
 
+// What "default" puts in the serial fields: the line a recorder ships with,
+// 9600 baud, 8 data bits, 1 stop bit, no parity, no flow control. The
+// protocol and the address are the decoder's own and stay.
+constexpr PtzDecoderConfig kDefaultLine = [] {
+    PtzDecoderConfig line{};
+    line.baudRate = SERIAL_BAUD_9600;
+    line.dataBits = SERIAL_DATA_BITS_8;
+    return line;
+}();
+
 int AnalogCount() { return GetDeviceAbility()->analogChanCount; }
 
 HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
@@ -248,6 +258,12 @@ void ShowSerialFields(HWND dialog, const PtzDecoderConfig& record) {
     Send(dialog, IDC_PTZSET_STOP, CB_SETCURSEL, record.stopBits);
     Send(dialog, IDC_PTZSET_PARITY, CB_SETCURINDEX, record.parity);
     Send(dialog, IDC_PTZSET_FLOW, CB_SETCURINDEX, record.flowControl);
+}
+
+// Their changes are the default's, which marks the channel edited itself.
+void ShowDefaultLine(HWND dialog) {
+    LoadingScope loading(dialog);
+    ShowSerialFields(dialog, kDefaultLine);
 }
 
 template <size_t N>
@@ -455,7 +471,8 @@ void OnCommand(HWND dialog, int id, int code) {
         if (code == CBN_SELCHANGE) EnableCopyButton(dialog, IDC_PTZSET_CHANNEL, 1);
         break;
     case IDC_COPY_BUTTON: Copy(dialog); break;
-    case IDC_PTZSET_DEFAULT:  // no operation gives a decoder's default settings
+    case IDC_PTZSET_DEFAULT:
+        ShowDefaultLine(dialog);
         SetEnabled(dialog, IDC_PTZSET_APPLY, 1);
         SetEnabled(dialog, IDC_PTZSET_DEFAULT, 0);
         EnableCopyButton(dialog, IDC_PTZSET_CHANNEL, 1);

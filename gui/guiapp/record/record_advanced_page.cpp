@@ -1,6 +1,7 @@
 // The record settings' advanced page (see record_advanced_page.h).
 #include "record_advanced_page.h"
 
+#include "busy_cursor.h"
 #include "control.h"
 #include "gdi.h"
 #include "graphics.h"
@@ -81,10 +82,11 @@ void PaintPage(HWND page) {
 int StoreEsataUse(HWND page, EsataConfig config) {
     if (AskRebootHint(page, kSection, "esatafun_change") != 1) return -1;
     EnableDispSwitch(0);
-    SetCursorEx(GetSystemCursor(9), 0);
-    config.use = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_ESATA, config.use));
-    if (EngineSetEsataConfig(GetCurLoginId(), &config) == 0) EngineSaveParams();
-    SetCursorEx(GetSystemCursor(0), 0);
+    {
+        BusyCursor busy;
+        config.use = static_cast<uint8_t>(BoxValue(page, IDC_ADVANCED_ESATA, config.use));
+        if (EngineSetEsataConfig(GetCurLoginId(), &config) == 0) EngineSaveParams();
+    }
     EnableDispSwitch(1);
     ShowShutdownNotice(page, 1);
     return 0;

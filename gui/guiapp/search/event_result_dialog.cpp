@@ -176,7 +176,7 @@ void CreateList(HWND dialog, int type) {
 
 void InitDialog(HWND dialog) {
     SetPowerKeyDownFlag(1);
-    SetCursorEx(GetSystemCursor(BUSY_CURSOR), FALSE);
+    BusyCursor busy;
     SetEventResultWindow(dialog);
     for (size_t i = 0; i < g_playPictures.size(); ++i)
         if (GetBmpInfo("playback", i == 0 ? "result_play_odd_bmp" : "result_play_even_bmp", &g_playPictures[i]) != 1)
@@ -187,7 +187,6 @@ void InitDialog(HWND dialog) {
     CreateSecondsCombo(dialog, "eventresult_delay", IDC_EVENT_POST_SECONDS, 8);
     SetEventPostSeconds(EVENT_SECONDS_DEFAULT);
     if (CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
-    SetCursorEx(GetSystemCursor(NORMAL_CURSOR), FALSE);
     SetPowerKeyDownFlag(0);
 }
 

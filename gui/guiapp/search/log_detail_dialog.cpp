@@ -156,7 +156,7 @@ void FillIdentityRows(HWND dialog, const LogEntry& e) {
     LogUserText(&e, text);
     SetValue(dialog, IDC_LOG_DETAIL_USER, text);
     SetLabel(dialog, IDC_LOG_DETAIL_HOST_LABEL, "hostaddr");
-    SetValue(dialog, IDC_LOG_DETAIL_HOST, e.remoteHost == 0 ? "N/A" : FormatIpAddr(e.remoteHost));
+    SetValue(dialog, IDC_LOG_DETAIL_HOST, e.remoteHost == 0 ? NotAvailableText() : FormatIpAddr(e.remoteHost));
     SetLabel(dialog, IDC_LOG_DETAIL_PARAM_LABEL, "paratype");
     LogParamTypeText(&e, text);
     SetValue(dialog, IDC_LOG_DETAIL_PARAM, text);
@@ -222,7 +222,7 @@ void FillDescription(HWND dialog, const LogEntry& e) {
     std::array<char, LOG_DESCRIPTION_LEN + 1> description{};
     CopyFieldText(description.data(), description.size(), e.description, sizeof e.description);
     SendMessage(text, MSG_SETTEXT, 0,
-                reinterpret_cast<LPARAM>(e.descriptionLength == 0 ? "N/A" : description.data()));
+                reinterpret_cast<LPARAM>(e.descriptionLength == 0 ? NotAvailableText() : description.data()));
 }
 
 void EnableSteps(HWND dialog) {

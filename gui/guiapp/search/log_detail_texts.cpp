@@ -78,14 +78,14 @@ void LogUserText(const LogEntry* entry, char* out) {
         return;
     }
     CopyFieldText(out, LOG_VALUE_TEXT_LEN, entry->localUser, sizeof entry->localUser);
-    if (out[0] == '\0') CopyTextCut(out, LOG_VALUE_TEXT_LEN, "N/A");
+    if (out[0] == '\0') CopyTextCut(out, LOG_VALUE_TEXT_LEN, NotAvailableText());
 }
 
 void LogChannelText(char* out, int channel) {
     if (!out) return;
     char name[CHAN_NAME_TEXT_LEN] = "";
     if (FormatChanName(channel, name) != 0) {
-        CopyTextCut(out, LOG_VALUE_TEXT_LEN, "N/A");
+        CopyTextCut(out, LOG_VALUE_TEXT_LEN, NotAvailableText());
         return;
     }
     CopyTextCut(out, LOG_VALUE_TEXT_LEN, name);
@@ -201,7 +201,7 @@ void FormatLogDetailText(char* out, size_t size, const LogEntry* entry) {
     LogUserText(&e, value);
     LineOf(out, size, &used, label, value);
     CaptionOf("hostaddr", label);
-    LineOf(out, size, &used, label, e.remoteHost == 0 ? "N/A" : FormatIpAddr(e.remoteHost));
+    LineOf(out, size, &used, label, e.remoteHost == 0 ? NotAvailableText() : FormatIpAddr(e.remoteHost));
     CaptionOf("paratype", label);
     LogParamTypeText(&e, value);
     LineOf(out, size, &used, label, value);
@@ -211,7 +211,7 @@ void FormatLogDetailText(char* out, size_t size, const LogEntry* entry) {
     std::string description(LOG_DESCRIPTION_LEN + 1, '\0');
     CopyFieldText(description.data(), description.size(), e.description, sizeof e.description);
     CaptionOf("description", label);
-    LineOf(out, size, &used, label, e.descriptionLength == 0 ? "N/A" : description.c_str());
+    LineOf(out, size, &used, label, e.descriptionLength == 0 ? NotAvailableText() : description.c_str());
 }
 
 void AddSmartListColumns(HWND list, int w) {

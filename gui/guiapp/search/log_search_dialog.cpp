@@ -71,8 +71,11 @@ int ComboValue(HWND dialog, int id) {
 // menu that opened the dialog.
 void Search(HWND dialog) {
     if (CheckUserRight(dialog, USER_RIGHT_LOCAL_READLOG, 0) != 0) return;
-    BusyCursor busy;
-    if (SearchLogEntries(dialog) == -2) return;
+    {
+        BusyCursor busy;
+        if (SearchLogEntries(dialog) == -2) return;
+    }
+    // The list waits for its user under the arrow.
     if (GetLogSearchResult()->count > 0) OpenLogResultDialog(dialog);
 }
 
@@ -116,7 +119,6 @@ int SearchLogEntries(HWND dialog) {
         if (found == -2) ShowLogOverloadHint(dialog, result->count);
     }
     if (found == -2) {
-        SetCursorEx(GetSystemCursor(NORMAL_CURSOR), FALSE);
         EngineGetLogSearchResult(result);
         return -1;
     }

@@ -8,6 +8,7 @@
 #include "control.h"
 #include "gui_engine.h"
 #include "model_checks.h"
+#include "text_helpers.h"
 #include "window.h"
 
 constexpr char kSection[] = "searchlog";
@@ -169,7 +170,7 @@ void LogParamTypeText(const LogEntry* entry, char* out) {
     case 4:
     case 9:
     case 0x11000009: CopyCaption(kSection, "param_recplan", out); break;
-    default: CopyTextCut(out, LOG_TYPE_TEXT_LEN, "N/A"); break;
+    default: CopyTextCut(out, LOG_TYPE_TEXT_LEN, NotAvailableText()); break;
     }
 }
 

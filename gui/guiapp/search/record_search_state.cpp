@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "busy_cursor.h"
 #include "channel_grid.h"
 #include "config.h"
 #include "control.h"
@@ -82,19 +81,6 @@ void ReadTimes(HWND dialog, int playMode, struct tm* start, struct tm* end) {
         ReadStartDay(start, dialog, false);
         ReadStartDay(end, dialog, true);
     }
-}
-
-void NormalCursor() { SetCursorEx(GetSystemCursor(NORMAL_CURSOR), FALSE); }
-void BusyCursorOn() { SetCursorEx(GetSystemCursor(BUSY_CURSOR), FALSE); }
-
-// The hint shown under the normal cursor; the busy cursor comes back after
-// it unless the live view is current.
-template <class Show>
-void ShowWithNormalCursor(Show show) {
-    NormalCursor();
-    show();
-    BusyCursorOn();
-    if (GetScreenMode() != SCREEN_MODE_LIVE) NormalCursor();
 }
 
 void ShowFormatted(HWND window, const char* key, int a, int b, int conversions) {
@@ -184,13 +170,9 @@ void ShowRecordSearchError(HWND window, int code) {
     case RECORD_SEARCH_NO_CHANNEL: ShowNoChanHint(window); break;
     case RECORD_SEARCH_BAD_TIME: ShowHint(window, "searchrecord", "timehint"); break;
     case RECORD_SEARCH_NO_FILE: ShowNoRecordHint(window); break;
-    case RECORD_SEARCH_TOO_MANY:
-        ShowWithNormalCursor([&] { ShowRecordOverloadHint(window, RECORD_SEARCH_PLAY_LIMIT); });
-        break;
+    case RECORD_SEARCH_TOO_MANY: ShowRecordOverloadHint(window, RECORD_SEARCH_PLAY_LIMIT); break;
     case RECORD_SEARCH_TOO_MANY_KEPT:
-        ShowWithNormalCursor([&] {
-            ShowFormatted(window, "searchrec_exceed_play", RECORD_SEARCH_PLAY_LIMIT, RECORD_SEARCH_PLAY_LIMIT, 2);
-        });
+        ShowFormatted(window, "searchrec_exceed_play", RECORD_SEARCH_PLAY_LIMIT, RECORD_SEARCH_PLAY_LIMIT, 2);
         break;
     case RECORD_SEARCH_DAY_CHANNELS:
         ShowFormatted(window, "searchrec_detail_maxchan", RECORD_SEARCH_DAY_MAX_CHANNELS, 0, 1);

@@ -17,7 +17,6 @@ namespace {
 constexpr int kPageLeave = 298;
 constexpr uint32_t kValueStyle = 0x48000000;
 constexpr size_t kTextLen = 128;
-constexpr char kNotAvailable[] = "N/A";
 const TypeTextRow kNoYes[] = {{"no", 0}, {"yes", 1}};
 
 struct StatusRow {
@@ -71,9 +70,9 @@ int FillNetStatusPage(HWND page) {
     SetRow(page, IDC_NET_DHCP_MASK, dhcp ? FormatIpAddr2(EngineGetDhcpNetmask()) : "255.255.255.0");
     SetRow(page, IDC_NET_DHCP_GATEWAY, dhcp ? FormatIpAddr2(EngineGetGateway()) : "192.168.0.1");
     SetState(page, IDC_NET_PPPOE_STATUS, EngineGetPppoeState());
-    SetRow(page, IDC_NET_PPPOE_IP, pppoe ? FormatIpAddr2(EngineGetPppoeIp()) : kNotAvailable);
-    SetRow(page, IDC_NET_PPPOE_MASK, pppoe ? FormatIpAddr2(EngineGetPppoeNetmask()) : kNotAvailable);
-    SetRow(page, IDC_NET_PPPOE_GATEWAY, pppoe ? FormatIpAddr2(EngineGetGateway()) : kNotAvailable);
+    SetRow(page, IDC_NET_PPPOE_IP, pppoe ? FormatIpAddr2(EngineGetPppoeIp()) : NotAvailableText());
+    SetRow(page, IDC_NET_PPPOE_MASK, pppoe ? FormatIpAddr2(EngineGetPppoeNetmask()) : NotAvailableText());
+    SetRow(page, IDC_NET_PPPOE_GATEWAY, pppoe ? FormatIpAddr2(EngineGetGateway()) : NotAvailableText());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "caption_format.h"
 #include "channel_grid.h"
 #include "control.h"
 #include "control_propsheet.h"
@@ -397,9 +398,10 @@ int OpenChanRightDialog(HWND owner) {
     const int kind = GetChanRightKind();
     static char title[128];
     title[0] = '\0';
+    // The title names the right in the language's own order ("Channels:
+    // Local backup"): two captions set side by side read wrongly in most.
     const CtrlInfo* a = kind >= 0 && kind < CHAN_RIGHT_KIND_COUNT ? FindMainRecord(kSection, kKindKeys[kind]) : nullptr;
-    const CtrlInfo* b = FindMainRecord(kSection, "channel");
-    if (a && b && a->caption && b->caption) FormatTextCut(title, sizeof title, "%s %s", a->caption, b->caption);
+    if (a && a->caption) FormatLayoutCaption(title, sizeof title, kSection, "chantitle", a->caption);
     return RunScreenDialog(owner, ChanRightDialogProc,
                            {SystemInfo.win_width, SystemInfo.win_height, title, SCREEN_EXSTYLE_FRAMED});
 }

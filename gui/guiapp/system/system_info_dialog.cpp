@@ -25,7 +25,6 @@ constexpr char kSection[] = "systeminform";
 namespace {
 
 constexpr uint32_t kSheetStyle = 0x08000002;
-constexpr uint32_t kStaticStyle = 0x48000000;
 constexpr int kSheetQuery = 298;
 constexpr int kTextLen = 128;
 constexpr char kModelSeries[] = "SvtGUI";
@@ -33,6 +32,8 @@ constexpr char kMainVersion[] = "V1.0.0,Build 101115";
 constexpr char kCodeVersion[] = "V1.0,Build 101115";
 // The serial-number text sits at the start of the capability record.
 constexpr size_t kSerialLen = 48;
+// The room a value keeps from the page's right edge.
+constexpr int kValueMargin = 20;
 
 constexpr SheetPage kPages[] = {{"systeminfo", DevicePageProc},          {"chanstatus", ChanStatusPageProc},
                                 {"recordstatus", RecordStatusPageProc},  {"alarminoutstatus", AlarmStatusPageProc},
@@ -72,12 +73,28 @@ void CreateCloseButton(HWND page) {
     FocusCloseButton(page);
 }
 
-// The shift a text earns when it fits its record on one line.
+// The pitch of the device page's rows on the current output.
+int RowPitch() { return GetCurDispDev() == GetVgaDispDevId() ? 30 : 24; }
+
+// The shift a value earns when it fits its record on one line: a record laid
+// out two rows high (for a value that would not fit one) leaves a row free,
+// and the rows below move up by it. A record one row high leaves none: the
+// rows below stay where the layout has them, and no row comes to lie over
+// another.
 int FitShift(const CtrlInfo& r, const char* text) {
+    if (r.h < 2 * RowPitch()) return 0;
     SIZE size{};
     GetTextExtentEx(HDC_SCREEN, text, -1, &size, GetCurDispDev());
-    if (r.w < size.cx) return 0;
-    return GetCurDispDev() == GetVgaDispDevId() ? 30 : 24;
+    return r.w < size.cx ? 0 : RowPitch();
+}
+
+// The name the device was given (Display, Advanced), from the record the
+// engine keeps; the engine answers its default name for a record without
+// one.
+void DeviceName(char (&text)[kTextLen]) {
+    DeviceConfig device{};
+    EngineGetDeviceConfig(&device);
+    CopyFieldText(text, sizeof text, device.deviceName, sizeof device.deviceName);
 }
 
 void InitDevicePage(HWND page) {
@@ -86,42 +103,51 @@ void InitDevicePage(HWND page) {
     RefreshAbility();
     CreateCloseButton(page);
     char text[kTextLen];
-    // The name the device was given (Display, Advanced), from the record the
-    // engine keeps; the engine answers its default name for a record
-    // without one.
-    DeviceConfig device{};
-    EngineGetDeviceConfig(&device);
-    CopyFieldText(text, sizeof text, device.deviceName, sizeof device.deviceName);
-    if (const CtrlInfo* r = FindMainRecord(kSection, "sysinform_devicename")) {
-        g_nameShift = FitShift(*r, text);
-        CreateWindowEx("static", text, kStaticStyle, 0, 0, r->x, r->y, r->w, r->h, page, 0);
-    }
-    CopyTextCut(text, 64, kModelSeries);
-    if (const CtrlInfo* r = FindMainRecord(kSection, "sysinform_model")) {
-        g_modelShift = FitShift(*r, text);
-        CreateWindowEx("static", text, kStaticStyle, 0, 0, r->x, r->y - g_nameShift, r->w, r->h, page, 0);
-    }
+    DeviceName(text);
+    if (const CtrlInfo* r = FindMainRecord(kSection, "sysinform_devicename")) g_nameShift = FitShift(*r, text);
+    if (const CtrlInfo* r = FindMainRecord(kSection, "sysinform_model")) g_modelShift = FitShift(*r, kModelSeries);
 }
 
-void DrawRow(HDC hdc, const char* key, int shift, const char* value) {
+// A value on one line from x to the page's right margin, whole, or cut with
+// "..." where it cannot fit: it never wraps onto a line its row has no room
+// for.
+void DrawValue(HWND page, HDC hdc, int x, int y, const char* value) {
+    if (!value || !value[0]) return;
+    Rect client{};
+    GetClientRect(page, &client);
+    const int room = client.right - kValueMargin - x;
+    if (room > 0) TextOutOmitted(hdc, x, y, value, -1, room);
+}
+
+// A label's row: its caption, and its value at the right of its record.
+void DrawRow(HWND page, HDC hdc, const char* key, int shift, const char* value) {
     const CtrlInfo* r = FindMainRecord(kSection, key);
     if (!r) return;
     if (r->caption) TextOutLen(hdc, r->x, r->y - shift, r->caption, -1);
-    if (value) TextOutLen(hdc, r->x + r->w, r->y - shift, value, -1);
+    DrawValue(page, hdc, r->x + r->w, r->y - shift, value);
+}
+
+// A value with a place of its own in the layout.
+void DrawPlacedValue(HWND page, HDC hdc, const char* key, int shift, const char* value) {
+    if (const CtrlInfo* r = FindMainRecord(kSection, key)) DrawValue(page, hdc, r->x, r->y - shift, value);
 }
 
 void PaintDevicePage(HWND page) {
     RefreshAbility();
     char serial[kSerialLen + 1];
     CopyFieldText(serial, sizeof serial, reinterpret_cast<const char*>(GetDeviceAbility()->reserved0), kSerialLen);
+    char name[kTextLen];
+    DeviceName(name);
     HDC hdc = BeginPaint(page);
     SetScreenTextColours(hdc);
     const int lower = g_nameShift + g_modelShift;
-    DrawRow(hdc, "devicename", 0, nullptr);
-    DrawRow(hdc, "series", g_nameShift, nullptr);
-    DrawRow(hdc, "sequence", lower, serial);
-    DrawRow(hdc, "mainversion", lower, kMainVersion);
-    DrawRow(hdc, "codeversion", lower, kCodeVersion);
+    DrawRow(page, hdc, "devicename", 0, nullptr);
+    DrawPlacedValue(page, hdc, "sysinform_devicename", 0, name);
+    DrawRow(page, hdc, "series", g_nameShift, nullptr);
+    DrawPlacedValue(page, hdc, "sysinform_model", g_nameShift, kModelSeries);
+    DrawRow(page, hdc, "sequence", lower, serial);
+    DrawRow(page, hdc, "mainversion", lower, kMainVersion);
+    DrawRow(page, hdc, "codeversion", lower, kCodeVersion);
     FillBottomBand(page, hdc, OutputRecordHeight("manualrecord", "hint"));
     EndPaint(page, hdc);
 }
@@ -156,7 +182,6 @@ constexpr NetRow kNetRows[36] = {
 const TypeTextRow kNoYes[] = {{"no", 0}, {"yes", 1}};
 const TypeTextRow kDdnsTypes[] = {
     {"ddns_type_IPServer", 0}, {"ddns_type_DynDns", 1}, {"ddns_type_peanuthull", 2}, {"ddns_type_noip", 3}};
-constexpr char kNotAvailable[] = "N/A";
 
 // What the network page shows, read once per fill. No password field of
 // these records is ever read into a row.
@@ -196,16 +221,16 @@ void StatusValue(const NetView& v, int row, char* out) {
     const bool pppoe = v.pppoe != 0;
     switch (row) {
     case 26: NoYes(v.dhcp, out); break;
-    case 27: if (!dhcp) CopyTextCut(out, kTextLen, kNotAvailable); break;  // no engine operation tells it
-    case 28: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetDhcpNetmask()) : kNotAvailable); break;
-    case 29: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetGateway()) : kNotAvailable); break;
+    case 27: if (!dhcp) CopyTextCut(out, kTextLen, NotAvailableText()); break;  // no engine operation tells it
+    case 28: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetDhcpNetmask()) : NotAvailableText()); break;
+    case 29: CopyTextCut(out, kTextLen, dhcp ? FormatIpAddr2(EngineGetGateway()) : NotAvailableText()); break;
     case 31: NoYes(v.pppoe, out); break;
-    case 32: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeIp()) : kNotAvailable); break;
-    case 33: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeNetmask()) : kNotAvailable); break;
-    case 34: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetGateway()) : kNotAvailable); break;
+    case 32: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeIp()) : NotAvailableText()); break;
+    case 33: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetPppoeNetmask()) : NotAvailableText()); break;
+    case 34: CopyTextCut(out, kTextLen, pppoe ? FormatIpAddr2(EngineGetGateway()) : NotAvailableText()); break;
     case 35:
         if (pppoe) Field(out, v.net.pppoeUser, sizeof v.net.pppoeUser);
-        else CopyTextCut(out, kTextLen, kNotAvailable);
+        else CopyTextCut(out, kTextLen, NotAvailableText());
         break;
     default: break;
     }

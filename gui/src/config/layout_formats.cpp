@@ -50,6 +50,9 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     // The record search's limits (gui/guiapp/search/record_search_state.cpp).
     {"searchrecord", "searchrec_exceed_play", "ii"},    // the files that can be played, the files found
     {"searchrecord", "searchrec_detail_maxchan", "i"},  // the most channels of the one-day bar
+    // The channel chooser of the rights (gui/guiapp/system/right_set_dialog.cpp):
+    // the right it chooses channels for.
+    {"rightset", "chantitle", "s"},
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;

@@ -145,9 +145,11 @@ int UnitWidth(HWND hwnd) {
     const int cell = GetCurDispDev() == GetVgaDispDevId() ? GetSysFontHeight(0) / 2 + 1 : 8;
     return std::max(cell, WidestDigit(hwnd));
 }
+// A MAC-like editor keeps the strip of its input-mode icon at its right
+// end clear of the last part's digits.
 int NeededWidth(HWND hwnd) {
     const int w = UnitWidth(hwnd);
-    return IsMac(hwnd) ? 17 * w + 68 : 15 * w + 18;
+    return IsMac(hwnd) ? 17 * w + 68 + IconWidth() : 15 * w + 18;
 }
 
 // A part's text, at most 4 bytes and terminated.
@@ -160,12 +162,25 @@ int PartText(HWND part, char (&text)[6]) {
 
 // ---- Creation ----
 
+// A part always shows two digits: a digit typed into a full part without a
+// selection starts the part again (the part's text selected whole, the caret
+// at its end), so what is typed always enters.
+void MakeRoomToType(HWND part) {
+    const auto len = static_cast<int>(SendMessage(part, MSG_GETTEXTLENGTH, 0, 0));
+    if (len < SendMessage(part, EM_GETLIMITTEXT, 0, 0)) return;
+    char selected[4];
+    if (SendMessage(part, EM_GETSELTEXT, sizeof selected, reinterpret_cast<LPARAM>(selected)) > 0) return;
+    SendMessage(part, EM_SETCARETPOS, 0, len);
+    SendMessage(part, EM_SETSEL, 0, 0);
+}
+
 LRESULT MacPartCharFilter(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     auto own = reinterpret_cast<WNDPROC>(GetWindowAdditionalData(hwnd));
     if (message == MSG_CHAR) {
         const WPARAM c = wParam;
         const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (!hex && c != 0x7F) return 0;
+        if (hex) MakeRoomToType(hwnd);
     }
     return own ? own(hwnd, message, wParam, lParam) : DefaultControlProc(hwnd, message, wParam, lParam);
 }
@@ -199,7 +214,9 @@ void MakeMac(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
     const int w = UnitWidth(hwnd), h = ClientH(hwnd);
     style |= ES_LOWERCASE;
     for (int k = 0; k < 6; ++k) {
-        const int x = k * (3 * w + 12), width = 2 * w + 8 + (k == 5 ? extra : 0);
+        // The last part reaches under the icon's strip, where it draws no
+        // digit (its text lies at its left).
+        const int x = k * (3 * w + 12), width = 2 * w + 8 + (k == 5 ? extra + IconWidth() : 0);
         HWND part = MakeChild(hwnd, 2 * k, "", style | (k < 5 ? ES_NOSWITCHICON : 0), x, width);
         d->children[2 * k] = part;
         d->partRects[k] = {x, 0, x + width, h};

@@ -210,7 +210,10 @@ namespace {
 Rect TextRect(HWND hwnd, const SleditData* d) {
     Rect r{d->leftMargin, d->topMargin, 0, ClientH(hwnd) - d->bottomMargin};
     r.right = ClientW(hwnd) - (Plain(hwnd) ? d->rightMargin : 4 * d->rightMargin);
-    if (g_switchIconShown && !Plain(hwnd)) r.right -= IconWidth();
+    // Only an edit that draws the input-mode icon keeps its room: the parts
+    // of an address editor without one keep their whole width for their
+    // digits.
+    if (g_switchIconShown && ShowsSwitchIcon(hwnd)) r.right -= IconWidth();
     return r;
 }
 

@@ -36,6 +36,7 @@ constexpr int kButtonW = 80;
 constexpr int kButtonH = 26;
 constexpr int kButtonStep = 90;  // a button and the 10-pixel gap after it
 constexpr int kIconSize = 32;
+constexpr int kArrowCursor = 0;
 constexpr int kMainMinTextW = 320;
 constexpr int kCvbsModelessMinTextW = 203;
 constexpr uint32_t kMeasureFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT;
@@ -280,6 +281,22 @@ LRESULT MyMessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultMainWinProc(hwnd, message, wParam, lParam);
 }
 
+// A modal box waits for its user: the pointer is the arrow while it is up,
+// whatever work showed the busy one before it, and the pointer it found
+// comes back when it is answered, for the work that goes on after it.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : found_(SetCursorEx(GetSystemCursor(kArrowCursor), FALSE)) {}
+    ~ArrowWhileAsking() {
+        if (found_) SetCursorEx(found_, FALSE);
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    HCURSOR found_;
+};
+
 }  // namespace
 
 void PlaceMessageBox(HWND owner, DWORD type, DialogTemplate* t) {
@@ -311,6 +328,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, DWORD type) {
     BoxBuild b;
     BuildBox(&b, text ? text : "", caption, type, false);
     PlaceMessageBox(owner, type, &b.dlg);
+    ArrowWhileAsking arrow;
     return DialogBoxIndirectParam(&b.dlg, owner, MessageBoxProc, static_cast<LPARAM>(type));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "channel_grid.h"
+#include "layout_buttons.h"
 #include "control.h"
 #include "engine_fixture.h"
 #include "gdi.h"
@@ -405,7 +406,7 @@ TEST_F(ChannelGridTest, LabelsStandWhereTheTextMetricsPutThem) {
 TEST_F(ChannelGridTest, AWideAllCaptionMovesTheColumnAndHalfAsMuchTheCaptions) {
     const std::string wide = "All channels at once";
     CaptionOverride all("searchrecord", "all_static", wide);
-    const int shift = MeasureTextWidth(wide.c_str(), 2) - GetGlobalDefine(6);
+    const int shift = MeasureTextWidth(wide.c_str(), LABEL_FIELD_GAP) - GetGlobalDefine(6);
     ASSERT_GT(shift, 0);
     SetAnalogCount(16);
     g_ipSet = 0x3FFFF;

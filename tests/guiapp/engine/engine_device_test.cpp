@@ -27,6 +27,11 @@ TEST_F(EngineDevice, AbilityWritesOnlyItsThreeValues) {
     EXPECT_EQ(ability.firstChannel, 7);
     EXPECT_EQ(ability.reserved0[0], 0xAB);
     EXPECT_EQ(ability.chanCapacity, 0xAB);
+
+    // A record never filled gets the recorder's serial number at its start.
+    DeviceAbility fresh{};
+    EngineGetAbility(&fresh);
+    EXPECT_STREQ(reinterpret_cast<const char*>(fresh.reserved0), "SV1600-0000-0001");
 }
 
 TEST_F(EngineDevice, DeviceConfigDefaultsAndLanguageThree) {
@@ -40,8 +45,10 @@ TEST_F(EngineDevice, DeviceConfigDefaultsAndLanguageThree) {
     EXPECT_EQ(DeviceConfigOutputRow(&config, 3)->mode, 3);
     EXPECT_EQ(config.mouseScale, 3);
     EXPECT_EQ(config.mouseThreshold, 5);
+    EXPECT_EQ(config.display[1].brightness, 5) << "the menus at the middle brightness";
 
     config.language = 3;
+    config.display[1].brightness = 0;  // the darkest step, chosen
     config.deviceNo = 9;
     std::strcpy(config.deviceName, "Gate");
     config.display[1].videoStandard = VIDEO_STANDARD_NTSC;
@@ -58,6 +65,7 @@ TEST_F(EngineDevice, DeviceConfigDefaultsAndLanguageThree) {
     EXPECT_EQ(DeviceConfigOutputRow(&back, 3)->mode, 13);
     EXPECT_EQ(back.mouseScale, 1);
     EXPECT_EQ(back.mouseThreshold, 0);
+    EXPECT_EQ(back.display[1].brightness, 0);
 }
 
 TEST_F(EngineDevice, DefaultAdministratorIsSeededIntoAnEmptyStore) {
@@ -71,6 +79,7 @@ TEST_F(EngineDevice, DefaultAdministratorIsSeededIntoAnEmptyStore) {
     const uint64_t all = ~uint64_t{0};
     const uint64_t expected[8] = {0, all, 0, all, 0, all, 0, all};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(admin.chanMask[i], expected[i]) << "mask " << i;
+    EXPECT_EQ(admin.level, USER_LEVEL_HIGH);
     EXPECT_EQ(users.rows[1].name[0], '\0');
 }
 
@@ -183,6 +192,7 @@ TEST_F(EngineDevice, NetConfigDefaults) {
     EXPECT_EQ(net.subnetMask, 0xFFFFFF00u);
     EXPECT_EQ(net.servicePort, 8000);
     EXPECT_EQ(net.httpPort, 80);
+    EXPECT_EQ(net.netType, NET_TYPE_AUTO);
     for (uint8_t b : net.mac) EXPECT_EQ(b, 0x30);
     EXPECT_EQ(net.gateway, 0xAC084C01u);
     EXPECT_EQ(net.reserved2[0], 0);

@@ -476,6 +476,18 @@ TEST_F(EngineOperations, DecoderReadNamesTheMakerProtocol) {
     EXPECT_STREQ(list->rows[0].name, "SELVANTOR");
     EXPECT_EQ(list->rows[1].name[0], '\0');
     EXPECT_EQ(list->count, 0);
+
+    // A line never set up runs at 9600 baud with 8 data bits; one set up at
+    // 50 baud keeps its bits.
+    PtzDecoderConfig fresh{};
+    EngineGetPtzDecoderConfig(4, &fresh);
+    EXPECT_EQ(fresh.baudRate, SERIAL_BAUD_9600);
+    EXPECT_EQ(fresh.dataBits, SERIAL_DATA_BITS_8);
+    PtzDecoderConfig slow{};
+    slow.dataBits = 1;
+    EngineGetPtzDecoderConfig(4, &slow);
+    EXPECT_EQ(slow.baudRate, 0u);
+    EXPECT_EQ(slow.dataBits, 1);
 }
 
 // Operations whose record or out value is optional accept none.

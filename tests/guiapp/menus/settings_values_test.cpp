@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "alarm_in_page.h"
+#include "alarm_out_page.h"
 #include "alarm_output_dialog.h"
 #include "alarm_settings_sheet.h"
 #include "alarm_source_dialog.h"
@@ -18,26 +21,33 @@
 #include "camera_source_dialog.h"
 #include "control.h"
 #include "disk_manager.h"
+#include "display_advance_page.h"
+#include "display_base_page.h"
 #include "display_set_sheet.h"
 #include "email_set_dialog.h"
 #include "engine_fixture.h"
 #include "exception_set_dialog.h"
 #include "gui_state.h"
+#include "linkage_schedule_page.h"
 #include "hdd_set_dialog.h"
 #include "ipc_search_dialog.h"
 #include "manual_record_dialog.h"
 #include "net_hdd_dialog.h"
 #include "net_set_dialog.h"
+#include "osd_page.h"
 #include "password_edit_dialog.h"
 #include "picture_advanced_page.h"
 #include "picture_set_sheet.h"
 #include "preview_set_dialog.h"
 #include "ptz_set_dialog.h"
+#include "record_advanced_page.h"
+#include "record_options_dialog.h"
 #include "record_schedule_page.h"
 #include "record_set_sheet.h"
 #include "record_stream_page.h"
 #include "right_set_dialog.h"
 #include "rs232_set_dialog.h"
+#include "schedule_edit_dialog.h"
 #include "screen_harness.h"
 #include "sensitivity_dialog.h"
 #include "shared_screen_state.h"
@@ -213,6 +223,58 @@ const SettingsScreen kScreens[] = {
     {"wizard cameras", NoHandOver, OpenGuideIpcDialog, {}},
 };
 
+// The drop-downs that open on their first entry, by screen: what to edit (a
+// channel, an input, a day, a disk, a copy target "All"), or a value whose
+// first entry is what a recorder ships with (the year first, 24 hours, no
+// parity, normally open, no redundancy). Any other box on its first entry
+// shows it only because a record the engine never filled holds 0 there.
+constexpr int kSequenceTileBox = 200;  // the first tile's box of the channel sequence
+const std::map<std::string, std::set<int>> kFirstEntries = {
+    {"display", {IDC_DISPLAY_LANGUAGE, IDC_DISPLAY_RESOLUTION, IDC_DISPLAY_DATE_FORMAT, IDC_ADV_TRANSPARENCY}},
+    {"picture", {IDC_OSD_CHANNEL, IDC_OSD_DATE_FORMAT, IDC_OSD_HOUR_FORMAT, IDC_OSD_COPY_TO, IDC_ADV_CHANNEL,
+                 IDC_ADV_COPY_TO}},
+    {"record", {IDC_STREAM_CHANNEL, IDC_STREAM_KIND, IDC_STREAM_TYPE, IDC_STREAM_RESOLUTION, IDC_STREAM_RATE_TYPE,
+                IDC_STREAM_QUALITY, IDC_STREAM_FRAME_RATE, IDC_STREAM_COPY_TO, IDC_ADVANCED_RECOVERY,
+                IDC_ADVANCED_ESATA, IDC_SCHEDULE_CHANNEL, IDC_SCHEDULE_COPY_TO}},
+    {"record options", {IDC_OPTIONS_PRE_RECORD, IDC_OPTIONS_POST_RECORD, IDC_OPTIONS_REDUNDANCY}},
+    {"schedule edit", {IDC_SCHEDULE_ALL_DAY_TYPE, IDC_SCHEDULE_SEGMENT_TYPE, IDC_SCHEDULE_SEGMENT_TYPE + 1,
+                       IDC_SCHEDULE_SEGMENT_TYPE + 2, IDC_SCHEDULE_SEGMENT_TYPE + 3, IDC_SCHEDULE_SEGMENT_TYPE + 4,
+                       IDC_SCHEDULE_SEGMENT_TYPE + 5, IDC_SCHEDULE_SEGMENT_TYPE + 6, IDC_SCHEDULE_SEGMENT_TYPE + 7}},
+    {"ddns", {IDC_DDNS_TYPE}},
+    {"e-mail", {IDC_EMAIL_RECEIVER_SEL, IDC_EMAIL_INTERVAL}},
+    {"alarm settings", {IDC_ALARMIN_NUMBER, IDC_ALARMIN_TYPE, IDC_ALARMIN_COPY_TO, IDC_ALARMOUT_NUMBER,
+                        IDC_ALARMOUT_DELAY, IDC_ALARMOUT_COPY_TO}},
+    {"alarm handling", {IDC_LINKAGE_DAY}},
+    {"motion handling", {IDC_LINKAGE_DAY}},
+    {"ptz", {IDC_PTZSET_CHANNEL, IDC_PTZSET_STOP, IDC_PTZSET_PARITY, IDC_PTZSET_FLOW, IDC_PTZSET_COPYTO}},
+    {"rs-232", {IDC_RS232_STOP, IDC_RS232_PARITY, IDC_RS232_FLOW, IDC_RS232_MODE}},
+    {"live view", {IDC_PREVIEW_DWELL}},
+    {"channel sequence", {kSequenceTileBox}},
+    // The account edited is a low one; a new one starts low.
+    {"user edit", {IDC_USEREDIT_LEVEL}},
+    {"user add", {IDC_USEREDIT_LEVEL}},
+    {"camera search", {IDC_IPCS_CHANNEL, IDC_IPCS_REMOTE, IDC_IPCS_VENDOR}},
+    {"disk manager", {IDC_SMART_DISK, IDC_GROUP_BOX}},
+    {"network disk", {IDC_NETHDD_ENTRY, IDC_NETHDD_TYPE}},
+    {"wizard time", {IDC_GUIDE_DATE_FORMAT}},
+};
+
+// The list drop-downs on show in window that show their first entry, and
+// the sliders at their lowest step.
+void FindFirstEntries(HWND window, std::vector<HWND>* found) {
+    ForEachChild(window, [&](HWND c) {
+        if (!IsWindowVisible(c)) return;
+        if (IsClass(c, "trackbar")) {
+            if (SendMessage(c, TBM_GETPOS, 0, 0) == SendMessage(c, TBM_GETMIN, 0, 0)) found->push_back(c);
+            return;
+        }
+        if (!IsClass(c, "combobox")) return FindFirstEntries(c, found);
+        const uint32_t kind = GetWindowStyle(c) & CBS_TYPEMASK;
+        if (kind == CBS_SPINNUMBER || kind == CBS_DATE) return;
+        if (SendMessage(c, CB_GETCOUNT, 0, 0) > 1 && SendMessage(c, CB_GETCURSEL, 0, 0) == 0) found->push_back(c);
+    });
+}
+
 class SettingsValuesTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -285,6 +347,37 @@ TEST_F(SettingsValuesTest, OkWithNothingChangedIsAccepted) {
             });
             EXPECT_TRUE(closed) << "OK left the screen open";
         }
+    }
+}
+
+// A record never filled holds 0 everywhere: a drop-down whose first entry
+// (a slider whose lowest step) is not what a recorder ships must not show it
+// for that reason (the PTZ decoders' 50 baud and 5 bits, the card type "10M
+// half duplex", the menus at their darkest).
+TEST_F(SettingsValuesTest, NoDropDownOpensOnItsFirstEntryByChance) {
+    for (const SettingsScreen& s : kScreens) {
+        SCOPED_TRACE(s.name);
+        const auto allowed = kFirstEntries.find(s.name);
+        std::vector<std::string> chance;
+        InScreen(s, [&](HWND dialog) {
+            const int pages = SheetPageCount(dialog);
+            for (int p = 0; p < pages; ++p) {
+                HWND page = ShowSheetPage(dialog, p);
+                Pump();
+                std::vector<HWND> first;
+                FindFirstEntries(page, &first);
+                for (HWND box : first) {
+                    const int id = GetDlgCtrlID(box);
+                    if (allowed != kFirstEntries.end() && allowed->second.count(id)) continue;
+                    const bool slider = IsClass(box, "trackbar");
+                    chance.push_back("page " + std::to_string(p) + (slider ? " slider " : " box ") +
+                                     std::to_string(id) + (slider ? " at its lowest step" : " on its first entry \"" +
+                                     Shown(box) + "\""));
+                }
+            }
+            CloseIfOpen(dialog);
+        });
+        for (const std::string& c : chance) ADD_FAILURE() << s.name << ": " << c;
     }
 }
 

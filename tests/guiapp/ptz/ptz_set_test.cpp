@@ -313,15 +313,38 @@ TEST_F(PtzSetTest, AChannelWithoutProtocolTakesTheMakersOneIfTheUserMaySetParame
     EXPECT_TRUE(Boxes().empty()) << "the store the user did not ask for shows no hint";
 }
 
-TEST_F(PtzSetTest, DefaultOnlyEnablesApply) {
-    EngineCallLog log;
+// Default puts the serial line a recorder ships with into the boxes (the
+// protocol and the address are the decoder's and stay); Apply then writes it.
+TEST_F(PtzSetTest, DefaultShowsTheShippedLineAndApplyWritesIt) {
+    PtzDecoderConfig& record = g_dec.stored[1];
+    record.baudRate = 7;  // 2400
+    record.dataBits = 2;  // 7
+    record.stopBits = 1;
+    record.parity = 1;
+    record.flowControl = 2;
     InDialog([&](HWND dialog) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_PTZSET_APPLY)));
         ClickControl(dialog, IDC_PTZSET_DEFAULT);
+        EXPECT_EQ(Text(dialog, IDC_PTZSET_BAUD), "9600");
+        EXPECT_EQ(Text(dialog, IDC_PTZSET_DATA), "8");
+        EXPECT_EQ(Text(dialog, IDC_PTZSET_STOP), "1");
+        EXPECT_EQ(Text(dialog, IDC_PTZSET_PARITY), Caption("ptzset", "noset"));
+        EXPECT_EQ(Text(dialog, IDC_PTZSET_FLOW), Caption("ptzset", "noset"));
+        EXPECT_EQ(Text(dialog, IDC_PTZSET_ADDRESS), "1");
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_PTZSET_APPLY)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_PTZSET_DEFAULT)));
+        EXPECT_TRUE(g_dec.writes.empty()) << "nothing written before Apply";
+        ClickControl(dialog, IDC_PTZSET_APPLY);
     });
-    EXPECT_TRUE(g_dec.writes.empty());
+    ASSERT_FALSE(g_dec.writes.empty());
+    const PtzDecoderConfig& written = g_dec.writes.front().second;
+    EXPECT_EQ(g_dec.writes.front().first, 1);
+    EXPECT_EQ(written.baudRate, SERIAL_BAUD_9600);
+    EXPECT_EQ(written.dataBits, SERIAL_DATA_BITS_8);
+    EXPECT_EQ(written.stopBits, 0);
+    EXPECT_EQ(written.parity, 0);
+    EXPECT_EQ(written.flowControl, 0);
+    EXPECT_EQ(written.protocol, 1);
 }
 
 }  // namespace

@@ -515,12 +515,13 @@ TEST_F(RecordSearchTest, EveryErrorCodeShowsItsHint) {
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, c.text);
     }
-    // The overload hint counts 4000; the busy cursor goes back to normal
-    // outside the live view.
+    // The overload hint counts 4000; the pointer is the arrow after it,
+    // in the live view and in playback alike (no busy pointer is left
+    // standing once the hint is answered).
     AnswerNextBox(IDOK);
     ShowRecordSearchError(Host(), -4);
     EXPECT_NE(Boxes().back().text.find("4,000"), std::string::npos) << Boxes().back().text;
-    EXPECT_EQ(GetCurrentCursorIdx(), 9) << "the live view keeps the busy cursor";
+    EXPECT_EQ(GetCurrentCursorIdx(), 0);
     SetScreenMode(SCREEN_MODE_PLAYBACK);  // the box does not block there
     ShowRecordSearchError(Host(), -4);
     EXPECT_EQ(GetCurrentCursorIdx(), 0);

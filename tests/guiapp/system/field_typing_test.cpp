@@ -1,12 +1,17 @@
 // Typing from field to field on the system screens, with the soft keyboard
 // and the input method running as the live view starts them: a click on a
 // field and the keys typed after it, field after field and back to the
-// first, leave each field with its own keys (e-mail, PPPoE, a new user).
+// first, leave each field with its own keys (e-mail, PPPoE, a new user); a
+// new user's MAC address typed part by part, and the two password fields
+// emptied after they differed.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app_startup.h"
+#include "common.h"
+#include "text.h"
+#include "engine_fixture.h"
 #include "email_set_dialog.h"
 #include "net_fixture.h"
 #include "net_set_dialog.h"
@@ -71,6 +76,125 @@ TEST_F(FieldTypingTest, ANewUsersNameLeavesThePasswordsAlone) {
         ClickControl(list, IDC_USER_ADD);
         if (IsWindow(list)) SendMessage(list, MSG_CLOSE, 0, 0);
     });
+}
+
+// The users list's Add, run with steps in the new user's dialog; the table
+// the dialog writes is kept.
+UserConfig g_typedUsers;
+
+class NewUserTypingTest : public FieldTypingTest {
+protected:
+    void InNewUser(const std::function<void(HWND)>& steps) {
+        g_typedUsers = UserConfig{};
+        EngineOverride keep(&EngineOps::SetUserConfig, +[](int, const UserConfig* users) {
+            g_typedUsers = *users;
+            return 0;
+        });
+        RunModal([&] { return OpenUserSetDialog(Host()); }, [&](HWND list) {
+            OnNextDialog([&](HWND add) {
+                steps(add);
+                if (IsWindow(add)) SendMessage(add, MSG_CLOSE, 0, 0);
+            });
+            ClickControl(list, IDC_USER_ADD);
+            if (IsWindow(list)) SendMessage(list, MSG_CLOSE, 0, 0);
+        });
+    }
+    void TypeInto(HWND target, const char* keys) {
+        const Point at = CentreOf(target);
+        Click(at.x, at.y);
+        Type(keys);
+    }
+    void TypeNameAndPasswords(HWND add, const char* password, const char* confirm) {
+        TypeInto(GetDlgItem(add, IDC_USEREDIT_NAME), "gina");
+        TypeInto(GetDlgItem(add, IDC_USEREDIT_PASSWORD), password);
+        TypeInto(GetDlgItem(add, IDC_USEREDIT_CONFIRM), confirm);
+    }
+    // The pixels of text in a rectangle of the frame: light, as the fields
+    // draw their text on a dark ground.
+    static int InkIn(const Rect& rc) {
+        int ink = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) ink += (Pixel(x, y) & 0xC0C0C0) == 0xC0C0C0;
+        return ink;
+    }
+    void ClickOk(HWND add) {
+        const Point ok = CentreOf(GetDlgItem(add, IDC_USEREDIT_OK));
+        Click(ok.x, ok.y);
+    }
+};
+
+constexpr int kMacFirstPart = 100;  // the address editor's parts: 100, 102, .. 110
+
+// A click on a part takes its two digits and the hex digits typed replace
+// them, in any part and again in a part typed before; the input-mode icon
+// stands clear of the last part's digits; OK stores the address.
+TEST_F(NewUserTypingTest, AMacAddressTakesTheHexDigitsTypedIntoItsParts) {
+    InNewUser([&](HWND add) {
+        TypeNameAndPasswords(add, "123", "123");
+        HWND mac = GetDlgItem(add, IDC_USEREDIT_MAC);
+        // The part clicked shows the digits typed into it, the second one
+        // too (its text once kept a few pixels of room, the rest given to
+        // an icon the part never draws).
+        HWND third = GetDlgItem(mac, kMacFirstPart + 4);
+        TypeInto(third, "a1");
+        MoveMouse(0, 0);  // the pointer's own white off the part
+        const Rect part = ScreenRectOf(third);
+        EXPECT_GT(InkIn({part.left + (part.right - part.left) / 2, part.top, part.right, part.bottom}), 0)
+            << "the part typed into is drawn cut";
+        TypeInto(GetDlgItem(mac, kMacFirstPart + 10), "ff");
+        TypeInto(GetDlgItem(mac, kMacFirstPart), "0c");
+        TypeInto(GetDlgItem(mac, kMacFirstPart + 4), "b2");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "0c:00:b2:00:00:ff");
+
+        // The last part's digits end left of the icon's strip.
+        const Bitmap* icon = GetStockBitmap("switch_chrl", -1, -1);
+        ASSERT_NE(icon, nullptr);
+        HWND last = GetDlgItem(mac, kMacFirstPart + 10);
+        HDC hdc = GetClientDC(last);
+        SelectFont(hdc, GetSysLogFontByIndex(3));
+        SIZE digits{};
+        GetTextExtentEx(hdc, "ff", 2, &digits, GetCurDispDev());
+        ReleaseDC(hdc);
+        EXPECT_LE(ScreenRectOf(last).left + 2 + digits.cx, ScreenRectOf(mac).right - static_cast<int>(icon->w));
+
+        ClickOk(add);
+        EXPECT_FALSE(IsWindow(add)) << "the new user is stored";
+    });
+    EXPECT_STREQ(g_typedUsers.rows[2].name, "gina");
+    const uint8_t mac[6] = {0x0c, 0x00, 0xb2, 0x00, 0x00, 0xff};
+    EXPECT_EQ(std::memcmp(g_typedUsers.rows[2].mac, mac, sizeof mac), 0);
+}
+
+// After "The password and its confirmation differ" both fields are empty on
+// the screen, the password field has the focus, and nothing is stored:
+// confirmed by a click on OK and by the keys alone (Tab to OK, Enter).
+TEST_F(NewUserTypingTest, DifferentPasswordsEmptyBothFields) {
+    for (const bool keysOnly : {false, true}) {
+        SCOPED_TRACE(keysOnly ? "Tab to OK, Enter" : "a click on OK");
+        InNewUser([&](HWND add) {
+            TypeNameAndPasswords(add, "one", "two");
+            AnswerNextBox(IDOK);
+            if (keysOnly) {
+                for (int i = 0; i < 8 && GetFocusChild(add) != GetDlgItem(add, IDC_USEREDIT_OK); ++i)
+                    PressKey(15);  // Tab
+                PressKey(28);      // Enter
+            } else {
+                ClickOk(add);
+            }
+            ASSERT_TRUE(IsWindow(add));
+            EXPECT_EQ(Text(add, IDC_USEREDIT_PASSWORD), "");
+            EXPECT_EQ(Text(add, IDC_USEREDIT_CONFIRM), "");
+            EXPECT_EQ(GetFocusChild(add), GetDlgItem(add, IDC_USEREDIT_PASSWORD));
+            // No star of the typed passwords is left on the screen.
+            for (int id : {IDC_USEREDIT_PASSWORD, IDC_USEREDIT_CONFIRM}) {
+                const Rect rc = ScreenRectOf(GetDlgItem(add, id));
+                EXPECT_EQ(InkIn({rc.left + 4, rc.top, rc.left + 60, rc.bottom}), 0) << "field " << id;
+            }
+        });
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, Caption("setpasswd", "setpasswd_clue"));
+        EXPECT_EQ(g_typedUsers.rows[2].name[0], '\0') << "nothing stored";
+    }
 }
 
 }  // namespace

@@ -439,7 +439,8 @@ TEST(NetSetLayout, EveryKeyTheNetworkScreensLookUpIsAnswered) {
           "ddnstype", "ddnsip", "domainname", "ddnsuser", "ddnspwd", "ddnscheck", "ddns_type_IPServer",
           "ddns_type_DynDns", "ddns_type_peanuthull", "ddns_type_noip", "pppoe_title", "username", "passwd", "check"})
         lookups.push_back({"netset", key});
-    for (const char* key : {"ok", "cancel", "apply", "cancel_ok", "no", "yes"}) lookups.push_back({"commons", key});
+    for (const char* key : {"ok", "cancel", "apply", "cancel_ok", "no", "yes", "notavailable"})
+        lookups.push_back({"commons", key});
     lookups.push_back({"setpasswd", "setpasswd_clue"});
     lookups.push_back({"useroperation", "validwanted"});
     lookups.push_back({"preview", "exceed_range_hint"});

@@ -3,12 +3,17 @@
 // and the masks the chooser stores (playback covering backup, offline IP
 // PTZ bits kept, analog counts near and past the mask's 64 bits).
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "channel_grid.h"
 #include "control.h"
 #include "control_propsheet.h"
 #include "engine_fixture.h"
+#include "font/text_run_seam.h"
+#include "layout_buttons.h"
 #include "gui_state.h"
 #include "right_set_dialog.h"
 #include "screen_harness.h"
@@ -185,7 +190,7 @@ TEST_F(RightSetTest, TheChooserAsksForTheCameraRight) {
 }
 
 TEST_F(RightSetTest, LayoutLookups) {
-    ExpectLayoutLookups({{"rightset", "local"}, {"rightset", "remote"}, {"rightset", "channel"},
+    ExpectLayoutLookups({{"rightset", "local"}, {"rightset", "remote"}, {"rightset", "channel"}, {"rightset", "chantitle"},
                          {"rightset", "localreadlog"}, {"rightset", "localsetparam"}, {"rightset", "localcamera"},
                          {"rightset", "localadvance"}, {"rightset", "localshutdown"}, {"rightset", "remotereadlog"},
                          {"rightset", "remotesetparam"}, {"rightset", "remotecamera"}, {"rightset", "remote232"},
@@ -196,6 +201,56 @@ TEST_F(RightSetTest, LayoutLookups) {
                          {"rightset", "remoteplaychannel"}, {"rightset", "localptzctrlchannel"},
                          {"rightset", "remoteptzctrlchannel"}, {"rightset", "localbackupchannel"},
                          {"pictureset", "set"}, {"netset", "hint"}, {"commons", "apply"}});
+}
+
+struct ChooserRun {
+    HWND hwnd;
+    Rect box;
+    std::string text;
+};
+std::vector<ChooserRun> g_chooserRuns;
+
+void KeepChooserRun(HWND hwnd, const Rect& box, const char* text, int len) {
+    g_chooserRuns.push_back({hwnd, box, std::string(text, static_cast<size_t>(std::max(len, 0)))});
+}
+
+// The channel chooser's title names the right in the language's own order
+// (two captions set side by side read "Sauvegarde locale Canaux"), and its
+// "all" label keeps a label's gap from the first channel's number, also
+// where the word is wider than English's ("Tous" ran into the "1").
+TEST_F(RightSetTest, TheChooserTitleNamesItsRightAndItsAllLabelClearsTheNumbers) {
+    const struct {
+        int language;       // caption index
+        const char* title;  // in the language's charset
+    } cases[] = {
+        {0, "Channels: Local backup"},
+        {6, "Canaux : Sauvegarde locale"},
+        {10, "Kan\xe4le: Lokale Sicherung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        InterfaceLanguageScope language(c.language);
+        WithChooser(CHAN_RIGHT_KIND_COUNT - 1, [&](HWND dialog) {
+            EXPECT_STREQ(GetWindowCaption(dialog), c.title);
+            g_chooserRuns.clear();
+            g_textRunObserver = KeepChooserRun;
+            InvalidateRect(dialog, nullptr, TRUE);
+            Pump();
+            g_textRunObserver = nullptr;
+            const std::string all = Caption("searchrecord", "all_static");
+            const ChooserRun* allRun = nullptr;
+            const ChooserRun* first = nullptr;
+            for (const ChooserRun& r : g_chooserRuns) {
+                if (r.hwnd != dialog) continue;
+                if (!allRun && r.text == all) allRun = &r;
+                if (!first && r.text == "1") first = &r;
+            }
+            ASSERT_NE(allRun, nullptr);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(allRun->box.top, first->box.top) << "one line";
+            EXPECT_LE(allRun->box.right + LABEL_FIELD_GAP, first->box.left) << all << " runs into the 1";
+        });
+    }
 }
 
 }  // namespace

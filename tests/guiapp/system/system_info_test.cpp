@@ -15,12 +15,16 @@
 #include "control_listview.h"
 #include "control_propsheet.h"
 #include "engine_fixture.h"
+#include "font/text_run_seam.h"
 #include "gdi.h"
 #include "gui_state.h"
 #include "output_state.h"
 #include "screen_dialog.h"
 #include "screen_harness.h"
 #include "alarm_exception_dialog.h"
+#include "camera_source_dialog.h"
+#include "net_set_dialog.h"
+#include "shared_screen_state.h"
 #include "system_info_dialog.h"
 
 namespace {
@@ -122,17 +126,6 @@ TEST_F(SystemInfoTest, SixTabsAndFourWithoutAUsableChannel) {
         EXPECT_EQ(SendMessage(Sheet(dialog), PSM_SHOWPAGE, SYSINFO_PAGE_RECORD, 0), -1) << "hidden";
         EXPECT_EQ(SendMessage(Sheet(dialog), PSM_SHOWPAGE, SYSINFO_PAGE_ALARMS, 0), 0) << "was shown";
     });
-}
-
-TEST_F(SystemInfoTest, TheDevicePageShiftsRowsForTextsThatFit) {
-    int name = -1, model = -1;
-    WithSheet([&](HWND) { GetSysInfoRowShifts(&name, &model); });
-    EXPECT_EQ(name, 30);
-    EXPECT_EQ(model, 30);
-    UseOutput(GetCvbsDispDev());
-    WithSheet([&](HWND) { GetSysInfoRowShifts(&name, &model); });
-    EXPECT_EQ(name, 24);
-    EXPECT_EQ(model, 24);
 }
 
 TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
@@ -371,23 +364,112 @@ TEST_F(SystemInfoEngineTest, TheListsShowWhatTheEngineReports) {
     });
 }
 
-// What the engine keeps as the device's name, not a fixed text.
-TEST_F(SystemInfoTest, TheDevicePageShowsTheNameTheDeviceWasGiven) {
-    DeviceConfig device{};
-    EngineGetDeviceConfig(&device);
-    std::strcpy(device.deviceName, "Cam");
-    EngineSetDeviceConfig(GetCurLoginId(), &device);
-    WithSheet([&](HWND dialog) {
-        HWND page = Page(dialog, SYSINFO_PAGE_DEVICE);
-        std::vector<std::string> texts;
-        for (HWND child = GetNextChild(page, nullptr); child && child != HWND_INVALID; child = GetNextChild(page, child)) {
-            char text[64] = {};
-            GetWindowText(child, text, sizeof text);
-            texts.push_back(text);
+// A value a screen does not have reads in the interface's language, as
+// every other word there: the system information's network rows, the
+// network settings' status page and the camera list's port of an analog
+// channel, in French and German.
+TEST_F(SystemInfoTest, ValuesNotAvailableReadInTheInterfacesLanguage) {
+    g_dhcp = g_pppoe = 0;
+    EngineOverride dhcp(&EngineOps::GetDhcpState, Dhcp);
+    EngineOverride pppoe(&EngineOps::GetPppoeState, Pppoe);
+    for (int language : {6, 10}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguageScope scope(language);
+        const std::string none = Caption("commons", "notavailable");
+        EXPECT_NE(none, "N/A") << "the language's own words";
+        WithSheet([&](HWND dialog) {
+            HWND list = ListOf(Page(dialog, SYSINFO_PAGE_NETWORK));
+            for (int row : {27, 28, 29, 32, 33, 34, 35}) EXPECT_EQ(Cell(list, row, 1), none) << "row " << row;
+        });
+        RunModal([&] { return OpenNetSetDialog(Host()); }, [&](HWND dialog) {
+            SendMessage(Sheet(dialog), PSM_SETACTIVEINDEX, 2, 0);
+            HWND status = Page(dialog, 2);
+            for (int id : {IDC_NET_PPPOE_IP, IDC_NET_PPPOE_MASK, IDC_NET_PPPOE_GATEWAY})
+                EXPECT_EQ(Text(status, id), none) << id;
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+        SetCamSourceEditable(1);
+        RunModal([&] { return OpenCameraSourceDialog(Host()); }, [&](HWND dialog) {
+            EXPECT_EQ(Cell(GetDlgItem(dialog, IDC_CAMSRC_LIST), 0, 3), none) << "the port of A1";
+            SendMessage(dialog, MSG_CLOSE, 0, 0);
+        });
+    }
+}
+
+// ---- What the device page draws ----
+
+struct SysInfoRun {
+    HWND hwnd;
+    Rect box;  // on the screen, before clipping
+    std::string text;
+};
+std::vector<SysInfoRun> g_sysInfoRuns;
+
+void KeepSysInfoRun(HWND hwnd, const Rect& box, const char* text, int len) {
+    g_sysInfoRuns.push_back({hwnd, box, std::string(text, static_cast<size_t>(std::max(len, 0)))});
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every row of the device page shows its value on one line, whole or cut
+// with "..." at the page's right margin, and no row lies over another: the
+// name the device was given (a short one, one of 32 characters, one too wide
+// for the page), the model, the serial number and the versions, on both
+// outputs.
+TEST_F(SystemInfoTest, TheDevicePageShowsEveryValueWholeOnItsOwnRow) {
+    const std::string wide(32, 'W');
+    const char* const names[] = {"Cam", "Recorder_of_the_north_gate_00001", wide.c_str()};
+    for (int output : {GetMainDispDev(), GetCvbsDispDev()}) {
+        if (output != GetCurDispDev()) UseOutput(output);
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(name) + (output == GetMainDispDev() ? ", main output" : ", second output"));
+            DeviceConfig device{};
+            EngineGetDeviceConfig(&device);
+            std::memset(device.deviceName, 0, sizeof device.deviceName);
+            std::memcpy(device.deviceName, name, std::min(std::strlen(name), sizeof device.deviceName));
+            EngineSetDeviceConfig(GetCurLoginId(), &device);
+            WithSheet([&](HWND dialog) {
+                HWND page = Page(dialog, SYSINFO_PAGE_DEVICE);
+                int nameShift = -1, modelShift = -1;
+                GetSysInfoRowShifts(&nameShift, &modelShift);
+                EXPECT_EQ(nameShift, 0) << "the layout gives the name one row";
+                EXPECT_EQ(modelShift, 0);
+                g_sysInfoRuns.clear();
+                g_textRunObserver = KeepSysInfoRun;
+                InvalidateRect(page, nullptr, TRUE);
+                Pump();
+                g_textRunObserver = nullptr;
+                const Rect area = ScreenRectOf(page);
+                std::vector<SysInfoRun> runs;
+                for (const SysInfoRun& r : g_sysInfoRuns)
+                    if (r.hwnd == page && !r.text.empty()) runs.push_back(r);
+                auto drawn = [&](const std::string& text) {
+                    return std::any_of(runs.begin(), runs.end(), [&](const SysInfoRun& r) { return r.text == text; });
+                };
+                for (const char* key : {"devicename", "series", "sequence", "mainversion", "codeversion"})
+                    EXPECT_TRUE(drawn(Caption("systeminform", key))) << key;
+                for (const char* value : {"SvtGUI", "SV1600-0000-0001", "V1.0.0,Build 101115", "V1.0,Build 101115"})
+                    EXPECT_TRUE(drawn(value)) << value;
+                // The name whole, or as much of it as fits and "...".
+                const std::string whole(name);
+                const bool shown = std::any_of(runs.begin(), runs.end(), [&](const SysInfoRun& r) {
+                    const size_t k = r.text.size();
+                    const bool cut = k > 3 && r.text.compare(k - 3, 3, "...") == 0 &&
+                                     whole.compare(0, k - 3, r.text, 0, k - 3) == 0;
+                    return r.text == whole || cut;
+                });
+                EXPECT_TRUE(shown) << "the name neither whole nor cut with \"...\"";
+                for (size_t i = 0; i < runs.size(); ++i) {
+                    EXPECT_LE(runs[i].box.right, area.right) << runs[i].text << " runs off the page";
+                    EXPECT_LE(runs[i].box.bottom, area.bottom) << runs[i].text;
+                    for (size_t j = i + 1; j < runs.size(); ++j)
+                        EXPECT_FALSE(Overlap(runs[i].box, runs[j].box)) << runs[i].text << " / " << runs[j].text;
+                }
+            });
         }
-        EXPECT_NE(std::find(texts.begin(), texts.end(), "Cam"), texts.end());
-        EXPECT_EQ(std::find(texts.begin(), texts.end(), "Ostrovel"), texts.end());
-    });
+    }
 }
 
 // ---- What the lists draw ----
@@ -585,7 +667,7 @@ TEST_F(SystemInfoTest, ListsRefillOnTheTickOnlyOnTheMainOutput) {
 }
 
 TEST_F(SystemInfoTest, LayoutLookups) {
-    ExpectLayoutLookups({{"systeminform", "systeminfo"}, {"systeminform", "chanstatus"},
+    ExpectLayoutLookups({{"systeminform", "systeminfo"}, {"systeminform", "chanstatus"}, {"commons", "notavailable"},
                          {"systeminform", "recordstatus"}, {"systeminform", "alarminoutstatus"},
                          {"systeminform", "networkstatus"}, {"systeminform", "hdiskstatus"},
                          {"systeminform", "devicename"}, {"systeminform", "series"}, {"systeminform", "sequence"},

@@ -126,6 +126,18 @@ TEST_F(UserAccountsTest, TheListShowsEveryUsedRowWithItsLevelAndMac) {
     });
 }
 
+// The administrator holds every right: the table a recorder ships with lists
+// it at the high level, which no other account is offered.
+TEST_F(UserAccountsTest, TheShippedAdministratorIsListedHigh) {
+    ResetEngineStore();
+    RefreshUserConfig();
+    WithList([&](HWND dialog) {
+        ASSERT_EQ(Rows(dialog), 1);
+        EXPECT_EQ(Cell(dialog, 0, 1), "admin");
+        EXPECT_EQ(Cell(dialog, 0, 2), Caption("userset", "high"));
+    });
+}
+
 TEST_F(UserAccountsTest, AddingWritesTheNewRowWithItsLevelDefaults) {
     EngineOverride levels(&EngineOps::SetUserLevelRights, GiveLevelDefaults);
     EngineCallLog log;
