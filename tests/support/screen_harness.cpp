@@ -57,7 +57,7 @@ constexpr int MSG_HARNESS_WATCH = MSG_USER + 0x7F0;
 constexpr int kMarkerScancode = 86;  // the host's key left of Z on ISO keyboards
 // Only a failing test waits this long; a loaded machine (a parallel sanitizer
 // build) can keep the desktop thread from routing a key for seconds.
-constexpr int kMarkerWaitMs = 30000;
+constexpr std::chrono::milliseconds kInputWait{30000};
 constexpr uint32_t kDoubleClickTicks = 35;  // a little over the configured 300 ms
 
 struct BoxScript {
@@ -89,6 +89,10 @@ struct Harness {
     MSGHOOK previousKeyHook = nullptr;
     std::atomic<int> markersSeen{0};
     int markersSent = 0;
+    std::chrono::milliseconds inputWait = kInputWait;
+    // Scripts begun (a dialog's steps, a box's answer and look):
+    // the test's own code, run inside whatever dispatch met their window.
+    uint64_t scriptsBegun = 0;
     uint32_t lastClickTick = 0;
     bool clicked = false;
     bool pointerParked = false;
@@ -270,14 +274,37 @@ void PaintPending() {
     HostFlush();
 }
 
+// A wait of the test thread for the window system, with the time it may
+// take. What the GUI thread handles meanwhile is dispatched from inside the
+// wait, and a dispatch may meet a modal screen that the input opened: the
+// steps scripted for it, the test's own code with waits of its own, then
+// run inside this wait, on a loaded machine for longer than the whole time
+// allowed. A pump that began a script is therefore not counted; every other
+// pump is, so a GUI thread kept busy does not stretch the wait.
+class InputWait {
+public:
+    InputWait() : deadline_(Clock::now() + g_harness.inputWait) {}
+    void Pump(void (*pump)()) {
+        const auto start = Clock::now();
+        const uint64_t scripts = g_harness.scriptsBegun;
+        pump();
+        if (g_harness.scriptsBegun != scripts) deadline_ += Clock::now() - start;
+    }
+    bool Over() const { return Clock::now() > deadline_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline_;
+};
+
 // Input sent before a box opened reaches its windows before the box is
 // answered, as it does under a hand slower than the desktop thread: the
 // power key's own key-down, routed after the key's question was posted,
 // must find the question still open.
 void CatchUpInput() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
-    while (g_harness.markersSeen.load() < g_harness.markersSent && std::chrono::steady_clock::now() < deadline) {
-        PaintPending();
+    InputWait wait;
+    while (g_harness.markersSeen.load() < g_harness.markersSent && !wait.Over()) {
+        wait.Pump(PaintPending);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     PaintPending();
@@ -346,11 +373,13 @@ void OnWatcher() {
     g_harness.watcherQueued = false;
     bool acted = false;
     if (HWND box = FindModalBox()) {
+        ++g_harness.scriptsBegun;
         AnswerBox(box);
         acted = true;
     } else if (HWND dialog = g_harness.dialogScripts.empty()
                                  ? nullptr
                                  : FindNewScreen(g_harness.dialogScripts.front().before)) {
+        ++g_harness.scriptsBegun;
         RunDialogScript(dialog);
         acted = true;
     } else if (!g_harness.guards.empty()) {
@@ -426,10 +455,10 @@ void PushSdlMarker() {
 // what reaches the GUI thread meanwhile, then pumps until idle.
 void SettleInput() {
     const int wanted = ++g_harness.markersSent;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
+    InputWait wait;
     while (g_harness.markersSeen.load() < wanted) {
-        PumpQueue();
-        if (std::chrono::steady_clock::now() > deadline) {
+        wait.Pump(PumpQueue);
+        if (g_harness.markersSeen.load() < wanted && wait.Over()) {
             ADD_FAILURE() << "Input did not come through the desktop";
             g_harness.markersSent = g_harness.markersSeen.load();
             return;
@@ -459,13 +488,13 @@ bool QueuesEmpty() {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerWaitMs);
+    InputWait wait;
     int quiet = 0;
     while (quiet < 5) {
-        PumpQueue();
+        wait.Pump(PumpQueue);
         const bool idle = done() && QueuesEmpty();
         quiet = idle ? quiet + 1 : 0;
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (!idle && wait.Over()) {
             ADD_FAILURE() << "The click did not do what was awaited";
             return false;
         }
@@ -841,6 +870,11 @@ std::string ScreenTest::Caption(const char* section, const char* key) {
     if (GetCtrlInfo(section, key, &info) != 1 || !info || !info->caption) return "";
     return info->caption;
 }
+
+InputWaitScope::InputWaitScope(std::chrono::milliseconds wait) : saved_(g_harness.inputWait) {
+    g_harness.inputWait = wait;
+}
+InputWaitScope::~InputWaitScope() { g_harness.inputWait = saved_; }
 
 LanguageScope::LanguageScope(int code) : saved_(SystemInfo.language) { SystemInfo.language = code; }
 LanguageScope::~LanguageScope() { SystemInfo.language = saved_; }

@@ -71,6 +71,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -202,6 +203,22 @@ private:
     CtrlInfo* info_ = nullptr;
     char* saved_ = nullptr;
     std::string caption_;
+};
+
+// How long a wait for input (the marker through the desktop, a click's
+// effect) may take before the test fails, for the life of the object (30 s
+// otherwise: a loaded machine can hold the desktop thread for seconds).
+// Steps scripted for a screen that the input opened, which run inside the
+// wait, are the test's time and not the wait's.
+class InputWaitScope {
+public:
+    explicit InputWaitScope(std::chrono::milliseconds wait);
+    ~InputWaitScope();
+    InputWaitScope(const InputWaitScope&) = delete;
+    InputWaitScope& operator=(const InputWaitScope&) = delete;
+
+private:
+    std::chrono::milliseconds saved_;
 };
 
 // The configured language for the life of the object (the charset of the

@@ -1,10 +1,14 @@
 // The screen-test harness itself: input reaches the window the desktop
 // routes it to, through the whole road; scripted answers end the boxes they
 // are meant for; an unexpected box fails instead of hanging; modal screens
-// run their steps inside their loop; a screen opened where none should
-// fails; every test starts from a reset state.
+// run their steps inside their loop, for as long as they take; a screen
+// opened where none should fails; every test starts from a reset state.
 #include <gtest/gtest-spi.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "control.h"
@@ -142,6 +146,106 @@ TEST_F(HarnessTest, AModalScreenRunsItsStepsInsideItsLoop) {
     // Steps that leave the dialog open: the harness closes it.
     EXPECT_EQ(RunModal([&] { return OpenDialog(ModalProc, {200, 200, 500, 400}); }, [](HWND) {}), IDCANCEL);
     EXPECT_EQ(GetRecordSearchWindow(), HWND_INVALID);
+}
+
+// ---- Steps that outlast the wait for the input that opened their screen ----
+
+constexpr int kMarkerKey = 86;  // the harness's own (screen_harness.h)
+// The GUI thread has the input (its first message) in hand.
+std::atomic<bool> g_inputArrived{false};
+// Marker key-downs let through before one is held; below 0 none is held.
+std::atomic<int> g_markersToPass{-1};
+MSGHOOK g_harnessHook = nullptr;
+std::atomic<bool> g_markerHeldToItsEnd{false};  // the input never came: the hold gave up
+
+// Stands before the harness's hook on the desktop thread and holds one
+// marker until the GUI thread has the input ahead of it, as a loaded
+// desktop thread routes a marker late: the input's handling, and the steps
+// of the screen it opens, then run inside the wait for that marker.
+int HoldingHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_KEYDOWN && static_cast<int>(wParam) == kMarkerKey && g_markersToPass.fetch_sub(1) == 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!g_inputArrived.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!g_inputArrived.load()) g_markerHeldToItsEnd = true;
+    }
+    return g_harnessHook(hookWindow, target, message, wParam, lParam);
+}
+
+class HoldingHookScope {
+public:
+    HoldingHookScope() { g_harnessHook = RegisterKeyMsgHook(__gui_hwnd_desktop, HoldingHook); }
+    ~HoldingHookScope() { RegisterKeyMsgHook(__gui_hwnd_desktop, g_harnessHook); }
+    HoldingHookScope(const HoldingHookScope&) = delete;
+    HoldingHookScope& operator=(const HoldingHookScope&) = delete;
+};
+
+// Enter and the button 77 open a modal box.
+LRESULT BoxOpeningProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    const bool enter = message == MSG_KEYDOWN && wParam == 28;
+    if (enter) g_inputArrived = true;
+    if (!enter && !(message == MSG_COMMAND && (wParam & 0xFFFF) == 77))
+        return DefaultMainWinProc(hwnd, message, wParam, lParam);
+    MessageBox(hwnd, "slow steps", "Attention", MB_OK);
+    return 0;
+}
+
+// The button's release is the click's input (the marker may not wait for
+// its command: the button gives the capture back to the desktop first).
+WNDPROC g_goButtonProc = nullptr;
+LRESULT ReleaseNotingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_LBUTTONUP) g_inputArrived = true;
+    return g_goButtonProc(hwnd, message, wParam, lParam);
+}
+
+// The steps of a screen that input opens run inside the wait for that input
+// (the wizard's pages run, each inside the click on Next of the page before).
+// On a loaded machine they can take longer than the whole time a wait
+// allows: that time is the test's own, not input lost on its way.
+TEST_F(HarnessTest, StepsOfAScreenTheInputOpenedMayOutlastTheWaitForIt) {
+    HWND w = Window({100, 100, 400, 300});
+    HWND button = CreateWindowEx("button", "go", STYLE_VISIBLE | BS_PUSHBUTTON, 0, 77, 20, 20, 80, 30, w, 0);
+    ASSERT_NE(button, HWND_INVALID);
+    SetWindowCallbackProc(w, BoxOpeningProc);
+    g_goButtonProc = SetWindowCallbackProc(button, ReleaseNotingProc);
+    Pump();
+    const Point go = CentreOf(button);
+    constexpr auto kWait = std::chrono::seconds(2);
+    struct Case {
+        const char* input;
+        int markersBefore;  // markers the input sends before the one held
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a key", 0, [&] { PressKey(28); }},
+        {"a click", 1, [&] { ClickControl(w, 77); }},
+        {"a click seen through by what it does", -1,
+         [&] { ClickUntil(go.x, go.y, [&] { return g_inputArrived.load() && OpenBoxes().empty(); }); }},
+    };
+    {
+        HoldingHookScope holding;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.input);
+            g_inputArrived = false;
+            g_markersToPass = c.markersBefore;
+            const size_t boxes = Boxes().size();
+            InputWaitScope shortWait(kWait);
+            AnswerNextBox(IDOK, [&](HWND) { std::this_thread::sleep_for(kWait + std::chrono::milliseconds(500)); });
+            g_markerHeldToItsEnd = false;
+            c.act();
+            EXPECT_FALSE(g_markerHeldToItsEnd.load()) << "the marker was held for an input that never came";
+            EXPECT_EQ(Boxes().size(), boxes + 1);
+            EXPECT_TRUE(OpenBoxes().empty());
+        }
+        g_markersToPass = -1;
+    }
+    // The markers are still counted in step: the next key comes once, and
+    // only once it has come.
+    SetWindowCallbackProc(w, RecordingProc);
+    g_seen.clear();
+    PressKey(30);
+    EXPECT_EQ(Count(MSG_KEYDOWN), 1);
+    EXPECT_EQ(Count(MSG_KEYUP), 1);
 }
 
 TEST_F(HarnessTest, AScreenOpenedWhereNoneShouldFailsAndIsClosed) {
