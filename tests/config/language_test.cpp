@@ -174,7 +174,11 @@ protected:
     // the cursors, ending on the files on disk as the start does.
     void StartWithFonts(int code, const std::string& systemfont = kSystemFonts) {
         const std::string menuinfo = "language=" + std::to_string(code) + "\n";
-        Files(Head(2, menuinfo, 0, FontSections(systemfont)) + Body(), kCvbs);
+        StartWithFonts(Head(2, menuinfo, 0, FontSections(systemfont)) + Body(), kCvbs);
+    }
+    // The same with both files given.
+    void StartWithFonts(const std::string& main, const std::string& cvbs) {
+        Files(main, cvbs);
         std::string out;
         ASSERT_EQ(Build(&out), 1);
         OutputCapture quiet;
@@ -286,20 +290,8 @@ const std::string kIndex2WithPreview = kIndex2 + "[preview]\nOdin\nVyhod\n";
 // places and their addresses (the live view's menus keep the records).
 TEST_F(LanguageChangeTest, TheSecondOutputsCaptionsChangeWithTheMainOutputs) {
     Res("string/gui_value2.cfg", kIndex2WithPreview);
-    const std::string menuinfo = "language=20\n";
-    Files(Head(3, menuinfo, 0, FontSections(kSystemFonts)) + Body() + PreviewWindow(1),
-          CvbsHead(1) + PreviewWindow(700));
-    std::string out;
-    ASSERT_EQ(Build(&out), 1);
-    OutputCapture quiet;
-    ASSERT_EQ(LoadRawBitmapFonts(), 1);
-    ASSERT_EQ(LoadTrueTypeFonts(), 1);
-    ASSERT_EQ(CreateSysLogFonts(), 1);
-    UnloadGuiEtcFiles();
-    savedScreen_ = g_screenSurface;
-    g_screenSurface = screen_;
-    ASSERT_TRUE(InitCursor());
-    quiet.Take();
+    StartWithFonts(Head(3, "language=20\n", 0, FontSections(kSystemFonts)) + Body() + PreviewWindow(1),
+                   CvbsHead(1) + PreviewWindow(700));
     CtrlInfo* single = nullptr;
     CtrlInfo* exit = nullptr;
     ASSERT_EQ(GetCvbsCtrlInfo("preview", "single", &single), 1);
@@ -366,19 +358,8 @@ TEST_F(LanguageChangeTest, AFailedCaptionReloadLeavesTheOldLanguageWhole) {
 // live view's menus keep pointers to them.
 TEST_F(LanguageChangeTest, AFailedChangeLeavesEveryRecordWhereItStands) {
     Res("string/gui_value2.cfg", kIndex2WithPreview);
-    Files(Head(3, "language=1\n", 0, FontSections(kSystemFonts)) + Body() + PreviewWindow(1),
-          CvbsHead(1) + PreviewWindow(700));
-    ASSERT_EQ(Build(), 1);
-    {
-        OutputCapture quiet;
-        ASSERT_EQ(LoadRawBitmapFonts(), 1);
-        ASSERT_EQ(LoadTrueTypeFonts(), 1);
-        ASSERT_EQ(CreateSysLogFonts(), 1);
-    }
-    UnloadGuiEtcFiles();
-    savedScreen_ = g_screenSurface;
-    g_screenSurface = screen_;
-    ASSERT_TRUE(InitCursor());
+    StartWithFonts(Head(3, "language=1\n", 0, FontSections(kSystemFonts)) + Body() + PreviewWindow(1),
+                   CvbsHead(1) + PreviewWindow(700));
     CtrlInfo* exit = nullptr;
     CtrlInfo* mainExit = Find("preview", "exit");
     ASSERT_EQ(GetCvbsCtrlInfo("preview", "exit", &exit), 1);

@@ -2,6 +2,7 @@
 #include "drawn_texts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "font/text_run_seam.h"
@@ -49,4 +50,19 @@ std::vector<std::string> TextsOf(const std::vector<DrawnText>& drawn, HWND windo
     for (const DrawnText& t : drawn)
         if (Inside(window, t.hwnd)) texts.push_back(t.text);
     return texts;
+}
+
+std::string QuotedText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+    }
+    return out + "\"";
 }

@@ -34,3 +34,7 @@ public:
 // The texts of the runs whose window is `window` or a control inside it
 // (NULL: the runs drawn on the screen DC).
 std::vector<std::string> TextsOf(const std::vector<DrawnText>& drawn, HWND window);
+
+// A text quoted for a report, its bytes above 0x7F as \xNN (they are of the
+// language's charset, 8-bit or GB2312).
+std::string QuotedText(const std::string& text);

@@ -372,11 +372,17 @@ struct FitPlaced {
     std::string cls;
 };
 
-Rect FitScreenRect(HWND hwnd) {
+// A window's rectangle, or its client area, on the screen.
+Rect FitScreenRect(HWND hwnd, bool client = false) {
     Rect rc{};
-    GetWindowRect(hwnd, &rc);
     int x = 0, y = 0;
-    WindowToScreen(hwnd, &x, &y);
+    if (client) {
+        GetClientRect(hwnd, &rc);
+        ClientToScreen(hwnd, &x, &y);
+    } else {
+        GetWindowRect(hwnd, &rc);
+        WindowToScreen(hwnd, &x, &y);
+    }
     return {x, y, x + rc.right - rc.left, y + rc.bottom - rc.top};
 }
 
@@ -414,23 +420,6 @@ std::string FitWhere(const Rect& r) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "(%d, %d)-(%d, %d)", r.left, r.top, r.right, r.bottom);
     return buf;
-}
-
-// The caption quoted for the report, its bytes above 0x7F as \xNN (they
-// are of the language's charset, 8-bit or GB2312).
-std::string FitQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        }
-    }
-    return out + "\"";
 }
 
 // The control nearest right of a label's text, on its line: NULL for none.
@@ -474,7 +463,7 @@ std::string FitProblem(const DrawnText& drawn, const std::vector<FitPlaced>& sho
     const std::string cls = FitClass(t.hwnd);
     const bool control = !IsMainWindow(t.hwnd);
     const Rect own = FitScreenRect(t.hwnd);
-    const std::string what = FitQuoted(t.text) + " " + FitWhere(t.box);
+    const std::string what = QuotedText(t.text) + " " + FitWhere(t.box);
     if (control && cls == "BUTTON" && PushButton(t.hwnd)) {
         const int left = t.box.left - own.left, right = own.right - t.box.right;
         if (left >= BUTTON_CAPTION_MARGIN && right >= BUTTON_CAPTION_MARGIN) return "";
@@ -496,15 +485,6 @@ bool StillShown(HWND hwnd) {
     for (HWND w = hwnd; w && w != HWND_INVALID; w = IsMainWindow(w) ? nullptr : GetParent(w))
         if (!IsLiveWindowHandle(w) || !IsWindowVisible(w)) return false;
     return hwnd != nullptr;
-}
-
-// The client area of a window, on the screen.
-Rect FitClientOnScreen(HWND hwnd) {
-    Rect rc{};
-    GetClientRect(hwnd, &rc);
-    int x = 0, y = 0;
-    ClientToScreen(hwnd, &x, &y);
-    return {x, y, x + rc.right - rc.left, y + rc.bottom - rc.top};
 }
 
 bool FitInside(const Rect& inner, const Rect& outer) {
@@ -535,14 +515,14 @@ bool Scrolls(HWND hwnd) {
 std::string CutText(const DrawnText& t) {
     if (Scrolls(t.hwnd)) return "";
     const Rect screen{0, 0, GetCurScreenWidth(), GetCurScreenHeight()};
-    const std::string what = FitQuoted(t.text) + " " + FitWhere(t.box);
+    const std::string what = QuotedText(t.text) + " " + FitWhere(t.box);
     if (!TextInside(t.box, screen)) return "text " + what + " beyond the screen " + FitWhere(screen);
     const Rect own = FitScreenRect(t.hwnd);
     if (!TextInside(t.box, own)) return "text " + what + " cut by its " + FitClass(t.hwnd) + " " + FitWhere(own);
     for (HWND w = t.hwnd; !IsMainWindow(w);) {
         w = GetParent(w);
         if (!w || w == HWND_INVALID || Scrolls(w)) break;
-        const Rect room = FitClientOnScreen(w);
+        const Rect room = FitScreenRect(w, true);
         if (!TextInside(t.box, room)) return "text " + what + " cut by its " + FitClass(w) + " at " + FitWhere(room);
     }
     return "";
@@ -708,7 +688,7 @@ std::string MenuProblems(const std::vector<DrawnText>& drawn) {
     for (const DrawnText& t : drawn) {
         if (t.hwnd || Wordless(t.text)) continue;
         if (std::none_of(menus.begin(), menus.end(), [&](const Rect& m) { return TextInside(t.box, m); }))
-            out += "    text " + FitQuoted(t.text) + " " + FitWhere(t.box) + " outside its menu\n";
+            out += "    text " + QuotedText(t.text) + " " + FitWhere(t.box) + " outside its menu\n";
     }
     return out;
 }

@@ -37,23 +37,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The caption quoted for a report, bytes above 0x7F as \xNN (GB2312 and the
-// 8-bit charsets).
-std::string QuotedCaption(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-            continue;
-        }
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", b);
-        out += hex;
-    }
-    return out + "\"";
-}
-
 std::string MainCaption(const char* section, const char* key) {
     CtrlInfo* info = nullptr;
     return GetCtrlInfo(section, key, &info) == 1 && info && info->caption ? info->caption : "(none)";
@@ -63,32 +46,14 @@ class SecondOutputLanguageTest : public ::testing::TestWithParam<TriedLanguage> 
 protected:
     void SetUp() override {
         ASSERT_TRUE(world_.Entered());
-        PrepareForAppMain();
-        quiet_.emplace();
+        program_.emplace();
     }
-    void TearDown() override {
-        // Closing the host window ends the program, whatever a check left.
-        if (program_.valid()) {
-            for (int i = 0; i < 100 && program_.wait_for(milliseconds(50)) != std::future_status::ready; ++i) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-            EXPECT_EQ(program_.get(), 0);
-        }
-        if (quiet_) {
-            quiet_->Take();
-            if (HasFailure()) std::printf("%s%s", quiet_->Out().c_str(), quiet_->Err().c_str());
-            quiet_.reset();
-        }
-        ResetAppEntryOps();
-        ResetEngineOps();
-    }
+    void TearDown() override { program_.reset(); }
 
     // The start's language page takes the language's entry, and Enter on its
     // focused OK; the wizard after it is left.
     void StartIn(int index) {
-        program_ = std::async(std::launch::async, AppMain);
+        program_->Start();
         HWND list = HWND_INVALID;
         ASSERT_TRUE(WaitFor(
             [&] {
@@ -119,31 +84,21 @@ protected:
         SCOPED_TRACE(section);
         std::vector<std::string> seen;
         const auto missing = [&] {
-            for (const DrawnText& t : drawn_.Take())
-                if (window ? t.hwnd && (t.hwnd == window || IsChildOf(t.hwnd, window)) : !t.hwnd) seen.push_back(t.text);
+            for (std::string& text : TextsOf(drawn_.Take(), window)) seen.push_back(std::move(text));
             std::string out;
             for (const char* key : keys)
                 if (std::find(seen.begin(), seen.end(), MainCaption(section, key)) == seen.end())
-                    out += std::string(key) + " " + QuotedCaption(MainCaption(section, key)) + "\n";
+                    out += std::string(key) + " " + QuotedText(MainCaption(section, key)) + "\n";
             return out;
         };
         if (WaitFor([&] { return missing().empty(); }, milliseconds(5000))) return;
         std::string shown;
-        for (const std::string& text : seen) shown += QuotedCaption(text) + " ";
+        for (const std::string& text : seen) shown += QuotedText(text) + " ";
         ADD_FAILURE() << "not drawn on the second output:\n" << missing() << "drawn there: " << shown;
     }
 
-    static bool IsChildOf(HWND hwnd, HWND window) {
-        for (HWND w = hwnd; w && w != HWND_INVALID && !IsMainWindow(w);) {
-            w = GetParent(w);
-            if (w == window) return true;
-        }
-        return false;
-    }
-
     ResourceWorld world_;  // the program writes the language into its copy
-    std::optional<OutputCapture> quiet_;
-    std::future<int> program_;
+    std::optional<ProgramSession> program_;
     DrawnTexts drawn_;
 };
 
