@@ -132,6 +132,12 @@ TEST_P(SecondOutputLanguageTest, ItsMenuAndPtzScreensSpeakTheLanguageChosen) {
     PushHostClick(x, y, SDL_BUTTON_LEFT);
     ASSERT_TRUE(WaitFor([] { return GetPtzMenuWindow() != HWND_INVALID; }, milliseconds(5000))) << "no PTZ menu";
     ExpectDrawn(GetPtzMenuWindow(), "ptzmenu", {"control", "presetupdate", "clearall", "presetclear", "cancel_ok"});
+
+    // Esc closes the PTZ menu, Esc again leaves PTZ control.
+    PushHostKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(WaitFor([] { return GetPtzMenuWindow() == HWND_INVALID; }, milliseconds(5000)));
+    PushHostKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(WaitFor([] { return GetPtzCtrlWindow() == HWND_INVALID; }, milliseconds(5000)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SecondOutputLanguageTest,
