@@ -246,10 +246,11 @@ int GetWinInfo(const char* window, WinInfo* info);
 // record of the table (a static empty record when the table is empty). The
 // record belongs to the database: read it, never change it.
 int GetCtrlInfo(const char* window, const char* control, CtrlInfo** info);
-// The same for the ten windows with a layout of their own on the second
-// output; on failure *info is not written.
+// The same for the windows with a layout of their own on the second output
+// (their captions in the interface's language, as the main output's); on
+// failure *info is not written.
 int GetCvbsCtrlInfo(const char* window, const char* control, CtrlInfo** info);
-// 1 when the window is one of those ten, else 0, without a line: the other
+// 1 when the window is one of those, else 0, without a line: the other
 // windows show their main output's layout on the second output too, so a
 // screen asks this before it asks GetCvbsCtrlInfo.
 int HasCvbsLayout(const char* window);
@@ -301,8 +302,8 @@ int LoadConfiguredLanguage();
 // 1 when the start had to build the layout in English for a configured
 // language that reads its captions from a caption file.
 int IsLangReloadPending();
-// Every window caption and control record again, for SystemInfo's language;
-// 1, or 0 after a line.
+// Every window caption and the control records of both outputs again, for
+// SystemInfo's language; 1, or 0 after a line.
 int ReloadWinCaptions();
 // count window captions from the section of the main output's layout file;
 // 0 at once while the main configuration is loaded; -1, -2, -3.

@@ -174,7 +174,11 @@ protected:
     // the cursors, ending on the files on disk as the start does.
     void StartWithFonts(int code, const std::string& systemfont = kSystemFonts) {
         const std::string menuinfo = "language=" + std::to_string(code) + "\n";
-        Files(Head(2, menuinfo, 0, FontSections(systemfont)) + Body(), kCvbs);
+        StartWithFonts(Head(2, menuinfo, 0, FontSections(systemfont)) + Body(), kCvbs);
+    }
+    // The same with both files given.
+    void StartWithFonts(const std::string& main, const std::string& cvbs) {
+        Files(main, cvbs);
         std::string out;
         ASSERT_EQ(Build(&out), 1);
         OutputCapture quiet;
@@ -270,6 +274,62 @@ TEST_F(LanguageChangeTest, BothWaysUnderTheBusyCursor) {
     }
 }
 
+// A window with a layout of its own on the second output ("preview") in
+// both files: the second output's file places its controls elsewhere.
+std::string PreviewWindow(int x) {
+    return Win("preview", 2, Ctrl("single", "hint") + Ctrl("exit", "button", x, 2, 3, 4));
+}
+
+// Its captions in caption file 2, after those of the other windows.
+const std::string kIndex2WithPreview = kIndex2 + "[preview]\nOdin\nVyhod\n";
+
+// The second output shows its records' captions (its live-view menu, its
+// PTZ panel and menu): a language change, at the start or later, reads them
+// with the main output's, from the second output's file for the first two
+// languages and from the caption file for the others, and leaves their
+// places and their addresses (the live view's menus keep the records).
+TEST_F(LanguageChangeTest, TheSecondOutputsCaptionsChangeWithTheMainOutputs) {
+    Res("string/gui_value2.cfg", kIndex2WithPreview);
+    StartWithFonts(Head(3, "language=20\n", 0, FontSections(kSystemFonts)) + Body() + PreviewWindow(1),
+                   CvbsHead(1) + PreviewWindow(700));
+    CtrlInfo* single = nullptr;
+    CtrlInfo* exit = nullptr;
+    ASSERT_EQ(GetCvbsCtrlInfo("preview", "single", &single), 1);
+    ASSERT_EQ(GetCvbsCtrlInfo("preview", "exit", &exit), 1);
+    const auto cvbs = [](const char* key) {
+        CtrlInfo* info = nullptr;
+        return GetCvbsCtrlInfo("preview", key, &info) == 1 && info->caption ? std::string(info->caption) : "(none)";
+    };
+
+    // The start builds in English and reads the configured language after.
+    ASSERT_EQ(IsLangReloadPending(), 1);
+    LoadConfiguredLanguage();
+    ASSERT_EQ(ReloadWinCaptions(), 1);
+    EXPECT_EQ(cvbs("single"), "Odin");
+    EXPECT_EQ(cvbs("exit"), "Vyhod");
+
+    struct Step {
+        int code;
+        const char* single;
+        const char* exit;
+    } steps[] = {{2, "single cn", "exit cn"}, {20, "Odin", "Vyhod"}, {1, "single en", "exit en"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code);
+        std::string err;
+        EXPECT_EQ(Change(step.code, &err), 0) << err;
+        SetLangSwitchState(0);
+        EXPECT_EQ(cvbs("single"), step.single);
+        EXPECT_EQ(cvbs("exit"), step.exit);
+        EXPECT_EQ(cvbs("exit"), Caption("preview", "exit")) << "the main output says the same";
+        CtrlInfo* now = nullptr;
+        ASSERT_EQ(GetCvbsCtrlInfo("preview", "exit", &now), 1);
+        EXPECT_EQ(now, exit) << "the record stays where it was";
+        EXPECT_EQ(now->x, 700) << "the second output's own place";
+        EXPECT_EQ(Find("preview", "exit")->x, 1);
+    }
+    EXPECT_EQ(single->caption, cvbs("single"));
+}
+
 // The captions fail after the fonts were made (a window's caption is gone
 // from the file): the old fonts, captions, language and file value return.
 TEST_F(LanguageChangeTest, AFailedCaptionReloadLeavesTheOldLanguageWhole) {
@@ -291,6 +351,33 @@ TEST_F(LanguageChangeTest, AFailedCaptionReloadLeavesTheOldLanguageWhole) {
     EXPECT_EQ(WinCaption("displayset"), "displayset title") << "read before the failing window";
     EXPECT_EQ(Caption("displayset", "label"), "label en");
     EXPECT_EQ(Caption("w", "a"), "a en");
+}
+
+// A change that fails (the main file has lost a window caption) leaves the
+// records of both outputs in the old language and where they stood: the
+// live view's menus keep pointers to them.
+TEST_F(LanguageChangeTest, AFailedChangeLeavesEveryRecordWhereItStands) {
+    Res("string/gui_value2.cfg", kIndex2WithPreview);
+    StartWithFonts(Head(3, "language=1\n", 0, FontSections(kSystemFonts)) + Body() + PreviewWindow(1),
+                   CvbsHead(1) + PreviewWindow(700));
+    CtrlInfo* exit = nullptr;
+    CtrlInfo* mainExit = Find("preview", "exit");
+    ASSERT_EQ(GetCvbsCtrlInfo("preview", "exit", &exit), 1);
+    ASSERT_NE(mainExit, nullptr);
+    // Chinese reads the records of both files whole; the main one has lost
+    // the Chinese caption of window w, after which the reload fails.
+    std::string main = Read(ETCFILEPATH);
+    main.replace(main.find("caption_lang1=w biaoti\n"), 23, "");
+    Write("res/conf/1024x768.cfg", main);
+    std::string err;
+    EXPECT_EQ(Change(2, &err), -1);
+    CtrlInfo* now = nullptr;
+    ASSERT_EQ(GetCvbsCtrlInfo("preview", "exit", &now), 1);
+    EXPECT_EQ(now, exit);
+    EXPECT_STREQ(now->caption, "exit en");
+    EXPECT_EQ(now->x, 700);
+    EXPECT_EQ(Find("preview", "exit"), mainExit);
+    EXPECT_STREQ(mainExit->caption, "exit en");
 }
 
 // With the main file gone nothing can be read: -1, and the system goes on

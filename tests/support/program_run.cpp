@@ -1,6 +1,7 @@
 // The program driven through the host window (see program_run.h).
 #include "program_run.h"
 
+#include <cstdio>
 #include <thread>
 
 #include "app_startup.h"
@@ -74,4 +75,32 @@ bool LeaveStartScreens(const std::function<bool()>& up, std::chrono::seconds lim
 bool ProgramLiveViewUp() {
     return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0 &&
            GetLiveViewPaintCount() > 0;
+}
+
+ProgramSession::ProgramSession() {
+    PrepareForAppMain();
+    quiet_ = std::make_unique<OutputCapture>();
+}
+
+ProgramSession::~ProgramSession() { End(); }
+
+void ProgramSession::Start() { program_ = std::async(std::launch::async, AppMain); }
+
+void ProgramSession::End() {
+    // Closing the host window ends the program, whatever a check left.
+    if (program_.valid()) {
+        for (int i = 0; i < 100 && program_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready;
+             ++i) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        EXPECT_EQ(program_.get(), 0);
+    }
+    if (!quiet_) return;
+    quiet_->Take();
+    if (::testing::Test::HasFailure()) std::printf("%s%s", quiet_->Out().c_str(), quiet_->Err().c_str());
+    quiet_.reset();
+    ResetAppEntryOps();
+    ResetEngineOps();
 }

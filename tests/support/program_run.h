@@ -9,6 +9,10 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
+
+#include "capture.h"
 
 // Before AppMain runs in a test program: the screen harness stopped (a
 // screen test of the program may have started it), the application's entry
@@ -29,3 +33,22 @@ bool LeaveStartScreens(const std::function<bool()>& up, std::chrono::seconds lim
 // The live view of the running program is up: its window exists, the GUI is
 // ready, the start-up thread has ended and the window has painted.
 bool ProgramLiveViewUp();
+// The program as a test runs it: prepared (PrepareForAppMain) and its lines
+// kept out of the test's output from the start (the harness's stop
+// captures its own first); Start runs AppMain on a thread of its own, End
+// closes the host window until it has ended (expecting 0), shows what the
+// program and the checks wrote when the test has failed, and puts the
+// application's entry and engine operations back. The destructor ends it.
+class ProgramSession {
+public:
+    ProgramSession();
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+    void Start();
+    void End();
+
+private:
+    std::future<int> program_;
+    std::unique_ptr<OutputCapture> quiet_;
+};

@@ -32,7 +32,7 @@ const CtrlInfo* FindMainRecord(const char* section, const char* key) {
 }
 
 const CtrlInfo* FindOutputRecord(const char* section, const char* key) {
-    // Only ten windows have a layout of their own on the second output; the
+    // Only a dozen windows have a layout of their own on the second output; the
     // others show their main one there.
     if (GetCurDispDev() == GetMainDispDev() || !HasCvbsLayout(section)) return FindMainRecord(section, key);
     if (!key) return nullptr;

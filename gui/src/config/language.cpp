@@ -5,9 +5,11 @@
 //
 // Everything here runs on the GUI thread, during the start or a language
 // change while no screen is open; no lock.
-#include <atomic>
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -274,6 +276,7 @@ int ReloadWinCaptions() {
                                              db.ctrlInfos.data() + db.ctrlFirst[w]);
         if (rc == -2) std::fprintf(stderr, "Load Window %s failed,section not found!\n", db.winNames[w]);
     }
+    layout::LoadCvbsCtrlRecords(db);
     layout::HashNames(db);
     layout::CheckCaptionFormats();
     return 1;
@@ -283,9 +286,37 @@ namespace layout {
 
 CaptionSnapshot::~CaptionSnapshot() { Drop(); }
 
+namespace {
+
+// A copy of the records whose captions are its own.
+bool CopyRecords(std::span<const CtrlInfo> from, std::vector<CtrlInfo>& to) {
+    to.assign(from.begin(), from.end());
+    for (CtrlInfo& rec : to) rec.caption = nullptr;
+    for (size_t i = 0; i < to.size(); ++i)
+        if (from[i].caption != nullptr && !SetCaption(to[i].caption, from[i].caption)) return false;
+    return true;
+}
+
+// The copy's records back into the table's, which keep their places; the
+// table's captions are freed and the copy's taken over.
+void PutRecordsBack(std::vector<CtrlInfo>& from, std::vector<CtrlInfo>& table) {
+    const size_t n = std::min(from.size(), table.size());
+    for (size_t i = 0; i < n; ++i) {
+        std::free(table[i].caption);
+        table[i] = from[i];
+        from[i].caption = nullptr;
+    }
+    FreeCtrlCaptions(from);
+    from.clear();
+}
+
+}  // namespace
+
 void CaptionSnapshot::Drop() {
     FreeCtrlCaptions(ctrls_);
+    FreeCtrlCaptions(cvbsCtrls_);
     ctrls_.clear();
+    cvbsCtrls_.clear();
     wins_.clear();
     taken_ = false;
 }
@@ -294,14 +325,9 @@ bool CaptionSnapshot::Take() {
     Drop();
     const Database& db = Db();
     wins_ = db.winInfos;
-    ctrls_ = db.ctrlInfos;
-    for (CtrlInfo& rec : ctrls_) rec.caption = nullptr;  // the copies own theirs
-    for (size_t i = 0; i < ctrls_.size(); ++i) {
-        const char* caption = db.ctrlInfos[i].caption;
-        if (caption != nullptr && !SetCaption(ctrls_[i].caption, caption)) {
-            Drop();
-            return false;
-        }
+    if (!CopyRecords(db.ctrlInfos, ctrls_) || !CopyRecords(db.cvbsCtrlInfos, cvbsCtrls_)) {
+        Drop();
+        return false;
     }
     taken_ = true;
     return true;
@@ -310,10 +336,9 @@ bool CaptionSnapshot::Take() {
 void CaptionSnapshot::Restore() {
     if (!taken_) return;
     Database& db = Db();
-    FreeCtrlCaptions(db.ctrlInfos);
-    db.ctrlInfos = std::move(ctrls_);
-    db.winInfos = std::move(wins_);
-    ctrls_.clear();
+    PutRecordsBack(ctrls_, db.ctrlInfos);
+    PutRecordsBack(cvbsCtrls_, db.cvbsCtrlInfos);
+    std::copy_n(wins_.begin(), std::min(wins_.size(), db.winInfos.size()), db.winInfos.begin());
     wins_.clear();
     taken_ = false;
     HashNames(db);

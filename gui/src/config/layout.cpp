@@ -245,14 +245,7 @@ int ReadCtrlTables(layout::Database& db) {
 int ReadCvbsCtrlTable(layout::Database& db) {
     if (!Allocate(db.cvbsCtrlInfos, static_cast<size_t>(Total(db, true, true))))
         return Fail("Load CVBS CtrlInfo: Out of Memory!\n");
-    char path[ETC_PATH_LEN];
-    GetLayoutFilePath(path, 1);
-    for (int w = 0; w < db.winCount; ++w) {
-        if (!layout::IsCvbsLayoutWindow(db.winNames[w])) continue;
-        // A window the second output's file lacks keeps zeroed records.
-        layout::LoadCtrlRecords({hCvbsGuiEtc, path}, db.winNames[w], db.winInfos[w].controlnumber,
-                                db.cvbsCtrlInfos.data() + db.cvbsCtrlFirst[w]);
-    }
+    layout::LoadCvbsCtrlRecords(db);
     return 1;
 }
 
@@ -391,6 +384,18 @@ int FindWindow(const char* name) {
     for (int w = 0; w < db.winCount; ++w)
         if (db.winHash[w] == hash && std::strcmp(db.winNames[w], name) == 0) return w;
     return -1;
+}
+
+void LoadCvbsCtrlRecords(Database& db) {
+    char path[ETC_PATH_LEN];
+    GetLayoutFilePath(path, 1);
+    for (int w = 0; w < db.winCount; ++w) {
+        if (!IsCvbsLayoutWindow(db.winNames[w])) continue;
+        // A window the second output's file lacks keeps what its records
+        // hold (zeroed at the start).
+        LoadCtrlRecords({hCvbsGuiEtc, path}, db.winNames[w], db.winInfos[w].controlnumber,
+                        db.cvbsCtrlInfos.data() + db.cvbsCtrlFirst[w]);
+    }
 }
 
 bool IsCvbsLayoutWindow(const char* name) {

@@ -86,6 +86,13 @@ void LoadGlobalDefines();
 int LoadCtrlRecords(const Source& src, const char* window, int count, CtrlInfo* first);
 // Releases the captions of the records.
 void FreeCtrlCaptions(std::span<CtrlInfo> records);
+// The second output's records of every window that has them, in place: from
+// the second output's file (its loaded copy during the start) for the first
+// two languages, their captions alone from the caption file of a further
+// language once the layout is loaded. The start builds them; a language
+// change reads them again with the main output's, so both outputs speak the
+// same language.
+void LoadCvbsCtrlRecords(Database& db);
 
 // Loads the named bitmaps of a window (after its bmpnumber line) or of the
 // pop-up menu sections (every key line) from the file at path into out,
@@ -95,8 +102,10 @@ void LoadWindowBitmaps(const char* path, const char* window, std::span<BmpInfo> 
 size_t LoadSectionBitmaps(const char* path, const char* section, std::span<BmpInfo> out);
 void FreeBitmaps(std::span<BmpInfo> records);
 
-// Every window caption and control record of the main output as they are,
-// to be put back when a language change fails after reading new ones.
+// Every window caption and the control records of both outputs as they
+// are, to be put back when a language change fails after reading new ones.
+// They are put back into the records where they stand, so a record pointer
+// a screen or a menu keeps stays valid.
 class CaptionSnapshot {
 public:
     CaptionSnapshot() = default;
@@ -112,7 +121,7 @@ private:
     void Drop();
     bool taken_ = false;
     std::vector<WinInfo> wins_;
-    std::vector<CtrlInfo> ctrls_;  // captions owned (malloc)
+    std::vector<CtrlInfo> ctrls_, cvbsCtrls_;  // captions owned (malloc)
 };
 
 // A caption line of a language file: the text up to the first "=", ";" or

@@ -1,23 +1,29 @@
-// Nothing runs into its neighbour, in any language: every screen of the
-// table is opened in each of the sixteen languages (the captions of its
-// caption file, the language's own fonts, as the display settings change
-// them), each page of its property sheets is shown in turn, and every text
-// the screen draws as it opens and shows a page is taken where it was drawn
-// (the text output's test seam) and, while it is still shown, measured
-// against the controls around it:
+// Nothing runs into its neighbour or off its window, in any language: every
+// screen of the table is opened in each of the sixteen languages (the
+// captions of its caption file, the language's own fonts, as the display
+// settings change them), each page of its property sheets is shown in turn,
+// and every text the screen draws as it opens and shows a page is taken
+// where it was drawn (the text output's test seam) and, while it is still
+// shown, measured against the windows around it:
+//   - a text stays inside its own window, inside the client area of every
+//     window it sits in (a list or a scrolled page hides what lies beyond
+//     its edges by design) and inside the output's screen, and the screen's
+//     window inside the screen;
 //   - a label (a text the dialog, a page, a static control or a check box
-//     draws) ends inside its own window and at least LABEL_FIELD_GAP pixels
-//     before the control to its right on its line;
+//     draws) ends at least LABEL_FIELD_GAP pixels before the control to its
+//     right on its line;
 //   - a push button's caption keeps BUTTON_CAPTION_MARGIN pixels from both
 //     of its button's sides.
 // A new screen is a row of the table; the dialogs a screen opens from its
-// buttons are rows of its own row.
+// buttons are rows of its own row. The second output's screens (704 x 576)
+// are measured the same way over the live view there, with its popup menus
+// (every menu and sub-menu inside the screen, every item's text inside its
+// menu) and its message boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,15 +35,18 @@
 #include "control_button.h"
 #include "control_propsheet.h"
 #include "every_record_file.h"
-#include "font/text_run_seam.h"
+#include "drawn_texts.h"
 #include "gui_engine.h"
 #include "gui_state.h"
+#include "hints.h"
 #include "layout_buttons.h"
+#include "live_view_fixture.h"
 #include "screen_harness.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window.h"
 #include "window_records.h"
+#include "window/window_internal.h"
 
 #include "alarm_exception_dialog.h"
 #include "alarm_handle_sheet.h"
@@ -82,7 +91,9 @@
 #include "playback_bar.h"
 #include "playback_panel.h"
 #include "playback_state.h"
+#include "preview_popups.h"
 #include "preview_set_dialog.h"
+#include "preview_window.h"
 #include "ptz_control.h"
 #include "ptz_menu.h"
 #include "ptz_pages.h"
@@ -305,28 +316,52 @@ const FitScreen kFitScreens[] = {
     {"PTZ key points of a cruise", FitKeyPoints<1>},
 };
 
-// ---- What the paint drew ----
-
-struct FitDrawn {
-    HWND hwnd;
-    Rect box;  // on the screen, before clipping
-    std::string text;
+// What the second output shows: its live view's PTZ panel and menu, and
+// playback with its bar and its panel of channels and date (the settings
+// screens are the main output's). Its menus and boxes: below.
+const FitScreen kSecondOutputScreens[] = {
+    {"PTZ control", nullptr, CreatePtzControlWindow},
+    {"PTZ menu", nullptr, CreatePtzMenuWindow},
+    {"PTZ key points of a preset", FitKeyPoints<0>},
+    {"PTZ key points of a cruise", FitKeyPoints<1>},
+    {"playback bar", nullptr, CreatePlaybackBar},
+    {"playback channels and date", nullptr, CreatePlaybackSelectPanel},
 };
 
-std::mutex g_fitDrawnLock;
-std::vector<FitDrawn> g_fitDrawn;
+// The second output's popup menus, each opened where a right click opens
+// it: in the middle, and in the corner, where it must turn back into the
+// output.
+struct FitMenu {
+    const char* name;
+    HMENU (*build)();
+};
+const FitMenu kSecondOutputMenus[] = {
+    {"live-view menu", BuildLivePopupCvbs},
+    {"PTZ menu", BuildPtzPopupCvbs},
+    {"playback menu", BuildPlaybackPopupCvbs},
+};
+constexpr Point kMenuPlaces[] = {{300, 200}, {700, 570}};
 
-void KeepFitRun(HWND hwnd, const Rect& box, const char* text, int len) {
-    std::lock_guard hold(g_fitDrawnLock);
-    g_fitDrawn.push_back({hwnd, box, std::string(text, static_cast<size_t>(std::max(len, 0)))});
-}
-
-// Every run drawn is kept while one of these lives.
-struct FitRunsKept {
-    FitRunsKept() { g_textRunObserver = KeepFitRun; }
-    ~FitRunsKept() { g_textRunObserver = nullptr; }
-    FitRunsKept(const FitRunsKept&) = delete;
-    FitRunsKept& operator=(const FitRunsKept&) = delete;
+// The message boxes of the second output's screens: its output switch's
+// question and the hints its live view, PTZ and playback give.
+struct FitBox {
+    const char* section;
+    const char* key;
+    bool question;
+};
+const FitBox kSecondOutputBoxes[] = {
+    {"preview", "output_switch", true},
+    {"playback", "playback_err_closeipc", true},
+    {"ptzset", "chooseptzchan", false},
+    {"ptzcontrol", "ptzerror", false},
+    {"alarmset", "itemselect", false},
+    {"preview", "chanhint_prevdisable", false},
+    {"playback", "playbackfailed", false},
+    {"playback", "playback_err_nochan", false},
+    {"playback", "playback_err_noprev", false},
+    {"playback", "playback_err_nonext", false},
+    {"playback", "playback_err_nottriggerchan", false},
+    {"playback", "norecordhint", false},
 };
 
 // ---- The controls on the screen ----
@@ -337,11 +372,17 @@ struct FitPlaced {
     std::string cls;
 };
 
-Rect FitScreenRect(HWND hwnd) {
+// A window's rectangle, or its client area, on the screen.
+Rect FitScreenRect(HWND hwnd, bool client = false) {
     Rect rc{};
-    GetWindowRect(hwnd, &rc);
     int x = 0, y = 0;
-    WindowToScreen(hwnd, &x, &y);
+    if (client) {
+        GetClientRect(hwnd, &rc);
+        ClientToScreen(hwnd, &x, &y);
+    } else {
+        GetWindowRect(hwnd, &rc);
+        WindowToScreen(hwnd, &x, &y);
+    }
     return {x, y, x + rc.right - rc.left, y + rc.bottom - rc.top};
 }
 
@@ -381,25 +422,8 @@ std::string FitWhere(const Rect& r) {
     return buf;
 }
 
-// The caption quoted for the report, its bytes above 0x7F as \xNN (they
-// are of the language's charset, 8-bit or GB2312).
-std::string FitQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
-
 // The control nearest right of a label's text, on its line: NULL for none.
-const FitPlaced* RightNeighbour(const FitDrawn& label, const std::vector<FitPlaced>& shown) {
+const FitPlaced* RightNeighbour(const DrawnText& label, const std::vector<FitPlaced>& shown) {
     const FitPlaced* nearest = nullptr;
     const int h = label.box.bottom - label.box.top;
     for (const FitPlaced& c : shown) {
@@ -419,7 +443,7 @@ bool PushButton(HWND hwnd) {
 
 // The blanks a line of wrapped text ends with take no ink: they are measured
 // in the window's font and left out.
-Rect InkedBox(const FitDrawn& t) {
+Rect InkedBox(const DrawnText& t) {
     Rect box = t.box;
     const size_t inked = t.text.find_last_not_of(" \t\r\n") + 1;
     if (inked == t.text.size()) return box;
@@ -433,13 +457,13 @@ Rect InkedBox(const FitDrawn& t) {
 }
 
 // What one text drawn in the dialog runs into; "" for nothing.
-std::string FitProblem(const FitDrawn& drawn, const std::vector<FitPlaced>& shown) {
-    FitDrawn t = drawn;
+std::string FitProblem(const DrawnText& drawn, const std::vector<FitPlaced>& shown) {
+    DrawnText t = drawn;
     t.box = InkedBox(drawn);
     const std::string cls = FitClass(t.hwnd);
     const bool control = !IsMainWindow(t.hwnd);
     const Rect own = FitScreenRect(t.hwnd);
-    const std::string what = FitQuoted(t.text) + " " + FitWhere(t.box);
+    const std::string what = QuotedText(t.text) + " " + FitWhere(t.box);
     if (control && cls == "BUTTON" && PushButton(t.hwnd)) {
         const int left = t.box.left - own.left, right = own.right - t.box.right;
         if (left >= BUTTON_CAPTION_MARGIN && right >= BUTTON_CAPTION_MARGIN) return "";
@@ -449,7 +473,6 @@ std::string FitProblem(const FitDrawn& drawn, const std::vector<FitPlaced>& show
     // Labels: the dialog's and pages' own texts, static texts, and the
     // captions beside check boxes and radio buttons.
     if (control && cls != "STATIC" && cls != "BUTTON") return "";
-    if (t.box.right > own.right) return "label " + what + " cut at " + std::to_string(own.right);
     const FitPlaced* next = RightNeighbour(t, shown);
     if (!next || next->rc.left - t.box.right >= LABEL_FIELD_GAP) return "";
     return "label " + what + " " + std::to_string(next->rc.left - t.box.right) + " px from " + next->cls + " " +
@@ -464,13 +487,62 @@ bool StillShown(HWND hwnd) {
     return hwnd != nullptr;
 }
 
-std::string FitProblems(HWND dialog, const std::vector<FitDrawn>& drawn) {
+bool FitInside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A line of text is as high as its font's line, whose last rows hold no ink
+// (the gap to the next line): it may reach that far below its window.
+constexpr int kLineGap = 2;
+
+bool TextInside(const Rect& text, const Rect& room) {
+    return FitInside({text.left, text.top, text.right, text.bottom - kLineGap}, room);
+}
+
+// A window that shows part of what it holds and scrolls to the rest (rows
+// and columns of a list, a long page): what lies beyond its edges is hidden
+// by design.
+bool Scrolls(HWND hwnd) {
+    const std::string cls = FitClass(hwnd);
+    return cls == "SCROLLWND" || cls == "SCROLLVIEW" || cls == "LISTVIEW" || cls == "LISTBOX";
+}
+
+// What the output cuts off a text: the edge of a window it sits in (its own
+// window, the client area of each window around it up to its main window or
+// a scrolled area) or of the output's screen (the second output's 704 x
+// 576). "" for nothing.
+std::string CutText(const DrawnText& t) {
+    if (Scrolls(t.hwnd)) return "";
+    const Rect screen{0, 0, GetCurScreenWidth(), GetCurScreenHeight()};
+    const std::string what = QuotedText(t.text) + " " + FitWhere(t.box);
+    if (!TextInside(t.box, screen)) return "text " + what + " beyond the screen " + FitWhere(screen);
+    const Rect own = FitScreenRect(t.hwnd);
+    if (!TextInside(t.box, own)) return "text " + what + " cut by its " + FitClass(t.hwnd) + " " + FitWhere(own);
+    for (HWND w = t.hwnd; !IsMainWindow(w);) {
+        w = GetParent(w);
+        if (!w || w == HWND_INVALID || Scrolls(w)) break;
+        const Rect room = FitScreenRect(w, true);
+        if (!TextInside(t.box, room)) return "text " + what + " cut by its " + FitClass(w) + " at " + FitWhere(room);
+    }
+    return "";
+}
+
+// A window beyond the output's screen: cut off there.
+std::string BeyondTheScreen(HWND window) {
+    const Rect screen{0, 0, GetCurScreenWidth(), GetCurScreenHeight()};
+    const Rect own = FitScreenRect(window);
+    return FitInside(own, screen) ? "" : "    window " + FitWhere(own) + " beyond the screen " + FitWhere(screen) + "\n";
+}
+
+std::string FitProblems(HWND dialog, const std::vector<DrawnText>& drawn) {
     std::vector<FitPlaced> shown;
     ListShownControls(dialog, &shown);
-    std::string out;
-    for (const FitDrawn& t : drawn) {
+    std::string out = BeyondTheScreen(dialog);
+    for (const DrawnText& t : drawn) {
         if (Wordless(t.text) || !FitAncestorOrSelf(dialog, t.hwnd)) continue;
-        const std::string problem = FitProblem(t, shown);
+        std::string problem = CutText(DrawnText{t.hwnd, InkedBox(t), t.text});
+        if (problem.empty()) problem = FitProblem(t, shown);
         if (!problem.empty() && out.find(problem) == std::string::npos) out += "    " + problem + "\n";
     }
     return out;
@@ -509,7 +581,10 @@ private:
     static inline std::optional<int> saved_;
 };
 
-class ScreenFitTest : public ScreenTest, public ::testing::WithParamInterface<int> {
+// Measures screens as they open: on the harness's host (ScreenTest), or over
+// the real live view (LiveViewTest) for the screens it opens itself.
+template <class Base>
+class FitFixture : public Base, public ::testing::WithParamInterface<int> {
 public:
     static void TearDownTestSuite() { InterfaceLanguage::PutBack(); }
 
@@ -519,13 +594,9 @@ protected:
     // when they open and when a page is shown: a second paint of each would
     // cost as much again.
     std::string DrawnProblems(HWND window) {
-        Pump();
-        std::vector<FitDrawn> drawn;
-        {
-            std::lock_guard hold(g_fitDrawnLock);
-            drawn.swap(g_fitDrawn);
-        }
-        std::erase_if(drawn, [](const FitDrawn& t) { return !StillShown(t.hwnd); });
+        this->Pump();
+        std::vector<DrawnText> drawn = drawn_.Take();
+        std::erase_if(drawn, [](const DrawnText& t) { return !StillShown(t.hwnd); });
         return FitProblems(window, drawn);
     }
 
@@ -551,44 +622,44 @@ protected:
                 SendMessage(sheets[0], PSM_SETACTIVEINDEX, child.page, 0);
                 from = reinterpret_cast<HWND>(SendMessage(sheets[0], PSM_GETPAGE, child.page, 0));
             }
-            OnNextDialog([&](HWND dialog) {
+            this->OnNextDialog([&](HWND dialog) {
                 const std::string found = Measure(dialog, FitScreen{child.name});
                 if (!found.empty()) out += " " + std::string(child.name) + ":\n" + found;
                 SendMessage(dialog, MSG_CLOSE, 0, 0);
             });
-            if (child.first) ClickControl(from, child.first);
-            ClickControl(from, child.id);
+            if (child.first) this->ClickControl(from, child.first);
+            this->ClickControl(from, child.id);
         }
         return out;
     }
 
     std::string MeasureScreen(const FitScreen& screen) {
-        {
-            std::lock_guard hold(g_fitDrawnLock);
-            g_fitDrawn.clear();
-        }
+        drawn_.Take();
         std::string found;
         if (screen.create) {
-            const HWND window = screen.create(Host());
+            const HWND window = screen.create(this->Host());
             EXPECT_TRUE(window && window != HWND_INVALID) << screen.name;
             if (!window || window == HWND_INVALID) return "";
-            Pump();
+            this->Pump();
             found = Measure(window, screen);
             SendMessage(window, MSG_CLOSE, 0, 0);
-            Pump();
+            this->Pump();
         } else {
-            RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            this->RunModal([&] { return screen.open(this->Host()); }, [&](HWND dialog) {
                 found = Measure(dialog, screen);
                 SendMessage(dialog, MSG_CLOSE, 0, 0);
             });
         }
         return found.empty() ? "" : std::string(screen.name) + ":\n" + found;
     }
+
+    DrawnTexts drawn_;
 };
+
+using ScreenFitTest = FitFixture<ScreenTest>;
 
 TEST_P(ScreenFitTest, LabelsClearTheirFieldsAndButtonsFitTheirCaptions) {
     ASSERT_TRUE(InterfaceLanguage::Use(GetParam()));
-    const FitRunsKept kept;
     std::string problems;
     for (const FitScreen& screen : kFitScreens) {
         SCOPED_TRACE(screen.name);
@@ -598,6 +669,113 @@ TEST_P(ScreenFitTest, LabelsClearTheirFieldsAndButtonsFitTheirCaptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreenFitTest, ::testing::Range(0, static_cast<int>(LANG_COUNT)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Language" + std::to_string(info.param);
+                         });
+
+// ---- The second output ----
+
+// The menus tracked now: each inside the output's screen, and every text
+// drawn on the screen (where menus draw) inside one of them.
+std::string MenuProblems(const std::vector<DrawnText>& drawn) {
+    const Rect screen{0, 0, GetCurScreenWidth(), GetCurScreenHeight()};
+    std::vector<Rect> menus;
+    std::string out;
+    for (TrackingMenu* t = g_trackedPopupMenu; t; t = t->next) {
+        menus.push_back(t->rc);
+        if (!FitInside(t->rc, screen)) out += "    menu " + FitWhere(t->rc) + " beyond the screen " + FitWhere(screen) + "\n";
+    }
+    for (const DrawnText& t : drawn) {
+        if (t.hwnd || Wordless(t.text)) continue;
+        if (std::none_of(menus.begin(), menus.end(), [&](const Rect& m) { return TextInside(t.box, m); }))
+            out += "    text " + QuotedText(t.text) + " " + FitWhere(t.box) + " outside its menu\n";
+    }
+    return out;
+}
+
+void AddOnce(std::string* out, const std::string& problems) {
+    size_t at = 0;
+    while (at < problems.size()) {
+        const size_t end = problems.find('\n', at) + 1;
+        const std::string line = problems.substr(at, end - at);
+        if (out->find(line) == std::string::npos) *out += line;
+        at = end;
+    }
+}
+
+// The second output's screens, menus and boxes over its live view, in the
+// language of the parameter: the same measures, and everything inside the
+// output's 704 x 576.
+class SecondOutputFitTest : public FitFixture<LiveViewTest> {
+protected:
+    void SetUp() override {
+        FitFixture<LiveViewTest>::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(InterfaceLanguage::Use(GetParam()));
+        // The live view's own menus follow a language change.
+        RebuildPreviewPopups();
+        UseOutput(GetCvbsDispDev());
+    }
+
+    // A menu tracked at a point, then each item's sub-menu opened in turn
+    // with the keys (Down to the item, Right opens, Esc closes).
+    std::string MeasureMenu(const FitMenu& m, Point at) {
+        const HMENU menu = m.build();
+        if (!menu) return std::string(m.name) + ": not made\n";
+        drawn_.Take();
+        TrackPopupMenu(menu, 0, at.x, at.y, Host());
+        Pump();
+        std::string out;
+        if (!g_trackedPopupMenu) {
+            out = "    not shown\n";
+        } else {
+            AddOnce(&out, MenuProblems(drawn_.Take()));
+            for (int i = GetMenuItemCount(menu); i > 0; --i) {
+                PressKey(KEY_DOWN);
+                PressKey(KEY_RIGHT);
+                if (g_trackedPopupMenu && g_trackedPopupMenu->next) {
+                    AddOnce(&out, MenuProblems(drawn_.Take()));
+                    PressKey(KEY_ESC);
+                }
+                drawn_.Take();
+            }
+            PressKey(KEY_ESC);
+        }
+        DestroyMenu(menu);
+        return out.empty() ? "" : std::string(m.name) + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + "):\n" + out;
+    }
+
+    // A box measured as it shows itself, answered No or OK.
+    std::string MeasureBox(const FitBox& b) {
+        std::string out;
+        drawn_.Take();
+        AnswerNextBox(b.question ? IDNO : IDOK, [&](HWND box) {
+            std::vector<DrawnText> drawn = drawn_.Take();
+            std::erase_if(drawn, [](const DrawnText& t) { return !StillShown(t.hwnd); });
+            out = FitProblems(box, drawn);
+        });
+        if (b.question) {
+            AskHint(Host(), b.section, b.key);
+        } else {
+            ShowHint(Host(), b.section, b.key);
+        }
+        return out.empty() ? "" : std::string(b.section) + " / " + b.key + ":\n" + out;
+    }
+};
+
+TEST_P(SecondOutputFitTest, EveryScreenMenuAndBoxFitsTheOutput) {
+    std::string problems;
+    for (const FitScreen& screen : kSecondOutputScreens) {
+        SCOPED_TRACE(screen.name);
+        problems += MeasureScreen(screen);
+    }
+    for (const FitMenu& menu : kSecondOutputMenus)
+        for (Point at : kMenuPlaces) problems += MeasureMenu(menu, at);
+    for (const FitBox& box : kSecondOutputBoxes) problems += MeasureBox(box);
+    EXPECT_EQ(problems, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, SecondOutputFitTest, ::testing::Range(0, static_cast<int>(LANG_COUNT)),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Language" + std::to_string(info.param);
                          });

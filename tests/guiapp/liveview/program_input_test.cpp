@@ -57,34 +57,12 @@ constexpr SDL_Point kProbes[] = {{10, 10}, {483, 335}, {450, 470}, {690, 560}, {
 class LiveViewProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PrepareForAppMain();
-        // The program's lines are kept out of the test's output (the
-        // harness's stop above captures its own first).
-        quiet_.emplace();
-        program_ = std::async(std::launch::async, AppMain);
+        program_.emplace();
+        program_->Start();
         ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30))) << "the live view did not come up";
         ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
     }
-    void TearDown() override {
-        // Closing the host window ends the program, whatever a check left.
-        if (program_.valid()) {
-            for (int i = 0; i < 100 && program_.wait_for(milliseconds(50)) != std::future_status::ready; ++i) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-            EXPECT_EQ(program_.get(), 0);
-        }
-        // What the program and the checks wrote while it ran (the failures
-        // among it) is shown when something failed.
-        if (quiet_) {
-            quiet_->Take();
-            if (HasFailure()) std::printf("%s%s", quiet_->Out().c_str(), quiet_->Err().c_str());
-            quiet_.reset();
-        }
-        ResetAppEntryOps();
-        ResetEngineOps();
-    }
+    void TearDown() override { program_.reset(); }
 
     // The question of the output switch, asked by key or menu, answered with
     // Enter on its focused Yes; true once the other output is current.
@@ -133,8 +111,7 @@ protected:
         EXPECT_EQ(GetActiveWindow(), GetPreviewWindow());
     }
 
-    std::optional<OutputCapture> quiet_;
-    std::future<int> program_;
+    std::optional<ProgramSession> program_;
 };
 
 TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {

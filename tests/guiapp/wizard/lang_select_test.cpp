@@ -26,6 +26,7 @@
 #include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
+#include "resource_world.h"
 #include "screen_dialog.h"
 #include "layout_buttons.h"
 #include "screen_harness.h"
@@ -87,48 +88,6 @@ private:
 
     int index_;
     std::map<std::string, std::vector<std::string>> lines_;
-};
-
-// A copy of the tests' resources for a test that changes them or leaves
-// files out: "res/" beside the working directory "run/", its configuration
-// files (and their shipped copies) copied, everything else a link to the
-// tests' own copy; entered for the life of the object.
-class ResourceWorld {
-public:
-    explicit ResourceWorld(const std::vector<std::string>& leftOut = {}) {
-        namespace fs = std::filesystem;
-        const fs::path from = SVT_TEST_RES_DIR;
-        const fs::path res = fs::path(dir_.Path()) / "res";
-        fs::create_directories(fs::path(dir_.Path()) / "run");
-        for (const char* folder : {"conf", "string"}) fs::create_directories(res / folder);
-        for (const auto& entry : fs::directory_iterator(from)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "conf" && name != "string") fs::create_directory_symlink(entry.path(), res / name);
-        }
-        for (const char* folder : {"conf", "string"})
-            for (const auto& entry : fs::directory_iterator(from / folder)) {
-                const std::string name = std::string(folder) + "/" + entry.path().filename().string();
-                if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
-                if (std::string(folder) == "conf") fs::copy(entry.path(), res / name, fs::copy_options::recursive);
-                else fs::create_symlink(entry.path(), res / name);
-            }
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd) != nullptr) saved_ = cwd;
-        entered_ = chdir((fs::path(dir_.Path()) / "run").c_str()) == 0;
-    }
-    ~ResourceWorld() {
-        if (entered_) {
-            EXPECT_EQ(chdir(saved_.c_str()), 0);
-        }
-    }
-    ResourceWorld(const ResourceWorld&) = delete;
-    ResourceWorld& operator=(const ResourceWorld&) = delete;
-    bool Entered() const { return entered_; }
-
-private:
-    TempDir dir_;
-    std::string saved_;
-    bool entered_ = false;
 };
 
 constexpr int kChinese = 2;

@@ -29,7 +29,7 @@
 #include "engine_fixture.h"
 #include "gui_state.h"
 #include "ipc_search_dialog.h"
-#include "../../wizard/lang_page_fixture.h"
+#include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "login_dialog.h"
 #include "one_day_bar_dialog.h"

@@ -23,7 +23,7 @@
 #include "gdi.h"
 #include "gui_state.h"
 #include "ink_art.h"
-#include "../lang_page_fixture.h"
+#include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "text.h"
 #include "window_shot.h"

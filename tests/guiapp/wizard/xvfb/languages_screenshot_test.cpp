@@ -18,7 +18,7 @@
 #include "control.h"
 #include "display_set_sheet.h"
 #include "gui_state.h"
-#include "../lang_page_fixture.h"
+#include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "live_restart.h"
 #include "main_menu.h"

@@ -1,6 +1,7 @@
-// The screen harness with a copy of the main configuration file, which the
-// language page writes, and English put back in the file, the device
-// configuration and SystemInfo after each test.
+// The screen harness (or a fixture built on it, such as the live view's)
+// with a copy of the main configuration file, which the language page
+// writes, and English put back in the file, the device configuration and
+// SystemInfo after each test.
 #pragma once
 
 #include <cstdio>
@@ -21,12 +22,13 @@ struct TriedLanguage {
     const char* name;
 };
 
-class LangPageTest : public ScreenTest {
+template <class Base>
+class LanguagePageFixture : public Base {
 protected:
     static constexpr int kEnglish = 1;
 
     void SetUp() override {
-        ScreenTest::SetUp();
+        Base::SetUp();
         std::snprintf(savedPath_, sizeof savedPath_, "%s", ETCFILEPATH);
         const std::string copy = dir_.Write("main.cfg", TempDir::Read(savedPath_));
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
@@ -40,16 +42,16 @@ protected:
         SetLangSwitching(0);
         SetLangSwitchState(0);
         std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", savedPath_);
-        ScreenTest::TearDown();
+        Base::TearDown();
     }
     // The language page as a user takes it: the entry of the caption index,
     // then OK; the pointer goes off the captions after.
     void Choose(int index) {
-        RunModal([&] { return OpenLangSelectDialog(Host()); }, [&](HWND page) {
+        this->RunModal([&] { return OpenLangSelectDialog(this->Host()); }, [&](HWND page) {
             SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, index + 1, 0);
-            ClickControl(page, IDOK);
+            this->ClickControl(page, IDOK);
         });
-        MoveMouse(1016, 760);
+        this->MoveMouse(1016, 760);
     }
     static void SetFileLanguage(int code) {
         char text[16];
@@ -60,3 +62,5 @@ protected:
     TempDir dir_;
     char savedPath_[ETC_PATH_LEN] = {};
 };
+
+using LangPageTest = LanguagePageFixture<ScreenTest>;
