@@ -288,6 +288,20 @@ TEST_F(CtrlHelpers, PageKeysNavigateAndReachTheDefaultButton) {
     EXPECT_TRUE(commands().empty()) << "no default push button";
     EXPECT_EQ(SeenOf(a, MSG_KEYDOWN).size(), 1u) << "the key goes on to the focus child";
     (void)b;
+
+    // The arrows along a slider are its own, those across it move on; a
+    // list's are Up and Down.
+    HWND slider = Ctl(page, {60, 10, 110, 30}, 0x11 | DLGC_WANTLEFTRIGHT, tab, 5);
+    HWND list = Ctl(page, {120, 10, 170, 30}, 0x19 | DLGC_WANTUPDOWN, tab, 6);
+    for (HWND c : {slider, list}) {
+        for (const int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) {
+            SetFocusChild(c);
+            key(k);
+            const bool own = c == slider ? (k == KEY_LEFT || k == KEY_RIGHT) : (k == KEY_UP || k == KEY_DOWN);
+            EXPECT_EQ(GetFocusChild(page) == c, own) << c->ID << " key " << k;
+            EXPECT_EQ(SeenOf(c, MSG_KEYDOWN).size(), own ? 1u : 0u) << c->ID << " key " << k;
+        }
+    }
 }
 
 TEST_F(CtrlHelpers, AContainerPassesEscapeOnWithoutAFocusChild) {

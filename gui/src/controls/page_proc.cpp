@@ -72,11 +72,10 @@ LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
     }
     case KEY_UP:
     case KEY_DOWN:
-        if (focus && (code & DLGC_WANTUPDOWN)) break;
-        [[fallthrough]];
     case KEY_LEFT:
     case KEY_RIGHT: {
-        const bool previous = (wParam & 0xFFFF) == KEY_UP || (wParam & 0xFFFF) == KEY_LEFT;
+        if (focus && ControlTakesArrow(code, key)) break;
+        const bool previous = key == KEY_UP || key == KEY_LEFT;
         HWND next = GetNextDlgGroupItem(hwnd, focus, previous);
         if (next != focus && focus && next && !(code & DLGC_STATIC)) SetFocusChild(next);
         return 0;

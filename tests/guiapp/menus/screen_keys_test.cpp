@@ -11,6 +11,7 @@
 
 #include "app_startup.h"
 #include "control.h"
+#include "form_focus.h"
 #include "lang_select_dialog.h"
 #include "login_dialog.h"
 #include "menu_screens.h"
@@ -38,20 +39,9 @@ std::vector<KeyScreen> KeyScreens() {
     return all;
 }
 
-bool IsSheet(HWND c) {
-    const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
-    return cls && std::string(cls->name) == "PROPSHEET" && (c->Style & STYLE_VISIBLE);
-}
-
-// The form Tab walks: the dialog, or the page on show of the sheet it holds.
-HWND FormOf(HWND dialog) {
-    for (HWND c = dialog->FirstChild; c; c = ControlOf(c)->Next)
-        if (IsSheet(c)) {
-            auto page = reinterpret_cast<HWND>(SendMessage(c, PSM_GETACTIVEPAGE, 0, 0));
-            if (page && page != HWND_INVALID) return page;
-        }
-    return dialog;
-}
+using form_focus::FormOf;
+using form_focus::Focused;
+using form_focus::Where;
 
 // What a user can move to: shown, enabled, not a label.
 std::vector<HWND> FieldsOf(HWND form) {
@@ -61,16 +51,6 @@ std::vector<HWND> FieldsOf(HWND form) {
             !(SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_STATIC))
             out.push_back(c);
     return out;
-}
-
-HWND Focused(HWND form) {
-    HWND f = GetFocusChild(form);
-    return f == HWND_INVALID ? nullptr : f;
-}
-
-std::string Where(HWND c) {
-    return "id " + std::to_string(c->ID) + " at (" + std::to_string(c->Rect.left) + ", " +
-           std::to_string(c->Rect.top) + ")";
 }
 
 // b comes after a in reading order: on a row further down, or on the same
