@@ -25,6 +25,13 @@ inline HWND FormOf(HWND dialog) {
     return dialog;
 }
 
+// The pages of the sheet the dialog holds, 1 for a plain form.
+inline int PageCount(HWND dialog) {
+    for (HWND c = dialog->FirstChild; c; c = ControlOf(c)->Next)
+        if (IsShownSheet(c)) return static_cast<int>(SendMessage(c, PSM_GETPAGECOUNT, 0, 0));
+    return 1;
+}
+
 // The form's focused control, or NULL.
 inline HWND Focused(HWND form) {
     HWND f = GetFocusChild(form);
