@@ -33,6 +33,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "ipc_search_dialog.h"
+#include "list_screens.h"
 #include "log_result_dialog.h"
 #include "picture_set_state.h"
 #include "playback_panel.h"
@@ -48,29 +49,8 @@
 
 namespace {
 
-constexpr int kKeyTab = 15, kKeyShift = 42, kKeyEnter = 28, kKeyUp = 103, kKeyDown = 108, kKeyLeft = 105,
-              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57, kKeyNextPage = 156;
-
-int ServeListedFile(void* handle, RecordFileInfo* file) {
-    const int n = handle ? *static_cast<int*>(handle) : 0;
-    std::memset(file, 0, sizeof *file);
-    file->channel = static_cast<uint8_t>(n);
-    file->start = 1765785600 + 60 * n;
-    file->stop = file->start + 30;
-    file->size = 1024 * 1024;
-    return 0;
-}
-int ServeListedEventCount(int, int) { return 3; }
-int ServeListedEvent(int, int index, EventSearchResult* result) {
-    std::memset(result, 0, sizeof *result);
-    result->type = EVENT_TYPE_MOTION;
-    result->sources = 1;
-    result->source = index;
-    result->start = 3600 * index;
-    result->end = result->start + 60;
-    return 0;
-}
-int ServeListedCount(int) { return 8; }
+constexpr int kKeyTab = 15, kKeyEnter = 28, kKeyUp = 103, kKeyDown = 108, kKeyLeft = 105,
+              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57;
 
 // Two disk errors for the alarm and exception status, two cameras found.
 const AlarmStatusEntry kListedStatus[2] = {{{}, 1, 0, ""}, {{}, 1, 1, ""}};
@@ -133,17 +113,7 @@ int CurrentRow(HWND list) {
     return -1;
 }
 
-struct Screen {
-    const char* name;
-    std::function<void()> prepare;             // engine answers and hand-overs
-    std::function<int(HWND host)> openModal;   // a modal screen, or
-    std::function<HWND(HWND host)> openPanel;  // a modeless one
-    int nextPages;                             // Next-page keys to the page with the control
-    int fill = 0;                              // a button that fills the list (a search), 0 none
-    bool empty = false;                        // a list the simulated engine leaves empty
-};
-
-class ListSliderKeysTest : public ScreenTest {
+class ListSliderKeysTest : public ListScreenTest<ScreenTest> {
 protected:
     // How many pixels of the client line y of the control (its client
     // coordinates) show the focus colour.
@@ -184,43 +154,20 @@ protected:
                  !(SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_STATIC);
         return n;
     }
-    void Tab(bool back = false) {
-        if (back) KeyDown(kKeyShift);
-        PressKey(kKeyTab);
-        if (back) KeyUp(kKeyShift);
-    }
     // Tab until the control has its form's focus; false when a round never
     // reaches it.
     bool TabTo(HWND form, HWND control) {
-        for (int i = 0; i < 60 && form_focus::Focused(form) != control; ++i) Tab();
+        for (int i = 0; i < 60 && form_focus::Focused(form) != control; ++i) PressKey(kKeyTab);
         return form_focus::Focused(form) == control;
     }
-    // Opens the screen, shows its page and runs steps on the form on show.
-    void OnScreen(const Screen& s, const std::function<void(HWND form)>& steps) {
-        s.prepare();
-        const auto run = [&](HWND window) {
-            for (int i = 0; i < s.nextPages; ++i) PressKey(kKeyNextPage);
-            if (s.fill) SendMessage(window, MSG_COMMAND, static_cast<WPARAM>(s.fill), 0);
-        steps(form_focus::FormOf(window));
-        };
-        if (s.openModal) {
-            RunModal([&] { return s.openModal(Host()); }, [&](HWND dialog) {
-                run(dialog);
-                if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
-            });
-        } else {
-            HWND panel = s.openPanel(Host());
-            Pump();
-            ASSERT_TRUE(panel && panel != HWND_INVALID);
-            run(panel);
-            SendMessage(panel, MSG_CLOSE, 0, 0);
-            Pump();
-        }
+    // Opens the screen and runs steps on the form on show of the page.
+    void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
+        OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
     }
 };
 
 TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
-    const Screen screens[] = {
+    const ListScreen screens[] = {
         {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
         {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
         {"alarm outputs", [] {}, OpenAlarmOutputDialog, nullptr, 0},
@@ -250,11 +197,7 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
         {"PTZ cruise presets", [] { SetPtzMenuStartPage(2); }, nullptr, CreatePtzMenuWindow, 0},
         {"PTZ tracks", [] { SetPtzMenuStartPage(3); }, nullptr, CreatePtzMenuWindow, 0},
     };
-    EngineOverride files(&EngineOps::GetRecordFileInfo, ServeListedFile);
-    EngineOverride eventCount(&EngineOps::GetSearchResultCount, ServeListedEventCount);
-    EngineOverride events(&EngineOps::GetSearchResult, ServeListedEvent);
-    EngineOverride presets(&EngineOps::GetPtzPresetCount, ServeListedCount);
-    EngineOverride tracks(&EngineOps::GetPtzTrackCount, ServeListedCount);
+    const listed_rows::Served served;
     EngineOverride status(&EngineOps::GetAlarmStatusList, ServeListedStatus);
     EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
     EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
@@ -262,7 +205,7 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
     EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
     SetCurPtzChannel(1);
     const EventSearchCondition condition = *GetEventSearchCondition();
-    for (const Screen& s : screens) {
+    for (const ListScreen& s : screens) {
         SCOPED_TRACE(s.name);
         OnScreen(s, [&](HWND form) {
             HWND list = ShownList(form);
@@ -331,7 +274,7 @@ TEST_F(ListSliderKeysTest, EverySliderShowsItsFocusAndStepsWithLeftAndRightAtOnc
         SetPicEditTarget(1, &picture);
     };
     const struct {
-        Screen screen;
+        ListScreen screen;
         int id;
     } sliders[] = {
         {{"mouse speed", [] {}, OpenDisplaySetDialog, nullptr, 0}, IDC_DISPLAY_MOUSE},
