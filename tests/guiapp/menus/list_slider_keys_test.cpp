@@ -18,7 +18,6 @@
 #include "alarm_source_dialog.h"
 #include "camera_source_dialog.h"
 #include "control.h"
-#include "controls/listview_internal.h"
 #include "device_file_dialog.h"
 #include "disk_manager.h"
 #include "display_advance_page.h"
@@ -33,6 +32,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "ipc_search_dialog.h"
+#include "list_rows.h"
 #include "list_screens.h"
 #include "log_result_dialog.h"
 #include "picture_set_state.h"
@@ -129,15 +129,10 @@ protected:
         const Rect rc = ScreenRectOf(control);
         return FocusPixelsOnLine(control, y) * 3 > rc.right - rc.left;
     }
-    static int HeaderLine(HWND list) { return LvData(list)->headerHeight / 2; }
+    // The client y of the header's middle (the rows start below its margin).
+    static int HeaderLine(HWND list) { return static_cast<int>(SendMessage(list, SVM_GETTOPMARGIN, 0, 0)) / 2; }
     // The client y of the middle of the row at a position.
-    static int RowLine(HWND list, int position) {
-        const ListViewData* d = LvData(list);
-        const auto* item = reinterpret_cast<const ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, position, 0));
-        if (!item || !item->row) return -1;
-        const ScrolledData& sd = d->svdata.scrdata;
-        return sd.topMargin - sd.contY + scrollview_get_item_ypos(&d->svdata, item->row) + item->row->height / 2;
-    }
+    static int RowLine(HWND list, int position) { return ListRowPoint(list, position).y - ScreenRectOf(list).top; }
     static bool RowChecked(HWND list, int position) {
         const LRESULT row = SendMessage(list, LVM_GETITEMBYINDEX, static_cast<WPARAM>(position), 0);
         return SendMessage(list, LVM_GETCHECK, 0, row) == 1;
