@@ -183,9 +183,10 @@ LRESULT ProgressBarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPa
 // ---- Track bar ------------------------------------------------------------------
 // "trackbar": a slider over a range (0 .. 10 at creation) in three looks: a
 // skinned horizontal thumb over a groove (optionally with the current label
-// over it), a vertical thumb, and segmented green cells. Enter toggles every
-// track bar between idle (dialog code 0x11) and editing (0x4015); Esc
-// returns to idle.
+// over it), a vertical thumb, and segmented green cells. With the focus,
+// which its outline shows, it takes the arrows along it at once (Left and
+// Right, upright Up and Down: dialog code 0x11 with DLGC_WANTLEFTRIGHT or
+// DLGC_WANTUPDOWN); no key starts or ends a mode for them.
 inline constexpr uint32_t TBS_NOTIFY = 0x1;
 inline constexpr uint32_t TBS_VERTICAL = 0x2;
 inline constexpr uint32_t TBS_TIP = 0x8;

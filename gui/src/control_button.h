@@ -27,6 +27,10 @@ inline constexpr uint32_t BS_ALIGNMASK = 0xF00;
 inline constexpr uint32_t BS_PUSHLIKE = 0x1000;
 inline constexpr uint32_t BS_MULTILINE = 0x2000;
 inline constexpr uint32_t BS_NOTIFY = 0x4000;
+// A push button that is its form's default (GetDlgDefPushButton finds it:
+// Enter in a text field or spin box of the form presses it) with a push
+// button's look, unlike BS_DEFPUSHBUTTON's flat box.
+inline constexpr uint32_t BS_FORMDEFAULT = 0x8000;
 inline constexpr uint32_t BS_REALSIZE = 0x20000;
 
 inline constexpr uint32_t BST_UNCHECKED = 0x00;

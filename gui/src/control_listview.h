@@ -6,6 +6,7 @@
 
 #include "common.h"
 #include "control_scrolled.h"
+#include "window_dialogs.h"
 
 // ---- List view ----------------------------------------------------------------
 // The extension class "ListView": a list of rows of cells under a header row
@@ -274,8 +275,12 @@ inline constexpr int LVN_CHECKALL = 16;
 inline constexpr int LVN_UNCHECKALL = 17;
 inline constexpr int LVN_CELLCLICK = 20;      // + column; addData the row's position
 
-// The dialog code all list views share: 0x19, or 0x1D while one takes every
-// key (Enter toggles, Esc leaves).
+// The dialog code every list shares (list views and list boxes): Up and
+// Down (and Home, End, PgUp, PgDn) move the current row as soon as the list
+// has the focus; Left, Right, Tab, Enter and Esc are the form's, as with any
+// field. A list with the focus shows it: its current row in the focus
+// colour, its header while no row is current.
+inline constexpr uint32_t kListDlgCode = 0x19 | DLGC_WANTUPDOWN;
 extern uint32_t g_listViewDlgCode;
 
 LRESULT ListViewCtrlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

@@ -49,9 +49,14 @@ inline constexpr int IDCANCEL = 2;
 // Dialog codes: a control's answer to MSG_GETDLGCODE.
 inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
 inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-// Up and Down are the control's own (a spin box steps its value with them):
-// the dialog leaves those two keys to it, and Left, Right and Tab move on.
+// The arrows along a control are its own as soon as it has the focus, the
+// two across it and Tab move on: Up and Down step a spin box and move a
+// list's current row (and an upright slider), Left and Right step a slider.
 inline constexpr LRESULT DLGC_WANTUPDOWN = 0x0020;
+inline constexpr LRESULT DLGC_WANTLEFTRIGHT = 0x0040;
+// A spin box: a field its value is stepped and typed into, where Enter
+// confirms the form as in a text field (a list's Enter is the list's).
+inline constexpr LRESULT DLGC_SPINFIELD = 0x8000;
 inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0100;
 inline constexpr LRESULT DLGC_PUSHBUTTON = 0x0200;
 inline constexpr LRESULT DLGC_CHECKBOX = 0x0800;

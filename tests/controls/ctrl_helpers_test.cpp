@@ -244,7 +244,7 @@ TEST_F(CtrlHelpers, PageKeysNavigateAndReachTheDefaultButton) {
     HWND page = CreateWindowEx("testpage", "", STYLE_VISIBLE, 0, 50, 0, 0, 300, 200, main, 0);
     ASSERT_NE(page, HWND_INVALID);
     const uint32_t tab = STYLE_VISIBLE | STYLE_TABSTOP;
-    HWND a = Ctl(page, {0, 10, 50, 30}, 0, tab, 1);
+    HWND a = Ctl(page, {0, 10, 50, 30}, DLGC_SPINFIELD, tab, 1);  // a field
     HWND b = Ctl(page, {0, 40, 50, 60}, DLGC_STATIC, STYLE_VISIBLE, 2);
     HWND ok = Ctl(page, {0, 70, 50, 90}, DLGC_PUSHBUTTON, tab | 0x1, 3);
     SetFocusChild(a);
@@ -262,11 +262,18 @@ TEST_F(CtrlHelpers, PageKeysNavigateAndReachTheDefaultButton) {
     key(KEY_ESC);
     EXPECT_EQ(commands(), (std::vector<WPARAM>{IDCANCEL}));
     key(KEY_ENTER);
-    EXPECT_EQ(commands(), (std::vector<WPARAM>{3})) << "Enter reaches the default push button";
+    EXPECT_EQ(commands(), (std::vector<WPARAM>{3})) << "Enter in a field reaches the default push button";
     key(KEY_TAB, KS_LEFTSHIFT);
     EXPECT_EQ(GetFocusChild(page), ok) << "Shift+Tab wraps backwards";
     key(KEY_ENTER);
-    EXPECT_EQ(commands(), (std::vector<WPARAM>{3})) << "the focused default button too";
+    EXPECT_TRUE(commands().empty()) << "the focused default button takes Enter itself";
+    EXPECT_EQ(SeenOf(ok, MSG_KEYDOWN).size(), 1u);
+    HWND box = Ctl(page, {120, 70, 170, 90}, 0, tab, 7);  // a check box, a drop-down
+    SetFocusChild(box);
+    key(KEY_ENTER);
+    EXPECT_TRUE(commands().empty()) << "Enter on a control that is no field is the control's";
+    EXPECT_EQ(SeenOf(box, MSG_KEYDOWN).size(), 1u);
+    DestroyWindow(box);
     HWND push = Ctl(page, {60, 70, 110, 90}, DLGC_PUSHBUTTON, tab, 4);
     SetFocusChild(push);
     key(KEY_ENTER);
@@ -286,8 +293,22 @@ TEST_F(CtrlHelpers, PageKeysNavigateAndReachTheDefaultButton) {
     SetFocusChild(a);
     key(KEY_ENTER);
     EXPECT_TRUE(commands().empty()) << "no default push button";
-    EXPECT_EQ(SeenOf(a, MSG_KEYDOWN).size(), 1u) << "the key goes on to the focus child";
+    EXPECT_EQ(GetFocusChild(page), ok) << "Enter in the field moves on as Tab does";
     (void)b;
+
+    // The arrows along a slider are its own, those across it move on; a
+    // list's are Up and Down.
+    HWND slider = Ctl(page, {60, 10, 110, 30}, 0x11 | DLGC_WANTLEFTRIGHT, tab, 5);
+    HWND list = Ctl(page, {120, 10, 170, 30}, 0x19 | DLGC_WANTUPDOWN, tab, 6);
+    for (HWND c : {slider, list}) {
+        for (const int k : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) {
+            SetFocusChild(c);
+            key(k);
+            const bool own = c == slider ? (k == KEY_LEFT || k == KEY_RIGHT) : (k == KEY_UP || k == KEY_DOWN);
+            EXPECT_EQ(GetFocusChild(page) == c, own) << c->ID << " key " << k;
+            EXPECT_EQ(SeenOf(c, MSG_KEYDOWN).size(), own ? 1u : 0u) << c->ID << " key " << k;
+        }
+    }
 }
 
 TEST_F(CtrlHelpers, AContainerPassesEscapeOnWithoutAFocusChild) {

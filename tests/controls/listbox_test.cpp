@@ -112,7 +112,10 @@ TEST_F(Listbox, WindowMessagesAndRecordsAtCreation) {
     EXPECT_EQ(d->visibleCount, 5);
     EXPECT_EQ(d->visibleWidth, 200);
     EXPECT_EQ(d->poolSize, 16);
-    EXPECT_EQ(Send(lb, MSG_GETDLGCODE), 0x1D);
+    // As every list: the arrows along it are its own (a grid's run both
+    // ways), Tab, Enter and Esc the form's.
+    EXPECT_EQ(Send(lb, MSG_GETDLGCODE), kListDlgCode);
+    EXPECT_EQ(Send(Box(LBS_GRID), MSG_GETDLGCODE), kListDlgCode | DLGC_WANTLEFTRIGHT);
     char buf[8] = "x";
     EXPECT_EQ(Send(lb, MSG_GETTEXT, sizeof buf, Text(buf)), -1);
     EXPECT_EQ(Send(lb, MSG_GETTEXTLENGTH), -1);

@@ -232,7 +232,7 @@ TEST_F(ListViewTest, CreationSetsTheHeaderMarginsAndDialogCode) {
     EXPECT_EQ(Send(lv, SVM_GETTOPMARGIN), size + 7);
     EXPECT_EQ(Send(lv, SVM_GETLEFTMARGIN), 1);
     EXPECT_EQ(d->resizeColumn, -1);
-    EXPECT_EQ(Send(lv, MSG_GETDLGCODE), 0x19);
+    EXPECT_EQ(Send(lv, MSG_GETDLGCODE), kListDlgCode) << "the arrows along it are its own";
     EXPECT_EQ(Send(lv, LVM_SETHEADERHEIGHT, static_cast<WPARAM>(-5)), 1);
     EXPECT_EQ(d->headerHeight, 0) << "negative is 0";
     EXPECT_EQ(Send(lv, SVM_GETTOPMARGIN), 1);
@@ -1144,20 +1144,82 @@ TEST_F(ListViewTest, NotificationCodesOfTheOtherButtonsAndKeys) {
             if (!k.codes.empty() && n.code == k.codes.front() && n.code != LVN_ITEMDBCLK) EXPECT_EQ(n.wParam, 0x55u);
     }
 
-    // Every key is reported; Enter toggles the shared dialog code, Esc only
-    // leaves the all-keys one.
-    struct Key {
-        int key;
-        uint32_t code;
-    } keys[] = {{KEY_ENTER, 0x1D}, {KEY_DOWN, 0x1D}, {KEY_ENTER, 0x19}, {KEY_ESC, 0x19},
-                {KEY_ENTER, 0x1D}, {KEY_ESC, 0x19}};
-    for (const Key& k : keys) {
+    // Every key is reported; the arrows along the list are its own at once,
+    // so no key (Enter, Esc) changes what the list asks of its form.
+    for (const int key : {KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_ESC, KEY_UP}) {
         g_listViewNotified.clear();
-        Send(lv, MSG_KEYDOWN, k.key);
-        EXPECT_EQ(ListViewCodes().front(), LVN_KEYDOWN) << k.key;
-        EXPECT_EQ(g_listViewNotified.front().wParam, static_cast<DWORD_PTR>(k.key));
-        EXPECT_EQ(Send(lv, MSG_GETDLGCODE), k.code) << k.key;
+        Send(lv, MSG_KEYDOWN, key);
+        EXPECT_EQ(ListViewCodes().front(), LVN_KEYDOWN) << key;
+        EXPECT_EQ(g_listViewNotified.front().wParam, static_cast<DWORD_PTR>(key));
+        EXPECT_EQ(Send(lv, MSG_GETDLGCODE), kListDlgCode) << key;
     }
+}
+
+// A list with the focus shows it: its header lit while no row is current,
+// then the row the arrows make current; Space ticks that row's check box as
+// a click on it does.
+TEST_F(ListViewTest, AFocusedListShowsItAndSpaceTicksTheCurrentRow) {
+    constexpr int kSpace = 57;
+    const Pixel focus = WinElementColors[35];
+    HWND lv = List();
+    for (int i = 0; i < 2; ++i) Row(lv, i, i, nullptr, LVIF_CHECKCLICK);
+    Row(lv, 2, 2);  // no check box
+    Paint(lv);
+    EXPECT_NE(ScreenAt(lv, 100, 10), focus) << "no focus, no light";
+    SetFocusChild(lv);
+    Pump();
+    Paint(lv);
+    EXPECT_EQ(ScreenAt(lv, 100, 10), focus) << "the header shows the focus while no row is current";
+    EXPECT_NE(ScreenAt(lv, 40, RowY(0)), focus);
+
+    Send(lv, MSG_KEYDOWN, KEY_DOWN);
+    Paint(lv);
+    EXPECT_EQ(ScreenAt(lv, 40, RowY(0)), focus) << "Down makes the first row current";
+    EXPECT_NE(ScreenAt(lv, 100, 10), focus) << "and the header lets go";
+
+    const struct {
+        int key;
+        int row;
+        int checked;               // the row's check after the key
+        std::vector<int> codes;    // besides the key's own report
+    } steps[] = {
+        {kSpace, 0, 1, {LVN_CHECKED}},
+        {kSpace, 0, 0, {LVN_UNCHECKED}},
+        {KEY_DOWN, 1, 0, {SVN_LEAVEITEM, SVN_HILIGHTCHANGE}},
+        {kSpace, 1, 1, {LVN_CHECKED}},
+        {KEY_DOWN, 2, 0, {SVN_LEAVEITEM, SVN_HILIGHTCHANGE}},
+        {kSpace, 2, 0, {}},  // a row without a box
+    };
+    for (const auto& step : steps) {
+        g_listViewNotified.clear();
+        Send(lv, MSG_KEYDOWN, step.key);
+        int current = -1;
+        Send(lv, LVM_GETCURRENTITEM, 0, P(&current));
+        EXPECT_EQ(current, step.row) << step.key;
+        EXPECT_EQ(Send(lv, LVM_GETCHECK, step.row), step.checked) << step.key << " on row " << step.row;
+        std::vector<int> seen = ListViewCodes();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), LVN_KEYDOWN);
+        seen.erase(seen.begin());
+        EXPECT_EQ(seen, step.codes) << step.key << " on row " << step.row;
+    }
+    Send(lv, MSG_KEYDOWN, KEY_UP);
+    Send(lv, LVM_LOCKCHECK, 1);
+    Send(lv, MSG_KEYDOWN, kSpace);
+    EXPECT_EQ(Send(lv, LVM_GETCHECK, 1), 0) << "the check lock keeps it clear, as for a click";
+    Send(lv, MSG_KEYDOWN, kSpace);
+    EXPECT_EQ(Send(lv, LVM_GETCHECK, 1), 0);
+
+    // The rows gone, the header shows the focus again; without the focus
+    // it is plain.
+    Send(lv, LVM_DELETEALLITEMS);
+    Paint(lv);
+    EXPECT_EQ(ScreenAt(lv, 100, 10), focus);
+    HWND other = Ctl(main_, {400, 20, 450, 40});
+    SetFocusChild(other);
+    Pump();
+    Paint(lv);
+    EXPECT_NE(ScreenAt(lv, 100, 10), focus);
 }
 
 TEST_F(ListViewTest, UpNotifyReportsOneClickOnRelease) {

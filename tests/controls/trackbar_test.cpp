@@ -205,27 +205,18 @@ TEST_F(TrackBarTest, KeysStepByLineAndPageAndJumpToTheEnds) {
     EXPECT_TRUE(g_trackNotes.empty());
 }
 
-TEST_F(TrackBarTest, EnterAndEscToggleTheSharedDialogCode) {
-    HWND a = Track(0);
-    HWND b = Track(0, {10, 40, 120, 60});
-    EXPECT_EQ(SendMessage(a, MSG_GETDLGCODE, 0, 0), 0x11);
-    SendMessage(a, MSG_KEYDOWN, KEY_ENTER, 0);
-    EXPECT_EQ(SendMessage(a, MSG_GETDLGCODE, 0, 0), 0x4015);
-    EXPECT_EQ(SendMessage(b, MSG_GETDLGCODE, 0, 0), 0x4015) << "one code for every track bar";
-    SendMessage(b, MSG_KEYDOWN, KEY_ENTER, 0);
-    EXPECT_EQ(SendMessage(a, MSG_GETDLGCODE, 0, 0), 0x11);
-    SendMessage(a, MSG_KEYDOWN, KEY_ENTER, 0);
-    EnableWindow(a, FALSE);
-    Pump();
-    SendMessage(a, MSG_KEYDOWN, KEY_ESC, 0);
-    EXPECT_EQ(SendMessage(b, MSG_GETDLGCODE, 0, 0), 0x11) << "Esc works on a disabled one too";
-    SendMessage(a, MSG_KEYDOWN, KEY_ESC, 0);
-    EXPECT_EQ(SendMessage(b, MSG_GETDLGCODE, 0, 0), 0x11);
-    SendMessage(b, MSG_KEYDOWN, KEY_ENTER, 0);
-    Track(0, {10, 70, 120, 90});
-    EXPECT_EQ(SendMessage(b, MSG_GETDLGCODE, 0, 0), 0x11) << "creation sets the idle code";
-    SendMessage(b, MSG_KEYDOWN, KEY_ENTER, 0);
-    EXPECT_EQ(SendMessage(b, MSG_GETDLGCODE, 0, 0), 0x11) << "but not the idle flag: Enter goes back to idle";
+// A slider takes the arrows along it as soon as it has the focus (Left and
+// Right, an upright one Up and Down): no key starts or ends a mode for them.
+TEST_F(TrackBarTest, TheArrowsAlongASliderAreItsOwnWithoutAMode) {
+    HWND across = Track(0);
+    HWND upright = Track(TBS_VERTICAL, {10, 40, 30, 120});
+    const LRESULT acrossCode = 0x11 | DLGC_WANTLEFTRIGHT, uprightCode = 0x11 | DLGC_WANTUPDOWN;
+    for (const int key : {KEY_ENTER, KEY_RIGHT, KEY_ESC, KEY_ENTER}) {
+        SendMessage(across, MSG_KEYDOWN, W(key), 0);
+        EXPECT_EQ(SendMessage(across, MSG_GETDLGCODE, 0, 0), acrossCode) << key;
+        EXPECT_EQ(SendMessage(upright, MSG_GETDLGCODE, 0, 0), uprightCode) << key;
+    }
+    EXPECT_EQ(Pos(across), 1) << "Right stepped it, Enter and Esc did nothing";
 }
 
 TEST_F(TrackBarTest, PressAndDragReportTheirSteps) {
@@ -303,9 +294,13 @@ TEST_F(TrackBarTest, SegmentedCellsTakePressesButNoDrags) {
     PaintNow(narrow);
 }
 
-TEST_F(TrackBarTest, MiddleButtonStepsWhileHoveredAndHoverTakesTheFocus) {
+// The middle button steps the slider under the pointer; the pointer takes
+// no focus from the field that has it, so the outline (drawn only with the
+// focus) always marks where the keys go.
+TEST_F(TrackBarTest, MiddleButtonStepsWhileHoveredAndHoverLeavesTheFocusAlone) {
     HWND other = Ctl(main_, {10, 100, 50, 120}, 0, STYLE_VISIBLE, 8);
     SetFocusChild(other);
+    Pump();
     HWND t = Track(TBS_NOTIFY);
     SendMessage(t, TBM_SETPOS, 5, 0);
     g_trackNotes.clear();
@@ -314,10 +309,11 @@ TEST_F(TrackBarTest, MiddleButtonStepsWhileHoveredAndHoverTakesTheFocus) {
     g_wmSeen.clear();
     SendMessage(t, MSG_MOUSEMOVEIN, 1, 0);
     EXPECT_TRUE(t->Style & TBS_HOVER);
-    EXPECT_TRUE(t->Style & TBS_FOCUS);
-    EXPECT_EQ(SeenOf(other, MSG_KILLFOCUS).size(), 1u);
-    ASSERT_EQ(SeenOf(other, MSG_MOUSEMOVEIN).size(), 1u);
-    EXPECT_EQ(SeenOf(other, MSG_MOUSEMOVEIN)[0].wParam, 0u);
+    EXPECT_FALSE(t->Style & TBS_FOCUS);
+    EXPECT_TRUE(SeenOf(other, MSG_KILLFOCUS).empty());
+    EXPECT_EQ(GetFocusChild(main_), other);
+    PaintNow(t);
+    EXPECT_NE(At(t, 0, 0), SysPixelIndex[15]) << "no outline for the pointer";
     SendMessage(t, MSG_MBUTTONDOWN, 0, 0);
     EXPECT_EQ(Pos(t), 6);
     SendMessage(t, MSG_MBUTTONUP, 0, 0);
@@ -327,6 +323,11 @@ TEST_F(TrackBarTest, MiddleButtonStepsWhileHoveredAndHoverTakesTheFocus) {
                                               TBN_KEYCHANGE}));
     SendMessage(t, MSG_MOUSEMOVEIN, 0, 0);
     EXPECT_FALSE(t->Style & (TBS_HOVER | TBS_FOCUS));
+    SetFocusChild(t);
+    Pump();
+    EXPECT_TRUE(t->Style & TBS_FOCUS);
+    PaintNow(t);
+    EXPECT_EQ(At(t, 0, 0), SysPixelIndex[15]) << "the focus draws it";
 }
 
 TEST_F(TrackBarTest, MovingToTheCurrentPositionSendsAndRepaintsNothing) {
@@ -393,7 +394,8 @@ TEST_F(TrackBarTest, UprightAndSegmentedLooks) {
     EXPECT_EQ(At(v, 10, 60), Rgb(59, 59, 59));
     SendMessage(v, MSG_SETFOCUS, 0, 0);
     PaintNow(v);
-    EXPECT_NE(At(v, 0, 0), SysPixelIndex[15]) << "no focus outline upright";
+    EXPECT_EQ(At(v, 0, 0), SysPixelIndex[15]) << "the focus outlined upright too";
+    EXPECT_EQ(At(v, 19, 109), SysPixelIndex[15]);
 
     HWND s = Track(TBS_SEGMENTED, {100, 10, 202, 20});
     SendMessage(s, TBM_SETPOS, 3, 0);

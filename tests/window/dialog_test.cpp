@@ -246,12 +246,13 @@ TEST_F(Dialogs, WithoutTabStopsTabWalksTheFieldsInReadingOrder) {
 
 // Enter in a field (here a spin box's code) presses the default button the
 // form names, or without one moves on as Tab does; Up and Down are the spin
-// box's own.
+// box's own. In a list, which takes Up and Down too, Enter is the list's.
 TEST_F(Dialogs, EnterInAFieldPressesTheDefaultButtonOrMovesOn) {
     std::vector<ControlTemplate> controls = {
-        {"testctl", STYLE_VISIBLE, 20, 20, 80, 20, 1, "", DLGC_WANTUPDOWN, 0},
+        {"testctl", STYLE_VISIBLE, 20, 20, 80, 20, 1, "", DLGC_WANTUPDOWN | DLGC_SPINFIELD, 0},
         {"testctl", STYLE_VISIBLE, 20, 60, 80, 20, 2, "", 0, 0},
         {"testctl", STYLE_VISIBLE | 0x1, 20, 100, 80, 20, 3, "", DLGC_PUSHBUTTON, 0},
+        {"testctl", STYLE_VISIBLE, 20, 140, 80, 20, 4, "", 0x19 | DLGC_WANTUPDOWN, 0},
     };
     DialogTemplate t = Template(controls);
     HWND d = CreateMainWindowIndirectParam(&t, nullptr, NotedDialogProc, 0);
@@ -268,6 +269,13 @@ TEST_F(Dialogs, EnterInAFieldPressesTheDefaultButtonOrMovesOn) {
     bool pressed = false;
     for (const auto& m : SeenOf(d, MSG_COMMAND)) pressed = pressed || m.wParam == 3;
     EXPECT_TRUE(pressed) << "the default button's command";
+    SetFocusChild(GetDlgItem(d, 4));
+    g_wmSeen.clear();
+    SendMessage(d, MSG_KEYDOWN, KEY_ENTER, 0);
+    EXPECT_EQ(Focus(d), 4);
+    EXPECT_TRUE(SeenOf(d, MSG_COMMAND).empty()) << "a list is no field";
+    EXPECT_EQ(SeenOf(GetDlgItem(d, 4), MSG_KEYDOWN).size(), 1u);
+    SetFocusChild(GetDlgItem(d, 1));
 
     // Without a default (or with it disabled) Enter moves on; on a plain
     // control it is the control's.
@@ -278,6 +286,37 @@ TEST_F(Dialogs, EnterInAFieldPressesTheDefaultButtonOrMovesOn) {
     SendMessage(d, MSG_KEYDOWN, KEY_ENTER, 0);
     EXPECT_EQ(Focus(d), 2);
     EXPECT_EQ(SeenOf(GetDlgItem(d, 2), MSG_KEYDOWN).size(), 1u);
+}
+
+// The arrows along a spin box, a list or a slider are its own as soon as it
+// has the focus; the two across it move the focus as on any control.
+TEST_F(Dialogs, TheArrowsAlongAControlAreItsOwnAndTheOthersMoveOn) {
+    const struct {
+        const char* what;
+        DWORD_PTR code;
+        bool upDown, leftRight;  // which pairs reach the control
+    } kinds[] = {
+        {"plain control", 0, false, false},
+        {"spin box", DLGC_WANTUPDOWN | DLGC_SPINFIELD, true, false},
+        {"list", 0x19 | DLGC_WANTUPDOWN, true, false},
+        {"slider", 0x11 | DLGC_WANTLEFTRIGHT, false, true},
+        {"upright slider", 0x11 | DLGC_WANTUPDOWN, true, false},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        std::vector<ControlTemplate> controls = {Item(1, 0), Item(2, k.code), Item(3, 0)};
+        HWND d = Modeless(controls);
+        HWND c = GetDlgItem(d, 2);
+        for (const int key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) {
+            SetFocusChild(c);
+            g_wmSeen.clear();
+            SendMessage(d, MSG_KEYDOWN, static_cast<WPARAM>(key), 0);
+            const bool own = (key == KEY_UP || key == KEY_DOWN) ? k.upDown : k.leftRight;
+            const bool back = key == KEY_UP || key == KEY_LEFT;
+            EXPECT_EQ(Focus(d), own ? 2 : back ? 1 : 3) << key;
+            EXPECT_EQ(SeenOf(c, MSG_KEYDOWN).size(), own ? 1u : 0u) << key;
+        }
+    }
 }
 
 TEST_F(Dialogs, ArrowsSkipStaticsDisabledAndHiddenControlsAndWrap) {

@@ -31,8 +31,8 @@ void CreateButtons(HWND dialog) {
     const int w = ok ? ok->w : cancel ? cancel->w : 0;
     const int x = rc.right - 2 * w - 4;
     if (ok)
-        CreateWindowEx("button", ok->caption ? ok->caption : "", LAYOUT_BUTTON_STYLE, 0, IDC_NAME_ENTRY_OK, x,
-                       rc.bottom - ok->h, ok->w, ok->h - 2, dialog, 0);
+        CreateWindowEx("button", ok->caption ? ok->caption : "", LAYOUT_BUTTON_STYLE | BS_FORMDEFAULT, 0,
+                       IDC_NAME_ENTRY_OK, x, rc.bottom - ok->h, ok->w, ok->h - 2, dialog, 0);
     if (cancel)
         CreateWindowEx("button", cancel->caption ? cancel->caption : "", LAYOUT_BUTTON_STYLE, 0, IDCANCEL, x + w + 2,
                        rc.bottom - cancel->h, cancel->w, cancel->h - 2, dialog, 0);

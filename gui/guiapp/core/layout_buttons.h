@@ -49,7 +49,14 @@ inline constexpr uint32_t LAYOUT_BUTTON_STYLE_DISABLED = 0x4C020000;
 // A "button" with the caption of (section, key) at the key's x on the
 // bottom row of parent, w wide, enabled unless enabled is 0. 1 when the
 // button was created; 0 when the key is missing or the creation failed.
+// The "ok" key's button is its form's default (BS_FORMDEFAULT): Enter in a
+// text field or spin box of the form presses it, on every screen.
 int CreateLayoutButton(HWND parent, const char* section, const char* key, int id, int enabled);
+
+// Makes the form's button id its default, as the layout's OK is: for a form
+// whose confirming button is another (Search, Add, Upgrade) or is not made
+// from the layout.
+void MarkFormDefault(HWND form, int id);
 
 // The same with the key's record of the current output (FindOutputRecord):
 // on the second output, a window with a layout of its own there places the

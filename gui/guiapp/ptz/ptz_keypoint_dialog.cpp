@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "control_button.h"
 #include "control_list.h"
 #include "gui_engine.h"
 #include "gui_state.h"
@@ -88,8 +89,8 @@ void CreateButtons(HWND dialog) {
     const CtrlInfo* ok = FindOutputRecord(kPtzMenuSection, "ok");
     const CtrlInfo* cancel = FindOutputRecord(kPtzMenuSection, "cancel");
     if (ok != nullptr)
-        CreateWindowEx("button", ok->caption ? ok->caption : "", 0x48020000, 0, IDOK, w - 2 * ok->w - 4,
-                       h - ok->h + 1, ok->w, ok->h - 2, dialog, 0);
+        CreateWindowEx("button", ok->caption ? ok->caption : "", 0x48020000 | BS_FORMDEFAULT, 0, IDOK,
+                       w - 2 * ok->w - 4, h - ok->h + 1, ok->w, ok->h - 2, dialog, 0);
     if (cancel != nullptr) {
         const HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", 0x48020000, 0, IDCANCEL,
                                            w - cancel->w - 2, h - cancel->h + 1, cancel->w, cancel->h - 2, dialog, 0);

@@ -253,6 +253,7 @@ void InitDialog(HWND dialog) {
     g_eventSearchType = EVENT_TYPE_ALARM_IN;
     std::memset(&g_eventSearchCondition, 0, sizeof g_eventSearchCondition);
     CreateLayoutButton(dialog, kSection, "search", IDC_EVENT_SEARCH, 1);
+    MarkFormDefault(dialog, IDC_EVENT_SEARCH);
     if (CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
     CreateTypeCombo(dialog);
     CreateSearchTimeFields(dialog, kSection, "event_start_time", 0);

@@ -40,6 +40,7 @@ HWND CreateTypeCombo(HWND dialog, const char* key, int id, uint32_t style) {
 void InitDialog(HWND dialog) {
     SetLogSearchWindow(dialog);
     CreateLayoutButton(dialog, kSection, "searchlog", IDC_LOG_SEARCH, 1);
+    MarkFormDefault(dialog, IDC_LOG_SEARCH);
     if (CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
     if (HWND major = CreateTypeCombo(dialog, "maintype", IDC_LOG_MAJOR_TYPE, kMajorStyle)) {
         AddTypeRowsToCombo(major, GetLogTypeTable(LOG_TABLE_MAJOR));

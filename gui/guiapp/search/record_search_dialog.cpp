@@ -78,6 +78,7 @@ void InitDialog(HWND dialog) {
     EngineGetAbility(&ability);  // asked as the engine expects; the cached record is used
     RefreshUserConfig();
     CreateLayoutButton(dialog, kSection, "search", IDC_RECORD_SEARCH, 1);
+    MarkFormDefault(dialog, IDC_RECORD_SEARCH);
     if (CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1)) SetFocusChild(GetDlgItem(dialog, IDCANCEL));
     uint32_t lo, hi;
     PlaybackMask(&lo, &hi);

@@ -94,6 +94,7 @@ void InitDialog(HWND dialog) {
     g_netHdd = NetHddState{};
     const int grow = GetCtrlTextOverflow(FindMainRecord(kSection, "add"), 4);
     CreateLayoutButtonFit(dialog, kSection, "add", kOk, 1, -grow, 4);
+    MarkFormDefault(dialog, kOk);
     CreateLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
     Focus(dialog, IDCANCEL);
     if (HWND box = CreateField(dialog, "nethdd_num", "combobox", kComboStyle, IDC_NETHDD_ENTRY); box && box != HWND_INVALID)

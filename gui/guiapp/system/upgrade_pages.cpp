@@ -109,6 +109,7 @@ void CreateUpgradePageButtons(HWND page) {
     KeepCancelOnPage(page);
     const int overflow = GetCtrlTextOverflow(FindOutputRecord(kSysUpdateSection, "update"), 4);
     CreateLayoutButtonFit(page, kSysUpdateSection, "update", IDC_UPDATE_START, 1, -overflow, 4);
+    MarkFormDefault(page, IDC_UPDATE_START);
 }
 
 void FocusUpgradeCancel(HWND page) {

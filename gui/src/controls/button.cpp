@@ -622,9 +622,10 @@ void Paint(HWND hwnd) {
     EndPaint(hwnd, hdc);
 }
 
-LRESULT DlgCode(uint32_t k) {
-    switch (k) {
-    case 0: case 13: return DLGC_PUSHBUTTON;
+LRESULT DlgCode(uint32_t style) {
+    switch (style & BS_TYPEMASK) {
+    case 0: return (style & BS_FORMDEFAULT) ? DLGC_PUSHBUTTON | DLGC_DEFPUSHBUTTON : DLGC_PUSHBUTTON;
+    case 13: return DLGC_PUSHBUTTON;
     case 1: return DLGC_DEFPUSHBUTTON;
     case 2: case 3: case 12: return 0x2008;
     case 4: case 9: return 0x2400;
@@ -700,7 +701,7 @@ LRESULT ButtonControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_SIZECHANGING: return SizeChanging(hwnd, wParam, lParam);
     case MSG_CLIENTSIZECHANGING: return 0;
     case MSG_PAINT: Paint(hwnd); return 0;
-    case MSG_GETDLGCODE: return DlgCode(Kind(hwnd));
+    case MSG_GETDLGCODE: return DlgCode(hwnd->Style);
     case MSG_SETTEXT: SetText(hwnd, lParam); break;
     case MSG_ENABLE: return EnableButton(hwnd, wParam != 0);
     case BM_GETCHECK: return GetCheck(hwnd);

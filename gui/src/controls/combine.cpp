@@ -186,7 +186,7 @@ bool WindowMessage(HWND hwnd, CombineData* d, int message, WPARAM wParam, LPARAM
         if (Live(d->combo)) SetWindowFont(d->combo, GetWindowFont(hwnd));
         return true;
     // Its spin list steps with Up and Down whether or not Enter started editing.
-    case MSG_GETDLGCODE: *r = g_combineDlgCode | DLGC_WANTUPDOWN; return true;
+    case MSG_GETDLGCODE: *r = g_combineDlgCode | DLGC_WANTUPDOWN | DLGC_SPINFIELD; return true;
     case MSG_LBUTTONDOWN: return OnField(hwnd, d, lParam);
     case MSG_LBUTTONDBLCLK:
     case MSG_MOUSEMOVE:

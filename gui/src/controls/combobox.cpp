@@ -461,7 +461,7 @@ LRESULT DlgCode(HWND hwnd, const ComboBoxData* d) {
     const int kind = CbKind(hwnd);
     if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) return g_comboDlgCode | CB_DLGC_LIST;
     // A spin box steps with Up and Down whether or not Enter started editing.
-    if (kind == 1 || kind == 2) return g_comboDlgCode | DLGC_WANTUPDOWN;
+    if (kind == 1 || kind == 2) return g_comboDlgCode | DLGC_WANTUPDOWN | DLGC_SPINFIELD;
     return g_comboDlgCode;
 }
 

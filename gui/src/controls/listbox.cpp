@@ -572,7 +572,10 @@ int WindowMessage(HWND hwnd, ListboxData* d, int message, LPARAM lParam, LRESULT
         LbInvalidateAll(hwnd);
         *r = 0;
         return 1;
-    case MSG_GETDLGCODE: *r = 0x1D; return 1;
+    // As every list: the arrows along it move its current item as soon as
+    // it has the focus (a grid's run both ways); Tab, Enter, Esc and the
+    // arrows across it are the form's.
+    case MSG_GETDLGCODE: *r = LbIsGrid(hwnd) ? kListDlgCode | DLGC_WANTLEFTRIGHT : kListDlgCode; return 1;
     case MSG_GETTEXTLENGTH:
     case MSG_GETTEXT:
     case MSG_SETTEXT: *r = -1; return 1;

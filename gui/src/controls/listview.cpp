@@ -20,7 +20,7 @@
 #include "text.h"
 #include "window.h"
 
-uint32_t g_listViewDlgCode = 0x19;
+uint32_t g_listViewDlgCode = kListDlgCode;
 const Bitmap* g_lvFoldBitmap = nullptr;
 const Bitmap* g_lvUnfoldBitmap = nullptr;
 const Bitmap* g_lvCheckBitmap = nullptr;
@@ -767,7 +767,7 @@ int OnCreate(HWND hwnd) {
     g_lvCheckBitmap = check;
     auto* d = static_cast<ListViewData*>(std::calloc(1, sizeof(ListViewData)));
     if (!d) return -1;
-    g_listViewDlgCode = 0x19;
+    g_listViewDlgCode = kListDlgCode;
     scrollview_init(hwnd, &d->svdata);
     const int size = LvFontSize(hwnd);
     const Rect margins = {1, size + 7, 1, 1};
@@ -977,6 +977,20 @@ bool SettingThenOn(ListViewData* d, int message, WPARAM wParam, LRESULT* refused
 
 }  // namespace
 
+namespace {
+
+LRESULT Dispatch(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM lParam) {
+    bool handled = false;
+    LRESULT r = ModelMessage(hwnd, d, message, wParam, lParam, &handled);
+    if (handled) return r;
+    r = LvInput(hwnd, d, message, wParam, lParam, &handled);
+    if (handled) return r;
+    if (SettingThenOn(d, message, wParam, &r) && r < 0) return r;
+    return ScrollViewCtrlProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT ListViewCtrlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_CREATE) {
         if (OnCreate(hwnd) < 0) return -1;
@@ -989,13 +1003,12 @@ LRESULT ListViewCtrlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_PAINT: LvPaint(hwnd, d); return 0;
     default: break;
     }
-    bool handled = false;
-    LRESULT r = ModelMessage(hwnd, d, message, wParam, lParam, &handled);
-    if (handled) return r;
-    r = LvInput(hwnd, d, message, wParam, lParam, &handled);
-    if (handled) return r;
-    if (SettingThenOn(d, message, wParam, &r) && r < 0) return r;
-    return ScrollViewCtrlProc(hwnd, message, wParam, lParam);
+    const bool hadCurrent = Rows(d)->current != nullptr;
+    const LRESULT r = Dispatch(hwnd, d, message, wParam, lParam);
+    // A key, a click or the owner may have chosen the first row or taken
+    // the last away (a notification may even have closed the list).
+    if (LvData(hwnd) == d && (Rows(d)->current != nullptr) != hadCurrent) LvFollowCurrentRow(hwnd, d);
+    return r;
 }
 
 int RegisterListViewControl() {

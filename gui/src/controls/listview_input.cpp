@@ -15,9 +15,8 @@
 namespace {
 
 constexpr int kSizeCursor = 8;
-constexpr uint32_t kDlgCodeIdle = 0x19;
-constexpr uint32_t kDlgCodeAllKeys = 0x1D;
 constexpr int kHScrollCaret = 10;  // a code the scroll view does not move for
+constexpr int kKeySpace = 57;
 
 struct Point16 {
     int x, y;
@@ -127,8 +126,8 @@ bool OnCheckBox(ListViewData* d, const ListViewItem* item, int px) {
     return (item->flags & LVIF_CHECKCLICK) && first && 0 < px && px < first->width;
 }
 
-void ClickCheck(HWND hwnd, ListViewData* d, ListViewItem* item, int position, int px) {
-    if (!OnCheckBox(d, item, px)) return;
+// Ticks or clears the row's check box, as a click on it does.
+void ToggleCheck(HWND hwnd, ListViewData* d, ListViewItem* item, int position) {
     ListViewColumn* first = LvFirstColumn(d);
     first->checkState = 2;
     if (item->checked) {
@@ -140,6 +139,10 @@ void ClickCheck(HWND hwnd, ListViewData* d, ListViewItem* item, int position, in
         LvInvalidateRow(d, item, FALSE);
         Notify(hwnd, LVN_CHECKED, static_cast<DWORD_PTR>(position));
     }
+}
+
+void ClickCheck(HWND hwnd, ListViewData* d, ListViewItem* item, int position, int px) {
+    if (OnCheckBox(d, item, px)) ToggleCheck(hwnd, d, item, position);
 }
 
 void ClickCells(HWND hwnd, ListViewData* d, ListViewItem* item, int position, int px) {
@@ -263,19 +266,27 @@ LRESULT Move(HWND hwnd, ListViewData* d, LPARAM lParam, bool* stop) {
 
 // ---- Keys, focus, caret ----
 
-void KeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    const int key = static_cast<int>(wParam);
-    if (key == KEY_ENTER)
-        g_listViewDlgCode = g_listViewDlgCode == kDlgCodeAllKeys ? kDlgCodeIdle : kDlgCodeAllKeys;
-    else if (key == KEY_ESC && g_listViewDlgCode == kDlgCodeAllKeys)
-        g_listViewDlgCode = kDlgCodeIdle;
-    const DWORD_PTR params[2] = {wParam, static_cast<DWORD_PTR>(lParam)};
-    Notify(hwnd, LVN_KEYDOWN, reinterpret_cast<DWORD_PTR>(params));
+// Space ticks the check box of the current row, as a click on it does.
+void SpaceOnRow(HWND hwnd, ListViewData* d) {
+    ItemListItem* row = d->svdata.ilist.current;
+    ListViewItem* item = LvItemOf(row);
+    if (!item || !item->enabled || !(item->flags & LVIF_CHECKCLICK) || !LvFirstColumn(d)) return;
+    ToggleCheck(hwnd, d, item, itemlist_get_item_index(&d->svdata.ilist, row));
 }
 
+// Every key is reported; the arrows along the list are its own straight
+// away (the shared dialog code says so), so Enter starts no mode of keys.
+void KeyDown(HWND hwnd, ListViewData* d, WPARAM wParam, LPARAM lParam) {
+    const DWORD_PTR params[2] = {wParam, static_cast<DWORD_PTR>(lParam)};
+    Notify(hwnd, LVN_KEYDOWN, reinterpret_cast<DWORD_PTR>(params));
+    if (static_cast<int>(wParam) == kKeySpace) SpaceOnRow(hwnd, d);
+}
+
+// The list shows its focus: its current row in the focus colour, or its
+// header while no row is current.
 void Focus(HWND hwnd, ListViewData* d, bool gained) {
     LvUpdateHilightPixel(hwnd, d);
-    if (gained && d->svdata.ilist.count == 0)
+    if (gained && !d->svdata.ilist.current)
         d->state |= LVST_HEADHILIGHT;
     else
         d->state &= ~LVST_HEADHILIGHT;
@@ -329,11 +340,20 @@ bool OverBorder(ListViewData* d, LPARAM lParam) {
 
 }  // namespace
 
+void LvFollowCurrentRow(HWND hwnd, ListViewData* d) {
+    HWND parent = GetParent(hwnd);
+    const bool focused = parent && parent != HWND_INVALID && GetFocusChild(parent) == hwnd;
+    const bool lit = focused && !d->svdata.ilist.current;
+    if (lit == ((d->state & LVST_HEADHILIGHT) != 0)) return;
+    d->state ^= LVST_HEADHILIGHT;
+    InvalidateStrip(hwnd, d->headerHeight);
+}
+
 LRESULT LvInput(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
     *handled = false;
     switch (message) {
     case MSG_GETDLGCODE: *handled = true; return g_listViewDlgCode;
-    case MSG_KEYDOWN: KeyDown(hwnd, wParam, lParam); break;
+    case MSG_KEYDOWN: KeyDown(hwnd, d, wParam, lParam); break;
     case MSG_SETFOCUS: Focus(hwnd, d, true); break;
     case MSG_KILLFOCUS: Focus(hwnd, d, false); break;
     case MSG_SETCURSOR:

@@ -50,5 +50,8 @@ void LvPaint(HWND hwnd, ListViewData* d);
 void LvDrawHeader(HWND hwnd, ListViewData* d, HDC hdc);
 void LvDrawRow(HWND hwnd, ItemListItem* row, HDC hdc, const Rect* rc);
 
+// The header shows the focus of a list that has it while no row is current:
+// called when the current row came or went.
+void LvFollowCurrentRow(HWND hwnd, ListViewData* d);
 // Mouse and keys: *handled false when the message is not one of them.
 LRESULT LvInput(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled);

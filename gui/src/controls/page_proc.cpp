@@ -1,8 +1,8 @@
 // The default procedure of property-sheet pages and its twin for the
 // container control: key navigation among the page's controls (Tab through
 // its fields in reading order, dialog.cpp's), Esc as ID_CANCEL, Enter in a
-// field or elsewhere to the default push button, the default push button's
-// id, and (pages only) the separator line along the top.
+// field to the default push button as in a dialog, the default push
+// button's id, and (pages only) the separator line along the top.
 //
 // Runs on the thread of the page's main window; no state of its own.
 #include "control.h"
@@ -62,21 +62,18 @@ LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
         SendMessage(hwnd, MSG_COMMAND, IDCANCEL, 0);
         return 0;
     case KEY_TAB: break;
-    case KEY_ENTER: {
-        if (code & DLGC_PUSHBUTTON) break;
-        if (EnterInFormField(hwnd, focus)) return 0;
-        HWND def = GetDlgDefPushButton(hwnd);
-        if (!def) break;
-        SendMessage(hwnd, MSG_COMMAND, static_cast<WPARAM>(def->ID), 0);
-        return 0;
-    }
+    case KEY_ENTER:
+        // As in a dialog: in a field it presses the default button (or
+        // moves on); on a button, a check box, a drop-down, a list or a
+        // slider it is the control's.
+        if (!(code & DLGC_PUSHBUTTON) && EnterInFormField(hwnd, focus)) return 0;
+        break;
     case KEY_UP:
     case KEY_DOWN:
-        if (focus && (code & DLGC_WANTUPDOWN)) break;
-        [[fallthrough]];
     case KEY_LEFT:
     case KEY_RIGHT: {
-        const bool previous = (wParam & 0xFFFF) == KEY_UP || (wParam & 0xFFFF) == KEY_LEFT;
+        if (focus && ControlTakesArrow(code, key)) break;
+        const bool previous = key == KEY_UP || key == KEY_LEFT;
         HWND next = GetNextDlgGroupItem(hwnd, focus, previous);
         if (next != focus && focus && next && !(code & DLGC_STATIC)) SetFocusChild(next);
         return 0;

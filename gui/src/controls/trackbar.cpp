@@ -4,8 +4,13 @@
 // a row of green cells.
 //
 // Runs on the thread of its main window; the record lives in AddData2 from
-// MSG_CREATE to MSG_DESTROY. The dialog code and the idle flag are shared
-// by every track bar and, like the skins, touched only on the GUI thread.
+// MSG_CREATE to MSG_DESTROY. The skins are shared by every track bar and
+// touched only on the GUI thread.
+//
+// Keys: with the focus (its outline shows it) a slider takes the arrows
+// along it at once, Left and Right (an upright one Up and Down), as a list
+// takes Up and Down; the form keeps the two across it, Tab, Enter and Esc.
+// Home and End go to its ends, PgUp and PgDn step by a page.
 // Positions are worked out in 64 bits and every division by the span or a
 // cell width is guarded: a range can be made empty or inverted through its
 // single-end messages on older screens, and a control can be narrower than
@@ -38,11 +43,7 @@ enum : int {
     KEY_PAGEDOWN_ = 109,
 };
 
-constexpr LRESULT kIdleCode = 0x11;
-constexpr LRESULT kEditingCode = 0x4015;
-
-LRESULT g_trackDlgCode = kIdleCode;
-int g_trackIdle = 1;
+constexpr LRESULT kDlgCode = 0x11;
 
 enum { SK_HSLIDER, SK_VBG, SK_VSLIDER, SK_COUNT };
 struct StockEntry {
@@ -235,16 +236,6 @@ void JumpToEnd(HWND hwnd, bool toMax) {
 }
 
 void Key(HWND hwnd, int key) {
-    if (key == KEY_ESC) {
-        g_trackDlgCode = kIdleCode;
-        g_trackIdle = 1;
-        return;
-    }
-    if (key == KEY_ENTER) {
-        g_trackIdle = g_trackIdle ? 0 : 1;
-        g_trackDlgCode = g_trackIdle ? kIdleCode : kEditingCode;
-        return;
-    }
     if (!Enabled(hwnd)) return;
     const TrackBarData* d = Data(hwnd);
     switch (key) {
@@ -280,19 +271,14 @@ void Drag(HWND hwnd, LPARAM lParam) {
     Notify(hwnd, TBN_DRAG);
 }
 
+// The pointer over the slider lets the middle button step it. It takes no
+// focus from the field that has it: the outline is the focus's alone, so
+// that it always tells which control the keys reach.
 void MouseInOut(HWND hwnd, bool in) {
-    if (!in) {
+    if (in)
+        hwnd->Style |= TBS_HOVER;
+    else
         hwnd->Style &= ~TBS_HOVER;
-        SendMessage(hwnd, MSG_KILLFOCUS, 0, 0);
-        return;
-    }
-    HWND focus = hwnd->Parent ? GetFocusChild(hwnd->Parent) : nullptr;
-    if (focus && focus != HWND_INVALID && focus != hwnd) {
-        SendMessage(focus, MSG_KILLFOCUS, 0, 0);
-        SendMessage(focus, MSG_MOUSEMOVEIN, 0, 0);
-    }
-    hwnd->Style |= TBS_HOVER;
-    SendMessage(hwnd, MSG_SETFOCUS, 0, 0);
 }
 
 // ---- Painting ----
@@ -374,7 +360,7 @@ void Paint(HWND hwnd) {
     }
     const bool horizontal = !Has(hwnd, TBS_VERTICAL);
     if (horizontal) PaintGroove(hdc, hwnd, g);
-    if (horizontal && (Has(hwnd, TBS_HOVER) || Has(hwnd, TBS_FOCUS))) {
+    if (Has(hwnd, TBS_FOCUS)) {
         SetDCAttr(hdc, DC_ATTR_PEN_COLOR, SysPixelIndex[15]);
         Rectangle(hdc, g.K.left, g.K.top, g.K.right - 1, g.K.bottom - 1);
     }
@@ -401,7 +387,6 @@ LRESULT Create(HWND hwnd) {
     CopyLabel(d->curLabel, "Cur");
     hwnd->AddData2 = reinterpret_cast<DWORD_PTR>(d);
     FetchStock();
-    g_trackDlgCode = kIdleCode;
     return 0;
 }
 
@@ -507,7 +492,7 @@ void InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
     case MSG_KILLFOCUS:
-        hwnd->Style &= ~(TBS_FOCUS | TBS_HOVER);
+        hwnd->Style &= ~TBS_FOCUS;
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
     case MSG_MOUSEMOVEIN: MouseInOut(hwnd, wParam != 0); break;
@@ -535,7 +520,7 @@ LRESULT TrackBarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam
         return 0;
     case MSG_PAINT: Paint(hwnd); return 0;
     case MSG_NCPAINT: return 0;
-    case MSG_GETDLGCODE: return g_trackDlgCode;
+    case MSG_GETDLGCODE: return kDlgCode | (Has(hwnd, TBS_VERTICAL) ? DLGC_WANTUPDOWN : DLGC_WANTLEFTRIGHT);
     case MSG_FONTCHANGED: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case MSG_GETTEXTLENGTH:
     case MSG_GETTEXT:

@@ -169,10 +169,10 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
         return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
     case KEY_UP:
     case KEY_DOWN:
-        if (code & DLGC_WANTUPDOWN) return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
-        [[fallthrough]];
     case KEY_LEFT:
     case KEY_RIGHT: {
+        if (ControlTakesArrow(code, static_cast<int>(wParam)))
+            return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
         const bool previous = wParam == KEY_UP || wParam == KEY_LEFT;
         HWND next = GetNextDlgGroupItem(dialog, focus, previous);
         if (next && next != focus && !(code & DLGC_STATIC)) SetFocusChild(next);
@@ -356,10 +356,10 @@ bool HasTabStop(HWND form) {
     return false;
 }
 
-// A field the user types into (it wants the soft keyboard) or steps with
-// Up and Down (a spin box).
+// A field the user types into (it wants the soft keyboard) or steps (a spin
+// box).
 bool TakesEnterAsField(HWND c) {
-    return SendMessage(c, MSG_WANTSKB, 0, 0) != 0 || (DlgCode(c) & DLGC_WANTUPDOWN) != 0;
+    return SendMessage(c, MSG_WANTSKB, 0, 0) != 0 || (DlgCode(c) & DLGC_SPINFIELD) != 0;
 }
 
 }  // namespace

@@ -152,9 +152,17 @@ inline constexpr LPARAM KS_FROM_IME = 0x200;
 // row by row, round from the last to the first; `from` when there is no
 // other.
 HWND NextFormField(HWND form, HWND from, bool previous);
+// Whether an arrow key is the focused control's own by its dialog code
+// (the arrows along a spin box, a list or a slider): it goes to the
+// control; the other arrows move the focus through the form.
+inline bool ControlTakesArrow(LRESULT code, int key) {
+    if (key == KEY_UP || key == KEY_DOWN) return (code & DLGC_WANTUPDOWN) != 0;
+    if (key == KEY_LEFT || key == KEY_RIGHT) return (code & DLGC_WANTLEFTRIGHT) != 0;
+    return false;
+}
 // Enter in the form's focused control: false unless that control is a field
 // the user types into (it wants the soft keyboard) or a spin box
-// (DLGC_WANTUPDOWN). Then the form's default button (MSG_DLG_GETDEFID) is
+// (DLGC_SPINFIELD). Then the form's default button (MSG_DLG_GETDEFID) is
 // pressed as a click presses it (MSG_COMMAND with its id) when it is shown
 // and enabled; without one the focus moves on to the next field
 // (FocusFormField).

@@ -1,9 +1,9 @@
 // The keys a desktop user reaches for, on every screen the menus open: Tab
 // walks the screen's fields (on a settings sheet those of the page on show)
 // in reading order, each once, and comes back round to where it started;
-// Shift+Tab walks them backwards. Enter in a field confirms as the form's
-// default button does (the login's OK) or moves on as Tab does; a spin box
-// steps with Up and Down and takes typed digits. All through the input
+// Shift+Tab walks them backwards. Enter in a text field or spin box presses
+// the screen's confirming button (its OK, the login's OK, a search's
+// Search); a spin box steps with Up and Down and takes typed digits. All through the input
 // engine, as a user's keyboard, and the frame buffer.
 #include <algorithm>
 #include <string>
@@ -11,6 +11,9 @@
 
 #include "app_startup.h"
 #include "control.h"
+#include "display_advance_page.h"
+#include "gui_engine.h"
+#include "form_focus.h"
 #include "lang_select_dialog.h"
 #include "login_dialog.h"
 #include "menu_screens.h"
@@ -20,7 +23,8 @@
 
 namespace {
 
-constexpr int kTab = 15, kShift = 42, kEnter = 28, kUp = 103, kDown = 108, kPageUp = 104, kPageDown = 109;
+constexpr int kTab = 15, kShift = 42, kEnter = 28, kUp = 103, kDown = 108, kPageUp = 104, kPageDown = 109,
+              kNextPage = 156, kEnd = 107, kBackspace = 14;
 
 struct KeyScreen {
     const char* name;
@@ -38,20 +42,9 @@ std::vector<KeyScreen> KeyScreens() {
     return all;
 }
 
-bool IsSheet(HWND c) {
-    const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
-    return cls && std::string(cls->name) == "PROPSHEET" && (c->Style & STYLE_VISIBLE);
-}
-
-// The form Tab walks: the dialog, or the page on show of the sheet it holds.
-HWND FormOf(HWND dialog) {
-    for (HWND c = dialog->FirstChild; c; c = ControlOf(c)->Next)
-        if (IsSheet(c)) {
-            auto page = reinterpret_cast<HWND>(SendMessage(c, PSM_GETACTIVEPAGE, 0, 0));
-            if (page && page != HWND_INVALID) return page;
-        }
-    return dialog;
-}
+using form_focus::FormOf;
+using form_focus::Focused;
+using form_focus::Where;
 
 // What a user can move to: shown, enabled, not a label.
 std::vector<HWND> FieldsOf(HWND form) {
@@ -63,15 +56,43 @@ std::vector<HWND> FieldsOf(HWND form) {
     return out;
 }
 
-HWND Focused(HWND form) {
-    HWND f = GetFocusChild(form);
-    return f == HWND_INVALID ? nullptr : f;
+// A text field (it wants the soft keyboard) or a spin box.
+bool TakesEnter(HWND c) {
+    return SendMessage(c, MSG_WANTSKB, 0, 0) != 0 || (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD);
 }
 
-std::string Where(HWND c) {
-    return "id " + std::to_string(c->ID) + " at (" + std::to_string(c->Rect.left) + ", " +
-           std::to_string(c->Rect.top) + ")";
-}
+// Catches, while it lives, the command of the form's button id that the
+// form gets as a click sends it; every other message goes on to the form.
+class CommandCatch {
+public:
+    CommandCatch(HWND form, int id) : form_(form), proc_(GetWindowCallbackProc(form)) {
+        g_catch = this;
+        id_ = id;
+        SetWindowCallbackProc(form, Catch);
+    }
+    ~CommandCatch() {
+        if (IsWindow(form_)) SetWindowCallbackProc(form_, proc_);
+        g_catch = nullptr;
+    }
+    CommandCatch(const CommandCatch&) = delete;
+    CommandCatch& operator=(const CommandCatch&) = delete;
+    int count() const { return count_; }
+
+private:
+    static LRESULT Catch(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+        CommandCatch* c = g_catch;
+        if (message == MSG_COMMAND && wParam == static_cast<WPARAM>(c->id_) && lParam == 0) {
+            ++c->count_;
+            return 0;
+        }
+        return c->proc_(hwnd, message, wParam, lParam);
+    }
+    static inline CommandCatch* g_catch = nullptr;
+    HWND form_;
+    WNDPROC proc_;
+    int id_ = 0;
+    int count_ = 0;
+};
 
 // b comes after a in reading order: on a row further down, or on the same
 // row (its top within a's upper half, or a's within its) further right.
@@ -169,37 +190,86 @@ TEST_F(ScreenKeysTest, EnterInThePasswordFieldLogsInAsOkDoes) {
     EXPECT_EQ(GetLoginState(), 1);
 }
 
-// A form that names no default button: Enter in a field moves on to the
-// field Tab moves to.
-TEST_F(ScreenKeysTest, EnterInAFieldOfAFormWithoutADefaultMovesOnAsTabDoes) {
+// Every screen's text fields and spin boxes, on every page: Enter in each
+// presses the screen's confirming button (its OK, or Search, Add, Upgrade,
+// the login's OK), as a click on it does; the focus stays where it was. The
+// button's command is caught at the form, so the screen does not act on it
+// here (the cases below let it act).
+TEST_F(ScreenKeysTest, EnterInEveryScreensFieldsPressesItsConfirmingButton) {
+    for (const KeyScreen& screen : KeyScreens()) {
+        SCOPED_TRACE(screen.name);
+        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
+                if (page > 0) PressKey(kNextPage);
+                const HWND form = FormOf(dialog);
+                for (HWND field : FieldsOf(form)) {
+                    if (!TakesEnter(field)) continue;
+                    SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
+                    const LRESULT id = SendMessage(form, MSG_DLG_GETDEFID, 0, 0);
+                    const HWND button = id ? GetDlgItem(form, static_cast<int>(id)) : nullptr;
+                    ASSERT_TRUE(button && button != HWND_INVALID) << "the form names its confirming button";
+                    EXPECT_TRUE((button->Style & STYLE_VISIBLE) && !(button->Style & STYLE_DISABLED));
+                    EXPECT_TRUE(SendMessage(button, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON);
+                    for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+                    ASSERT_EQ(Focused(form), field);
+                    CommandCatch caught(form, static_cast<int>(id));
+                    PressKey(kEnter);
+                    EXPECT_EQ(caught.count(), 1) << "Enter pressed " << GetWindowCaption(button);
+                    EXPECT_EQ(Focused(form), field);
+                }
+            }
+        });
+    }
+}
+
+// Enter in a field confirms the screen as its OK (or Search) does, on the
+// screens where it used to move on: Display -> Advanced stores the name
+// typed and closes, Network closes, the log search searches.
+TEST_F(ScreenKeysTest, EnterInAFieldConfirmsTheScreenAsItsButtonDoes) {
     const struct {
         const char* name;
         int (*open)(HWND owner);
+        int nextPages;  // to the page of the field
         int field;
-        int enabler;  // a check box that enables the field, 0 none
+        const char* typed;  // typed over the field's text, or nullptr
+        bool closes;        // else it opens what it searched
     } cases[] = {
-        {"NTP server", OpenNtpDialog, IDC_NTP_SERVER, IDC_NTP_ENABLE},
-        {"new user's name", menu_screens::OpenUserAdd, IDC_USEREDIT_NAME, 0},
-        {"network address", OpenNetSetDialog, IDC_NET_IP, 0},
-        {"log search hour", OpenLogSearchDialog, IDC_SEARCH_START_HOUR, 0},
+        {"device name", OpenDisplaySetDialog, 2, IDC_ADV_NAME, "nvr7", true},
+        {"device number", OpenDisplaySetDialog, 2, IDC_ADV_NUMBER, nullptr, true},
+        {"network address", OpenNetSetDialog, 0, IDC_NET_IP, nullptr, true},
+        {"log search hour", OpenLogSearchDialog, 0, IDC_SEARCH_START_HOUR, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        bool closed = false;
+        Reactions reactions;
         RunModal([&] { return c.open(Host()); }, [&](HWND dialog) {
+            for (int i = 0; i < c.nextPages; ++i) PressKey(kNextPage);
             const HWND form = FormOf(dialog);
-            if (c.enabler) ClickControl(form, c.enabler);
             const HWND field = GetDlgItem(form, c.field);
             ASSERT_TRUE(field && field != HWND_INVALID);
-            ClickControl(form, c.field);
+            for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
             ASSERT_EQ(Focused(form), field);
-            PressKey(kTab);
-            const HWND next = Focused(form);
-            ASSERT_NE(next, field);
-            ClickControl(form, c.field);
-            PressKey(kEnter);
-            ASSERT_TRUE(IsWindow(dialog));
-            EXPECT_EQ(Focused(form), next) << Where(next);
+            if (c.typed) {
+                PressKey(kEnd);
+                for (size_t n = Text(form, c.field).size(); n > 0; --n) PressKey(kBackspace);
+                Type(c.typed);
+            }
+            reactions = CatchReactions([&] { PressKey(kEnter); });
+            closed = !IsWindow(dialog);
+            if (!closed) SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
+        if (c.closes) {
+            EXPECT_TRUE(closed) << "the screen was confirmed and left";
+            EXPECT_TRUE(reactions.boxes.empty());
+        } else {
+            EXPECT_FALSE(reactions.boxes.empty() && reactions.screens.empty()) << "the search ran";
+        }
+        if (c.typed) {
+            DeviceConfig stored{};
+            EngineGetDeviceConfig(&stored);
+            EXPECT_STREQ(stored.deviceName, c.typed);
+        }
     }
 }
 

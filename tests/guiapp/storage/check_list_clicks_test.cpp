@@ -19,6 +19,7 @@
 #include "event_search_dialog.h"
 #include "gui_state.h"
 #include "list_rows.h"
+#include "list_screens.h"
 #include "playback_panel.h"
 #include "ptz_menu.h"
 #include "screen_harness.h"
@@ -28,27 +29,6 @@
 namespace {
 
 constexpr int kCheckListId = 4155;
-
-int ServeRecordFile(void* handle, RecordFileInfo* file) {
-    const int n = handle ? *static_cast<int*>(handle) : 0;
-    std::memset(file, 0, sizeof *file);
-    file->channel = static_cast<uint8_t>(n);
-    file->start = 1765785600 + 60 * n;
-    file->stop = file->start + 30;
-    file->size = 1024 * 1024;
-    return 0;
-}
-int ServeEventCount(int, int) { return 3; }
-int ServeEvent(int, int index, EventSearchResult* result) {
-    std::memset(result, 0, sizeof *result);
-    result->type = EVENT_TYPE_MOTION;
-    result->sources = 1;
-    result->source = index;
-    result->start = 3600 * index;
-    result->end = result->start + 60;
-    return 0;
-}
-int ServeCount8(int) { return 8; }
 
 // The shown list view of the list id under window, searched through its
 // pages.
@@ -66,7 +46,7 @@ bool FirstRowChecked(HWND list) {
     return SendMessage(list, LVM_GETCHECK, 0, row) == 1;
 }
 
-class CheckListClicksTest : public ScreenTest {
+class CheckListClicksTest : public ListScreenTest<ScreenTest> {
 protected:
     // Clicks n times quickly on the first row's box of the list, unticked
     // first, and gives back whether it ends ticked.
@@ -80,15 +60,8 @@ protected:
     }
 };
 
-struct Screen {
-    const char* name;
-    std::function<void()> prepare;             // engine answers and hand-overs
-    std::function<int(HWND host)> openModal;   // a modal screen, or
-    std::function<HWND(HWND host)> openPanel;  // a modeless one
-};
-
 TEST_F(CheckListClicksTest, EveryQuickClickOnARowsCheckBoxCounts) {
-    const Screen screens[] = {
+    const ListScreen screens[] = {
         {"disks", [] {}, OpenDiskManagerDialog, nullptr},
         {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr},
         {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr},
@@ -99,36 +72,18 @@ TEST_F(CheckListClicksTest, EveryQuickClickOnARowsCheckBoxCounts) {
         {"PTZ cruise presets", [] { SetPtzMenuStartPage(2); }, nullptr, CreatePtzMenuWindow},
         {"PTZ tracks", [] { SetPtzMenuStartPage(3); }, nullptr, CreatePtzMenuWindow},
     };
-    EngineOverride files(&EngineOps::GetRecordFileInfo, ServeRecordFile);
-    EngineOverride eventCount(&EngineOps::GetSearchResultCount, ServeEventCount);
-    EngineOverride events(&EngineOps::GetSearchResult, ServeEvent);
-    EngineOverride presets(&EngineOps::GetPtzPresetCount, ServeCount8);
-    EngineOverride tracks(&EngineOps::GetPtzTrackCount, ServeCount8);
+    const listed_rows::Served served;
     SetCurPtzChannel(1);
     const EventSearchCondition condition = *GetEventSearchCondition();
-    for (const Screen& s : screens) {
+    for (const ListScreen& s : screens) {
         SCOPED_TRACE(s.name);
-        s.prepare();
-        const auto clicks = [&](HWND window) {
+        OnListScreen(s, [&](HWND window) {
             HWND list = ShownCheckList(window);
             ASSERT_NE(list, nullptr);
             ASSERT_GT(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 0);
             // Clicks: 1 and 3 leave the box ticked, 2 and 4 unticked.
             for (int n = 1; n <= 4; ++n) EXPECT_EQ(TickedAfter(list, n), n % 2 == 1) << n << " clicks";
-        };
-        if (s.openModal) {
-            RunModal([&] { return s.openModal(Host()); }, [&](HWND dialog) {
-                clicks(dialog);
-                if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
-            });
-        } else {
-            HWND panel = s.openPanel(Host());
-            Pump();
-            ASSERT_TRUE(panel && panel != HWND_INVALID);
-            clicks(panel);
-            SendMessage(panel, MSG_CLOSE, 0, 0);
-            Pump();
-        }
+        });
     }
     *GetEventSearchCondition() = condition;
 }

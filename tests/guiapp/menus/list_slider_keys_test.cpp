@@ -1,0 +1,326 @@
+// Lists and sliders driven by keys alone, as with a remote control, on every
+// screen that has one: Tab brings the focus to it and the screen shows it
+// (a list lights its header while no row is current, then its current row;
+// a slider is outlined); the arrows along it are its own at once (Up and
+// Down move a list's current row, Left and Right step a slider), the two
+// across it move on to another field; Space ticks the check box of a list's
+// current row. All through the input engine, as a user's keyboard, and
+// checked in the frame buffer.
+#include <strings.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "alarm_exception_dialog.h"
+#include "alarm_out_chooser.h"
+#include "alarm_output_dialog.h"
+#include "alarm_source_dialog.h"
+#include "camera_source_dialog.h"
+#include "control.h"
+#include "device_file_dialog.h"
+#include "disk_manager.h"
+#include "display_advance_page.h"
+#include "display_base_page.h"
+#include "display_set_sheet.h"
+#include "engine_fixture.h"
+#include "event_condition.h"
+#include "event_result_dialog.h"
+#include "event_search_dialog.h"
+#include "form_focus.h"
+#include "graphics.h"
+#include "gui_engine.h"
+#include "gui_state.h"
+#include "ipc_search_dialog.h"
+#include "list_rows.h"
+#include "list_screens.h"
+#include "log_result_dialog.h"
+#include "picture_set_state.h"
+#include "playback_panel.h"
+#include "ptz_menu.h"
+#include "screen_harness.h"
+#include "search_result_dialog.h"
+#include "shared_screen_state.h"
+#include "sys_update_dialog.h"
+#include "system_info_dialog.h"
+#include "user_rights.h"
+#include "user_set_dialog.h"
+#include "video_adjust_panel.h"
+
+namespace {
+
+constexpr int kKeyTab = 15, kKeyEnter = 28, kKeyUp = 103, kKeyDown = 108, kKeyLeft = 105,
+              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57;
+
+// Two disk errors for the alarm and exception status, two cameras found.
+const AlarmStatusEntry kListedStatus[2] = {{{}, 1, 0, ""}, {{}, 1, 1, ""}};
+int ServeListedStatus(int, const void** list) {
+    *list = kListedStatus;
+    return 2;
+}
+const IpcSearchEntry kListedCameras[2] = {{{}, "SN1", 0xC0A80140, {}, {255, 255, 255, 0}, {}, 8000, 0x1001, 1},
+                                          {{}, "SN2", 0xC0A80141, {}, {255, 255, 255, 0}, {}, 8000, 0x1001, 1}};
+int ServeListedCameras(IpcSearchResult* result) {
+    result->list = kListedCameras;
+    result->count = 2;
+    return 0;
+}
+const void* ServeListedItem(const void* list, int n) {
+    if (n < 1 || n > 2) return nullptr;
+    if (list == kListedStatus) return &kListedStatus[n - 1];
+    if (list == kListedCameras) return &kListedCameras[n - 1];
+    return nullptr;
+}
+// A log of three operations.
+void ServeListedLogCount(LogSearchResult* result) {
+    if (result) result->count = 3;
+}
+void ServeListedLogEntry(LogEntry* entry, const LogSearchResult*, int index, int) {
+    if (!entry) return;
+    std::memset(entry, 0, sizeof *entry);
+    entry->time = 1765785600 + 60 * index;
+    entry->major = 3;
+    entry->minor = 0x50;
+}
+
+// A second account beside the administrator's.
+void AddListedUser() {
+    UserConfig users{};
+    EngineGetUserConfig(&users);
+    users.rows[1] = UserRow{};
+    std::strcpy(users.rows[1].name, "guest");
+    std::strcpy(users.rows[1].password, "1");
+    EngineSetUserConfig(GetCurLoginId(), &users);
+    RefreshUserConfig();
+}
+
+// The first shown list view of the window, searched through its pages.
+HWND ShownList(HWND window) {
+    for (HWND c = GetNextChild(window, nullptr); c && c != HWND_INVALID; c = GetNextChild(window, c)) {
+        if (!IsWindowVisible(c)) continue;
+        if (strcasecmp(GetClassName(c), "ListView") == 0) return c;
+        if (HWND inner = ShownList(c)) return inner;
+    }
+    return nullptr;
+}
+
+// The position of the current row, -1 for none.
+int CurrentRow(HWND list) {
+    const LRESULT current = SendMessage(list, LVM_GETCURRENTITEM, 0, 0);
+    const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; current && i < rows; ++i)
+        if (SendMessage(list, LVM_GETITEMBYINDEX, static_cast<WPARAM>(i), 0) == current) return i;
+    return -1;
+}
+
+class ListSliderKeysTest : public ListScreenTest<ScreenTest> {
+protected:
+    // How many pixels of the client line y of the control (its client
+    // coordinates) show the focus colour.
+    static int FocusPixelsOnLine(HWND control, int y) {
+        const Rect rc = ScreenRectOf(control);
+        int n = 0;
+        for (int x = rc.left; x < rc.right; ++x)
+            if (Pixel(x, rc.top + y) == (WinElementColors[35] & 0xFFFFFF)) ++n;
+        return n;
+    }
+    // The line counts as lit when the focus colour fills a third of it.
+    static bool Lit(HWND control, int y) {
+        const Rect rc = ScreenRectOf(control);
+        return FocusPixelsOnLine(control, y) * 3 > rc.right - rc.left;
+    }
+    // The client y of the header's middle (the rows start below its margin).
+    static int HeaderLine(HWND list) { return static_cast<int>(SendMessage(list, SVM_GETTOPMARGIN, 0, 0)) / 2; }
+    // The client y of the middle of the row at a position.
+    static int RowLine(HWND list, int position) { return ListRowPoint(list, position).y - ScreenRectOf(list).top; }
+    static bool RowChecked(HWND list, int position) {
+        const LRESULT row = SendMessage(list, LVM_GETITEMBYINDEX, static_cast<WPARAM>(position), 0);
+        return SendMessage(list, LVM_GETCHECK, 0, row) == 1;
+    }
+    static bool RowTakesSpace(HWND list, int position) {
+        const auto* item = reinterpret_cast<const ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, position, 0));
+        return item && item->enabled && (item->flags & LVIF_CHECKCLICK);
+    }
+    // The controls of the form a key can reach: shown, enabled, no label.
+    static int FieldCount(HWND form) {
+        int n = 0;
+        for (HWND c = form->FirstChild; c; c = ControlOf(c)->Next)
+            n += (c->Style & STYLE_VISIBLE) && !(c->Style & STYLE_DISABLED) &&
+                 !(SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_STATIC);
+        return n;
+    }
+    // Tab until the control has its form's focus; false when a round never
+    // reaches it.
+    bool TabTo(HWND form, HWND control) {
+        for (int i = 0; i < 60 && form_focus::Focused(form) != control; ++i) PressKey(kKeyTab);
+        return form_focus::Focused(form) == control;
+    }
+    // Opens the screen and runs steps on the form on show of the page.
+    void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
+        OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
+    }
+};
+
+TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
+    const ListScreen screens[] = {
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmOutputDialog, nullptr, 0},
+        {"alarm and exception status", [] {}, OpenAlarmExceptionDialog, nullptr, 0},
+        {"alarm output chooser", [] { SetAlarmOutChooserMode(0); }, OpenAlarmOutChooser, nullptr, 0},
+        {"disks", [] {}, OpenDiskManagerDialog, nullptr, 0},
+        {"disks' S.M.A.R.T. (empty)", [] {}, OpenDiskManagerDialog, nullptr, 1, 0, true},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"system information, channels", [] {}, OpenSystemInfoDialog, nullptr, 1},
+        {"system information, recording", [] {}, OpenSystemInfoDialog, nullptr, 2},
+        {"system information, alarms", [] {}, OpenSystemInfoDialog, nullptr, 3},
+        {"system information, network", [] {}, OpenSystemInfoDialog, nullptr, 4},
+        {"system information, disks", [] {}, OpenSystemInfoDialog, nullptr, 5},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        {"backup files (no device: empty)", [] { SetDevFilesMode(DEV_FILES_BACKUP); }, OpenDeviceFileDialog, nullptr,
+         0, 0, true},
+        {"configuration files (no device: empty)", [] { SetDevFilesMode(DEV_FILES_CONFIG); }, OpenDeviceFileDialog,
+         nullptr, 0, 0, true},
+        {"upgrade files (no device: empty)", [] {}, OpenSysUpdateDialog, nullptr, 0, 0, true},
+        {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr, 0},
+        {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr, 0},
+        {"event search results", [] { GetEventSearchCondition()->type = EVENT_TYPE_MOTION; },
+         OpenEventResultDialog, nullptr, 0},
+        {"playback channels", [] { SetScreenMode(SCREEN_MODE_LIVE); }, nullptr, CreatePlaybackSelectPanel, 0},
+        {"PTZ presets", [] { SetPtzMenuStartPage(1); }, nullptr, CreatePtzMenuWindow, 0},
+        {"PTZ cruise presets", [] { SetPtzMenuStartPage(2); }, nullptr, CreatePtzMenuWindow, 0},
+        {"PTZ tracks", [] { SetPtzMenuStartPage(3); }, nullptr, CreatePtzMenuWindow, 0},
+    };
+    const listed_rows::Served served;
+    EngineOverride status(&EngineOps::GetAlarmStatusList, ServeListedStatus);
+    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
+    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
+    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
+    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
+    SetCurPtzChannel(1);
+    const EventSearchCondition condition = *GetEventSearchCondition();
+    for (const ListScreen& s : screens) {
+        SCOPED_TRACE(s.name);
+        OnScreen(s, [&](HWND form) {
+            HWND list = ShownList(form);
+            ASSERT_NE(list, nullptr);
+            const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+            ASSERT_TRUE(s.empty || rows >= 2) << rows << " rows";
+            ASSERT_TRUE(TabTo(form, list));
+            if (s.empty) {
+                // An empty list shows its focus too, and keeps it.
+                EXPECT_TRUE(Lit(list, HeaderLine(list)));
+                PressKey(kKeyDown);
+                EXPECT_EQ(form_focus::Focused(form), list);
+                EXPECT_TRUE(Lit(list, HeaderLine(list)));
+                PressKey(kKeyRight);
+                EXPECT_NE(form_focus::Focused(form), list);
+                EXPECT_FALSE(Lit(list, HeaderLine(list)));
+                return;
+            }
+            if (CurrentRow(list) < 0) {
+                EXPECT_TRUE(Lit(list, HeaderLine(list))) << "no row current: the header shows the focus";
+                PressKey(kKeyDown);
+                ASSERT_EQ(CurrentRow(list), 0) << "Down makes the first row current";
+            } else {
+                EXPECT_TRUE(Lit(list, RowLine(list, CurrentRow(list)))) << "the current row shows the focus";
+                PressKey(kKeyHome);
+                ASSERT_EQ(CurrentRow(list), 0) << "Home goes to the first row";
+            }
+            EXPECT_EQ(form_focus::Focused(form), list);
+            EXPECT_TRUE(Lit(list, RowLine(list, 0)));
+            EXPECT_FALSE(Lit(list, HeaderLine(list)));
+            PressKey(kKeyDown);
+            EXPECT_EQ(CurrentRow(list), 1) << "Down steps";
+            EXPECT_TRUE(Lit(list, RowLine(list, 1)));
+            EXPECT_FALSE(Lit(list, RowLine(list, 0)));
+            PressKey(kKeyUp);
+            EXPECT_EQ(CurrentRow(list), 0) << "Up steps back";
+            EXPECT_EQ(form_focus::Focused(form), list) << "the arrows along the list stay in it";
+            if (RowTakesSpace(list, 0)) {
+                const bool was = RowChecked(list, 0);
+                PressKey(kKeySpace);
+                EXPECT_NE(RowChecked(list, 0), was) << "Space ticks the current row's box";
+                PressKey(kKeySpace);
+                EXPECT_EQ(RowChecked(list, 0), was) << "and clears it again";
+            }
+            // Across the list the arrows move on, as Tab does (where its form
+            // has another field); the row chosen stays, no longer in the
+            // focus colour.
+            if (FieldCount(form) < 2) return;
+            PressKey(kKeyRight);
+            EXPECT_NE(form_focus::Focused(form), list) << "Right moves on";
+            EXPECT_EQ(CurrentRow(list), 0);
+            EXPECT_FALSE(Lit(list, RowLine(list, 0)));
+            EXPECT_FALSE(Lit(list, HeaderLine(list)));
+        });
+    }
+    *GetEventSearchCondition() = condition;
+}
+
+// Every slider: Tab outlines it; Left and Right step it at once (Home and
+// End to its ends), the thumb moving on the screen; Up and Down move on to
+// the fields above and below it; Enter starts no mode.
+TEST_F(ListSliderKeysTest, EverySliderShowsItsFocusAndStepsWithLeftAndRightAtOnce) {
+    static PictureConfig picture{};
+    const auto adjust = [] {
+        SetAreaSetupChannel(1);
+        SetPicEditTarget(1, &picture);
+    };
+    const struct {
+        ListScreen screen;
+        int id;
+    } sliders[] = {
+        {{"mouse speed", [] {}, OpenDisplaySetDialog, nullptr, 0}, IDC_DISPLAY_MOUSE},
+        {{"menu brightness", [] {}, OpenDisplaySetDialog, nullptr, 2}, IDC_ADV_BRIGHTNESS},
+        {{"image brightness", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_BRIGHTNESS},
+        {{"image contrast", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_CONTRAST},
+        {{"image saturation", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_SATURATION},
+        {{"image hue", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_HUE},
+    };
+    for (const auto& c : sliders) {
+        SCOPED_TRACE(c.screen.name);
+        OnScreen(c.screen, [&](HWND form) {
+            HWND slider = GetDlgItem(form, c.id);
+            ASSERT_TRUE(slider && slider != HWND_INVALID);
+            const Rect rc = ScreenRectOf(slider);
+            const auto outlined = [&] { return Pixel(rc.left, rc.top) == (SysPixelIndex[15] & 0xFFFFFF); };
+            // The slider's middle line, to see the thumb move.
+            const auto line = [&] {
+                std::vector<uint32_t> pixels;
+                for (int x = rc.left; x < rc.right; ++x) pixels.push_back(Pixel(x, (rc.top + rc.bottom) / 2));
+                return pixels;
+            };
+            const auto pos = [&] { return static_cast<int>(SendMessage(slider, TBM_GETPOS, 0, 0)); };
+            const int min = static_cast<int>(SendMessage(slider, TBM_GETMIN, 0, 0));
+            const int max = static_cast<int>(SendMessage(slider, TBM_GETMAX, 0, 0));
+            EXPECT_FALSE(outlined()) << "no outline before the focus";
+            ASSERT_TRUE(TabTo(form, slider));
+            EXPECT_TRUE(outlined()) << "the focus outlines it";
+            PressKey(kKeyHome);
+            EXPECT_EQ(pos(), min);
+            const std::vector<uint32_t> atMin = line();
+            PressKey(kKeyRight);
+            EXPECT_EQ(pos(), min + 1) << "Right steps it";
+            EXPECT_NE(line(), atMin) << "and the thumb moves";
+            PressKey(kKeyEnter);
+            PressKey(kKeyRight);
+            EXPECT_EQ(pos(), min + 2) << "Enter changed nothing";
+            PressKey(kKeyLeft);
+            EXPECT_EQ(pos(), min + 1) << "Left steps back";
+            PressKey(kKeyEnd);
+            EXPECT_EQ(pos(), max);
+            EXPECT_EQ(form_focus::Focused(form), slider);
+            for (const int across : {kKeyUp, kKeyDown}) {
+                ASSERT_TRUE(TabTo(form, slider));
+                PressKey(across);
+                EXPECT_NE(form_focus::Focused(form), slider) << across << " moves on";
+                EXPECT_EQ(pos(), max) << across << " leaves the value";
+                EXPECT_FALSE(outlined()) << "the outline goes with the focus";
+            }
+        });
+    }
+}
+
+}  // namespace
