@@ -130,6 +130,25 @@ TEST_F(DesktopKeys, TheKeyHookSeesEveryRoutedKeyAndMayKeepIt) {
     EXPECT_EQ(CountPosted(w, MSG_CHAR), 1);
 }
 
+// As a disabled window takes no click: a screen shown again under its
+// running dialog holds the activation for a moment, and a key routed then
+// must not act on it (an Esc closed it under its dialog).
+TEST_F(DesktopKeys, ADisabledActiveWindowTakesNoKey) {
+    HWND w = Create({0, 0, 100, 100});
+    EnableWindow(w, FALSE);
+    ShowWindow(w, SW_HIDE);
+    ShowWindow(w, SW_SHOWNORMAL);
+    Settle();
+    ASSERT_EQ(GetCurrentActiveWindow(), w) << "shown again, it is made active";
+    KeyDown(SC_ESC);
+    KeyUp(SC_ESC);
+    EXPECT_FALSE(SawKeyInput(w));
+    EnableWindow(w, TRUE);
+    Settle();
+    KeyDown(SC_ESC);
+    EXPECT_EQ(CountPosted(w, MSG_KEYDOWN), 1);
+}
+
 TEST_F(DesktopKeys, AltEscClosesTheActiveWindow) {
     HWND w = Create({0, 0, 100, 100});
     Settle();

@@ -519,7 +519,10 @@ void RouteKeyMessage(int message, int scancode, DWORD status) {
         if (IsUsable(active)) DeliverKey(g_imeWindow, message, scancode, status);
         return;
     }
-    if (!IsUsable(active)) {
+    // A disabled window takes no key, as it takes no click: one that holds
+    // the activation for a moment (a hidden screen shown again under its
+    // running dialog) would act on a key meant for the dialog.
+    if (!IsUsable(active) || IsDisabled(active)) {
         CallKeyMsgHook(Desktop(), message, scancode, status);
         return;
     }
