@@ -82,6 +82,9 @@ HWND CreateMainWindowIndirectParam(const DialogTemplate* dlgTemplate, HWND owner
 BOOL DestroyMainWindowIndirect(HWND dialog);
 // 1 ended; 0 when the window is not a running modal dialog.
 BOOL EndDialog(HWND dialog, int code);
+// 1 while a dialog run by DialogBoxIndirectParam (a MessageBox among them)
+// is open, shown or hidden, on any thread; 0 otherwise.
+int IsModalDialogOpen(void);
 LRESULT DefaultDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 int GetDlgCtrlID(HWND control);

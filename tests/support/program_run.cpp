@@ -17,6 +17,9 @@ void PrepareForAppMain() {
     StopScreenHarness();
     ResetAppEntryOps();
     ResetEngineOps();
+    // As the program's first start finds it: a screen test before may have
+    // left its flags (an area editor's, say) in the store.
+    ResetStateStore();
     SetPreviewWindow(HWND_INVALID);
     SetGuiReady(0);
 }

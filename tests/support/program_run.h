@@ -16,7 +16,8 @@
 
 // Before AppMain runs in a test program: the screen harness stopped (a
 // screen test of the program may have started it), the application's entry
-// and engine operations the program's own, no live view, the GUI not ready.
+// and engine operations the program's own, the state store as at start, no
+// live view, the GUI not ready.
 void PrepareForAppMain();
 // A key pressed and released in the host window.
 void PushHostKey(SDL_Scancode code);

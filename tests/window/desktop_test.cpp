@@ -130,6 +130,25 @@ TEST_F(DesktopKeys, TheKeyHookSeesEveryRoutedKeyAndMayKeepIt) {
     EXPECT_EQ(CountPosted(w, MSG_CHAR), 1);
 }
 
+// As a disabled window takes no click: a screen shown again under its
+// running dialog holds the activation for a moment, and a key routed then
+// must not act on it (an Esc closed it under its dialog).
+TEST_F(DesktopKeys, ADisabledActiveWindowTakesNoKey) {
+    HWND w = Create({0, 0, 100, 100});
+    EnableWindow(w, FALSE);
+    ShowWindow(w, SW_HIDE);
+    ShowWindow(w, SW_SHOWNORMAL);
+    Settle();
+    ASSERT_EQ(GetCurrentActiveWindow(), w) << "shown again, it is made active";
+    KeyDown(SC_ESC);
+    KeyUp(SC_ESC);
+    EXPECT_FALSE(SawKeyInput(w));
+    EnableWindow(w, TRUE);
+    Settle();
+    KeyDown(SC_ESC);
+    EXPECT_EQ(CountPosted(w, MSG_KEYDOWN), 1);
+}
+
 TEST_F(DesktopKeys, AltEscClosesTheActiveWindow) {
     HWND w = Create({0, 0, 100, 100});
     Settle();
@@ -240,19 +259,25 @@ TEST_F(DesktopKeys, TheOutputSwitchKey) {
     KeyUp(SC_SWITCH);
     EXPECT_FALSE(SawKeyInput(w));
 
+    // Forbidden by the application (a screen that must not be left), the
+    // key still reaches the window on top, whose answer says why; not yet
+    // ready, or forbidden for a moment by the window system, it drops.
     struct Blocker {
         const char* name;
         void (*set)(int);
+        int posted;
     };
-    const Blocker blockers[] = {{"not ready", SetGuiReady},
-                                {"application forbids", [](int v) { EnableDispSwitch(v); }},
-                                {"window system forbids", [](int v) { g_switchDispEnabled = v; }}};
+    const Blocker blockers[] = {{"not ready", SetGuiReady, 0},
+                                {"application forbids", [](int v) { EnableDispSwitch(v); }, 1},
+                                {"window system forbids", [](int v) { g_switchDispEnabled = v; }, 0}};
     for (const Blocker& b : blockers) {
         SCOPED_TRACE(b.name);
         b.set(0);
+        SetSwitchKeyCloseFlag(0);
         Settle();
         KeyDown(SC_SWITCH);
-        EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), 0);
+        EXPECT_EQ(CountPosted(w, MSG_SWITCHOUTPUTKEY), b.posted);
+        EXPECT_EQ(GetSwitchKeyCloseFlag(), 0) << "no question is pending";
         EXPECT_FALSE(SawKeyInput(w));
         b.set(1);
     }

@@ -167,6 +167,43 @@ TEST_F(Dialogs, AQuitEndsTheLoopAndClosesTheDialog) {
     EXPECT_NE(msg.message, MSG_QUIT) << "a quit nobody asked the program for is not passed on";
 }
 
+// What the output switch asks: a dialog run modally counts while its window
+// lives, shown or hidden, nested ones each; one destroyed no longer counts
+// though its loop has not yet ended.
+TEST_F(Dialogs, ModalDialogsCountWhileTheirWindowsLive) {
+    static std::vector<int> s_counts;
+    static DialogTemplate s_inner;
+    s_counts.clear();
+    std::vector<ControlTemplate> none;
+    DialogTemplate outer = Template(none);
+    s_inner = Template(none);
+    static const WNDPROC innerProc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == MSG_INITDIALOG) PostMessage(hwnd, MSG_TEST_DESTROY, 0, 0);
+        if (message != MSG_TEST_DESTROY) return DefaultDialogProc(hwnd, message, wParam, lParam);
+        s_counts.push_back(CountOpenModalDialogs(nullptr));
+        s_counts.push_back(CountOpenModalDialogs(hwnd));
+        DestroyMainWindow(hwnd);
+        s_counts.push_back(CountOpenModalDialogs(nullptr));
+        return 0;
+    };
+    auto outerProc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == MSG_INITDIALOG) PostMessage(hwnd, MSG_TEST_END, 0, 0);
+        if (message != MSG_TEST_END) return DefaultDialogProc(hwnd, message, wParam, lParam);
+        ShowWindow(hwnd, SW_HIDE);
+        s_counts.push_back(IsModalDialogOpen());
+        DialogBoxIndirectParam(&s_inner, hwnd, innerProc, 0);
+        s_counts.push_back(CountOpenModalDialogs(nullptr));
+        EndDialog(hwnd, IDOK);
+        s_counts.push_back(CountOpenModalDialogs(nullptr));
+        return 0;
+    };
+    HWND host = Main({0, 0, 600, 500});
+    EXPECT_EQ(IsModalDialogOpen(), 0);
+    EXPECT_EQ(DialogBoxIndirectParam(&outer, host, outerProc, 0), IDOK);
+    EXPECT_EQ(s_counts, (std::vector<int>{1, 2, 1, 1, 1, 0}));
+    EXPECT_EQ(IsModalDialogOpen(), 0);
+}
+
 TEST_F(Dialogs, KeysWaitingAtTheHeadOfTheHostsRingAreDropped) {
     HWND host = Main({0, 0, 600, 500});
     PostMessage(host, MSG_KEYDOWN, 30, 0);

@@ -381,6 +381,35 @@ TEST_F(PaintTest, BeforeAnyRefreshARequestRunsAtOnce) {
     EXPECT_EQ(GetCurDispDev(), vga) << "and back";
 }
 
+// A modal screen holds the GUI thread in its loop with its host disabled:
+// a switch asked for while one is open, shown or hidden, is not carried
+// out (the live view would reach the other output unable to take input).
+TEST_F(PaintTest, NoSwitchWhileAModalDialogIsOpen) {
+    static int s_result, s_output;
+    SetGuiReady(1);
+    const int vga = GetCurDispDev();
+    DialogTemplate t{};
+    t.x = 100;
+    t.y = 100;
+    t.w = 200;
+    t.h = 100;
+    t.caption = "modal";
+    auto proc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == MSG_INITDIALOG) PostMessage(hwnd, MSG_USER, 0, 0);
+        if (message != MSG_USER) return DefaultDialogProc(hwnd, message, wParam, lParam);
+        ShowWindow(hwnd, SW_HIDE);
+        s_result = SwitchDispDev();
+        s_output = GetCurDispDev();
+        EndDialog(hwnd, IDOK);
+        return 0;
+    };
+    ASSERT_EQ(DialogBoxIndirectParam(&t, nullptr, proc, 0), IDOK);
+    EXPECT_EQ(s_result, 0);
+    EXPECT_EQ(s_output, vga);
+    EXPECT_EQ(SwitchDispDev(), 1) << "once it is closed";
+    EXPECT_EQ(GetCurDispDev(), GetCvbsDispDev());
+}
+
 TEST_F(PaintTest, NoSwitchWhileTheRecorderIsBusy) {
     const int vga = GetCurDispDev();
     struct Case {

@@ -131,7 +131,25 @@ int ShowNoAvailableChanHint(HWND parent) {
     return 0;
 }
 
+namespace {
+
+// A modal screen left on the output the interface leaves would keep the GUI
+// thread in its loop, its host (the live view) disabled, out of sight; the
+// modes other than live view and playback belong to a screen the user is in.
+// Playback is modeless: it goes on on its output and is there again when the
+// interface comes back.
+bool ScreenOpenOverOutput() {
+    const int mode = GetScreenMode();
+    return IsModalDialogOpen() || (mode != SCREEN_MODE_LIVE && mode != SCREEN_MODE_PLAYBACK);
+}
+
+}  // namespace
+
 int AskOutputSwitch(HWND parent) {
+    if (ScreenOpenOverOutput()) {
+        ShowHint(parent, "preview", "output_close_first");
+        return 0;
+    }
     if (!GetDispSwitchEnabled()) return 0;
     return AskHint(parent, "preview", "output_switch") == IDYES ? 1 : 0;
 }

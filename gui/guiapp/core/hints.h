@@ -158,8 +158,13 @@ int ShowSelectDiskHint(HWND parent);  // "diskmanager" / "selectdisk"
 // "mainmenu" / "addipc_hint" when the recorder has IP channels, else
 // "mainmenu" / "noavailablechan", through ShowHint. 0.
 int ShowNoAvailableChanHint(HWND parent);
-// "preview" / "output_switch" through AskHint: 1 when the answer is Yes;
-// 0 at once, without a box, while the output switch is forbidden.
+// The interface moves to the other output only from the live view or
+// playback with no modal screen open: anywhere else (a menu, a dialog, a
+// message box, a screen hidden behind playback, PTZ control, image adjust,
+// an area editor, zoom) "preview" / "output_close_first" says so through
+// ShowHint and the answer is 0. Otherwise "preview" / "output_switch"
+// through AskHint: 1 when the answer is Yes; 0 at once, without a box,
+// while the output switch is forbidden.
 int AskOutputSwitch(HWND parent);
 
 // Puts the family's state back to its start values (tests).

@@ -162,13 +162,37 @@ bool PowerKeyDropped(int message, DWORD status) {
     return false;
 }
 
+// The key goes to the window on top, whose answer (the application's
+// AskOutputSwitch) asks the question or says why the interface stays.
+void PassSwitchKeyToActiveWindow() {
+    EndPopups();
+    const HWND active = GetCurrentActiveWindow();
+    if (IsVisible(active)) PostMessage(active, MSG_SWITCHOUTPUTKEY, 0, 0);
+}
+
+// The message box on top gives way to the question, but only when it is the
+// last modal screen open: over any other the switch is refused, and the box
+// (perhaps a question the user was answering) stays as it was.
+void CloseMessageBoxForSwitch() {
+    const HWND box = GetTopMessageBox();
+    if (box && CountOpenModalDialogs(box) == 0) CloseTopMessageBox();
+}
+
 // true: consumed; false: a key-down in PTZ control goes on as an ordinary key.
 bool SwitchOutputKey(int message) {
     if (message != MSG_KEYDOWN) return true;
-    if (!GetGuiReady() || !g_screenServices.GetDispSwitchEnabled() || !g_switchDispEnabled) return true;
+    if (!GetGuiReady()) return true;
     const int mode = GetScreenMode();
+    if (!g_screenServices.GetDispSwitchEnabled()) {
+        // A screen that must not be left (an area editor, image adjust, a
+        // copy or a format) forbids the switch: the key reaches it, and it
+        // says so. A question that forbids it is answered first.
+        if (mode != SCREEN_MODE_PTZ && !GetTopMessageBox()) PassSwitchKeyToActiveWindow();
+        return true;
+    }
+    if (!g_switchDispEnabled) return true;
     if (mode != SCREEN_MODE_PTZ) {
-        CloseTopMessageBox();
+        CloseMessageBoxForSwitch();
         g_switchKeyClose = 1;
     }
     if (mode == SCREEN_MODE_PLAYBACK) {
@@ -184,9 +208,7 @@ bool SwitchOutputKey(int message) {
         return true;
     }
     if (mode == SCREEN_MODE_PTZ) return false;
-    EndPopups();
-    const HWND active = GetCurrentActiveWindow();
-    if (IsVisible(active)) PostMessage(active, MSG_SWITCHOUTPUTKEY, 0, 0);
+    PassSwitchKeyToActiveWindow();
     return true;
 }
 
@@ -519,7 +541,10 @@ void RouteKeyMessage(int message, int scancode, DWORD status) {
         if (IsUsable(active)) DeliverKey(g_imeWindow, message, scancode, status);
         return;
     }
-    if (!IsUsable(active)) {
+    // A disabled window takes no key, as it takes no click: one that holds
+    // the activation for a moment (a hidden screen shown again under its
+    // running dialog) would act on a key meant for the dialog.
+    if (!IsUsable(active) || IsDisabled(active)) {
         CallKeyMsgHook(Desktop(), message, scancode, status);
         return;
     }

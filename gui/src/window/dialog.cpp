@@ -6,11 +6,14 @@
 //
 // Everything runs on the thread that owns the dialog; the modal loop serves
 // every window of that thread while the dialog runs. The desktop's share
-// (showing, enabling, activating) goes through its messages.
+// (showing, enabling, activating) goes through its messages. The list of
+// running modal dialogs is also read by the desktop thread (the output
+// switch), under its own lock, which is taken alone.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "config.h"
@@ -198,7 +201,33 @@ LRESULT SetDefaultButton(HWND dialog, WPARAM wParam, LPARAM lParam) {
     return reinterpret_cast<LRESULT>(old);
 }
 
+// The dialogs whose modal loops run, innermost last. An entry leaves before
+// its record is freed, so a handle here is never another window's; while its
+// window is live (shown or hidden) the dialog is open, and once it is
+// destroyed its loop ends at its next look at the queue.
+std::mutex g_modalLock;
+std::vector<HWND> g_modalDialogs;
+
+void EnterModalLoop(HWND dialog) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    g_modalDialogs.push_back(dialog);
+}
+
+void LeaveModalLoop(HWND dialog) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    std::erase(g_modalDialogs, dialog);
+}
+
 }  // namespace
+
+int CountOpenModalDialogs(HWND except) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    return static_cast<int>(std::count_if(g_modalDialogs.begin(), g_modalDialogs.end(), [except](HWND d) {
+        return d != except && IsLiveWindowHandle(d);
+    }));
+}
+
+int IsModalDialogOpen() { return CountOpenModalDialogs(nullptr) > 0 ? 1 : 0; }
 
 // ---- Modal and modeless dialogs ----
 
@@ -210,6 +239,7 @@ int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPRO
     HWND dialog = CreateMainWindow(&dci.info);
     if (dialog == HWND_INVALID) return -1;
     dialog->AddData2 = reinterpret_cast<DWORD_PTR>(&result);
+    EnterModalLoop(dialog);
     DisableHost(MainWindowOf(dialog)->Hosting);
     InitialiseAndShow(dialog, param);
     Message msg;
@@ -224,6 +254,7 @@ int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPRO
         if (msg.message == MSG_QUIT && IsGuiQuitRequested()) PostQuitMessage(dialog);
         EndDialog(dialog, result);
     }
+    LeaveModalLoop(dialog);
     MainWindowThreadCleanup(dialog);
     return result;
 }

@@ -6,7 +6,10 @@
 // frame) and the host window shows the current one (SetCurDispDev). The
 // application has one full-screen window, the live view, which serves both
 // outputs: it goes along with the interface, so the output switched to has
-// a window to take its input.
+// a window to take its input. No switch is carried out while a modal dialog
+// is open (the application refuses the key over one with a hint): what an
+// output keeps while the other is current is modeless (playback, PTZ
+// control), and the live view arrives enabled.
 //
 // The switch is asked for by the refresh step on the timer thread, but it
 // is carried out on the desktop thread: popup tracking, the z-order walks
@@ -184,8 +187,11 @@ int EnableSwitchDispDev(int flag) {
 int CarryOutSwitchDispDev() {
     pthread_mutex_lock(&g_dispSwitchLock);
     // Checked again here: a close-all that began while the request waited
-    // has switching turned off until it is done.
-    if (!g_switchDispEnabled.load() || IsBusy()) {
+    // has switching turned off until it is done. A modal screen opened
+    // meanwhile keeps the interface where it is: its loop holds the GUI
+    // thread with its host disabled, so the live view would reach the other
+    // output unable to take a key or a click.
+    if (!g_switchDispEnabled.load() || IsBusy() || IsModalDialogOpen()) {
         pthread_mutex_unlock(&g_dispSwitchLock);
         return 0;
     }

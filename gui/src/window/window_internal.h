@@ -108,6 +108,8 @@ HWND GetOtherFullScreenWindow(int dispId);
 HWND BringFullScreenWindowAlong();
 HWND GetTopMessageBox();
 void CloseTopMessageBox();
+// The open modal dialogs (IsModalDialogOpen's) other than except.
+int CountOpenModalDialogs(HWND except);
 int IsInCurrentZOrder(HWND hwnd);
 
 void LockClipInfo(HWND hwnd);

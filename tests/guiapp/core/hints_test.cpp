@@ -124,6 +124,37 @@ TEST_F(HintsTest, TheOutputSwitchQuestionIsNotAskedWhileSwitchingIsForbidden) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The interface moves only from the live view or playback with no modal
+// screen open; anywhere else the answer is the refusal, asked nothing, also
+// while the switch is forbidden.
+TEST_F(HintsTest, TheOutputSwitchIsRefusedWithAHintOverAnyOtherScreen) {
+    struct Mode {
+        int mode;
+        bool refused;
+    } modes[] = {{SCREEN_MODE_LIVE, false},          {SCREEN_MODE_PTZ, true},
+                 {SCREEN_MODE_IMAGE_ADJUST, true},   {SCREEN_MODE_OSD_EDIT, true},
+                 {SCREEN_MODE_MOTION_EDIT, true},    {SCREEN_MODE_ZOOM, true}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.mode);
+        SetScreenMode(m.mode);
+        AnswerNextBox(m.refused ? IDOK : IDYES);
+        EXPECT_EQ(AskOutputSwitch(Host()), m.refused ? 0 : 1);
+        ExpectLastBox("preview", m.refused ? "output_close_first" : "output_switch");
+    }
+    SetScreenMode(SCREEN_MODE_LIVE);
+    for (int forbidden : {0, 1}) {
+        SCOPED_TRACE(forbidden);
+        EnableDispSwitch(forbidden ? 0 : 1);
+        const size_t boxes = Boxes().size();
+        AnswerNextBox(IDOK);
+        RunModal([&] { return OpenDialog(DefaultDialogProc, {100, 100, 400, 300}); },
+                 [&](HWND dialog) { EXPECT_EQ(AskOutputSwitch(dialog), 0); });
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        ExpectLastBox("preview", "output_close_first");
+    }
+    EnableDispSwitch(1);
+}
+
 // ---- The playback rule ----
 
 TEST_F(HintsTest, OverPlaybackOneNonBlockingBoxReplacesTheOther) {

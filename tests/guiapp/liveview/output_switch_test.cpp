@@ -1,0 +1,478 @@
+// The output switch over every kind of screen, as a user meets it in the
+// program (AppMain, keys and clicks entering at the host window). The
+// interface moves to the other output only from the live view, or from
+// playback started there, which goes on on its output and is there again
+// when the interface comes back. Over any other screen F9 answers "Close
+// the open screens first" in a box over it and changes nothing: the screen
+// is the same afterwards, on the frame too, and it still answers; once the
+// screens are closed the live view takes clicks again. In PTZ control F9
+// is the iris key and switches nothing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "camera_source_dialog.h"
+#include "channel_grid.h"
+#include "config.h"
+#include "log_search_dialog.h"
+#include "main_menu.h"
+#include "osd_page.h"
+#include "picture_advanced_page.h"
+#include "program_fixture.h"
+#include "ptz_control.h"
+#include "record_search_dialog.h"
+#include "shared_screen_state.h"
+#include "system_menu.h"
+#include "window/window_internal.h"
+
+namespace {
+namespace switch_table {
+
+using std::chrono::milliseconds;
+
+constexpr auto kLimit = milliseconds(5000);
+
+// The main menu's and the maintenance menu's picture buttons.
+constexpr int kMainSearch = 4785, kMainEvents = 4786, kMainSettings = 4789, kMainMaintenance = 4790;
+constexpr int kMaintenanceLog = 4785;
+
+// ---- What the user sees ----
+
+HWND Active() { return GetActiveWindow(); }
+
+bool IsSet(HWND w) { return w && w != HWND_INVALID && IsWindow(w); }
+
+bool IsBox(HWND w) { return IsSet(w) && (w->Style & STYLE_MSGBOX); }
+
+// A box's text: its static without an id.
+std::string BoxText(HWND box) {
+    std::string text;
+    for (HWND c = GetNextChild(box, nullptr); IsSet(c); c = GetNextChild(box, c))
+        if (c->ID == 0 && c->Caption) text = c->Caption;
+    return text;
+}
+
+std::string Caption(const char* section, const char* key) {
+    CtrlInfo* info = nullptr;
+    return GetCtrlInfo(section, key, &info) == 1 && info && info->caption ? info->caption : "";
+}
+
+// The shown control of that id under w, at any depth (the pages of a sheet
+// lie under the sheet).
+HWND FindShown(HWND w, int id) {
+    for (HWND c = GetNextChild(w, nullptr); IsSet(c); c = GetNextChild(w, c)) {
+        if (!(c->Style & STYLE_VISIBLE)) continue;
+        if (c->ID == id) return c;
+        if (HWND inner = FindShown(c, id)) return inner;
+    }
+    return nullptr;
+}
+
+Rect ScreenRectOf(HWND w) {
+    Rect rc{};
+    GetClientRect(w, &rc);
+    ClientToScreen(w, &rc.left, &rc.top);
+    ClientToScreen(w, &rc.right, &rc.bottom);
+    return rc;
+}
+
+// A left click on the middle of a control, or at (dx, dy) inside it.
+bool Click(HWND root, int id, int dx = -1, int dy = -1) {
+    const HWND c = FindShown(root, id);
+    if (!c) return false;
+    const Rect rc = ScreenRectOf(c);
+    PushHostClick(dx < 0 ? (rc.left + rc.right) / 2 : rc.left + dx, dy < 0 ? (rc.top + rc.bottom) / 2 : rc.top + dy,
+                  SDL_BUTTON_LEFT);
+    return true;
+}
+
+// The window that has the keys once it is the one wanted; nullptr when it
+// never comes.
+HWND WaitActive(bool (*wanted)(HWND)) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            const HWND a = Active();
+            if (IsSet(a) && (a->Style & STYLE_VISIBLE) && wanted(a)) found = a;
+            return found != nullptr;
+        },
+        kLimit);
+    return found;
+}
+
+// The live view's menu, one of its items chosen with the keys: Down takes
+// the first item and each further Down the next.
+void ChooseLiveMenuItem(int downs) {
+    PushHostClick(200, 150, SDL_BUTTON_RIGHT);
+    if (!WaitFor([] { return IsMenuPopup() != 0; }, kLimit)) return;
+    for (int i = 0; i < downs; ++i) PushHostKey(SDL_SCANCODE_DOWN);
+    PushHostKey(SDL_SCANCODE_RETURN);
+}
+
+// Pixels of the window in rc (screen) that differ between two pictures.
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, Rect rc) {
+    if (a.size() != b.size() || a.empty()) return (rc.right - rc.left) * (rc.bottom - rc.top);
+    int n = 0;
+    for (int y = std::max(rc.top, 0); y < std::min(rc.bottom, kHostH); ++y)
+        for (int x = std::max(rc.left, 0); x < std::min(rc.right, kHostW); ++x) n += At(a, x, y) != At(b, x, y);
+    return n;
+}
+
+// What the window shows once two looks 100 ms apart agree.
+std::vector<uint32_t> SettledPixels() {
+    std::vector<uint32_t> last = WindowPixels();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(milliseconds(100));
+        std::vector<uint32_t> now = WindowPixels();
+        if (now == last) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+bool IsPlaybackBar(HWND w) {
+    return GetScreenMode() == SCREEN_MODE_PLAYBACK && w == GetPlaybackBarWindowEx(GetCurDispDev());
+}
+
+// ---- Opening each kind of screen, as a user does ----
+// Each returns the window that has the keys once the screen is up (nullptr
+// when it did not come).
+
+// From the screen that has the keys, a click on its control id opens the
+// one wanted.
+HWND ClickTo(HWND from, int id, bool (*wanted)(HWND)) {
+    if (!from || !Click(from, id)) return nullptr;
+    return WaitActive(wanted);
+}
+
+HWND MainMenu() {
+    PushHostKey(SDL_SCANCODE_F1);
+    return WaitActive([](HWND w) { return w == GetMainMenuWindow(); });
+}
+
+HWND SettingsMenu() {
+    return ClickTo(MainMenu(), kMainSettings, [](HWND w) { return w == GetSysMenuWindow(); });
+}
+
+HWND CameraList() {
+    return ClickTo(SettingsMenu(), IDC_SYS_PICTURE, [](HWND w) { return w == GetCamSourceWindow(); });
+}
+
+// The camera list's Picture with no camera chosen: "Please select an item".
+HWND HintOverCameraList() { return ClickTo(CameraList(), IDC_CAMSRC_EDIT, IsBox); }
+
+// The picture settings of the first camera (its row clicked, then Picture).
+HWND PictureSheet() {
+    const HWND list = CameraList();
+    if (!list || !Click(list, IDC_CAMSRC_LIST, 200, 36)) return nullptr;
+    std::this_thread::sleep_for(milliseconds(300));
+    return ClickTo(list, IDC_CAMSRC_EDIT, [](HWND w) { return w == GetPictureSetWindow(); });
+}
+
+// The camera name field clicked: the on-screen keyboard comes up for it.
+HWND KeyboardOverPictureSheet() {
+    const HWND sheet = PictureSheet();
+    if (!sheet || !Click(sheet, IDC_OSD_NAME)) return nullptr;
+    const bool up = WaitFor(
+        [] {
+            const HWND k = g_skbWindow.load();
+            return IsSet(k) && (k->Style & STYLE_VISIBLE);
+        },
+        kLimit);
+    return up ? sheet : nullptr;
+}
+
+HWND OsdPositionEditor() {
+    return ClickTo(PictureSheet(), IDC_OSD_SET,
+                   [](HWND w) { return w == GetPreviewWindow() && GetScreenMode() == SCREEN_MODE_OSD_EDIT; });
+}
+
+// The sheet's next page (the recorder's Next key), then its Image Setup.
+HWND ImageAdjust() {
+    const HWND sheet = PictureSheet();
+    if (!sheet) return nullptr;
+    PushHostKey(SDL_SCANCODE_F8);
+    if (!WaitFor([sheet] { return FindShown(sheet, IDC_ADV_IMAGE_ADJUST) != nullptr; }, kLimit)) return nullptr;
+    return ClickTo(sheet, IDC_ADV_IMAGE_ADJUST,
+                   [](HWND w) { return GetScreenMode() == SCREEN_MODE_IMAGE_ADJUST && w != GetPreviewWindow(); });
+}
+
+HWND RecordSearch() {
+    return ClickTo(MainMenu(), kMainSearch, [](HWND w) { return w == GetRecordSearchWindow(); });
+}
+
+// Channel 1 ticked and Play: playback of the found records, the search and
+// the main menu kept open behind it.
+HWND PlaybackFromRecordSearch() {
+    const HWND search = RecordSearch();
+    if (!search || !Click(search, ChanBoxId(1))) return nullptr;
+    std::this_thread::sleep_for(milliseconds(300));
+    return ClickTo(search, IDC_RECORD_PLAY, IsPlaybackBar);
+}
+
+HWND EventSearch() {
+    return ClickTo(MainMenu(), kMainEvents, [](HWND w) { return w == GetEventSearchWindow(); });
+}
+
+// An engine that holds three log entries of today.
+struct ThreeEntries {
+    static int Find(int, int, int, int, void* handle) {
+        if (handle) static_cast<LogSearchResult*>(handle)->count = 3;
+        return 0;
+    }
+    static void Result(LogSearchResult* r) {
+        if (r) r->count = 3;
+    }
+    static void Read(LogEntry* entry, const LogSearchResult*, int index, int) {
+        if (!entry) return;
+        *entry = LogEntry{};
+        entry->time = static_cast<int32_t>(time(nullptr)) - 60 * index;
+        entry->major = 3;
+        entry->minor = 80;
+    }
+};
+
+// Maintenance, Log, Search: the result list over the search (the fixture
+// puts the simulated engine back at the end).
+HWND LogResults() {
+    g_engineOps.FindRecordFiles = ThreeEntries::Find;
+    g_engineOps.GetLogSearchResult = ThreeEntries::Result;
+    g_engineOps.SearchLog = ThreeEntries::Read;
+    const HWND maintenance =
+        ClickTo(MainMenu(), kMainMaintenance, [](HWND w) { return w == GetMaintainMenuWindow(); });
+    const HWND search = ClickTo(maintenance, kMaintenanceLog, [](HWND w) { return w == GetLogSearchWindow(); });
+    return ClickTo(search, IDC_LOG_SEARCH,
+                   [](HWND w) { return w != GetLogSearchWindow() && !IsBox(w) && w != GetPreviewWindow(); });
+}
+
+HWND PtzPanel() {
+    PushHostKey(SDL_SCANCODE_F4);
+    return WaitActive([](HWND w) { return GetScreenMode() == SCREEN_MODE_PTZ && w == GetPtzCtrlWindow(); });
+}
+
+HWND PtzMenu() {
+    return ClickTo(PtzPanel(), IDC_PTZ_PRESET, [](HWND w) { return w == GetPtzMenuWindow(); });
+}
+
+HWND Zoom() {
+    ChooseLiveMenuItem(6);  // Zoom In
+    return WaitActive([](HWND w) { return w == GetPreviewWindow() && GetScreenMode() == SCREEN_MODE_ZOOM; });
+}
+
+// Start Sequence without a dwell time: a hint straight over the live view.
+HWND HintOverLiveView() {
+    ChooseLiveMenuItem(8);
+    return WaitActive(IsBox);
+}
+
+HWND PlaybackFromLiveView() {
+    ChooseLiveMenuItem(4);  // Playback
+    return WaitActive(IsPlaybackBar);
+}
+
+bool AnswerYes();
+
+// The interface moved to the second output first, playback there.
+HWND PlaybackOnTheSecondOutput() {
+    PushHostKey(SDL_SCANCODE_F9);
+    if (!AnswerYes() || GetCurDispDev() != GetCvbsDispDev()) return nullptr;
+    if (!WaitFor([] { return Active() == GetPreviewWindow(); }, kLimit)) return nullptr;
+    return PlaybackFromLiveView();
+}
+
+// ---- The table ----
+
+enum class Answer {
+    Refused,   // "Close the open screens first" over the screen; nothing moves
+    PtzKey,    // F9 is a PTZ key there: no box, nothing moves
+    Question,  // the switch is asked, and the interface moves on Yes
+};
+
+struct Row {
+    const char* name;
+    HWND (*open)();
+    Answer answer;
+};
+
+const Row kRows[] = {
+    {"MainMenu", MainMenu, Answer::Refused},
+    {"SettingsMenu", SettingsMenu, Answer::Refused},
+    {"SettingsList", CameraList, Answer::Refused},
+    {"HintOverAScreen", HintOverCameraList, Answer::Refused},
+    {"SettingsSheet", PictureSheet, Answer::Refused},
+    {"OnScreenKeyboard", KeyboardOverPictureSheet, Answer::Refused},
+    {"OsdPositionEditor", OsdPositionEditor, Answer::Refused},
+    {"ImageAdjust", ImageAdjust, Answer::Refused},
+    {"RecordSearch", RecordSearch, Answer::Refused},
+    {"PlaybackFromRecordSearch", PlaybackFromRecordSearch, Answer::Refused},
+    {"EventSearch", EventSearch, Answer::Refused},
+    {"LogResultList", LogResults, Answer::Refused},
+    {"Zoom", Zoom, Answer::Refused},
+    {"PtzPanel", PtzPanel, Answer::PtzKey},
+    {"PtzMenu", PtzMenu, Answer::PtzKey},
+    {"HintOverLiveView", HintOverLiveView, Answer::Question},
+    {"PlaybackFromLiveView", PlaybackFromLiveView, Answer::Question},
+    {"PlaybackOnTheSecondOutput", PlaybackOnTheSecondOutput, Answer::Question},
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+// The switch question, by whichever window asked it, answered Yes with
+// Enter on its focused Yes; true once the other output is current.
+bool AnswerYes() {
+    const int before = GetCurDispDev();
+    const std::string question = Caption("preview", "output_switch");
+    if (!WaitFor([&] { return IsBox(Active()) && BoxText(Active()) == question; }, kLimit)) return false;
+    PushHostKey(SDL_SCANCODE_RETURN);
+    return WaitFor([before] { return GetCurDispDev() != before; }, kLimit);
+}
+
+class OutputSwitchOverScreen : public LiveViewProgramTest, public ::testing::WithParamInterface<Row> {
+protected:
+    // F9 over the screen: the refusal over it, drawn; OK gives the screen
+    // back as it was, on the same output, still holding the keys.
+    static void ExpectRefused(HWND screen) {
+        const int output = GetCurDispDev();
+        const std::vector<uint32_t> before = SettledPixels();
+        PushHostKey(SDL_SCANCODE_F9);
+        HWND box = nullptr;
+        const std::string refusal = Caption("preview", "output_close_first");
+        ASSERT_FALSE(refusal.empty());
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const HWND a = Active();
+                if (IsBox(a) && a != screen && BoxText(a) == refusal) box = a;
+                return box != nullptr;
+            },
+            kLimit))
+            << "no \"" << refusal << "\" over the screen; the keys are with " << BoxText(Active());
+        Rect rc{};
+        GetWindowRect(box, &rc);
+        const int area = (rc.right - rc.left) * (rc.bottom - rc.top);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<uint32_t> now = WindowPixels();
+                return now == ShownFrameToRgb() && Differing(now, before, rc) > area / 50;
+            },
+            kLimit))
+            << "the box is not on the window";
+        EXPECT_TRUE(IsSet(screen)) << "the screen closed under the refusal";
+        PushHostKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(WaitFor([screen] { return Active() == screen; }, kLimit)) << "the screen did not get the keys back";
+        std::this_thread::sleep_for(milliseconds(300));  // a switch asked for would be carried out by now
+        EXPECT_EQ(GetCurDispDev(), output);
+        EXPECT_TRUE(WaitFor([&] { return Differing(WindowPixels(), before, rc) < area / 100; }, kLimit))
+            << "what the box covered is not back: " << Differing(WindowPixels(), before, rc) << " of " << area
+            << " pixels differ";
+    }
+
+    static void ExpectPtzKey(HWND screen) {
+        const int output = GetCurDispDev();
+        PushHostKey(SDL_SCANCODE_F9);
+        std::this_thread::sleep_for(milliseconds(600));
+        EXPECT_FALSE(IsBox(Active())) << BoxText(Active());
+        EXPECT_EQ(GetCurDispDev(), output);
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
+        EXPECT_TRUE(IsSet(screen));
+    }
+
+    // The switch asked and answered Yes: the second output shows the live
+    // view, which takes a right click; back by the key, what was left on the
+    // main output is there again.
+    void ExpectSwitchAndBack(HWND screen) {
+        const int mode = GetScreenMode();
+        const int home = GetCurDispDev();
+        PushHostKey(SDL_SCANCODE_F9);
+        ASSERT_TRUE(AnswerYes()) << "no switch";
+        ASSERT_NE(GetCurDispDev(), home);
+        EXPECT_FALSE(IsSet(screen) && IsBox(screen)) << "the hint gave way to the question";
+        ExpectWindowShowsCurrentOutput("on the other output");
+        PushHostClick(200, 150, SDL_BUTTON_RIGHT);
+        EXPECT_TRUE(WaitFor([] { return IsMenuPopup() != 0; }, kLimit)) << "the second output's live view is deaf";
+        PushHostKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(WaitFor([] { return IsMenuPopup() == 0; }, kLimit));
+        PushHostKey(SDL_SCANCODE_F9);
+        ASSERT_TRUE(AnswerYes()) << "no switch back";
+        ASSERT_EQ(GetCurDispDev(), home);
+        EXPECT_EQ(GetScreenMode(), mode);
+        if (mode != SCREEN_MODE_PLAYBACK) return;
+        // Playback went on on its output: its bar is there and drawn (on the
+        // second output at the window's top left, the picture's middle in
+        // the middle of that output).
+        const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+        ASSERT_TRUE(IsSet(bar) && (bar->Style & STYLE_VISIBLE));
+        const bool second = home == GetCvbsDispDev();
+        const int dx = second ? (kHostW - 704) / 2 : 0, dy = second ? (kHostH - 576) / 2 : 0;
+        Rect rc{};
+        GetWindowRect(bar, &rc);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<uint32_t> now = WindowPixels();
+                if (now.empty() || now != ShownFrameToRgb()) return false;
+                int covered = 0, all = 0;
+                for (int y = rc.top; y < rc.bottom; y += 2)
+                    for (int x = rc.left; x < rc.right; x += 2, ++all)
+                        covered += At(now, x, y) != PicturePixel(x + dx, y + dy);
+                return covered > all * 9 / 10;
+            },
+            kLimit))
+            << "the playback bar is not on the window again";
+    }
+
+    // Esc until the live view has the keys with nothing over it (on the
+    // second output its menu's "Main Output" then leads back); there it
+    // takes a right click and F1.
+    static void ExpectLiveViewAnswersOnceClosed() {
+        const auto bare = [] {
+            return Active() == GetPreviewWindow() && GetScreenMode() == SCREEN_MODE_LIVE && !IsModalDialogOpen();
+        };
+        for (int i = 0; i < 12 && !bare(); ++i) {
+            const HWND was = Active();
+            const int mode = GetScreenMode();
+            PushHostKey(SDL_SCANCODE_ESCAPE);
+            WaitFor([&] { return Active() != was || GetScreenMode() != mode; }, milliseconds(1500));
+        }
+        ASSERT_TRUE(bare()) << "Esc did not lead back to the live view: the keys are with \""
+                            << (IsSet(Active()) ? GetWindowCaption(Active()) : "nobody") << "\", mode "
+                            << GetScreenMode() << ", a modal screen " << (IsModalDialogOpen() ? "open" : "closed");
+        if (GetCurDispDev() != GetMainDispDev()) ASSERT_TRUE(SwitchByMenu()) << "\"Main Output\" did not lead back";
+        ASSERT_TRUE(WaitFor([] { return Active() == GetPreviewWindow(); }, kLimit));
+        PushHostClick(200, 150, SDL_BUTTON_RIGHT);
+        EXPECT_TRUE(WaitFor([] { return IsMenuPopup() != 0; }, kLimit)) << "the live view takes no right click";
+        PushHostKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(WaitFor([] { return IsMenuPopup() == 0; }, kLimit));
+        EXPECT_NE(MainMenu(), nullptr) << "F1 opens no main menu";
+        PushHostKey(SDL_SCANCODE_ESCAPE);
+        EXPECT_TRUE(WaitFor([] { return Active() == GetPreviewWindow(); }, kLimit));
+    }
+
+};
+
+}  // namespace switch_table
+
+using switch_table::OutputSwitchOverScreen;
+using switch_table::Answer;
+using switch_table::Row;
+
+TEST_P(OutputSwitchOverScreen, MovesOnlyFromTheLiveViewOrItsPlaybackAndRefusesOverAnyOtherScreen) {
+    const Row& row = GetParam();
+    const HWND screen = row.open();
+    ASSERT_NE(screen, nullptr) << "the screen did not open";
+    switch (row.answer) {
+    case Answer::Refused: ExpectRefused(screen); break;
+    case Answer::PtzKey: ExpectPtzKey(screen); break;
+    case Answer::Question: ExpectSwitchAndBack(screen); break;
+    }
+    if (HasFatalFailure()) return;
+    ExpectLiveViewAnswersOnceClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OutputSwitchOverScreen, ::testing::ValuesIn(switch_table::kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The program as a user runs it, for the live view's program tests: AppMain
+// on a thread of its own (ProgramSession), started past the language page
+// and the wizard for each test; what the host window shows, and the output
+// switch asked and answered by key or by the live view's menu.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "frame_dump.h"
+#include "graphics.h"
+#include "graphics/host_window.h"
+#include "gui_state.h"
+#include "preview_window.h"
+#include "program_run.h"
+#include "window.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kHostW = 1024, kHostH = 768;
+
+uint32_t PicturePixel(int x, int y) {
+    const Bitmap& b = g_liveViewPicture;
+    if (x < 0 || y < 0 || x >= static_cast<int>(b.w) || y >= static_cast<int>(b.h)) return 0;
+    const uint8_t* row = b.bits + static_cast<size_t>(y) * b.pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+// The host window's pixels, as the user sees them.
+std::vector<uint32_t> WindowPixels() {
+    HostFlush();
+    std::vector<uint32_t> window(static_cast<size_t>(kHostW) * kHostH);
+    if (!HostReadWindow(window.data(), kHostW, kHostH)) window.clear();
+    return window;
+}
+
+uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * kHostW + x]; }
+
+// Points of the picture away from the cursor (which a switch puts at the
+// centre of the output) and inside the second output's 704 x 576.
+constexpr SDL_Point kProbes[] = {{10, 10}, {483, 335}, {450, 470}, {690, 560}, {100, 500}};
+
+class LiveViewProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program_.emplace();
+        program_->Start();
+        ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30))) << "the live view did not come up";
+        ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kHostW)) << "no ./video.jpg where the program runs";
+    }
+    void TearDown() override { program_.reset(); }
+
+    // The question of the output switch, asked by key or menu, answered with
+    // Enter on its focused Yes; true once the other output is current.
+    static bool AnswerSwitchQuestion() {
+        const int before = GetCurDispDev();
+        if (!WaitFor([] { return GetActiveWindow() != GetPreviewWindow(); }, milliseconds(5000))) return false;
+        PushHostKey(SDL_SCANCODE_RETURN);
+        return WaitFor([before] { return GetCurDispDev() != before; }, milliseconds(5000));
+    }
+    // A right click on the live view opens its menu; its last item, "Other
+    // Output", asks to switch (Down takes the first item, Up from there the
+    // last).
+    static bool SwitchByMenu() {
+        PushHostClick(200, 150, SDL_BUTTON_RIGHT);
+        if (!WaitFor([] { return IsMenuPopup() != 0; }, milliseconds(5000))) return false;
+        PushHostKey(SDL_SCANCODE_DOWN);
+        PushHostKey(SDL_SCANCODE_UP);
+        PushHostKey(SDL_SCANCODE_RETURN);
+        return AnswerSwitchQuestion();
+    }
+    // The window shows the frame of the current output and the live view's
+    // picture in it: the main output's over the whole window, the second
+    // output's at the top left on black, the picture's middle in the middle
+    // of the output (704 x 576 of the 1024 x 768 picture, 160 and 96 pixels
+    // in). Waits for the repaint.
+    static void ExpectWindowShowsCurrentOutput(const char* where) {
+        SCOPED_TRACE(where);
+        const bool second = GetCurDispDev() == GetCvbsDispDev();
+        const int dx = second ? (kHostW - 704) / 2 : 0, dy = second ? (kHostH - 576) / 2 : 0;
+        std::vector<uint32_t> window;
+        const bool shown = WaitFor(
+            [&] {
+                window = WindowPixels();
+                if (window.empty() || window != ShownFrameToRgb()) return false;
+                for (SDL_Point p : kProbes)
+                    if (At(window, p.x, p.y) != PicturePixel(p.x + dx, p.y + dy)) return false;
+                return true;
+            },
+            milliseconds(5000));
+        ASSERT_TRUE(shown) << "the window does not show the live view of output " << GetCurDispDev();
+        // Beyond the second output's frame the window is black; on the main
+        // output the picture goes on there.
+        for (SDL_Point p : {SDL_Point{900, 700}, SDL_Point{710, 10}, SDL_Point{10, 600}})
+            EXPECT_EQ(At(window, p.x, p.y), second ? 0u : PicturePixel(p.x, p.y)) << p.x << "," << p.y;
+        // The live view has the keys.
+        EXPECT_EQ(GetActiveWindow(), GetPreviewWindow());
+    }
+
+    std::optional<ProgramSession> program_;
+};
+
+}  // namespace
