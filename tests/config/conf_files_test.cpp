@@ -67,6 +67,10 @@ protected:
         EXPECT_FALSE(value.empty()) << section << " " << key;
         return value;
     }
+    // A window-element colour, as 0xRRGGBB.
+    uint32_t Colour(const char* key) {
+        return RgbOfBgr(static_cast<uint32_t>(std::stoul(Text("windowelementcolors", key, 16), nullptr, 0)));
+    }
     int Int(const char* section, const char* key) {
         int n = 0;
         EXPECT_EQ(GetIntValueFromEtc(etc_, section, key, &n), 0) << section << " " << key;
@@ -112,16 +116,27 @@ TEST_P(ConfFilesTest, StartUpValues) {
 // more: the rows of a list (on the list's background, the 3D light face),
 // controls and dialogs.
 TEST_P(ConfFilesTest, TextColoursContrastWithTheirBackgrounds) {
-    auto colour = [&](const char* key) {
-        return RgbOfBgr(static_cast<uint32_t>(std::stoul(Text("windowelementcolors", key, 16), nullptr, 0)));
-    };
-    const uint32_t text = colour("fgc_control_normal");
+    const uint32_t text = Colour("fgc_control_normal");
     for (const char* back : {"wec_3dbox_light", "bkc_control_def", "bkc_dialog"})
-        EXPECT_GE(Contrast(text, colour(back)), 4.5) << back;
-    EXPECT_GE(Contrast(colour("fgc_menuitem_normal"), colour("bkc_menuitem_normal")), 4.5);
+        EXPECT_GE(Contrast(text, Colour(back)), 4.5) << back;
+    EXPECT_GE(Contrast(Colour("fgc_menuitem_normal"), Colour("bkc_menuitem_normal")), 4.5);
     // A light face stays lighter than the normal one, so 3D boxes keep
     // their light upper-left edges.
-    EXPECT_GT(Luminance(colour("wec_3dbox_light")), Luminance(colour("wec_3dbox_normal")));
+    EXPECT_GT(Luminance(Colour("wec_3dbox_light")), Luminance(Colour("wec_3dbox_normal")));
+}
+
+// A list's current row while another field has the focus: told apart at a
+// glance from the rows' stripes (black, and the list's background: the 3D
+// light face, or the dialog's face behind the system information's lists)
+// and from the focus colour, with its white text (and the controls' text
+// colour) reading on it.
+TEST_P(ConfFilesTest, AListsCurrentRowWithoutTheFocusStandsApart) {
+    const uint32_t row = Colour("bkc_hilight_lostfocus_lv");
+    for (const char* other : {"wec_3dbox_light", "bkc_dialog", "bkc_hilight_normal"})
+        EXPECT_GE(ColourDistance(row, Colour(other)), 64.0) << other;
+    EXPECT_GE(ColourDistance(row, 0x000000), 64.0) << "black";
+    EXPECT_GE(Contrast(row, 0xFFFFFF), 4.5);
+    EXPECT_GE(Contrast(row, Colour("fgc_control_normal")), 4.5);
 }
 
 // The system fonts' names and sizes within what their reader takes: names of

@@ -4,12 +4,15 @@
 // a slider is outlined); the arrows along it are its own at once (Up and
 // Down move a list's current row, Left and Right step a slider), the two
 // across it move on to another field; Space ticks the check box of a list's
-// current row. All through the input engine, as a user's keyboard, and
-// checked in the frame buffer.
+// current row, and the row chosen stays plain to see once the focus has
+// gone on to a button beside the list. All through the input engine, as a
+// user's keyboard, and checked in the frame buffer.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "alarm_exception_dialog.h"
@@ -17,6 +20,7 @@
 #include "alarm_output_dialog.h"
 #include "alarm_source_dialog.h"
 #include "camera_source_dialog.h"
+#include "contrast.h"
 #include "control.h"
 #include "device_file_dialog.h"
 #include "disk_manager.h"
@@ -155,6 +159,47 @@ protected:
         for (int i = 0; i < 60 && form_focus::Focused(form) != control; ++i) PressKey(kKeyTab);
         return form_focus::Focused(form) == control;
     }
+    // The colour most of the row's middle line shows across the list's
+    // columns: the row's fill, whatever text and pictures stand on it.
+    static uint32_t RowFill(HWND list, int position) {
+        const Rect rc = ScreenRectOf(list);
+        int width = 0;
+        const int columns = static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0));
+        for (int c = 0; c < columns; ++c) width += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        const int y = ListRowPoint(list, position).y;
+        std::map<uint32_t, int> seen;
+        for (int x = rc.left; x < std::min(rc.right, rc.left + width); ++x) ++seen[Pixel(x, y)];
+        if (seen.empty()) return 0;
+        return std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    }
+    // A row made current with the keys, then Tab on to the next field (the
+    // button that acts on the row, often): the row stays plain to see, its
+    // fill far from both stripes (black and the list's background) and from
+    // the focus colour, which now marks the field that has the focus.
+    void ExpectCurrentRowSeenWithoutTheFocus(HWND form, HWND list) {
+        ASSERT_TRUE(TabTo(form, list));
+        PressKey(kKeyHome);
+        PressKey(kKeyDown);
+        ASSERT_EQ(CurrentRow(list), 1);
+        PressKey(kKeyTab);
+        ASSERT_NE(form_focus::Focused(form), list) << "Tab moves on";
+        ASSERT_EQ(CurrentRow(list), 1) << "the row chosen stays current";
+        const uint32_t fill = RowFill(list, 1);
+        const struct {
+            const char* name;
+            uint32_t colour;
+        } apart[] = {
+            {"the black stripe", 0},
+            {"the list's own stripe", GetWindowBkColor(list) & 0xFFFFFF},
+            {"the focus colour", WinElementColors[35] & 0xFFFFFF},
+        };
+        for (const auto& other : apart)
+            EXPECT_GE(ColourDistance(fill, other.colour), kColoursApart)
+                << std::hex << "the current row's 0x" << fill << " beside " << other.name << " 0x" << other.colour;
+    }
+    // How far apart (RGB) two fills lie to be told apart at a glance.
+    static constexpr double kColoursApart = 64;
+
     // Opens the screen and runs steps on the form on show of the page.
     void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
         OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
@@ -254,9 +299,27 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
             EXPECT_EQ(CurrentRow(list), 0);
             EXPECT_FALSE(Lit(list, RowLine(list, 0)));
             EXPECT_FALSE(Lit(list, HeaderLine(list)));
+            ExpectCurrentRowSeenWithoutTheFocus(form, list);
         });
     }
     *GetEventSearchCondition() = condition;
+}
+
+// On the second output, its PTZ menu's lists (each beside the buttons that
+// act on its current row) keep the row chosen plain to see the same way.
+TEST_F(ListSliderKeysTest, OnTheSecondOutputTheCurrentRowStaysPlainToSeeWithoutTheFocus) {
+    const listed_rows::Served served;
+    SetCurPtzChannel(1);
+    UseOutput(GetCvbsDispDev());
+    for (const int page : {1, 2, 3}) {
+        SCOPED_TRACE(page);
+        OnScreen({"PTZ menu", [page] { SetPtzMenuStartPage(page); }, nullptr, CreatePtzMenuWindow, 0},
+                 [&](HWND form) {
+                     HWND list = ShownList(form);
+                     ASSERT_NE(list, nullptr);
+                     ExpectCurrentRowSeenWithoutTheFocus(form, list);
+                 });
+    }
 }
 
 // Every slider: Tab outlines it; Left and Right step it at once (Home and
