@@ -1,14 +1,18 @@
 // The hand-over between a drawing thread and the host-window thread: what
-// was drawn before a rectangle was queued reaches the window whole, and a
+// was drawn before a rectangle was queued reaches the window whole, a
 // drawing thread goes on drawing and queueing while the host thread copies
-// from the frame. Under ThreadSanitizer too (the first test has the
-// sanitizer watch the host thread's reads of the frame).
+// from the frame, and what is queued wakes the host thread (no time-out ever
+// finds work left waiting: g_hostMissedWakeUps counts that). Under
+// ThreadSanitizer too (the first test has the sanitizer watch the host
+// thread's reads of the frame).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -102,6 +106,7 @@ protected:
         frame_ = HostSetFrameBuffer(kWidth, kHeight, format, &pitch_);
         ASSERT_NE(frame_, nullptr);
         ReadWindow();  // whatever the window's start asked for is done
+        missedBefore_ = g_hostMissedWakeUps.load();
     }
     void TearDown() override {
         g_hostCopyWatched.store(false);
@@ -111,8 +116,12 @@ protected:
         HostFreeFrameBuffer();
     }
 
+    // Work the host thread found only when its sleep timed out, since SetUp.
+    uint64_t Missed() const { return g_hostMissedWakeUps.load() - missedBefore_; }
+
     uint8_t* frame_ = nullptr;
     int pitch_ = 0;
+    uint64_t missedBefore_ = 0;
 };
 
 // A thread draws 48 boxes apart from each other, queueing each as it is
@@ -167,6 +176,103 @@ TEST_F(HostWindowThreads, DrawingAndQueueingGoOnWhileTheHostThreadCopies) {
     const std::vector<uint32_t> shown = ReadWindow();
     EXPECT_EQ(WrongPixels(shown, copied, 0x445566), 0);
     EXPECT_EQ(WrongPixels(shown, elsewhere, 0x778899), 0);
+}
+
+// A box queued while the host thread sleeps wakes it, and one queued while
+// it copies another is copied right after that copy: neither waits for a
+// time-out to end the thread's sleep (a pace, or a wake-up lost). The first
+// case queues until a box was queued to a sleeping thread (the wake-up
+// count moved), so that it is not only the second case again.
+TEST_F(HostWindowThreads, ABoxQueuedWhileTheThreadSleepsOrCopiesIsCopiedWithoutATimeOut) {
+    const Box first{102, 100, 200, 100}, second{602, 400, 160, 120};
+    bool woken = false;
+    for (int attempt = 0; attempt < 200 && !woken; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // time to fall asleep
+        const uint64_t wakeUps = g_hostWakeUps.load();
+        FillBox(frame_, pitch_, first, 0x112233);
+        Queue(first);
+        HostFlush();
+        woken = g_hostWakeUps.load() > wakeUps;
+    }
+    EXPECT_TRUE(woken) << "no box was queued while the host thread slept";
+
+    CopyGate& gate = CopyGate::Get();
+    gate.Arm();
+    g_hostCopyHook.store(CopyGate::Hook);
+    FillBox(frame_, pitch_, first, 0x445566);
+    Queue(first);
+    ASSERT_TRUE(gate.WaitUntilHeld()) << "the host thread never copied the box";
+    FillBox(frame_, pitch_, second, 0x778899);
+    Queue(second);
+    gate.Release();
+
+    const std::vector<uint32_t> shown = ReadWindow();
+    EXPECT_EQ(WrongPixels(shown, first, 0x445566), 0);
+    EXPECT_EQ(WrongPixels(shown, second, 0x778899), 0);
+    EXPECT_EQ(Missed(), 0u) << "a time-out found a box waiting";
+}
+
+// The stop ends the host thread by a wake-up, whether the thread sleeps or
+// is held in a copy when the stop comes.
+TEST_F(HostWindowThreads, TheStopEndsTheThreadAsleepOrCopying) {
+    for (const bool copying : {false, true}) {
+        SCOPED_TRACE(copying ? "held in a copy" : "asleep");
+        if (copying) {
+            ASSERT_EQ(HostWindowStart("SvtGUI", kWidth, kHeight), 0);
+            missedBefore_ = g_hostMissedWakeUps.load();
+            CopyGate::Get().Arm();
+            g_hostCopyHook.store(CopyGate::Hook);
+            HostRepaint();
+            ASSERT_TRUE(CopyGate::Get().WaitUntilHeld());
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // time to fall asleep
+        }
+        auto stop = std::async(std::launch::async, HostWindowStop);
+        if (copying) CopyGate::Get().Release();
+        ASSERT_EQ(stop.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << "the stop did not end the host thread";
+        EXPECT_FALSE(HostWindowRunning());
+        EXPECT_EQ(Missed(), 0u) << "a time-out found the stop";
+        g_hostCopyHook.store(nullptr);
+    }
+}
+
+// Four threads queue boxes in bursts with pauses between them, so that the
+// host thread often falls asleep between bursts and is woken by any of
+// them, now and then while another is in its copy: every box reaches the
+// window in its last colour, and no time-out ever found a box waiting.
+TEST_F(HostWindowThreads, NoWakeUpIsLostWhileThreadsQueueInBursts) {
+    constexpr int kThreads = 4, kBursts = 150, kBoxes = 6;
+    const auto boxOf = [](int thread, int i) { return Box{8 + thread * 250, 8 + i * 120, 240, 110}; };
+    const auto colourOf = [](int thread, int burst, int i) {
+        return static_cast<uint32_t>(0x101010 + thread * 0x200000 + burst * 0x0301 + i * 0x0A) & 0xFFFFFF;
+    };
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < kThreads; ++t) {
+        drawers.emplace_back([&, t] {
+            std::minstd_rand random(static_cast<unsigned>(t + 1));
+            for (int burst = 0; burst < kBursts; ++burst) {
+                for (int i = 0; i < 1 + static_cast<int>(random() % 3); ++i) {
+                    const int at = static_cast<int>(random() % kBoxes);
+                    FillBox(frame_, pitch_, boxOf(t, at), colourOf(t, burst, at));
+                    Queue(boxOf(t, at));
+                }
+                if (burst % 16 == 15) HostFlush();
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
+            }
+            // The last colour of every box, drawn and queued once more.
+            for (int at = 0; at < kBoxes; ++at) {
+                FillBox(frame_, pitch_, boxOf(t, at), colourOf(t, kBursts, at));
+                Queue(boxOf(t, at));
+            }
+        });
+    }
+    for (std::thread& d : drawers) d.join();
+    const std::vector<uint32_t> shown = ReadWindow();
+    for (int t = 0; t < kThreads; ++t)
+        for (int at = 0; at < kBoxes; ++at)
+            EXPECT_EQ(WrongPixels(shown, boxOf(t, at), colourOf(t, kBursts, at)), 0) << "thread " << t << ", box " << at;
+    EXPECT_EQ(Missed(), 0u) << "a time-out found a box waiting";
 }
 
 }  // namespace

@@ -1,19 +1,30 @@
 // The host window and its thread.
 //
 // The host-window thread owns SDL's video subsystem, the window and the
-// window's surface. Drawing threads queue dirty rectangles under g_host.lock
-// and wake the thread with a user event; the thread takes them under the
-// same lock (so everything drawn before a rectangle was queued is in the
-// frame when the thread copies it) and copies them from the frame buffer
-// onto the window under g_host.frameLock, which guards only the buffers'
-// replacement: a drawing thread never takes it, so it never waits for a
-// copy. The copy reads the frame while drawing threads may draw into it
-// (a repaint may show a half-drawn frame; the next rectangle queued corrects
-// it), and ThreadSanitizer is told so. Requests that must run on the thread
-// (reading the window back, waiting for the queue to drain) go the same way.
+// window's surface. Drawing threads queue dirty rectangles under g_host.lock;
+// the thread takes them under the same lock (so everything drawn before a
+// rectangle was queued is in the frame when the thread copies it) and copies
+// them from the frame buffer onto the window under g_host.frameLock, which
+// guards only the buffers' replacement: a drawing thread never takes it, so
+// it never waits for a copy. The copy reads the frame while drawing threads
+// may draw into it (a repaint may show a half-drawn frame; the next rectangle
+// queued corrects it), and ThreadSanitizer is told so. Requests that must run
+// on the thread (reading the window back) go the same way.
+//
+// The thread sleeps in poll() on its wake-up descriptor and the display
+// connection. Whoever queues work while it sleeps wakes it with a write to
+// the descriptor (a few microseconds; an event sent through the display
+// server would cost a round trip there); while it is awake nobody wakes it,
+// and it looks again by itself after each copy until nothing is left. So a
+// rectangle drawn reaches the window as soon as the thread can copy it, and
+// a burst of drawing costs a wake-up only when the thread had caught up.
 #include "host_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "graphics/gal_memory.h"
 
@@ -31,7 +42,9 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -63,27 +76,41 @@ struct FrameBuffer {
 // More pending rectangles than this are merged into their bounding box.
 constexpr size_t kMaxPending = 64;
 
-// After a copy the host thread looks again by itself this much later, so
-// drawing that goes on is shown at that pace without a wake for each
-// rectangle: a wake is an event pushed to the thread, which under X writes
-// to the display connection (some 30 us of the drawing thread's time).
-constexpr int kPaceMs = 4;
-// The longest wait for events while nothing is being drawn.
+// The longest sleep while nothing is drawn (SDL's own upkeep of the window
+// runs when the thread looks).
 constexpr int kIdleWaitMs = 100;
+// An event pushed into SDL's queue by another thread (tests, benchmarks)
+// wakes the thread before SDL has queued it: the thread looks again this
+// soon after such a wake.
+constexpr int kPushedLookMs = 1;
+// For a video driver whose connection the thread cannot wait on, it looks
+// this often, as SDL itself does for such a driver.
+constexpr int kUnknownDriverLookMs = 1;
+// After its copies the thread keeps looking for more work this long before
+// it sleeps: drawing that goes on meanwhile needs no wake-up, which costs a
+// drawing thread more than the write itself (the sleeping thread's wake on
+// another processor: some 15 us on a virtual machine).
+constexpr auto kLinger = std::chrono::microseconds(100);
 
 struct HostState {
-    std::mutex lock;  // pending rectangles, requests, start answer
+    std::mutex lock;  // pending rectangles, requests, start answer, sleep
     std::condition_variable answered;
     std::vector<SDL_Rect> pending;
     int frameWidth = 0;  // the frame buffer's size, for clipping what is queued
     int frameHeight = 0;
     bool repaintAll = false;
-    // The host thread will look at what is queued without another wake: a
-    // wake event is queued, or the thread copied a moment ago and looks
-    // again by itself (see Present).
-    bool wakeQueued = false;
+    // The host thread sleeps (or is about to) with nothing left to do: the
+    // next piece of work wakes it through wakeFd.
+    bool asleep = false;
+    // Another thread pushed an event into SDL's queue.
+    bool pushedFromOutside = false;
+    // Work was queued since the host thread last took it (set under lock,
+    // read without it while the thread lingers).
+    std::atomic<bool> marked{false};
+    int wakeFd = -1;      // eventfd, made at the first launch and kept
     uint64_t queued = 0;  // rectangles handed over so far
     uint64_t shown = 0;   // of those, the ones on the window
+    std::chrono::steady_clock::time_point shownAt{};  // the end of the last copy to the display
     // One request at a time (callers queue on requestCallers), numbered:
     // taken is the number of the last one the host thread took, done of
     // the last one it finished.
@@ -104,7 +131,6 @@ struct HostState {
     std::atomic<bool> quit{false};
     int startResult = 0;
     bool startAnswered = false;
-    uint32_t wakeEvent = 0;
     SDL_Window* window = nullptr;
     bool closeTold = false;  // the window's close went to the hook (host thread)
 
@@ -118,18 +144,24 @@ struct HostState {
 // itself, and the exit handlers must not try to join that thread.
 HostState& g_host = *new HostState;
 
-// Pushes the wake event. Called with g_host.lock held.
-void PushWake() {
-    if (!g_host.running.load()) return;
-    SDL_Event event{};
-    event.type = g_host.wakeEvent;
-    if (SDL_PushEvent(&event) > 0) g_host.wakeQueued = true;
+thread_local bool t_onHostThread = false;
+
+// Wakes the host thread when it sleeps. Called with g_host.lock held, after
+// the work was put where the thread looks.
+void Wake() {
+    g_host.marked.store(true, std::memory_order_relaxed);
+    if (!g_host.asleep) return;
+    g_host.asleep = false;
+    const uint64_t one = 1;
+    if (write(g_host.wakeFd, &one, sizeof one) < 0) {
+        // Only a counter at its limit refuses; the thread is awake then.
+    }
+    g_hostWakeUps.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Wakes the thread unless it will look by itself. Called with g_host.lock
-// held.
-void Wake() {
-    if (!g_host.wakeQueued) PushWake();
+// Work for the host thread besides SDL's events. Called with g_host.lock held.
+bool HasWork() {
+    return !g_host.pending.empty() || g_host.repaintAll || g_host.request || g_host.quit.load();
 }
 
 SDL_Rect ClipToFrame(int x, int y, int w, int h, int width, int height) {
@@ -221,19 +253,20 @@ bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_
     return true;
 }
 
-void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
+// Copies the rectangles to the window; false when nothing went to the
+// display.
+bool CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
     SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
-    if (!target || !CopyFromFrame(rects, all, showSecond, target)) return;
+    if (!target || !CopyFromFrame(rects, all, showSecond, target) || rects.empty()) return false;
     // The window's surface is this thread's own: it goes to the display
     // (a round trip to the display server) with no lock held.
-    if (!rects.empty()) {
-        SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
-        g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
-    }
+    SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
+    g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
-// Copies what was queued and runs a waiting request; true when something
-// was copied (the thread then looks again after kPaceMs by itself).
+// Copies what was queued and runs a waiting request; true when there was
+// either (the thread then looks again at once: more may have come).
 bool Present() {
     std::vector<SDL_Rect> rects;
     bool all;
@@ -243,25 +276,28 @@ bool Present() {
     uint64_t number = 0;
     {
         std::lock_guard lock(g_host.lock);
+        g_host.marked.store(false, std::memory_order_relaxed);
         rects.swap(g_host.pending);
         all = std::exchange(g_host.repaintAll, false);
         showSecond = g_host.showSecond;
         queued = g_host.queued;
-        g_host.wakeQueued = all || !rects.empty();
         request = std::move(g_host.request);
         g_host.request = nullptr;
         if (request) number = g_host.requestTaken = g_host.requestNumber;
     }
     const bool copying = all || !rects.empty();
-    if (copying) CopyToWindow(rects, all, showSecond);
+    if (!copying && !request) return false;
+    const bool presented = copying && CopyToWindow(rects, all, showSecond);
+    const auto presentedAt = std::chrono::steady_clock::now();
     if (request) request();
     {
         std::lock_guard lock(g_host.lock);
         g_host.shown = queued;
+        if (presented) g_host.shownAt = presentedAt;
         if (request) g_host.requestDone = number;
     }
     g_host.answered.notify_all();
-    return copying;
+    return true;
 }
 
 void SetPointer(int x, int y) {
@@ -362,7 +398,79 @@ void AnswerStart(int result) {
     g_host.answered.notify_all();
 }
 
+// The display connection the thread can wait on: X's socket; -1 for a
+// driver without one (dummy) or one the thread cannot reach.
+int DisplayConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_host.window, &info)) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
+}
+
+// How long a sleep may last without a wake-up or input.
+int LongestSleep(int display) {
+    if (display >= 0) return kIdleWaitMs;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool inputOfItsOwn = !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+    return inputOfItsOwn ? kUnknownDriverLookMs : kIdleWaitMs;
+}
+
+// SDL's events pushed by other threads wake the host thread (SDL wakes a
+// thread only while it waits inside SDL). Runs before SDL queues the event.
+int OnPushedEvent(void*, SDL_Event*) {
+    if (t_onHostThread) return 0;
+    std::lock_guard lock(g_host.lock);
+    g_host.pushedFromOutside = true;
+    Wake();
+    return 0;
+}
+
+void HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// True when work was queued within kLinger.
+bool Linger() {
+    const auto end = std::chrono::steady_clock::now() + kLinger;
+    do {
+        if (g_host.marked.load(std::memory_order_relaxed)) return true;
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < end);
+    return g_host.marked.load(std::memory_order_relaxed);
+}
+
+// Sleeps until a wake-up, input on the display connection or the time-out
+// (SDL's queue was emptied just before, and the copies' round trips to the
+// display left nothing unread behind it). False when the window is to stop.
+bool Sleep(int display, int longest) {
+    int wait;
+    {
+        std::lock_guard lock(g_host.lock);
+        if (HasWork()) return !g_host.quit.load();
+        g_host.asleep = true;
+        wait = std::exchange(g_host.pushedFromOutside, false) ? kPushedLookMs : longest;
+    }
+    pollfd fds[2] = {{g_host.wakeFd, POLLIN, 0}, {display, POLLIN, 0}};
+    poll(fds, display >= 0 ? 2 : 1, wait);
+    uint64_t count;
+    if (read(g_host.wakeFd, &count, sizeof count) < 0) {
+        // Nothing was written: input or the time-out ended the sleep.
+    }
+    std::lock_guard lock(g_host.lock);
+    if (g_host.asleep) {
+        // Work found here was queued without the wake-up it needed.
+        if (HasWork()) g_hostMissedWakeUps.fetch_add(1, std::memory_order_relaxed);
+        g_host.asleep = false;
+    }
+    return !g_host.quit.load();
+}
+
 void HostWindowThread(std::string title, int width, int height) {
+    t_onHostThread = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The frame is copied to the window's own surface: no GL renderer (and no
     // GL driver loaded into the process) is needed for that.
@@ -372,17 +480,17 @@ void HostWindowThread(std::string title, int width, int height) {
         AnswerStart(-1);
         return;
     }
-    g_host.wakeEvent = SDL_RegisterEvents(1);
     g_host.closeTold = false;
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
-    if (!g_host.window || g_host.wakeEvent == static_cast<uint32_t>(-1)) {
-        if (g_host.window) SDL_DestroyWindow(g_host.window);
-        g_host.window = nullptr;
+    if (!g_host.window) {
         SDL_Quit();
         AnswerStart(-1);
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
+    SDL_AddEventWatch(OnPushedEvent, nullptr);
+    const int display = DisplayConnection();
+    const int longest = LongestSleep(display);
     {
         // A stop that came while the window was being made (a launched
         // window nobody took) leaves it stopped: the loop below ends at once.
@@ -391,16 +499,18 @@ void HostWindowThread(std::string title, int width, int height) {
     }
     AnswerStart(0);
 
-    SDL_Event event;
-    int wait = kIdleWaitMs;
-    while (!g_host.quit.load()) {
-        if (SDL_WaitEventTimeout(&event, wait)) {
-            HandleEvent(event);
-            while (SDL_PollEvent(&event)) HandleEvent(event);
+    for (bool copied = false;;) {
+        HandleEvents();
+        if (Present()) {
+            copied = true;  // more may have come meanwhile: look again at once
+            continue;
         }
-        wait = Present() ? kPaceMs : kIdleWaitMs;
+        if (copied && Linger()) continue;
+        copied = false;
+        if (!Sleep(display, longest)) break;
     }
 
+    SDL_DelEventWatch(OnPushedEvent, nullptr);
     {
         std::lock_guard frameLock(g_host.frameLock);
         for (FrameBuffer* f : {&g_host.frame, &g_host.second}) {
@@ -424,7 +534,7 @@ bool RunOnHostThread(std::function<void()> fn) {
     if (!g_host.running.load()) return false;
     g_host.request = std::move(fn);
     const uint64_t number = ++g_host.requestNumber;
-    PushWake();  // the caller waits: not the pace's time too
+    Wake();
     g_host.answered.wait(lock, [number] {
         return g_host.requestDone >= number ||
                (!g_host.running.load() && g_host.requestTaken < number);
@@ -436,6 +546,8 @@ bool RunOnHostThread(std::function<void()> fn) {
 }  // namespace
 
 void (*g_hostCloseHook)() = ExitOnClose;
+std::atomic<uint64_t> g_hostWakeUps{0};
+std::atomic<uint64_t> g_hostMissedWakeUps{0};
 std::atomic<void (*)()> g_hostCopyHook{nullptr};
 std::atomic<bool> g_hostCopyWatched{false};
 std::atomic<uint64_t> g_hostFramesShown{0};
@@ -469,6 +581,13 @@ void HostWindowLaunch(const char* title, int clientWidth, int clientHeight) {
         std::lock_guard lock(g_host.lock);
         g_host.startAnswered = false;
         g_host.quit.store(false);
+        if (g_host.wakeFd < 0) g_host.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (g_host.wakeFd < 0) {
+            // Without its descriptor the thread could not be woken.
+            g_host.startResult = -1;
+            g_host.startAnswered = true;
+            return;
+        }
     }
     g_host.thread = std::thread(HostWindowThread, std::string(title ? title : ""), clientWidth,
                                 clientHeight);
@@ -486,7 +605,7 @@ int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
         // that needs the window learns of it, as the start's other lines do.
         std::printf("Couldn't create window");
         std::fflush(stdout);
-        g_host.thread.join();
+        if (g_host.thread.joinable()) g_host.thread.join();
     }
     return result;
 }
@@ -496,7 +615,7 @@ void HostWindowStop() {
     {
         std::lock_guard lock(g_host.lock);
         g_host.quit.store(true);
-        PushWake();
+        Wake();
         g_host.running.store(false);
         g_host.request = nullptr;  // a request not taken yet never runs
     }
@@ -505,7 +624,6 @@ void HostWindowStop() {
     else g_host.thread.detach();
     std::lock_guard lock(g_host.lock);
     g_host.pending.clear();
-    g_host.wakeQueued = false;
 }
 
 bool HostWindowRunning() { return g_host.running.load(); }
@@ -614,12 +732,14 @@ void HostRepaint() {
     Wake();
 }
 
-void HostFlush() {
+void HostFlush(std::chrono::steady_clock::time_point* shownAt) {
+    // What was queued has woken the thread already: this only waits.
     std::unique_lock lock(g_host.lock);
-    if (!g_host.running.load()) return;
-    const uint64_t target = g_host.queued;
-    PushWake();  // the caller waits: not the pace's time too
-    g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
+    if (g_host.running.load()) {
+        const uint64_t target = g_host.queued;
+        g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
+    }
+    if (shownAt) *shownAt = g_host.shownAt;
 }
 
 bool HostReadWindow(uint32_t* out, int width, int height) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 // --- Named auto-reset events ----------------------------------------------
@@ -140,19 +141,27 @@ bool HostShowsSecondFrame();
 
 // Queues rectangles {x, y, w, h} of the frame buffer for the window; each is
 // first clipped to the frame buffer, and an empty one is dropped. Never waits
-// for the host thread's copy. While drawing goes on, the host thread shows
-// what is queued every few milliseconds without being woken for each call.
+// for the host thread's copy. A host thread asleep is woken (a write to its
+// descriptor); one awake copies what is queued once its copy in hand is
+// done, without being woken again.
 void HostUpdateRects(const int (*rects)[4], int count);
 // Repaints the whole window from the frame buffer.
 void HostRepaint();
-// Blocks until every rectangle queued so far is on the window (tests).
-void HostFlush();
+// Blocks until every rectangle queued so far is on the window, and gives the
+// time the last copy to the display ended (tests, benchmarks).
+void HostFlush(std::chrono::steady_clock::time_point* shownAt = nullptr);
 // Reads back the window's client area as 0xRRGGBB pixels (tests); false when
 // there is no window.
 bool HostReadWindow(uint32_t* out, int width, int height);
 // How many times the window has shown new pixels since the process started
 // (a watchdog's sign of life).
 extern std::atomic<uint64_t> g_hostFramesShown;
+
+// The wake-ups given to the host-window thread (benchmarks), and the work
+// (rectangles, a request, the stop) it found queued when something other
+// than a wake-up ended its sleep: a wake-up that was lost (tests).
+extern std::atomic<uint64_t> g_hostWakeUps;
+extern std::atomic<uint64_t> g_hostMissedWakeUps;
 
 // What closing the window does: by default the process ends with status 0.
 // Tests put their own hook here.
