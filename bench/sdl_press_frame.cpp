@@ -30,8 +30,11 @@ bool Show(SDL_Window* window, Uint8 grey) {
 
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A press on a window that has just taken the focus counts, as on ours.
+    // A press on a window that has just taken the focus counts, as on ours;
+    // and no grab of the pointer while a button is held, which costs round
+    // trips to the display server that ours does not make either.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "sdl_press_frame: %s\n", SDL_GetError());
         return 1;

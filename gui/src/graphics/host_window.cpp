@@ -475,6 +475,11 @@ void HostWindowThread(std::string title, int width, int height) {
     // The frame is copied to the window's own surface: no GL renderer (and no
     // GL driver loaded into the process) is needed for that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL's own grab of the pointer while a button is held costs every
+    // press and release round trips to the display server before the press
+    // reaches us; the window keeps the pointer's events until the release
+    // anyway (the display server grabs the pointer for the window pressed).
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         AnswerStart(-1);
