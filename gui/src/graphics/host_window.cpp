@@ -469,6 +469,18 @@ bool Sleep(int display, int longest) {
     return !g_host.quit.load();
 }
 
+// Clears the window to black, what it shows before the first frame anyway.
+// The window's first copy to the display is by far its slowest (both sides
+// fault in the shared memory that carries it, the display server reads it
+// all: about 100 ms on a busy machine, a millisecond later on): done here,
+// it runs while the start goes on, and the first frame does not wait for it.
+void ClearWindow() {
+    SDL_Surface* surface = SDL_GetWindowSurface(g_host.window);
+    if (!surface) return;
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_UpdateWindowSurface(g_host.window);
+}
+
 void HostWindowThread(std::string title, int width, int height) {
     t_onHostThread = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -503,6 +515,7 @@ void HostWindowThread(std::string title, int width, int height) {
         if (!g_host.quit.load()) g_host.running.store(true);
     }
     AnswerStart(0);
+    ClearWindow();
 
     for (bool copied = false;;) {
         HandleEvents();
