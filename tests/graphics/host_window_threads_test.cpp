@@ -118,6 +118,15 @@ protected:
 
     // Work the host thread found only when its sleep timed out, since SetUp.
     uint64_t Missed() const { return g_hostMissedWakeUps.load() - missedBefore_; }
+    // Draws and queues the box, and holds the host thread in its copy of it
+    // (false when no copy came).
+    bool HoldInCopyOf(const Box& b, uint32_t colour) {
+        CopyGate::Get().Arm();
+        g_hostCopyHook.store(CopyGate::Hook);
+        FillBox(frame_, pitch_, b, colour);
+        Queue(b);
+        return CopyGate::Get().WaitUntilHeld();
+    }
 
     uint8_t* frame_ = nullptr;
     int pitch_ = 0;
@@ -159,11 +168,7 @@ TEST_F(HostWindowThreads, WhatADrawingThreadDrewBeforeItsUpdateReachesTheWindowW
 TEST_F(HostWindowThreads, DrawingAndQueueingGoOnWhileTheHostThreadCopies) {
     const Box copied{102, 100, 200, 100}, elsewhere{602, 400, 160, 120};
     CopyGate& gate = CopyGate::Get();
-    gate.Arm();
-    g_hostCopyHook.store(CopyGate::Hook);
-    FillBox(frame_, pitch_, copied, 0x112233);
-    Queue(copied);
-    ASSERT_TRUE(gate.WaitUntilHeld()) << "the host thread never copied the box";
+    ASSERT_TRUE(HoldInCopyOf(copied, 0x112233)) << "the host thread never copied the box";
 
     FillBox(frame_, pitch_, copied, 0x445566);  // over the rectangle being copied
     FillBox(frame_, pitch_, elsewhere, 0x778899);
@@ -196,15 +201,10 @@ TEST_F(HostWindowThreads, ABoxQueuedWhileTheThreadSleepsOrCopiesIsCopiedWithoutA
     }
     EXPECT_TRUE(woken) << "no box was queued while the host thread slept";
 
-    CopyGate& gate = CopyGate::Get();
-    gate.Arm();
-    g_hostCopyHook.store(CopyGate::Hook);
-    FillBox(frame_, pitch_, first, 0x445566);
-    Queue(first);
-    ASSERT_TRUE(gate.WaitUntilHeld()) << "the host thread never copied the box";
+    ASSERT_TRUE(HoldInCopyOf(first, 0x445566)) << "the host thread never copied the box";
     FillBox(frame_, pitch_, second, 0x778899);
     Queue(second);
-    gate.Release();
+    CopyGate::Get().Release();
 
     const std::vector<uint32_t> shown = ReadWindow();
     EXPECT_EQ(WrongPixels(shown, first, 0x445566), 0);
@@ -220,10 +220,7 @@ TEST_F(HostWindowThreads, TheStopEndsTheThreadAsleepOrCopying) {
         if (copying) {
             ASSERT_EQ(HostWindowStart("SvtGUI", kWidth, kHeight), 0);
             missedBefore_ = g_hostMissedWakeUps.load();
-            CopyGate::Get().Arm();
-            g_hostCopyHook.store(CopyGate::Hook);
-            HostRepaint();
-            ASSERT_TRUE(CopyGate::Get().WaitUntilHeld());
+            ASSERT_TRUE(HoldInCopyOf(Box{8, 8, 100, 100}, 0x102030));
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));  // time to fall asleep
         }
