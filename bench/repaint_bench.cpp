@@ -335,10 +335,10 @@ void BM_PressToPresent(benchmark::State& state) {
         x.Button(ours, true, bx, by);
         std::chrono::steady_clock::time_point shown;
         if (!screen->UntilButton(true, deadline)) return -1.0;
-        HostFlush(&shown);
+        HostWaitShown(&shown);
         x.Button(ours, false, bx, by);
         if (!screen->UntilButton(false, deadline)) return -1.0;
-        HostFlush();
+        HostWaitShown();
         return static_cast<double>(Nanoseconds(shown) - sent);
     };
     const auto pressTheirs = [&] {

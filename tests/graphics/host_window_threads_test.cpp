@@ -1,10 +1,12 @@
 // The hand-over between a drawing thread and the host-window thread: what
 // was drawn before a rectangle was queued reaches the window whole, a
 // drawing thread goes on drawing and queueing while the host thread copies
-// from the frame, and what is queued wakes the host thread (no time-out ever
-// finds work left waiting: g_hostMissedWakeUps counts that). Under
+// from the frame, what is queued wakes the host thread (no time-out ever
+// finds work that should have woken it: g_hostMissedWakeUps counts that),
+// and what answers input is copied without the 4 ms pace. Under
 // ThreadSanitizer too (the first test has the sanitizer watch the host
 // thread's reads of the frame).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -183,33 +185,52 @@ TEST_F(HostWindowThreads, DrawingAndQueueingGoOnWhileTheHostThreadCopies) {
     EXPECT_EQ(WrongPixels(shown, elsewhere, 0x778899), 0);
 }
 
-// A box queued while the host thread sleeps wakes it, and one queued while
-// it copies another is copied right after that copy: neither waits for a
-// time-out to end the thread's sleep (a pace, or a wake-up lost). The first
-// case queues until a box was queued to a sleeping thread (the wake-up
-// count moved), so that it is not only the second case again.
-TEST_F(HostWindowThreads, ABoxQueuedWhileTheThreadSleepsOrCopiesIsCopiedWithoutATimeOut) {
-    const Box first{102, 100, 200, 100}, second{602, 400, 160, 120};
+// A box queued while the host thread sleeps with nothing to do wakes it: no
+// time-out ends the sleep first (a wake-up lost). It queues until a box was
+// queued to a sleeping thread (the wake-up count moved): one drawn within
+// 4 ms of the last copy waits for the pace instead.
+TEST_F(HostWindowThreads, ABoxQueuedWhileTheThreadSleepsWakesIt) {
+    const Box box{102, 100, 200, 100};
     bool woken = false;
-    for (int attempt = 0; attempt < 200 && !woken; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // time to fall asleep
+    for (int attempt = 0; attempt < 100 && !woken; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));  // past the pace, asleep
         const uint64_t wakeUps = g_hostWakeUps.load();
-        FillBox(frame_, pitch_, first, 0x112233);
-        Queue(first);
-        HostFlush();
+        FillBox(frame_, pitch_, box, 0x112233 + attempt);
+        Queue(box);
+        HostWaitShown();
         woken = g_hostWakeUps.load() > wakeUps;
+        EXPECT_EQ(WrongPixels(ReadWindow(), box, 0x112233 + attempt), 0);
     }
     EXPECT_TRUE(woken) << "no box was queued while the host thread slept";
+    EXPECT_EQ(Missed(), 0u) << "a time-out found a box waiting";
+}
 
+// Input (a key, here pushed into SDL's queue as the window gets it) makes
+// what is drawn next the answer to it: a box queued while the host thread
+// copies another is copied right after that copy, without waiting for the
+// 4 ms that drawing answering no input waits. The key comes while the copy
+// is held, so that the answer's time has not run out however slow the run.
+TEST_F(HostWindowThreads, WhileTheWindowAnswersInputWhatIsDrawnIsCopiedWithoutThePace) {
+    const Box first{102, 100, 200, 100}, second{602, 400, 160, 120};
     ASSERT_TRUE(HoldInCopyOf(first, 0x445566)) << "the host thread never copied the box";
     FillBox(frame_, pitch_, second, 0x778899);
     Queue(second);
+    ClearHostInputQueues();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    const uint64_t pacedBefore = g_hostPacedWaits.load();
     CopyGate::Get().Release();
-
+    HostWaitShown();
+    EXPECT_EQ(g_hostPacedWaits.load(), pacedBefore) << "the answer waited for the pace";
+    HostKeyRecord record{};
+    bool more = false;
+    EXPECT_TRUE(TakeHostKeyRecord(&record, &more)) << "the key did not reach the window";
     const std::vector<uint32_t> shown = ReadWindow();
     EXPECT_EQ(WrongPixels(shown, first, 0x445566), 0);
     EXPECT_EQ(WrongPixels(shown, second, 0x778899), 0);
-    EXPECT_EQ(Missed(), 0u) << "a time-out found a box waiting";
+    EXPECT_EQ(Missed(), 0u);
 }
 
 // The stop ends the host thread by a wake-up, whether the thread sleeps or
@@ -236,8 +257,10 @@ TEST_F(HostWindowThreads, TheStopEndsTheThreadAsleepOrCopying) {
 
 // Four threads queue boxes in bursts with pauses between them, so that the
 // host thread often falls asleep between bursts and is woken by any of
-// them, now and then while another is in its copy: every box reaches the
-// window in its last colour, and no time-out ever found a box waiting.
+// them, now and then while another is in its copy or waits for the pace,
+// and now and then one waits for the window, hurried or not: every box
+// reaches the window in its last colour, and no time-out ever found work
+// that should have woken the thread.
 TEST_F(HostWindowThreads, NoWakeUpIsLostWhileThreadsQueueInBursts) {
     constexpr int kThreads = 4, kBursts = 150, kBoxes = 6;
     const auto boxOf = [](int thread, int i) { return Box{8 + thread * 250, 8 + i * 120, 240, 110}; };
@@ -254,7 +277,8 @@ TEST_F(HostWindowThreads, NoWakeUpIsLostWhileThreadsQueueInBursts) {
                     FillBox(frame_, pitch_, boxOf(t, at), colourOf(t, burst, at));
                     Queue(boxOf(t, at));
                 }
-                if (burst % 16 == 15) HostFlush();
+                if (burst % 16 == 15) HostWaitShown();
+                if (burst % 50 == 49) HostFlush();
                 std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
             }
             // The last colour of every box, drawn and queued once more.
@@ -265,6 +289,7 @@ TEST_F(HostWindowThreads, NoWakeUpIsLostWhileThreadsQueueInBursts) {
         });
     }
     for (std::thread& d : drawers) d.join();
+    HostWaitShown();
     const std::vector<uint32_t> shown = ReadWindow();
     for (int t = 0; t < kThreads; ++t)
         for (int at = 0; at < kBoxes; ++at)

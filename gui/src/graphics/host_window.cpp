@@ -11,13 +11,16 @@
 // queued corrects it), and ThreadSanitizer is told so. Requests that must run
 // on the thread (reading the window back) go the same way.
 //
-// The thread sleeps in poll() on its wake-up descriptor and the display
-// connection. Whoever queues work while it sleeps wakes it with a write to
-// the descriptor (a few microseconds; an event sent through the display
-// server would cost a round trip there); while it is awake nobody wakes it,
-// and it looks again by itself after each copy until nothing is left. So a
-// rectangle drawn reaches the window as soon as the thread can copy it, and
-// a burst of drawing costs a wake-up only when the thread had caught up.
+// The thread sleeps in ppoll() on its wake-up descriptor and the display
+// connection. Whoever queues work while it sleeps with nothing to do wakes
+// it with a write to the descriptor (a few microseconds; an event sent
+// through the display server would cost a round trip there), and it copies
+// at once. After a copy it copies again at once while the window answers
+// input (the thread handles the input itself), so a click's repaint reaches
+// the window as soon as it is drawn; drawing that answers no input waits
+// until 4 ms have passed since the last copy, sleeping meanwhile without
+// being woken, so that drawing that goes on is not slowed by copies of
+// every part as it is drawn.
 #include "host_window.h"
 
 #include <SDL.h>
@@ -76,21 +79,36 @@ struct FrameBuffer {
 // More pending rectangles than this are merged into their bounding box.
 constexpr size_t kMaxPending = 64;
 
+// Drawing that answers no input (a screen painted by a timer, drawing that
+// goes on) is copied at most this often: each copy reads the drawn part of
+// the frame while drawing may go on, and copying a screen painted over and
+// over as often as it is drawn would slow the drawing down. The first copy
+// after a pause goes at once.
+constexpr auto kPace = std::chrono::milliseconds(4);
+// For this long after input (a press, a key, the pointer moved) whatever is
+// drawn is copied at once: the answer to the input.
+constexpr auto kAnswerTime = std::chrono::milliseconds(25);
+// An answer is drawn in a burst (a button pressed: the pointer hidden and
+// shown again around each part drawn under it, then the button's face): the
+// thread copies once no rectangle came for kBurstGap (after kBurstMax at
+// most), so that one copy and one round trip to the display take it whole.
+constexpr auto kBurstGap = std::chrono::microseconds(20);
+constexpr auto kBurstMax = std::chrono::microseconds(100);
 // The longest sleep while nothing is drawn (SDL's own upkeep of the window
 // runs when the thread looks).
-constexpr int kIdleWaitMs = 100;
+constexpr auto kIdleWait = std::chrono::milliseconds(100);
 // An event pushed into SDL's queue by another thread (tests, benchmarks)
 // wakes the thread before SDL has queued it: the thread looks again this
 // soon after such a wake.
-constexpr int kPushedLookMs = 1;
+constexpr auto kPushedLook = std::chrono::milliseconds(1);
 // For a video driver whose connection the thread cannot wait on, it looks
 // this often, as SDL itself does for such a driver.
-constexpr int kUnknownDriverLookMs = 1;
-// After its copies the thread keeps looking for more work this long before
-// it sleeps: drawing that goes on meanwhile needs no wake-up, which costs a
-// drawing thread more than the write itself (the sleeping thread's wake on
-// another processor: some 15 us on a virtual machine).
-constexpr auto kLinger = std::chrono::microseconds(100);
+constexpr auto kUnknownDriverLook = std::chrono::milliseconds(1);
+
+// How the host thread sleeps: not at all, with nothing to do (anything
+// queued wakes it), or until the pace allows its next copy (only what may
+// not wait for it wakes it: a request, a waiting caller, the stop).
+enum class Rest { Awake, Idle, Pacing };
 
 struct HostState {
     std::mutex lock;  // pending rectangles, requests, start answer, sleep
@@ -99,15 +117,15 @@ struct HostState {
     int frameWidth = 0;  // the frame buffer's size, for clipping what is queued
     int frameHeight = 0;
     bool repaintAll = false;
-    // The host thread sleeps (or is about to) with nothing left to do: the
-    // next piece of work wakes it through wakeFd.
-    bool asleep = false;
+    Rest rest = Rest::Awake;  // set by the host thread, cleared by whoever wakes it
+    // A caller waits for what is queued: it is copied without the pace.
+    bool hurry = false;
     // Another thread pushed an event into SDL's queue.
     bool pushedFromOutside = false;
-    // Work was queued since the host thread last took it (set under lock,
-    // read without it while the thread lingers).
-    std::atomic<bool> marked{false};
     int wakeFd = -1;      // eventfd, made at the first launch and kept
+    // When the last rectangle was queued (the steady clock's count; read
+    // without the lock while the thread waits for the end of a burst).
+    std::atomic<int64_t> lastQueued{0};
     uint64_t queued = 0;  // rectangles handed over so far
     uint64_t shown = 0;   // of those, the ones on the window
     std::chrono::steady_clock::time_point shownAt{};  // the end of the last copy to the display
@@ -133,6 +151,10 @@ struct HostState {
     bool startAnswered = false;
     SDL_Window* window = nullptr;
     bool closeTold = false;  // the window's close went to the hook (host thread)
+    // Host thread: the end of the last copy, and until when drawing is the
+    // answer to input.
+    std::chrono::steady_clock::time_point copiedAt{};
+    std::chrono::steady_clock::time_point answerUntil{};
 
     // x in the low and y in the high 32 bits: one store, so a reader never
     // pairs a new x with an old y.
@@ -146,12 +168,12 @@ HostState& g_host = *new HostState;
 
 thread_local bool t_onHostThread = false;
 
-// Wakes the host thread when it sleeps. Called with g_host.lock held, after
-// the work was put where the thread looks.
-void Wake() {
-    g_host.marked.store(true, std::memory_order_relaxed);
-    if (!g_host.asleep) return;
-    g_host.asleep = false;
+// Wakes the host thread when it sleeps with nothing to do, or, for work
+// that may not wait (urgent), also while it waits for the pace. Called with
+// g_host.lock held, after the work was put where the thread looks.
+void Wake(bool urgent = false) {
+    if (g_host.rest == Rest::Awake || (g_host.rest == Rest::Pacing && !urgent)) return;
+    g_host.rest = Rest::Awake;
     const uint64_t one = 1;
     if (write(g_host.wakeFd, &one, sizeof one) < 0) {
         // Only a counter at its limit refuses; the thread is awake then.
@@ -159,10 +181,13 @@ void Wake() {
     g_hostWakeUps.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Work for the host thread besides SDL's events. Called with g_host.lock held.
-bool HasWork() {
-    return !g_host.pending.empty() || g_host.repaintAll || g_host.request || g_host.quit.load();
+// Work for the host thread besides SDL's events; paced: drawing may wait for
+// the pace. Called with g_host.lock held.
+bool HasWork(bool paced) {
+    const bool drawn = !g_host.pending.empty() || g_host.repaintAll;
+    return (drawn && (!paced || g_host.hurry)) || g_host.request || g_host.quit.load();
 }
+bool HasDrawing() { return !g_host.pending.empty() || g_host.repaintAll; }
 
 SDL_Rect ClipToFrame(int x, int y, int w, int h, int width, int height) {
     int left = std::clamp(x, 0, width), top = std::clamp(y, 0, height);
@@ -253,6 +278,26 @@ bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_
     return true;
 }
 
+// Rectangles that overlap or touch become their bounding box: one copy and
+// one request to the display instead of several over the same pixels (the
+// pointer's box drawn again around each part drawn under it).
+void MergeTouching(std::vector<SDL_Rect>& rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect& a = rects[i];
+                const SDL_Rect& b = rects[j];
+                if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+                rects[i] = Union(a, b);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
 // Copies the rectangles to the window; false when nothing went to the
 // display.
 bool CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
@@ -265,30 +310,37 @@ bool CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
     return true;
 }
 
-// Copies what was queued and runs a waiting request; true when there was
-// either (the thread then looks again at once: more may have come).
-bool Present() {
+// Copies what was queued, unless it is paced (and nobody waits for it), and
+// runs a waiting request; true when there was either (the thread then looks
+// again at once: more may have come).
+bool Present(bool paced) {
     std::vector<SDL_Rect> rects;
-    bool all;
+    bool all = false;
     bool showSecond;
     uint64_t queued;
     std::function<void()> request;
     uint64_t number = 0;
     {
         std::lock_guard lock(g_host.lock);
-        g_host.marked.store(false, std::memory_order_relaxed);
-        rects.swap(g_host.pending);
-        all = std::exchange(g_host.repaintAll, false);
+        if (!paced || g_host.hurry) {
+            rects.swap(g_host.pending);
+            all = std::exchange(g_host.repaintAll, false);
+            queued = g_host.queued;
+            g_host.hurry = false;
+        } else {
+            queued = g_host.shown;
+        }
         showSecond = g_host.showSecond;
-        queued = g_host.queued;
         request = std::move(g_host.request);
         g_host.request = nullptr;
         if (request) number = g_host.requestTaken = g_host.requestNumber;
     }
     const bool copying = all || !rects.empty();
     if (!copying && !request) return false;
+    MergeTouching(rects);
     const bool presented = copying && CopyToWindow(rects, all, showSecond);
     const auto presentedAt = std::chrono::steady_clock::now();
+    if (copying) g_host.copiedAt = presentedAt;
     if (request) request();
     {
         std::lock_guard lock(g_host.lock);
@@ -298,6 +350,25 @@ bool Present() {
     }
     g_host.answered.notify_all();
     return true;
+}
+
+// Input reached the window: what is drawn for a while now is its answer.
+void Answering() { g_host.answerUntil = std::chrono::steady_clock::now() + kAnswerTime; }
+
+// Waits, without sleeping, until no rectangle came for kBurstGap (kBurstMax
+// at most from start).
+void AwaitBurstEnd(std::chrono::steady_clock::time_point start) {
+    using Clock = std::chrono::steady_clock;
+    for (auto now = start; now - start < kBurstMax; now = Clock::now()) {
+        const Clock::time_point last(Clock::duration(g_host.lastQueued.load(std::memory_order_relaxed)));
+        if (now - last >= kBurstGap) return;
+        std::this_thread::yield();
+    }
+}
+
+// Whether drawing queued now waits for the pace (host thread).
+bool Paced(std::chrono::steady_clock::time_point now) {
+    return now >= g_host.answerUntil && now - g_host.copiedAt < kPace;
 }
 
 void SetPointer(int x, int y) {
@@ -336,6 +407,7 @@ void OnKey(const SDL_KeyboardEvent& key) {
     const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     uint16_t high = HostKeyWordHigh(key.keysym.scancode, released, key.repeat != 0, shift);
     if (high == 0) return;
+    Answering();
     SetHostKeyRecord(0, high, KeyModifiers(key), released ? 0 : 1, 0);
     HostSignalEvent(g_hostKeyEvent.load());
 }
@@ -349,6 +421,7 @@ void OnButton(const SDL_MouseButtonEvent& button) {
     default: return;  // the side buttons are not the system's, down or up
     }
     if (button.type != SDL_MOUSEBUTTONDOWN) state = 0;
+    Answering();
     SetPointer(button.x, button.y);
     SetHostMouseButtons(state);
     HostSignalEvent(g_hostMouseEvent.load());
@@ -373,6 +446,7 @@ void HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEMOTION:
+        Answering();
         SetPointer(event.motion.x, event.motion.y);
         HostSignalEvent(g_hostMouseEvent.load());
         break;
@@ -411,11 +485,11 @@ int DisplayConnection() {
 }
 
 // How long a sleep may last without a wake-up or input.
-int LongestSleep(int display) {
-    if (display >= 0) return kIdleWaitMs;
+std::chrono::milliseconds LongestSleep(int display) {
+    if (display >= 0) return kIdleWait;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool inputOfItsOwn = !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
-    return inputOfItsOwn ? kUnknownDriverLookMs : kIdleWaitMs;
+    return inputOfItsOwn ? kUnknownDriverLook : kIdleWait;
 }
 
 // SDL's events pushed by other threads wake the host thread (SDL wakes a
@@ -424,7 +498,7 @@ int OnPushedEvent(void*, SDL_Event*) {
     if (t_onHostThread) return 0;
     std::lock_guard lock(g_host.lock);
     g_host.pushedFromOutside = true;
-    Wake();
+    Wake(true);
     return 0;
 }
 
@@ -433,38 +507,38 @@ void HandleEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
-// True when work was queued within kLinger.
-bool Linger() {
-    const auto end = std::chrono::steady_clock::now() + kLinger;
-    do {
-        if (g_host.marked.load(std::memory_order_relaxed)) return true;
-        std::this_thread::yield();
-    } while (std::chrono::steady_clock::now() < end);
-    return g_host.marked.load(std::memory_order_relaxed);
-}
-
-// Sleeps until a wake-up, input on the display connection or the time-out
-// (SDL's queue was emptied just before, and the copies' round trips to the
-// display left nothing unread behind it). False when the window is to stop.
-bool Sleep(int display, int longest) {
-    int wait;
+// Sleeps until a wake-up, input on the display connection or the time-out:
+// with nothing to do the longest, with drawing that waits for the pace
+// until the pace allows its copy (SDL's queue was emptied just before, and
+// the copies' round trips to the display left nothing unread behind it).
+// False when the window is to stop.
+bool Sleep(int display, std::chrono::milliseconds longest) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool paced = Paced(now);
+    std::chrono::nanoseconds wait;
+    bool pacing;
     {
         std::lock_guard lock(g_host.lock);
-        if (HasWork()) return !g_host.quit.load();
-        g_host.asleep = true;
-        wait = std::exchange(g_host.pushedFromOutside, false) ? kPushedLookMs : longest;
+        if (HasWork(paced)) return !g_host.quit.load();
+        pacing = HasDrawing();
+        g_host.rest = pacing ? Rest::Pacing : Rest::Idle;
+        wait = pacing ? g_host.copiedAt + kPace - now : std::chrono::nanoseconds(longest);
+        if (std::exchange(g_host.pushedFromOutside, false)) wait = std::min<std::chrono::nanoseconds>(wait, kPushedLook);
     }
+    const timespec limit{static_cast<time_t>(wait.count() / 1000000000), static_cast<long>(wait.count() % 1000000000)};
     pollfd fds[2] = {{g_host.wakeFd, POLLIN, 0}, {display, POLLIN, 0}};
-    poll(fds, display >= 0 ? 2 : 1, wait);
+    if (pacing) g_hostPacedWaits.fetch_add(1, std::memory_order_relaxed);
+    ppoll(fds, display >= 0 ? 2 : 1, &limit, nullptr);
     uint64_t count;
     if (read(g_host.wakeFd, &count, sizeof count) < 0) {
         // Nothing was written: input or the time-out ended the sleep.
     }
     std::lock_guard lock(g_host.lock);
-    if (g_host.asleep) {
-        // Work found here was queued without the wake-up it needed.
-        if (HasWork()) g_hostMissedWakeUps.fetch_add(1, std::memory_order_relaxed);
-        g_host.asleep = false;
+    if (g_host.rest != Rest::Awake) {
+        // Work found here that the sleep did not have to wait for was queued
+        // without the wake-up it needed.
+        if (HasWork(g_host.rest == Rest::Pacing)) g_hostMissedWakeUps.fetch_add(1, std::memory_order_relaxed);
+        g_host.rest = Rest::Awake;
     }
     return !g_host.quit.load();
 }
@@ -507,7 +581,7 @@ void HostWindowThread(std::string title, int width, int height) {
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
     SDL_AddEventWatch(OnPushedEvent, nullptr);
     const int display = DisplayConnection();
-    const int longest = LongestSleep(display);
+    const auto longest = LongestSleep(display);
     {
         // A stop that came while the window was being made (a launched
         // window nobody took) leaves it stopped: the loop below ends at once.
@@ -517,16 +591,16 @@ void HostWindowThread(std::string title, int width, int height) {
     AnswerStart(0);
     ClearWindow();
 
-    for (bool copied = false;;) {
+    do {
         HandleEvents();
-        if (Present()) {
-            copied = true;  // more may have come meanwhile: look again at once
-            continue;
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            const bool paced = Paced(now);
+            if (!paced) AwaitBurstEnd(now);
+            if (!Present(paced)) break;
+            HandleEvents();
         }
-        if (copied && Linger()) continue;
-        copied = false;
-        if (!Sleep(display, longest)) break;
-    }
+    } while (Sleep(display, longest));
 
     SDL_DelEventWatch(OnPushedEvent, nullptr);
     {
@@ -552,7 +626,7 @@ bool RunOnHostThread(std::function<void()> fn) {
     if (!g_host.running.load()) return false;
     g_host.request = std::move(fn);
     const uint64_t number = ++g_host.requestNumber;
-    Wake();
+    Wake(true);
     g_host.answered.wait(lock, [number] {
         return g_host.requestDone >= number ||
                (!g_host.running.load() && g_host.requestTaken < number);
@@ -566,6 +640,7 @@ bool RunOnHostThread(std::function<void()> fn) {
 void (*g_hostCloseHook)() = ExitOnClose;
 std::atomic<uint64_t> g_hostWakeUps{0};
 std::atomic<uint64_t> g_hostMissedWakeUps{0};
+std::atomic<uint64_t> g_hostPacedWaits{0};
 std::atomic<void (*)()> g_hostCopyHook{nullptr};
 std::atomic<bool> g_hostCopyWatched{false};
 std::atomic<uint64_t> g_hostFramesShown{0};
@@ -633,7 +708,7 @@ void HostWindowStop() {
     {
         std::lock_guard lock(g_host.lock);
         g_host.quit.store(true);
-        Wake();
+        Wake(true);
         g_host.running.store(false);
         g_host.request = nullptr;  // a request not taken yet never runs
     }
@@ -741,6 +816,8 @@ void HostUpdateRects(const int (*rects)[4], int count) {
         }
         g_host.queued++;
     }
+    g_host.lastQueued.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                            std::memory_order_relaxed);
     Wake();
 }
 
@@ -750,15 +827,28 @@ void HostRepaint() {
     Wake();
 }
 
-void HostFlush(std::chrono::steady_clock::time_point* shownAt) {
-    // What was queued has woken the thread already: this only waits.
+namespace {
+
+// Waits until every rectangle queued so far is on the window; hurried: they
+// go without the pace.
+void WaitShown(bool hurried, std::chrono::steady_clock::time_point* shownAt) {
     std::unique_lock lock(g_host.lock);
     if (g_host.running.load()) {
         const uint64_t target = g_host.queued;
+        if (hurried && g_host.shown < target) {
+            g_host.hurry = true;
+            Wake(true);
+        }
         g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
     }
     if (shownAt) *shownAt = g_host.shownAt;
 }
+
+}  // namespace
+
+void HostFlush(std::chrono::steady_clock::time_point* shownAt) { WaitShown(true, shownAt); }
+
+void HostWaitShown(std::chrono::steady_clock::time_point* shownAt) { WaitShown(false, shownAt); }
 
 bool HostReadWindow(uint32_t* out, int width, int height) {
     bool ok = false;
