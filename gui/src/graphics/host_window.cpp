@@ -85,8 +85,10 @@ constexpr size_t kMaxPending = 64;
 // over as often as it is drawn would slow the drawing down. The first copy
 // after a pause goes at once.
 constexpr auto kPace = std::chrono::milliseconds(4);
-// For this long after input (a press, a key, the pointer moved) whatever is
-// drawn is copied at once: the answer to the input.
+// For this long after a press or a key whatever is drawn is copied at once:
+// the answer to it. (The pointer's moves are not: the pointer drawn again,
+// or a screen that follows it, is shown at the pace, and a move after a
+// pause at once.)
 constexpr auto kAnswerTime = std::chrono::milliseconds(25);
 // An answer is drawn in a burst (a button pressed: the pointer hidden and
 // shown again around each part drawn under it, then the button's face): the
@@ -446,7 +448,6 @@ void HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEMOTION:
-        Answering();
         SetPointer(event.motion.x, event.motion.y);
         HostSignalEvent(g_hostMouseEvent.load());
         break;

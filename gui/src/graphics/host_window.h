@@ -143,9 +143,9 @@ bool HostShowsSecondFrame();
 // first clipped to the frame buffer, and an empty one is dropped. Never waits
 // for the host thread's copy. A host thread asleep is woken (a write to its
 // descriptor) and copies at once. What is drawn while the window answers
-// input (for 25 ms after a press, a key or a move of the pointer) is copied
-// as soon as the thread can; other drawing at most every 4 ms, so that a
-// screen drawn over and over is not copied as often.
+// input (for 25 ms after a press or a key) is copied as soon as the thread
+// can; other drawing at most every 4 ms, so that a screen drawn over and
+// over is not copied as often.
 void HostUpdateRects(const int (*rects)[4], int count);
 // Repaints the whole window from the frame buffer.
 void HostRepaint();
