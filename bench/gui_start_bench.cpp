@@ -1,7 +1,8 @@
 // The window system's start to its first frame on the host window, and an
 // injected click to the frame that shows the cursor at the click; and the
-// whole program as a process, from its start to its stop after the first
-// frame, beside a minimal SDL2 program that shows one frame (under X only).
+// whole program as a process, from its start to the last present of its
+// first whole frame and to its stop after it, beside a minimal SDL2 program
+// that shows one frame (under X only).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,9 +11,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -90,48 +94,75 @@ BENCHMARK(BM_ClickToFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 // ---- Whole processes ---------------------------------------------------------
 
 struct ProcessTimes {
-    double wall = 0;  // seconds from the start to the exit
-    double cpu = 0;   // user and system seconds of the process
+    double wall = 0;   // seconds from the start to the exit
+    double cpu = 0;    // user and system seconds of the process
+    double shown = 0;  // seconds from the start to the end of its first frame's last present
     bool ok = false;
 };
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
-// Runs path from dir with its output thrown away, as the program's own
-// headless runs do (SVTGUI_EXIT_AFTER_FIRST_FRAME=1).
+// The monotonic clock's nanoseconds in the line "First frame on the window:
+// <n> ns" of the output; -1 when it has none.
+long long ShownAt(const std::string& output) {
+    static constexpr char kLine[] = "First frame on the window: ";
+    const size_t at = output.find(kLine);
+    return at == std::string::npos ? -1 : std::atoll(output.c_str() + at + sizeof kLine - 1);
+}
+
+// Runs path from dir as the program's own headless runs do
+// (SVTGUI_EXIT_AFTER_FIRST_FRAME=1), its errors thrown away and its output
+// read for the time its first frame was shown.
 ProcessTimes RunProcess(const char* path, const char* dir) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) return {};
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
         if (chdir(dir) != 0 || null < 0) _exit(127);
-        dup2(null, 1);
+        dup2(out[1], 1);
         dup2(null, 2);
         setenv("SVTGUI_EXIT_AFTER_FIRST_FRAME", "1", 1);
         execl(path, path, static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(out[1]);
+    std::string output;
+    char chunk[4096];
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0) output.append(chunk, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    close(out[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return {};
     ProcessTimes t;
     t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     t.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-    t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const long long shown = ShownAt(output);
+    const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    t.shown = static_cast<double>(shown - started) * 1e-9;
+    t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && shown > started;
     return t;
 }
 
-// One run of each a sample, alternating which goes first; wall time and
-// processor time as ratios of the medians (time_over_sdl2, cpu_over_sdl2).
+// One run of each a sample, alternating which goes first. The goal's figure
+// is first_frame_over_sdl2: from the start to the end of the last present of
+// the first whole frame (the program's live view; the anchor's one frame),
+// ours over the anchor's, medians. Beside it the whole run to the exit, wall
+// time (time_over_sdl2) and processor time (cpu_over_sdl2).
 void BM_ProgramFirstFrame(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !display[0]) return state.SkipWithError("no X display (DISPLAY)");
-    std::vector<double> oursWall, oursCpu, sdlWall, sdlCpu;
+    std::vector<double> oursWall, oursCpu, oursShown, sdlWall, sdlCpu, sdlShown;
     auto one = [&](bool program) {
         const ProcessTimes t = program ? RunProcess(SVT_PROGRAM, SVT_RUN_DIR) : RunProcess(SVT_SDL_FIRST_FRAME, ".");
         (program ? oursWall : sdlWall).push_back(t.wall);
         (program ? oursCpu : sdlCpu).push_back(t.cpu);
+        (program ? oursShown : sdlShown).push_back(t.shown);
         return t.ok;
     };
     bool ok = true;
@@ -139,8 +170,11 @@ void BM_ProgramFirstFrame(benchmark::State& state) {
         const bool programFirst = oursWall.size() % 2 == 0;
         ok = one(programFirst) && one(!programFirst) && ok;
     }
-    if (!ok) state.SkipWithError("a process failed");
+    if (!ok) state.SkipWithError("a process failed or did not say when its frame was shown");
     using benchratio::Median;
+    state.counters["first_frame_ms"] = Median(oursShown) * 1e3;
+    state.counters["sdl2_first_frame_ms"] = Median(sdlShown) * 1e3;
+    state.counters["first_frame_over_sdl2"] = Median(oursShown) / Median(sdlShown);
     state.counters["ours_ms"] = Median(oursWall) * 1e3;
     state.counters["sdl2_ms"] = Median(sdlWall) * 1e3;
     state.counters["ours_cpu_ms"] = Median(oursCpu) * 1e3;

@@ -1,7 +1,11 @@
 // The anchor of the program's start: the least an SDL2 program does to put
 // one 1024 x 768 frame on a window as ours does (SDL's window frame buffer,
-// no renderer), then stop. BM_ProgramFirstFrame runs it beside the program.
+// no renderer), then stop. BM_ProgramFirstFrame runs it beside the program;
+// it says when its present ended as the program does with
+// SVTGUI_EXIT_AFTER_FIRST_FRAME=1 ("First frame on the window: <n> ns", the
+// monotonic clock).
 #include <SDL.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +25,11 @@ int main(int, char**) {
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window);
+    timespec shown{};
+    clock_gettime(CLOCK_MONOTONIC, &shown);
+    std::printf("First frame on the window: %lld ns\n",
+                static_cast<long long>(shown.tv_sec) * 1000000000 + shown.tv_nsec);
+    std::fflush(stdout);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

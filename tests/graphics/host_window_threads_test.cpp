@@ -1,14 +1,20 @@
 // The hand-over between a drawing thread and the host-window thread: what
-// was drawn before a rectangle was queued reaches the window whole, and a
+// was drawn before a rectangle was queued reaches the window whole, a
 // drawing thread goes on drawing and queueing while the host thread copies
-// from the frame. Under ThreadSanitizer too (the first test has the
-// sanitizer watch the host thread's reads of the frame).
+// from the frame, what is queued wakes the host thread (no time-out ever
+// finds work that should have woken it: g_hostMissedWakeUps counts that),
+// and what answers input is copied without the 4 ms pace. Under
+// ThreadSanitizer too (the first test has the sanitizer watch the host
+// thread's reads of the frame).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -102,6 +108,7 @@ protected:
         frame_ = HostSetFrameBuffer(kWidth, kHeight, format, &pitch_);
         ASSERT_NE(frame_, nullptr);
         ReadWindow();  // whatever the window's start asked for is done
+        missedBefore_ = g_hostMissedWakeUps.load();
     }
     void TearDown() override {
         g_hostCopyWatched.store(false);
@@ -111,8 +118,21 @@ protected:
         HostFreeFrameBuffer();
     }
 
+    // Work the host thread found only when its sleep timed out, since SetUp.
+    uint64_t Missed() const { return g_hostMissedWakeUps.load() - missedBefore_; }
+    // Draws and queues the box, and holds the host thread in its copy of it
+    // (false when no copy came).
+    bool HoldInCopyOf(const Box& b, uint32_t colour) {
+        CopyGate::Get().Arm();
+        g_hostCopyHook.store(CopyGate::Hook);
+        FillBox(frame_, pitch_, b, colour);
+        Queue(b);
+        return CopyGate::Get().WaitUntilHeld();
+    }
+
     uint8_t* frame_ = nullptr;
     int pitch_ = 0;
+    uint64_t missedBefore_ = 0;
 };
 
 // A thread draws 48 boxes apart from each other, queueing each as it is
@@ -150,11 +170,7 @@ TEST_F(HostWindowThreads, WhatADrawingThreadDrewBeforeItsUpdateReachesTheWindowW
 TEST_F(HostWindowThreads, DrawingAndQueueingGoOnWhileTheHostThreadCopies) {
     const Box copied{102, 100, 200, 100}, elsewhere{602, 400, 160, 120};
     CopyGate& gate = CopyGate::Get();
-    gate.Arm();
-    g_hostCopyHook.store(CopyGate::Hook);
-    FillBox(frame_, pitch_, copied, 0x112233);
-    Queue(copied);
-    ASSERT_TRUE(gate.WaitUntilHeld()) << "the host thread never copied the box";
+    ASSERT_TRUE(HoldInCopyOf(copied, 0x112233)) << "the host thread never copied the box";
 
     FillBox(frame_, pitch_, copied, 0x445566);  // over the rectangle being copied
     FillBox(frame_, pitch_, elsewhere, 0x778899);
@@ -167,6 +183,118 @@ TEST_F(HostWindowThreads, DrawingAndQueueingGoOnWhileTheHostThreadCopies) {
     const std::vector<uint32_t> shown = ReadWindow();
     EXPECT_EQ(WrongPixels(shown, copied, 0x445566), 0);
     EXPECT_EQ(WrongPixels(shown, elsewhere, 0x778899), 0);
+}
+
+// A box queued while the host thread sleeps with nothing to do wakes it: no
+// time-out ends the sleep first (a wake-up lost). It queues until a box was
+// queued to a sleeping thread (the wake-up count moved): one drawn within
+// 4 ms of the last copy waits for the pace instead.
+TEST_F(HostWindowThreads, ABoxQueuedWhileTheThreadSleepsWakesIt) {
+    const Box box{102, 100, 200, 100};
+    bool woken = false;
+    for (int attempt = 0; attempt < 100 && !woken; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));  // past the pace, asleep
+        const uint64_t wakeUps = g_hostWakeUps.load();
+        FillBox(frame_, pitch_, box, 0x112233 + attempt);
+        Queue(box);
+        HostWaitShown();
+        woken = g_hostWakeUps.load() > wakeUps;
+        EXPECT_EQ(WrongPixels(ReadWindow(), box, 0x112233 + attempt), 0);
+    }
+    EXPECT_TRUE(woken) << "no box was queued while the host thread slept";
+    EXPECT_EQ(Missed(), 0u) << "a time-out found a box waiting";
+}
+
+// Input (a key, here pushed into SDL's queue as the window gets it) makes
+// what is drawn next the answer to it: a box queued while the host thread
+// copies another is copied right after that copy, without waiting for the
+// 4 ms that drawing answering no input waits. The key comes while the copy
+// is held, so that the answer's time has not run out however slow the run.
+TEST_F(HostWindowThreads, WhileTheWindowAnswersInputWhatIsDrawnIsCopiedWithoutThePace) {
+    const Box first{102, 100, 200, 100}, second{602, 400, 160, 120};
+    ASSERT_TRUE(HoldInCopyOf(first, 0x445566)) << "the host thread never copied the box";
+    FillBox(frame_, pitch_, second, 0x778899);
+    Queue(second);
+    ClearHostInputQueues();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    const uint64_t pacedBefore = g_hostPacedWaits.load();
+    CopyGate::Get().Release();
+    HostWaitShown();
+    EXPECT_EQ(g_hostPacedWaits.load(), pacedBefore) << "the answer waited for the pace";
+    HostKeyRecord record{};
+    bool more = false;
+    EXPECT_TRUE(TakeHostKeyRecord(&record, &more)) << "the key did not reach the window";
+    const std::vector<uint32_t> shown = ReadWindow();
+    EXPECT_EQ(WrongPixels(shown, first, 0x445566), 0);
+    EXPECT_EQ(WrongPixels(shown, second, 0x778899), 0);
+    EXPECT_EQ(Missed(), 0u);
+}
+
+// The stop ends the host thread by a wake-up, whether the thread sleeps or
+// is held in a copy when the stop comes.
+TEST_F(HostWindowThreads, TheStopEndsTheThreadAsleepOrCopying) {
+    for (const bool copying : {false, true}) {
+        SCOPED_TRACE(copying ? "held in a copy" : "asleep");
+        if (copying) {
+            ASSERT_EQ(HostWindowStart("SvtGUI", kWidth, kHeight), 0);
+            missedBefore_ = g_hostMissedWakeUps.load();
+            ASSERT_TRUE(HoldInCopyOf(Box{8, 8, 100, 100}, 0x102030));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // time to fall asleep
+        }
+        auto stop = std::async(std::launch::async, HostWindowStop);
+        if (copying) CopyGate::Get().Release();
+        ASSERT_EQ(stop.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << "the stop did not end the host thread";
+        EXPECT_FALSE(HostWindowRunning());
+        EXPECT_EQ(Missed(), 0u) << "a time-out found the stop";
+        g_hostCopyHook.store(nullptr);
+    }
+}
+
+// Four threads queue boxes in bursts with pauses between them, so that the
+// host thread often falls asleep between bursts and is woken by any of
+// them, now and then while another is in its copy or waits for the pace,
+// and now and then one waits for the window, hurried or not: every box
+// reaches the window in its last colour, and no time-out ever found work
+// that should have woken the thread.
+TEST_F(HostWindowThreads, NoWakeUpIsLostWhileThreadsQueueInBursts) {
+    constexpr int kThreads = 4, kBursts = 150, kBoxes = 6;
+    const auto boxOf = [](int thread, int i) { return Box{8 + thread * 250, 8 + i * 120, 240, 110}; };
+    const auto colourOf = [](int thread, int burst, int i) {
+        return static_cast<uint32_t>(0x101010 + thread * 0x200000 + burst * 0x0301 + i * 0x0A) & 0xFFFFFF;
+    };
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < kThreads; ++t) {
+        drawers.emplace_back([&, t] {
+            std::minstd_rand random(static_cast<unsigned>(t + 1));
+            for (int burst = 0; burst < kBursts; ++burst) {
+                for (int i = 0; i < 1 + static_cast<int>(random() % 3); ++i) {
+                    const int at = static_cast<int>(random() % kBoxes);
+                    FillBox(frame_, pitch_, boxOf(t, at), colourOf(t, burst, at));
+                    Queue(boxOf(t, at));
+                }
+                if (burst % 16 == 15) HostWaitShown();
+                if (burst % 50 == 49) HostFlush();
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
+            }
+            // The last colour of every box, drawn and queued once more.
+            for (int at = 0; at < kBoxes; ++at) {
+                FillBox(frame_, pitch_, boxOf(t, at), colourOf(t, kBursts, at));
+                Queue(boxOf(t, at));
+            }
+        });
+    }
+    for (std::thread& d : drawers) d.join();
+    HostWaitShown();
+    const std::vector<uint32_t> shown = ReadWindow();
+    for (int t = 0; t < kThreads; ++t)
+        for (int at = 0; at < kBoxes; ++at)
+            EXPECT_EQ(WrongPixels(shown, boxOf(t, at), colourOf(t, kBursts, at)), 0) << "thread " << t << ", box " << at;
+    EXPECT_EQ(Missed(), 0u) << "a time-out found a box waiting";
 }
 
 }  // namespace

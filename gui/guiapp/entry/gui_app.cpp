@@ -70,10 +70,16 @@ int StopAfterFailure(int code, bool extendedControls) {
     return code;
 }
 
-// The first frame is on the window: the program stops as a closed host
-// window stops it, which also ends a dialog open over the live view.
+// The first frame is on the window: the program says when its last copy to
+// the display ended (the monotonic clock, which a benchmark that started the
+// program reads too) and stops as a closed host window stops it, which also
+// ends a dialog open over the live view.
 void QuitAfterFirstFrame() {
-    HostFlush();
+    std::chrono::steady_clock::time_point shownAt;
+    HostFlush(&shownAt);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch());
+    std::printf("First frame on the window: %lld ns\n", static_cast<long long>(ns.count()));
+    std::fflush(stdout);
     RequestGuiQuit();
 }
 

@@ -12,7 +12,9 @@
 // what had started is stopped again before AppMain returns. Closing the host
 // window ends the loop as the live view's close does (0).
 // SVTGUI_EXIT_AFTER_FIRST_FRAME=1: the program stops by itself once the live
-// view's first frame is on the host window.
+// view's first frame is on the host window, after the line "First frame on
+// the window: <n> ns" on the standard output, n the monotonic clock when the
+// last copy of that frame to the display ended.
 int AppMain();
 
 // The live-view window's creation record: visible, full screen on the

@@ -1,19 +1,33 @@
 // The host window and its thread.
 //
 // The host-window thread owns SDL's video subsystem, the window and the
-// window's surface. Drawing threads queue dirty rectangles under g_host.lock
-// and wake the thread with a user event; the thread takes them under the
-// same lock (so everything drawn before a rectangle was queued is in the
-// frame when the thread copies it) and copies them from the frame buffer
-// onto the window under g_host.frameLock, which guards only the buffers'
-// replacement: a drawing thread never takes it, so it never waits for a
-// copy. The copy reads the frame while drawing threads may draw into it
-// (a repaint may show a half-drawn frame; the next rectangle queued corrects
-// it), and ThreadSanitizer is told so. Requests that must run on the thread
-// (reading the window back, waiting for the queue to drain) go the same way.
+// window's surface. Drawing threads queue dirty rectangles under g_host.lock;
+// the thread takes them under the same lock (so everything drawn before a
+// rectangle was queued is in the frame when the thread copies it) and copies
+// them from the frame buffer onto the window under g_host.frameLock, which
+// guards only the buffers' replacement: a drawing thread never takes it, so
+// it never waits for a copy. The copy reads the frame while drawing threads
+// may draw into it (a repaint may show a half-drawn frame; the next rectangle
+// queued corrects it), and ThreadSanitizer is told so. Requests that must run
+// on the thread (reading the window back) go the same way.
+//
+// The thread sleeps in ppoll() on its wake-up descriptor and the display
+// connection. Whoever queues work while it sleeps with nothing to do wakes
+// it with a write to the descriptor (a few microseconds; an event sent
+// through the display server would cost a round trip there), and it copies
+// at once. After a copy it copies again at once while the window answers
+// input (the thread handles the input itself), so a click's repaint reaches
+// the window as soon as it is drawn; drawing that answers no input waits
+// until 4 ms have passed since the last copy, sleeping meanwhile without
+// being woken, so that drawing that goes on is not slowed by copies of
+// every part as it is drawn.
 #include "host_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "graphics/gal_memory.h"
 
@@ -31,7 +45,9 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -63,27 +79,58 @@ struct FrameBuffer {
 // More pending rectangles than this are merged into their bounding box.
 constexpr size_t kMaxPending = 64;
 
-// After a copy the host thread looks again by itself this much later, so
-// drawing that goes on is shown at that pace without a wake for each
-// rectangle: a wake is an event pushed to the thread, which under X writes
-// to the display connection (some 30 us of the drawing thread's time).
-constexpr int kPaceMs = 4;
-// The longest wait for events while nothing is being drawn.
-constexpr int kIdleWaitMs = 100;
+// Drawing that answers no input (a screen painted by a timer, drawing that
+// goes on) is copied at most this often: each copy reads the drawn part of
+// the frame while drawing may go on, and copying a screen painted over and
+// over as often as it is drawn would slow the drawing down. The first copy
+// after a pause goes at once.
+constexpr auto kPace = std::chrono::milliseconds(4);
+// For this long after a press or a key whatever is drawn is copied at once:
+// the answer to it. (The pointer's moves are not: the pointer drawn again,
+// or a screen that follows it, is shown at the pace, and a move after a
+// pause at once.)
+constexpr auto kAnswerTime = std::chrono::milliseconds(25);
+// An answer is drawn in a burst (a button pressed: the pointer hidden and
+// shown again around each part drawn under it, then the button's face): the
+// thread copies once no rectangle came for kBurstGap (after kBurstMax at
+// most), so that one copy and one round trip to the display take it whole.
+constexpr auto kBurstGap = std::chrono::microseconds(20);
+constexpr auto kBurstMax = std::chrono::microseconds(100);
+// The longest sleep while nothing is drawn (SDL's own upkeep of the window
+// runs when the thread looks).
+constexpr auto kIdleWait = std::chrono::milliseconds(100);
+// An event pushed into SDL's queue by another thread (tests, benchmarks)
+// wakes the thread before SDL has queued it: the thread looks again this
+// soon after such a wake.
+constexpr auto kPushedLook = std::chrono::milliseconds(1);
+// For a video driver whose connection the thread cannot wait on, it looks
+// this often, as SDL itself does for such a driver.
+constexpr auto kUnknownDriverLook = std::chrono::milliseconds(1);
+
+// How the host thread sleeps: not at all, with nothing to do (anything
+// queued wakes it), or until the pace allows its next copy (only what may
+// not wait for it wakes it: a request, a waiting caller, the stop).
+enum class Rest { Awake, Idle, Pacing };
 
 struct HostState {
-    std::mutex lock;  // pending rectangles, requests, start answer
+    std::mutex lock;  // pending rectangles, requests, start answer, sleep
     std::condition_variable answered;
     std::vector<SDL_Rect> pending;
     int frameWidth = 0;  // the frame buffer's size, for clipping what is queued
     int frameHeight = 0;
     bool repaintAll = false;
-    // The host thread will look at what is queued without another wake: a
-    // wake event is queued, or the thread copied a moment ago and looks
-    // again by itself (see Present).
-    bool wakeQueued = false;
+    Rest rest = Rest::Awake;  // set by the host thread, cleared by whoever wakes it
+    // A caller waits for what is queued: it is copied without the pace.
+    bool hurry = false;
+    // Another thread pushed an event into SDL's queue.
+    bool pushedFromOutside = false;
+    int wakeFd = -1;      // eventfd, made at the first launch and kept
+    // When the last rectangle was queued (the steady clock's count; read
+    // without the lock while the thread waits for the end of a burst).
+    std::atomic<int64_t> lastQueued{0};
     uint64_t queued = 0;  // rectangles handed over so far
     uint64_t shown = 0;   // of those, the ones on the window
+    std::chrono::steady_clock::time_point shownAt{};  // the end of the last copy to the display
     // One request at a time (callers queue on requestCallers), numbered:
     // taken is the number of the last one the host thread took, done of
     // the last one it finished.
@@ -104,9 +151,12 @@ struct HostState {
     std::atomic<bool> quit{false};
     int startResult = 0;
     bool startAnswered = false;
-    uint32_t wakeEvent = 0;
     SDL_Window* window = nullptr;
     bool closeTold = false;  // the window's close went to the hook (host thread)
+    // Host thread: the end of the last copy, and until when drawing is the
+    // answer to input.
+    std::chrono::steady_clock::time_point copiedAt{};
+    std::chrono::steady_clock::time_point answerUntil{};
 
     // x in the low and y in the high 32 bits: one store, so a reader never
     // pairs a new x with an old y.
@@ -118,19 +168,28 @@ struct HostState {
 // itself, and the exit handlers must not try to join that thread.
 HostState& g_host = *new HostState;
 
-// Pushes the wake event. Called with g_host.lock held.
-void PushWake() {
-    if (!g_host.running.load()) return;
-    SDL_Event event{};
-    event.type = g_host.wakeEvent;
-    if (SDL_PushEvent(&event) > 0) g_host.wakeQueued = true;
+thread_local bool t_onHostThread = false;
+
+// Wakes the host thread when it sleeps with nothing to do, or, for work
+// that may not wait (urgent), also while it waits for the pace. Called with
+// g_host.lock held, after the work was put where the thread looks.
+void Wake(bool urgent = false) {
+    if (g_host.rest == Rest::Awake || (g_host.rest == Rest::Pacing && !urgent)) return;
+    g_host.rest = Rest::Awake;
+    const uint64_t one = 1;
+    if (write(g_host.wakeFd, &one, sizeof one) < 0) {
+        // Only a counter at its limit refuses; the thread is awake then.
+    }
+    g_hostWakeUps.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Wakes the thread unless it will look by itself. Called with g_host.lock
-// held.
-void Wake() {
-    if (!g_host.wakeQueued) PushWake();
+// Work for the host thread besides SDL's events; paced: drawing may wait for
+// the pace. Called with g_host.lock held.
+bool HasWork(bool paced) {
+    const bool drawn = !g_host.pending.empty() || g_host.repaintAll;
+    return (drawn && (!paced || g_host.hurry)) || g_host.request || g_host.quit.load();
 }
+bool HasDrawing() { return !g_host.pending.empty() || g_host.repaintAll; }
 
 SDL_Rect ClipToFrame(int x, int y, int w, int h, int width, int height) {
     int left = std::clamp(x, 0, width), top = std::clamp(y, 0, height);
@@ -221,47 +280,97 @@ bool CopyFromFrame(std::vector<SDL_Rect>& rects, bool all, bool showSecond, SDL_
     return true;
 }
 
-void CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
-    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
-    if (!target || !CopyFromFrame(rects, all, showSecond, target)) return;
-    // The window's surface is this thread's own: it goes to the display
-    // (a round trip to the display server) with no lock held.
-    if (!rects.empty()) {
-        SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
-        g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
+// Rectangles that overlap or touch become their bounding box: one copy and
+// one request to the display instead of several over the same pixels (the
+// pointer's box drawn again around each part drawn under it).
+void MergeTouching(std::vector<SDL_Rect>& rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect& a = rects[i];
+                const SDL_Rect& b = rects[j];
+                if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+                rects[i] = Union(a, b);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
     }
 }
 
-// Copies what was queued and runs a waiting request; true when something
-// was copied (the thread then looks again after kPaceMs by itself).
-bool Present() {
+// Copies the rectangles to the window; false when nothing went to the
+// display.
+bool CopyToWindow(std::vector<SDL_Rect>& rects, bool all, bool showSecond) {
+    SDL_Surface* target = SDL_GetWindowSurface(g_host.window);
+    if (!target || !CopyFromFrame(rects, all, showSecond, target) || rects.empty()) return false;
+    // The window's surface is this thread's own: it goes to the display
+    // (a round trip to the display server) with no lock held.
+    SDL_UpdateWindowSurfaceRects(g_host.window, rects.data(), static_cast<int>(rects.size()));
+    g_hostFramesShown.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+// Copies what was queued, unless it is paced (and nobody waits for it), and
+// runs a waiting request; true when there was either (the thread then looks
+// again at once: more may have come).
+bool Present(bool paced) {
     std::vector<SDL_Rect> rects;
-    bool all;
+    bool all = false;
     bool showSecond;
     uint64_t queued;
     std::function<void()> request;
     uint64_t number = 0;
     {
         std::lock_guard lock(g_host.lock);
-        rects.swap(g_host.pending);
-        all = std::exchange(g_host.repaintAll, false);
+        if (!paced || g_host.hurry) {
+            rects.swap(g_host.pending);
+            all = std::exchange(g_host.repaintAll, false);
+            queued = g_host.queued;
+            g_host.hurry = false;
+        } else {
+            queued = g_host.shown;
+        }
         showSecond = g_host.showSecond;
-        queued = g_host.queued;
-        g_host.wakeQueued = all || !rects.empty();
         request = std::move(g_host.request);
         g_host.request = nullptr;
         if (request) number = g_host.requestTaken = g_host.requestNumber;
     }
     const bool copying = all || !rects.empty();
-    if (copying) CopyToWindow(rects, all, showSecond);
+    if (!copying && !request) return false;
+    MergeTouching(rects);
+    const bool presented = copying && CopyToWindow(rects, all, showSecond);
+    const auto presentedAt = std::chrono::steady_clock::now();
+    if (copying) g_host.copiedAt = presentedAt;
     if (request) request();
     {
         std::lock_guard lock(g_host.lock);
         g_host.shown = queued;
+        if (presented) g_host.shownAt = presentedAt;
         if (request) g_host.requestDone = number;
     }
     g_host.answered.notify_all();
-    return copying;
+    return true;
+}
+
+// Input reached the window: what is drawn for a while now is its answer.
+void Answering() { g_host.answerUntil = std::chrono::steady_clock::now() + kAnswerTime; }
+
+// Waits, without sleeping, until no rectangle came for kBurstGap (kBurstMax
+// at most from start).
+void AwaitBurstEnd(std::chrono::steady_clock::time_point start) {
+    using Clock = std::chrono::steady_clock;
+    for (auto now = start; now - start < kBurstMax; now = Clock::now()) {
+        const Clock::time_point last(Clock::duration(g_host.lastQueued.load(std::memory_order_relaxed)));
+        if (now - last >= kBurstGap) return;
+        std::this_thread::yield();
+    }
+}
+
+// Whether drawing queued now waits for the pace (host thread).
+bool Paced(std::chrono::steady_clock::time_point now) {
+    return now >= g_host.answerUntil && now - g_host.copiedAt < kPace;
 }
 
 void SetPointer(int x, int y) {
@@ -300,6 +409,7 @@ void OnKey(const SDL_KeyboardEvent& key) {
     const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     uint16_t high = HostKeyWordHigh(key.keysym.scancode, released, key.repeat != 0, shift);
     if (high == 0) return;
+    Answering();
     SetHostKeyRecord(0, high, KeyModifiers(key), released ? 0 : 1, 0);
     HostSignalEvent(g_hostKeyEvent.load());
 }
@@ -313,6 +423,7 @@ void OnButton(const SDL_MouseButtonEvent& button) {
     default: return;  // the side buttons are not the system's, down or up
     }
     if (button.type != SDL_MOUSEBUTTONDOWN) state = 0;
+    Answering();
     SetPointer(button.x, button.y);
     SetHostMouseButtons(state);
     HostSignalEvent(g_hostMouseEvent.load());
@@ -362,27 +473,116 @@ void AnswerStart(int result) {
     g_host.answered.notify_all();
 }
 
+// The display connection the thread can wait on: X's socket; -1 for a
+// driver without one (dummy) or one the thread cannot reach.
+int DisplayConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_host.window, &info)) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
+}
+
+// How long a sleep may last without a wake-up or input.
+std::chrono::milliseconds LongestSleep(int display) {
+    if (display >= 0) return kIdleWait;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool inputOfItsOwn = !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+    return inputOfItsOwn ? kUnknownDriverLook : kIdleWait;
+}
+
+// SDL's events pushed by other threads wake the host thread (SDL wakes a
+// thread only while it waits inside SDL). Runs before SDL queues the event.
+int OnPushedEvent(void*, SDL_Event*) {
+    if (t_onHostThread) return 0;
+    std::lock_guard lock(g_host.lock);
+    g_host.pushedFromOutside = true;
+    Wake(true);
+    return 0;
+}
+
+void HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// Sleeps until a wake-up, input on the display connection or the time-out:
+// with nothing to do the longest, with drawing that waits for the pace
+// until the pace allows its copy (SDL's queue was emptied just before, and
+// the copies' round trips to the display left nothing unread behind it).
+// False when the window is to stop.
+bool Sleep(int display, std::chrono::milliseconds longest) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool paced = Paced(now);
+    std::chrono::nanoseconds wait;
+    bool pacing;
+    {
+        std::lock_guard lock(g_host.lock);
+        if (HasWork(paced)) return !g_host.quit.load();
+        pacing = HasDrawing();
+        g_host.rest = pacing ? Rest::Pacing : Rest::Idle;
+        wait = pacing ? g_host.copiedAt + kPace - now : std::chrono::nanoseconds(longest);
+        if (std::exchange(g_host.pushedFromOutside, false)) wait = std::min<std::chrono::nanoseconds>(wait, kPushedLook);
+    }
+    const timespec limit{static_cast<time_t>(wait.count() / 1000000000), static_cast<long>(wait.count() % 1000000000)};
+    pollfd fds[2] = {{g_host.wakeFd, POLLIN, 0}, {display, POLLIN, 0}};
+    if (pacing) g_hostPacedWaits.fetch_add(1, std::memory_order_relaxed);
+    ppoll(fds, display >= 0 ? 2 : 1, &limit, nullptr);
+    uint64_t count;
+    if (read(g_host.wakeFd, &count, sizeof count) < 0) {
+        // Nothing was written: input or the time-out ended the sleep.
+    }
+    std::lock_guard lock(g_host.lock);
+    if (g_host.rest != Rest::Awake) {
+        // Work found here that the sleep did not have to wait for was queued
+        // without the wake-up it needed.
+        if (HasWork(g_host.rest == Rest::Pacing)) g_hostMissedWakeUps.fetch_add(1, std::memory_order_relaxed);
+        g_host.rest = Rest::Awake;
+    }
+    return !g_host.quit.load();
+}
+
+// Clears the window to black, what it shows before the first frame anyway.
+// The window's first copy to the display is by far its slowest (both sides
+// fault in the shared memory that carries it, the display server reads it
+// all: about 100 ms on a busy machine, a millisecond later on): done here,
+// it runs while the start goes on, and the first frame does not wait for it.
+void ClearWindow() {
+    SDL_Surface* surface = SDL_GetWindowSurface(g_host.window);
+    if (!surface) return;
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_UpdateWindowSurface(g_host.window);
+}
+
 void HostWindowThread(std::string title, int width, int height) {
+    t_onHostThread = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The frame is copied to the window's own surface: no GL renderer (and no
     // GL driver loaded into the process) is needed for that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL's own grab of the pointer while a button is held costs every
+    // press and release round trips to the display server before the press
+    // reaches us; the window keeps the pointer's events until the release
+    // anyway (the display server grabs the pointer for the window pressed).
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         AnswerStart(-1);
         return;
     }
-    g_host.wakeEvent = SDL_RegisterEvents(1);
     g_host.closeTold = false;
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
-    if (!g_host.window || g_host.wakeEvent == static_cast<uint32_t>(-1)) {
-        if (g_host.window) SDL_DestroyWindow(g_host.window);
-        g_host.window = nullptr;
+    if (!g_host.window) {
         SDL_Quit();
         AnswerStart(-1);
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
+    SDL_AddEventWatch(OnPushedEvent, nullptr);
+    const int display = DisplayConnection();
+    const auto longest = LongestSleep(display);
     {
         // A stop that came while the window was being made (a launched
         // window nobody took) leaves it stopped: the loop below ends at once.
@@ -390,17 +590,20 @@ void HostWindowThread(std::string title, int width, int height) {
         if (!g_host.quit.load()) g_host.running.store(true);
     }
     AnswerStart(0);
+    ClearWindow();
 
-    SDL_Event event;
-    int wait = kIdleWaitMs;
-    while (!g_host.quit.load()) {
-        if (SDL_WaitEventTimeout(&event, wait)) {
-            HandleEvent(event);
-            while (SDL_PollEvent(&event)) HandleEvent(event);
+    do {
+        HandleEvents();
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            const bool paced = Paced(now);
+            if (!paced) AwaitBurstEnd(now);
+            if (!Present(paced)) break;
+            HandleEvents();
         }
-        wait = Present() ? kPaceMs : kIdleWaitMs;
-    }
+    } while (Sleep(display, longest));
 
+    SDL_DelEventWatch(OnPushedEvent, nullptr);
     {
         std::lock_guard frameLock(g_host.frameLock);
         for (FrameBuffer* f : {&g_host.frame, &g_host.second}) {
@@ -424,7 +627,7 @@ bool RunOnHostThread(std::function<void()> fn) {
     if (!g_host.running.load()) return false;
     g_host.request = std::move(fn);
     const uint64_t number = ++g_host.requestNumber;
-    PushWake();  // the caller waits: not the pace's time too
+    Wake(true);
     g_host.answered.wait(lock, [number] {
         return g_host.requestDone >= number ||
                (!g_host.running.load() && g_host.requestTaken < number);
@@ -436,6 +639,9 @@ bool RunOnHostThread(std::function<void()> fn) {
 }  // namespace
 
 void (*g_hostCloseHook)() = ExitOnClose;
+std::atomic<uint64_t> g_hostWakeUps{0};
+std::atomic<uint64_t> g_hostMissedWakeUps{0};
+std::atomic<uint64_t> g_hostPacedWaits{0};
 std::atomic<void (*)()> g_hostCopyHook{nullptr};
 std::atomic<bool> g_hostCopyWatched{false};
 std::atomic<uint64_t> g_hostFramesShown{0};
@@ -469,6 +675,13 @@ void HostWindowLaunch(const char* title, int clientWidth, int clientHeight) {
         std::lock_guard lock(g_host.lock);
         g_host.startAnswered = false;
         g_host.quit.store(false);
+        if (g_host.wakeFd < 0) g_host.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (g_host.wakeFd < 0) {
+            // Without its descriptor the thread could not be woken.
+            g_host.startResult = -1;
+            g_host.startAnswered = true;
+            return;
+        }
     }
     g_host.thread = std::thread(HostWindowThread, std::string(title ? title : ""), clientWidth,
                                 clientHeight);
@@ -486,7 +699,7 @@ int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
         // that needs the window learns of it, as the start's other lines do.
         std::printf("Couldn't create window");
         std::fflush(stdout);
-        g_host.thread.join();
+        if (g_host.thread.joinable()) g_host.thread.join();
     }
     return result;
 }
@@ -496,7 +709,7 @@ void HostWindowStop() {
     {
         std::lock_guard lock(g_host.lock);
         g_host.quit.store(true);
-        PushWake();
+        Wake(true);
         g_host.running.store(false);
         g_host.request = nullptr;  // a request not taken yet never runs
     }
@@ -505,7 +718,6 @@ void HostWindowStop() {
     else g_host.thread.detach();
     std::lock_guard lock(g_host.lock);
     g_host.pending.clear();
-    g_host.wakeQueued = false;
 }
 
 bool HostWindowRunning() { return g_host.running.load(); }
@@ -605,6 +817,8 @@ void HostUpdateRects(const int (*rects)[4], int count) {
         }
         g_host.queued++;
     }
+    g_host.lastQueued.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                            std::memory_order_relaxed);
     Wake();
 }
 
@@ -614,13 +828,28 @@ void HostRepaint() {
     Wake();
 }
 
-void HostFlush() {
+namespace {
+
+// Waits until every rectangle queued so far is on the window; hurried: they
+// go without the pace.
+void WaitShown(bool hurried, std::chrono::steady_clock::time_point* shownAt) {
     std::unique_lock lock(g_host.lock);
-    if (!g_host.running.load()) return;
-    const uint64_t target = g_host.queued;
-    PushWake();  // the caller waits: not the pace's time too
-    g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
+    if (g_host.running.load()) {
+        const uint64_t target = g_host.queued;
+        if (hurried && g_host.shown < target) {
+            g_host.hurry = true;
+            Wake(true);
+        }
+        g_host.answered.wait(lock, [&] { return g_host.shown >= target || !g_host.running.load(); });
+    }
+    if (shownAt) *shownAt = g_host.shownAt;
 }
+
+}  // namespace
+
+void HostFlush(std::chrono::steady_clock::time_point* shownAt) { WaitShown(true, shownAt); }
+
+void HostWaitShown(std::chrono::steady_clock::time_point* shownAt) { WaitShown(false, shownAt); }
 
 bool HostReadWindow(uint32_t* out, int width, int height) {
     bool ok = false;

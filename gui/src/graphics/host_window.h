@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 // --- Named auto-reset events ----------------------------------------------
@@ -140,19 +141,36 @@ bool HostShowsSecondFrame();
 
 // Queues rectangles {x, y, w, h} of the frame buffer for the window; each is
 // first clipped to the frame buffer, and an empty one is dropped. Never waits
-// for the host thread's copy. While drawing goes on, the host thread shows
-// what is queued every few milliseconds without being woken for each call.
+// for the host thread's copy. A host thread asleep is woken (a write to its
+// descriptor) and copies at once. What is drawn while the window answers
+// input (for 25 ms after a press or a key) is copied as soon as the thread
+// can; other drawing at most every 4 ms, so that a screen drawn over and
+// over is not copied as often.
 void HostUpdateRects(const int (*rects)[4], int count);
 // Repaints the whole window from the frame buffer.
 void HostRepaint();
-// Blocks until every rectangle queued so far is on the window (tests).
-void HostFlush();
+// Blocks until every rectangle queued so far is on the window, which hurries
+// them past the 4 ms (tests, the first frame), and gives the time the last
+// copy to the display ended.
+void HostFlush(std::chrono::steady_clock::time_point* shownAt = nullptr);
+// The same without hurrying them: when the window shows them of itself
+// (benchmarks).
+void HostWaitShown(std::chrono::steady_clock::time_point* shownAt = nullptr);
 // Reads back the window's client area as 0xRRGGBB pixels (tests); false when
 // there is no window.
 bool HostReadWindow(uint32_t* out, int width, int height);
 // How many times the window has shown new pixels since the process started
 // (a watchdog's sign of life).
 extern std::atomic<uint64_t> g_hostFramesShown;
+
+// The wake-ups given to the host-window thread (benchmarks), and the work it
+// found queued when something other than a wake-up ended a sleep that work
+// should have ended (rectangles while it had nothing to do; a request, a
+// hurried flush or the stop at any time): a wake-up that was lost (tests).
+extern std::atomic<uint64_t> g_hostWakeUps;
+extern std::atomic<uint64_t> g_hostMissedWakeUps;
+// The host-window thread's sleeps until the 4 ms allowed its next copy.
+extern std::atomic<uint64_t> g_hostPacedWaits;
 
 // What closing the window does: by default the process ends with status 0.
 // Tests put their own hook here.

@@ -91,10 +91,16 @@ TEST_F(AppMainTest, ClosingTheHostWindowStopsEverythingAndReturnsZero) {
 }
 
 // The language page opens over the live view at every start and runs its
-// own loop: the first frame must still end the program, with nobody at the keys.
+// own loop: the first frame must still end the program, with nobody at the
+// keys, after saying when the frame's last copy to the display ended (the
+// monotonic clock that a benchmark starting the program reads too).
 TEST_F(AppMainTest, TheFirstFrameEndsTheProgramWithTheLanguagePageOpen) {
     setenv("SVTGUI_EXIT_AFTER_FIRST_FRAME", "1", 1);
     OutputCapture quiet;
+    const auto nanoseconds = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    };
+    const long long started = nanoseconds(std::chrono::steady_clock::now());
     std::future<int> run = std::async(std::launch::async, AppMain);
     const bool ended = run.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (!ended) {
@@ -111,6 +117,13 @@ TEST_F(AppMainTest, TheFirstFrameEndsTheProgramWithTheLanguagePageOpen) {
     ExpectQuietExit(quiet.Err());
     EXPECT_GT(GetLiveViewPaintCount(), 0);
     EXPECT_FALSE(HostWindowRunning());
+    static constexpr char kShown[] = "First frame on the window: ";
+    const size_t line = quiet.Out().find(kShown);
+    ASSERT_NE(line, std::string::npos) << quiet.Out();
+    const long long shown = std::atoll(quiet.Out().c_str() + line + sizeof kShown - 1);
+    EXPECT_GT(shown, started);
+    EXPECT_LT(shown, nanoseconds(std::chrono::steady_clock::now()));
+    EXPECT_NE(quiet.Out().find(" ns\n", line), std::string::npos) << quiet.Out();
 }
 
 TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
