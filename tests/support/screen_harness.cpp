@@ -104,6 +104,7 @@ struct Harness {
     int catchingBoxes = 0;             // CatchReactions runs: unscripted boxes are answered, not failed
     std::vector<HarnessBox> boxes;
     std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
+    std::vector<HWND> boxesLookedAt;   // boxes whose script looks at them now
     std::vector<SeenWindow> kept;      // windows that stay like the hosts
     std::vector<std::pair<HWND, std::vector<int>>> received;  // by recording window
 };
@@ -128,6 +129,7 @@ void ForgetHarness() {
     h.catchingBoxes = 0;
     h.boxes.clear();
     h.dialogsRunning.clear();
+    h.boxesLookedAt.clear();
     h.kept.clear();
     h.received.clear();
 }
@@ -185,9 +187,17 @@ std::string TextOfBox(HWND box) {
     return text;
 }
 
+bool IsBoxLookedAt(HWND w) {
+    for (HWND b : g_harness.boxesLookedAt)
+        if (b == w) return true;
+    return false;
+}
+
+// A box a script looks at pumps the queue while it looks; the watcher that
+// comes round then must leave that box to its script.
 HWND FindModalBox() {
     for (HWND w : OwnMainWindows())
-        if (IsMessageBox(w) && (w->Style & STYLE_VISIBLE) && !IsNonBlockingBox(w)) return w;
+        if (IsMessageBox(w) && (w->Style & STYLE_VISIBLE) && !IsNonBlockingBox(w) && !IsBoxLookedAt(w)) return w;
     return nullptr;
 }
 
@@ -338,7 +348,9 @@ void AnswerBox(HWND box) {
     const uint32_t generation = GetWindowGeneration(box);
     if (script.look) {
         PaintPending();
+        g_harness.boxesLookedAt.push_back(box);
         script.look(box);
+        g_harness.boxesLookedAt.pop_back();
     }
     if (!IsLiveWindowHandle(box) || GetWindowGeneration(box) != generation) return;  // the look ended it
     if (GetDlgItem(box, script.answer) == nullptr) {

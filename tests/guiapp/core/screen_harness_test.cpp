@@ -94,6 +94,18 @@ TEST_F(HarnessTest, ScriptedAnswersEndTheBoxesInOrderAndAreRecorded) {
     });
     EXPECT_EQ(MessageBox(Host(), "look", "Attention", MB_OK), IDOK);
     EXPECT_TRUE(looked);
+
+    // A look that pumps the queue after the harness's watcher has come round
+    // (on a loaded machine it comes while the look waits) still has its box.
+    bool stillOpen = false;
+    AnswerNextBox(IDOK, [&](HWND box) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Pump();
+        stillOpen = IsWindow(box) && IsWindowVisible(box);
+    });
+    EXPECT_EQ(MessageBox(Host(), "pumped", "Attention", MB_OK), IDOK);
+    EXPECT_TRUE(stillOpen) << "the watcher answered the box its script was looking at";
+    EXPECT_EQ(Boxes().size(), 4u);
 }
 
 TEST_F(HarnessTest, ABoxNobodyExpectedFailsAndIsClosed) {
