@@ -183,7 +183,7 @@ TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
     ASSERT_NE(icon, nullptr);
     const int strip = static_cast<int>(icon->w);
     HWND macEdit = Ip("", IPS_MAC, 40, 10, 140);
-    const int macUnit = (WidthOf(Part(macEdit, 0)) - 8) / 2;
+    const int macUnit = (WidthOf(Part(macEdit, 0)) - 4) / 2;
     EXPECT_GE(macUnit, w);
     HDC hdc = HDC_SCREEN;
     LogFont* old = SelectFont(hdc, GetSysLogFontByIndex(3));
@@ -199,7 +199,7 @@ TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
     // one another from the left, and the strip of the input-mode icon at the
     // right end lies beside the last part, never over it.
     const int roomySep = (macUnit + 5) & ~1;  // a digit and 4 pixels, even
-    const int roomy = 6 * (2 * macUnit + 8) + 5 * roomySep + strip;
+    const int roomy = 6 * (2 * macUnit + 4) + 5 * roomySep + strip;
     const int narrowest = WidthOf(macEdit);
     EXPECT_LT(narrowest, roomy);
     for (const int given : {40, narrowest + 4, roomy, roomy + 30}) {
@@ -219,7 +219,7 @@ TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
         const int sep = WidthOf(GetDlgItem(mac, 101));
         if (given >= roomy) {
             EXPECT_EQ(sep, roomySep);
-            EXPECT_EQ(WidthOf(Part(mac, 5)), (2 * macUnit + 8 + given - roomy) & ~1) << "the surplus goes to the last part";
+            EXPECT_EQ(WidthOf(Part(mac, 5)), (2 * macUnit + 4 + given - roomy) & ~1) << "the surplus goes to the last part";
         } else {
             EXPECT_LT(sep, roomySep);
         }

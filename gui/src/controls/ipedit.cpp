@@ -174,7 +174,7 @@ struct MacColumns {
 MacColumns MacLayout(HWND hwnd, int have) {
     const int w = UnitWidth(hwnd);
     MacColumns c{};
-    c.part = 2 * w + 8;
+    c.part = 2 * w + 4;
     const auto even = [](int n) { return (n + 1) & ~1; };
     const int roomy = even(w + 4), tight = std::min(roomy, even(ColonWidth(hwnd) + 2));
     const int fixed = 6 * c.part + IconWidth();
