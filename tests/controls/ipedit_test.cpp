@@ -178,16 +178,12 @@ TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
     const int w = Unit();
     EXPECT_EQ(WidthOf(Ip("", IPS_IPV4, 40)), 15 * w + 18);
     // A MAC part shows hexadecimal letters: its digit unit is at least as
-    // wide as the widest of them in the parts' font. The editor keeps the
-    // strip of its input-mode icon at its right end clear of the digits.
+    // wide as the widest of them in the parts' font.
     const Bitmap* icon = GetStockBitmap("switch_chrl", -1, -1);
     ASSERT_NE(icon, nullptr);
     const int strip = static_cast<int>(icon->w);
     HWND macEdit = Ip("", IPS_MAC, 40, 10, 140);
-    const int mac = WidthOf(macEdit);
-    ASSERT_EQ((mac - 68 - strip) % 17, 0);
-    const int macUnit = (mac - 68 - strip) / 17;
-    EXPECT_EQ(WidthOf(Part(macEdit, 5)), 2 * macUnit + 8 + strip) << "the last part reaches under the strip";
+    const int macUnit = (WidthOf(Part(macEdit, 0)) - 4) / 2;
     EXPECT_GE(macUnit, w);
     HDC hdc = HDC_SCREEN;
     LogFont* old = SelectFont(hdc, GetSysLogFontByIndex(3));
@@ -197,6 +193,37 @@ TEST_F(IpeditTest, EditorsAreWidenedToWhatTheirPartsNeed) {
         EXPECT_LE(size.cx, macUnit) << *c;
     }
     SelectFont(hdc, old);
+    // Too narrow, a MAC editor grows to its narrowest; given less than its
+    // roomy layout, it keeps its width and narrows its separators; given
+    // more, the last part takes the surplus. The parts and separators follow
+    // one another from the left, and the strip of the input-mode icon at the
+    // right end lies beside the last part, never over it.
+    const int roomySep = (macUnit + 5) & ~1;  // a digit and 4 pixels, even
+    const int roomy = 6 * (2 * macUnit + 4) + 5 * roomySep + strip;
+    const int narrowest = WidthOf(macEdit);
+    EXPECT_LT(narrowest, roomy);
+    for (const int given : {40, narrowest + 4, roomy, roomy + 30}) {
+        SCOPED_TRACE(given);
+        HWND mac = Ip("", IPS_MAC, given, 10, 180);
+        EXPECT_EQ(WidthOf(mac), std::max(given, narrowest));
+        int x = 0;
+        for (int k = 0; k < 11; ++k) {
+            HWND child = GetDlgItem(mac, 100 + k);
+            ASSERT_NE(child, HWND_INVALID);
+            EXPECT_EQ(child->Rect.left, x) << "child " << k;
+            x = child->Rect.right;
+        }
+        // Windows stand at even places: an odd strip leaves a pixel between.
+        EXPECT_LE(x, WidthOf(mac) - strip) << "the last part ends where the icon's strip begins";
+        EXPECT_GE(x, WidthOf(mac) - strip - 1);
+        const int sep = WidthOf(GetDlgItem(mac, 101));
+        if (given >= roomy) {
+            EXPECT_EQ(sep, roomySep);
+            EXPECT_EQ(WidthOf(Part(mac, 5)), (2 * macUnit + 4 + given - roomy) & ~1) << "the surplus goes to the last part";
+        } else {
+            EXPECT_LT(sep, roomySep);
+        }
+    }
     HWND wide = Ip("", IPS_IPV4, 15 * w + 18 + 40, 10, 180);
     EXPECT_EQ(WidthOf(Part(wide, 3)), 3 * w + 6 + 40) << "the surplus goes to the last part";
     EXPECT_EQ(WidthOf(Part(wide, 0)), 3 * w + 6);

@@ -514,6 +514,9 @@ TEST_F(SleditTest, ClicksOnTheIconStepTheInputMode) {
         {2, ES_PASSWORD, {0x20, 0x10, 0x20}},
         {2, ES_NOCHINESE, {0x10, 0x20, 0x10}},
         {1, 0, {0x10, 0x20, 0x10}},
+        // An edit that draws no icon (an address editor's part) has none to
+        // click: a click at its right end is a click on its text.
+        {1, ES_NOSWITCHICON, {0x10, 0x10, 0x10}},
     };
     for (const Case& c : cases) {
         SystemInfo.language = c.language;

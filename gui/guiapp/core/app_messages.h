@@ -62,6 +62,8 @@ enum AppMessage : int {
     MSG_LOG_FILL = MSG_USER + 0x1C,
     // Posted by the record search's result list to itself in the same way.
     MSG_RESULT_FILL = MSG_USER + 0x1D,
+    // Posted by the event search's result list to itself in the same way.
+    MSG_EVENT_FILL = MSG_USER + 0x1E,
 };
 
 // The desktop's message to the live-view window for the power key

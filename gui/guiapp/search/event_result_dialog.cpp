@@ -1,11 +1,14 @@
 // The event result list (see event_result_dialog.h).
 #include "event_result_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
+#include "app_messages.h"
 #include "busy_cursor.h"
 #include "config.h"
 #include "control.h"
@@ -18,6 +21,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_slices.h"
 #include "live_layout_state.h"
 #include "playback_bar.h"
 #include "playback_operations.h"
@@ -129,17 +133,34 @@ void AddRow(HWND list, int i, const EventSearchResult& result, int type) {
     SetCell(list, row, known ? 3 : 0, empty, LVFLAG_BITMAP, picture->bits ? picture : nullptr);
 }
 
-void FillRows(HWND list, int type) {
-    const int count = EngineGetSearchResultCount(0, GetCurDispDev());
-    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);
-    EventSearchResult result;
-    for (int i = 1; i <= count; ++i) {
+// A long result opens with its first rows and fills in slices
+// (list_slices.h); an event row costs about what a record file's row does.
+constexpr int kRowsAtOpening = 256;
+constexpr int kRowsPerSlice = 1024;
+
+std::unique_ptr<ListSlices> g_fill;  // the open list's, for its life
+
+ListSlices* FillOf(HWND dialog) { return g_fill && g_fill->dialog == dialog ? g_fill.get() : nullptr; }
+
+// A row for each event the engine reads; what it cannot read is left out.
+void StartFill(HWND dialog, HWND list, int type) {
+    g_fill = std::make_unique<ListSlices>();
+    g_fill->dialog = dialog;
+    g_fill->message = MSG_EVENT_FILL;
+    g_fill->perSlice = kRowsPerSlice;
+    g_fill->count = std::max(EngineGetSearchResultCount(0, GetCurDispDev()), 0);
+    g_fill->add = [type](HWND l, int i) {
+        EventSearchResult result;
         int answer = 0;
         ReadResult(i, &result, &answer);
-        if (answer == -1) continue;
-        AddRow(list, i, result, type);
-    }
-    SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
+        if (answer != -1) AddRow(l, i, result, type);
+    };
+    StartSlices(list, g_fill.get(), kRowsAtOpening);
+}
+
+void FillMore(HWND dialog) {
+    HWND list = List(dialog);
+    if (ListSlices* fill = FillOf(dialog); fill && list) NextSlice(list, fill);
 }
 
 // ---- Opening -----------------------------------------------------------------------
@@ -171,7 +192,7 @@ void CreateList(HWND dialog, int type) {
     Rect client{};
     GetClientRect(dialog, &client);
     if (IsEventSearchType(type)) AddColumns(list, client.right);
-    FillRows(list, type);
+    StartFill(dialog, list, type);
 }
 
 void InitDialog(HWND dialog) {
@@ -294,10 +315,15 @@ LRESULT EventResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lP
         if (static_cast<int>(wParam) == EVENT_KEY_PLAY) OnPlayKey(dialog);
         break;
     case MSG_CLOSE:
+        if (FillOf(dialog)) g_fill.reset();  // closed while it fills: no more events are read
         SetEventResultWindow(HWND_INVALID);
         EndDialog(dialog, 0);
         return 0;
-    case MSG_DESTROY: DestroyAllControls(dialog); return 0;
+    case MSG_EVENT_FILL: FillMore(dialog); return 0;
+    case MSG_DESTROY:
+        if (FillOf(dialog)) g_fill.reset();
+        DestroyAllControls(dialog);
+        return 0;
     default: break;
     }
     return DefaultDialogProc(dialog, message, wParam, lParam);

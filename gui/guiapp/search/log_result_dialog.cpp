@@ -163,44 +163,33 @@ constexpr int kRowsAtOpening = 2048;
 constexpr int kRowsPerSlice = 8192;
 
 struct ListFill {
+    ListSlices slices;  // of the entries, from 1
     LogSearchResult result{};
-    int count = 0;  // the rows the list takes
-    int next = 1;   // the entry number of the next row
     TypeTexts types;
 };
 std::unique_ptr<ListFill> g_fill;
 
-// Adds the rows of entries g_fill->next .. last.
-void AddRows(HWND list, int last) {
-    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);  // the rows reach the screen once, when all are in
-    // Frozen, the list sets its height and scroll bar once at the end
-    // instead of redrawing the scroll bar for each row.
-    SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
-    LogEntry entry;
-    for (int& i = g_fill->next; i <= last; ++i) {
-        DelayEveryTenth(i);
-        std::memset(&entry, 0, sizeof entry);  // the engine may write nothing
-        EngineSearchLog(&entry, &g_fill->result, i, 0);
-        AddRow(list, i, entry, g_fill->types);
-    }
-    SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
-    SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
-}
-
 void StartFill(HWND dialog, HWND list, const LogSearchResult& result) {
     g_fill = std::make_unique<ListFill>();
-    g_fill->result = result;
-    g_fill->count = std::clamp(result.count, 0, LOG_RESULT_ROWS_MAX);
-    AddRows(list, std::min(g_fill->count, kRowsAtOpening));
-    if (g_fill->next <= g_fill->count) PostMessage(dialog, MSG_LOG_FILL, 0, 0);
+    ListFill* fill = g_fill.get();
+    fill->result = result;
+    fill->slices.dialog = dialog;
+    fill->slices.message = MSG_LOG_FILL;
+    fill->slices.perSlice = kRowsPerSlice;
+    fill->slices.count = std::clamp(result.count, 0, LOG_RESULT_ROWS_MAX);
+    fill->slices.add = [fill](HWND l, int i) {
+        DelayEveryTenth(i);
+        LogEntry entry;
+        std::memset(&entry, 0, sizeof entry);  // the engine may write nothing
+        EngineSearchLog(&entry, &fill->result, i, 0);
+        AddRow(l, i, entry, fill->types);
+    };
+    StartSlices(list, &fill->slices, kRowsAtOpening);
 }
 
 void FillMore(HWND dialog) {
     HWND list = List(dialog);
-    if (!g_fill || !list) return;
-    PaintWhatWaits(dialog);
-    AddRows(list, std::min(g_fill->count, g_fill->next + kRowsPerSlice - 1));
-    if (g_fill->next <= g_fill->count) PostMessage(dialog, MSG_LOG_FILL, 0, 0);
+    if (g_fill && list) NextSlice(list, &g_fill->slices);
 }
 
 void InitDialog(HWND dialog) {

@@ -209,60 +209,35 @@ constexpr int kRowsAtOpening = 256;
 constexpr int kRowsPerSlice = 1024;
 
 struct ResultFill {
-    HWND dialog = nullptr;
-    int count = 0;         // the found files the list reads
-    int next = 1;          // the next file to read
+    ListSlices slices;     // of the found files the list reads
     bool checked = true;   // rows come checked, unless all were unchecked meanwhile
 };
 std::unique_ptr<ResultFill> g_fill;  // the open dialog's, for its life
 
-ResultFill* FillOf(HWND dialog) { return g_fill && g_fill->dialog == dialog ? g_fill.get() : nullptr; }
+ResultFill* FillOf(HWND dialog) { return g_fill && g_fill->slices.dialog == dialog ? g_fill.get() : nullptr; }
 
-bool StillFilling(HWND dialog) {
-    const ResultFill* fill = FillOf(dialog);
-    return fill && fill->next <= fill->count;
-}
-
-// Adds the rows of found files fill->next .. last.
-void AddRows(HWND list, ResultFill* fill, int last) {
-    SendMessage(list, LVM_DISABLEFLUSH, 0, 0);  // the rows reach the screen once, when all are in
-    // Frozen, the list sets its height and scroll bar once at the end
-    // instead of redrawing the scroll bar for each row.
-    SendMessage(list, MSG_FREEZECTRL, TRUE, 0);
-    RecordFileInfo r;
-    for (int& i = fill->next; i <= last; ++i) {
-        DelayEveryTenth(i);
-        if (ReadFoundRecording(i, &r)) AddRow(list, i, r, fill->checked);
-    }
-    SendMessage(list, MSG_FREEZECTRL, FALSE, 0);
-    SendMessage(list, LVM_ENABLEFLUSH, 0, 0);
-}
-
-// The total of what the list holds now, and the next slice while files
-// remain.
-void AfterRowsAdded(HWND dialog, HWND list) {
-    ShowTotalOf(dialog, ListedTotal(list, true));
-    if (StillFilling(dialog)) PostMessage(dialog, MSG_RESULT_FILL, 0, 0);
-}
-
-// Starts the dialog's filling with its first `rows` rows, every one checked.
+// Starts the dialog's filling with its first `rows` rows, every one checked;
+// the total of what the list holds follows each slice.
 void StartFill(HWND dialog, HWND list, int rows) {
     g_fill = std::make_unique<ResultFill>();
-    g_fill->dialog = dialog;
-    g_fill->count = FoundFiles();
-    AddRows(list, g_fill.get(), std::min(g_fill->count, rows));
+    ResultFill* fill = g_fill.get();
+    fill->slices.dialog = dialog;
+    fill->slices.message = MSG_RESULT_FILL;
+    fill->slices.perSlice = kRowsPerSlice;
+    fill->slices.count = FoundFiles();
+    fill->slices.add = [fill](HWND l, int i) {
+        DelayEveryTenth(i);
+        RecordFileInfo r;
+        if (ReadFoundRecording(i, &r)) AddRow(l, i, r, fill->checked);
+    };
+    fill->slices.afterRows = [dialog](HWND l) { ShowTotalOf(dialog, ListedTotal(l, true)); };
     SendMessage(list, LVM_SETHEADERCHECK, 1, 0);
-    AfterRowsAdded(dialog, list);
+    StartSlices(list, &fill->slices, rows);
 }
 
 void FillMore(HWND dialog) {
     HWND list = List(dialog);
-    if (!list || !StillFilling(dialog)) return;
-    PaintWhatWaits(dialog);
-    ResultFill* fill = FillOf(dialog);
-    if (!fill) return;
-    AddRows(list, fill, std::min(fill->count, fill->next + kRowsPerSlice - 1));
-    AfterRowsAdded(dialog, list);
+    if (ResultFill* fill = FillOf(dialog); fill && list) NextSlice(list, &fill->slices);
 }
 
 void CreateControls(HWND dialog) {
@@ -344,8 +319,7 @@ void FillSearchResultList(HWND dialog) {
     HWND list = List(dialog);
     if (!list) return;
     if (ResultFill* fill = FillOf(dialog)) {
-        AddRows(list, fill, fill->count);
-        AfterRowsAdded(dialog, list);
+        AddSliceRows(list, &fill->slices, INT_MAX);
     } else {
         StartFill(dialog, list, INT_MAX);
     }

@@ -145,11 +145,48 @@ int UnitWidth(HWND hwnd) {
     const int cell = GetCurDispDev() == GetVgaDispDevId() ? GetSysFontHeight(0) / 2 + 1 : 8;
     return std::max(cell, WidestDigit(hwnd));
 }
-// A MAC-like editor keeps the strip of its input-mode icon at its right
-// end clear of the last part's digits.
-int NeededWidth(HWND hwnd) {
+// The width of a ":" between two MAC parts, in the font the separators
+// draw with (read-only parts draw in the editor's font).
+int ColonWidth(HWND hwnd) {
+    HDC hdc = GetClientDC(hwnd);
+    if (hwnd->Font) SelectFont(hdc, hwnd->Font);
+    SIZE size{};
+    GetTextExtentEx(hdc, ":", 1, &size, GetCurDispDev());
+    ReleaseDC(hdc);
+    return static_cast<int>(size.cx);
+}
+
+// The columns of a MAC-like editor: six parts of two digits, five ":"
+// between them and, right of the last part and clear of it, the strip of
+// the input-mode icon at the editor's right end. The separators are as wide
+// as a digit and a few pixels when the editor has the room, and narrow
+// down to their ":" (centred) when it has not, so that the editor keeps
+// the width of the column it stands in; what is left over widens the last
+// part. Windows stand at even places with even widths (the window manager
+// rounds them down), so every column is even.
+struct MacColumns {
+    int part;    // a part's width
+    int sep;     // a separator's width
+    int last;    // the last part's width
+    int needed;  // the narrowest editor
+};
+
+MacColumns MacLayout(HWND hwnd, int have) {
     const int w = UnitWidth(hwnd);
-    return IsMac(hwnd) ? 17 * w + 68 + IconWidth() : 15 * w + 18;
+    MacColumns c{};
+    c.part = 2 * w + 4;
+    const auto even = [](int n) { return (n + 1) & ~1; };
+    const int roomy = even(w + 4), tight = std::min(roomy, even(ColonWidth(hwnd) + 2));
+    const int fixed = 6 * c.part + IconWidth();
+    c.needed = even(fixed + 5 * tight);
+    const int width = std::max(have, c.needed);
+    c.sep = std::clamp(((width - fixed) / 5) & ~1, tight, roomy);
+    c.last = c.part + width - fixed - 5 * c.sep;
+    return c;
+}
+
+int NeededWidth(HWND hwnd) {
+    return IsMac(hwnd) ? MacLayout(hwnd, 0).needed : 15 * UnitWidth(hwnd) + 18;
 }
 
 // A part's text, at most 4 bytes and terminated.
@@ -205,19 +242,21 @@ void MakeIpv4(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
     }
     for (int k = 0; k < 3; ++k) {
         const int x = (4 * k + 3) * w + 4 * k + 6;
-        d->children[2 * k + 1] = MakeChild(hwnd, 2 * k + 1, ".", style | ES_READONLY | ES_NUMBER, x, w);
+        // The dot fills the gap up to the next part and does not reach
+        // over its first digit.
+        d->children[2 * k + 1] = MakeChild(hwnd, 2 * k + 1, ".", style | ES_READONLY | ES_NUMBER, x, w - 2);
         d->sepRects[k] = {x, 0, x + w + 2, h};
     }
 }
 
-void MakeMac(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
-    const int w = UnitWidth(hwnd), h = ClientH(hwnd);
+void MakeMac(HWND hwnd, IpeditData* d, uint32_t style) {
+    const MacColumns c = MacLayout(hwnd, ClientW(hwnd));
+    const int h = ClientH(hwnd), pitch = c.part + c.sep;
     style |= ES_LOWERCASE;
     for (int k = 0; k < 6; ++k) {
-        // The last part reaches under the icon's strip, where it draws no
-        // digit (its text lies at its left).
-        const int x = k * (3 * w + 12), width = 2 * w + 8 + (k == 5 ? extra + IconWidth() : 0);
-        HWND part = MakeChild(hwnd, 2 * k, "", style | (k < 5 ? ES_NOSWITCHICON : 0), x, width);
+        // No part draws the icon: the editor draws it in its own strip.
+        const int x = k * pitch, width = k == 5 ? c.last : c.part;
+        HWND part = MakeChild(hwnd, 2 * k, "", style | ES_NOSWITCHICON, x, width);
         d->children[2 * k] = part;
         d->partRects[k] = {x, 0, x + width, h};
         if (!part) continue;
@@ -225,9 +264,9 @@ void MakeMac(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
         SetWindowAdditionalData(part, reinterpret_cast<DWORD_PTR>(SetWindowCallbackProc(part, MacPartCharFilter)));
     }
     for (int k = 0; k < 5; ++k) {
-        const int x = (3 * k + 2) * w + 12 * k + 8;
-        d->children[2 * k + 1] = MakeChild(hwnd, 2 * k + 1, ":", style | ES_READONLY | ES_NUMBER, x, w + 4);
-        d->sepRects[k] = {x, 0, x + w + 4, h};
+        const int x = k * pitch + c.part;
+        d->children[2 * k + 1] = MakeChild(hwnd, 2 * k + 1, ":", style | ES_READONLY | ES_NUMBER | ES_CENTER, x, c.sep);
+        d->sepRects[k] = {x, 0, x + c.sep, h};
     }
 }
 
@@ -254,7 +293,7 @@ LRESULT Create(HWND hwnd) {
     uint32_t style = kPartStyle | (hwnd->Style & STYLE_DISABLED);
     if (hwnd->Style & IPS_READONLY) style |= ES_READONLY;
     if (IsIpv4(hwnd)) MakeIpv4(hwnd, d, style, extra);
-    else if (IsMac(hwnd)) MakeMac(hwnd, d, style, extra);
+    else if (IsMac(hwnd)) MakeMac(hwnd, d, style);
     if ((IsIpv4(hwnd) || IsMac(hwnd)) && hwnd->Caption && hwnd->Caption[0]) SetText(hwnd, hwnd->Caption);
     return 0;
 }
@@ -431,8 +470,10 @@ void ButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     } else if (IsMac(hwnd)) {
         hit = HitPart(hwnd, x, y, 5, 0);
         if (!ClickMacIcon(hwnd, x, y)) return;
+        // The icon's strip belongs to the last part, whose mode it shows.
         const int part = HitPart(hwnd, x, y, 0, 6);
         if (part >= 0) hit = part;
+        else if (Inside(IconStrip(hwnd), x, y)) hit = 5;
     } else {
         return;
     }

@@ -209,7 +209,11 @@ namespace {
 
 Rect TextRect(HWND hwnd, const SleditData* d) {
     Rect r{d->leftMargin, d->topMargin, 0, ClientH(hwnd) - d->bottomMargin};
-    r.right = ClientW(hwnd) - (Plain(hwnd) ? d->rightMargin : 4 * d->rightMargin);
+    // A part of an address editor holds a few digits and no more: it keeps
+    // the narrow margin of a plain edit, so the parts stand close enough to
+    // fit their editor's column.
+    const bool narrow = Plain(hwnd) || (hwnd->Style & ES_IPPART);
+    r.right = ClientW(hwnd) - (narrow ? d->rightMargin : 4 * d->rightMargin);
     // Only an edit that draws the input-mode icon keeps its room: the parts
     // of an address editor without one keep their whole width for their
     // digits.

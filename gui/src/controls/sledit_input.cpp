@@ -454,7 +454,10 @@ LRESULT GetInputModeMessage(const SleditData* d) {
     return 0;
 }
 
+// Only an edit that draws the icon has one to click: the parts of an
+// address editor leave the clicks at their right end to their text.
 bool OnSwitchIcon(HWND hwnd, const SleditData* d, int x, int y) {
+    if (!ShowsSwitchIcon(hwnd)) return false;
     const int w = hwnd->Client.right - hwnd->Client.left;
     return x >= w - IconWidth() && x < w && y >= d->textRect.top && y < d->textRect.bottom;
 }

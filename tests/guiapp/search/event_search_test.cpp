@@ -3,6 +3,8 @@
 // engine, the result list's rows and the start of an event's playback.
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "grid_ink.h"
 #include "playback_operations.h"
 #include "playback_state.h"
+#include "screen_dialog.h"
 #include "search_time.h"
 #include "shared_screen_state.h"
 
@@ -469,6 +472,160 @@ TEST_F(EventSearchTest, TheChannelRequestCoversTheEventsChannels) {
     EXPECT_EQ(seen.fileStatus, 255);
     EXPECT_EQ(seen.start, 990);
     EXPECT_EQ(seen.end, 5000);
+}
+
+// A long result: the list is on the screen, with its first rows, before
+// the engine is asked for the last event; the rest follow in order, each
+// event read once. What a user clicks while it fills holds for the rows
+// that come after; closed while it fills, the list reads no more.
+class EventResultLongTest : public EventSearchTest {
+protected:
+    static constexpr int kOpening = 256, kSlice = 1024;
+    static constexpr int kEvents = kOpening + kSlice + 3;  // the opening's rows, a slice and a few more
+    static inline std::vector<int> reads;
+    static inline int closeAt = 0;               // the event whose reading closes the dialog
+    static inline std::vector<uint32_t> atLast;  // the first row on the screen as the last event is read
+    static inline std::function<void(HWND dialog, HWND list)> whileFilling;
+    static inline int rowsWhenActing = 0;
+    static inline HWND open = nullptr;
+
+    void SetUp() override {
+        EventSearchTest::SetUp();
+        reads.clear();
+        closeAt = 0;
+        atLast.clear();
+        whileFilling = nullptr;
+        rowsWhenActing = 0;
+        open = nullptr;
+        g_eventSearchCondition.type = EVENT_TYPE_MOTION;
+        for (int i = 1; i <= kEvents; ++i) {
+            const int channel = 1 + i % 4;
+            EventEngine::results.push_back(
+                MakeEvent(EVENT_TYPE_MOTION, 1u << (channel - 1), 3600 * i, 3600 * i + 30, channel));
+        }
+        g_engineOps.GetSearchResult = Read;
+    }
+
+    static int Read(int display, int index, EventSearchResult* r) {
+        reads.push_back(index);
+        if (index == kEvents && open) atLast = FirstRowBand(GetDlgItem(open, IDC_EVENT_RESULT_LIST));
+        if (index == closeAt && open) PostMessage(open, MSG_CLOSE, 0, 0);
+        return EventEngine::Result(display, index, r);
+    }
+
+    // The frame's pixels across the middle lines of the list's first row,
+    // over its source and time columns.
+    static std::vector<uint32_t> FirstRowBand(HWND list) {
+        if (!list || list == HWND_INVALID || SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < 1) return {};
+        const Point mid = ListRowPoint(list, 0);
+        const int left = ScreenRectOf(list).left;
+        int width = 0;
+        for (int c = 0; c < 3; ++c) width += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        std::vector<uint32_t> band;
+        for (int y = mid.y - 3; y <= mid.y + 3; ++y)
+            for (int x = left; x < left + width; ++x) band.push_back(Pixel(x, y));
+        return band;
+    }
+
+    // The dialog's own procedure, but whileFilling runs as the first slice
+    // after the opening's rows comes up (the list still filling).
+    static LRESULT Watched(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+        if (message == MSG_INITDIALOG) open = dialog;
+        if (message == MSG_EVENT_FILL && whileFilling) {
+            const auto act = std::move(whileFilling);
+            whileFilling = nullptr;
+            HWND list = GetDlgItem(dialog, IDC_EVENT_RESULT_LIST);
+            rowsWhenActing = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+            act(dialog, list);
+        }
+        return EventResultDialogProc(dialog, message, wParam, lParam);
+    }
+    void OpenWatched(const std::function<void(HWND dialog, HWND list)>& steps) {
+        RunModal(
+            [&] {
+                return RunScreenDialog(Host(), Watched,
+                                       {SystemInfo.win_width, SystemInfo.win_height, "", SCREEN_EXSTYLE_FRAMED});
+            },
+            [&](HWND dialog) {
+                steps(dialog, GetDlgItem(dialog, IDC_EVENT_RESULT_LIST));
+                if (IsWindow(dialog)) SendMessage(dialog, MSG_CLOSE, 0, 0);
+            });
+        open = nullptr;
+    }
+};
+
+TEST_F(EventResultLongTest, ALongResultIsShownAtOnceAndFillsInOrder) {
+    OpenWatched([&](HWND, HWND list) {
+        Pump();
+        ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), kEvents);
+        int wrong = 0;
+        for (int p = 0; p < kEvents; ++p) wrong += Cell(list, p, 0) != "A" + std::to_string(1 + (p + 1) % 4);
+        EXPECT_EQ(wrong, 0) << "each row in its place, with its event's source";
+        EXPECT_EQ(GetCurrentCursorIdx(), 0);
+        // The first row as the screen shows it now, with its texts: the same
+        // when the last event was read.
+        const std::vector<uint32_t> band = FirstRowBand(list);
+        EXPECT_GE(std::set<uint32_t>(band.begin(), band.end()).size(), 3u) << "the row has its texts";
+        EXPECT_EQ(atLast, band) << "the first rows were on the screen before the last event was read";
+    });
+    std::vector<int> order(kEvents);
+    for (int i = 0; i < kEvents; ++i) order[i] = i + 1;
+    EXPECT_EQ(reads, order) << "each event once, in order";
+
+    // Closed while the first slice after the opening is added: that slice
+    // ends, and no further one is read.
+    reads.clear();
+    closeAt = kOpening + 1;
+    OpenWatched([&](HWND, HWND) { Pump(); });
+    Pump();
+    EXPECT_EQ(static_cast<int>(reads.size()), kOpening + kSlice);
+    EXPECT_EQ(GetEventResultWindow(), HWND_INVALID);
+}
+
+TEST_F(EventResultLongTest, ClicksWhileItFillsHoldForTheRowsAfter) {
+    // The first row's check box, then the third row (a click on a row ticks
+    // it too): both checked, the third current.
+    whileFilling = [&](HWND, HWND list) {
+        const Point box = ListCheckBoxPoint(list, 0);
+        Click(box.x, box.y);
+        const Point row = ListRowPoint(list, 2);
+        Click(row.x, row.y);
+    };
+    OpenWatched([&](HWND, HWND list) {
+        Pump();
+        EXPECT_GT(rowsWhenActing, 0);
+        EXPECT_LT(rowsWhenActing, kEvents) << "the list was still filling";
+        ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), kEvents);
+        EXPECT_EQ(SendMessage(list, LVM_GETCHECK, 0, 0), 1);
+        EXPECT_EQ(SendMessage(list, LVM_GETCHECK, 2, 0), 1);
+        int checked = 0;
+        for (int p = 3; p < kEvents; ++p) checked += SendMessage(list, LVM_GETCHECK, p, 0) == 1;
+        EXPECT_EQ(checked, 0) << "the rows after come as they do";
+        int current = -1;
+        SendMessage(list, LVM_GETCURRENTITEM, 0, reinterpret_cast<LPARAM>(&current));
+        EXPECT_EQ(current, 2);
+    });
+
+    // The play picture of the second row: that event plays, and the list
+    // goes on filling under the bar.
+    whileFilling = [&](HWND, HWND list) {
+        const Point row = ListRowPoint(list, 1);
+        int x = 0;
+        for (int c = 0; c < 3; ++c) x += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        x += 4;  // on the picture, at the column's start
+        int y = 0;
+        ClientToScreen(list, &x, &y);
+        Click(x, row.y);
+    };
+    OpenWatched([&](HWND, HWND list) {
+        Pump();
+        EXPECT_LT(rowsWhenActing, kEvents) << "the list was still filling";
+        EXPECT_EQ(GetPlayFileIndex(), 2);
+        EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), kEvents);
+        HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+        EXPECT_NE(bar, HWND_INVALID) << "the event plays";
+        if (bar != HWND_INVALID) StopPlaybackFromDesktop(bar);
+    });
 }
 
 TEST(EventSearchLayout, ScreensLookUpTheirKeys) {

@@ -165,6 +165,44 @@ TEST_F(NewUserTypingTest, AMacAddressTakesTheHexDigitsTypedIntoItsParts) {
     EXPECT_EQ(std::memcmp(g_typedUsers.rows[2].mac, mac, sizeof mac), 0);
 }
 
+// The input-mode icon has a strip of its own right of the last part: a
+// click there before the icon shows puts the focus into the last part; once
+// it shows, each click on it switches the last part between letters and
+// digits. A click at the right end of a part's digits is a click on the
+// digits (no part but the last has a mode to switch).
+TEST_F(NewUserTypingTest, TheModeIconBesideTheLastPartSwitchesItsMode) {
+    InNewUser([&](HWND add) {
+        HWND mac = GetDlgItem(add, IDC_USEREDIT_MAC);
+        HWND last = GetDlgItem(mac, kMacFirstPart + 10);
+        const Bitmap* icon = GetStockBitmap("switch_chrl", -1, -1);
+        ASSERT_NE(icon, nullptr);
+        const Rect field = ScreenRectOf(mac);
+        const Point strip{field.right - static_cast<int>(icon->w) / 2, (field.top + field.bottom) / 2};
+        ASSERT_GE(strip.x, ScreenRectOf(last).right) << "the strip lies beside the last part";
+        Click(strip.x, strip.y);
+        Type("7e");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "00:00:00:00:00:7e");
+        auto mode = [&] { return SendMessage(last, MSG_GETINPUTMODE, 0, 0); };
+        EXPECT_EQ(mode(), static_cast<LRESULT>(SLEDIT_MODE_LOWER));
+        Click(strip.x, strip.y);
+        EXPECT_EQ(mode(), static_cast<LRESULT>(SLEDIT_MODE_DIGIT));
+        Click(strip.x, strip.y);
+        EXPECT_EQ(mode(), static_cast<LRESULT>(SLEDIT_MODE_LOWER));
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "00:00:00:00:00:7e") << "clicks on the icon type nothing";
+
+        HWND third = GetDlgItem(mac, kMacFirstPart + 4);
+        const Rect part = ScreenRectOf(third);
+        Click((part.left + part.right) / 2, (part.top + part.bottom) / 2);
+        const LRESULT before = SendMessage(third, MSG_GETINPUTMODE, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            Click(part.right - 2, (part.top + part.bottom) / 2);
+            EXPECT_EQ(SendMessage(third, MSG_GETINPUTMODE, 0, 0), before) << "the click switched the mode";
+        }
+        Type("c4");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "00:00:c4:00:00:7e");
+    });
+}
+
 // After "The password and its confirmation differ" both fields are empty on
 // the screen, the password field has the focus, and nothing is stored:
 // confirmed by a click on OK and by the keys alone (Tab to OK, Enter).
