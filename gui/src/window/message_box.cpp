@@ -222,14 +222,25 @@ bool AnswerPowerKey(int id) {
     return false;
 }
 
+// The box closes without a Yes to the output-switch question the switch key
+// left pending: the question is over, and a later close is no switch.
+void ForgetSwitchQuestion() {
+    if (!g_switchAfterBoxClose) SetSwitchKeyCloseFlag(0);
+}
+
 LRESULT ModelessCommand(HWND hwnd, WPARAM wParam) {
     FocusFirstButton(hwnd);
     const int id = static_cast<int>(wParam);
     if (!HasButton(hwnd, id)) return 0;
     if (g_screenServices.GetPlaybackBoxIdleEx(GetCurDispDev()) == 0 && GetPowerKeyDownFlag()) {
         if (AnswerPowerKey(id)) return 0;
-    } else if (GetSwitchKeyCloseFlag() == 1 && id == IDYES) {
-        g_switchAfterBoxClose = 1;
+    } else if (GetSwitchKeyCloseFlag() == 1) {
+        // The output-switch question: Yes switches when the box closes, any
+        // other answer ends the question.
+        if (id == IDYES)
+            g_switchAfterBoxClose = 1;
+        else
+            SetSwitchKeyCloseFlag(0);
     }
     g_msgBoxShown = 0;
     SendMessage(hwnd, MSG_CLOSE, 0, 0);
@@ -262,10 +273,15 @@ LRESULT MyMessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         g_msgBoxShown = 1;
         hwnd->AddData = static_cast<DWORD_PTR>(lParam);
         return 0;
-    case MSG_KEYDOWN: return DefaultDialogProc(hwnd, message, wParam, lParam);
+    case MSG_KEYDOWN:
+        // Esc dismisses the box unanswered: a pending output-switch
+        // question ends with it.
+        if (wParam == KEY_ESC) ForgetSwitchQuestion();
+        return DefaultDialogProc(hwnd, message, wParam, lParam);
     case MSG_CHAR: {
         const int id = LetterButton(wParam);
         if (id && HasButton(hwnd, id)) {
+            ForgetSwitchQuestion();
             g_msgBoxShown = 0;
             SendMessage(hwnd, MSG_CLOSE, 0, 0);
             return 0;
