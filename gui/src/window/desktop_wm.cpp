@@ -236,6 +236,16 @@ HWND AddFullScreenWindow(HWND hwnd, ZOrderNode* node) {
 HWND RemoveMainWindow(HWND hwnd) {
     MainWindowRecord* m = MainWindowOf(hwnd);
     if (m->Hosting) RemoveHostedWindow(m->Hosting, hwnd);
+    // A hosted window still listed is one whose own destruction is under
+    // way (it closed its host): it outlives the host's record, so it no
+    // longer names it.
+    for (HWND w = m->FirstHosted; w;) {
+        HWND next = MainWindowOf(w)->NextHosted;
+        MainWindowOf(w)->Hosting = nullptr;
+        MainWindowOf(w)->NextHosted = nullptr;
+        w = next;
+    }
+    m->FirstHosted = nullptr;
     if (IsVisible(hwnd)) {
         UncoverWindowArea(hwnd);
         if (hwnd == GetCurrentActiveWindow()) ActivateMainWindow(FirstActivatableWindow());
