@@ -98,4 +98,51 @@ TEST_F(BoxSession, TheSwitchQuestionAnsweredOtherThanYesLeavesNoSwitchForTheNext
     }
 }
 
+// A box open on each output at once, each closed by a key on its own output,
+// in both orders: while one is open the other's close leaves it counted
+// (the desktop still finds it on top of its output, the application still
+// reads a box as shown); after both, none is.
+TEST_F(BoxSession, BoxesOpenOnBothOutputsAreCountedEachUntilItCloses) {
+    StartSession(1);
+    struct Order {
+        const char* name;
+        int first, second;  // the output whose box closes first, then the other
+        int key;            // what closes each
+    } orders[] = {
+        {"second output first, by Esc", DISP_DEV_CVBS, DISP_DEV_VGA, KEY_ESC},
+        {"main output first, by Enter on Yes", DISP_DEV_VGA, DISP_DEV_CVBS, KEY_ENTER},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        HWND boxOf[4] = {};
+        for (int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+            SetCurDispDev(output);
+            const HWND screen = OpenDialog({100, 100, 500, 400}, {}, nullptr, nullptr, "Screen");
+            ASSERT_NE(screen, HWND_INVALID);
+            boxOf[output] = AskOverPlayback(screen, "Delete the file?");
+            ASSERT_NE(boxOf[output], HWND_INVALID);
+            Settle();
+            EXPECT_EQ(GetTopMessageBox(), boxOf[output]);
+        }
+        EXPECT_EQ(GetMsgBoxShowFlag(), 1);
+
+        SetCurDispDev(o.first);
+        Key(o.key);
+        Settle();
+        EXPECT_EQ(GetWindowHandleState(boxOf[o.first]), WINDOW_HANDLE_UNKNOWN) << "the key did not close it";
+        EXPECT_EQ(GetTopMessageBox(), nullptr) << "its output has no box left";
+        EXPECT_EQ(GetMsgBoxShowFlag(), 1) << "the other output's box is still open";
+        SetCurDispDev(o.second);
+        EXPECT_EQ(GetTopMessageBox(), boxOf[o.second]);
+
+        Key(o.key);
+        Settle();
+        EXPECT_EQ(GetWindowHandleState(boxOf[o.second]), WINDOW_HANDLE_UNKNOWN);
+        EXPECT_EQ(GetTopMessageBox(), nullptr);
+        EXPECT_EQ(GetMsgBoxShowFlag(), 0);
+        SetCurDispDev(DISP_DEV_VGA);
+        ExpectNoSwitch(o.name);
+    }
+}
+
 }  // namespace

@@ -433,10 +433,10 @@ TEST_F(DefaultProc, ImeFollowsWindowsThatWantIt) {
 TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
     SendMessage(main_, MSG_POWERKEY, 0, 0);  // the stand-in question answers no
     EXPECT_EQ(GetPowerKeyDownFlag(), 0);
-    g_modelessBoxOpen = 1;  // a box open over the screens keeps it raised
+    NoteMessageBoxOpen(main_, true);  // a modeless box open over the screens keeps it raised
     SendMessage(main_, MSG_POWERKEY, 0, 0);
     EXPECT_EQ(GetPowerKeyDownFlag(), 1);
-    g_modelessBoxOpen = 0;
+    NoteMessageBoxClosed(main_);
     SetPowerKeyDownFlag(0);
 
     g_refreshSwitchRequest = 1;

@@ -119,7 +119,7 @@ void PowerKey(HWND hwnd) {
     if (g_screenServices.AskShutdown(asked) == 6) {
         PowerKeyCloseAll();
         g_screenServices.RunShutdown(top);
-    } else if (!g_modelessBoxOpen) {
+    } else if (CountOpenMessageBoxes(true) == 0) {
         SetPowerKeyDownFlag(0);
     }
 }
