@@ -236,14 +236,16 @@ HWND AddFullScreenWindow(HWND hwnd, ZOrderNode* node) {
 HWND RemoveMainWindow(HWND hwnd) {
     MainWindowRecord* m = MainWindowOf(hwnd);
     if (m->Hosting) RemoveHostedWindow(m->Hosting, hwnd);
-    // A hosted window still listed is one whose own destruction is under
-    // way (it closed its host): it outlives the host's record, so it no
-    // longer names it.
+    // A hosted window still listed (one whose own destruction is under way,
+    // as when it closed its host, or one that refused to go) outlives the
+    // host's record: it no longer names it, nor the thread record a host of
+    // the thread may free.
     for (HWND w = m->FirstHosted; w;) {
-        HWND next = MainWindowOf(w)->NextHosted;
-        MainWindowOf(w)->Hosting = nullptr;
-        MainWindowOf(w)->NextHosted = nullptr;
-        w = next;
+        MainWindowRecord* hosted = MainWindowOf(w);
+        w = hosted->NextHosted;
+        hosted->Hosting = nullptr;
+        hosted->NextHosted = nullptr;
+        hosted->ThreadRec = nullptr;
     }
     m->FirstHosted = nullptr;
     if (IsVisible(hwnd)) {

@@ -505,30 +505,9 @@ int InitGUI(int, const char**) {
     return 0;
 }
 
-namespace {
-
-// The main windows the caller's thread still has open go as a close ends
-// them, while the desktop still runs: each is told (its MSG_DESTROY handler
-// frees what it owns) and cleaned up, hosted windows with or before their
-// hosts, full-screen windows last. A handle is judged when its turn comes:
-// one may have gone with another.
-void DestroyOwnMainWindows() {
-    if (!g_desktopThreadInfo || OnDesktopThread()) return;
-    const pthread_t self = pthread_self();
-    for (const bool fullScreen : {false, true}) {
-        for (HWND hwnd : RegisteredWindowHandles()) {
-            if (!IsMainWindow(hwnd) || MainWindowOf(hwnd)->Destroying) continue;
-            if (!pthread_equal(MainWindowOf(hwnd)->OwnerThread, self)) continue;
-            if (((hwnd->ExStyle & EXSTYLE_FULLSCREEN) != 0) != fullScreen) continue;
-            if (fullScreen ? DestroyFullScreenWindow(hwnd) : DestroyMainWindow(hwnd)) MainWindowThreadCleanup(hwnd);
-        }
-    }
-}
-
-}  // namespace
-
 void TerminateGUI(int) {
-    DestroyOwnMainWindows();
+    // What the caller's screens own goes with them, while the desktop runs.
+    if (g_desktopThreadInfo && !OnDesktopThread()) DestroyMainWindowsOfThread();
     // Threads first, so nothing runs over what is released below; the
     // desktop thread (unless it is the caller) ends on MSG_DT_ENDSESSION.
     StopAllThreads();

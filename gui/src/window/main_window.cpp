@@ -287,6 +287,26 @@ void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains) {
     for (HWND hwnd : firsts) FreeMainWindowLeftAtStop(hwnd);
 }
 
+void DestroyMainWindowsOfThread() {
+    const pthread_t self = pthread_self();
+    // The order of the turns: hosted and other windows, full-screen windows,
+    // and last the window whose clean-up frees the thread's record, which
+    // the others name until they are freed.
+    const auto turn = [](HWND hwnd) {
+        if (ReleasesThreadRecord(hwnd)) return 2;
+        return (hwnd->ExStyle & EXSTYLE_FULLSCREEN) ? 1 : 0;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (HWND hwnd : RegisteredWindowHandles()) {
+            if (!IsMainWindow(hwnd) || MainWindowOf(hwnd)->Destroying) continue;
+            if (!pthread_equal(MainWindowOf(hwnd)->OwnerThread, self) || turn(hwnd) != pass) continue;
+            const BOOL ended = (hwnd->ExStyle & EXSTYLE_FULLSCREEN) ? DestroyFullScreenWindow(hwnd)
+                                                                     : DestroyMainWindow(hwnd);
+            if (ended) MainWindowThreadCleanup(hwnd);
+        }
+    }
+}
+
 LRESULT UpdateWindow(HWND hwnd, BOOL erase) {
     if (hwnd == __gui_hwnd_desktop || !IsLiveWindowHandle(hwnd)) return 0;
     if (erase) CallWindowProcDirect(hwnd, MSG_SIZECHANGED, 0, 0);

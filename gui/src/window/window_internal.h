@@ -26,6 +26,11 @@ void FreeControlRecord(HWND control);
 // The main windows the stop found (live or destroyed, not cleaned up): each
 // freed with its parts, its handle out of the table, its queue released.
 void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains);
+// The main windows the calling thread still has open, destroyed as a close
+// destroys them (each told, so that its MSG_DESTROY frees what it owns) and
+// cleaned up; a handle is judged when its turn comes, one may have gone with
+// another. The stop's first step, while the desktop runs.
+void DestroyMainWindowsOfThread();
 
 // ---- Z-order and visible regions (zorder.cpp) ----
 extern ZOrderInfo g_topmostZOrder;
