@@ -440,8 +440,10 @@ TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
     SetPowerKeyDownFlag(0);
 
     g_refreshSwitchRequest = 1;
+    SetSwitchKeyCloseFlag(1);  // the switch key asked
     SendMessage(main_, MSG_SWITCHOUTPUTKEY, 0, 0);  // answered no
     EXPECT_EQ(g_refreshSwitchRequest, 0);
+    EXPECT_EQ(GetSwitchKeyCloseFlag(), 0) << "the question is over";
 }
 
 // The output switch's question is modal: what it dispatches may close the
