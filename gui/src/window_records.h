@@ -191,6 +191,10 @@ struct MainWindowRecord : WindowRecord {
     uint32_t Dirty;
     uint32_t RefreshPending;
     int32_t MenuSlot;  // -1 none
+    // 1 from the start of the window's destruction: it begins once, and a
+    // close handled meanwhile (by what the destruction itself sends) finds
+    // it begun.
+    int32_t Destroying;
 };
 
 struct ControlRecord : WindowRecord {

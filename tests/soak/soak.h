@@ -40,6 +40,15 @@ struct SoakOptions {
 
 // Parses the command line; false (after a line) on a bad one.
 bool ParseSoakOptions(int argc, char** argv, SoakOptions* options);
+// The arguments that play the run of these options again, every option that
+// changes what the run does: "--seed S --events N --language-every L
+// --hang-seconds T", and " --in-place" when set.
+std::string SoakReplayArgs(const SoakOptions& options);
+// The report of a run that failed or was stopped: "soak: <what>, after event
+// N of M (seed S; replay: svtsoak <SoakReplayArgs>). The last events:", then
+// each event on a line of its own.
+std::string SoakReportText(const std::string& what, const SoakOptions& options, uint64_t eventsDone,
+                           const std::vector<std::string>& lastEvents);
 
 // What the first thread and the driver tell each other about the runs of
 // the interface.
@@ -103,8 +112,9 @@ private:
 // machine; longer than this, it hangs.
 constexpr int kSoakChangeSeconds = 60;
 
-// Ends the process (abort) with "soak: <what>, after event N of M (seed S)."
-// and the last events.
+// Writes SoakReportText of the journal to the standard error.
+void SoakReport(const std::string& what, const SoakOptions& options, const SoakJournal& journal);
+// Ends the process (abort) after SoakReport.
 [[noreturn]] void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal);
 
 // Fails the process (abort) with the seed, the event count and the last

@@ -29,33 +29,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A sanitizer report ends the process: the last events go after it, as a
-// hang's do, so that the report says what the input was.
+// A sanitizer report ends the process: the seed, the replay and the last
+// events go after it, as a hang's do, so that the report says what the input
+// was. The report may come after main has returned (the leak check runs at
+// the exit), so what it reads lives as long as the process: the journal is
+// never destroyed.
+SoakOptions g_options;
 const SoakJournal* g_journal = nullptr;
 
-void PrintLastEvents() {
-    if (!g_journal) return;
-    std::fprintf(stderr, "soak: stopped after event %llu. The last events:\n",
-                 static_cast<unsigned long long>(g_journal->Count()));
-    for (const std::string& line : g_journal->Last()) std::fprintf(stderr, "  %s\n", line.c_str());
-    std::fflush(stderr);
-}
+// Storage whose object is never destroyed.
+template <class T>
+union Lasting {
+    T value;
+    Lasting() : value() {}
+    ~Lasting() {}
+};
+Lasting<SoakJournal> g_journalStore;
 
-bool ParseNumber(const char* text, uint64_t* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || text[0] == '-') return false;
-    *out = v;
-    return true;
-}
-
-uint64_t SeedFromEnvironmentOrClock() {
-    uint64_t seed = 0;
-    if (ParseNumber(std::getenv("SVT_SOAK_SEED"), &seed)) return seed;
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) %
-           1000000000ull;
+void ReportAfterSanitizer() {
+    if (g_journal) SoakReport("stopped by the sanitizer's report above", g_options, *g_journal);
 }
 
 // The directory the interface runs from: <build>/bin itself, or bin/ beside
@@ -111,46 +103,11 @@ int RunInterface(SoakRuns& runs, SoakWatchdog& watchdog) {
 
 }  // namespace
 
-bool ParseSoakOptions(int argc, char** argv, SoakOptions* options) {
-    bool seeded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        uint64_t n = 0;
-        if (std::strcmp(arg, "--in-place") == 0) {
-            options->inPlace = true;
-            continue;
-        }
-        if (!ParseNumber(value, &n)) {
-            std::fprintf(stderr, "soak: %s needs a number\n", arg);
-            return false;
-        }
-        ++i;
-        if (std::strcmp(arg, "--events") == 0) {
-            options->events = n;
-        } else if (std::strcmp(arg, "--seed") == 0) {
-            options->seed = n;
-            seeded = true;
-        } else if (std::strcmp(arg, "--hang-seconds") == 0 && n >= 1 && n <= 3600) {
-            options->hangSeconds = static_cast<int>(n);
-        } else if (std::strcmp(arg, "--language-every") == 0) {
-            options->languageEvery = n;
-        } else {
-            std::fprintf(stderr, "soak: unknown or out-of-range option %s %s\n", arg, value);
-            return false;
-        }
-    }
-    if (!seeded) options->seed = SeedFromEnvironmentOrClock();
-    return true;
-}
-
 int main(int argc, char** argv) {
     SoakOptions options;
     if (!ParseSoakOptions(argc, argv, &options)) return 2;
-    std::printf("soak: seed %llu, %llu events (replay: --seed %llu)\n",
-                static_cast<unsigned long long>(options.seed),
-                static_cast<unsigned long long>(options.events),
-                static_cast<unsigned long long>(options.seed));
+    std::printf("soak: seed %llu, %llu events (replay: svtsoak %s)\n", static_cast<unsigned long long>(options.seed),
+                static_cast<unsigned long long>(options.events), SoakReplayArgs(options).c_str());
     std::fflush(stdout);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     unsetenv("SVTGUI_EXIT_AFTER_FIRST_FRAME");
@@ -160,12 +117,13 @@ int main(int argc, char** argv) {
     const int languageFound = SoakFileLanguage();
     SoakEngine engine;
 
-    SoakJournal journal;
+    SoakJournal& journal = g_journalStore.value;  // see g_journal
+    g_options = options;
     g_journal = &journal;
     // No screen looks up what its layout does not hold; a lookup that may
     // fail asks without a line.
     SoakLookupLines lookups(journal);
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(PrintLastEvents);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(ReportAfterSanitizer);
     SoakWatchdog watchdog(options, journal);
     SoakRuns runs;
     const auto start = std::chrono::steady_clock::now();
@@ -189,7 +147,7 @@ int main(int argc, char** argv) {
                 tally.controlListsMissed, tally.powerOns, tally.activeWindows);
     const bool lookupsAnswered = lookups.Report();
     if (result != 0 || tally.events != options.events || !lookupsAnswered) {
-        std::fprintf(stderr, "soak: FAILED (seed %llu)\n", static_cast<unsigned long long>(options.seed));
+        SoakReport("FAILED", options, journal);
         return 1;
     }
     return 0;

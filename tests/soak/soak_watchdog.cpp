@@ -62,11 +62,12 @@ void SoakWatchdog::Fail(int seconds) const {
               journal_);
 }
 
-void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
-    std::fprintf(stderr, "soak: %s, after event %llu of %llu (seed %llu). The last events:\n", what.c_str(),
-                 static_cast<unsigned long long>(journal.Count()), static_cast<unsigned long long>(options.events),
-                 static_cast<unsigned long long>(options.seed));
-    for (const std::string& line : journal.Last()) std::fprintf(stderr, "  %s\n", line.c_str());
+void SoakReport(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
+    std::fputs(SoakReportText(what, options, journal.Count(), journal.Last()).c_str(), stderr);
     std::fflush(stderr);
+}
+
+void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
+    SoakReport(what, options, journal);
     std::abort();
 }

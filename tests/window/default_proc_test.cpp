@@ -433,15 +433,17 @@ TEST_F(DefaultProc, ImeFollowsWindowsThatWantIt) {
 TEST_F(DefaultProc, PowerKeyClearsItsFlagUnlessTheUserSaidYes) {
     SendMessage(main_, MSG_POWERKEY, 0, 0);  // the stand-in question answers no
     EXPECT_EQ(GetPowerKeyDownFlag(), 0);
-    g_modelessBoxOpen = 1;  // a box open over the screens keeps it raised
+    NoteMessageBoxOpen(main_, true);  // a modeless box open over the screens keeps it raised
     SendMessage(main_, MSG_POWERKEY, 0, 0);
     EXPECT_EQ(GetPowerKeyDownFlag(), 1);
-    g_modelessBoxOpen = 0;
+    NoteMessageBoxClosed(main_);
     SetPowerKeyDownFlag(0);
 
     g_refreshSwitchRequest = 1;
+    SetSwitchKeyCloseFlag(1);  // the switch key asked
     SendMessage(main_, MSG_SWITCHOUTPUTKEY, 0, 0);  // answered no
     EXPECT_EQ(g_refreshSwitchRequest, 0);
+    EXPECT_EQ(GetSwitchKeyCloseFlag(), 0) << "the question is over";
 }
 
 // The output switch's question is modal: what it dispatches may close the

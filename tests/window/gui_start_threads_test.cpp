@@ -139,11 +139,12 @@ MainWindowCreateInfo WindowInfo(uint32_t exStyle, HWND hosting, Rect rc) {
     return info;
 }
 
-// The windows left open at a stop (a full-screen window cannot be
-// destroyed, and what it hosts stays with it) go with the stop: after the
-// next start none of their handles is live, so a call with one is refused
-// instead of painting through regions whose heap the stop freed, and the
-// leak checker finds nothing of them.
+// The windows left open at a stop (a full-screen window is never closed, and
+// what it hosts stays with it) go with the stop, destroyed as a close
+// destroys them since the stopping thread owns them (no line says they were
+// left): after the next start none of their handles is live, so a call with
+// one is refused instead of painting through regions whose heap the stop
+// freed, and the leak checker finds nothing of them.
 TEST_F(GuiStart, WindowsLeftOpenAtTheStopHaveNoLiveHandleInTheNextStart) {
     OutputCapture capture;
     ASSERT_EQ(InitGUI(0, nullptr), 0);
@@ -168,8 +169,7 @@ TEST_F(GuiStart, WindowsLeftOpenAtTheStopHaveNoLiveHandleInTheNextStart) {
     EXPECT_EQ(ShowWindow(button, SW_SHOW), 0);
     TerminateGUI(0);
     capture.Take();
-    EXPECT_NE(capture.Err().find("SvtGUI Warning: 3 windows left open at the stop are freed.\n"), std::string::npos)
-        << capture.Err();
+    EXPECT_EQ(capture.Err().find("left open at the stop"), std::string::npos) << capture.Err();
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif

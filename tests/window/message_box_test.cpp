@@ -108,8 +108,7 @@ protected:
         ControlTest::TearDown();
         FreeWinInfo();
         local_SysText = SysText;
-        g_modelessBoxOpen = 0;
-        g_switchAfterBoxClose = 0;
+        ForgetOpenMessageBoxes();
         g_refreshSwitchRequest = 0;
         g_powerKeyDown = 0;
         g_switchKeyClose = 0;
@@ -369,8 +368,8 @@ TEST_F(MessageBoxTest, ABoxThatCannotBeMadeSaysSo) {
     ASSERT_EQ(DeleteControlClass("static"), 0);
     EXPECT_EQ(MessageBox(nullptr, "Hi", nullptr, MB_OK), -1);
     EXPECT_EQ(MyMessageBox(nullptr, "Hi", nullptr, MB_OK), HWND_INVALID);
-    EXPECT_EQ(g_msgBoxShown, 0);
-    EXPECT_EQ(g_modelessBoxOpen, 0);
+    EXPECT_EQ(GetMsgBoxShowFlag(), 0);
+    EXPECT_EQ(CountOpenMessageBoxes(false), 0);
     Pump();
 }
 
@@ -393,12 +392,12 @@ TEST_F(MessageBoxTest, LetterKeysAnswerWithTheirButtonWhenTheBoxHasIt) {
     for (const Case& c : cases) {
         int shownWhileOpen = -1;
         const int result = Modal(c.type, [&](HWND box) {
-            shownWhileOpen = g_msgBoxShown;
+            shownWhileOpen = GetMsgBoxShowFlag();
             PostMessage(box, MSG_CHAR, c.ch, 0);
         });
         EXPECT_EQ(result, c.result) << c.type << " " << c.ch;
         EXPECT_EQ(shownWhileOpen, 1);
-        if (c.result != kStayed) EXPECT_EQ(g_msgBoxShown, 0) << c.type << " " << c.ch;
+        if (c.result != kStayed) EXPECT_EQ(GetMsgBoxShowFlag(), 0) << c.type << " " << c.ch;
     }
 }
 
@@ -456,8 +455,8 @@ TEST_F(MessageBoxTest, AModelessBoxTellsTheApplicationWhileItIsOpen) {
     SetPlaybackBoxIdle(0, nullptr);
     HWND box = Modeless(MB_YESNO);
     ASSERT_NE(box, HWND_INVALID);
-    EXPECT_EQ(g_modelessBoxOpen, 1);
-    EXPECT_EQ(g_msgBoxShown, 1);
+    EXPECT_EQ(CountOpenMessageBoxes(true), 1);
+    EXPECT_EQ(GetMsgBoxShowFlag(), 1);
     EXPECT_EQ(GetMsgBoxWindow(), box);
     EXPECT_EQ(GetActiveWindow(), box);
     EXPECT_EQ(GetFocusChild(box), GetDlgItem(box, IDYES));
@@ -466,8 +465,8 @@ TEST_F(MessageBoxTest, AModelessBoxTellsTheApplicationWhileItIsOpen) {
     PostMessage(box, MSG_CHAR, 'n', 0);
     Pump();
     EXPECT_EQ(GetWindowHandleState(box), WINDOW_HANDLE_UNKNOWN) << "destroyed and freed";
-    EXPECT_EQ(g_modelessBoxOpen, 0);
-    EXPECT_EQ(g_msgBoxShown, 0);
+    EXPECT_EQ(CountOpenMessageBoxes(true), 0);
+    EXPECT_EQ(GetMsgBoxShowFlag(), 0);
     EXPECT_EQ(GetMsgBoxWindow(), HWND_INVALID);
     EXPECT_EQ(GetPlaybackBoxIdleEx(GetCurDispDev()), 1);
 
@@ -551,7 +550,6 @@ TEST_F(MessageBoxTest, AYesToThePendingOutputSwitchAsksForTheSwitchWhenTheBoxClo
         Pump();
         EXPECT_EQ(GetWindowHandleState(box), WINDOW_HANDLE_UNKNOWN);
         EXPECT_EQ(g_refreshSwitchRequest.load(), c.request) << c.pending << " " << c.answer;
-        EXPECT_EQ(g_switchAfterBoxClose, 0);
     }
 }
 

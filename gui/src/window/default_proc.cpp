@@ -119,7 +119,7 @@ void PowerKey(HWND hwnd) {
     if (g_screenServices.AskShutdown(asked) == 6) {
         PowerKeyCloseAll();
         g_screenServices.RunShutdown(top);
-    } else if (!g_modelessBoxOpen) {
+    } else if (CountOpenMessageBoxes(true) == 0) {
         SetPowerKeyDownFlag(0);
     }
 }
@@ -140,6 +140,9 @@ void SwitchOutputKey(HWND hwnd) {
     // closed the window that asked (the PTZ panel closes with its mode), so
     // the switch's repaint goes to the live view then.
     const bool asked = IsLiveWindowHandle(hwnd);
+    // A modal question answered No (or dismissed) is over; a non-blocking
+    // box asking it over playback is answered later, by the box.
+    if (!yes && g_screenServices.GetPlaybackBoxIdleEx(GetCurDispDev()) != 0) SetSwitchKeyCloseFlag(0);
     pthread_mutex_lock(&g_flushLock);
     g_refreshSwitchRequest = yes ? 1 : 0;
     if (yes) InvalidateRect(asked ? hwnd : GetPreviewWindow(), nullptr, FALSE);

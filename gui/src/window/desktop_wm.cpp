@@ -236,6 +236,18 @@ HWND AddFullScreenWindow(HWND hwnd, ZOrderNode* node) {
 HWND RemoveMainWindow(HWND hwnd) {
     MainWindowRecord* m = MainWindowOf(hwnd);
     if (m->Hosting) RemoveHostedWindow(m->Hosting, hwnd);
+    // A hosted window still listed (one whose own destruction is under way,
+    // as when it closed its host, or one that refused to go) outlives the
+    // host's record: it no longer names it, nor the thread record a host of
+    // the thread may free.
+    for (HWND w = m->FirstHosted; w;) {
+        MainWindowRecord* hosted = MainWindowOf(w);
+        w = hosted->NextHosted;
+        hosted->Hosting = nullptr;
+        hosted->NextHosted = nullptr;
+        hosted->ThreadRec = nullptr;
+    }
+    m->FirstHosted = nullptr;
     if (IsVisible(hwnd)) {
         UncoverWindowArea(hwnd);
         if (hwnd == GetCurrentActiveWindow()) ActivateMainWindow(FirstActivatableWindow());

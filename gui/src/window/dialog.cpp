@@ -161,6 +161,7 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
     switch (static_cast<int>(wParam)) {
     case KEY_ESC:
         g_msgBoxShown = 0;
+        NoteMessageBoxClosed(dialog);
         if (GetDlgItem(dialog, IDCANCEL))
             SendMessage(dialog, MSG_COMMAND, IDCANCEL, 0);
         else
@@ -522,7 +523,7 @@ LRESULT IsDlgButtonChecked(HWND dialog, int id) {
     return c ? SendMessage(c, BM_GETCHECK, 0, 0) : -1;
 }
 
-int GetMsgBoxShowFlag() { return g_msgBoxShown; }
+int GetMsgBoxShowFlag() { return g_msgBoxShown || CountOpenMessageBoxes(false) > 0 ? 1 : 0; }
 
 int SetMsgBoxShowFlag(int value) {
     g_msgBoxShown = value;

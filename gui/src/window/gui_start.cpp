@@ -506,6 +506,8 @@ int InitGUI(int, const char**) {
 }
 
 void TerminateGUI(int) {
+    // What the caller's screens own goes with them, while the desktop runs.
+    if (g_desktopThreadInfo && !OnDesktopThread()) DestroyMainWindowsOfThread();
     // Threads first, so nothing runs over what is released below; the
     // desktop thread (unless it is the caller) ends on MSG_DT_ENDSESSION.
     StopAllThreads();

@@ -114,16 +114,18 @@ WPARAM W(T* p) { return reinterpret_cast<WPARAM>(p); }
 template <class T>
 LPARAM L(T* p) { return reinterpret_cast<LPARAM>(p); }
 
+// The hosted windows are listed before any goes: destroying one may close
+// or free another, so each is judged by its handle when its turn comes, and
+// one whose destruction is already under way is left to it.
 void DestroyHosted(HWND hwnd) {
-    HWND hosted = MainWindowOf(hwnd)->FirstHosted;
-    while (hosted) {
-        HWND next = MainWindowOf(hosted)->NextHosted;
-        if (IsDialog(hosted)) {
-            EndDialog(hosted, 2);
-        } else if (DestroyMainWindow(hosted)) {
-            MainWindowThreadCleanup(hosted);
-        }
-        hosted = next;
+    std::vector<HWND> hosted;
+    for (HWND w = MainWindowOf(hwnd)->FirstHosted; w; w = MainWindowOf(w)->NextHosted) hosted.push_back(w);
+    for (HWND w : hosted) {
+        if (!IsMainWindow(w) || MainWindowOf(w)->Destroying) continue;
+        // A modal dialog ends (its loop cleans it up); a modeless one, which
+        // EndDialog refuses, goes as any other hosted window.
+        if (IsDialog(w) && EndDialog(w, 2)) continue;
+        if (DestroyMainWindow(w)) MainWindowThreadCleanup(w);
     }
 }
 
@@ -212,7 +214,13 @@ namespace {
 // What ending a main window takes, full-screen or not: 0 when it refused
 // MSG_DESTROY.
 BOOL EndMainWindow(HWND hwnd) {
-    if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) return FALSE;
+    MainWindowRecord* m = MainWindowOf(hwnd);
+    if (m->Destroying) return FALSE;
+    m->Destroying = 1;
+    if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) {
+        m->Destroying = 0;
+        return FALSE;
+    }
     HideInputHelpers();
     SetIpeditSwitchIconVisible(0);
     ShowSkbForWindow(hwnd, 0, 0);
@@ -242,7 +250,11 @@ BOOL DestroyFullScreenWindow(HWND hwnd) {
 }
 
 void MainWindowThreadCleanup(HWND hwnd) {
-    if (GetWindowHandleState(hwnd) != WINDOW_HANDLE_DESTROYED) {
+    const int state = GetWindowHandleState(hwnd);
+    // A clean-up asked for from within the window's own destruction (a close
+    // it caused): whoever began the destruction frees the record after it.
+    if (state == WINDOW_HANDLE_LIVE && hwnd->WinType == WINDOW_TYPE_MAIN && MainWindowOf(hwnd)->Destroying) return;
+    if (state != WINDOW_HANDLE_DESTROYED) {
         std::fprintf(stderr,
                      "SvtGUI Warning: Unexpected calling of (MainWindowThreadCleanup); "
                      "Window (%p) not destroyed yet!\n",
@@ -273,6 +285,26 @@ void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains) {
     for (HWND hwnd : mains) (ReleasesThreadRecord(hwnd) ? firsts : others).push_back(hwnd);
     for (HWND hwnd : others) FreeMainWindowLeftAtStop(hwnd);
     for (HWND hwnd : firsts) FreeMainWindowLeftAtStop(hwnd);
+}
+
+void DestroyMainWindowsOfThread() {
+    const pthread_t self = pthread_self();
+    // The order of the turns: hosted and other windows, full-screen windows,
+    // and last the window whose clean-up frees the thread's record, which
+    // the others name until they are freed.
+    const auto turn = [](HWND hwnd) {
+        if (ReleasesThreadRecord(hwnd)) return 2;
+        return (hwnd->ExStyle & EXSTYLE_FULLSCREEN) ? 1 : 0;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (HWND hwnd : RegisteredWindowHandles()) {
+            if (!IsMainWindow(hwnd) || MainWindowOf(hwnd)->Destroying) continue;
+            if (!pthread_equal(MainWindowOf(hwnd)->OwnerThread, self) || turn(hwnd) != pass) continue;
+            const BOOL ended = (hwnd->ExStyle & EXSTYLE_FULLSCREEN) ? DestroyFullScreenWindow(hwnd)
+                                                                     : DestroyMainWindow(hwnd);
+            if (ended) MainWindowThreadCleanup(hwnd);
+        }
+    }
 }
 
 LRESULT UpdateWindow(HWND hwnd, BOOL erase) {

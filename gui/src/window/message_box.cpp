@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "config.h"
 #include "output_state.h"
@@ -22,10 +24,32 @@ const char* const SysText[] = {"Close", "OK",  "Next",  "Cancel", "Previous", "Y
                                "No",    "Abort", "Retry", "Ignore", nullptr};
 const char* const* local_SysText = SysText;
 
-int g_modelessBoxOpen;
-int g_switchAfterBoxClose;
-
 namespace {
+
+// The message boxes open now, each by its window: a box can be open on each
+// output at once, so what is known of a box is kept with it. Written by the
+// boxes' threads, read by the desktop thread's key routing.
+struct OpenBox {
+    HWND box;
+    bool modeless;
+    // Answered Yes while the output-switch question was pending: the box
+    // asks for the switch when it closes.
+    bool switchAfterClose;
+};
+std::mutex g_openBoxesLock;
+std::vector<OpenBox> g_openBoxes;
+
+void MarkSwitchAfterClose(HWND box) {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    for (OpenBox& b : g_openBoxes)
+        if (b.box == box) b.switchAfterClose = true;
+}
+
+bool SwitchAfterClose(HWND box) {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    return std::any_of(g_openBoxes.begin(), g_openBoxes.end(),
+                       [box](const OpenBox& b) { return b.box == box && b.switchAfterClose; });
+}
 
 constexpr const char* kDefaultCaption = "SvtGUI";
 constexpr uint32_t kButtonStyle = 0x08030000;
@@ -179,7 +203,7 @@ void FocusFirstButton(HWND box) {
 }
 
 LRESULT EndBox(HWND box, int id) {
-    g_msgBoxShown = 0;
+    NoteMessageBoxClosed(box);
     EndDialog(box, id);
     return 0;
 }
@@ -189,9 +213,10 @@ LRESULT MessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_INITDIALOG:
         FocusFirstButton(hwnd);
         HideInputHelpers();
-        g_msgBoxShown = 1;
+        NoteMessageBoxOpen(hwnd, false);
         hwnd->AddData = static_cast<DWORD_PTR>(lParam);
         return 0;
+    case MSG_DESTROY: NoteMessageBoxClosed(hwnd); break;
     case MSG_CHAR: {
         // The box is gone once ended: nothing is passed on after that.
         const int id = LetterButton(wParam);
@@ -222,31 +247,40 @@ bool AnswerPowerKey(int id) {
     return false;
 }
 
+// The box closes without a Yes to the output-switch question the switch key
+// left pending: the question is over, and a later close is no switch.
+void ForgetSwitchQuestion(HWND box) {
+    if (!SwitchAfterClose(box)) SetSwitchKeyCloseFlag(0);
+}
+
 LRESULT ModelessCommand(HWND hwnd, WPARAM wParam) {
     FocusFirstButton(hwnd);
     const int id = static_cast<int>(wParam);
     if (!HasButton(hwnd, id)) return 0;
     if (g_screenServices.GetPlaybackBoxIdleEx(GetCurDispDev()) == 0 && GetPowerKeyDownFlag()) {
         if (AnswerPowerKey(id)) return 0;
-    } else if (GetSwitchKeyCloseFlag() == 1 && id == IDYES) {
-        g_switchAfterBoxClose = 1;
+    } else if (GetSwitchKeyCloseFlag() == 1) {
+        // The output-switch question: Yes switches when the box closes, any
+        // other answer ends the question.
+        if (id == IDYES)
+            MarkSwitchAfterClose(hwnd);
+        else
+            SetSwitchKeyCloseFlag(0);
     }
-    g_msgBoxShown = 0;
     SendMessage(hwnd, MSG_CLOSE, 0, 0);
     return 0;
 }
 
 LRESULT ModelessClose(HWND hwnd) {
-    g_modelessBoxOpen = 0;
+    const bool switchAfterClose = SwitchAfterClose(hwnd);
+    NoteMessageBoxClosed(hwnd);
     g_screenServices.SetPlaybackBoxIdle(1, GetPlaybackBarWindowEx(GetCurDispDev()));
     g_screenServices.SetMsgBoxWindow(HWND_INVALID);
     if (DestroyMainWindow(hwnd)) MainWindowThreadCleanup(hwnd);
-    g_msgBoxShown = 0;
-    if (g_switchAfterBoxClose) {
+    if (switchAfterClose) {
         pthread_mutex_lock(&g_flushLock);
         g_refreshSwitchRequest = 1;
         pthread_mutex_unlock(&g_flushLock);
-        g_switchAfterBoxClose = 0;
     }
     return 0;
 }
@@ -255,18 +289,21 @@ LRESULT MyMessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_INITDIALOG:
         SetActiveWindow(hwnd);
-        g_modelessBoxOpen = 1;
+        NoteMessageBoxOpen(hwnd, true);
         g_screenServices.SetMsgBoxWindow(hwnd);
         FocusFirstButton(hwnd);
         HideInputHelpers();
-        g_msgBoxShown = 1;
         hwnd->AddData = static_cast<DWORD_PTR>(lParam);
         return 0;
-    case MSG_KEYDOWN: return DefaultDialogProc(hwnd, message, wParam, lParam);
+    case MSG_KEYDOWN:
+        // Esc dismisses the box unanswered: a pending output-switch
+        // question ends with it.
+        if (wParam == KEY_ESC) ForgetSwitchQuestion(hwnd);
+        return DefaultDialogProc(hwnd, message, wParam, lParam);
     case MSG_CHAR: {
         const int id = LetterButton(wParam);
         if (id && HasButton(hwnd, id)) {
-            g_msgBoxShown = 0;
+            ForgetSwitchQuestion(hwnd);
             SendMessage(hwnd, MSG_CLOSE, 0, 0);
             return 0;
         }
@@ -274,7 +311,10 @@ LRESULT MyMessageBoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     }
     case MSG_COMMAND: return ModelessCommand(hwnd, wParam);
     case MSG_CLOSE: return ModelessClose(hwnd);
-    case MSG_DESTROY: DestroyAllControls(hwnd); return 0;
+    case MSG_DESTROY:
+        NoteMessageBoxClosed(hwnd);
+        DestroyAllControls(hwnd);
+        return 0;
     case MSG_NCLBUTTONDBLCLK: return 0;
     default: break;
     }
@@ -351,3 +391,32 @@ const char* GetSysText(const char* text) {
 }
 
 void ResetSysTextTable() { local_SysText = SysText; }
+
+void NoteMessageBoxOpen(HWND box, bool modeless) {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    if (std::none_of(g_openBoxes.begin(), g_openBoxes.end(), [box](const OpenBox& b) { return b.box == box; }))
+        g_openBoxes.push_back({box, modeless, false});
+}
+
+void NoteMessageBoxClosed(HWND box) {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    std::erase_if(g_openBoxes, [box](const OpenBox& b) { return b.box == box; });
+}
+
+std::vector<HWND> OpenMessageBoxes() {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    std::vector<HWND> boxes;
+    for (const OpenBox& b : g_openBoxes) boxes.push_back(b.box);
+    return boxes;
+}
+
+int CountOpenMessageBoxes(bool modelessOnly) {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    return static_cast<int>(std::count_if(g_openBoxes.begin(), g_openBoxes.end(),
+                                          [modelessOnly](const OpenBox& b) { return b.modeless || !modelessOnly; }));
+}
+
+void ForgetOpenMessageBoxes() {
+    std::lock_guard<std::mutex> lock(g_openBoxesLock);
+    g_openBoxes.clear();
+}

@@ -26,6 +26,11 @@ void FreeControlRecord(HWND control);
 // The main windows the stop found (live or destroyed, not cleaned up): each
 // freed with its parts, its handle out of the table, its queue released.
 void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains);
+// The main windows the calling thread still has open, destroyed as a close
+// destroys them (each told, so that its MSG_DESTROY frees what it owns) and
+// cleaned up; a handle is judged when its turn comes, one may have gone with
+// another. The stop's first step, while the desktop runs.
+void DestroyMainWindowsOfThread();
 
 // ---- Z-order and visible regions (zorder.cpp) ----
 extern ZOrderInfo g_topmostZOrder;
@@ -47,6 +52,8 @@ extern HWND g_captureWindow;
 // thread without a lock.
 extern std::atomic<HWND> g_imeWindow;
 extern std::atomic<HWND> g_skbWindow;
+// Raised and lowered by SetMsgBoxShowFlag, for a dialog of the application
+// that stands for a box; GetMsgBoxShowFlag also counts the open boxes.
 extern int g_msgBoxShown;
 
 // One open popup of the tracked chain; desktop thread only once handed to
@@ -336,11 +343,17 @@ void SetSleditSwitchIconVisible(int visible);
 void WakeEngineEventThread();
 
 // ---- Message boxes (message_box.cpp) ----
-// 1 while a modeless box is open (the power key leaves its flag to the box).
-extern int g_modelessBoxOpen;
-// A modeless box answered Yes while the output-switch question was pending:
-// the box asks for the switch when it closes.
-extern int g_switchAfterBoxClose;
+// The boxes open now, by their windows (a box can be open on each output at
+// once): a box counts from its MSG_INITDIALOG until it is answered or
+// destroyed. Any thread.
+void NoteMessageBoxOpen(HWND box, bool modeless);
+void NoteMessageBoxClosed(HWND box);
+std::vector<HWND> OpenMessageBoxes();
+// The open boxes, or only the modeless ones (the power key leaves its flag
+// to such a box).
+int CountOpenMessageBoxes(bool modelessOnly);
+// None open (the desktop's start).
+void ForgetOpenMessageBoxes();
 // Points local_SysText at SysText.
 void ResetSysTextTable();
 // Sets the template's x and y from the type's position bits, its w and h.

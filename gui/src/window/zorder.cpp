@@ -266,7 +266,7 @@ int InitWndManagementInfo() {
     // A desktop started again in the same process (after a close with a
     // box up) has no box: the flags of the last one would steer its keys.
     g_msgBoxShown = 0;
-    g_modelessBoxOpen = 0;
+    ForgetOpenMessageBoxes();
     g_rcScr = {0, 0, GetGDCapability(HDC_SCREEN, GDCAP_MAXX) + 1,
                GetGDCapability(HDC_SCREEN, GDCAP_MAXY) + 1};
     pthread_mutex_init(&g_desktopClipInfo.lock, nullptr);
@@ -469,12 +469,18 @@ HWND BringFullScreenWindowAlong() {
 }
 
 HWND GetTopMessageBox() {
-    if (!g_msgBoxShown) return nullptr;
+    // A box window counts while it is open (or while a dialog of the
+    // application stands for one); the list is read before the z-order lock.
+    const bool flagged = g_msgBoxShown != 0;
+    const std::vector<HWND> open = OpenMessageBoxes();
+    if (!flagged && open.empty()) return nullptr;
     ZOrderInfo* current = CurrentZOrder();
     ZOrderGuard guard;
     for (ZOrderNode* n = current->top; n; n = n->next) {
         HWND w = n->hwnd;
-        if (IsUsable(w) && !IsLayer(w) && (w->Style & STYLE_MSGBOX) && !IsTopmost(w)) return w;
+        if (IsUsable(w) && !IsLayer(w) && (w->Style & STYLE_MSGBOX) && !IsTopmost(w) &&
+            (flagged || std::find(open.begin(), open.end(), w) != open.end()))
+            return w;
     }
     return nullptr;
 }
