@@ -54,7 +54,7 @@
 namespace {
 
 constexpr int kKeyTab = 15, kKeyEnter = 28, kKeyUp = 103, kKeyDown = 108, kKeyLeft = 105,
-              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57;
+              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57, kKeySelect = 147;
 
 // Two disk errors for the alarm and exception status, two cameras found.
 const AlarmStatusEntry kListedStatus[2] = {{{}, 1, 0, ""}, {{}, 1, 1, ""}};
@@ -303,6 +303,48 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
         });
     }
     *GetEventSearchCondition() = condition;
+}
+
+// The lists whose rows a double click opens (an alarm's settings, an
+// account, a camera, a log entry's detail, a camera found): Enter on the
+// current row opens it the same, as the remote's Select does, so that a
+// keyboard reaches what the row holds without going round by a button.
+TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
+    const ListScreen screens[] = {
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+    };
+    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
+    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
+    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
+    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
+    for (const ListScreen& s : screens) {
+        SCOPED_TRACE(s.name);
+        for (const int key : {kKeyEnter, kKeySelect}) {
+            SCOPED_TRACE(key);
+            Reactions byClicks, byKey;
+            OnScreen(s, [&](HWND form) {
+                HWND list = ShownList(form);
+                ASSERT_NE(list, nullptr);
+                ASSERT_GE(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+                const Point row = ListRowPoint(list, 1);
+                byClicks = CatchReactions([&] { ClicksInARow(row.x, row.y, 2); });
+                ASSERT_TRUE(IsWindow(form));
+                ASSERT_TRUE(TabTo(form, list));
+                PressKey(kKeyHome);
+                PressKey(kKeyDown);
+                ASSERT_EQ(CurrentRow(list), 1);
+                byKey = CatchReactions([&] { PressKey(key); });
+            });
+            ASSERT_FALSE(byClicks.screens.empty()) << "the double click opens the row";
+            EXPECT_EQ(byKey.screens, byClicks.screens);
+            EXPECT_EQ(byKey.boxes.size(), byClicks.boxes.size());
+        }
+    }
 }
 
 // On the second output, its PTZ menu's lists (each beside the buttons that
