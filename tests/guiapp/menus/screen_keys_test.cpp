@@ -220,7 +220,7 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
                 const Point empty = EmptyPointOf(form);
                 if (empty.x < 0) continue;
                 for (HWND field : FieldsOf(form)) {
-                    const bool button = OfClass(field, "button");
+                    const bool button = OfClass(field, "button") || OfClass(field, "combine");
                     const bool dropDown = OfClass(field, "combobox") &&
                                           !(SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD);
                     if (!button && !dropDown) continue;
