@@ -33,6 +33,7 @@
 #include "event_search_dialog.h"
 #include "form_focus.h"
 #include "graphics.h"
+#include "help_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "ipc_search_dialog.h"
@@ -344,6 +345,33 @@ TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
             EXPECT_EQ(byKey.screens, byClicks.screens);
             EXPECT_EQ(byKey.boxes.size(), byClicks.boxes.size());
         }
+    }
+}
+
+// The help's scrolled key texts, on each of its pages: Tab brings the focus
+// to the text, and Down and Up scroll it at once, as a list takes them, with
+// no Enter first (Down did nothing, and what the pane cut off stayed out of
+// reach); the arrows across it move on.
+TEST_F(ListSliderKeysTest, TheHelpsScrolledTextsScrollWithDownAndUpAtOnce) {
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        OnScreen({"help", [] {}, OpenHelpDialog, nullptr, page}, [&](HWND form) {
+            HWND pane = GetDlgItem(form, IDC_HELP_PANE_FIRST + page);
+            ASSERT_TRUE(pane && pane != HWND_INVALID);
+            const auto top = [&] { return static_cast<int>(SendMessage(pane, SVM_GETCONTENTY, 0, 0)); };
+            const int room = static_cast<int>(SendMessage(pane, SVM_GETCONTHEIGHT, 0, 0)) -
+                             static_cast<int>(SendMessage(pane, SVM_GETVISIBLEHEIGHT, 0, 0));
+            ASSERT_TRUE(TabTo(form, pane));
+            ASSERT_EQ(top(), 0);
+            PressKey(kKeyDown);
+            EXPECT_EQ(form_focus::Focused(form), pane) << "Down stays in the text";
+            if (room > 0) EXPECT_GT(top(), 0) << "and scrolls it";
+            PressKey(kKeyUp);
+            EXPECT_EQ(top(), 0) << "Up scrolls back";
+            EXPECT_EQ(form_focus::Focused(form), pane);
+            PressKey(kKeyRight);
+            EXPECT_NE(form_focus::Focused(form), pane) << "Right moves on";
+        });
     }
 }
 
