@@ -160,7 +160,10 @@ TEST_F(CombineTest, FrameCaptionAndHighlightArePainted) {
     EXPECT_EQ(at(3, 50), Rgb(200, 10, 10)) << "hovered";
     Send(c, MSG_MOUSEMOVEIN, 0);
     paint();
-    EXPECT_EQ(at(3, 50), Rgb(10, 10, 200));
+    EXPECT_EQ(at(3, 50), Rgb(200, 10, 10)) << "the pointer gone, the focus it gave stays in sight";
+    Send(c, MSG_KILLFOCUS);
+    paint();
+    EXPECT_EQ(at(3, 50), Rgb(10, 10, 200)) << "until the focus moves on";
     Send(c, MSG_SETFOCUS);
     paint();
     EXPECT_EQ(at(3, 50), Rgb(200, 10, 10)) << "focused";

@@ -47,7 +47,7 @@ protected:
         }
         g_scrolledNotified.clear();
         g_moves.clear();
-        g_scrollWndDlgCode = 0x11;
+        g_scrollWndDlgCode = 0x11 | DLGC_WANTUPDOWN;
         main_ = Main({0, 0, 600, 500});
         ASSERT_NE(main_, HWND_INVALID);
     }
@@ -257,14 +257,15 @@ TEST_F(Scrolled, ScrolledWindowFillsItsContainerAndScrollsItToTheEnd) {
     EXPECT_EQ(rc.top, -(400 - visH));
     EXPECT_EQ(rc.right - rc.left, 600);
 
-    // Arrow keys scroll by lines; Enter and Esc toggle the shared code.
+    // Arrow keys scroll by lines, Up and Down as soon as it has the focus;
+    // Enter and Esc toggle the shared code.
     SendMessage(sw, MSG_KEYDOWN, KEY_UP, 0);
     EXPECT_EQ(SendMessage(sw, SVM_GETCONTENTY, 0, 0), 400 - visH - 15);
-    EXPECT_EQ(SendMessage(sw, MSG_GETDLGCODE, 0, 0), 0x11);
+    EXPECT_EQ(SendMessage(sw, MSG_GETDLGCODE, 0, 0), 0x11 | DLGC_WANTUPDOWN);
     SendMessage(sw, MSG_KEYDOWN, KEY_ENTER, 0);
-    EXPECT_EQ(SendMessage(sw, MSG_GETDLGCODE, 0, 0), 0x4011);
+    EXPECT_EQ(SendMessage(sw, MSG_GETDLGCODE, 0, 0), 0x4011 | DLGC_WANTUPDOWN);
     SendMessage(sw, MSG_KEYDOWN, KEY_ESC, 0);
-    EXPECT_EQ(g_scrollWndDlgCode, 0x11u);
+    EXPECT_EQ(g_scrollWndDlgCode, 0x11u | DLGC_WANTUPDOWN);
 
     SendMessage(sw, SVM_RESETCONTENT, 0, 0);
     EXPECT_TRUE(Children(container).empty());

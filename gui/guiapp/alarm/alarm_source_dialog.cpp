@@ -134,7 +134,7 @@ constexpr RecordPageOps kInOps = {InitInPage, PaintAlarmListBand, OnListCommand,
 constexpr RecordPageOps kOutOps = {InitOutPage, PaintAlarmListBand, OnListCommand, Forget, {}};
 
 LRESULT ListPageProc(const RecordPageOps& ops, HWND page, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_KEYDOWN && static_cast<int>(wParam) == ALARM_LIST_SELECT_KEY && ListOf(page) &&
+    if (message == MSG_KEYDOWN && OpensListRow(static_cast<int>(wParam)) && ListOf(page) &&
         GetFocusChild(page) == ListOf(page)) {
         OpenSettingsOfRow(page, false);
         return 0;

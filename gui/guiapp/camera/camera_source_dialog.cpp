@@ -30,7 +30,6 @@ constexpr char kSection[] = "ipcameraset";
 namespace {
 
 constexpr uint32_t kListStyle = 0x484C4000;
-constexpr int kEditKey = 147;
 constexpr int kCellLen = 96;
 constexpr int kIpChannels = 32;
 constexpr int kOutputs = 3;
@@ -330,7 +329,7 @@ LRESULT CamSourceDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
     case MSG_INITDIALOG: InitDialog(dialog); break;
     case MSG_PAINT: Paint(dialog); return 0;
     case MSG_KEYDOWN:
-        if (static_cast<int>(wParam) == kEditKey && GetFocusChild(dialog) == List(dialog)) {
+        if (OpensListRow(static_cast<int>(wParam)) && GetFocusChild(dialog) == List(dialog)) {
             EditCamSourceChannel(dialog);
             return 0;
         }

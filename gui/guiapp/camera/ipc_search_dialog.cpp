@@ -570,6 +570,12 @@ LRESULT IpcSearchDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
         CreateSearchControls(dialog);
         break;
     case MSG_PAINT: PaintFormLabels(dialog, kSection, kFormKeys, "diskmanager"); return 0;
+    case MSG_KEYDOWN:
+        if (OpensListRow(static_cast<int>(wParam)) && Exists(List(dialog)) && GetFocusChild(dialog) == List(dialog)) {
+            IpcSearchListNotify(List(dialog), IDC_IPCS_LIST, LVN_ITEMDBCLK, 0);
+            return 0;
+        }
+        break;
     case MSG_COMMAND:
         OnSearchCommand(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
         return 0;

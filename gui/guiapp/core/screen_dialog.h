@@ -20,6 +20,12 @@ inline constexpr uint32_t SCREEN_EXSTYLE = 0x20000000;
 // The search, result and device-browser dialogs and the start-up notice.
 inline constexpr uint32_t SCREEN_EXSTYLE_FRAMED = 0x32000000;
 
+// The keys that open a list's current row where a double click opens it:
+// the remote's Select (147) and Enter, so that a keyboard reaches what the
+// row holds without going round by a button.
+inline constexpr int SCREEN_KEY_SELECT = 147;
+inline bool OpensListRow(int scancode) { return scancode == SCREEN_KEY_SELECT || scancode == 28; }
+
 struct ScreenDialogSize {
     int w;
     int h;

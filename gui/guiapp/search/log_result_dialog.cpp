@@ -319,7 +319,7 @@ LRESULT LogResultDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPar
     case MSG_INITDIALOG: InitDialog(dialog); break;
     case MSG_PAINT: Paint(dialog); return 0;
     case MSG_KEYDOWN:
-        if (static_cast<int>(wParam) == LOG_DETAIL_KEY && GetFocusChild(dialog) == List(dialog) && List(dialog)) {
+        if (OpensListRow(static_cast<int>(wParam)) && GetFocusChild(dialog) == List(dialog) && List(dialog)) {
             OpenSelectedDetail(List(dialog), dialog);
             return 0;
         }

@@ -26,7 +26,6 @@ constexpr char kSection[] = "userset";
 namespace {
 
 constexpr uint32_t kListStyle = 0x484C4000;
-constexpr int kEditKey = 147;
 constexpr int kCellLen = 64;
 
 bool Exists(HWND h) { return h && h != HWND_INVALID; }
@@ -210,7 +209,7 @@ LRESULT UserSetDlgProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_INITDIALOG: InitDialog(dialog); break;
     case MSG_PAINT: Paint(dialog); return 0;
     case MSG_KEYDOWN:
-        if (static_cast<int>(wParam) == kEditKey && GetFocusChild(dialog) == List(dialog)) {
+        if (OpensListRow(static_cast<int>(wParam)) && GetFocusChild(dialog) == List(dialog)) {
             EditSelectedUser(dialog);
             return 0;
         }

@@ -174,6 +174,10 @@ void MouseInOut(HWND hwnd, bool in) {
         d->state |= BST_HOVER | BST_FOCUS;
         SetFocusChild(hwnd);
         Notify(hwnd, BN_SETFOCUS);
+    } else if (hwnd->Parent && GetFocusChild(hwnd->Parent) == hwnd) {
+        // The pointer moves on, the focus stays: still the field the keys
+        // go to, the button keeps showing it.
+        d->state &= ~BST_HOVER;
     } else {
         d->state &= ~(BST_HOVER | BST_FOCUS);
         SendMessage(hwnd, MSG_KILLFOCUS, 0, 0);

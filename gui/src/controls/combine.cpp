@@ -179,8 +179,10 @@ bool WindowMessage(HWND hwnd, CombineData* d, int message, WPARAM wParam, LPARAM
     case MSG_CLIENTSIZECHANGING: Layout(d, reinterpret_cast<const Rect*>(lParam)); return true;
     case MSG_PAINT: Paint(hwnd, d); return true;
     case MSG_MOUSEMOVEIN:
+        // The pointer passing gives the focus; once it has moved on, the
+        // focus stays, and in sight.
         SetFocusChild(hwnd);
-        Highlight(hwnd, wParam != 0);
+        Highlight(hwnd, wParam != 0 || (hwnd->Parent && GetFocusChild(hwnd->Parent) == hwnd));
         return true;
     case MSG_FONTCHANGED:
         if (Live(d->combo)) SetWindowFont(d->combo, GetWindowFont(hwnd));

@@ -691,7 +691,9 @@ LRESULT SetFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
 LRESULT MouseInOut(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
     if (CbIsSpin(hwnd)) {
         CbSpinMouseInOut(hwnd, d, wParam);
-    } else {
+    } else if (wParam || !hwnd->Parent || GetFocusChild(hwnd->Parent) != hwnd) {
+        // The pointer leaving the field that has the focus leaves it
+        // focused: the keys still go to it, and it shows so.
         SendMessage(hwnd, wParam ? MSG_SETFOCUS : MSG_KILLFOCUS, 0, 0);
     }
     return KindHandler(hwnd, d, MSG_MOUSEMOVEIN, wParam, lParam);

@@ -13,12 +13,15 @@
 #include "graphics.h"
 #include "window.h"
 
-uint32_t g_scrollWndDlgCode = 0x11;
+// Up and Down scroll the window as soon as it has the focus, as a list's
+// current row moves (the arrows across it move on); Enter makes every key
+// its own until Enter or Esc again.
+uint32_t g_scrollWndDlgCode = 0x11 | DLGC_WANTUPDOWN;
 
 namespace {
 
-constexpr uint32_t kDlgCodeIdle = 0x11;
-constexpr uint32_t kDlgCodeActive = 0x4011;
+constexpr uint32_t kDlgCodeIdle = 0x11 | DLGC_WANTUPDOWN;
+constexpr uint32_t kDlgCodeActive = 0x4011 | DLGC_WANTUPDOWN;
 constexpr uint32_t kContainerFocus = 0x10;
 constexpr int kWecControlDef = 28;
 constexpr int kWecHilightNormal = 35;

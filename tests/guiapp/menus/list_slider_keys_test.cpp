@@ -33,6 +33,7 @@
 #include "event_search_dialog.h"
 #include "form_focus.h"
 #include "graphics.h"
+#include "help_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "ipc_search_dialog.h"
@@ -54,7 +55,7 @@
 namespace {
 
 constexpr int kKeyTab = 15, kKeyEnter = 28, kKeyUp = 103, kKeyDown = 108, kKeyLeft = 105,
-              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57;
+              kKeyRight = 106, kKeyHome = 102, kKeyEnd = 107, kKeySpace = 57, kKeySelect = 147;
 
 // Two disk errors for the alarm and exception status, two cameras found.
 const AlarmStatusEntry kListedStatus[2] = {{{}, 1, 0, ""}, {{}, 1, 1, ""}};
@@ -303,6 +304,75 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
         });
     }
     *GetEventSearchCondition() = condition;
+}
+
+// The lists whose rows a double click opens (an alarm's settings, an
+// account, a camera, a log entry's detail, a camera found): Enter on the
+// current row opens it the same, as the remote's Select does, so that a
+// keyboard reaches what the row holds without going round by a button.
+TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
+    const ListScreen screens[] = {
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+    };
+    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
+    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
+    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
+    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
+    for (const ListScreen& s : screens) {
+        SCOPED_TRACE(s.name);
+        for (const int key : {kKeyEnter, kKeySelect}) {
+            SCOPED_TRACE(key);
+            Reactions byClicks, byKey;
+            OnScreen(s, [&](HWND form) {
+                HWND list = ShownList(form);
+                ASSERT_NE(list, nullptr);
+                ASSERT_GE(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+                const Point row = ListRowPoint(list, 1);
+                byClicks = CatchReactions([&] { ClicksInARow(row.x, row.y, 2); });
+                ASSERT_TRUE(IsWindow(form));
+                ASSERT_TRUE(TabTo(form, list));
+                PressKey(kKeyHome);
+                PressKey(kKeyDown);
+                ASSERT_EQ(CurrentRow(list), 1);
+                byKey = CatchReactions([&] { PressKey(key); });
+            });
+            ASSERT_FALSE(byClicks.screens.empty()) << "the double click opens the row";
+            EXPECT_EQ(byKey.screens, byClicks.screens);
+            EXPECT_EQ(byKey.boxes.size(), byClicks.boxes.size());
+        }
+    }
+}
+
+// The help's scrolled key texts, on each of its pages: Tab brings the focus
+// to the text, and Down and Up scroll it at once, as a list takes them, with
+// no Enter first (Down did nothing, and what the pane cut off stayed out of
+// reach); the arrows across it move on.
+TEST_F(ListSliderKeysTest, TheHelpsScrolledTextsScrollWithDownAndUpAtOnce) {
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        OnScreen({"help", [] {}, OpenHelpDialog, nullptr, page}, [&](HWND form) {
+            HWND pane = GetDlgItem(form, IDC_HELP_PANE_FIRST + page);
+            ASSERT_TRUE(pane && pane != HWND_INVALID);
+            const auto top = [&] { return static_cast<int>(SendMessage(pane, SVM_GETCONTENTY, 0, 0)); };
+            const int room = static_cast<int>(SendMessage(pane, SVM_GETCONTHEIGHT, 0, 0)) -
+                             static_cast<int>(SendMessage(pane, SVM_GETVISIBLEHEIGHT, 0, 0));
+            ASSERT_TRUE(TabTo(form, pane));
+            ASSERT_EQ(top(), 0);
+            PressKey(kKeyDown);
+            EXPECT_EQ(form_focus::Focused(form), pane) << "Down stays in the text";
+            if (room > 0) EXPECT_GT(top(), 0) << "and scrolls it";
+            PressKey(kKeyUp);
+            EXPECT_EQ(top(), 0) << "Up scrolls back";
+            EXPECT_EQ(form_focus::Focused(form), pane);
+            PressKey(kKeyRight);
+            EXPECT_NE(form_focus::Focused(form), pane) << "Right moves on";
+        });
+    }
 }
 
 // On the second output, its PTZ menu's lists (each beside the buttons that

@@ -5,6 +5,8 @@
 // the screen's confirming button (its OK, the login's OK, a search's
 // Search); a spin box steps with Up and Down and takes typed digits. All through the input
 // engine, as a user's keyboard, and the frame buffer.
+#include <strings.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -123,6 +125,36 @@ protected:
         PressKey(kTab);
         if (back) KeyUp(kShift);
     }
+    // A point of the form's client area that no shown child covers (nor the 3
+    // pixels round it), in screen coordinates; {-1, -1} when there is none.
+    static Point EmptyPointOf(HWND form) {
+        const Rect area = ScreenRectOf(form);
+        for (int y = area.bottom - 6; y > area.top + 4; y -= 6)
+            for (int x = area.left + 4; x < area.right - 4; x += 6) {
+                bool covered = false;
+                for (HWND c = form->FirstChild; c && !covered; c = ControlOf(c)->Next) {
+                    if (!(c->Style & STYLE_VISIBLE)) continue;
+                    const Rect r = ScreenRectOf(c);
+                    covered = x >= r.left - 3 && x < r.right + 3 && y >= r.top - 3 && y < r.bottom + 3;
+                }
+                if (!covered) return {x, y};
+            }
+        return {-1, -1};
+    }
+
+    // What the control shows: its pixels on three lines across it.
+    static std::vector<uint32_t> LookOf(HWND c) {
+        const Rect r = ScreenRectOf(c);
+        std::vector<uint32_t> look;
+        for (const int y : {r.top + (r.bottom - r.top) / 4, (r.top + r.bottom) / 2, r.bottom - 1 - (r.bottom - r.top) / 4})
+            for (int x = r.left; x < r.right; ++x) look.push_back(Pixel(x, y));
+        return look;
+    }
+
+    static bool OfClass(HWND c, const char* name) {
+        const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
+        return cls && strcasecmp(cls->name, name) == 0;
+    }
 };
 
 TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound) {
@@ -167,6 +199,53 @@ TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound
             }
         });
         EXPECT_TRUE(opened);
+    }
+}
+
+// ---- The pointer passing over a field ---------------------------------------------
+
+// Every screen's buttons and drop-downs, on every page: the pointer passing
+// over the field that has the focus and on to an empty spot leaves the
+// focus there and in sight (it took the focus's look away, while the keys
+// still went to the field); a button the pointer passes over takes the
+// focus (a pointer's way of choosing) and keeps it in sight once the pointer
+// has moved on.
+TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
+    for (const KeyScreen& screen : KeyScreens()) {
+        SCOPED_TRACE(screen.name);
+        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
+                if (page > 0) PressKey(kNextPage);
+                const HWND form = FormOf(dialog);
+                const Point empty = EmptyPointOf(form);
+                if (empty.x < 0) continue;
+                for (HWND field : FieldsOf(form)) {
+                    const bool button = OfClass(field, "button") || OfClass(field, "combine");
+                    const bool dropDown = OfClass(field, "combobox") &&
+                                          !(SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD);
+                    if (!button && !dropDown) continue;
+                    SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
+                    MoveMouse(empty.x, empty.y);
+                    for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+                    ASSERT_EQ(Focused(form), field);
+                    const std::vector<uint32_t> focused = LookOf(field);
+                    const Point centre = CentreOf(field);
+                    MoveMouse(centre.x, centre.y);
+                    MoveMouse(empty.x, empty.y);
+                    ASSERT_TRUE(IsWindow(dialog));
+                    EXPECT_EQ(Focused(form), field) << "the focus stays";
+                    EXPECT_TRUE(LookOf(field) == focused) << "and is seen";
+                    if (!button) continue;
+                    // From another field, the pointer over the button.
+                    PressKey(kTab);
+                    if (Focused(form) == field) continue;
+                    MoveMouse(centre.x, centre.y);
+                    MoveMouse(empty.x, empty.y);
+                    EXPECT_EQ(Focused(form), field) << "the button the pointer chose has the focus";
+                    EXPECT_TRUE(LookOf(field) == focused) << "and shows it";
+                }
+            }
+        });
     }
 }
 

@@ -291,9 +291,15 @@ TEST_F(LogResultTest, TheDetailOpensByKeyDoubleClickAndButton) {
         });
         LogResultListNotify(list, IDC_LOG_LIST, LVN_ITEMDBCLK, 0);
         EXPECT_EQ(GetSelectedLogIndex(), 2);
+        // Enter on the list opens the row as key 147 does.
+        OnNextDialog([&](HWND detail) {
+            EXPECT_EQ(g_logDetailIndex, 2);
+            SendMessage(detail, MSG_CLOSE, 0, 0);
+        });
+        SendMessage(dialog, MSG_KEYDOWN, 28, 0);
         // Other notifications and other keys open nothing.
         LogResultListNotify(list, IDC_LOG_LIST, LVN_ITEMCLICK, 0);
-        SendMessage(dialog, MSG_KEYDOWN, 28, 0);
+        SendMessage(dialog, MSG_KEYDOWN, 57, 0);
     });
     EXPECT_EQ(Boxes().size(), 1u);
 }
