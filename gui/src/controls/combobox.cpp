@@ -424,7 +424,20 @@ LRESULT KindHandler(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPAR
 // ---- Drop-down list ----
 
 void ShowList(ComboBoxData* d, bool show) {
-    if (d->list) ShowWindow(d->list, show ? SW_SHOW : SW_HIDE);
+    if (!d->list) return;
+    if (show) CbFieldText(d, d->textAtDrop, static_cast<int>(sizeof d->textAtDrop));
+    ShowWindow(d->list, show ? SW_SHOW : SW_HIDE);
+}
+
+// Esc on the open list: the arrows moved the field (and told the parent) as
+// they went; the value shown before the list dropped comes back.
+void PutBackSelectionAtDrop(HWND hwnd, ComboBoxData* d) {
+    char now[sizeof d->textAtDrop] = {};
+    CbFieldText(d, now, static_cast<int>(sizeof now));
+    if (std::strcmp(now, d->textAtDrop) == 0) return;
+    CbSetFieldText(d, d->textAtDrop);
+    SelectFieldMatch(d);
+    CbNotify(hwnd, CBN_SELCHANGE);
 }
 
 void CloseList(HWND hwnd, ComboBoxData* d, int endCode) {
@@ -556,6 +569,7 @@ LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) 
             ShowList(d, false);
             d->state &= ~CB_STATE_DROPPED;
             g_comboDlgCode = CB_DLGC_NORMAL;
+            PutBackSelectionAtDrop(hwnd, d);
             CbNotify(hwnd, CBN_SELENDCANCEL);
             CbNotify(hwnd, CBN_CLOSEUP);
             if (d->edit) SetFocusChild(d->edit);

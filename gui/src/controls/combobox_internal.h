@@ -61,6 +61,7 @@ struct ComboBoxData {
     int spinStep;
     int spinFastStep;
     char* spinFormat;  // a fixed-size string of the record
+    char textAtDrop[128];  // what the field showed when the list last dropped: Esc puts it back
 };
 
 inline ComboBoxData* CbData(HWND hwnd) { return reinterpret_cast<ComboBoxData*>(hwnd->AddData2); }

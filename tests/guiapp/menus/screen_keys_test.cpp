@@ -249,6 +249,53 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
     }
 }
 
+// Esc on a drop-down's open list is the user's "no": the arrows in the list
+// moved the field as they went, and the value shown before Enter dropped the
+// list comes back.
+TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
+    constexpr int kEsc = 1;
+    int moved = 0;
+    for (const KeyScreen& screen : KeyScreens()) {
+        SCOPED_TRACE(screen.name);
+        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
+                if (page > 0) PressKey(kNextPage);
+                const HWND form = FormOf(dialog);
+                const Point empty = EmptyPointOf(form);
+                if (empty.x >= 0) MoveMouse(empty.x, empty.y);
+                for (HWND field : FieldsOf(form)) {
+                    if (!OfClass(field, "combobox") || (GetWindowStyle(field) & CBS_TYPEMASK) != CBS_DROPDOWNLIST)
+                        continue;
+                    if (SendMessage(field, CB_GETCOUNT, 0, 0) < 2) continue;
+                    SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
+                    for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+                    ASSERT_EQ(Focused(form), field);
+                    const LRESULT before = SendMessage(field, CB_GETCURSEL, 0, 0);
+                    char shown[128] = {};
+                    GetWindowText(field, shown, sizeof shown - 1);
+                    const Reactions reactions = CatchReactions([&] {
+                        PressKey(kEnter);
+                        ASSERT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 1) << "Enter opens the list";
+                        PressKey(before == 0 ? kDown : kUp);
+                        char during[128] = {};
+                        GetWindowText(field, during, sizeof during - 1);
+                        if (std::strcmp(during, shown) != 0) ++moved;
+                        PressKey(kEsc);
+                    });
+                    ASSERT_TRUE(IsWindow(dialog)) << "Esc closed the list only";
+                    EXPECT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 0);
+                    EXPECT_EQ(SendMessage(field, CB_GETCURSEL, 0, 0), before);
+                    char now[128] = {};
+                    GetWindowText(field, now, sizeof now - 1);
+                    EXPECT_STREQ(now, shown);
+                    EXPECT_TRUE(reactions.screens.empty());
+                }
+            }
+        });
+    }
+    EXPECT_GT(moved, 20) << "the arrows in the open list moved the field on most drop-downs";
+}
+
 // ---- Enter in a field -----------------------------------------------------------
 
 TEST_F(ScreenKeysTest, EnterInThePasswordFieldLogsInAsOkDoes) {
