@@ -13,6 +13,8 @@
 // under the region's own GlobalClipInfo mutex, one at a time, each ending
 // with age + 1; LockAllClipInfos takes them from the top of the topmost list
 // down through the current output's list.
+#include <algorithm>
+
 #include "output_state.h"
 #include "window.h"
 #include "window/window_internal.h"
