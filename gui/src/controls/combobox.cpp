@@ -440,6 +440,22 @@ void PutBackSelectionAtDrop(HWND hwnd, ComboBoxData* d) {
     CbNotify(hwnd, CBN_SELCHANGE);
 }
 
+// The field of a drop-down that has the form's focus shows it with its
+// whole text marked, as its focus gained marks it. A pick with the pointer
+// leaves the field without the focus, a list opened by a click on the field
+// leaves it with the focus but not marked (the click set the caret, the list
+// held the keys): the form would show no focus at all once the list closes.
+void MarkFocusedField(HWND hwnd, ComboBoxData* d) {
+    if (!d->edit || !hwnd->Parent || GetFocusChild(hwnd->Parent) != hwnd) return;
+    if (GetFocusChild(hwnd) != d->edit) SetFocusChild(d->edit);
+    SendMessage(d->edit, MSG_SETFOCUS, 0, 0);  // nothing when it knows it has the focus
+    SendMessage(d->edit, EM_SETCARETPOS, 0, 0);
+    // The selection's end is a character index: the first from the byte
+    // count down that the field holds (fewer in a double-byte charset).
+    for (LRESULT n = SendMessage(d->edit, MSG_GETTEXTLENGTH, 0, 0); n > 0; --n)
+        if (SendMessage(d->edit, EM_SETSEL, 0, n) >= 0) break;
+}
+
 void CloseList(HWND hwnd, ComboBoxData* d, int endCode) {
     ShowList(d, false);
     d->state &= ~CB_STATE_DROPPED;
@@ -573,6 +589,10 @@ LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) 
             CbNotify(hwnd, CBN_SELENDCANCEL);
             CbNotify(hwnd, CBN_CLOSEUP);
             if (d->edit) SetFocusChild(d->edit);
+            // The field takes the Esc too (it drops its marking): marked after.
+            const LRESULT r = KindHandler(hwnd, d, MSG_KEYDOWN, scancode, lParam);
+            MarkFocusedField(hwnd, d);
+            return r;
         }
         break;
     case CB_KEY_ENTER:
@@ -590,6 +610,7 @@ LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) 
             CbNotify(hwnd, CBN_SELENDOK);
             CbNotify(hwnd, CBN_CLOSEUP);
             if (d->edit) SetFocusChild(d->edit);
+            MarkFocusedField(hwnd, d);
         }
         return 0;
     case CB_KEY_UP:
@@ -666,6 +687,7 @@ void ListNotify(HWND hwnd, ComboBoxData* d, int code) {
             ShowSelected(hwnd, d, 0, 0, 0);
             CbNotify(hwnd, CBN_SELCHANGE);
         }
+        MarkFocusedField(hwnd, d);
         return;
     }
     if (code == LBN_DBLCLK) {

@@ -212,12 +212,16 @@ class EngineDelays : public EngineStateTest {};
 TEST_F(EngineDelays, EveryTenthCountPausesTheEngine) {
     EngineCallLog log;
     for (int i = 0; i < 25; ++i) DelayEveryTenth(i);
-    const auto calls = log.Take();
-    ASSERT_EQ(calls.size(), 3u);
-    for (const auto& call : calls) {
-        EXPECT_EQ(call.op, "EngineDelayUs");
+    // The log also takes what other threads of the process ask the engine
+    // meanwhile (a helper thread of a test before this one): only the
+    // delays count.
+    int delays = 0;
+    for (const auto& call : log.Take()) {
+        if (call.op != "EngineDelayUs") continue;
+        ++delays;
         EXPECT_EQ(call.args, std::vector<std::string>{"10"});
     }
+    EXPECT_EQ(delays, 3);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr int kTab = 15, kShift = 42, kEnter = 28, kUp = 103, kDown = 108, kPageUp = 104, kPageDown = 109,
+constexpr int kTab = 15, kShift = 42, kEnter = 28, kEsc = 1, kUp = 103, kDown = 108, kPageUp = 104, kPageDown = 109,
               kNextPage = 156, kEnd = 107, kBackspace = 14;
 
 struct KeyScreen {
@@ -151,6 +153,8 @@ protected:
         return look;
     }
 
+    void ForEachDropDown(const std::function<void(HWND form, HWND field, Point empty)>& act);
+
     static bool OfClass(HWND c, const char* name) {
         const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
         return cls && strcasecmp(cls->name, name) == 0;
@@ -249,12 +253,9 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
     }
 }
 
-// Esc on a drop-down's open list is the user's "no": the arrows in the list
-// moved the field as they went, and the value shown before Enter dropped the
-// list comes back.
-TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
-    constexpr int kEsc = 1;
-    int moved = 0;
+// Every drop-down list of every screen's pages (two entries or more), with
+// the focus on it and the pointer on an empty spot of its form.
+void ScreenKeysTest::ForEachDropDown(const std::function<void(HWND form, HWND field, Point empty)>& act) {
     for (const KeyScreen& screen : KeyScreens()) {
         SCOPED_TRACE(screen.name);
         RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
@@ -262,38 +263,78 @@ TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
                 if (page > 0) PressKey(kNextPage);
                 const HWND form = FormOf(dialog);
                 const Point empty = EmptyPointOf(form);
-                if (empty.x >= 0) MoveMouse(empty.x, empty.y);
+                if (empty.x < 0) continue;
                 for (HWND field : FieldsOf(form)) {
                     if (!OfClass(field, "combobox") || (GetWindowStyle(field) & CBS_TYPEMASK) != CBS_DROPDOWNLIST)
                         continue;
                     if (SendMessage(field, CB_GETCOUNT, 0, 0) < 2) continue;
                     SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
+                    MoveMouse(empty.x, empty.y);
                     for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
                     ASSERT_EQ(Focused(form), field);
-                    const LRESULT before = SendMessage(field, CB_GETCURSEL, 0, 0);
-                    char shown[128] = {};
-                    GetWindowText(field, shown, sizeof shown - 1);
-                    const Reactions reactions = CatchReactions([&] {
-                        PressKey(kEnter);
-                        ASSERT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 1) << "Enter opens the list";
-                        PressKey(before == 0 ? kDown : kUp);
-                        char during[128] = {};
-                        GetWindowText(field, during, sizeof during - 1);
-                        if (std::strcmp(during, shown) != 0) ++moved;
-                        PressKey(kEsc);
-                    });
-                    ASSERT_TRUE(IsWindow(dialog)) << "Esc closed the list only";
-                    EXPECT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 0);
-                    EXPECT_EQ(SendMessage(field, CB_GETCURSEL, 0, 0), before);
-                    char now[128] = {};
-                    GetWindowText(field, now, sizeof now - 1);
-                    EXPECT_STREQ(now, shown);
-                    EXPECT_TRUE(reactions.screens.empty());
+                    act(form, field, empty);
+                    ASSERT_TRUE(IsWindow(dialog)) << "the screen is still open";
+                    EXPECT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list is closed";
                 }
             }
         });
     }
+}
+
+// Esc on a drop-down's open list is the user's "no": the arrows in the list
+// moved the field as they went, and the value shown before Enter dropped the
+// list comes back.
+TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
+    int moved = 0;
+    ForEachDropDown([&](HWND, HWND field, Point) {
+        const LRESULT before = SendMessage(field, CB_GETCURSEL, 0, 0);
+        char shown[128] = {};
+        GetWindowText(field, shown, sizeof shown - 1);
+        const Reactions reactions = CatchReactions([&] {
+            PressKey(kEnter);
+            ASSERT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 1) << "Enter opens the list";
+            PressKey(before == 0 ? kDown : kUp);
+            char during[128] = {};
+            GetWindowText(field, during, sizeof during - 1);
+            if (std::strcmp(during, shown) != 0) ++moved;
+            PressKey(kEsc);
+        });
+        EXPECT_EQ(SendMessage(field, CB_GETCURSEL, 0, 0), before);
+        char now[128] = {};
+        GetWindowText(field, now, sizeof now - 1);
+        EXPECT_STREQ(now, shown);
+        EXPECT_TRUE(reactions.screens.empty());
+    });
     EXPECT_GT(moved, 20) << "the arrows in the open list moved the field on most drop-downs";
+}
+
+// A drop-down opened with the pointer and closed (a row picked with it, or
+// Esc) keeps the focus and shows it as the keys leave it: its look then is
+// the look it has when Tab comes back to it.
+TEST_F(ScreenKeysTest, ADropDownClosedAfterThePointerOpenedItShowsItsFocus) {
+    ForEachDropDown([&](HWND form, HWND field, Point empty) {
+        for (const bool pick : {true, false}) {
+            SCOPED_TRACE(pick ? "a row picked" : "Esc");
+            const Point centre = CentreOf(field);
+            CatchReactions([&] {
+                Click(centre.x, centre.y);
+                ASSERT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 1) << "the click opens the list";
+                if (pick) {
+                    const Rect list = ScreenRectOf(GetDlgItem(field, 101));
+                    Click(list.left + 10, list.top + 6);
+                } else {
+                    PressKey(kEsc);
+                }
+                MoveMouse(empty.x, empty.y);
+            });
+            ASSERT_EQ(Focused(form), field);
+            const std::vector<uint32_t> closed = LookOf(field);
+            PressKey(kTab);
+            Tab(true);
+            ASSERT_EQ(Focused(form), field);
+            EXPECT_TRUE(LookOf(field) == closed) << "the field shows its focus as Tab gives it";
+        }
+    });
 }
 
 // ---- Enter in a field -----------------------------------------------------------
