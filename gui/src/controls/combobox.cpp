@@ -808,6 +808,8 @@ LRESULT InputMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPA
 
 }  // namespace
 
+void CbMarkFocusedField(HWND hwnd, ComboBoxData* d) { MarkFocusedField(hwnd, d); }
+
 // ---- Shared with the kind modules ----
 
 const Bitmap* CbPicture(const char* name) {

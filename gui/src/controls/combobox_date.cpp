@@ -261,12 +261,14 @@ void CbDateCalendarNotify(HWND hwnd, ComboBoxData* d, int code) {
         d->state &= ~CB_STATE_DROPPED;
         CbNotify(hwnd, CBN_SELENDOK);
         CbNotify(hwnd, CBN_CLOSEUP);
+        CbMarkFocusedField(hwnd, d);
     }
     CbNotify(hwnd, CBN_SELCHANGE);
 }
 
 LRESULT CbDateKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) {
-    if (d->state & CB_STATE_DROPPED) {
+    const bool closing = d->state & CB_STATE_DROPPED;
+    if (closing) {
         if (d->calendar) ShowWindow(d->calendar, SW_HIDE);
         d->state &= ~CB_STATE_DROPPED;
     }
@@ -277,7 +279,9 @@ LRESULT CbDateKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) {
             return 0;
         }
         CbChildNotify(hwnd, d, static_cast<int>(scancode), 0);
-        return CbDateMessage(hwnd, d, MSG_KEYDOWN, scancode, lParam);
+        const LRESULT r = CbDateMessage(hwnd, d, MSG_KEYDOWN, scancode, lParam);
+        if (closing) CbMarkFocusedField(hwnd, d);  // the field took the key too
+        return r;
     }
     if (scancode == CB_KEY_ENTER || scancode == CB_KEY_ESC) {
         EndTyping(hwnd, d);

@@ -81,6 +81,9 @@ void CbNotifyAlways(HWND hwnd, int code);
 // The field's text, at most size - 1 bytes and always terminated.
 int CbFieldText(ComboBoxData* d, char* buffer, int size);
 void CbSetFieldText(ComboBoxData* d, const char* text);
+// A drop-down whose list or calendar has closed with the form's focus on it
+// shows that focus on its field (the whole text marked).
+void CbMarkFocusedField(HWND hwnd, ComboBoxData* d);
 // A child notification (MSG_COMMAND from child id with code), also used for
 // keys with the scancode as id and code 0.
 void CbChildNotify(HWND hwnd, ComboBoxData* d, int id, int code);

@@ -153,7 +153,7 @@ protected:
         return look;
     }
 
-    void ForEachDropDown(const std::function<void(HWND form, HWND field, Point empty)>& act);
+    void ForEachDropDown(uint32_t kind, const std::function<void(HWND form, HWND field, Point empty)>& act);
 
     static bool OfClass(HWND c, const char* name) {
         const ControlClassInfo* cls = ControlOf(c)->ClassInfo;
@@ -253,9 +253,10 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
     }
 }
 
-// Every drop-down list of every screen's pages (two entries or more), with
-// the focus on it and the pointer on an empty spot of its form.
-void ScreenKeysTest::ForEachDropDown(const std::function<void(HWND form, HWND field, Point empty)>& act) {
+// Every drop-down of the kind (a list of two entries or more, or a date
+// field) of every screen's pages, with the focus on it and the pointer on an
+// empty spot of its form.
+void ScreenKeysTest::ForEachDropDown(uint32_t kind, const std::function<void(HWND form, HWND field, Point empty)>& act) {
     for (const KeyScreen& screen : KeyScreens()) {
         SCOPED_TRACE(screen.name);
         RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
@@ -265,9 +266,8 @@ void ScreenKeysTest::ForEachDropDown(const std::function<void(HWND form, HWND fi
                 const Point empty = EmptyPointOf(form);
                 if (empty.x < 0) continue;
                 for (HWND field : FieldsOf(form)) {
-                    if (!OfClass(field, "combobox") || (GetWindowStyle(field) & CBS_TYPEMASK) != CBS_DROPDOWNLIST)
-                        continue;
-                    if (SendMessage(field, CB_GETCOUNT, 0, 0) < 2) continue;
+                    if (!OfClass(field, "combobox") || (GetWindowStyle(field) & CBS_TYPEMASK) != kind) continue;
+                    if (kind == CBS_DROPDOWNLIST && SendMessage(field, CB_GETCOUNT, 0, 0) < 2) continue;
                     SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
                     MoveMouse(empty.x, empty.y);
                     for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
@@ -286,7 +286,7 @@ void ScreenKeysTest::ForEachDropDown(const std::function<void(HWND form, HWND fi
 // list comes back.
 TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
     int moved = 0;
-    ForEachDropDown([&](HWND, HWND field, Point) {
+    ForEachDropDown(CBS_DROPDOWNLIST, [&](HWND, HWND field, Point) {
         const LRESULT before = SendMessage(field, CB_GETCURSEL, 0, 0);
         char shown[128] = {};
         GetWindowText(field, shown, sizeof shown - 1);
@@ -309,10 +309,29 @@ TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
 }
 
 // A drop-down opened with the pointer and closed (a row picked with it, or
-// Esc) keeps the focus and shows it as the keys leave it: its look then is
-// the look it has when Tab comes back to it.
+// Esc; a date field's calendar with Esc) keeps the focus and shows it as the
+// keys leave it: its look then is the look it has when Tab comes back to it.
 TEST_F(ScreenKeysTest, ADropDownClosedAfterThePointerOpenedItShowsItsFocus) {
-    ForEachDropDown([&](HWND form, HWND field, Point empty) {
+    int dates = 0;
+    ForEachDropDown(CBS_DATE, [&](HWND form, HWND field, Point empty) {
+        ++dates;
+        const Rect rc = ScreenRectOf(field);  // its calendar button at the right end
+        CatchReactions([&] {
+            Click(rc.right - 6, (rc.top + rc.bottom) / 2);
+            const HWND calendar = GetDlgItem(field, 102);
+            ASSERT_TRUE(calendar && IsWindow(calendar) && IsWindowVisible(calendar)) << "the click opens the calendar";
+            PressKey(kEsc);
+            MoveMouse(empty.x, empty.y);
+        });
+        ASSERT_EQ(Focused(form), field);
+        const std::vector<uint32_t> closed = LookOf(field);
+        PressKey(kTab);
+        Tab(true);
+        ASSERT_EQ(Focused(form), field);
+        EXPECT_TRUE(LookOf(field) == closed) << "the date field shows its focus as Tab gives it";
+    });
+    EXPECT_GT(dates, 3) << "the searches' date fields";
+    ForEachDropDown(CBS_DROPDOWNLIST, [&](HWND form, HWND field, Point empty) {
         for (const bool pick : {true, false}) {
             SCOPED_TRACE(pick ? "a row picked" : "Esc");
             const Point centre = CentreOf(field);
