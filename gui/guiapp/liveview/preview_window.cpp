@@ -14,6 +14,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "placeholder_prefetch.h"
 #include "lang_select_dialog.h"
 #include "playback_panel.h"
 #include "preview_bitmaps.h"
@@ -93,8 +94,7 @@ void LoadLiveViewPicture() {
     // A window made again (tests) does not keep the old picture's pixels.
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
-    if (LoadBitmapFromFile(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile) != 0)
-        g_liveViewPicture = Bitmap{};
+    LoadPlaceholderPicture(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile);
 }
 
 }  // namespace
