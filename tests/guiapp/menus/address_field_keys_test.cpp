@@ -17,12 +17,14 @@
 
 #include "app_startup.h"
 #include "control.h"
+#include "config.h"
 #include "engine_fixture.h"
 #include "form_focus.h"
 #include "gui_engine.h"
 #include "list_rows.h"
 #include "menu_screens.h"
 #include "screen_harness.h"
+#include "window/window_internal.h"
 
 namespace address_field_keys {
 namespace {
@@ -184,6 +186,88 @@ TEST_F(AddressFieldKeysTest, AMacAddressIsTypedWholeOnEveryScreen) {
     });
     for (const char* name : {"UserAdd", "UserEdit", "PasswordChange"})
         EXPECT_EQ(screens.count(name), 1u) << name << " shows no MAC address";
+}
+
+// ---- The soft keyboard ----------------------------------------------------------------
+
+// With the soft keyboard and the input method running as the live view
+// starts them: a click on an address field brings the keyboard, and its
+// keys type there as the PC's do (a MAC part's hex letters on the letters'
+// face, an IPv4 part's digits and '.' on the digits' face).
+class AddressFieldSoftKeyboardTest : public AddressFieldKeysTest {
+protected:
+    void SetUp() override {
+        AddressFieldKeysTest::SetUp();
+        StartInputHelpers();
+        Pump();
+        ASSERT_NE(Keyboard(), nullptr);
+    }
+    void TearDown() override {
+        StopInputHelpers();
+        AddressFieldKeysTest::TearDown();
+    }
+    static HWND Keyboard() { return g_skbWindow.load(); }
+    static bool Digits() { return SendMessage(Keyboard(), MSG_SKB_GETSTATE, 2, 0) == 1; }
+    // The keyboard is up, serving one of the field's parts.
+    static bool Serves(HWND field) {
+        if (!IsWindowVisible(Keyboard())) return false;
+        HWND served = reinterpret_cast<HWND>(SendMessage(Keyboard(), MSG_SKB_GETTARGET, 0, 0));
+        return served == field || (IsWindow(served) && GetParent(served) == field);
+    }
+    bool ClickPartForKeyboard(HWND field, int k) {
+        const Point at = CentreOf(Part(field, k));
+        return ClickUntil(at.x, at.y, [field] { return Serves(field); });
+    }
+    // A click on the key of the face shown for c, until the address reads
+    // `then`.
+    bool ClickKey(HWND field, char c, const std::string& then) {
+        static const char kLetters[] = "\x1b" "1234567890qwertyuiop\x01" "asdfghjkl\x02" "zxcvbnm";
+        static const char kDigits[] = "123456789\x1b" "0.\b ";
+        const bool digits = Digits();
+        const char* found = std::strchr(digits ? kDigits : kLetters, c);
+        if (!found) {
+            ADD_FAILURE() << "no key " << c << " on the " << (digits ? "digits'" : "letters'") << " face";
+            return false;
+        }
+        const SkbKeyPos& box = (digits ? g_nuSkb_Pos : g_chSkb_Pos)[found - (digits ? kDigits : kLetters)];
+        const int h = digits ? g_nuSkb_charh : g_chSkb_charh;
+        Rect rc{};
+        GetWindowRect(Keyboard(), &rc);
+        return ClickUntil(rc.left + box.x + box.w / 2, rc.top + box.y + h / 2,
+                          [&] { return Address(field) == then; });
+    }
+};
+
+TEST_F(AddressFieldSoftKeyboardTest, TheKeyboardsHexLettersAndDigitsFillAMacAddress) {
+    RunModal([&] { return menu_screens::OpenUserAdd(Host()); }, [&](HWND add) {
+        HWND field = nullptr;
+        for (HWND c : AddressFieldsOf(add))
+            if (IsMac(c)) field = c;
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(ClickPartForKeyboard(field, 0));
+        EXPECT_FALSE(Digits()) << "a MAC part takes letters";
+        const std::string steps[] = {"0a:00:00:00:00:00", "ab:00:00:00:00:00", "ab:01:00:00:00:00",
+                                     "ab:1f:00:00:00:00"};
+        const char keys[] = "ab1f";
+        for (size_t i = 0; i < std::size(steps); ++i) ASSERT_TRUE(ClickKey(field, keys[i], steps[i]));
+    });
+}
+
+TEST_F(AddressFieldSoftKeyboardTest, TheKeypadsDigitsFillAnIpv4Address) {
+    RunModal([&] { return OpenNetSetDialog(Host()); }, [&](HWND dialog) {
+        const std::vector<HWND> fields = AddressFieldsOf(FormOf(dialog));
+        ASSERT_FALSE(fields.empty());
+        HWND field = fields.front();
+        const std::string before = Address(field);  // 172.8.76.66 as the engine ships
+        ASSERT_TRUE(ClickPartForKeyboard(field, 0));
+        ASSERT_TRUE(Digits()) << "an IPv4 part takes digits";
+        const std::string rest = before.substr(before.find('.'));
+        ASSERT_TRUE(ClickKey(field, '1', "1" + rest));
+        ASSERT_TRUE(ClickKey(field, '0', "10" + rest));
+        const std::string second = before.substr(before.find('.', before.find('.') + 1));
+        ASSERT_TRUE(ClickKey(field, '.', "10" + rest)) << "after two digits '.' moves on";
+        ASSERT_TRUE(ClickKey(field, '9', "10.9" + second));
+    });
 }
 
 }  // namespace
