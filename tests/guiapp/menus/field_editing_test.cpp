@@ -5,9 +5,10 @@
 // buffer: the field being edited looks it (its ground light, its text dark)
 // and nothing else does; Left and Right then stay in the field; in a text
 // or address field Up and Down end the editing and move on to the field
-// above or below, and a second keypad Enter does not end it; in a spin box,
-// a date field and a tile a second keypad Enter does; Esc ends it in every
-// field, what was typed stays, and the screen stays open.
+// above or below, and a second keypad Enter does not end it (nor a date
+// field's); in a spin box and a tile a second keypad Enter does; Esc and
+// Enter end it in every field, what was typed stays, and the screen stays
+// open.
 #include <strings.h>
 
 #include <functional>
@@ -23,7 +24,7 @@
 namespace field_editing {
 namespace {
 
-constexpr int kTab = 15, kEsc = 1, kPanelEnter = 180, kUp = 103, kDown = 108, kLeft = 105, kRight = 106;
+constexpr int kTab = 15, kEsc = 1, kEnter = 28, kPanelEnter = 180, kUp = 103, kDown = 108, kLeft = 105, kRight = 106;
 
 using form_focus::FormOf;
 using form_focus::Focused;
@@ -148,6 +149,12 @@ TEST_F(FieldEditingTest, TheKeypadsEnterEditsTheFieldAndTheFieldLooksEdited) {
             EXPECT_EQ(Focused(form), field);
             EXPECT_FALSE(LooksEdited(field)) << "Esc ends the editing";
             if (k.typesText) EXPECT_EQ(TextOf(field), typed) << "and keeps what was typed";
+
+            PressKey(kPanelEnter);
+            ASSERT_TRUE(LooksEdited(field));
+            PressKey(kEnter);
+            ASSERT_TRUE(IsWindow(dialog)) << "Enter in a field being edited ends the editing only";
+            EXPECT_FALSE(LooksEdited(field)) << "Enter ends the editing";
         });
     }
 }
