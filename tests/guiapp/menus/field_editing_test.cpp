@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kTab = 15, kEsc = 1, kEnter = 28, kPanelEnter = 180, kUp = 103, kDown = 108, kLeft = 105, kRight = 106;
 
+constexpr int kEditedGround = 42;  // the element colour bkc_tip
+
 using form_focus::FormOf;
 using form_focus::Focused;
 
@@ -84,7 +86,7 @@ protected:
     // The share of the surface's pixels in the edited ground's colour.
     static double EditedGround(HWND field) {
         uint8_t r = 0, g = 0, b = 0;
-        Pixel2RGB(HDC_SCREEN, EditedFieldGround(field), &r, &g, &b);
+        Pixel2RGB(HDC_SCREEN, GetWindowElementColorEx(field, kEditedGround), &r, &g, &b);
         const uint32_t ground = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
         const Rect rc = ScreenRectOf(Surface(field));
         int in = 0, all = 0;
