@@ -495,6 +495,7 @@ LRESULT DlgCode(HWND hwnd, const ComboBoxData* d) {
 }
 
 LRESULT KillFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    if (g_comboDlgCode & 0x4) RepaintEditedField(hwnd);
     g_comboDlgCode = CB_DLGC_NORMAL;
     const int kind = CbKind(hwnd);
     if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) {

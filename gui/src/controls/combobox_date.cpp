@@ -104,6 +104,7 @@ void StartTyping(HWND hwnd, ComboBoxData* d, WPARAM scancode) {
     std::memset(g_savedText, 0, sizeof g_savedText);
     CbFieldText(d, g_savedText, 11);
     g_comboDlgCode = CB_DLGC_EDITING;
+    RepaintEditedField(hwnd);
     if (scancode == CB_KEY_PANELENTER) {
         HideInputHelpers();
         SendMessage(d->edit, EM_SETCARETPOS, 0, static_cast<LPARAM>(std::strlen(g_savedText)));
@@ -120,6 +121,7 @@ void EndTyping(HWND hwnd, ComboBoxData* d) {
     ResetInputHelperState();
     if (d->edit) d->edit->Style |= CB_EDIT_READONLY;
     g_comboDlgCode = CB_DLGC_NORMAL;
+    RepaintEditedField(hwnd);
     CbNotify(hwnd, CBN_SELENDOK);
     CbNotify(hwnd, CBN_CLOSEUP);
     if (d->edit) SetFocusChild(d->edit);

@@ -549,7 +549,9 @@ LRESULT TextMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM
 
 void SetColors(HWND hwnd, HDC hdc) {
     const bool disabled = (hwnd->Style & STYLE_DISABLED) != 0;
-    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, WinElementColors[disabled ? WEC_DISABLED_TEXT : WEC_NORMAL_TEXT]);
+    Pixel ink = WinElementColors[disabled ? WEC_DISABLED_TEXT : WEC_NORMAL_TEXT];
+    if (!disabled && IsFieldBeingEdited(hwnd)) ink = EditedFieldInk(hwnd);
+    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, ink);
     SetDCAttr(hdc, DC_ATTR_BK_MODE, 1);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, hwnd->BkColor);
 }
