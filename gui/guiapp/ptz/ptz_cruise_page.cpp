@@ -108,7 +108,7 @@ void AddCells(HWND list, ListViewItem* row, int ch, int route, int p, bool& allC
         SendMessage(list, LVM_CHECKITEM, 0, reinterpret_cast<LPARAM>(row));
     else
         allChecked = false;
-    std::snprintf(text, sizeof text, "%s %2d", PtzMenuCaption("preset_static"), p);
+    FormatNumberedName(text, sizeof text, PtzMenuCaption("preset_static"), p);
     SetPtzListCell(list, row, 1, text);
     SetPointCells(list, row, ch, route, p);
 }
