@@ -115,6 +115,24 @@ HWND CreateSpin(HWND dialog, int id, const DialogRows& rows, int row) {
                           rows.spinH, dialog, 0);
 }
 
+// The spin grows until its field holds the widest value of its range: the
+// second output's spins, 20 pixels narrower, showed "12" of a speed of 127.
+void FitSpinToRange(HWND spin, int max) {
+    constexpr int kFieldMargins = 6;  // the field's text keeps a few pixels from its edges
+    const HWND field = GetNextChild(spin, nullptr);
+    if (!IsPtzWindow(field)) return;
+    char widest[16];
+    std::snprintf(widest, sizeof widest, "%d", max);
+    Rect own{}, room{};  // in the client areas they sit in
+    GetWindowRect(spin, &own);
+    GetWindowRect(field, &room);
+    const int missing = MeasureTextWidth(widest, kFieldMargins) - (room.right - room.left);
+    if (missing <= 0) return;
+    // A window stands on even pixels: the width rounds up.
+    const int width = (own.right - own.left + missing + 1) & ~1;
+    MoveWindow(spin, own.left, own.top, width, own.bottom - own.top, TRUE);
+}
+
 void SetUpSpin(HWND spin, bool fixed, int min, int max, int value) {
     if (!IsPtzWindow(spin)) return;
     if (fixed) {
@@ -124,6 +142,7 @@ void SetUpSpin(HWND spin, bool fixed, int min, int max, int value) {
     }
     SendMessage(spin, CB_SETSPINRANGE, min, max);
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
+    FitSpinToRange(spin, max);
 }
 
 // What the dwell time and speed spins open on: the values the cruise list
