@@ -161,7 +161,10 @@ private:
 
 // A caption line of a language file: the text up to the first "=", ";" or
 // "#" without the blanks before it; leading blanks belong to the caption.
-std::string_view CaptionOfLine(std::string_view line);
+// A backslash before one of those three or before a backslash stands for
+// that character: "\;" is a semicolon of the caption (the Greek question
+// mark).
+std::string CaptionOfLine(std::string_view line);
 // Copies a window caption into its 32-byte field, cutting it with the
 // caption file's line when it is longer.
 void StoreWinCaption(WinInfo& info, std::string_view caption);
