@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "config.h"
@@ -36,10 +37,18 @@ protected:
     }
     void TearDown() override { program_.reset(); }
 
-    // A click on a control of a window, at its centre.
-    static bool ClickOn(HWND window, int id) {
-        const HWND control = window && window != HWND_INVALID ? GetDlgItem(window, id) : HWND_INVALID;
-        if (!control || control == HWND_INVALID) return false;
+    // A click on a control of a window, at its centre, once the window (as
+    // window() gives it) has the control on show; false when it never has.
+    static bool ClickOn(const std::function<HWND()>& window, int id) {
+        HWND control = nullptr;
+        const bool shown = WaitFor(
+            [&] {
+                const HWND w = window();
+                control = w && w != HWND_INVALID ? GetDlgItem(w, id) : nullptr;
+                return control && control != HWND_INVALID && IsWindowVisible(control);
+            },
+            seconds(10));
+        if (!shown) return false;
         Rect rc{};
         GetWindowRect(control, &rc);
         int x = (rc.right - rc.left) / 2, y = (rc.bottom - rc.top) / 2;
@@ -59,20 +68,16 @@ protected:
 
 TEST_P(DefaultsWizardProgramTest, TheWizardFollowsTheLanguageChosenAfterDefaults) {
     PushHostKey(SDL_SCANCODE_F1);
-    ASSERT_TRUE(WaitFor([] { return GetMainMenuWindow() != HWND_INVALID; }, seconds(10))) << "no main menu";
-    ASSERT_TRUE(ClickOn(GetMainMenuWindow(), IDC_MAIN_MAINTENANCE));
-    ASSERT_TRUE(WaitFor([] { return GetMaintainMenuWindow() != HWND_INVALID; }, seconds(10))) << "no maintenance";
-    ASSERT_TRUE(ClickOn(GetMaintainMenuWindow(), IDC_MAINTAIN_DEFAULT));
-    HWND defaults = HWND_INVALID;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            defaults = GetActiveWindow();
-            return defaults && defaults != GetMaintainMenuWindow() && GetDlgItem(defaults, IDOK) != HWND_INVALID &&
-                   GetDlgItem(defaults, IDOK) != nullptr;
+    ASSERT_TRUE(ClickOn(GetMainMenuWindow, IDC_MAIN_MAINTENANCE)) << "no main menu";
+    ASSERT_TRUE(ClickOn(GetMaintainMenuWindow, IDC_MAINTAIN_DEFAULT)) << "no maintenance menu";
+    // Defaults: the active screen over the maintenance menu, with its OK.
+    ASSERT_TRUE(ClickOn(
+        [] {
+            const HWND active = GetActiveWindow();
+            return active != GetMaintainMenuWindow() ? active : HWND_INVALID;
         },
-        seconds(10)))
+        IDOK))
         << "no Defaults";
-    ASSERT_TRUE(ClickOn(defaults, IDOK));
     // The restart notice closes itself; the start runs again.
     HWND list = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (list = LanguageList()) != nullptr; }, seconds(30))) << "no language page";

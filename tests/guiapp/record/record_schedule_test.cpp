@@ -71,6 +71,18 @@ protected:
         return Pixel(g.x0 + minute * g.w / 1440 + 3, y);
     }
     static int Spin(HWND edit, int id) { return static_cast<int>(SendDlgItemMessage(edit, id, CB_GETSPINVALUE, 0, 0)); }
+    // After the dialog: the hint of the refusal (one box more than boxes)
+    // with nothing written, true; else channel 1 written once, false.
+    bool RefusedElseWrittenOnce(const char* hint, size_t boxes) {
+        if (hint) {
+            EXPECT_EQ(Boxes().size(), boxes + 1);
+            if (Boxes().size() > boxes) EXPECT_EQ(Boxes().back().text, Caption("recordset", hint));
+            EXPECT_TRUE(g_rec.scheduleWrites.empty());
+            return true;
+        }
+        EXPECT_EQ(g_rec.scheduleWrites, std::vector<int>{1});
+        return false;
+    }
 };
 
 TEST_F(ScheduleTest, SegmentsAreCheckedBeforeAnythingIsStored) {
@@ -107,13 +119,7 @@ TEST_F(ScheduleTest, SegmentsAreCheckedBeforeAnythingIsStored) {
                 }
             });
         });
-        if (c.hint) {
-            ASSERT_EQ(Boxes().size(), boxes + 1);
-            EXPECT_EQ(Boxes().back().text, Caption("recordset", c.hint));
-            EXPECT_TRUE(g_rec.scheduleWrites.empty());
-            continue;
-        }
-        ASSERT_EQ(g_rec.scheduleWrites, std::vector<int>{1});
+        if (RefusedElseWrittenOnce(c.hint, boxes)) continue;
         const RecordSegment& s0 = g_rec.schedules[1].segments[1][0];
         EXPECT_EQ(s0.time.startHour, c.segs[0][0]);
         EXPECT_EQ(s0.time.stopHour, c.segs[0][2]);
@@ -220,13 +226,7 @@ TEST_F(ScheduleTest, SegmentsTypedForTheWholeWeekGoToTheDayChosenNext) {
                 EXPECT_FALSE(IsWindow(edit));
             });
         });
-        if (c.hint) {
-            ASSERT_EQ(Boxes().size(), boxes + 1);
-            EXPECT_EQ(Boxes().back().text, Caption("recordset", c.hint));
-            EXPECT_TRUE(g_rec.scheduleWrites.empty());
-            continue;
-        }
-        ASSERT_EQ(g_rec.scheduleWrites, std::vector<int>{1});
+        if (RefusedElseWrittenOnce(c.hint, boxes)) continue;
         for (int d = 0; d < SCHEDULE_DAYS; ++d) {
             EXPECT_EQ(g_rec.schedules[1].segments[d][0].time.startHour, c.start) << d;
             EXPECT_EQ(g_rec.schedules[1].segments[d][0].time.stopHour, c.stop) << d;

@@ -93,6 +93,19 @@ protected:
         ASSERT_EQ(GetUpgradeBusyFlag() & 0xFF, 1);
         ASSERT_EQ(IsUpgradeWatchRunning(), 1);
     }
+    // Points of a page's progress bar, on the screen: its middle line, a
+    // fifth of the way in and four fifths.
+    struct BarPoints {
+        int y, early, late;
+    };
+    static BarPoints BarOf(HWND page) {
+        HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
+        Rect rc{};
+        GetClientRect(bar, &rc);
+        ClientToScreen(bar, &rc.left, &rc.top);
+        ClientToScreen(bar, &rc.right, &rc.bottom);
+        return {(rc.top + rc.bottom) / 2, rc.left + (rc.right - rc.left) / 5, rc.left + (rc.right - rc.left) * 4 / 5};
+    }
     static bool Visible(HWND page, int id) {
         HWND child = GetDlgItem(page, id);
         return child != HWND_INVALID && child && (child->Style & STYLE_VISIBLE);
@@ -197,13 +210,8 @@ TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgre
         // each tick of the page's timer.
         g_upgrading = 1;
         ASSERT_EQ(StepUpgradeWatch(), 1);
-        HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
-        Rect rc{};
-        GetClientRect(bar, &rc);
-        ClientToScreen(bar, &rc.left, &rc.top);
-        ClientToScreen(bar, &rc.right, &rc.bottom);
-        const int y = (rc.top + rc.bottom) / 2;
-        const int early = rc.left + (rc.right - rc.left) / 5, late = rc.left + (rc.right - rc.left) * 4 / 5;
+        const BarPoints bar = BarOf(page);
+        const int y = bar.y, early = bar.early, late = bar.late;
         g_progress = 40;
         FireTimer(page, TIMER_REFRESH);
         const uint32_t filled = Pixel(early, y), empty = Pixel(late, y);
@@ -254,13 +262,8 @@ TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyOverTheBarOfWhatHappened) {
         InSheet([&](HWND dialog, HWND page) {
             Request(page);
             Pump();
-            HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
-            Rect rc{};
-            GetClientRect(bar, &rc);
-            ClientToScreen(bar, &rc.left, &rc.top);
-            ClientToScreen(bar, &rc.right, &rc.bottom);
-            const int y = (rc.top + rc.bottom) / 2;
-            const int early = rc.left + (rc.right - rc.left) / 5, late = rc.left + (rc.right - rc.left) * 4 / 5;
+            const BarPoints bar = BarOf(page);
+            const int y = bar.y, early = bar.early, late = bar.late;
             const uint32_t empty = Pixel(early, y);
             ASSERT_EQ(Pixel(late, y), empty) << "the bar starts empty";
             g_progress = c.progress;
@@ -358,11 +361,8 @@ TEST_F(SysUpdateTest, TheFtpPageHandsOnItsServerAddressOrSaysWhyNot) {
         EXPECT_TRUE(Visible(ftp, IDC_UPDATE_FTP_LABEL)) << "the field's label stays";
         // The engine never starts: its progress reading 100 fills nothing.
         Pump();
-        HWND bar = GetDlgItem(ftp, IDC_UPDATE_PROGRESS);
-        Rect rc{};
-        GetClientRect(bar, &rc);
-        int x = rc.right / 5, y = rc.bottom / 2;
-        ClientToScreen(bar, &x, &y);
+        const BarPoints bar = BarOf(ftp);
+        const int x = bar.early, y = bar.y;
         const uint32_t empty = Pixel(x, y);
         g_progress = 100;
         for (int i = 0; i < 3; ++i) {
