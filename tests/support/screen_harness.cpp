@@ -764,6 +764,11 @@ void ScreenTest::AnswerNextBox(int id, std::function<void(HWND)> look) {
     ArmWatcher();
 }
 
+void AnswerBoxOfOpening(int id) {
+    g_harness.boxScripts.push_back({id, {}});
+    ArmWatcher();
+}
+
 const std::vector<HarnessBox>& ScreenTest::Boxes() const { return g_harness.boxes; }
 
 std::string ScreenTest::BoxText(HWND box) { return TextOfBox(box); }

@@ -252,6 +252,11 @@ private:
 // the next ScreenTest starts it again.
 void StopScreenHarness();
 
+// The answer to a box a screen shows by itself as it opens (the device
+// browser without a removable device), scripted by a table's open function,
+// which is no test: as ScreenTest::AnswerNextBox.
+void AnswerBoxOfOpening(int id);
+
 struct LayoutLookup {
     const char* section;
     const char* key;

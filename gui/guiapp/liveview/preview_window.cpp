@@ -142,8 +142,15 @@ void OnPreviewStartGuide(HWND hwnd) {
     // A program that is ending (its quit ended the language page) opens no
     // wizard.
     if (IsGuiQuitRequested()) return;
-    if (!GetPowerKeyDownFlag()) OpenStartGuideDialog(hwnd);
-    else SetScreenMode(SCREEN_MODE_LIVE);
+    if (GetPowerKeyDownFlag()) {
+        SetScreenMode(SCREEN_MODE_LIVE);
+        return;
+    }
+    // A language chosen on the page closed every window and put the output
+    // back in the live view's mode; the wizard that follows runs in its own,
+    // as it does after the language kept.
+    SetScreenMode(SCREEN_MODE_GUIDE);
+    OpenStartGuideDialog(hwnd);
 }
 
 void OnPreviewEditorMessage(HWND hwnd, int message) {

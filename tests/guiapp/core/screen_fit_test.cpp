@@ -194,6 +194,8 @@ int FitFormat(HWND host) {
 template <int Mode>
 int FitDeviceFiles(HWND host) {
     SetDevFilesMode(Mode);
+    // Without a removable device the browser says so as it opens.
+    if (EngineGetBackupDeviceCount() == 0) AnswerBoxOfOpening(IDOK);
     return OpenDeviceFileDialog(host);
 }
 

@@ -224,10 +224,19 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
         {"system information, disks", [] {}, OpenSystemInfoDialog, nullptr, 5},
         {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
         {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
-        {"backup files (no device: empty)", [] { SetDevFilesMode(DEV_FILES_BACKUP); }, OpenDeviceFileDialog, nullptr,
-         0, 0, true},
-        {"configuration files (no device: empty)", [] { SetDevFilesMode(DEV_FILES_CONFIG); }, OpenDeviceFileDialog,
-         nullptr, 0, 0, true},
+        // Without a device the browser says so as it opens: answered.
+        {"backup files (no device: empty)",
+         [] {
+             SetDevFilesMode(DEV_FILES_BACKUP);
+             AnswerBoxOfOpening(IDOK);
+         },
+         OpenDeviceFileDialog, nullptr, 0, 0, true},
+        {"configuration files (no device: empty)",
+         [] {
+             SetDevFilesMode(DEV_FILES_CONFIG);
+             AnswerBoxOfOpening(IDOK);
+         },
+         OpenDeviceFileDialog, nullptr, 0, 0, true},
         {"upgrade files (no device: empty)", [] {}, OpenSysUpdateDialog, nullptr, 0, 0, true},
         {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr, 0},
         {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr, 0},
