@@ -580,12 +580,17 @@ bool OnOneLine(const Rect& a, const Rect& b) {
 // Two texts one window draws side by side on a line (the heads of a
 // calendar's days, a legend's entries) that come closer than a blank of
 // its font run together into one word. A text drawn again where another
-// stood (a value that changed, a repaint) takes its place.
+// stood (a value that changed, a repaint), or the same text drawn over itself
+// a pixel aside (a button's caption pressed and let go), takes its place.
 std::string TouchingTexts(const std::vector<DrawnText>& drawn) {
     std::vector<DrawnText> last;
     for (const DrawnText& t : drawn) {
         std::erase_if(last, [&](const DrawnText& o) {
-            return o.hwnd == t.hwnd && o.box.left == t.box.left && o.box.top == t.box.top;
+            if (o.hwnd != t.hwnd) return false;
+            if (o.box.left == t.box.left && o.box.top == t.box.top) return true;
+            const bool overlap = o.box.left < t.box.right && t.box.left < o.box.right &&
+                                 o.box.top < t.box.bottom && t.box.top < o.box.bottom;
+            return overlap && o.text == t.text;
         });
         last.push_back(DrawnText{t.hwnd, InkedBox(t), t.text});
     }
