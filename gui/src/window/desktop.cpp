@@ -170,14 +170,6 @@ void PassSwitchKeyToActiveWindow() {
     if (IsVisible(active)) PostMessage(active, MSG_SWITCHOUTPUTKEY, 0, 0);
 }
 
-// The message box on top gives way to the question, but only when it is the
-// last modal screen open: over any other the switch is refused, and the box
-// (perhaps a question the user was answering) stays as it was.
-void CloseMessageBoxForSwitch() {
-    const HWND box = GetTopMessageBox();
-    if (box && CountOpenModalDialogs(box) == 0) CloseTopMessageBox();
-}
-
 // true: consumed; false: a key-down in PTZ control goes on as an ordinary key.
 bool SwitchOutputKey(int message) {
     if (message != MSG_KEYDOWN) return true;
@@ -192,7 +184,11 @@ bool SwitchOutputKey(int message) {
     }
     if (!g_switchDispEnabled) return true;
     if (mode != SCREEN_MODE_PTZ) {
-        CloseMessageBoxForSwitch();
+        // The box on top gives way (a question answered as its Esc answers
+        // it), and the window under it answers the key: the question over
+        // the live view, or one refusal over any other screen; the key never
+        // stacks a box on a box, its own answer included.
+        CloseTopMessageBox();
         g_switchKeyClose = 1;
     }
     if (mode == SCREEN_MODE_PLAYBACK) {
