@@ -423,6 +423,36 @@ LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam) {
     return CallWindowProcDirect(child, MSG_WANTDBLCLK, message, childPt) == 1 ? 1 : 0;
 }
 
+void ShapePointerAt(HWND hwnd, LPARAM screenPt) {
+    const int sx = LOSWORD(screenPt), sy = HISWORD(screenPt);
+    int x = sx - hwnd->Client.left, y = sy - hwnd->Client.top;
+    if (!ChildAtPoint(hwnd, x, y, nullptr)) {
+        const int code = AskHitTest(hwnd, sx, sy);
+        if (IsMiss(code)) return;
+        if (code != HT_CLIENT) {
+            SendMessage(hwnd, MSG_NCSETCURSOR, static_cast<WPARAM>(code), screenPt);
+            return;
+        }
+        SendMessage(hwnd, MSG_SETCURSOR, HT_CLIENT, MAKELPARAM_XY(x, y));
+        return;
+    }
+    // Down to the innermost enabled child there, as moves are routed.
+    HWND w = hwnd;
+    for (;;) {
+        int code = 0;
+        HWND child = ChildAtPoint(w, x, y, &code);
+        if (!child || (child->Style & STYLE_DISABLED)) break;
+        if (code != HT_CLIENT) {
+            SendMessage(child, MSG_NCSETCURSOR, static_cast<WPARAM>(code), MAKELPARAM_XY(x, y));
+            return;
+        }
+        x -= child->Client.left;
+        y -= child->Client.top;
+        w = child;
+    }
+    SendMessage(w, MSG_SETCURSOR, w == hwnd ? HT_CLIENT : 0, MAKELPARAM_XY(x, y));
+}
+
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message >= MSG_DT_FIRSTMOUSEMSG && message <= MSG_DT_LASTMOUSEMSG)
         return ScreenMouse(hwnd, message, wParam, lParam);
