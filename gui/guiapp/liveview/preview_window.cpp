@@ -14,6 +14,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "live_picture.h"
 #include "lang_select_dialog.h"
 #include "playback_panel.h"
 #include "preview_bitmaps.h"
@@ -90,7 +91,9 @@ void SelectFirstChannels() {
 }
 
 void LoadLiveViewPicture() {
-    // A window made again (tests) does not keep the old picture's pixels.
+    // A window made again (tests) does not keep the old picture's pixels,
+    // nor what was drawn from them.
+    ResetLivePicture();
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
     if (LoadBitmapFromFile(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile) != 0)
@@ -130,6 +133,7 @@ void OnPreviewClose(HWND hwnd) {
     DestroyMainWindow(hwnd);
     PostQuitMessage(hwnd);
     // The picture lives as long as the window.
+    ResetLivePicture();
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
 }
