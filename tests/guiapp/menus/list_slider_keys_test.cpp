@@ -291,6 +291,19 @@ protected:
     void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
         OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
     }
+    // Runs steps on the list of every screen of EveryListScreen, each
+    // opened as a user opens it.
+    void OnEveryList(const std::function<void(HWND form, HWND list)>& steps) {
+        const ListedAnswers answers;
+        for (const ListScreen& s : EveryListScreen()) {
+            SCOPED_TRACE(s.name);
+            OnScreen(s, [&](HWND form) {
+                HWND list = ShownList(form);
+                ASSERT_NE(list, nullptr);
+                steps(form, list);
+            });
+        }
+    }
 };
 
 TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
@@ -362,71 +375,65 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
 // past the last column Right moves on to the next field, past the first
 // Left to the one before, as in a list whose columns all fit.
 TEST_F(ListSliderKeysTest, EveryListReachesTheColumnsPastItsEdgesByLeftAndRight) {
-    const ListedAnswers answers;
     int wide = 0;
-    for (const ListScreen& s : EveryListScreen()) {
-        SCOPED_TRACE(s.name);
-        OnScreen(s, [&](HWND form) {
-            HWND list = ShownList(form);
-            ASSERT_NE(list, nullptr);
-            const int columns = static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0));
-            std::vector<int> left(static_cast<size_t>(columns) + 1, 0);  // each column's content x, then the end
+    OnEveryList([&](HWND form, HWND list) {
+        const int columns = static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0));
+        std::vector<int> left(static_cast<size_t>(columns) + 1, 0);  // each column's content x, then the end
+        for (int c = 0; c < columns; ++c)
+            left[c + 1] = left[c] + static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        const int visible = static_cast<int>(SendMessage(list, SVM_GETVISIBLEWIDTH, 0, 0));
+        const int content = static_cast<int>(SendMessage(list, SVM_GETCONTWIDTH, 0, 0));
+        const auto origin = [&] { return static_cast<int>(SendMessage(list, SVM_GETCONTENTX, 0, 0)); };
+        ASSERT_TRUE(TabTo(form, list));
+        // What can be scrolled to (a vertical bar may take the last
+        // pixels of the last column, past the content's end).
+        if (content <= visible) {
+            if (FieldCount(form) < 2) return;
+            PressKey(kKeyRight);
+            EXPECT_NE(form_focus::Focused(form), list) << "every column fits: Right moves on at once";
+            return;
+        }
+        ++wide;
+        std::vector<bool> seen(static_cast<size_t>(columns), false);
+        const auto look = [&] {
             for (int c = 0; c < columns; ++c)
-                left[c + 1] = left[c] + static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
-            const int visible = static_cast<int>(SendMessage(list, SVM_GETVISIBLEWIDTH, 0, 0));
-            const int content = static_cast<int>(SendMessage(list, SVM_GETCONTWIDTH, 0, 0));
-            const auto origin = [&] { return static_cast<int>(SendMessage(list, SVM_GETCONTENTX, 0, 0)); };
-            ASSERT_TRUE(TabTo(form, list));
-            // What can be scrolled to (a vertical bar may take the last
-            // pixels of the last column, past the content's end).
-            if (content <= visible) {
-                if (FieldCount(form) < 2) return;
-                PressKey(kKeyRight);
-                EXPECT_NE(form_focus::Focused(form), list) << "every column fits: Right moves on at once";
-                return;
-            }
-            ++wide;
-            std::vector<bool> seen(static_cast<size_t>(columns), false);
-            const auto look = [&] {
-                for (int c = 0; c < columns; ++c)
-                    if (left[c] >= origin() && std::min(left[c + 1], content) <= origin() + visible) seen[c] = true;
-            };
-            DrawnTexts drawn;
+                if (left[c] >= origin() && std::min(left[c + 1], content) <= origin() + visible) seen[c] = true;
+        };
+        DrawnTexts drawn;
+        look();
+        int presses = 0;
+        for (int before = origin(); presses <= columns; before = origin()) {
+            PressKey(kKeyRight);
+            ++presses;
+            if (form_focus::Focused(form) != list) break;
+            EXPECT_GT(origin(), before) << "Right " << presses << " stays in the list and shows more";
             look();
-            int presses = 0;
-            for (int before = origin(); presses <= columns; before = origin()) {
-                PressKey(kKeyRight);
-                ++presses;
-                if (form_focus::Focused(form) != list) break;
-                EXPECT_GT(origin(), before) << "Right " << presses << " stays in the list and shows more";
-                look();
-            }
-            EXPECT_NE(form_focus::Focused(form), list) << "past the last column Right moves on";
-            EXPECT_EQ(origin() + visible, content) << "the last column whole in view";
-            for (int c = 0; c < columns; ++c) EXPECT_TRUE(seen[c]) << "column " << c << " never whole in view";
-            // Back into the list: Left brings the first columns back, then
-            // moves on.
-            ASSERT_TRUE(TabTo(form, list));
-            for (presses = 0; presses <= columns && form_focus::Focused(form) == list; ++presses) PressKey(kKeyLeft);
-            EXPECT_NE(form_focus::Focused(form), list) << "past the first column Left moves on";
-            EXPECT_EQ(origin(), 0);
-            // Each header caption was drawn whole inside the list on the way.
-            const Rect box = ScreenRectOf(list);
-            const std::vector<DrawnText> runs = drawn.Take();
-            for (int c = 0; c < columns; ++c) {
-                char caption[64] = {};
-                ListViewColumnInfo info{};
-                info.text = caption;
-                info.textMax = sizeof caption;
-                SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&info));
-                if (caption[0] == '\0') continue;
-                const bool whole = std::any_of(runs.begin(), runs.end(), [&](const DrawnText& t) {
-                    return t.hwnd == list && t.text == caption && t.box.left >= box.left && t.box.right <= box.right;
-                });
-                EXPECT_TRUE(whole) << "the header \"" << caption << "\" is never drawn whole";
-            }
-        });
-    }
+        }
+        EXPECT_NE(form_focus::Focused(form), list) << "past the last column Right moves on";
+        EXPECT_EQ(origin() + visible, content) << "the last column whole in view";
+        for (int c = 0; c < columns; ++c) EXPECT_TRUE(seen[c]) << "column " << c << " never whole in view";
+        // Back into the list: Left brings the first columns back, then
+        // moves on.
+        ASSERT_TRUE(TabTo(form, list));
+        for (presses = 0; presses <= columns && form_focus::Focused(form) == list; ++presses) PressKey(kKeyLeft);
+        EXPECT_NE(form_focus::Focused(form), list) << "past the first column Left moves on";
+        EXPECT_EQ(origin(), 0);
+        // Each header caption was drawn whole inside the list on the way.
+        const Rect box = ScreenRectOf(list);
+        const std::vector<DrawnText> runs = drawn.Take();
+        for (int c = 0; c < columns; ++c) {
+            char caption[64] = {};
+            ListViewColumnInfo info{};
+            info.text = caption;
+            info.textMax = sizeof caption;
+            SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&info));
+            if (caption[0] == '\0') continue;
+            const bool whole = std::any_of(runs.begin(), runs.end(), [&](const DrawnText& t) {
+                return t.hwnd == list && t.text == caption && t.box.left >= box.left && t.box.right <= box.right;
+            });
+            EXPECT_TRUE(whole) << "the header \"" << caption << "\" is never drawn whole";
+        }
+    });
     EXPECT_GE(wide, 1) << "no list passes its edge: the table checks nothing";
 }
 
@@ -435,53 +442,47 @@ TEST_F(ListSliderKeysTest, EveryListReachesTheColumnsPastItsEdgesByLeftAndRight)
 // leaves the current row as it was, so no heading ever shows in the focus
 // colour that its grey text could not be read on.
 TEST_F(ListSliderKeysTest, NoHeadingRowBecomesTheCurrentRow) {
-    const ListedAnswers answers;
     int withHeadings = 0;
-    for (const ListScreen& s : EveryListScreen()) {
-        SCOPED_TRACE(s.name);
-        OnScreen(s, [&](HWND form) {
-            HWND list = ShownList(form);
-            ASSERT_NE(list, nullptr);
-            const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-            std::vector<int> headings;
-            for (int r = 0; r < rows; ++r)
-                if (HeadingRow(list, r)) headings.push_back(r);
-            if (headings.empty()) return;
-            ++withHeadings;
-            ASSERT_TRUE(TabTo(form, list));
-            PressKey(kKeyHome);
-            // Down round the whole list and Up back: every row but the
-            // headings, each once.
-            std::vector<int> down, up;
-            for (int i = 0; i < rows; ++i) {
-                PressKey(kKeyDown);
-                down.push_back(CurrentRow(list));
-            }
-            for (int i = 0; i < rows; ++i) {
-                PressKey(kKeyUp);
-                up.push_back(CurrentRow(list));
-            }
-            for (int r : headings) {
-                EXPECT_EQ(std::count(down.begin(), down.end(), r), 0) << "Down made heading " << r << " current";
-                EXPECT_EQ(std::count(up.begin(), up.end(), r), 0) << "Up made heading " << r << " current";
-                // From the row above a heading, Down goes on to the row below.
-                if (r == 0 || r + 1 >= rows || HeadingRow(list, r - 1) || HeadingRow(list, r + 1)) continue;
-                SendMessage(list, LVM_SELECTITEM, static_cast<WPARAM>(r - 1), 0);
-                PressKey(kKeyDown);
-                EXPECT_EQ(CurrentRow(list), r + 1) << "Down over heading " << r;
-            }
-            // A click on a heading (in view) leaves the current row.
-            const int chosen = CurrentRow(list);
-            for (int r : headings) {
-                const Point p = ListRowPoint(list, r);
-                const Rect rc = ScreenRectOf(list);
-                if (p.y <= rc.top + static_cast<int>(SendMessage(list, SVM_GETTOPMARGIN, 0, 0)) || p.y >= rc.bottom) continue;
-                Click(p.x, p.y);
-                EXPECT_EQ(CurrentRow(list), chosen) << "a click on heading " << r;
-                EXPECT_FALSE(Lit(list, RowLine(list, r))) << "heading " << r << " in the focus colour";
-            }
-        });
-    }
+    OnEveryList([&](HWND form, HWND list) {
+        const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        std::vector<int> headings;
+        for (int r = 0; r < rows; ++r)
+            if (HeadingRow(list, r)) headings.push_back(r);
+        if (headings.empty()) return;
+        ++withHeadings;
+        ASSERT_TRUE(TabTo(form, list));
+        PressKey(kKeyHome);
+        // Down round the whole list and Up back: every row but the
+        // headings, each once.
+        std::vector<int> down, up;
+        for (int i = 0; i < rows; ++i) {
+            PressKey(kKeyDown);
+            down.push_back(CurrentRow(list));
+        }
+        for (int i = 0; i < rows; ++i) {
+            PressKey(kKeyUp);
+            up.push_back(CurrentRow(list));
+        }
+        for (int r : headings) {
+            EXPECT_EQ(std::count(down.begin(), down.end(), r), 0) << "Down made heading " << r << " current";
+            EXPECT_EQ(std::count(up.begin(), up.end(), r), 0) << "Up made heading " << r << " current";
+            // From the row above a heading, Down goes on to the row below.
+            if (r == 0 || r + 1 >= rows || HeadingRow(list, r - 1) || HeadingRow(list, r + 1)) continue;
+            SendMessage(list, LVM_SELECTITEM, static_cast<WPARAM>(r - 1), 0);
+            PressKey(kKeyDown);
+            EXPECT_EQ(CurrentRow(list), r + 1) << "Down over heading " << r;
+        }
+        // A click on a heading (in view) leaves the current row.
+        const int chosen = CurrentRow(list);
+        for (int r : headings) {
+            const Point p = ListRowPoint(list, r);
+            const Rect rc = ScreenRectOf(list);
+            if (p.y <= rc.top + static_cast<int>(SendMessage(list, SVM_GETTOPMARGIN, 0, 0)) || p.y >= rc.bottom) continue;
+            Click(p.x, p.y);
+            EXPECT_EQ(CurrentRow(list), chosen) << "a click on heading " << r;
+            EXPECT_FALSE(Lit(list, RowLine(list, r))) << "heading " << r << " in the focus colour";
+        }
+    });
     EXPECT_GE(withHeadings, 1) << "no list has a heading: the table checks nothing";
 }
 
