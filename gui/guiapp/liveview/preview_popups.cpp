@@ -535,3 +535,14 @@ void RebuildPreviewPopups() {
     m.motion = BuildMotionPopup();
     m.zoom = BuildZoomPopup();
 }
+
+void FormatMenuChannelName(int channel, char* out, size_t size) {
+    if (!out || size == 0) return;
+    const int analog = AnalogCount(*GetDeviceAbility());
+    char text[ITEM_TEXT_LEN];
+    if (channel <= analog)
+        NameOrFormat(channel, text, "Camera %d", channel);
+    else
+        NameOrFormat(channel, text, "IPCamera %d", channel - analog);
+    CopyTextCut(out, size, text);
+}

@@ -14,6 +14,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "live_picture.h"
 #include "placeholder_prefetch.h"
 #include "lang_select_dialog.h"
 #include "playback_panel.h"
@@ -91,7 +92,9 @@ void SelectFirstChannels() {
 }
 
 void LoadLiveViewPicture() {
-    // A window made again (tests) does not keep the old picture's pixels.
+    // A window made again (tests) does not keep the old picture's pixels,
+    // nor what was drawn from them.
+    ResetLivePicture();
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
     LoadPlaceholderPicture(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile);
@@ -130,6 +133,7 @@ void OnPreviewClose(HWND hwnd) {
     DestroyMainWindow(hwnd);
     PostQuitMessage(hwnd);
     // The picture lives as long as the window.
+    ResetLivePicture();
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
 }

@@ -293,6 +293,9 @@ void FillNetworkList(HWND list) {
         ListViewItemInfo info{};
         info.index = i;
         info.height = GetSysCharHeight() + 6;
+        // A heading names the rows below it: nothing to choose, so the keys
+        // and clicks pass it by (a current row's orange would hide its grey).
+        if (kNetRows[i].heading) info.flags = LVIF_HEADING;
         const LRESULT added = SendMessage(list, LVM_ADDITEM, 0, reinterpret_cast<LPARAM>(&info));
         if (added == -1 || added == 0) continue;
         auto* row = reinterpret_cast<ListViewItem*>(added);

@@ -125,6 +125,9 @@ void EndTyping(HWND hwnd, ComboBoxData* d) {
     CbNotify(hwnd, CBN_SELENDOK);
     CbNotify(hwnd, CBN_CLOSEUP);
     if (d->edit) SetFocusChild(d->edit);
+    // The field keeps the focus and shows it, marked as Tab marks it (the
+    // caret of typing is gone, and nothing else would show it).
+    CbMarkFocusedField(hwnd, d);
 }
 
 int GetYear(HWND hwnd, ComboBoxData* d) {

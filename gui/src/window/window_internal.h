@@ -164,6 +164,12 @@ HWND NextFormField(HWND form, HWND from, bool previous);
 // Whether an arrow key is the focused control's own by its dialog code
 // (the arrows along a spin box, a list or a slider): it goes to the
 // control; the other arrows move the focus through the form.
+// The focused control's dialog code for an arrow the form is routing: the
+// key goes in wParam, so that a control can take an arrow only while it has
+// somewhere to go with it (a list's columns past its edge).
+inline LRESULT ArrowDlgCode(HWND control, int key) {
+    return control ? SendMessage(control, MSG_GETDLGCODE, static_cast<WPARAM>(key), 0) : 0;
+}
 inline bool ControlTakesArrow(LRESULT code, int key) {
     if (key == KEY_UP || key == KEY_DOWN) return (code & DLGC_WANTUPDOWN) != 0;
     if (key == KEY_LEFT || key == KEY_RIGHT) return (code & DLGC_WANTLEFTRIGHT) != 0;
