@@ -135,7 +135,7 @@ Message HandOut(const Message& entry, HWND receiver) {
 // The owner's fetch without the mutex: the next batch entry, unless a
 // message of a higher source waits (the mutex path serves that first).
 bool TakeBatchedMessage(MessageQueue* q, Message* out) {
-    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG;
+    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG | QS_FOLLOWUPMSG;
     if (std::atomic_ref<uint32_t>(q->state).load(std::memory_order_acquire) & kAhead) return false;
     for (int next = q->batchNext; next < q->batchEnd;) {
         Message& entry = q->batch[next];
@@ -149,7 +149,7 @@ bool TakeBatchedMessage(MessageQueue* q, Message* out) {
 }
 
 bool AnythingPending(MessageQueue* q) {
-    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || !RingEmpty(q) ||
+    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || q->followHead || !RingEmpty(q) ||
            BatchHead(q) >= 0 || q->timerMask;
 }
 
@@ -285,6 +285,21 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
             ClearQueueState(q, QS_NOTIFYMSG);
         }
     }
+    if (q->state & QS_FOLLOWUPMSG) {
+        if (QMSG* head = q->followHead) {
+            if (PassesRange(head->msg.message, first, last)) {
+                *out = head->msg;
+                out->sync = nullptr;
+                if (remove) {
+                    q->followHead = head->next;
+                    BlockDataFree(&g_freeQMSGList, head);
+                }
+                return 1;
+            }
+        } else {
+            ClearQueueState(q, QS_FOLLOWUPMSG);
+        }
+    }
     if (q->state & QS_POSTMSG) return TakePostedMessage(q, out, first, last, remove);
     return -1;
 }
@@ -385,6 +400,35 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     }
     PostQueueWakes(q, wakes);
     return 0;
+}
+
+int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    {
+        WindowUseSection use;
+        MessageQueue* q = GetWindowMsgQueue(hwnd);
+        if (!q) return -1;
+        if (IsQueueOwner(q)) {
+            auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
+            if (!node) return -1;
+            node->msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
+            node->next = nullptr;
+            QueueLock lock(q);
+            if (q->closed) {
+                lock.unlock();
+                BlockDataFree(&g_freeQMSGList, node);
+                return -1;
+            }
+            if (q->followHead) {
+                q->followTail->next = node;
+            } else {
+                q->followHead = node;
+            }
+            q->followTail = node;
+            RaiseQueueState(q, QS_FOLLOWUPMSG);
+            return 0;
+        }
+    }
+    return PostMessage(hwnd, message, wParam, lParam);
 }
 
 void AnswerSyncMessage(SyncMessage* sync, LRESULT result) {
@@ -665,10 +709,12 @@ bool BelongsTo(HWND target, HWND hwnd) {
 
 int CancelNotifyAndRing(MessageQueue* q, HWND hwnd) {
     int count = 0;
-    for (QMSG* node = q->notifyHead; node; node = node->next) {
-        if (BelongsTo(node->msg.hwnd, hwnd)) {
-            node->msg.hwnd = HWND_INVALID;
-            ++count;
+    for (QMSG* list : {q->notifyHead, q->followHead}) {
+        for (QMSG* node = list; node; node = node->next) {
+            if (BelongsTo(node->msg.hwnd, hwnd)) {
+                node->msg.hwnd = HWND_INVALID;
+                ++count;
+            }
         }
     }
     for (int i = BatchNext(q); i < q->batchEnd; ++i) {
