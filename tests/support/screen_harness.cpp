@@ -49,6 +49,7 @@
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
 #include "text.h"
+#include "window/message_queue.h"
 #include "window/window_internal.h"
 
 namespace {
@@ -299,7 +300,8 @@ void PaintPending() {
 class InputWait {
 public:
     InputWait() : deadline_(Clock::now() + g_harness.inputWait) {}
-    void Pump(void (*pump)()) {
+    template <class Pump>
+    void Pump(Pump pump) {
         const auto start = Clock::now();
         const uint64_t scripts = g_harness.scriptsBegun;
         pump();
@@ -422,22 +424,26 @@ LRESULT RecordingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Pumping and input ----
 
-void PumpQueue() {
-    int watchersInARow = 0;
+// Handles what waits on the GUI thread until nothing (or only the watcher)
+// does; how many messages other than the watcher it handled.
+int PumpQueue() {
+    int watchersInARow = 0, handled = 0;
     for (int round = 0; round < 100000; ++round) {
         Message msg;
-        if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) return;
+        if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) return handled;
         if (msg.message == MSG_HARNESS_WATCH && msg.hwnd == g_harness.hosts[0]) {
             DispatchMessage(&msg);
-            if (++watchersInARow >= 2) return;  // only the watcher goes round
+            if (++watchersInARow >= 2) return handled;  // only the watcher goes round
             continue;
         }
         watchersInARow = 0;
+        ++handled;
         ArmWatcher();
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     ADD_FAILURE() << "The GUI thread never became idle";
+    return handled;
 }
 
 int MarkerHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
@@ -503,28 +509,43 @@ void SettleMouse() {
     SettleInput();
 }
 
-// Nothing waits in the queues of the desktop and the input helpers (the GUI
-// thread's, the test's own, always holds the watcher inside a modal loop).
-bool QueuesEmpty() {
+// The desktop and the input helpers have done everything they were given:
+// each sleeps on its queue with nothing waiting there (the GUI thread's
+// queue, the test's own, always holds the watcher inside a modal loop).
+bool HelpersAsleep() {
     for (HWND w : {__gui_hwnd_desktop, static_cast<HWND>(g_skbWindow), static_cast<HWND>(g_imeWindow)})
-        if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && HavePendingMessage(w)) return false;
+        if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && !QueueOwnerAsleep(w)) return false;
     return true;
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
+// The click pushed last has come all the way: its press was routed by the
+// desktop, and the host window and the event thread have its release.
+bool ClickCameThrough(int pressesWanted) {
+    return g_harness.pressesRouted.load() >= pressesWanted && g_hostMouseButtons.load() == 0 &&
+           (GetShiftKeyStatus() & (KS_LEFTBUTTON | KS_RIGHTBUTTON)) == 0;
+}
+
+// Pumps until the click has come through, done () holds, and then the
+// desktop and the input helpers have gone to sleep with nothing more to
+// do (done () may ask them: that is waited out, without asking again) and
+// the GUI thread has nothing left either.
+bool PumpUntil(const std::function<bool()>& done, int pressesWanted) {
     InputWait wait;
-    int quiet = 0;
-    while (quiet < 5) {
+    for (;;) {
         wait.Pump(PumpQueue);
-        const bool idle = done() && QueuesEmpty();
-        quiet = idle ? quiet + 1 : 0;
-        if (!idle && wait.Over()) {
+        if (ClickCameThrough(pressesWanted) && done()) {
+            while (!HelpersAsleep() && !wait.Over()) {
+                wait.Pump(PumpQueue);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            if (HelpersAsleep() && PumpQueue() == 0 && HelpersAsleep()) return true;
+        }
+        if (wait.Over()) {
             ADD_FAILURE() << "The click did not do what was awaited";
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return true;
 }
 
 // quick: the press may follow the last one within the double-click time.
@@ -558,6 +579,7 @@ void PushButtonHalf(uint8_t button, Uint32 type, int x, int y) {
 
 bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::function<bool()>* done = nullptr) {
     if (!quick) KeepApartFromLastClick();
+    const int pressesWanted = g_harness.pressesRouted.load() + 1;
     // Without the marker between them, the pointer comes first, as a hand
     // moves it there before it presses.
     if (done) PushPointer(x, y);
@@ -574,7 +596,7 @@ bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::fun
         }
         if (!done) SettleMouse();
     }
-    const bool seen = !done || PumpUntil(*done);
+    const bool seen = !done || PumpUntil(*done, pressesWanted);
     g_harness.lastClickTick = g_tickCount.load();
     g_harness.clicked = true;
     return seen;

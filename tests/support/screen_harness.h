@@ -112,10 +112,11 @@ protected:
     void RightClick(int x, int y);
     // A left click seen through by what it does instead of by the marker:
     // the marker is a key, and any key puts the on-screen keyboard away. It
-    // returns once done () holds and the desktop, the input helpers and the
-    // GUI thread have had nothing more to do for a moment (false, with a
-    // failure, when done () never held). For clicks with the soft keyboard
-    // up, or on the keyboard itself.
+    // returns once the click has come all the way (its press routed, its
+    // release read), done () holds and the desktop, the input helpers and
+    // the GUI thread have nothing more to do (false, with a failure, when
+    // that never came). For clicks with the soft keyboard up, or on the
+    // keyboard itself.
     bool ClickUntil(int x, int y, const std::function<bool()>& done);
     // A press whose handling the test takes in hand, for the orders a loaded
     // machine makes: the pointer moved to (x, y) and the left button pressed

@@ -666,6 +666,14 @@ int WaitMessage(Message* msg, HWND hwnd) {
     }
 }
 
+bool QueueOwnerAsleep(HWND hwnd) {
+    WindowUseSection use;
+    MessageQueue* q = hwnd ? GetWindowMsgQueue(hwnd) : nullptr;
+    if (!q) return false;
+    QueueLock lock(q);
+    return q->sleepers > 0 && !AnythingPending(q);
+}
+
 int HavePendingMessage(HWND hwnd) {
     WindowUseSection use;
     MessageQueue* q = nullptr;

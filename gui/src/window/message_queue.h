@@ -122,6 +122,12 @@ void AnswerSyncMessage(SyncMessage* sync, LRESULT result);
 // ordinary post. 0 on success, -1 for a window or queue that is gone.
 int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
+// Whether the window's thread sleeps on its queue with nothing waiting
+// there: it has done everything it was given (tests: the input helpers and
+// the desktop have settled). A thread that waits for the answer to a send
+// sleeps too; the thread it waits on is then busy.
+bool QueueOwnerAsleep(HWND hwnd);
+
 struct MessageQueue {
     uint32_t state;
     pthread_mutex_t mutex;
