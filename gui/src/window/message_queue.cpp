@@ -240,8 +240,27 @@ int TakePostedMessage(MessageQueue* q, Message* out, int first, int last, bool r
     return -1;
 }
 
-// Quit, sync, notify and posted sources, in that order, under the queue's
-// mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
+// The head of a list source (notify, follow-up) whose state bit is `bit`,
+// under the queue's mutex; false when it has none in the range.
+bool TakeListedMessage(MessageQueue* q, QMSG** list, uint32_t bit, Message* out, int first, int last, bool remove) {
+    if (!(q->state & bit)) return false;
+    QMSG* head = *list;
+    if (!head) {
+        ClearQueueState(q, bit);
+        return false;
+    }
+    if (!PassesRange(head->msg.message, first, last)) return false;
+    *out = head->msg;
+    out->sync = nullptr;
+    if (remove) {
+        *list = head->next;
+        BlockDataFree(&g_freeQMSGList, head);
+    }
+    return true;
+}
+
+// Quit, sync, notify, follow-up and posted sources, in that order, under
+// the queue's mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
 int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int last, bool remove) {
     if (q->state & QS_QUIT) {
         Fill(out, hwnd, MSG_QUIT, 0, 0);
@@ -270,36 +289,8 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
             ClearQueueState(q, QS_SYNCMSG);
         }
     }
-    if (q->state & QS_NOTIFYMSG) {
-        if (QMSG* head = q->notifyHead) {
-            if (PassesRange(head->msg.message, first, last)) {
-                *out = head->msg;
-                out->sync = nullptr;
-                if (remove) {
-                    q->notifyHead = head->next;
-                    BlockDataFree(&g_freeQMSGList, head);
-                }
-                return 1;
-            }
-        } else {
-            ClearQueueState(q, QS_NOTIFYMSG);
-        }
-    }
-    if (q->state & QS_FOLLOWUPMSG) {
-        if (QMSG* head = q->followHead) {
-            if (PassesRange(head->msg.message, first, last)) {
-                *out = head->msg;
-                out->sync = nullptr;
-                if (remove) {
-                    q->followHead = head->next;
-                    BlockDataFree(&g_freeQMSGList, head);
-                }
-                return 1;
-            }
-        } else {
-            ClearQueueState(q, QS_FOLLOWUPMSG);
-        }
-    }
+    if (TakeListedMessage(q, &q->notifyHead, QS_NOTIFYMSG, out, first, last, remove)) return 1;
+    if (TakeListedMessage(q, &q->followHead, QS_FOLLOWUPMSG, out, first, last, remove)) return 1;
     if (q->state & QS_POSTMSG) return TakePostedMessage(q, out, first, last, remove);
     return -1;
 }
@@ -373,31 +364,41 @@ int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return InsertPostedMessage(q, Message{hwnd, message, wParam, lParam, 0, nullptr}, TRUE);
 }
 
+namespace {
+
+// Appends a message to a list source of the queue (notify, follow-up) and
+// raises its bit; the wakes its owner needs (none when `wake` is false),
+// or -1 for a closed queue or no memory.
+int AppendListed(MessageQueue* q, QMSG** head, QMSG** tail, uint32_t bit, const Message& msg, bool wake) {
+    auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
+    if (!node) return -1;
+    node->msg = msg;
+    node->next = nullptr;
+    QueueLock lock(q);
+    if (q->closed) {
+        lock.unlock();
+        BlockDataFree(&g_freeQMSGList, node);
+        return -1;
+    }
+    if (*head) {
+        (*tail)->next = node;
+    } else {
+        *head = node;
+    }
+    *tail = node;
+    RaiseQueueState(q, bit);
+    return wake ? TakeQueueSleepers(q) : 0;
+}
+
+}  // namespace
+
 int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(hwnd);
     if (!q) return -1;
-    auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
-    if (!node) return -1;
-    node->msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
-    node->next = nullptr;
-    int wakes = 0;
-    {
-        QueueLock lock(q);
-        if (q->closed) {
-            lock.unlock();
-            BlockDataFree(&g_freeQMSGList, node);
-            return -1;
-        }
-        if (q->notifyHead) {
-            q->notifyTail->next = node;
-        } else {
-            q->notifyHead = node;
-        }
-        q->notifyTail = node;
-        RaiseQueueState(q, QS_NOTIFYMSG);
-        wakes = TakeQueueSleepers(q);
-    }
+    const int wakes = AppendListed(q, &q->notifyHead, &q->notifyTail, QS_NOTIFYMSG,
+                                   Message{hwnd, message, wParam, lParam, 0, nullptr}, true);
+    if (wakes < 0) return -1;
     PostQueueWakes(q, wakes);
     return 0;
 }
@@ -407,26 +408,12 @@ int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         WindowUseSection use;
         MessageQueue* q = GetWindowMsgQueue(hwnd);
         if (!q) return -1;
-        if (IsQueueOwner(q)) {
-            auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
-            if (!node) return -1;
-            node->msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
-            node->next = nullptr;
-            QueueLock lock(q);
-            if (q->closed) {
-                lock.unlock();
-                BlockDataFree(&g_freeQMSGList, node);
-                return -1;
-            }
-            if (q->followHead) {
-                q->followTail->next = node;
-            } else {
-                q->followHead = node;
-            }
-            q->followTail = node;
-            RaiseQueueState(q, QS_FOLLOWUPMSG);
-            return 0;
-        }
+        // Its owner is running (it is the caller): no wake.
+        if (IsQueueOwner(q))
+            return AppendListed(q, &q->followHead, &q->followTail, QS_FOLLOWUPMSG,
+                                Message{hwnd, message, wParam, lParam, 0, nullptr}, false) < 0
+                       ? -1
+                       : 0;
     }
     return PostMessage(hwnd, message, wParam, lParam);
 }
