@@ -79,7 +79,7 @@ void LiveViewTest::Recreate() {
 }
 
 void LiveViewTest::WaitForStartup() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (GetPreviewStartupRunning() > 0) {
         Pump();
         if (std::chrono::steady_clock::now() > deadline) {

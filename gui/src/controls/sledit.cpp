@@ -682,9 +682,13 @@ bool DragOutside(HWND hwnd, SleditData* d, int x, int y, int w, int h) {
     return true;
 }
 
-void DragSelect(HWND hwnd, SleditData* d, LPARAM lParam) {
+// A move while the edit holds the capture comes from the desktop in screen
+// coordinates (KS_CAPTURED); one its window routed before the capture took
+// effect (the pointer moved while the press was on its way) comes in the
+// edit's own.
+void DragSelect(HWND hwnd, SleditData* d, WPARAM wParam, LPARAM lParam) {
     int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    ScreenToClient(hwnd, &x, &y);
+    if (wParam & KS_CAPTURED) ScreenToClient(hwnd, &x, &y);
     const int w = ClientW(hwnd), h = ClientH(hwnd);
     bool repaint = true;
     if (x >= 0 && y >= 0 && x < w && y < h) {
@@ -698,7 +702,7 @@ void DragSelect(HWND hwnd, SleditData* d, LPARAM lParam) {
     if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, LPARAM lParam, bool* handled) {
+LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
     *handled = true;
     switch (message) {
     case MSG_LBUTTONDOWN: ButtonDown(hwnd, d, lParam); break;
@@ -718,7 +722,9 @@ LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, LPARAM lParam, bool*
         const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
         if (g_switchIconShown && !Plain(hwnd) && OnSwitchIcon(hwnd, d, x, y))
             SetCursorEx(GetSystemCursor(0), FALSE);
-        if (GetCapture() == hwnd) DragSelect(hwnd, d, lParam);
+        // Only a held button drags: the capture outlives it until the
+        // release is handled.
+        if (GetCapture() == hwnd && (wParam & KS_LEFTBUTTON)) DragSelect(hwnd, d, wParam, lParam);
         *handled = true;
         return 0;
     }
@@ -830,7 +836,7 @@ LRESULT SleditProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_KILLFOCUS: FocusLost(hwnd, d); break;
     case MSG_SETINPUTMODE: SetInputModeMessage(hwnd, d, wParam); break;
     default: {
-        const LRESULT r = MouseMessage(hwnd, d, message, lParam, &handled);
+        const LRESULT r = MouseMessage(hwnd, d, message, wParam, lParam, &handled);
         if (handled) {
             if (message == MSG_MOUSEMOVE) return r;
             break;

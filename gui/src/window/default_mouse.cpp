@@ -40,7 +40,9 @@ bool ClassIs(HWND w, const char* name) {
     return cls && strcasecmp(cls, name) == 0;
 }
 
-void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostMessage(w, message, wParam, lParam); }
+// What a mouse message becomes (the client's, the non-client's, the
+// control's) carries it on: it comes before any input queued behind it.
+void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostInputFollowUp(w, message, wParam, lParam); }
 
 // ---- Screen coordinates to client and non-client messages ----
 

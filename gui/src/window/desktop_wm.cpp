@@ -266,8 +266,14 @@ HWND RemoveMainWindow(HWND hwnd) {
 
 void ForgetMouseWindow(HWND hwnd) {
     g_mouseOverWindow = nullptr;
-    g_buttonWindow = nullptr;
-    g_buttonState = 0;
+    // A button held over another window stays that window's: a press that
+    // puts the soft keyboard or the input method away (a click from field
+    // to field does) still gets its release, and no move without the
+    // button reaches the pressed field in between.
+    if (g_buttonWindow == hwnd) {
+        g_buttonWindow = nullptr;
+        g_buttonState = 0;
+    }
     if (g_captureWindow == hwnd) g_captureWindow = nullptr;
     ReleaseDefaultCapture(hwnd);
     // A dialog closed over a menu leaves no I-beam of its field standing

@@ -61,16 +61,12 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, Re
     return n;
 }
 
-// What the window shows once two looks 100 ms apart agree.
+// What the window shows once the program has drawn everything it had to
+// draw and the window has it.
 std::vector<uint32_t> SettledPixels() {
-    std::vector<uint32_t> last = WindowPixels();
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(milliseconds(100));
-        std::vector<uint32_t> now = WindowPixels();
-        if (now == last) return now;
-        last = std::move(now);
-    }
-    return last;
+    ProgramIdle();
+    HostFlush();
+    return WindowPixels();
 }
 
 bool IsPlaybackBar(HWND w) {
@@ -176,8 +172,7 @@ HWND SelectHint(HWND list) { return ClickTo(list, IDC_CAMSRC_EDIT, IsBox); }
 // The picture settings of the first camera (its row clicked, then Picture).
 HWND PictureSheet() {
     const HWND list = CameraList();
-    if (!list || !Click(list, IDC_CAMSRC_LIST, 200, 36)) return nullptr;
-    std::this_thread::sleep_for(milliseconds(300));
+    if (!list || !Click(list, IDC_CAMSRC_LIST, 200, 36) || !SettleProgramInput()) return nullptr;
     return ClickTo(list, IDC_CAMSRC_EDIT, [](HWND w) { return w == GetPictureSetWindow(); });
 }
 
@@ -217,8 +212,7 @@ HWND RecordSearch() {
 // the main menu kept open behind it.
 HWND PlaybackFromRecordSearch() {
     const HWND search = RecordSearch();
-    if (!search || !Click(search, ChanBoxId(1))) return nullptr;
-    std::this_thread::sleep_for(milliseconds(300));
+    if (!search || !Click(search, ChanBoxId(1)) || !SettleProgramInput()) return nullptr;
     return ClickTo(search, IDC_RECORD_PLAY, IsPlaybackBar);
 }
 
@@ -423,7 +417,7 @@ protected:
         ASSERT_TRUE(WaitFor([screen] { return Active() == screen; }, kLimit))
             << "one Enter did not give the screen the keys back: they are with \"" << BoxText(Active()) << "\"";
         EXPECT_TRUE(OpenMessageBoxes().empty()) << "a box is left open";
-        std::this_thread::sleep_for(milliseconds(300));  // a switch asked for would be carried out by now
+        EXPECT_TRUE(SettleProgramInput());  // a switch asked for is carried out by now
         EXPECT_EQ(GetCurDispDev(), output);
         EXPECT_TRUE(WaitFor([&] { return Differing(WindowPixels(), before, rc) < area / 100; }, kLimit))
             << "what the box covered is not back: " << Differing(WindowPixels(), before, rc) << " of " << area
@@ -433,7 +427,7 @@ protected:
     static void ExpectPtzKey(HWND screen) {
         const int output = GetCurDispDev();
         PushHostKey(SDL_SCANCODE_F9);
-        std::this_thread::sleep_for(milliseconds(600));
+        EXPECT_TRUE(SettleProgramInput());
         EXPECT_FALSE(IsBox(Active())) << BoxText(Active());
         EXPECT_EQ(GetCurDispDev(), output);
         EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
@@ -492,10 +486,8 @@ protected:
             return Active() == GetPreviewWindow() && GetScreenMode() == SCREEN_MODE_LIVE && !IsModalDialogOpen();
         };
         for (int i = 0; i < 12 && !bare(); ++i) {
-            const HWND was = Active();
-            const int mode = GetScreenMode();
             PushHostKey(SDL_SCANCODE_ESCAPE);
-            WaitFor([&] { return Active() != was || GetScreenMode() != mode; }, milliseconds(1500));
+            SettleProgramInput();
         }
         ASSERT_TRUE(bare()) << "Esc did not lead back to the live view: the keys are with \""
                             << (IsSet(Active()) ? GetWindowCaption(Active()) : "nobody") << "\", mode "

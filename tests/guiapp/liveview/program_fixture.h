@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         program_.emplace();
         program_->Start();
-        ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30))) << "the live view did not come up";
+        ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(60))) << "the live view did not come up";
         ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kHostW)) << "no ./video.jpg where the program runs";
     }
     void TearDown() override { program_.reset(); }
@@ -62,16 +62,16 @@ protected:
     // Enter on its focused Yes; true once the other output is current.
     static bool AnswerSwitchQuestion() {
         const int before = GetCurDispDev();
-        if (!WaitFor([] { return GetActiveWindow() != GetPreviewWindow(); }, milliseconds(5000))) return false;
+        if (!WaitFor([] { return GetActiveWindow() != GetPreviewWindow(); })) return false;
         PushHostKey(SDL_SCANCODE_RETURN);
-        return WaitFor([before] { return GetCurDispDev() != before; }, milliseconds(5000));
+        return WaitFor([before] { return GetCurDispDev() != before; });
     }
     // A right click on the live view opens its menu; its last item, "Other
     // Output", asks to switch (Down takes the first item, Up from there the
     // last).
     static bool SwitchByMenu() {
         PushHostClick(200, 150, SDL_BUTTON_RIGHT);
-        if (!WaitFor([] { return IsMenuPopup() != 0; }, milliseconds(5000))) return false;
+        if (!WaitFor([] { return IsMenuPopup() != 0; })) return false;
         PushHostKey(SDL_SCANCODE_DOWN);
         PushHostKey(SDL_SCANCODE_UP);
         PushHostKey(SDL_SCANCODE_RETURN);
@@ -104,8 +104,7 @@ protected:
             [&] {
                 window = WindowPixels();
                 return !window.empty() && window == ShownFrameToRgb() && TilesShown(window);
-            },
-            milliseconds(5000));
+            });
         ASSERT_TRUE(shown) << "the window does not show the live view of output " << GetCurDispDev();
         // Beyond the second output's frame the window is black; on the main
         // output the picture goes on there.

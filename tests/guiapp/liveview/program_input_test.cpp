@@ -24,8 +24,7 @@ namespace {
 
 TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {
     PushHostKey(SDL_SCANCODE_F4);
-    ASSERT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_PTZ && GetPtzCtrlWindow() != HWND_INVALID; },
-                        milliseconds(5000)));
+    ASSERT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_PTZ && GetPtzCtrlWindow() != HWND_INVALID; }));
     const HWND panel = GetPtzCtrlWindow();
     EXPECT_TRUE(IsWindowVisible(panel));
     Rect rc{};
@@ -42,12 +41,11 @@ TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {
             for (int x = rc.left; x < rc.right; x += 2, ++all) covered += At(window, x, y) != PicturePixel(x, y);
         return all ? static_cast<double>(covered) / all : 0.0;
     };
-    EXPECT_TRUE(WaitFor([&] { return coveredShare() > 0.95; }, milliseconds(5000)))
+    EXPECT_TRUE(WaitFor([&] { return coveredShare() > 0.95; }))
         << "the panel's pixels are not in the frame: " << coveredShare() << " of the panel differs from the picture";
 
     PushHostKey(SDL_SCANCODE_ESCAPE);  // leaves PTZ mode
-    EXPECT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetPtzCtrlWindow() == HWND_INVALID; },
-                        milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetPtzCtrlWindow() == HWND_INVALID; }));
 }
 
 // The layout key through the host window on each output: the window shows
@@ -119,7 +117,7 @@ TEST_F(LiveViewProgramTest, TheOutputSwitchGoesToTheSecondOutputAndBackByKeyAndM
     // A layout key reaches the second output's live view.
     const int layout = GetPreviewLayout();
     PushHostKey(SDL_SCANCODE_F5);
-    EXPECT_TRUE(WaitFor([layout] { return GetPreviewLayout() != layout; }, milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([layout] { return GetPreviewLayout() != layout; }));
 
     PushHostKey(SDL_SCANCODE_F9);
     ASSERT_TRUE(AnswerSwitchQuestion()) << "the key did not switch back";

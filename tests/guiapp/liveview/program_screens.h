@@ -19,7 +19,7 @@ namespace program_screens {
 
 using std::chrono::milliseconds;
 
-constexpr auto kLimit = milliseconds(5000);
+constexpr auto kLimit = kProgramWait;
 
 // The main menu's and the maintenance menu's picture buttons.
 constexpr int kMainSearch = 4785, kMainEvents = 4786, kMainSettings = 4789, kMainMaintenance = 4790;

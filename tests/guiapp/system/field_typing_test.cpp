@@ -169,6 +169,28 @@ TEST_F(NewUserTypingTest, AMacAddressTakesTheHexDigitsTypedIntoItsParts) {
     EXPECT_EQ(std::memcmp(g_typedUsers.rows[2].mac, mac, sizeof mac), 0);
 }
 
+// Keys typed right after a click go to the field clicked, in the order typed,
+// however late the screen gets to them: here the desktop has routed every
+// click and key before the screen handles the first.
+TEST_F(NewUserTypingTest, KeysTypedWhileTheScreenIsBusyFollowTheClickBeforeThem) {
+    InNewUser([&](HWND add) {
+        HWND name = GetDlgItem(add, IDC_USEREDIT_NAME);
+        HWND mac = GetDlgItem(add, IDC_USEREDIT_MAC);
+        TypeInto(name, "abc");
+        WhileScreenBusy([&] {
+            TypeInto(GetDlgItem(add, IDC_USEREDIT_PASSWORD), "xyz");
+            TypeInto(name, "de");
+            TypeInto(GetDlgItem(add, IDC_USEREDIT_CONFIRM), "12");
+            TypeInto(GetDlgItem(mac, kMacFirstPart + 4), "b2");
+            TypeInto(GetDlgItem(mac, kMacFirstPart + 10), "7e");
+        });
+        EXPECT_EQ(Text(add, IDC_USEREDIT_NAME), "abcde");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_PASSWORD), "xyz");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_CONFIRM), "12");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "00:00:b2:00:00:7e");
+    });
+}
+
 // The input-mode icon has a strip of its own right of the last part: a
 // click there before the icon shows puts the focus into the last part; once
 // it shows, each click on it switches the last part between letters and

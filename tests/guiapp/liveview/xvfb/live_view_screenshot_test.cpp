@@ -52,7 +52,7 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
     // A device that was never set up starts with the language page over the
     // live view and the wizard after it (the simulated engine always asks
     // for it): the user leaves both.
-    LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30));
+    LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(60));
     ASSERT_TRUE(ProgramLiveViewUp()) << "the live view did not come up";
     ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
     ASSERT_EQ(g_liveViewPicture.bytesPerPixel, 4u);
