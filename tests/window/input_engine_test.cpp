@@ -331,6 +331,40 @@ TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
     EXPECT_EQ(Read(INPUT_MOUSE).event, LLE_MOUSE_RIGHTUP);
 }
 
+// A move the window had before a key is read before it, however late the
+// reader wakes: the pointer passing over a button and Enter typed next
+// reach the desktop in that order (the key was read first, the move after,
+// and the next move could overtake it: the button never saw the pointer).
+TEST_F(WinEngineWithWindow, AMoveBeforeAKeyIsReadBeforeIt) {
+    Point cursor{};
+    GetCursorPos(&cursor);
+    const int toX = cursor.x == 420 ? 430 : 420;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = toX;
+    motion.motion.y = 240;
+    Push(motion);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F2;
+    Push(key);
+    // Both are the window's before the reader looks.
+    for (int i = 0; i < 100000 && (GetHostKeyRecord().scan >> 16) == 0; ++i) SDL_Delay(1);
+    ASSERT_NE(GetHostKeyRecord().scan >> 16, 0u) << "the window never had the key";
+    ASSERT_EQ(Wait(), INPUT_MOUSE);
+    LowLevelEvent e = Read(INPUT_MOUSE);
+    EXPECT_EQ(e.event, LLE_MOUSE_MOVED);
+    EXPECT_EQ(e.x, toX);
+    ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+    e = Read(INPUT_KEYBOARD);
+    EXPECT_EQ(e.event, LLE_KEY_DOWN);
+    EXPECT_EQ(e.x, 150);
+    key.type = SDL_KEYUP;
+    Push(key);
+    ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+    EXPECT_EQ(Read(INPUT_KEYBOARD).event, LLE_KEY_UP);
+}
+
 TEST_F(WinEngineWithWindow, FastTypingKeepsEveryKey) {
     // Messages pushed together reach the window procedure in one batch.
     const struct {

@@ -55,9 +55,10 @@ public:
         items_[(head_ + count_) % items_.size()] = {item, g_inputOrder.fetch_add(1)};
         ++count_;
     }
-    bool Take(T* item, bool* more) {
+    bool Take(T* item, bool* more, uint64_t* order = nullptr) {
         if (count_ == 0) return false;
         *item = items_[head_].item;
+        if (order) *order = items_[head_].order;
         head_ = (head_ + 1) % items_.size();
         --count_;
         if (more) *more = count_ > 0;
@@ -87,6 +88,9 @@ InputQueue<HostKeyRecord> g_keyQueue;
 
 std::mutex g_buttonLock;
 InputQueue<HostButtonRecord> g_buttonQueue;
+// A move not yet read, and its place in the order (under g_buttonLock).
+bool g_movePending = false;
+uint64_t g_moveOrder = 0;
 
 }  // namespace
 
@@ -184,7 +188,23 @@ bool TakeHostKeyRecord(HostKeyRecord* record, bool* more) {
 
 bool TakeHostMouseButtons(HostButtonRecord* record, bool* more) {
     std::lock_guard lock(g_buttonLock);
-    return g_buttonQueue.Take(record, more);
+    uint64_t order = 0;
+    if (!g_buttonQueue.Take(record, more, &order)) return false;
+    // The record carries the pointer of its time: a move before it is read.
+    if (g_movePending && g_moveOrder < order) g_movePending = false;
+    return true;
+}
+
+void NoteHostPointerMoved() {
+    std::lock_guard lock(g_buttonLock);
+    if (g_movePending) return;
+    g_movePending = true;
+    g_moveOrder = g_inputOrder.fetch_add(1);
+}
+
+void TakeHostPointerMove() {
+    std::lock_guard lock(g_buttonLock);
+    g_movePending = false;
 }
 
 // Only the reader takes from the queues, so an oldest entry seen stays the
@@ -195,6 +215,10 @@ int HostOlderQueuedInput() {
     {
         std::lock_guard lock(g_buttonLock);
         haveButton = g_buttonQueue.OldestOrder(&button);
+        if (g_movePending && (!haveButton || g_moveOrder < button)) {
+            button = g_moveOrder;
+            haveButton = true;
+        }
     }
     {
         std::lock_guard lock(g_keyLock);
@@ -211,4 +235,5 @@ void ClearHostInputQueues() {
     }
     std::lock_guard lock(g_buttonLock);
     g_buttonQueue.Clear();
+    g_movePending = false;
 }

@@ -461,6 +461,7 @@ void HandleEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEMOTION:
         SetPointer(event.motion.x, event.motion.y);
+        NoteHostPointerMoved();
         HostSignalEvent(g_hostMouseEvent.load());
         break;
     case SDL_MOUSEBUTTONDOWN:

@@ -87,9 +87,17 @@ void SetHostMouseButtons(int32_t state);
 // newest 64; *more tells whether others wait behind the one taken.
 bool TakeHostKeyRecord(HostKeyRecord* record, bool* more);
 bool TakeHostMouseButtons(HostButtonRecord* record, bool* more);
-// Which of the two queues holds the input the window had first, so that a
-// key typed before a click is read before it however late the reader
-// wakes: HOST_INPUT_BUTTON or HOST_INPUT_KEY, 0 when both are empty.
+// A move of the pointer has its place in the same order: the window notes
+// it (NoteHostPointerMoved) and the reader, having read the pointer where it
+// stands, takes the note (TakeHostPointerMove). Moves before one read count
+// as one, at the place of the first.
+void NoteHostPointerMoved();
+void TakeHostPointerMove();
+// Which input the window had first, the mouse's (a button state or a move)
+// or a key, so that a key typed before a click is read before it, and a
+// move before a key (the pointer passing over a button, then Enter) before
+// the key, however late the reader wakes: HOST_INPUT_BUTTON or
+// HOST_INPUT_KEY, 0 when nothing waits.
 enum { HOST_INPUT_BUTTON = 1, HOST_INPUT_KEY = 2 };
 int HostOlderQueuedInput();
 // Forgets what was queued (input from before the engine started).

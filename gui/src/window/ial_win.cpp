@@ -5,7 +5,7 @@
 // "kbd"; this engine waits on the two events on the event thread and takes
 // one queued entry a read, signalling its event again while more wait, so
 // nothing typed or clicked between two wake-ups is lost, and of keys and
-// clicks both waiting, the older first. The codes of the key
+// clicks or moves both waiting, the older first. The codes of the key
 // records come from the host layer's key table as they are. The pointer copy,
 // button state and key states are the event thread's alone; the pointer copy
 // is also placed by the cursor (SetCursorPos, any thread), so it is atomic.
@@ -49,6 +49,7 @@ int UpdateMouse() {
         }
         return 1;
     }
+    TakeHostPointerMove();
     int x = 0, y = 0;
     if (GetHostPointerPos(&x, &y)) {
         g_win.x = x;
@@ -111,8 +112,9 @@ const uint8_t* KeyStates() { return g_win.keys.data(); }
 
 // No time limit: a held key repeats through the host's own key repeat.
 // With keys and clicks both waiting, the one the window had first is read
-// first (a digit typed before a click on OK reaches its field before OK),
-// and the other event stays signalled for the next wait.
+// first (a digit typed before a click on OK reaches its field before OK; a
+// move over a button before the Enter typed next), and the other event
+// stays signalled for the next wait.
 int WaitEvent(int, void*, void*, void*, EventTimeout*) {
     HostEvent* mouse = g_hostMouseEvent.load();
     HostEvent* key = g_hostKeyEvent.load();
