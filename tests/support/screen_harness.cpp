@@ -300,8 +300,8 @@ void PaintPending() {
 class InputWait {
 public:
     InputWait() : deadline_(Clock::now() + g_harness.inputWait) {}
-    template <class Pump>
-    void Pump(Pump pump) {
+    template <class PumpFn>
+    void Pump(PumpFn pump) {
         const auto start = Clock::now();
         const uint64_t scripts = g_harness.scriptsBegun;
         pump();
