@@ -167,8 +167,12 @@ double TimeDecode(const std::string& jpeg, std::vector<uint8_t>* row) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// memory:0 paints into the frame, memory:1 into a memory DC of its size
+// (a picture drawn off the screen first, as a window's double buffer).
 void BM_PaintJpeg(benchmark::State& state) {
     BenchScreen screen;
+    const bool memory = state.range(0) != 0;
+    const HDC target = memory ? CreateCompatibleDCEx(HDC_SCREEN, kWidth, kHeight) : HDC_SCREEN;
     const std::string jpeg = MakeJpeg();
     std::vector<uint8_t> row;
     std::vector<double> decodeSeconds, paintSeconds;
@@ -179,7 +183,7 @@ void BM_PaintJpeg(benchmark::State& state) {
         double decode = 0;
         if (decodeFirst) decode = TimeDecode(jpeg, &row);
         const auto t1 = std::chrono::steady_clock::now();
-        const int rc = PaintImageFromMem(HDC_SCREEN, 0, 0, jpeg.data(), static_cast<int>(jpeg.size()), "jpg");
+        const int rc = PaintImageFromMem(target, 0, 0, jpeg.data(), static_cast<int>(jpeg.size()), "jpg");
         const auto t2 = std::chrono::steady_clock::now();
         if (!decodeFirst) decode = TimeDecode(jpeg, &row);
         if (rc != 0) {
@@ -195,7 +199,8 @@ void BM_PaintJpeg(benchmark::State& state) {
     const double decode = benchratio::Median(decodeSeconds);
     state.counters["paint_time_over_decode"] = decode > 0 ? benchratio::Median(paintSeconds) / decode : 0;
     state.counters["jpeg_bytes"] = static_cast<double>(jpeg.size());
+    if (memory) DeleteMemDC(target);
 }
-BENCHMARK(BM_PaintJpeg)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintJpeg)->ArgName("memory")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
