@@ -41,7 +41,9 @@ void UpgradeEnded(HWND page, WPARAM failed) {
         return;
     }
     SetPowerKeyDownFlag(1);
+    // The notice restarts the interface: the upgrade is over for it.
     ShowShutdownNotice(page, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
+    SetUpgradeBusyFlag(0);
 }
 
 // Cancel stands by the main output's layout, which passes the second
