@@ -20,6 +20,7 @@
 #include "gui_state.h"
 #include "list_rows.h"
 #include "live_view_fixture.h"
+#include "playback_fixture.h"
 #include "playback_bar.h"
 #include "playback_bar_buttons.h"
 #include "playback_panel.h"
@@ -46,15 +47,6 @@ int RecordTimePlay(int, const int32_t* channels, int count, int start, int end, 
     g_plays.push_back({std::vector<int>(channels, channels + count), start, end});
     if (handle) *handle = 0;
     return 0;
-}
-
-int Midnight(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_isdst = -1;
-    return static_cast<int>(std::mktime(&tm));
 }
 
 class PlaybackPanelKeysTest : public LiveViewTest {
@@ -157,12 +149,12 @@ TEST_F(PlaybackPanelKeysTest, TheOpenKeyTakesTheKeysIntoThePanelWhereEnterPlaysW
     PressKey(KEY_LEFT);
     int y2 = 0, m2 = 0, d2 = 0;
     GetPanelDate(&y2, &m2, &d2);
-    EXPECT_EQ(Midnight(y2, m2, d2), Midnight(year, month, day - 1)) << "Left is the day before";
+    EXPECT_EQ(LocalMidnight(y2, m2, d2), LocalMidnight(year, month, day - 1)) << "Left is the day before";
     g_plays.clear();
     PressKey(KEY_ENTER);
     ASSERT_EQ(g_plays.size(), 1u);
     EXPECT_EQ(g_plays[0].channels, (std::vector<int>{1, 2}));
-    EXPECT_EQ(g_plays[0].start, Midnight(y2, m2, d2));
+    EXPECT_EQ(g_plays[0].start, LocalMidnight(y2, m2, d2));
     EXPECT_EQ(GetSelectedPlaybackChannelCount(), 2);
     EXPECT_EQ(GetActiveWindow(), Bar()) << "the keys are playback's again";
     EXPECT_FALSE(IsWindowVisible(Panel())) << "playing, the panel makes way as after Play";
