@@ -37,7 +37,6 @@ constexpr int kKeyPageDown = 109;
 constexpr int kKeyPanelOpen = 128;
 constexpr int kKeySelect = 147;
 
-
 // The month and year last marked, once for the program.
 struct MarkedMonth {
     int year = 0;
@@ -284,8 +283,9 @@ bool PanelKey(HWND panel, int key, LPARAM lParam) {
     case kKeyPanelOpen: LeavePanel(panel); return true;
     case KEY_ENTER: PlayPanelChoice(panel); return true;
     case kKeySelect: {
-        const HWND focus = GetFocusChild(GetFocusChild(panel));
-        if (IsWindowHandle(focus)) SendMessage(focus, MSG_KEYDOWN, kKeySpace, 0);
+        const HWND list = ShownList(panel);
+        if (IsWindowHandle(list) && GetFocusChild(panel) != Calendar(panel))
+            SendMessage(list, MSG_KEYDOWN, kKeySpace, 0);
         return true;
     }
     case KEY_TAB: {
