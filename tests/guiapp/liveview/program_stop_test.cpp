@@ -14,7 +14,13 @@ extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace {
 
-TEST_F(LiveViewProgramTest, TheStopDestroysThePtzScreensLeftOpenOnTheSecondOutput) {
+// A suite of its own: the fixture lives in this file's unnamed namespace, a
+// class apart from the same-named one of the other program tests, and
+// one suite name over two fixture classes is refused by the test runner
+// (by which one it registered first).
+class ProgramStopTest : public LiveViewProgramTest {};
+
+TEST_F(ProgramStopTest, TheStopDestroysThePtzScreensLeftOpenOnTheSecondOutput) {
     PushHostKey(SDL_SCANCODE_F9);
     ASSERT_TRUE(AnswerSwitchQuestion()) << "F9 did not move the interface to the second output";
     PushHostKey(SDL_SCANCODE_F4);
