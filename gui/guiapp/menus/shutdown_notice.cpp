@@ -72,7 +72,7 @@ const char* ShutdownNoticeKey(int kind) {
     }
 }
 
-int ShowShutdownNotice(HWND owner, int kind) {
+int RunShutdownNotice(HWND owner, int kind) {
     const int output = GetCurDispDev();
     SetCursorEx(GetSystemCursor(0), 0);
     int screenW = 0, screenH = 0;
@@ -85,8 +85,11 @@ int ShowShutdownNotice(HWND owner, int kind) {
     g_shutdownNoticeKind = kind;
     char caption[32] = "";
     CopyNoticeTitle(kind, caption, sizeof caption);
-    const int result =
-        RunScreenDialogIn(owner, ShutdownNoticeProc, {w, h, caption, SCREEN_EXSTYLE}, screenW, screenH);
+    return RunScreenDialogIn(owner, ShutdownNoticeProc, {w, h, caption, SCREEN_EXSTYLE}, screenW, screenH);
+}
+
+int ShowShutdownNotice(HWND owner, int kind) {
+    const int result = RunShutdownNotice(owner, kind);
     // The simulated recorder powers nothing off: after a shutdown the
     // interface goes on as it was, and the power key asks again. A restart
     // restarts the interface, as the program's start runs.

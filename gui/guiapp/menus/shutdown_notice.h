@@ -22,6 +22,8 @@ extern int g_shutdownNoticeKind;
 // Runs the notice of that kind (any other value counts as a power-off)
 // over owner, then what follows it; what DialogBoxIndirectParam returned.
 int ShowShutdownNotice(HWND owner, int kind);
+// The notice alone, nothing after it (what a look at the notice opens).
+int RunShutdownNotice(HWND owner, int kind);
 LRESULT ShutdownNoticeProc(HWND notice, int message, WPARAM wParam, LPARAM lParam);
 // The layout key of a kind's text.
 const char* ShutdownNoticeKey(int kind);
