@@ -85,6 +85,13 @@ BOOL EndDialog(HWND dialog, int code);
 // 1 while a dialog run by DialogBoxIndirectParam (a MessageBox among them)
 // is open, shown or hidden, on any thread; 0 otherwise.
 int IsModalDialogOpen(void);
+// A main window that the modal dialog over it had disabled, lent out since
+// (enabled, so that a mode of it takes the keys), given back: disabled and
+// marked as a modal dialog's start marks its host, so that the end of that
+// dialog enables it again, while a modal dialog it hosts is open; enabled
+// when none is left (or the handle is no main window), since nothing would
+// enable it again. The innermost such dialog, NULL when none.
+HWND ReturnHostToModalDialog(HWND host);
 LRESULT DefaultDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 int GetDlgCtrlID(HWND control);

@@ -36,13 +36,18 @@ struct SoakOptions {
     // Over the build tree's copy of res/ from <build>/bin, as ./run.sh runs
     // the program, instead of a scratch copy of it.
     bool inPlace = false;
+    // The soak's check of itself: after this many events every screen is
+    // closed and the live view disabled under none, as a close in the wrong
+    // order once left it, and the run must fail for it; 0 never.
+    uint64_t strandAfter = 0;
 };
 
 // Parses the command line; false (after a line) on a bad one.
 bool ParseSoakOptions(int argc, char** argv, SoakOptions* options);
 // The arguments that play the run of these options again, every option that
 // changes what the run does: "--seed S --events N --language-every L
-// --hang-seconds T", and " --in-place" when set.
+// --hang-seconds T", " --in-place" when set and " --strand-after E" when
+// not 0.
 std::string SoakReplayArgs(const SoakOptions& options);
 // The report of a run that failed or was stopped: "soak: <what>, after event
 // N of M (seed S; replay: svtsoak <SoakReplayArgs>). The last events:", then
@@ -150,7 +155,6 @@ struct SoakTally {
     int screensOpened = 0;  // by the screen tour
     int controlsAimed = 0;  // events aimed at a control of the window on top
     int controlListsMissed = 0;  // asked for, not answered in time
-    int powerOns = 0;  // starts after a shutdown left nothing taking input
     size_t activeWindows = 0;  // distinct active main windows seen
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
@@ -208,11 +212,35 @@ struct SoakControl {
 };
 // Asks the GUI thread (through the live view's queue, as the tour does) for
 // the visible controls of the window on top that take input, depth first,
-// and whether no window at all takes input (the recorder shut down: the
-// live view stays disabled under no screen); false when no answer came
-// within `most` (no live view, a start or a stop under way, or a loop that
-// runs no posted message).
-bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most);
+// and whether no window at all takes input (no screen is active or shown
+// enabled, and the live view is disabled: no key and no click does
+// anything); false when no answer came within `most` (no live view, a start
+// or a stop under way, or a loop that runs no posted message). With
+// nothing on top, `windows` (when given) names the main windows from the
+// top: caption, shown or hidden, disabled.
+bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most,
+                      std::string* windows = nullptr);
+
+// The fault of --strand-after, on the GUI thread: every screen closed (as
+// the power key closes them), then the live view disabled with nothing
+// left to enable it again. False when it could not be asked.
+bool SoakStrandLiveView();
+
+// Whether the interface has been left with nothing taking input: true once
+// the control lists found nothing on top this many times in a row while the
+// input went on (a window system between two screens may show none for a
+// moment; a stranded one shows none for good).
+class SoakInputWatch {
+public:
+    static constexpr int kSightings = 3;
+    bool Stranded(bool nothingOnTop) {
+        seen_ = nothingOnTop ? seen_ + 1 : 0;
+        return seen_ >= kSightings;
+    }
+
+private:
+    int seen_ = 0;
+};
 
 // The engine's answers with data (soak_engine.cpp): disks, record files, a
 // log, event results and a USB stick, through the engine override seam for

@@ -196,6 +196,7 @@ public:
                 !ChangeLanguage(i))
                 return tally_;
             if (i % 8 == 1) targets_.Refresh();
+            if (i == options_.strandAfter) Strand(i);
             One(i);
             tally_.events = i;
             if (i % kProgressEvery == 0) Progress(i);
@@ -404,9 +405,10 @@ private:
     void AimAtControl(uint64_t i) {
         std::vector<SoakControl> controls;
         bool nothingOnTop = false;
-        const bool listed = SoakListControls(&controls, &nothingOnTop, milliseconds(300));
+        std::string windows;
+        const bool listed = SoakListControls(&controls, &nothingOnTop, milliseconds(300), &windows);
         if (!listed) ++tally_.controlListsMissed;
-        if (listed && PoweredOff(i, nothingOnTop)) return;
+        if (listed) CheckInputTaken(i, nothingOnTop, windows);
         // Nothing on top but the live view (no controls): the next screen
         // of the tour half of the time.
         if (controls.empty()) {
@@ -492,20 +494,33 @@ private:
         Key(SDL_SCANCODE_LSHIFT, false);
     }
 
-    // A shutdown or a reboot the input asked for leaves the recorder off:
-    // the live view disabled under no screen, nothing taking input. Seen
-    // three times in a row, the interface starts again as the recorder does
-    // when powered on; the rest of the run would otherwise go to a dead
-    // screen. True when it did.
-    bool PoweredOff(uint64_t i, bool nothingOnTop) {
-        offSeen_ = nothingOnTop ? offSeen_ + 1 : 0;
-        if (offSeen_ < 3) return false;
-        offSeen_ = 0;
-        journal_.Add(i, "nothing takes input (shut down): powered on again");
-        CloseAndWait();
-        if (!WaitUntilRunning(runs_.stopped.load())) return true;
-        ++tally_.powerOns;
-        return true;
+    // Nothing takes input: no key and no click can do anything any more,
+    // so the run fails here, with the replay and the events that led to it.
+    // The simulated recorder powers nothing off: a shutdown the input asked
+    // for leaves the interface running as before.
+    void CheckInputTaken(uint64_t i, bool nothingOnTop, const std::string& windows) {
+        if (!inputWatch_.Stranded(nothingOnTop)) return;
+        SoakAbort("NOTHING TAKES INPUT: no window is active or shown enabled (" +
+                      std::to_string(SoakInputWatch::kSightings) + " looks in a row, the last after event " +
+                      std::to_string(i) + "; the main windows from the top: " + windows + ")",
+                  options_, journal_);
+    }
+
+    // --strand-after: the soak's own fault, which it must catch (through the
+    // same check as any run's, the lists asked for as the aimed events ask).
+    void Strand(uint64_t i) {
+        journal_.Add(i, "every screen closed and the live view disabled (--strand-after)");
+        if (!SoakStrandLiveView()) return;
+        const auto end = Clock::now() + std::chrono::seconds(kSoakChangeSeconds);
+        while (Clock::now() < end) {
+            std::vector<SoakControl> controls;
+            bool nothingOnTop = false;
+            std::string windows;
+            if (SoakListControls(&controls, &nothingOnTop, milliseconds(300), &windows))
+                CheckInputTaken(i, nothingOnTop, windows);
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+        journal_.Add(i, "the stranded interface was not seen (--strand-after)");
     }
 
     // A short pause after every event and a wait for quiet now and then, so
@@ -641,7 +656,7 @@ private:
     std::vector<size_t> tour_;  // the screens still to open, the next last
     Point pointer_ = {kWidth / 2, kHeight / 2};
     int stoppedSeen_ = 0;
-    int offSeen_ = 0;  // control lists in a row with nothing taking input
+    SoakInputWatch inputWatch_;
     std::set<uintptr_t> active_;
     SoakTally tally_;
 };

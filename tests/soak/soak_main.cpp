@@ -2,6 +2,7 @@
 // the interface on the first thread, and the summary.
 //
 //   svtsoak [--events N] [--seed S] [--hang-seconds T] [--language-every N] [--in-place]
+//           [--strand-after E]
 //
 // The seed comes from --seed, else from $SVT_SOAK_SEED, else from the clock;
 // it is printed first, so that any run can be played again.
@@ -140,11 +141,11 @@ int main(int argc, char** argv) {
         SoakWriteLanguage(languageFound);
     std::printf("soak: %llu events in %.1f s (seed %llu): %d starts, %d language changes, "
                 "%d output switches, %d screens opened by the tour, %d controls aimed at (%d lists "
-                "late), %d power-ons after a shutdown, %zu distinct active windows\n",
+                "late), %zu distinct active windows\n",
                 static_cast<unsigned long long>(tally.events), seconds,
                 static_cast<unsigned long long>(options.seed), runs.starts.load(),
                 tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.controlsAimed,
-                tally.controlListsMissed, tally.powerOns, tally.activeWindows);
+                tally.controlListsMissed, tally.activeWindows);
     const bool lookupsAnswered = lookups.Report();
     if (result != 0 || tally.events != options.events || !lookupsAnswered) {
         SoakReport("FAILED", options, journal);

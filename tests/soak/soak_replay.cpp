@@ -55,6 +55,8 @@ bool ParseSoakOptions(int argc, char** argv, SoakOptions* options) {
             options->hangSeconds = static_cast<int>(n);
         } else if (std::strcmp(arg, "--language-every") == 0) {
             options->languageEvery = n;
+        } else if (std::strcmp(arg, "--strand-after") == 0) {
+            options->strandAfter = n;
         } else {
             std::fprintf(stderr, "soak: unknown or out-of-range option %s %s\n", arg, value);
             return false;
@@ -69,6 +71,7 @@ std::string SoakReplayArgs(const SoakOptions& options) {
                        " --language-every " + std::to_string(options.languageEvery) + " --hang-seconds " +
                        std::to_string(options.hangSeconds);
     if (options.inPlace) args += " --in-place";
+    if (options.strandAfter != 0) args += " --strand-after " + std::to_string(options.strandAfter);
     return args;
 }
 

@@ -26,6 +26,7 @@ TEST(SoakReplay, TheReplayArgumentsMakeTheSameRun) {
         {8000, 605270645, 5, 2000, false},  // as CI runs it
         {3000, 0, 5, 1000, false},          // the defaults, seed 0
         {300, 1, 60, 0, true},              // in place, never a language change
+        {400, 3, 5, 0, false, 150},         // the soak's check of itself
     };
     for (const SoakOptions& run : cases) {
         const std::string args = SoakReplayArgs(run);
@@ -37,6 +38,7 @@ TEST(SoakReplay, TheReplayArgumentsMakeTheSameRun) {
         EXPECT_EQ(replayed.languageEvery, run.languageEvery);
         EXPECT_EQ(replayed.hangSeconds, run.hangSeconds);
         EXPECT_EQ(replayed.inPlace, run.inPlace);
+        EXPECT_EQ(replayed.strandAfter, run.strandAfter);
     }
 }
 

@@ -74,6 +74,8 @@
 #include "user_set_dialog.h"
 #include "video_adjust_panel.h"
 #include "window.h"
+#include "window_dialogs.h"
+#include "window_paint.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ namespace {
 // request for the list of the top window's controls.
 constexpr int MSG_SOAK_OPEN_SCREEN = MSG_USER + 0x3F0;
 constexpr int MSG_SOAK_LIST_CONTROLS = MSG_USER + 0x3F1;
+constexpr int MSG_SOAK_STRAND = MSG_USER + 0x3F2;
 
 // The maintenance menu's "configuration" button.
 int OpenConfigurationFiles(HWND owner) {
@@ -196,6 +199,7 @@ struct ControlList {
     WPARAM asked = 0, answered = 0;
     std::vector<SoakControl> controls;
     bool nothingOnTop = false;
+    std::string windows;  // with nothing on top: the main windows there are
 };
 ControlList g_controlList;
 
@@ -244,6 +248,19 @@ HWND WindowOnTop() {
     return nullptr;
 }
 
+// The main windows from the top, for the report of an interface that takes
+// no input: each one's caption, shown or hidden, enabled or disabled.
+std::string DescribeMainWindows() {
+    std::string text;
+    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w)) {
+        const char* caption = GetWindowCaption(w);
+        if (!text.empty()) text += ", ";
+        text += std::string("'") + (caption ? caption : "") + "' " + (IsWindowVisible(w) ? "shown" : "hidden") +
+                (IsWindowEnabled(w) ? "" : " disabled");
+    }
+    return text;
+}
+
 void MakeControlList(WPARAM request) {
     std::vector<SoakControl> controls;
     const HWND top = WindowOnTop();
@@ -258,8 +275,23 @@ void MakeControlList(WPARAM request) {
     std::lock_guard hold(g_controlList.lock);
     g_controlList.controls = std::move(controls);
     g_controlList.nothingOnTop = top == nullptr;
+    g_controlList.windows = top == nullptr ? DescribeMainWindows() : std::string();
     g_controlList.answered = request;
     g_controlList.made.notify_all();
+}
+
+// The fault of --strand-after: the screens closed as the power key closes
+// them, round after round (a close may raise a question, the input goes
+// on), and with the live view alone on top it is disabled, which leaves no
+// window active: the state a close in the wrong order once left.
+void Strand(HWND live, WPARAM round) {
+    constexpr WPARAM kRounds = 50;
+    if ((WindowOnTop() != live || IsModalDialogOpen()) && round < kRounds) {
+        PowerKeyCloseAll();
+        PostMessage(live, MSG_SOAK_STRAND, round + 1, 0);
+        return;
+    }
+    EnableWindow(live, FALSE);
 }
 
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
@@ -280,6 +312,10 @@ LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == MSG_SOAK_LIST_CONTROLS) {
         MakeControlList(wParam);
+        return 0;
+    }
+    if (message == MSG_SOAK_STRAND) {
+        Strand(hwnd, wParam);
         return 0;
     }
     return g_liveViewProc.load()(hwnd, message, wParam, lParam);
@@ -315,12 +351,18 @@ bool SoakOpenTourScreen(size_t index) {
     return PostToLiveView(live, MSG_SOAK_OPEN_SCREEN, static_cast<WPARAM>(index));
 }
 
+bool SoakStrandLiveView() {
+    const HWND live = GetPreviewWindow();
+    return live && live != HWND_INVALID && PostToLiveView(live, MSG_SOAK_STRAND, 0);
+}
+
 bool SoakLiveViewMade() {
     const HWND live = GetPreviewWindow();
     return live && live != HWND_INVALID;
 }
 
-bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most) {
+bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most,
+                      std::string* windows) {
     const HWND live = GetPreviewWindow();
     if (!live || live == HWND_INVALID) return false;
     std::unique_lock hold(g_controlList.lock);
@@ -332,5 +374,6 @@ bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, st
         return false;
     *controls = g_controlList.controls;
     *nothingOnTop = g_controlList.nothingOnTop;
+    if (windows) *windows = g_controlList.windows;
     return true;
 }

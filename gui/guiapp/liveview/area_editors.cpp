@@ -23,6 +23,7 @@
 #include "playback_state.h"
 #include "preview_input.h"
 #include "preview_window.h"
+#include "screen_return.h"
 #include "picture_set_state.h"
 #include "shared_screen_state.h"
 #include "window.h"
@@ -204,19 +205,13 @@ void FillGridRows(uint32_t bits) {
 
 // ---- The hand-back to the picture settings ----
 
-void ShowSettingsWindows() {
-    for (HWND w : {GetMainMenuWindow(), GetSysMenuWindow(), GetCamSourceWindow(), GetPictureSetWindow()})
-        if (w != HWND_INVALID && w != nullptr) ShowWindow(w, SW_SHOWNORMAL);
-}
-
+// The picture settings (under the menus) take the keys again; with them
+// closed meanwhile, the live view keeps them.
 void HandBack(HWND hwnd, bool invalidateAtEnd) {
-    ShowSettingsWindows();
+    ReturnKeysToScreens(hwnd, {GetMainMenuWindow(), GetSysMenuWindow(), GetCamSourceWindow(), GetPictureSetWindow()});
     if (!invalidateAtEnd) Invalidate(hwnd);
     EngineStartPreview(GetCurDispDev(), GetAreaSetupSavedView(), GetAreaSetupSavedChannel());
     ResetCurFullScreenChannel();
-    EnableWindow(hwnd, FALSE);
-    const HWND settings = GetPictureSetWindow();
-    if (settings != HWND_INVALID && settings != nullptr) SetActiveWindow(settings);
     SetScreenMode(SCREEN_MODE_LIVE);
     EnableDispSwitch(1);
     if (invalidateAtEnd) Invalidate(hwnd);
@@ -572,7 +567,6 @@ void ExitMotionEditor(HWND hwnd) {
     }
     KeyFlagsOff();
     Invalidate(hwnd);
-    ShowSettingsWindows();
     KillTimer(hwnd, TIMER_REFRESH);
     StopMotionTestDisplay();
     EngineSetMotionTestCallback(nullptr);

@@ -4,8 +4,11 @@
 #include "app_messages.h"
 #include "gdi.h"
 #include "gui_state.h"
+#include "live_restart.h"
 #include "screen_dialog.h"
+#include "text_helpers.h"
 #include "window.h"
+#include "window_desktop.h"
 
 constexpr char kSection[] = "shutdown";
 
@@ -38,6 +41,19 @@ void InitNotice(HWND notice) {
     SetTimer(notice, TIMER_NOTICE_CLOSE, kOneSecond);
 }
 
+bool IsRestart(int kind) { return kind == SHUTDOWN_NOTICE_REBOOT || kind == SHUTDOWN_NOTICE_UPGRADE_REBOOT; }
+
+// A restart's notice stands under its own title, a power-off's under the
+// shutdown dialog's.
+void CopyNoticeTitle(int kind, char* out, size_t size) {
+    const CtrlInfo* title = IsRestart(kind) ? FindMainRecord(kSection, "reboottitle") : nullptr;
+    if (!title || !title->caption) {
+        CopyWindowCaption(kSection, out, size);
+        return;
+    }
+    CopyTextCut(out, size, title->caption);
+}
+
 void PaintNotice(HWND notice) {
     HDC hdc = BeginPaint(notice);
     int h = OutputRecordHeight("setpasswd", "setpasswd_hint");
@@ -56,7 +72,7 @@ const char* ShutdownNoticeKey(int kind) {
     }
 }
 
-int ShowShutdownNotice(HWND owner, int kind) {
+int RunShutdownNotice(HWND owner, int kind) {
     const int output = GetCurDispDev();
     SetCursorEx(GetSystemCursor(0), 0);
     int screenW = 0, screenH = 0;
@@ -68,8 +84,18 @@ int ShowShutdownNotice(HWND owner, int kind) {
     }
     g_shutdownNoticeKind = kind;
     char caption[32] = "";
-    CopyWindowCaption("shutdown", caption, sizeof caption);
+    CopyNoticeTitle(kind, caption, sizeof caption);
     return RunScreenDialogIn(owner, ShutdownNoticeProc, {w, h, caption, SCREEN_EXSTYLE}, screenW, screenH);
+}
+
+int ShowShutdownNotice(HWND owner, int kind) {
+    const int result = RunShutdownNotice(owner, kind);
+    // The simulated recorder powers nothing off: after a shutdown the
+    // interface goes on as it was, and the power key asks again. A restart
+    // restarts the interface, as the program's start runs.
+    SetPowerKeyDownFlag(0);
+    if (IsRestart(kind)) BeginInterfaceRestart();
+    return result;
 }
 
 LRESULT ShutdownNoticeProc(HWND notice, int message, WPARAM wParam, LPARAM lParam) {

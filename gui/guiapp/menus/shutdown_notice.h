@@ -1,7 +1,11 @@
 // The shutdown notice: the short message every path that powers the
 // recorder off or restarts it shows ("shutdowning", "rebooting",
-// "upgraderebooting" of layout section "shutdown"). It closes itself one
-// second after it opened; keys cannot close or move it. GUI thread only.
+// "upgraderebooting" of layout section "shutdown"), under the shutdown
+// dialog's title, a restart's under "reboottitle". It closes itself one
+// second after it opened; keys cannot close or move it. Then the power key
+// asks again, and after a restart's notice the interface starts again
+// (BeginInterfaceRestart): the simulated recorder powers nothing off, and
+// restarts its interface. GUI thread only.
 #pragma once
 
 #include "common.h"
@@ -16,8 +20,10 @@ enum ShutdownNoticeKind : int {
 extern int g_shutdownNoticeKind;
 
 // Runs the notice of that kind (any other value counts as a power-off)
-// over owner; what DialogBoxIndirectParam returns.
+// over owner, then what follows it; what DialogBoxIndirectParam returned.
 int ShowShutdownNotice(HWND owner, int kind);
+// The notice alone, nothing after it (what a look at the notice opens).
+int RunShutdownNotice(HWND owner, int kind);
 LRESULT ShutdownNoticeProc(HWND notice, int message, WPARAM wParam, LPARAM lParam);
 // The layout key of a kind's text.
 const char* ShutdownNoticeKey(int kind);

@@ -25,6 +25,7 @@
 #include "playback_panel.h"
 #include "playback_state.h"
 #include "playback_tiles.h"
+#include "screen_return.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window.h"
@@ -406,36 +407,28 @@ void Command(HWND bar, int id, int code) {
     }
 }
 
-void ShowIfWindow(HWND hwnd) {
-    if (IsWindowHandle(hwnd)) ShowWindow(hwnd, SW_SHOW);
-}
-
-// Shows again the windows playback was entered from.
+// Gives the keys back to the windows playback was entered from, shown
+// again in their order, the first on top.
 void ReturnToOrigin() {
     int kind = 0;
     HWND first = 0;
     HWND second = 0;
     GetPlaybackOrigin(&kind, &first, &second);
-    if (kind == PLAYBACK_FROM_LIVE) return;
-    ShowIfWindow(GetMainMenuWindow());
+    const HWND live = GetPreviewWindow();
+    const HWND menu = GetMainMenuWindow();
     switch (kind) {
-    case PLAYBACK_FROM_RECORD_SEARCH: break;
-    case PLAYBACK_FROM_LOG:
-        ShowIfWindow(GetMaintainMenuWindow());
-        ShowIfWindow(second);
+    case PLAYBACK_FROM_LIVE: return;
+    case PLAYBACK_FROM_RECORD_SEARCH: ReturnKeysToScreens(live, {menu, first}); break;
+    case PLAYBACK_FROM_LOG: ReturnKeysToScreens(live, {menu, GetMaintainMenuWindow(), second, first}); break;
+    case PLAYBACK_FROM_DEVICE_FILE: {
+        const int source = GetDevFilesSource();
+        const HWND search = source == 2 || source == 3 ? GetEventSearchWindow() : GetRecordSearchWindow();
+        const HWND results = source == 3 ? GetEventResultWindow() : HWND_INVALID;
+        ReturnKeysToScreens(live, {menu, search, results, second, first});
         break;
-    case PLAYBACK_FROM_DEVICE_FILE:
-        ShowIfWindow(GetDevFilesSource() == 2 || GetDevFilesSource() == 3 ? GetEventSearchWindow()
-                                                                           : GetRecordSearchWindow());
-        if (GetDevFilesSource() == 3) ShowIfWindow(GetEventResultWindow());
-        ShowIfWindow(second);
-        break;
-    default: ShowIfWindow(second); break;
     }
-    ShowIfWindow(first);
-    const HWND preview = GetPreviewWindow();
-    if (IsWindowHandle(preview)) EnableWindow(preview, FALSE);
-    if (IsWindowHandle(first)) SetActiveWindow(first);
+    default: ReturnKeysToScreens(live, {menu, second, first}); break;
+    }
 }
 
 void CloseBar(HWND bar) {

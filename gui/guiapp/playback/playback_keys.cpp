@@ -24,12 +24,14 @@ constexpr char kSection[] = "playback";
 
 enum Key {
     PBKEY_ESC = 1,
+    PBKEY_TAB = 15,
     PBKEY_ENTER = 28,
     PBKEY_UP = 103,
     PBKEY_LEFT = 105,
     PBKEY_RIGHT = 106,
     PBKEY_DOWN = 108,
     PBKEY_HIDE_BAR = 127,
+    PBKEY_PANEL_OPEN = 128,
     PBKEY_CHANNEL_FIRST = 131,
     PBKEY_DIGIT_ZERO = 140,
     PBKEY_CHANNEL_LAST = 146,
@@ -44,6 +46,16 @@ enum Key {
 int Output() { return GetCurDispDev(); }
 
 bool IsChannelKey(int key) { return key >= PBKEY_CHANNEL_FIRST && key <= PBKEY_CHANNEL_LAST; }
+
+// The PC keys playback takes (Esc, Tab, Enter, the arrows) and the
+// recorder's.
+bool IsPlaybackKey(int key) {
+    switch (key) {
+    case PBKEY_ESC: case PBKEY_TAB: case PBKEY_ENTER: case PBKEY_UP: case PBKEY_LEFT: case PBKEY_RIGHT:
+    case PBKEY_DOWN: return true;
+    default: return key >= PBKEY_HIDE_BAR;
+    }
+}
 
 // Two keys make a channel number on a front panel without doubled digit keys
 // of a device with more than 8 channels.
@@ -128,6 +140,23 @@ void HideBarKey(HWND bar) {
     ShowPlaybackPanelButton(bar, panelShown);
 }
 
+// The panel's open key, and Tab as it moves to the next field of a screen:
+// the keys go into the channel and date panel of a playback from the live
+// view, the bar and the panel shown first where hidden.
+void PanelOpenKey(HWND bar) {
+    if (GetPlaybackOriginKind() != PLAYBACK_FROM_LIVE) {
+        ShowHint(bar, kSection, "panel_none");
+        return;
+    }
+    if (IsPlaybackZoomed()) {
+        ShowHint(bar, kSection, "leavezoom");
+        return;
+    }
+    if (IsWindowHandle(bar) && !IsWindowVisible(bar)) HideBarKey(bar);
+    if (!GetPbSelectShownEx(Output())) SendMessage(bar, MSG_COMMAND, IDC_PB_SHOW_PANEL, 0);
+    EnterPlaybackPanel();
+}
+
 void AudioKey(HWND bar) {
     if (IsPlaybackZoomed() || GetPlaybackState() == PLAYBACK_STOPPED) return;
     if (IsPlaybackReverseEx(Output())) {
@@ -186,15 +215,41 @@ int ChannelOfDigit(int key) {
     return key == PBKEY_DIGIT_ZERO ? 0 : d;
 }
 
+// A channel key that cannot act says why, with the channel where there is
+// one.
+void SayWhy(HWND bar, const char* key, int channel = 0) {
+    if (channel == 0) {
+        ShowHint(bar, kSection, key);
+        return;
+    }
+    char text[128] = {};
+    FormatLayoutCaption(text, sizeof text, kSection, key, channel);
+    ShowHintText(bar, text);
+}
+
+// As the live view's channel keys: one channel of a one-channel playback
+// replaced by another, in a split playback the channel's tile shown alone.
 void ChannelKey(HWND bar, int key) {
     const int kind = GetPlaybackOriginKind();
-    if (kind == PLAYBACK_FROM_DEVICE_FILE || kind == PLAYBACK_FROM_LOG || IsPlaybackZoomed() ||
-        GetSelectedPlaybackChannelCount() > 1)
+    if (kind == PLAYBACK_FROM_DEVICE_FILE || kind == PLAYBACK_FROM_LOG || IsPlaybackZoomed()) {
+        ClearPendingChannelDigit();
+        SayWhy(bar, IsPlaybackZoomed() ? "leavezoom" : "chan_onefile");
         return;
+    }
     const int channel = ChannelOfDigit(key);
-    if (channel < 1 || channel > GetDeviceAbility()->analogChanCount) return;
-    if (channel == GetSelectedPlaybackChannels()[0]) return;
-    if (CheckUserRight(bar, USER_RIGHT_LOCAL_PLAYBACK, channel) != 0) return;
+    if (channel < 1) return;  // the first of two digits, or "0 0"
+    if (channel > GetDeviceAbility()->analogChanCount) {
+        SayWhy(bar, "chan_none", channel);
+        return;
+    }
+    const bool split = GetSelectedPlaybackChannelCount() > 1;
+    const bool searched = kind != PLAYBACK_FROM_SEARCH_RESULT || IsRecordSearchChannel(channel);
+    if ((split && FindPlaybackTile(channel) == 0) || !searched) {
+        SayWhy(bar, "chan_notplayed", channel);
+        return;
+    }
+    if (!split && channel == GetSelectedPlaybackChannels()[0]) return;
+    if (!split && CheckUserRight(bar, USER_RIGHT_LOCAL_PLAYBACK, channel) != 0) return;
     const int result = SwitchPlaybackChannel(bar, channel);
     if (result != 0) ShowPlaybackError(bar, result);
 }
@@ -365,7 +420,10 @@ void TogglePlaybackClip(HWND bar) {
 
 int HandlePlaybackKey(HWND bar, int /*message*/, WPARAM wParam, LPARAM /*status*/) {
     const int key = static_cast<int>(wParam);
-    if (TwoKeyEntry() && !IsChannelKey(key)) ClearPendingChannelDigit();
+    // A key of the table other than a digit ends a two-key entry; a key
+    // playback ignores (a lock or modifier key of a PC keyboard among them)
+    // leaves it, as it leaves the live view's.
+    if (TwoKeyEntry() && IsPlaybackKey(key) && !IsChannelKey(key)) ClearPendingChannelDigit();
     switch (key) {
     case PBKEY_ESC: EscapeKey(bar); break;
     case PBKEY_ENTER: EnterKey(bar); break;
@@ -374,6 +432,8 @@ int HandlePlaybackKey(HWND bar, int /*message*/, WPARAM wParam, LPARAM /*status*
     case PBKEY_LEFT:
     case PBKEY_RIGHT: ArrowKey(bar, key); break;
     case PBKEY_HIDE_BAR: HideBarKey(bar); break;
+    case PBKEY_TAB:
+    case PBKEY_PANEL_OPEN: PanelOpenKey(bar); break;
     case PBKEY_CLIP: TogglePlaybackClip(bar); break;
     case PBKEY_AUDIO: AudioKey(bar); break;
     case PBKEY_DIRECTION: DirectionKey(bar); break;

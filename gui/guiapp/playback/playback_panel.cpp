@@ -14,6 +14,7 @@
 #include "hints.h"
 #include "model_checks.h"
 #include "playback_keys.h"
+#include "playback_operations.h"
 #include "playback_state.h"
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
@@ -27,6 +28,14 @@ namespace {
 constexpr char kSection[] = "playback";
 constexpr int kIpChannels = 32;
 
+// Keys of the panel besides the window system's (window_dialogs.h).
+constexpr int kKeySpace = 57;
+constexpr int kKeyHome = 102;
+constexpr int kKeyPageUp = 104;
+constexpr int kKeyEnd = 107;
+constexpr int kKeyPageDown = 109;
+constexpr int kKeyPanelOpen = 128;
+constexpr int kKeySelect = 147;
 
 // The month and year last marked, once for the program.
 struct MarkedMonth {
@@ -229,10 +238,90 @@ bool IsMouseMessage(int message) {
            message == 10 || message == 13;
 }
 
+// The list of the page the sheet shows.
+HWND ShownList(HWND panel) {
+    const HWND sheet = GetDlgItem(panel, IDC_PANEL_SHEET);
+    if (!IsWindowHandle(sheet)) return HWND_INVALID;
+    const auto page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETACTIVEPAGE, 0, 0));
+    return IsWindowHandle(page) ? GetDlgItem(page, IDC_PANEL_LIST) : HWND_INVALID;
+}
+
+// The panel shows no focus while the keys are elsewhere: the list's row and
+// the calendar's day stay marked as chosen, not as where the keys go.
+void ShowNoFocus(HWND panel) {
+    const HWND list = ShownList(panel);
+    if (IsWindowHandle(list)) SetNullFocus(GetParent(list));
+}
+
+// The playback keys go back to the bar (the live view while it is hidden).
+void LeavePanel(HWND panel) {
+    const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+    ShowNoFocus(panel);
+    SetActiveWindow(IsWindowHandle(bar) && IsWindowVisible(bar) ? bar : GetPreviewWindow());
+}
+
+// Enter: the ticked channels play on the chosen day, from their start, as
+// Play after Stop plays them; with none ticked the playback goes on and
+// the user hears why.
+void PlayPanelChoice(HWND panel) {
+    const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+    if (ReadPanelChannels(nullptr, 0) == 0) {
+        ShowHint(panel, kSection, "playback_err_nochan");
+        return;
+    }
+    StopPlayback(bar);
+    if (StartPlaybackFromStop(bar, PLAYBACK_STOPPED) == 0) LeavePanel(panel);
+}
+
+// The panel's own keys while it has them (it is the active window): the
+// arrows, Tab and the list's keys move and tick in it, Select ticks as
+// Space does, Enter plays what it shows, Esc and the open key give the keys
+// back. True when the key was the panel's.
+bool PanelKey(HWND panel, int key, LPARAM lParam) {
+    switch (key) {
+    case KEY_ESC:
+    case kKeyPanelOpen: LeavePanel(panel); return true;
+    case KEY_ENTER: PlayPanelChoice(panel); return true;
+    case kKeySelect: {
+        const HWND list = ShownList(panel);
+        if (IsWindowHandle(list) && GetFocusChild(panel) != Calendar(panel))
+            SendMessage(list, MSG_KEYDOWN, kKeySpace, 0);
+        return true;
+    }
+    case KEY_TAB: {
+        // Two fields, either way round: the list of the page, the calendar.
+        const HWND list = ShownList(panel);
+        const bool inList = IsWindowHandle(list) && GetFocusChild(panel) != Calendar(panel);
+        const HWND next = inList ? Calendar(panel) : list;
+        if (!IsWindowHandle(next)) return true;
+        SetFocusChild(next);
+        // The list lies in a page of the sheet, which keeps it as its focus:
+        // let go of it, so that its row shows the focus only while it has it.
+        if (inList) ShowNoFocus(panel);
+        return true;
+    }
+    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT:
+        // The calendar's day moves with the arrows at once, a week up or
+        // down (outside the panel it waits for Enter, which plays here).
+        if (GetFocusChild(panel) == Calendar(panel)) {
+            SendMessage(Calendar(panel), MSG_KEYDOWN, key, lParam);
+            return true;
+        }
+        DefaultDialogProc(panel, MSG_KEYDOWN, key, lParam);
+        return true;
+    case kKeySpace:
+    case kKeyHome: case kKeyEnd: case kKeyPageUp: case kKeyPageDown:
+        DefaultDialogProc(panel, MSG_KEYDOWN, key, lParam);
+        return true;
+    default: return false;
+    }
+}
+
 LRESULT PanelKeyDown(HWND panel, WPARAM wParam, LPARAM lParam) {
     const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
     if (GetScreenMode() == SCREEN_MODE_PLAYBACK) {
-        if (KeepMsgBoxActive() == 1) HandlePlaybackKey(bar, MSG_KEYDOWN, wParam, lParam);
+        if (KeepMsgBoxActive() != 1) return 0;
+        if (!PanelKey(panel, static_cast<int>(wParam), lParam)) HandlePlaybackKey(bar, MSG_KEYDOWN, wParam, lParam);
         return 0;
     }
     if (wParam == 1 && !IsPlaybackZoomed() && IsWindowHandle(bar)) SendMessage(bar, MSG_CLOSE, 0, 0);
@@ -287,7 +376,21 @@ HWND CreatePlaybackSelectPanel(HWND owner) {
     char caption[32] = "";
     CopyWindowCaption("playback", caption, sizeof caption);
     panel.caption = caption;
-    return CreateMainWindowIndirectParam(&panel, owner, PlaybackPanelProc, 0);
+    const HWND created = CreateMainWindowIndirectParam(&panel, owner, PlaybackPanelProc, 0);
+    // The bar has the keys until the panel's open key (or a click) gives
+    // them to the panel.
+    if (IsWindowHandle(created)) ShowNoFocus(created);
+    return created;
+}
+
+int EnterPlaybackPanel() {
+    const HWND panel = CurrentPanel();
+    if (!IsWindowHandle(panel) || !IsWindowVisible(panel)) return -1;
+    SetActiveWindow(panel);
+    const HWND list = ShownList(panel);
+    if (!IsWindowHandle(list)) return 0;
+    SetFocusChild(list);
+    return 0;
 }
 
 int ReadPanelChannels(int* channels, int max) {

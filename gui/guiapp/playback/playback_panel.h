@@ -12,6 +12,13 @@ enum { IDC_PANEL_SHEET = 4143, IDC_PANEL_LIST = 4155, IDC_PANEL_CALENDAR = 6144 
 
 // The panel over owner (its window; HWND_INVALID when it could not open).
 HWND CreatePlaybackSelectPanel(HWND owner);
+// The keys go into the shown panel: it becomes the active window with the
+// focus on the list of its page. There the arrows, Tab, Home, End, PgUp,
+// PgDn and Space move and tick, Select ticks as Space does, Enter plays the
+// ticked channels on the calendar's day, Esc and the panel's open key give
+// the keys back to the bar; the other keys stay playback's. 0, or -1 with
+// no panel shown.
+int EnterPlaybackPanel();
 // The channels of the ticked rows of the current output's panel, analog
 // page first, each from its row's own data, at most max; the count (0
 // without a panel).

@@ -8,7 +8,6 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
-#include "live_restart.h"
 #include "screen_dialog.h"
 #include "shutdown_notice.h"
 #include "user_rights.h"
@@ -41,8 +40,8 @@ void Confirm(HWND dialog) {
     }
     RestoreEngineRecords();
     RestoreEtcFileValues();
+    // The restart's notice starts the interface again over what was restored.
     ShowShutdownNotice(dialog, SHUTDOWN_NOTICE_REBOOT);
-    BeginInterfaceRestart();
 }
 
 void Paint(HWND dialog) {

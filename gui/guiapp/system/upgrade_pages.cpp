@@ -62,7 +62,9 @@ void UpgradeEnded(HWND page, WPARAM failed) {
     }
     SetBar(page, 100);
     SetPowerKeyDownFlag(1);
+    // The notice restarts the interface: the upgrade is over for it.
     ShowShutdownNotice(page, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
+    SetUpgradeBusyFlag(0);
 }
 
 // Cancel stands by the main output's layout, which passes the second

@@ -39,6 +39,8 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"playback", "saveclip", "i"},               // the clips cut
     {"playback", "permissionhint", "iss"},       // clips cut, refused and permitted channels
     {"playback", "maxclip", "i"},                // the most clips at once
+    {"playback", "chan_none", "i"},              // a channel key's channel the device lacks
+    {"playback", "chan_notplayed", "i"},         // a channel key's channel the playback does not play
     // The event search progress: the events found, twice.
     {"searchevent", "eventoverload", "ii"},
     // A log entry's compression parameters (gui/guiapp/record/compress_param_text.cpp):

@@ -230,6 +230,24 @@ int CountOpenModalDialogs(HWND except) {
 
 int IsModalDialogOpen() { return CountOpenModalDialogs(nullptr) > 0 ? 1 : 0; }
 
+HWND ReturnHostToModalDialog(HWND host) {
+    if (!IsMainWindow(host)) return nullptr;
+    HWND dialog = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_modalLock);
+        for (HWND d : g_modalDialogs)
+            if (IsLiveWindowHandle(d) && MainWindowOf(d)->Hosting == host) dialog = d;
+    }
+    if (!dialog) {
+        EnableWindow(host, TRUE);
+        ExcludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
+        return nullptr;
+    }
+    if (IsWindowEnabled(host)) EnableWindow(host, FALSE);
+    IncludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
+    return dialog;
+}
+
 // ---- Modal and modeless dialogs ----
 
 int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc, LPARAM param) {

@@ -37,7 +37,7 @@ TEST_F(CaptionBarsTest, ModalWindowsNameThemselves) {
         {"searchevent", [this] { return OpenEventSearchProgress(Host()); }},
         {"backupset", [this] { return OpenBackupProgressDialog(Host()); }},
         {"setgroup", [this] { return OpenAnalogGroupDialog(Host()); }},
-        {"shutdown", [this] { return ShowShutdownNotice(Host(), 1); }},
+        {"shutdown", [this] { return ShowShutdownNotice(Host(), 0); }},  // a restart's: shutdown_test.cpp
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(s.section);

@@ -297,7 +297,7 @@ TEST_F(HintsTest, ThePowerKeyFlagAfterTheRebootQuestions) {
         AnswerNextBox(c.answer, [](HWND) { EXPECT_EQ(GetPowerKeyDownFlag(), 1); });
         if (c.answer == IDYES) OnNextDialog([&](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
         EXPECT_EQ(AskDisplayReboot(Host()), 0);
-        EXPECT_EQ(GetPowerKeyDownFlag(), c.flag);
+        EXPECT_EQ(GetPowerKeyDownFlag(), 0) << "no question, or the notice over: the key asks again";
         EXPECT_EQ(g_shutdownNoticeKind, c.answer == IDYES ? 1 : -1) << "the reboot notice on Yes";
     }
     ExpectLastBox("displayset", "reboothint");

@@ -247,7 +247,7 @@ template <int Mode>
 int FitKeyPoints(HWND host) { return OpenKeyPointDialog(host, Mode); }
 
 template <int Kind>
-int FitShutdownNotice(HWND host) { return ShowShutdownNotice(host, Kind); }
+int FitShutdownNotice(HWND host) { return RunShutdownNotice(host, Kind); }
 
 const FitScreen kFitScreens[] = {
     {"language page", OpenLangSelectDialog},
@@ -819,10 +819,14 @@ using ScreenFitTest = FitFixture<ScreenTest>;
 
 TEST_P(ScreenFitTest, LabelsClearTheirFieldsAndButtonsFitTheirCaptions) {
     ASSERT_TRUE(InterfaceLanguage::Use(GetParam()));
+    const int language = SystemInfo.language;
     std::string problems;
     for (const FitScreen& screen : kFitScreens) {
         SCOPED_TRACE(screen.name);
         problems += MeasureScreen(screen);
+        // A look at a screen leaves the language alone: the screens after
+        // it would be measured in another.
+        ASSERT_EQ(SystemInfo.language, language) << "the screen changed the interface's language";
     }
     EXPECT_EQ(problems, "");
 }

@@ -19,6 +19,13 @@ namespace {
 
 class PopupUnderlayTest : public LiveViewTest {
 protected:
+    // The pointer off the corner where a restarted harness parks it: there
+    // the cursor is drawn moved in from the screen's edge, outside the box
+    // FirstDamage leaves to it.
+    void SetUp() override {
+        LiveViewTest::SetUp();
+        MoveMouse(512, 384);
+    }
     void TearDown() override {
         if (g_trackedPopupMenu) EndTrackPopupMenu();
         Pump();

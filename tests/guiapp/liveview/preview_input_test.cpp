@@ -129,7 +129,7 @@ TEST_F(PowerKeyTest, EveryModeComesBackUnlessTheDeviceGoesDown) {
             const bool down = outcome == ANSWER_YES;
             const int back = mode == SCREEN_MODE_ZOOM ? SCREEN_MODE_LIVE : mode;
             EXPECT_EQ(GetScreenMode(), down ? SCREEN_MODE_LIVE : back);
-            EXPECT_EQ(GetPowerKeyDownFlag(), down ? 1 : 0);
+            EXPECT_EQ(GetPowerKeyDownFlag(), 0) << "the interface goes on: the key asks again";
             EXPECT_EQ(g_shutdownNoticeKind, down ? 0 : -1);
             EXPECT_EQ(Boxes().size(), boxes + (outcome == LOGIN_REFUSED ? 0 : 1));
             if (outcome == NO_RIGHT) {
@@ -144,14 +144,25 @@ TEST_F(PowerKeyTest, EveryModeComesBackUnlessTheDeviceGoesDown) {
     }
 }
 
-TEST_F(PowerKeyTest, AfterYesThePowerKeyAsksNoMore) {
-    AnswerNextBox(IDYES);
-    OnNextDialog([this](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
-    PressKey(PANEL_KEY_POWER);
-    ASSERT_EQ(GetPowerKeyDownFlag(), 1);
-    const size_t boxes = Boxes().size();
-    PressKey(PANEL_KEY_POWER);  // the device is going down: no second question
-    EXPECT_EQ(Boxes().size(), boxes);
+// The simulated recorder powers nothing off: after Yes and the notice the
+// interface goes on, and the key asks again, each time.
+TEST_F(PowerKeyTest, AfterYesThePowerKeyAsksAgain) {
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        const size_t boxes = Boxes().size();
+        AnswerNextBox(IDYES);
+        bool notice = false;
+        OnNextDialog([&](HWND shown) {
+            notice = true;
+            FireTimer(shown, TIMER_NOTICE_CLOSE);
+        });
+        PressKey(PANEL_KEY_POWER);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << "no question";
+        EXPECT_EQ(Boxes().back().text, Caption("shutdown", "shutdownhint"));
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(GetPowerKeyDownFlag(), 0);
+        EXPECT_EQ(GetActiveWindow(), View()) << "the live view goes on";
+    }
 }
 
 TEST_F(PowerKeyTest, AfterNoAnEditorStillTakesItsKeys) {

@@ -11,6 +11,7 @@
 #include "config.h"
 #include "engine_fixture.h"
 #include "gui_state.h"
+#include "live_restart.h"
 #include "login_dialog.h"
 #include "main_menu.h"
 #include "screen_harness.h"
@@ -25,6 +26,12 @@ UserConfig g_shutdownUsers;
 int ServeShutdownUsers(UserConfig* users) {
     *users = g_shutdownUsers;
     return 0;
+}
+
+// A window section's caption, as a screen's title shows it.
+std::string WindowCaption(const char* section) {
+    WinInfo info{};
+    return GetWinInfo(section, &info) == 1 ? std::string(info.caption) : std::string();
 }
 
 class ShutdownTest : public ScreenTest {
@@ -59,12 +66,13 @@ protected:
         });
     }
     // Clicks one of the dialog's buttons (expecting the notice of noticeKey
-    // from it), then cancels the dialog.
+    // from it), then cancels the dialog (a restart has closed it).
     void InShutdownDialog(int id, const char* noticeKey = nullptr) {
         RunModal([&] { return OpenShutdownDialog(Host()); }, [&](HWND dialog) {
             if (noticeKey) ExpectNotice(noticeKey);
             ClickControl(dialog, id);
-            ClickControl(dialog, IDCANCEL);
+            Pump();
+            if (IsWindow(dialog)) ClickControl(dialog, IDCANCEL);
         });
     }
 };
@@ -82,44 +90,70 @@ TEST_F(ShutdownTest, WithoutTheShutdownRightNothingHappensButTheHint) {
     }
 }
 
-TEST_F(ShutdownTest, YesShowsTheNoticeAndKeepsThePowerKeyFlagNoLowersIt) {
+// The simulated recorder powers nothing off: after Yes the notice shows and
+// the interface goes on, the power key free to ask again; a restart starts
+// the interface again (its screens close, the start runs once the menus
+// have).
+TEST_F(ShutdownTest, YesShowsTheNoticeThenTheInterfaceGoesOnOrRestarts) {
     struct Case {
         const char* name;
         int button;
         const char* question;
         int answer;
         const char* notice;  // nullptr: none
-        int flag;            // afterwards
+        bool restart;
     } cases[] = {
-        {"shut down, yes", IDC_SHUTDOWN_POWER_OFF, "shutdownhint", IDYES, "shutdowning", 1},
-        {"shut down, no", IDC_SHUTDOWN_POWER_OFF, "shutdownhint", IDNO, nullptr, 0},
-        {"restart, yes", IDC_SHUTDOWN_REBOOT, "reboothint", IDYES, "rebooting", 1},
-        {"restart, no", IDC_SHUTDOWN_REBOOT, "reboothint", IDNO, nullptr, 0},
+        {"shut down, yes", IDC_SHUTDOWN_POWER_OFF, "shutdownhint", IDYES, "shutdowning", false},
+        {"shut down, no", IDC_SHUTDOWN_POWER_OFF, "shutdownhint", IDNO, nullptr, false},
+        {"restart, yes", IDC_SHUTDOWN_REBOOT, "reboothint", IDYES, "rebooting", true},
+        {"restart, no", IDC_SHUTDOWN_REBOOT, "reboothint", IDNO, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetPowerKeyDownFlag(0);
+        ResetLiveRestartState();
         g_shutdownNoticeKind = -1;
         AnswerNextBox(c.answer, [](HWND) { EXPECT_EQ(GetPowerKeyDownFlag(), 1) << "raised while asked"; });
         InShutdownDialog(c.button, c.notice);
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, Caption("shutdown", c.question));
-        EXPECT_EQ(GetPowerKeyDownFlag(), c.flag);
+        EXPECT_EQ(GetPowerKeyDownFlag(), 0);
         EXPECT_EQ(g_shutdownNoticeKind, c.notice ? (c.button == IDC_SHUTDOWN_REBOOT ? 1 : 0) : -1);
+        EXPECT_EQ(GetInterfaceRestartPending(), c.restart ? 1 : 0);
+        SetLangSwitching(0);
+        SetLangSwitchState(0);
     }
+    ResetLiveRestartState();
 }
 
-TEST_F(ShutdownTest, TheNoticeSaysWhatItsKindIsAbout) {
+// Each kind says what happens, under its own title: a power-off under the
+// shutdown dialog's, a restart under "Restart".
+TEST_F(ShutdownTest, TheNoticeSaysWhatItsKindIsAboutUnderItsOwnTitle) {
     const struct {
         int kind;
         const char* key;
-    } kinds[] = {{0, "shutdowning"}, {1, "rebooting"}, {2, "upgraderebooting"}, {3, "shutdowning"}, {-1, "shutdowning"}};
+        bool restart;
+    } kinds[] = {{0, "shutdowning", false}, {1, "rebooting", true}, {2, "upgraderebooting", true},
+                 {3, "shutdowning", false}, {-1, "shutdowning", false}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        ExpectNotice(k.key);
+        ResetLiveRestartState();
+        std::string title;
+        OnNextDialog([&](HWND notice) {
+            EXPECT_EQ(StaticText(notice), Caption("shutdown", k.key));
+            const char* caption = GetWindowCaption(notice);
+            title = caption ? caption : "";
+            FireTimer(notice, TIMER_NOTICE_CLOSE);
+        });
         ShowShutdownNotice(Host(), k.kind);
         EXPECT_EQ(g_shutdownNoticeKind, k.kind);
+        EXPECT_EQ(title, k.restart ? Caption("shutdown", "reboottitle") : WindowCaption("shutdown"));
+        EXPECT_NE(title, k.restart ? WindowCaption("shutdown") : Caption("shutdown", "reboottitle"));
+        EXPECT_EQ(GetInterfaceRestartPending(), k.restart ? 1 : 0);
+        SetLangSwitching(0);
+        SetLangSwitchState(0);
     }
+    ResetLiveRestartState();
 }
 
 TEST_F(ShutdownTest, TheNoticeIsSizedForItsOutputAndCentredInThePendingResolution) {
@@ -205,6 +239,7 @@ TEST(ShutdownLayout, EveryRecordTheDialogAndTheNoticeLookUpIsThere) {
                          {"shutdown", "shutdowning"},
                          {"shutdown", "rebooting"},
                          {"shutdown", "upgraderebooting"},
+                         {"shutdown", "reboottitle"},
                          {"setpasswd", "setpasswd_hint"}});
 }
 

@@ -78,26 +78,55 @@ TEST_F(PlaybackBarTest, ControlsByOriginAndOutput) {
     }
 }
 
-TEST_F(PlaybackBarTest, ClosingShowsTheWindowsPlaybackCameFrom) {
-    const HWND first = OpenWindow({100, 100, 300, 300});
-    const HWND second = OpenWindow({300, 100, 500, 300});
-    const HWND menu = OpenWindow({500, 100, 700, 300});
-    SetMainMenuWindow(menu);
-    struct Case {
+// Closing the bar gives the keys back to the screens playback came from,
+// over the live view disabled under the modal screen that hosts them (here
+// a stand-in main menu), whose close enables it again. A screen closed
+// first (the power key closes every screen in its own order) is not waited
+// for: with the menu gone the live view keeps the keys.
+TEST_F(PlaybackBarTest, ClosingGivesTheKeysToTheScreensPlaybackCameFromOrToTheLiveView) {
+    const HWND live = Host();
+    const struct {
+        const char* name;
         int origin;
-        bool shown;
-    } cases[] = {{PLAYBACK_FROM_LIVE, false}, {PLAYBACK_FROM_SEARCH_RESULT, true}, {PLAYBACK_FROM_EVENT, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.origin);
-        for (HWND w : {first, second, menu}) ShowWindow(w, SW_HIDE);
-        Select({1});
-        Close(Open(c.origin, first, second));
-        Pump();
-        for (HWND w : {first, second, menu}) EXPECT_EQ(IsWindowVisible(w) != 0, c.shown);
+        bool menuClosedFirst;
+    } cases[] = {
+        {"from the live view", PLAYBACK_FROM_LIVE, false},
+        {"from a search's results", PLAYBACK_FROM_SEARCH_RESULT, false},
+        {"from an event", PLAYBACK_FROM_EVENT, false},
+        {"from the log, the menu closed first", PLAYBACK_FROM_LOG, true},
+        {"from a search's results, the menu closed first", PLAYBACK_FROM_SEARCH_RESULT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunModal([&] { return OpenDialog(DefaultDialogProc, {500, 100, 700, 300}); }, [&](HWND menu) {
+            SetMainMenuWindow(menu);
+            const HWND first = OpenWindow({100, 100, 300, 300});
+            const HWND second = OpenWindow({300, 100, 500, 300});
+            // Playback lends the live view the keys, its screens hidden.
+            for (HWND w : {first, second, menu}) ShowWindow(w, SW_HIDE);
+            EnableWindow(live, TRUE);
+            Select({1});
+            const HWND bar = Open(c.origin, first, second);
+            if (c.menuClosedFirst) EndDialog(menu, 0);
+            Close(bar);
+            Pump();
+            const bool back = c.origin != PLAYBACK_FROM_LIVE && !c.menuClosedFirst;
+            for (HWND w : {first, second}) EXPECT_EQ(IsWindowVisible(w) != 0, c.origin != PLAYBACK_FROM_LIVE);
+            if (back) {
+                EXPECT_TRUE(IsWindowVisible(menu));
+                EXPECT_EQ(GetActiveWindow(), first);
+                EXPECT_FALSE(IsWindowEnabled(live)) << "under the menu again";
+            } else {
+                EXPECT_TRUE(IsWindowEnabled(live));
+            }
+            if (c.menuClosedFirst) EXPECT_EQ(GetActiveWindow(), first) << "the screen left open";
+            for (HWND w : {first, second}) DestroyMainWindow(w);
+            if (IsWindow(menu)) EndDialog(menu, 0);
+        });
+        EXPECT_TRUE(IsWindowEnabled(live)) << "the menu's close gives the live view its keys";
         int kind = -1;
         GetPlaybackOrigin(&kind, nullptr, nullptr);
         EXPECT_EQ(kind, PLAYBACK_FROM_LIVE);
-        EnableWindow(GetPreviewWindow(), TRUE);
     }
     SetMainMenuWindow(HWND_INVALID);
 }

@@ -14,6 +14,16 @@
 #include "playback_state.h"
 #include "screen_harness.h"
 
+// Local midnight of a day (a day out of its month's range is carried over).
+inline int LocalMidnight(int year, int month, int day) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_isdst = -1;
+    return static_cast<int>(std::mktime(&tm));
+}
+
 class PlaybackTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -43,13 +53,5 @@ protected:
         for (const EngineCallRecord& c : calls) n += c.op == op;
         return n;
     }
-    // Local midnight of a day.
-    static int Midnight(int year, int month, int day) {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_isdst = -1;
-        return static_cast<int>(std::mktime(&tm));
-    }
+    static int Midnight(int year, int month, int day) { return LocalMidnight(year, month, day); }
 };

@@ -284,7 +284,8 @@ TEST(PlaybackLayout, EveryLookupIsAnswered) {
           "playback_err_backward_nosource", "playback_error_changemode", "playback_err_backward_fail",
           "maxchan_backplay", "saveclip", "permissionhint", "maxclip", "playback_err_voice", "singlehint",
           "select_title_analog", "select_title_ipc", "record_type_normal", "record_type_event", "calender",
-          "720prechint", "previewpbfailed", "nosourcehint", "nosourcehint2"})
+          "720prechint", "previewpbfailed", "nosourcehint", "nosourcehint2", "clip_nochan", "chan_none",
+          "chan_notplayed", "chan_onefile", "leavezoom", "panel_none"})
         lookups.push_back({"playback", key});
     lookups.push_back({"searchrecord", "channo_static"});
     lookups.push_back({"searchrecord", "ipcamera"});

@@ -7,6 +7,7 @@
 #include "control_edit.h"
 #include "net_fixture.h"
 #include "net_set_dialog.h"
+#include "live_restart.h"
 #include "shutdown_notice.h"
 
 namespace {
@@ -184,8 +185,13 @@ protected:
     }
     void InPppoe(const std::function<void(HWND)>& steps) { InDialog([&] { return OpenPppoeDialog(Host()); }, steps); }
     void CloseNotice() {
-        OnNextDialog([this](HWND notice) { FireTimer(notice, TIMER_NOTICE_CLOSE); });
+        OnNextDialog([this](HWND notice) {
+            const char* title = GetWindowCaption(notice);
+            noticeTitle_ = title ? title : "";
+            FireTimer(notice, TIMER_NOTICE_CLOSE);
+        });
     }
+    std::string noticeTitle_;
 };
 
 TEST_F(PppoeTest, OpensWithoutThePasswordAndOkWithoutChangesAsksNothing) {
@@ -234,7 +240,11 @@ TEST_F(PppoeTest, SwitchingOnAsksForARestartBothWays) {
     EXPECT_STREQ(g_netEngine.netWrites[0].pppoeUser, "new-user");
     EXPECT_STREQ(g_netEngine.netWrites[0].pppoePassword, "isp-pass");
     EXPECT_EQ(g_shutdownNoticeKind, SHUTDOWN_NOTICE_REBOOT);
-    EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+    // The notice says what happens, under its own title, and it happens:
+    // the interface starts again; the power key is free again.
+    EXPECT_EQ(noticeTitle_, Caption("shutdown", "reboottitle"));
+    EXPECT_EQ(GetInterfaceRestartPending(), 1);
+    EXPECT_EQ(GetPowerKeyDownFlag(), 0);
 }
 
 TEST_F(PppoeTest, WithDhcpOnItAsksAboutDhcp) {

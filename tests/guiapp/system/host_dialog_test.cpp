@@ -124,7 +124,7 @@ TEST_F(HostDialogTest, ANewServicePortAsksForARestart) {
     EXPECT_EQ(g_netEngine.netWrites[1].httpPort, 80) << "the whole old record";
     EXPECT_EQ(g_netEngine.saves, 2);
     EXPECT_EQ(GetPowerKeyDownFlag(), 0);
-    // Yes: the restart notice, the power key held.
+    // Yes: the restart notice, the power key held while it shows.
     g_shutdownNoticeKind = -1;
     AnswerNextBox(IDYES);
     InHost([&](HWND dialog) {
@@ -135,7 +135,7 @@ TEST_F(HostDialogTest, ANewServicePortAsksForARestart) {
     });
     EXPECT_EQ(g_netEngine.net.servicePort, 2000);
     EXPECT_EQ(g_shutdownNoticeKind, SHUTDOWN_NOTICE_REBOOT);
-    EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+    EXPECT_EQ(GetPowerKeyDownFlag(), 0) << "the interface restarts; the power key asks again";
 }
 
 TEST_F(HostDialogTest, ARefusedWriteAsksNothingAndStaysOpen) {

@@ -184,7 +184,8 @@ TEST_F(NetSetTest, DhcpInPlaceOfPppoeAsksAndRestartsOnYes) {
     EXPECT_EQ(g_netEngine.netWrites[0].dhcpEnabled, 0);
     EXPECT_EQ(g_netEngine.netWrites[0].pppoeEnabled, 1u);
     EXPECT_EQ(GetPowerKeyDownFlag(), 0);
-    // Yes: DHCP on, PPPoE off, the restart notice with the power key held.
+    // Yes: DHCP on, PPPoE off, the restart notice with the power key held
+    // while it shows.
     g_shutdownNoticeKind = -1;
     AnswerNextBox(IDYES);
     OnPage(kBasic, [&](HWND, HWND page) {
@@ -197,7 +198,7 @@ TEST_F(NetSetTest, DhcpInPlaceOfPppoeAsksAndRestartsOnYes) {
     EXPECT_EQ(g_netEngine.netWrites[1].dhcpEnabled, 1);
     EXPECT_EQ(g_netEngine.netWrites[1].pppoeEnabled, 0u);
     EXPECT_EQ(g_shutdownNoticeKind, SHUTDOWN_NOTICE_REBOOT);
-    EXPECT_EQ(GetPowerKeyDownFlag(), 1);
+    EXPECT_EQ(GetPowerKeyDownFlag(), 0) << "the interface restarts; the power key asks again";
 }
 
 TEST_F(NetSetTest, ARefusedWriteKeepsThePageOpenWithoutSaveOrNotice) {

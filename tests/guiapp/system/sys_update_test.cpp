@@ -18,6 +18,7 @@
 #include "gui_state.h"
 #include "screen_harness.h"
 #include "shared_screen_state.h"
+#include "live_restart.h"
 #include "shutdown_notice.h"
 #include "sys_update_dialog.h"
 #include "upgrade_device_fake.h"
@@ -219,7 +220,8 @@ TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgre
         g_progress = 90;
         FireTimer(page, TIMER_REFRESH);
         EXPECT_EQ(Pixel(late, y), filled) << "90 %: filled past four fifths";
-        // It ends at 100: the restart notice, busy kept for the restart.
+        // It ends at 100: the restart notice, busy until the interface
+        // restarts after it.
         g_progress = 100;
         g_upgrading = 0;
         int noticeKind = -1;
@@ -233,7 +235,8 @@ TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgre
         ASSERT_EQ(StepUpgradeWatch(), 1);
         Pump();
         EXPECT_EQ(noticeKind, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
-        EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 1);
+        EXPECT_EQ(GetInterfaceRestartPending(), 1);
+        EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0);
         SendMessage(dialog, MSG_CLOSE, 0, 0);
     });
     EXPECT_EQ(IsUpgradeWatchRunning(), 0);

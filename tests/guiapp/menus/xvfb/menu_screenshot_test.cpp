@@ -60,11 +60,11 @@ TEST_F(MenusOnX, EveryScreenOfTheMenusShowsTheFrameBuffer) {
     SetCurUserLogin(0, 1);
     Shot([&] { return OpenShutdownDialog(Host()); }, "shutdown_dialog");
     StandInMenuPictures::Unload();
-    Shot([&] { return ShowShutdownNotice(Host(), SHUTDOWN_NOTICE_UPGRADE_REBOOT); }, "shutdown_notice");
+    Shot([&] { return RunShutdownNotice(Host(), SHUTDOWN_NOTICE_UPGRADE_REBOOT); }, "shutdown_notice");
     Shot([&] { return OpenPanelOpenDialog(Host()); }, "panel_open_notice");
     UseOutput(DISP_DEV_CVBS);
     Shot([&] { return OpenLoginDialog(Host()); }, "login_second_output");
-    Shot([&] { return ShowShutdownNotice(Host(), SHUTDOWN_NOTICE_REBOOT); }, "shutdown_notice_second_output");
+    Shot([&] { return RunShutdownNotice(Host(), SHUTDOWN_NOTICE_REBOOT); }, "shutdown_notice_second_output");
     Shot([&] { return OpenPanelOpenDialog(Host()); }, "panel_open_notice_second_output");
 }
 

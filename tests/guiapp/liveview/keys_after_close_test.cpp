@@ -1,0 +1,112 @@
+// Whatever closes first, something takes the keys afterwards: a mode of the
+// live view (an area editor, playback) entered from screens that closed
+// while it ran gives the keys to the live view when it ends, and while those
+// screens are still open, to them. Driven through the input engine into the
+// running live-view window; the power key, whose question closes every
+// screen, is the user's way to close them under the mode.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app_messages.h"
+#include "control_propsheet.h"
+#include "gui_state.h"
+#include "live_view_fixture.h"
+#include "main_menu.h"
+#include "osd_page.h"
+#include "picture_set_state.h"
+#include "picture_advanced_page.h"
+#include "picture_set_sheet.h"
+#include "preview_keys.h"
+#include "window_dialogs.h"
+
+namespace {
+
+class KeysAfterCloseTest : public LiveViewTest {
+protected:
+    void SetUp() override {
+        LiveViewTest::SetUp();
+        SetLoginRequired(0);
+        SetCurUserLogin(0, 1);
+        SetPowerKeyDownFlag(0);
+    }
+    void TearDown() override {
+        MoveMouse(512, 384);  // the pointer back at the centre, off the pictures other tests read
+        EnableWindow(View(), TRUE);  // a failed case leaves no stranded live view to the next test
+        SetScreenMode(SCREEN_MODE_LIVE);
+        SetPowerKeyDownFlag(0);
+        LiveViewTest::TearDown();
+    }
+
+    // The live view is enabled and active, and the menu key opens the main
+    // menu from it.
+    void ExpectLiveViewTakesKeys() {
+        EXPECT_TRUE(IsWindowEnabled(View())) << "the live view is left disabled";
+        EXPECT_EQ(GetActiveWindow(), View()) << "the live view is not the active window";
+        bool opened = false;
+        ExpectNoScreen([&] {
+            OnNextDialog([&](HWND menu) {
+                opened = menu == GetMainMenuWindow();
+                SendMessage(menu, MSG_CLOSE, 0, 0);
+            });
+            PressKey(PANEL_KEY_MENU);
+        });
+        EXPECT_TRUE(opened) << "the menu key opened no main menu";
+    }
+};
+
+// The editors are entered from the picture settings opened straight over
+// the live view (as the soak's tour opens them). A screen the editor opens
+// over the live view and its close come between (the sensitivity of the
+// motion editor: the menu key); the editor's end then disables the live
+// view under the settings, and their close must enable it again, whoever
+// enabled it last.
+TEST_F(KeysAfterCloseTest, ClosingTheSettingsAfterAnEditorAndItsDialogLeavesTheKeysToTheLiveView) {
+    SetIpcEditChannel(1, 1);
+    RunModal([&] { return OpenPictureSetDialog(View()); }, [&](HWND dialog) {
+        const HWND sheet = GetDlgItem(dialog, IDC_PICTURE_SHEET);
+        SendMessage(sheet, PSM_SETACTIVEINDEX, 1, 0);
+        const auto page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETPAGE, 1, 0));
+        if (!Checked(page, IDC_ADV_MOTION)) ClickControl(page, IDC_ADV_MOTION);  // its set-up needs it on
+        ClickControl(page, IDC_ADV_MOTION_SET);
+        ASSERT_EQ(GetScreenMode(), SCREEN_MODE_MOTION_EDIT);
+        bool sensitivity = false;
+        OnNextDialog([&](HWND opened) {
+            sensitivity = true;
+            PressKey(KEY_ESC);
+            EXPECT_FALSE(IsWindow(opened));
+        });
+        PressKey(PANEL_KEY_MENU);  // the motion editor's sensitivity
+        ASSERT_TRUE(sensitivity);
+        PressKey(KEY_ESC);  // leaves the editor: the settings come back
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(GetActiveWindow(), dialog);
+        EXPECT_FALSE(IsWindowEnabled(View())) << "under the settings";
+        PressKey(KEY_ESC);  // the settings' cancel
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    ExpectLiveViewTakesKeys();
+}
+
+// With the settings still open under the editor, its end gives them the
+// keys again, the live view disabled under them as before the editor.
+TEST_F(KeysAfterCloseTest, AnEditorLeftWithItsSettingsOpenGivesThemTheKeys) {
+    SetIpcEditChannel(1, 1);
+    RunModal([&] { return OpenPictureSetDialog(View()); }, [&](HWND dialog) {
+        ClickControl(reinterpret_cast<HWND>(
+                         SendMessage(GetDlgItem(dialog, IDC_PICTURE_SHEET), PSM_GETPAGE, 0, 0)),
+                     IDC_OSD_SET);
+        ASSERT_EQ(GetScreenMode(), SCREEN_MODE_OSD_EDIT);
+        PressKey(KEY_ESC);
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(GetActiveWindow(), dialog);
+        EXPECT_FALSE(IsWindowEnabled(View()));
+        PressKey(KEY_ESC);  // the settings' own cancel
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    ExpectLiveViewTakesKeys();
+}
+
+}  // namespace
