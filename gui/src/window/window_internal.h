@@ -157,10 +157,15 @@ inline constexpr LPARAM KS_FROM_IME = 0x200;
 // ---- A form's keys (dialog.cpp): the default dialog and page procedures ----
 // The field Tab moves the focus to from `from` (NULL: none yet), the one
 // before it with previous (Shift+Tab): the next tab stop when the form marks
-// any, else its next field (visible, enabled, not static) in reading order,
-// row by row, round from the last to the first; `from` when there is no
-// other.
+// any, else its next field (visible, enabled, not static), in reading order
+// (by their places on the screen: row by row from the top, each row from the
+// left), round from the last to the first; `from` when there is no other.
 HWND NextFormField(HWND form, HWND from, bool previous);
+// The field an arrow across the focused control moves to: the next field in
+// the same reading order for Down and Right, the one before it for Up and
+// Left (previous), over every field whether or not the form marks tab stops;
+// with `from` NULL the first field (the last with previous).
+HWND NextFormFieldByArrow(HWND form, HWND from, bool previous);
 // Whether an arrow key is the focused control's own by its dialog code
 // (the arrows along a spin box, a list or a slider): it goes to the
 // control; the other arrows move the focus through the form.

@@ -42,6 +42,7 @@
 #include "layout_buttons.h"
 #include "live_view_fixture.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window.h"
@@ -151,11 +152,7 @@ int FitLogEntries(HWND host) {
     return OpenLogResultDialog(host);
 }
 
-int FitLogDetail(HWND host) {
-    EngineFindRecordFiles(0, 0, 0, INT32_MAX, GetLogSearchResult());
-    SetSelectedLogIndex(0);
-    return OpenLogDetailDialog(host);
-}
+constexpr auto FitLogDetail = screen_openers::OpenLogEntry;
 
 int FitDiskSettings(HWND host) {
     ReloadDiskTable();
@@ -165,19 +162,10 @@ int FitDiskSettings(HWND host) {
     return result;
 }
 
-int FitFormat(HWND host) {
-    ReloadDiskTable();
-    SetSelectedDiskMask(1);
-    const int result = OpenFormatDialog(host);
-    ResetDiskManagerState();
-    return result;
-}
+constexpr auto FitFormat = screen_openers::OpenFirstDiskFormat;
 
 template <int Mode>
-int FitDeviceFiles(HWND host) {
-    SetDevFilesMode(Mode);
-    return OpenDeviceFileDialog(host);
-}
+constexpr auto FitDeviceFiles = screen_openers::OpenDeviceFiles<Mode>;
 
 template <int Mode, int Row>
 int FitUserEdit(HWND host) {
@@ -207,24 +195,13 @@ int FitIpChannel(HWND host) {
 }
 
 template <int Mode>
-int FitAlarmOutChooser(HWND host) {
-    SetAlarmOutChooserMode(Mode);
-    return OpenAlarmOutChooser(host);
-}
+constexpr auto FitAlarmOutChooser = screen_openers::OpenOutputChooser<Mode>;
 
 template <int Mode>
-int FitSensitivity(HWND /*host*/) {
-    static PictureConfig record{};
-    SetPicEditParam(&record);
-    SetScreenMode(Mode);
-    const int result = OpenSensitivityDialog(HWND_INVALID);
-    SetScreenMode(SCREEN_MODE_LIVE);
-    SetPicEditParam(nullptr);
-    return result;
-}
+constexpr auto FitSensitivity = screen_openers::OpenSensitivity<Mode>;
 
 template <int Mode>
-int FitKeyPoints(HWND host) { return OpenKeyPointDialog(host, Mode); }
+constexpr auto FitKeyPoints = screen_openers::OpenKeyPoints<Mode>;
 
 template <int Kind>
 int FitShutdownNotice(HWND host) { return ShowShutdownNotice(host, Kind); }

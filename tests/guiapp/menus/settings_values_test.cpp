@@ -54,6 +54,7 @@
 #include "start_guide.h"
 #include "sys_update_dialog.h"
 #include "user_edit_dialog.h"
+#include "user_rights.h"
 #include "user_set_dialog.h"
 #include "user_table.h"
 #include "video_adjust_panel.h"

@@ -1,0 +1,192 @@
+// Where the keys take the focus, and what shows it, on every form of every
+// screen (focus_screens.h), through the input engine as a user's keyboard
+// and read back from the window system's focus: Tab, Shift+Tab, Down and Up
+// follow the reading order of the form's fields (row by row from the top,
+// each row from the left) whatever order the screen made them in; a control
+// that takes Up and Down itself (a list, a spin box, a scrolled text) keeps
+// them; the menus' grids of pictures go down and up their columns.
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control.h"
+#include "control_button.h"
+#include "engine_fixture.h"
+#include "focus_screens.h"
+#include "form_focus.h"
+#include "gui_engine.h"
+#include "output_state.h"
+#include "help_dialog.h"
+#include "ptz_menu.h"
+#include "ptz_tables.h"
+#include "screen_harness.h"
+#include "start_guide.h"
+#include "video_adjust_panel.h"
+
+namespace focus_walk_tests {
+
+// Image adjust's OK.
+constexpr int kAdjustOk = 4101;
+constexpr int kTab = 15, kShift = 42, kEnter = 28, kUp = 103, kDown = 108, kLeft = 105, kRight = 106, kNextPage = 156;
+
+using form_focus::FieldsOf;
+using form_focus::Focused;
+using form_focus::ReadsAfter;
+using form_focus::Where;
+
+// The arrows along a list, a spin box or a scrolled text are the control's
+// own (its dialog code says so); those across it move on.
+bool KeepsUpDown(HWND c) { return (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_WANTUPDOWN) != 0; }
+
+bool IsCheckBox(HWND c) {
+    if (std::string(GetClassName(c)) != "BUTTON") return false;
+    const uint32_t kind = GetWindowStyle(c) & BS_TYPEMASK;
+    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
+
+std::string Named(HWND c) { return c ? Where(c) : std::string("no field"); }
+
+// In a grid of pictures: the picture straight below c in its column (above
+// with up), round to the other end of the column; c itself when its column
+// holds no other. Null when c is no picture of the grid (the menu's Exit,
+// of a height of its own).
+HWND InColumn(const std::vector<HWND>& fields, HWND c, bool up) {
+    const auto picture = [c](HWND f) { return f->Rect.bottom - f->Rect.top == c->Rect.bottom - c->Rect.top; };
+    const auto centre = [](HWND f) { return (f->Rect.left + f->Rect.right) / 2; };
+    if (std::count_if(fields.begin(), fields.end(), picture) < 2) return nullptr;
+    std::vector<HWND> column;
+    for (HWND f : fields)
+        if (picture(f) && std::abs(centre(f) - centre(c)) < 8) column.push_back(f);
+    std::sort(column.begin(), column.end(), [](HWND a, HWND b) { return a->Rect.top < b->Rect.top; });
+    const auto n = static_cast<std::ptrdiff_t>(column.size());
+    const std::ptrdiff_t i = std::find(column.begin(), column.end(), c) - column.begin();
+    return column[static_cast<size_t>((i + (up ? n - 1 : 1)) % n)];
+}
+
+class FocusWalkTest : public FocusScreenTest {
+protected:
+    void Tab(bool back) {
+        if (back) KeyDown(kShift);
+        PressKey(kTab);
+        if (back) KeyUp(kShift);
+    }
+    // Tab until the field has its form's focus.
+    bool TabTo(HWND form, HWND field) {
+        for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+        return Focused(form) == field;
+    }
+    // The fields in the order Tab walks them, once round from the focus.
+    std::vector<HWND> TabWalk(HWND form, size_t count) {
+        std::vector<HWND> walk;
+        for (size_t i = 0; i < count; ++i) {
+            Tab(false);
+            walk.push_back(Focused(form));
+        }
+        return walk;
+    }
+};
+
+// ---- Reading order ------------------------------------------------------------------------
+
+class ReadingOrderTest : public FocusWalkTest {
+protected:
+    // The form's walk by every key, as the table below says.
+    void ExpectWalkInReadingOrder(HWND form) {
+        const std::vector<HWND> fields = FieldsOf(form);
+        std::vector<HWND> walk = TabWalk(form, fields.size());
+        std::vector<HWND> seen = walk, all = fields;
+        std::sort(seen.begin(), seen.end());
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(seen, all) << "Tab reaches every field once";
+        // Once round: the walk goes on in reading order everywhere but at
+        // the one step from the last field back to the first.
+        int wraps = 0;
+        std::string steps;
+        for (size_t i = 0; i < walk.size(); ++i) {
+            HWND a = walk[i], b = walk[(i + 1) % walk.size()];
+            if (!ReadsAfter(a, b)) {
+                ++wraps;
+                steps += " " + Named(a) + " then " + Named(b) + ";";
+            }
+        }
+        EXPECT_EQ(wraps, 1) << "Tab out of reading order:" << steps;
+        // From every field: Shift+Tab undoes Tab, and Down and Up go where
+        // Tab and Shift+Tab go, found again at each field (a value an arrow
+        // stepped may have offered Apply meanwhile).
+        for (HWND field : walk) {
+            SCOPED_TRACE(Named(field));
+            for (const bool up : {false, true}) {
+                ASSERT_TRUE(TabTo(form, field));
+                Tab(up);
+                HWND tabbed = Focused(form);
+                Tab(!up);
+                EXPECT_EQ(Focused(form), field) << (up ? "Tab" : "Shift+Tab") << " back";
+                ASSERT_TRUE(TabTo(form, field));
+                PressKey(up ? kUp : kDown);
+                ASSERT_TRUE(IsWindow(form)) << "the key closed the screen";
+                HWND expected = KeepsUpDown(field) ? field : tabbed;
+                if (Current().walk == focus_screens::Walk::Grid && !KeepsUpDown(field))
+                    if (HWND below = InColumn(FieldsOf(form), field, up)) expected = below;
+                EXPECT_EQ(Focused(form), expected) << (up ? "Up" : "Down") << " went to " << Named(Focused(form))
+                                                   << " instead of " << Named(expected);
+                if (KeepsUpDown(field)) PressKey(up ? kDown : kUp);  // the step undone
+            }
+        }
+    }
+};
+
+// One table over every form: Tab walks its fields once round in reading
+// order, Shift+Tab the same way back, and Down and Up from every field go
+// where Tab and Shift+Tab go (a field that takes them itself keeps them; in
+// the menus' grids they go down and up the column). A check box that offers
+// more fields (the wizard's "Set a new password") is ticked with a click,
+// and the form walked again with them. The password page went from the
+// ticked box down to Previous past the two fields just below it, the OSD
+// page from its mode box to Copy To, the record search's Detail came after
+// the start's seconds: the arrows walked the order the screens made their
+// controls in.
+TEST_F(ReadingOrderTest, TabAndTheArrowsWalkEveryFormInReadingOrder) {
+    int forms = 0, offered = 0;
+    ForEachForm([&](HWND form, const std::string& where) {
+        SCOPED_TRACE(where);
+        const std::vector<HWND> fields = FieldsOf(form);
+        if (fields.size() < 2) return;
+        ++forms;
+        ExpectWalkInReadingOrder(form);
+        for (HWND box : fields) {
+            if (!IsCheckBox(box) || !IsWindow(form)) continue;
+            const Point at = CentreOf(box);
+            const Reactions ticked = CatchReactions([&] { Click(at.x, at.y); });
+            if (!IsWindow(form)) return;
+            if (FieldsOf(form).size() > fields.size() && ticked.boxes.empty() && ticked.screens.empty()) {
+                SCOPED_TRACE("with " + Named(box) + " clicked");
+                ++offered;
+                ExpectWalkInReadingOrder(form);
+            }
+            CatchReactions([&] { Click(at.x, at.y); });
+        }
+    });
+    EXPECT_GT(forms, 80) << "the forms walked";
+    EXPECT_GT(offered, 0) << "check boxes that offer more fields";
+}
+
+// The screens that open on the second output too (the PTZ menu and its key
+// point dialogs) walk its smaller frame the same way.
+TEST_F(ReadingOrderTest, OnTheSecondOutputTheFormsWalkInReadingOrderToo) {
+    UseOutput(GetCvbsDispDev());
+    int forms = 0;
+    ForEachForm(
+        [&](HWND form, const std::string& where) {
+            SCOPED_TRACE(where);
+            if (FieldsOf(form).size() < 2) return;
+            ++forms;
+            ExpectWalkInReadingOrder(form);
+        },
+        [](const std::string& name) { return name.rfind("Ptz", 0) == 0 || name.find("KeyPoints") != std::string::npos; });
+    EXPECT_GE(forms, 5) << "the PTZ menu's three pages, two key point dialogs";
+}
+
+}  // namespace focus_walk_tests
