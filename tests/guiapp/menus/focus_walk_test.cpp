@@ -1,10 +1,13 @@
 // Where the keys take the focus, and what shows it, on every form of every
 // screen (focus_screens.h), through the input engine as a user's keyboard
-// and read back from the window system's focus: Tab, Shift+Tab, Down and Up
-// follow the reading order of the form's fields (row by row from the top,
-// each row from the left) whatever order the screen made them in; a control
-// that takes Up and Down itself (a list, a spin box, a scrolled text) keeps
-// them; the menus' grids of pictures go down and up their columns.
+// and read back from the window system's focus and the frame buffer:
+//   - Tab, Shift+Tab, Down and Up follow the reading order of the form's
+//     fields (row by row from the top, each row from the left) whatever
+//     order the screen made them in; a control that takes Up and Down
+//     itself (a list, a spin box, a scrolled text) keeps them; the menus'
+//     grids of pictures go down and up their columns;
+//   - exactly one control shows the focus at any time, and it is the one
+//     the keys go to.
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
@@ -187,6 +190,128 @@ TEST_F(ReadingOrderTest, OnTheSecondOutputTheFormsWalkInReadingOrderToo) {
         },
         [](const std::string& name) { return name.rfind("Ptz", 0) == 0 || name.find("KeyPoints") != std::string::npos; });
     EXPECT_GE(forms, 5) << "the PTZ menu's three pages, two key point dialogs";
+}
+
+// ---- One focus, shown ---------------------------------------------------------------------
+
+class FocusShownTest : public FocusWalkTest {
+protected:
+    // What the control shows: a digest of every pixel of its place.
+    static uint64_t LookOf(HWND c) {
+        const Rect r = ScreenRectOf(c);
+        uint64_t h = 1469598103934665603ull;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) h = (h ^ Pixel(x, y)) * 1099511628211ull;
+        return h;
+    }
+    struct Step {
+        HWND focus;
+        std::vector<uint64_t> looks;  // of the fields, in their order
+    };
+    // The outline of the control's window (its frame, outside its client
+    // area), three pixels deep.
+    static uint64_t FrameLookOf(HWND c) {
+        Rect r{};
+        GetWindowRect(c, &r);
+        ClientToScreen(GetParent(c), &r.left, &r.top);
+        ClientToScreen(GetParent(c), &r.right, &r.bottom);
+        uint64_t h = 1469598103934665603ull;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (x < r.left + 3 || x >= r.right - 3 || y < r.top + 3 || y >= r.bottom - 3)
+                    h = (h ^ Pixel(x, y)) * 1099511628211ull;
+        return h;
+    }
+    // The looks are taken with the caret hidden: it blinks, and is too thin
+    // a mark to find the focus by across a room.
+    static Step Look(HWND form, const std::vector<HWND>& fields) {
+        Step step{Focused(form), {}};
+        HWND inner = step.focus;
+        for (HWND in = inner ? GetFocusChild(inner) : nullptr; in && in != HWND_INVALID; in = GetFocusChild(in))
+            inner = in;
+        const bool hidden = inner && HideCaret(inner);
+        for (HWND f : fields) step.looks.push_back(LookOf(f));
+        if (hidden) ShowCaret(inner);
+        return step;
+    }
+    // What is wrong with the steps seen: each field keeps one look while
+    // another field has the focus, and shows another whenever it has it.
+    static std::string Problems(const std::vector<HWND>& fields, const std::vector<Step>& steps) {
+        std::string out;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            std::vector<uint64_t> without, with;
+            for (const Step& s : steps) (s.focus == fields[i] ? with : without).push_back(s.looks[i]);
+            std::sort(without.begin(), without.end());
+            without.erase(std::unique(without.begin(), without.end()), without.end());
+            if (without.size() > 1)
+                out += " " + Named(fields[i]) + " shows the focus, or a mark left of it, while another field has it;";
+            for (const uint64_t look : with)
+                if (std::find(without.begin(), without.end(), look) != without.end()) {
+                    out += " " + Named(fields[i]) + " shows no focus while it has it;";
+                    break;
+                }
+        }
+        return out;
+    }
+};
+
+// One table over every form: from the form as it opens and at each step of
+// Tab once round, exactly one field shows the focus (looks otherwise than
+// it does while another field has it), and it is the field the window
+// system gives the keys to; no field keeps a mark of the focus once it has
+// gone. Text fields and drop-downs showed theirs only by marking their
+// text: an empty one (the wizard's passwords, the picture settings' camera
+// name, a device list with no device) showed but a thin blinking caret.
+TEST_F(FocusShownTest, ExactlyOneFieldShowsTheFocusAndItIsTheOneTheKeysGoTo) {
+    int forms = 0;
+    ForEachForm([&](HWND form, const std::string& where) {
+        SCOPED_TRACE(where);
+        const std::vector<HWND> fields = FieldsOf(form);
+        if (fields.size() < 2) return;
+        ++forms;
+        MoveMouse(1, 1);  // on no field: the pointer over a button lights it as the focus does
+        std::vector<Step> steps{Look(form, fields)};
+        for (size_t i = 0; i < fields.size(); ++i) {
+            Tab(false);
+            steps.push_back(Look(form, fields));
+        }
+        EXPECT_EQ(Problems(fields, steps), "");
+    });
+    EXPECT_GT(forms, 80) << "the forms walked";
+}
+
+// The help's scrolled key text, on each of its pages: its frame shows the
+// focus as soon as Tab brings it, while Down scrolls it, and no longer once
+// Close has the focus; then Close shows it. The frame kept the colour it was
+// last drawn in: none before the first scroll, orange after it for good.
+TEST_F(FocusShownTest, TheHelpsScrolledTextShowsTheFocusOnlyWhileItHasIt) {
+    RunModal([&] { return OpenHelpDialog(Host()); }, [&](HWND dialog) {
+        for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
+            SCOPED_TRACE(page);
+            if (page > 0) PressKey(kNextPage);
+            const HWND form = form_focus::FormOf(dialog);
+            const HWND pane = GetDlgItem(form, IDC_HELP_PANE_FIRST + page);
+            const HWND close = GetDlgItem(form, IDCANCEL);
+            ASSERT_TRUE(pane && pane != HWND_INVALID && close && close != HWND_INVALID);
+            MoveMouse(1, 1);
+            ASSERT_TRUE(TabTo(form, close));
+            const uint64_t frameAway = FrameLookOf(pane), closeFocused = LookOf(close);
+            Tab(false);
+            ASSERT_EQ(Focused(form), pane);
+            const uint64_t frameFocused = FrameLookOf(pane), closeAway = LookOf(close);
+            EXPECT_NE(frameFocused, frameAway) << "the frame shows the focus before any scroll";
+            EXPECT_NE(closeAway, closeFocused) << "Close shows the focus no more";
+            PressKey(kDown);
+            EXPECT_EQ(FrameLookOf(pane), frameFocused) << "and while Down scrolls";
+            Tab(false);
+            ASSERT_EQ(Focused(form), close);
+            EXPECT_EQ(FrameLookOf(pane), frameAway) << "the frame keeps no focus once Close has it";
+            EXPECT_EQ(LookOf(close), closeFocused);
+            Tab(true);
+            EXPECT_EQ(FrameLookOf(pane), frameFocused);
+            PressKey(kUp);
+        }
+    });
 }
 
 }  // namespace focus_walk_tests
