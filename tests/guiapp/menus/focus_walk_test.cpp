@@ -314,4 +314,48 @@ TEST_F(FocusShownTest, TheHelpsScrolledTextShowsTheFocusOnlyWhileItHasIt) {
     });
 }
 
+// Image adjust: a click on Default, which greys itself once it has put the
+// default values back, hands the focus on to the next button, OK, which shows
+// it; Left and Right from there move the focus and change no slider. The
+// focus went to the slider after Default, Contrast, and the next Left or
+// Right changed a value the user never picked.
+TEST_F(FocusShownTest, AClickOnDefaultLeavesTheFocusOnAButtonNotOnASlider) {
+    RunModal([&] { return focus_screens::OpenImageAdjust(Host()); }, [&](HWND dialog) {
+        const HWND def = GetDlgItem(dialog, IDC_ADJUST_DEFAULT), ok = GetDlgItem(dialog, kAdjustOk);
+        const std::vector<HWND> sliders = {GetDlgItem(dialog, IDC_ADJUST_BRIGHTNESS), GetDlgItem(dialog, IDC_ADJUST_CONTRAST),
+                                           GetDlgItem(dialog, IDC_ADJUST_SATURATION), GetDlgItem(dialog, IDC_ADJUST_HUE)};
+        const auto positions = [&] {
+            std::vector<LRESULT> at;
+            for (HWND s : sliders) at.push_back(SendMessage(s, TBM_GETPOS, 0, 0));
+            return at;
+        };
+        // A slider moved by the keys offers Default.
+        ASSERT_TRUE(TabTo(dialog, sliders[0]));
+        PressKey(kRight);
+        ASSERT_TRUE(IsWindowEnabled(def));
+        const std::vector<HWND> fields = FieldsOf(dialog);
+        MoveMouse(1, 1);
+        std::vector<Step> steps{Look(dialog, fields)};  // the focus on the slider
+        const Point at = CentreOf(def);
+        Click(at.x, at.y);
+        MoveMouse(1, 1);
+        ASSERT_FALSE(IsWindowEnabled(def)) << "Default did its work";
+        EXPECT_EQ(Focused(dialog), ok) << "the focus went to " << Named(Focused(dialog));
+        const std::vector<HWND> now = FieldsOf(dialog);  // Default is no field now
+        steps = {Look(dialog, now)};
+        for (size_t i = 0; i < now.size(); ++i) {
+            Tab(false);
+            steps.push_back(Look(dialog, now));
+        }
+        EXPECT_EQ(Problems(now, steps), "");
+        const std::vector<LRESULT> defaults = positions();
+        for (const int key : {kLeft, kRight}) {
+            ASSERT_TRUE(TabTo(dialog, ok));
+            PressKey(key);
+            EXPECT_NE(Focused(dialog), ok) << key << " moves the focus on";
+            EXPECT_EQ(positions(), defaults) << key << " changed a slider";
+        }
+    });
+}
+
 }  // namespace focus_walk_tests
