@@ -154,6 +154,15 @@ inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered cont
 // Enter on to its form as the keyboard would have.
 inline constexpr LPARAM KS_FROM_IME = 0x200;
 
+// ---- The focus chain (window_tree.cpp) ----
+// A control's own part takes the focus inside it (a drop-down's field) as
+// the control's MSG_SETFOCUS asks: on up the chain only while the control
+// itself is on its main window's focus path. Focus notices are queued: one
+// that arrives after the focus moved on (a sheet's pages are each shown as
+// they are added, then the first again) must not pull the focus back to the
+// control's hidden page, where the keys would then go.
+void FocusControlPart(HWND part);
+
 // ---- A form's keys (dialog.cpp): the default dialog and page procedures ----
 // The field Tab moves the focus to from `from` (NULL: none yet), the one
 // before it with previous (Shift+Tab): the next tab stop when the form marks

@@ -358,4 +358,39 @@ TEST_F(FocusShownTest, AClickOnDefaultLeavesTheFocusOnAButtonNotOnASlider) {
     });
 }
 
+// The PTZ menu's pages open with the focus on their top field (the presets'
+// and the tracks' lists, the cruise's route), not on a button made first for
+// its place in the bottom row (the preset page opened on Clear, the track
+// page on Record track while it could record): an early Enter there clears no
+// preset, records no track and starts no cruise.
+TEST_F(FocusShownTest, ThePtzMenusPagesOpenOnTheirTopFieldAndAnEarlyEnterChangesNothing) {
+    const listed_rows::Served served;
+    SetCurPtzChannel(1);
+    for (int p = 1; p <= 8; ++p) SetPtzPresetSet(1, p, 1);
+    for (const int page : {1, 2, 3}) {
+        SCOPED_TRACE(page);
+        SetPtzMenuStartPage(page);
+        const HWND menu = CreatePtzMenuWindow(Host());
+        Pump();
+        ASSERT_TRUE(menu && menu != HWND_INVALID);
+        const HWND form = form_focus::FormOf(menu);
+        const std::vector<HWND> fields = FieldsOf(form);
+        const auto top = std::find_if(fields.begin(), fields.end(), [&](HWND f) {
+            return std::all_of(fields.begin(), fields.end(), [f](HWND g) { return g == f || ReadsAfter(f, g); });
+        });
+        ASSERT_NE(top, fields.end());
+        EXPECT_EQ(Focused(form), *top) << "the page opens on " << Named(Focused(form)) << ", not " << Named(*top);
+        EngineCallLog log;
+        const Reactions early = CatchReactions([&] { PressKey(kEnter); });
+        EXPECT_TRUE(early.screens.empty() && early.boxes.empty());
+        for (int p = 1; p <= 8; ++p) EXPECT_TRUE(IsPtzPresetSet(1, p)) << "preset " << p;
+        for (const EngineCallRecord& call : log.Take())
+            EXPECT_FALSE(call.op.rfind("EnginePtz", 0) == 0 && call.op.rfind("EnginePtzCan", 0) != 0)
+                << call.op << " asked of the engine";
+        SendMessage(menu, MSG_CLOSE, 0, 0);
+        Pump();
+    }
+}
+
 }  // namespace focus_walk_tests
+
