@@ -145,9 +145,15 @@ void CheckNumber(const Line& line, const std::string& value) {
         if (value[i] < '0' || value[i] > '9') Die(line.where, "a rectangle value that is no number: " + value);
 }
 
-void CheckCaption(const Line& line, const std::string& caption) {
-    if (caption.find_first_of("=;#") != std::string::npos)
-        Die(line.where, "a caption must hold no \"=\", \";\" or \"#\": " + caption);
+// A caption file line may hold ";" written "\;" (the Greek question mark);
+// the main files' captions hold none, as none needs one.
+enum class Semicolon { Refused, Escaped };
+
+void CheckCaption(const Line& line, const std::string& caption, Semicolon semicolon = Semicolon::Refused) {
+    const char* refused = semicolon == Semicolon::Refused ? "=;#\\" : "=#\\";
+    if (caption.find_first_of(refused) != std::string::npos)
+        Die(line.where, std::string("a caption must hold no \"=\", ") +
+                            (semicolon == Semicolon::Refused ? "\";\", " : "") + "\"#\" or backslash: " + caption);
     // A caption file line starting with "[" would read as a section header.
     if (!caption.empty() && caption[0] == '[') Die(line.where, "a caption must not start with \"[\"");
 }
@@ -364,12 +370,19 @@ using AlikeGroups = std::map<std::pair<int, std::string>, std::vector<std::vecto
 // languages/english.txt.
 using EnglishWords = std::set<std::pair<int, std::string>>;
 
+// Controls that name one thing on several screens: languages/terms.txt.
+struct TermKey {
+    std::string window, key;
+};
+using Terms = std::vector<std::pair<Line, std::vector<TermKey>>>;
+
 struct Sources {
     std::vector<Window> windows;
     std::map<std::string, std::vector<Line>> heads;  // by output file stem
     std::map<int, std::vector<Line>> languages;      // caption index -> head lines
     AlikeGroups alike;
     EnglishWords english;
+    Terms terms;
 };
 
 void ReadWindowFile(const fs::path& path, Sources& s) {
@@ -429,7 +442,7 @@ Window& FindWindow(Sources& s, const Line& line, const std::string& name) {
 // the captions of caption index N for the records of that window, by name.
 // caption_lang gives the window's own caption. A caption stands once.
 void AddLanguageCaption(Window& w, const Line& line, const Parsed& p, int index) {
-    CheckCaption(line, p.value);
+    CheckCaption(line, p.value, Semicolon::Escaped);
     if (p.name == "caption_lang") {
         if (w.captions.count(index)) Die(line.where, "a second caption of window " + w.name);
         w.captions[index] = p.value;
@@ -518,6 +531,25 @@ EnglishWords ReadEnglishWords(const fs::path& path) {
     return words;
 }
 
+Terms ReadTerms(const fs::path& path) {
+    Terms terms;
+    for (const Line& line : ReadLines(path)) {
+        const std::string t = Trim(line.text);
+        if (t.empty() || t[0] == '#') continue;
+        std::vector<TermKey> keys;
+        std::istringstream words(t);
+        std::string window, key, sign;
+        while (words >> window >> key) {
+            keys.push_back({window, key});
+            if (!(words >> sign)) break;
+            if (sign != "=") Die(line.where, "a group is \"<window> <key> = <window> <key> ...\"");
+        }
+        if (keys.size() < 2 || !words.eof()) Die(line.where, "a group is \"<window> <key> = <window> <key> ...\"");
+        terms.emplace_back(line, std::move(keys));
+    }
+    return terms;
+}
+
 Sources ReadSources(const fs::path& dir) {
     Sources s;
     for (const char* out : {"1024x768", kSecondOutput})
@@ -535,6 +567,7 @@ Sources ReadSources(const fs::path& dir) {
     for (const fs::path& f : langs) ReadLanguageFile(f, s);
     if (fs::exists(dir / "languages" / "alike.txt")) s.alike = ReadAlikeGroups(dir / "languages" / "alike.txt");
     if (fs::exists(dir / "languages" / "english.txt")) s.english = ReadEnglishWords(dir / "languages" / "english.txt");
+    if (fs::exists(dir / "languages" / "terms.txt")) s.terms = ReadTerms(dir / "languages" / "terms.txt");
     return s;
 }
 
@@ -640,6 +673,17 @@ std::string LayoutFile(const Sources& s, const std::string& output) {
     return out.str();
 }
 
+// A caption line of a caption file: the reader ends a caption at its first
+// ";" but where a backslash stands before it.
+std::string EscapeSemicolons(const std::string& caption) {
+    std::string out;
+    for (char c : caption) {
+        if (c == ';') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 // A caption file: the language's head (comments and its own name), the
 // window captions, then one line per control record of every window. A
 // caption not translated yet takes the English one.
@@ -659,7 +703,7 @@ std::string CaptionFile(const Sources& s, int index, const std::vector<Line>& he
         const Line& line = w.captionLines.at(it->first);
         const std::string caption = Encode(line, it->second, index);
         if (caption.size() > kMaxWindowCaption) Die(line.where, "a window caption holds at most 31 bytes");
-        out << caption << "\n";
+        out << EscapeSemicolons(caption) << "\n";
     }
     for (const Window& w : s.windows) {
         out << "\n[" << w.name << "]\n";
@@ -670,7 +714,7 @@ std::string CaptionFile(const Sources& s, int index, const std::vector<Line>& he
             CheckConversions(line, r.captions.at(0), r.captions.at(from));
             // A caption line is read up to its first blank before "=": an
             // empty or all-blank caption would read as an empty line.
-            out << Encode(line, r.captions.at(from), index) << "\n";
+            out << EscapeSemicolons(Encode(line, r.captions.at(from), index)) << "\n";
         }
     }
     return out.str();
@@ -712,42 +756,160 @@ void ReportAlikeCaptions(const Sources& s, int index) {
     }
 }
 
-// A caption a language leaves as English reads while the other languages
-// translate it is most often one left untranslated ("10M half duplex" in a
-// language whose other values all read in its own words). Each such caption
-// is named on standard error, unless english.txt says the language writes
-// it so. "The others translate it": at most two other languages read it as
-// English, of at least eight.
+// A caption a language leaves as English reads is most often one left
+// untranslated ("10M half duplex" in a language whose other values all read
+// in its own words, "Exit" before a key's help in a language that names
+// the other keys in its own words). It is named on standard error, unless
+// english.txt says the language writes it so, when the other languages
+// translate it (at most two others read it as English, of at least eight)
+// or when the language translates most of the window's other captions of
+// words. The key's name before ": " of a help line is weighed as a caption
+// of its own.
 constexpr size_t kMostReadingAsEnglish = 3;
 constexpr size_t kFewestLanguages = 8;
+constexpr size_t kFewestWordedCaptions = 4;
 
-void ReportEnglishCaption(const Sources& s, const std::string& window, const std::string& key,
-                          const std::map<int, std::string>& captions) {
-    const auto english = captions.find(0);
-    if (english == captions.end()) return;
-    std::vector<int> same;
-    size_t languages = 0;
+// A caption of words: two small letters in a row ("Exit", not "PTZ").
+bool Worded(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (std::islower(static_cast<unsigned char>(text[i])) && std::islower(static_cast<unsigned char>(text[i + 1])))
+            return true;
+    return false;
+}
+
+// One caption of a window in every language, by caption index; a help
+// line's key name is one of its own.
+struct Weighed {
+    std::string key;
+    std::map<int, std::string> captions;
+};
+
+std::string KeyName(const std::string& caption) {
+    const size_t colon = caption.find(": ");
+    return colon == std::string::npos ? std::string() : caption.substr(0, colon);
+}
+
+std::vector<Weighed> WeighedCaptions(const Window& w) {
+    std::vector<Weighed> out{{"caption_lang", w.captions}};
+    for (const Record& r : w.records) {
+        if (!r.charset.empty()) continue;  // the language list: each in its own language
+        out.push_back({r.name, r.captions});
+        Weighed head{r.name + " (the key's name before \":\")", {}};
+        for (const auto& [index, caption] : r.captions)
+            if (const std::string name = KeyName(caption); !name.empty()) head.captions[index] = name;
+        if (head.captions.count(0)) out.push_back(std::move(head));
+    }
+    return out;
+}
+
+// Whether the other languages translate a caption: at most two others
+// read it as English, of at least eight.
+bool OthersTranslate(const Sources& s, const Weighed& c) {
+    const std::string& english = c.captions.at(0);
+    size_t languages = 0, same = 0;
     for (const auto& [index, head] : s.languages) {
-        const auto it = captions.find(index);
-        if (it == captions.end()) continue;
+        const auto it = c.captions.find(index);
+        if (it == c.captions.end()) continue;
         ++languages;
-        if (it->second == english->second) same.push_back(index);
+        same += it->second == english;
     }
-    if (same.empty() || same.size() > kMostReadingAsEnglish || languages < kFewestLanguages) return;
-    for (int index : same) {
-        if (s.english.count({index, english->second})) continue;
-        std::fprintf(stderr,
-                     "gen_layout: tools/layout/languages/gui_value%d.cfg: [%s] %s reads \"%s\" as English does, "
-                     "where the other languages translate it (left untranslated, or a line of english.txt)\n",
-                     index, window.c_str(), key.c_str(), english->second.c_str());
+    return languages >= kFewestLanguages && same <= kMostReadingAsEnglish;
+}
+
+// Whether a language translates most of a window's captions of words.
+bool TranslatesTheWindow(const std::vector<Weighed>& captions, int index) {
+    size_t worded = 0, translated = 0;
+    for (const Weighed& c : captions) {
+        const auto english = c.captions.find(0), own = c.captions.find(index);
+        if (english == c.captions.end() || own == c.captions.end() || !Worded(english->second)) continue;
+        ++worded;
+        translated += own->second != english->second;
     }
+    return worded >= kFewestWordedCaptions && 2 * translated > worded;
 }
 
 void ReportEnglishCaptions(const Sources& s) {
     for (const Window& w : s.windows) {
-        ReportEnglishCaption(s, w.name, "caption_lang", w.captions);
+        const std::vector<Weighed> captions = WeighedCaptions(w);
+        for (const auto& [index, head] : s.languages) {
+            const bool window = TranslatesTheWindow(captions, index);
+            for (const Weighed& c : captions) {
+                const auto english = c.captions.find(0), own = c.captions.find(index);
+                if (english == c.captions.end() || own == c.captions.end() || own->second != english->second) continue;
+                if (s.english.count({index, english->second})) continue;
+                const bool byWindow = window && Worded(english->second);
+                if (!byWindow && !OthersTranslate(s, c)) continue;
+                std::fprintf(stderr,
+                             "gen_layout: tools/layout/languages/gui_value%d.cfg: [%s] %s reads \"%s\" as English does, "
+                             "where %s translate it (left untranslated, or a line of english.txt)\n",
+                             index, w.name.c_str(), c.key.c_str(), english->second.c_str(),
+                             byWindow ? "the language's other captions of the window" : "the other languages");
+            }
+        }
+    }
+}
+
+// The question mark of a language that asks with another sign: Greek asks
+// with ";" (written "\\;" in its caption file). Every caption of such a
+// language holding a Latin "?" is named on standard error.
+struct QuestionMark {
+    int index;
+    const char* name;
+    const char* mark;
+};
+constexpr QuestionMark kQuestionMarks[] = {{5, "Greek", ";"}};
+
+void ReportQuestionMarks(const Sources& s) {
+    for (const QuestionMark& q : kQuestionMarks) {
+        for (const Window& w : s.windows)
+            for (const Weighed& c : WeighedCaptions(w)) {
+                const auto it = c.captions.find(q.index);
+                if (it == c.captions.end() || it->second.find('?') == std::string::npos) continue;
+                std::fprintf(stderr, "gen_layout: tools/layout/languages/gui_value%d.cfg: [%s] %s asks with \"?\" where %s asks with \"%s\": %s\n",
+                             q.index, w.name.c_str(), c.key.c_str(), q.name, q.mark, it->second.c_str());
+            }
+    }
+}
+
+// Controls that name one thing on several screens (a legend's colour and
+// the list that names that record type, a setting and the row that shows
+// it): "<window> <key> = <window> <key> ...", a group a line, read from
+// languages/terms.txt. Each language must give every key of a group one
+// caption; each group where a language does not is named on standard
+// error with its captions.
+const std::map<int, std::string>* CaptionsOf(const Sources& s, const TermKey& k) {
+    for (const Window& w : s.windows) {
+        if (w.name != k.window) continue;
+        if (k.key == "caption_lang") return &w.captions;
         for (const Record& r : w.records)
-            if (r.charset.empty()) ReportEnglishCaption(s, w.name, r.name, r.captions);
+            if (r.name == k.key) return &r.captions;
+    }
+    return nullptr;
+}
+
+void ReportTerms(const Sources& s) {
+    std::vector<int> indexes{0, 1};
+    for (const auto& [index, head] : s.languages) indexes.push_back(index);
+    for (const auto& [line, keys] : s.terms) {
+        std::vector<const std::map<int, std::string>*> captions;
+        for (const TermKey& k : keys) {
+            captions.push_back(CaptionsOf(s, k));
+            if (captions.back() == nullptr) Die(line.where, "no control [" + k.window + "] " + k.key);
+        }
+        for (int index : indexes) {
+            std::string texts;
+            bool differ = false;
+            const auto first = captions[0]->find(index);
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const auto it = captions[i]->find(index);
+                const std::string text = it == captions[i]->end() ? "" : it->second;
+                differ = differ || first == captions[0]->end() || text != first->second;
+                texts += (texts.empty() ? "" : ", ") + ("[" + keys[i].window + "] " + keys[i].key + " \"" + text + "\"");
+            }
+            if (differ)
+                std::fprintf(stderr, "gen_layout: %s: caption index %d names one thing in different words: %s\n",
+                             line.where.c_str(), index, texts.c_str());
+        }
     }
 }
 
@@ -791,5 +953,7 @@ int main(int argc, char** argv) {
         ReportAlikeCaptions(s, index);
     }
     ReportEnglishCaptions(s);
+    ReportQuestionMarks(s);
+    ReportTerms(s);
     return 0;
 }

@@ -129,6 +129,22 @@ int EraseBkgndTwoTone(HWND hwnd, HDC hdc, const Rect* clipRect);
 int EraseBkgndTwoToneCaret(HWND hwnd, HDC hdc, const Rect* clipRect);
 int EraseBkgndTwoTone3D(HWND hwnd, HDC hdc, const Rect* clipRect);
 
+// A field being edited (the keypad's Enter, or Enter, started it) looks it:
+// its ground light (bkc_tip) and its text dark (wec_3dbox_dark), so that a
+// remote's user sees which keys the field now keeps. A field is a
+// single-line edit, an address field, a combo box (spin box, date field)
+// or a combine control; the windows it is made of (an address field's
+// parts and separators, a combo box's own edit) count as the field. It is
+// being edited while its dialog code takes every key (DLGC_WANTALLKEYS),
+// it is its form's focus child and its screen is enabled (no modal screen
+// over it). EraseBkgndTwoToneCaret draws the ground.
+BOOL IsFieldBeingEdited(HWND control);
+// Repaints the field a control belongs to, with every window it is made of:
+// for the change into editing and out of it.
+void RepaintEditedField(HWND control);
+Pixel EditedFieldGround(HWND hwnd);
+Pixel EditedFieldInk(HWND hwnd);
+
 // The default procedure of property-sheet pages: key navigation, Esc as
 // ID_CANCEL, Enter to the default push button, the separator line.
 LRESULT DefaultPageProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);

@@ -18,6 +18,10 @@ inline constexpr uint32_t MCS_NOTIFY = 0x8;    // notifications other than MCN_D
 inline constexpr uint32_t MCS_NOSKIN = 0x10;   // no background or focus picture
 inline constexpr uint32_t MCS_NOTITLE = 0x20;  // no title row
 inline constexpr uint32_t MCS_NONE = 0x40;     // a "none" label after the last day
+// A drop-down (a date field's): a frame and the ground of a dropped list
+// of its own instead of the skin's background picture, so that it stands
+// apart from the form it lies over.
+inline constexpr uint32_t MCS_DROPDOWN = 0x80;
 
 inline constexpr int MCM_SETDAYMARK = 0xF2FF;  // wParam month << 16 | day, lParam MC_MARK_
 inline constexpr int MCM_GETCURDAY = 0xF300;

@@ -176,6 +176,10 @@ inline constexpr uint32_t LVS_NOHILIGHT = 0x8000;  // the current row is not hig
 inline constexpr uint32_t LVIF_FOLD = 0x1;
 inline constexpr uint32_t LVIF_CHECKCLICK = 0x4;  // clicks in the first column toggle the check
 inline constexpr uint32_t LVIF_DISABLE = 0x20;
+// A heading over the rows below it, drawn as its cells say: it never
+// becomes the current row (the keys pass it by, a click leaves the current
+// row as it was).
+inline constexpr uint32_t LVIF_HEADING = 0x40;
 
 // Cell flags.
 inline constexpr uint32_t LVFLAG_BITMAP = 0x1;

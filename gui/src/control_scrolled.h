@@ -127,6 +127,10 @@ struct ItemListItem {
     DWORD_PTR addData;
 };
 inline constexpr int ITEM_SELECTED = 0x1;
+// An item that never becomes the current one (a heading, a row that cannot
+// be acted on): the keys pass over it as over items without room, and a
+// click on it leaves the current item as it was.
+inline constexpr int ITEM_INERT = 0x2;
 
 struct ItemList;
 typedef int (*ITEMCMP)(ItemListItem* a, ItemListItem* b);

@@ -65,6 +65,10 @@ struct InputEngine {
     int (*waitEvent)(int which, void* reserved1, void* reserved2, void* reserved3,
                      EventTimeout* timeout);
     char devicePath[INPUT_DEVICE_PATH_LEN];
+    // Ticks since the host had the button change mouse buttons reports last
+    // (a press read late on a busy machine counts from when it was made);
+    // NULL or 0 when the engine cannot tell.
+    int (*buttonsAge)(void);
 };
 
 // The engine in use; NULL until StartInputEngine installs one (tests install

@@ -68,13 +68,24 @@ TEST(LanguageTable, CharsetsAndRawBitmapLanguages) {
     EXPECT_EQ(GetLangCharsetName(0, nullptr), nullptr);
 }
 
+// A backslash before "=", ";", "#" or a backslash stands for that
+// character: the Greek question mark is a semicolon.
 TEST(CaptionLine, KeyOfTheLineWithItsLeadingBlanks) {
     struct Case {
         const char* line;
         const char* caption;
     } cases[] = {
-        {"  Open=more text", "  Open"}, {"Save ;comment", "Save"}, {"Plain words", "Plain words"},
-        {"a#b", "a"},                   {"\tTab\t=", "\tTab"},     {"=value", ""},
+        {"  Open=more text", "  Open"},
+        {"Save ;comment", "Save"},
+        {"Plain words", "Plain words"},
+        {"a#b", "a"},
+        {"\tTab\t=", "\tTab"},
+        {"=value", ""},
+        {"\xD3\xF5\xED\xDD\xF7\xE5\xE9\xE1\\;", "\xD3\xF5\xED\xDD\xF7\xE5\xE9\xE1;"},
+        {"a\\=b\\#c\\\\d;e", "a=b#c\\d"},
+        {"Ask\\; ;comment", "Ask;"},
+        {"back\\slash", "back\\slash"},
+        {"end\\", "end\\"},
     };
     for (const Case& c : cases) EXPECT_EQ(layout::CaptionOfLine(c.line), c.caption) << c.line;
 }

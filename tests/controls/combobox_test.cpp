@@ -64,9 +64,11 @@ TEST_F(ComboTest, EachKindBuildsItsChildren) {
     HWND locked = Combo(CBS_DATE | STYLE_DISABLED | CBS_EDITUPPERCASE | CBS_EDITLOWERCASE | CBS_CALENDARNONE);
     EXPECT_EQ(D(locked)->edit->Style & ~STYLE_CHILD, 0x4C000818u & ~STYLE_CHILD);
     EXPECT_EQ(D(locked)->calendar->ID, 102);
-    // Notify and none label, the skin kept (the chosen day is marked); the
-    // language adds 3 (1 for simplified Chinese).
-    EXPECT_EQ(D(locked)->calendar->Style & 0xFFFF, (MCS_NOTIFY | MCS_NONE) + 3u) << "language 0: style + 3";
+    // Notify and none label, the skin kept (the chosen day is marked), a
+    // drop-down's frame and ground; the language adds 3 (1 for simplified
+    // Chinese).
+    EXPECT_EQ(D(locked)->calendar->Style & 0xFFFF, (MCS_NOTIFY | MCS_NONE | MCS_DROPDOWN) + 3u)
+        << "language 0: style + 3";
     EXPECT_EQ(Field(locked), "2026-03-15") << "today, with the year";
 }
 

@@ -94,9 +94,10 @@ TEST_F(IpeditTest, MacPartsArePaddedFilteredAndLowered) {
 TEST_F(IpeditTest, FullPartsMoveOnAndBackspaceComesBack) {
     HWND ip = Ip("");
     SendMessage(ip, MSG_SETFOCUS, 0, 0);
-    EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x11);
+    // Left and Right are the field's (they walk its parts), editing or not.
+    EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x11 | DLGC_WANTLEFTRIGHT);
     SendMessage(ip, MSG_KEYDOWN, K_ENTER, 0);
-    EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x9D) << "editing";
+    EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x9D | DLGC_WANTLEFTRIGHT) << "editing";
     for (int key : {2, 3, 4}) SendMessage(ip, MSG_KEYDOWN, key, 0);  // 1, 2, 3
     EXPECT_EQ(FocusedLength(ip), 0) << "three digits fill the part: the next one has the focus";
     for (int key : {5, 6}) SendMessage(ip, MSG_KEYDOWN, key, 0);  // 4, 5
@@ -120,34 +121,45 @@ TEST_F(IpeditTest, FullPartsMoveOnAndBackspaceComesBack) {
     EXPECT_EQ(Address(ip), "123...") << "Backspace on the selection removes it";
 
     SendMessage(ip, MSG_KEYDOWN, K_ENTER, 0);
-    EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x99);
+    EXPECT_EQ(SendMessage(ip, MSG_GETDLGCODE, 0, 0), 0x99 | DLGC_WANTLEFTRIGHT);
     // Not editing (the dialog keeps the arrows), what is typed still goes
     // into the part with the focus.
     SendMessage(ip, MSG_KEYDOWN, 7, 0);
     EXPECT_EQ(Address(ip), "123.6..");
 }
 
+// The arrows walk the parts: the caret through a part typed into, and at its
+// edge on to the part beside; a part entered whole (its digits selected, to
+// be typed over) is left at once. While the field is edited, Left in the
+// first part and Right at the end of the last stay in it.
 TEST_F(IpeditTest, ArrowsCrossPartsOnlyAtTheirEdges) {
     HWND ip = Ip("1.22.333.4");
     SendMessage(ip, MSG_SETFOCUS, 0, 0);
+    EXPECT_EQ(SelText(Part(ip, 0)), "1") << "the field entered: its first part to be typed over";
     SendMessage(ip, MSG_KEYDOWN, K_ENTER, 0);
     SendMessage(ip, EM_SETCARETPOS, 0, 0);
     SendMessage(ip, MSG_KEYDOWN, K_LEFT, 0);
     EXPECT_EQ(FocusedLength(ip), 1) << "Left in the first part never leaves it";
     SendMessage(ip, MSG_KEYDOWN, K_RIGHT, 0);
+    EXPECT_EQ(FocusedLength(ip), 1) << "the caret steps over the 1";
     SendMessage(ip, MSG_KEYDOWN, K_RIGHT, 0);
     EXPECT_EQ(FocusedLength(ip), 2) << "Right at the end of a part goes on";
-    // Through "22" and "333" a character at a time, into "4" and to its end.
-    for (int i = 0; i < 8; ++i) SendMessage(ip, MSG_KEYDOWN, K_RIGHT, 0);
-    EXPECT_EQ(FocusedLength(ip), 1) << "the last part";
-    EXPECT_EQ(SendMessage(ip, EM_GETCARETPOS, 0, 0), 1);
+    EXPECT_EQ(SelText(Part(ip, 1)), "22");
     SendMessage(ip, MSG_KEYDOWN, K_RIGHT, 0);
-    EXPECT_EQ(FocusedLength(ip), 1) << "Right at the end of the last part does nothing";
+    EXPECT_EQ(FocusedLength(ip), 3) << "a part entered whole is left at once";
+    SendMessage(ip, MSG_KEYDOWN, K_RIGHT, 0);
+    EXPECT_EQ(FocusedLength(ip), 1) << "the last part";
+    SendMessage(ip, MSG_KEYDOWN, K_RIGHT, 0);
+    EXPECT_EQ(FocusedLength(ip), 1) << "Right at the end of the last part stays";
     EXPECT_EQ(SendMessage(ip, EM_GETCARETPOS, 0, 0), 1);
+    SendMessage(ip, MSG_KEYDOWN, 10, 0);  // 9: typed over the 4
+    EXPECT_EQ(Address(ip), "1.22.333.9");
     SendMessage(ip, MSG_KEYDOWN, K_LEFT, 0);
-    EXPECT_EQ(FocusedLength(ip), 1) << "Left inside the part moves the caret";
+    EXPECT_EQ(FocusedLength(ip), 1) << "Left inside the part typed into moves the caret";
     SendMessage(ip, MSG_KEYDOWN, K_LEFT, 0);
     EXPECT_EQ(FocusedLength(ip), 3) << "Left at its start goes back";
+    SendMessage(ip, MSG_KEYDOWN, 3, 0);  // 2: over the whole 333
+    EXPECT_EQ(Address(ip), "1.22.2.9");
 }
 
 TEST_F(IpeditTest, AnOutOfRangePartIsReplacedAndGetsTheFocusBack) {
@@ -241,7 +253,7 @@ TEST_F(IpeditTest, ClicksPickPartsPerEditor) {
     HWND b = Ip("1.22.333.4", IPS_IPV4, 220, 10, 140);
     Click(a, (4 * 1 + 3) * w + 4 * 1 + 6 + 1, 5);  // separator 1
     EXPECT_EQ(FocusedLength(a), 3) << "a separator selects the part after it";
-    EXPECT_EQ(SendMessage(a, MSG_GETDLGCODE, 0, 0), 0x99);
+    EXPECT_EQ(SendMessage(a, MSG_GETDLGCODE, 0, 0), 0x99 | DLGC_WANTLEFTRIGHT);
     Click(b, 5, 40);  // below every part
     EXPECT_EQ(FocusedLength(b), 1);
     Click(b, 2 * (4 * w + 4) + 2, 5);

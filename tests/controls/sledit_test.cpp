@@ -461,11 +461,12 @@ TEST_F(SleditTest, DraggingPastTheRightEdgeExtendsOneCharacterAMove) {
     SendMessage(e, MSG_LBUTTONDOWN, 0, (10 << 16) | (1 + 3 + Width("w") + 1));
     ASSERT_EQ(Caret(e), 1);
     ASSERT_EQ(GetCapture(), e);
-    // Mouse moves of a captured edit come in screen coordinates.
+    // Mouse moves of a captured edit come in screen coordinates, with the
+    // capture bit and the button held.
     const LPARAM outside = (20 << 16) | (10 + 200 + 15);
     std::vector<size_t> lengths;
     for (int i = 0; i < 4; ++i) {
-        SendMessage(e, MSG_MOUSEMOVE, 0, outside);
+        SendMessage(e, MSG_MOUSEMOVE, KS_CAPTURED | KS_LEFTBUTTON, outside);
         lengths.push_back(SelText(e).size());
     }
     EXPECT_GT(lengths[0], 10u) << "the first move selects to the edge";
@@ -474,6 +475,35 @@ TEST_F(SleditTest, DraggingPastTheRightEdgeExtendsOneCharacterAMove) {
     SendMessage(e, MSG_LBUTTONUP, 0, 0);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(Notes(e), (std::vector<int>{EN_CLICKED, EN_SELCHANGED}));
+}
+
+// A move its window routed before the press's capture took hold comes in
+// the edit's own coordinates, and a move without the button selects
+// nothing: either, read as a drag in screen coordinates, marked the text
+// from its start to the caret, and the keys typed next replaced it.
+TEST_F(SleditTest, OnlyAMoveWithTheButtonHeldDragsAndInTheCoordinatesItCarries) {
+    HWND e = Edit("abcdef");
+    const int atC = 2 + Width("abc") + 1, atD = 2 + Width("abcd") + 1;
+    struct Case {
+        const char* what;
+        WPARAM status;
+        LPARAM at;
+        const char* selected;
+    } const cases[] = {
+        {"routed by the window, the pointer where it pressed", KS_LEFTBUTTON, (10 << 16) | atC, ""},
+        {"routed by the window, one character on", KS_LEFTBUTTON, (10 << 16) | atD, "d"},
+        {"no button held", 0, (10 << 16) | atD, ""},
+        {"no button held, captured", KS_CAPTURED, (20 << 16) | (10 + 200 + 15), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessage(e, MSG_LBUTTONDOWN, KS_LEFTBUTTON, (10 << 16) | atC);
+        ASSERT_EQ(Caret(e), 3);
+        ASSERT_EQ(GetCapture(), e);
+        SendMessage(e, MSG_MOUSEMOVE, c.status, c.at);
+        EXPECT_EQ(SelText(e), c.selected);
+        SendMessage(e, MSG_LBUTTONUP, 0, 0);
+    }
 }
 
 TEST_F(SleditTest, ADateComboBoxKeepsItsSeparators) {

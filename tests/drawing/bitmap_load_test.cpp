@@ -180,6 +180,41 @@ TEST_F(Bitmaps, ExpandersMapEveryDepthAndPaletteRule) {
     }
 }
 
+TEST_F(Bitmaps, ThreeByteRowsOfEveryWidthKeepEachPixelAndStayInTheirRows) {
+    // Rows of 1 to 21 pixels, packed with no padding in a buffer of exactly
+    // their size (a read past the last row is AddressSanitizer's), both byte
+    // orders, stored top-down and bottom-up: four pixels go at a time while
+    // sixteen bytes are left in the row, the rest one by one.
+    for (uint32_t w = 1; w <= 21; ++w) {
+        for (const uint32_t order : {MYBMP_ORDER_RGB, MYBMP_ORDER_BGR}) {
+            for (const uint32_t rows : {MYBMP_ROWS_DOWN, MYBMP_ROWS_UP}) {
+                constexpr uint32_t kRows = 3;
+                std::vector<uint8_t> bytes(size_t{3} * w * kRows);
+                for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(7 * i + 1);
+                MyBitmap picture{};
+                picture.depth = 24;
+                picture.flags = order | rows;
+                picture.w = w;
+                picture.h = kRows;
+                picture.pitch = 3 * w;
+                picture.frames = 1;
+                picture.bits = bytes.data();
+                Loaded got;
+                ASSERT_EQ(ExpandMyBitmap(HDC_SCREEN, &got.bm, &picture, nullptr, 0), 0);
+                for (uint32_t y = 0; y < kRows; ++y) {
+                    const uint32_t stored = rows == MYBMP_ROWS_UP ? kRows - 1 - y : y;
+                    for (uint32_t x = 0; x < w; ++x) {
+                        const uint8_t* p = &bytes[(stored * w + x) * 3];
+                        const Pixel want = order == MYBMP_ORDER_RGB ? Rgb(p[0], p[1], p[2]) : Rgb(p[2], p[1], p[0]);
+                        ASSERT_EQ(GetPixelInBitmap(&got.bm, static_cast<int>(x), static_cast<int>(y)), want)
+                            << "width " << w << " order " << order << " rows " << rows << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Bitmaps, ColoursOnDCsOfOtherFormats) {
     // 2, 3 and 4-byte DCs other than the screen's: the colour packing must
     // equal the DC's own colour mapping.

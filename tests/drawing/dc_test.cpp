@@ -321,9 +321,9 @@ TEST_F(DeviceContexts, APrivateClientDCSurvivesReleaseWithFreshClipping) {
 }
 
 TEST_F(DeviceContexts, TheImageLoadersSeeTheScreenDC) {
-    EXPECT_EQ(g_imageScreenDepth(), 32);
+    EXPECT_EQ(g_imageScreenDepth.load()(), 32);
     RGBEntry colours[4] = {};
-    EXPECT_EQ(g_imageScreenPalette(colours, 4), 0);  // a 32-bit screen has no palette
+    EXPECT_EQ(g_imageScreenPalette.load()(colours, 4), 0);  // a 32-bit screen has no palette
     EXPECT_EQ(GetPalette(HDC_SCREEN, 0, 4, colours), 0);
     EXPECT_EQ(GetDefaultPalette(), nullptr);
     EXPECT_EQ(SetPalette(HDC_SCREEN, 0, 4, colours), 0);

@@ -103,10 +103,11 @@ TEST(HostKeys, ScanWords) {
 TEST(HostInputQueues, KeepTheNewestInOrder) {
     ClearHostInputQueues();
     HostKeyRecord record{};
-    int32_t state = 0;
+    HostButtonRecord button{};
     bool more = true;
     EXPECT_FALSE(TakeHostKeyRecord(&record, &more));
-    EXPECT_FALSE(TakeHostMouseButtons(&state, &more));
+    EXPECT_FALSE(TakeHostMouseButtons(&button, &more));
+    EXPECT_EQ(HostOlderQueuedInput(), 0);
     // 70 records: the oldest 6 make room for the newest.
     for (int i = 1; i <= 70; ++i) SetHostKeyRecord(0, static_cast<uint16_t>(i), 0, 1, 0);
     for (int i = 7; i <= 70; ++i) {
@@ -118,13 +119,26 @@ TEST(HostInputQueues, KeepTheNewestInOrder) {
     SetHostMouseButtons(HOST_BUTTON_LEFT);
     SetHostMouseButtons(0);
     EXPECT_EQ(g_hostMouseButtons.load(), 0);
-    ASSERT_TRUE(TakeHostMouseButtons(&state, &more));
-    EXPECT_EQ(state, HOST_BUTTON_LEFT);
+    ASSERT_TRUE(TakeHostMouseButtons(&button, &more));
+    EXPECT_EQ(button.state, HOST_BUTTON_LEFT);
     EXPECT_TRUE(more);
     SetHostKeyRecord(0, 1, 0, 1, 0);
     ClearHostInputQueues();
-    EXPECT_FALSE(TakeHostMouseButtons(&state, &more));
+    EXPECT_FALSE(TakeHostMouseButtons(&button, &more));
     EXPECT_FALSE(TakeHostKeyRecord(&record, &more));
+
+    // Across the two queues the oldest input is known: a key, a press and a
+    // key are taken key, press, key.
+    SetHostKeyRecord(0, 0x1E, 0, 1, 0);
+    SetHostMouseButtons(HOST_BUTTON_LEFT);
+    SetHostKeyRecord(0, 0x30, 0, 1, 0);
+    EXPECT_EQ(HostOlderQueuedInput(), HOST_INPUT_KEY);
+    ASSERT_TRUE(TakeHostKeyRecord(&record, &more));
+    EXPECT_EQ(HostOlderQueuedInput(), HOST_INPUT_BUTTON);
+    ASSERT_TRUE(TakeHostMouseButtons(&button, &more));
+    EXPECT_EQ(HostOlderQueuedInput(), HOST_INPUT_KEY);
+    ASSERT_TRUE(TakeHostKeyRecord(&record, &more));
+    EXPECT_EQ(HostOlderQueuedInput(), 0);
 }
 
 // The window tests share one host window under the offscreen driver.

@@ -124,7 +124,7 @@ TEST(JpegReader, FourByteRowsCarryTheColoursOfThreeByteRows) {
         EXPECT_EQ(wrong, 0);
     }
 
-    auto savedDepth = g_imageScreenDepth;
+    auto savedDepth = g_imageScreenDepth.load();
     g_imageScreenDepth = [] { return 8; };
     LineLoad indices;
     LoadLines(&indices, CompressJpeg(JpegLayout{}, Quadrants(16, 16)), "jpg", MYBMP_PREFER_4_BYTES);
@@ -250,8 +250,8 @@ TEST(JpegReader, CorruptDataGivesANegativeResult) {
 }
 
 TEST(JpegReader, PalettizedScreensGetIndicesOfTheirFullRangePalette) {
-    auto savedDepth = g_imageScreenDepth;
-    auto savedPalette = g_imageScreenPalette;
+    auto savedDepth = g_imageScreenDepth.load();
+    auto savedPalette = g_imageScreenPalette.load();
     g_imageScreenDepth = [] { return 8; };
     g_imageScreenPalette = [](RGBEntry* colours, int count) {
         for (int i = 0; i < count; ++i) colours[i] = RGBEntry{0, 255, 0, 0};

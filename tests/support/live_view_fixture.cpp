@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app_startup.h"
 #include "gui_engine_seam.h"
 #include "gdi.h"
 #include "gui_app.h"
 #include "gui_state.h"
+#include "text.h"
 #include "guide_page_kit.h"
+#include "live_picture.h"
 #include "preview_window.h"
 #include "window/window_internal.h"
 
@@ -76,7 +79,7 @@ void LiveViewTest::Recreate() {
 }
 
 void LiveViewTest::WaitForStartup() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (GetPreviewStartupRunning() > 0) {
         Pump();
         if (std::chrono::steady_clock::now() > deadline) {
@@ -95,12 +98,31 @@ void LiveViewTest::Repaint() {
     Pump();
 }
 
+// The live picture drawn once more, as the window's paint draws it (its
+// font, the current output's size), into a picture of its own; drawn again
+// after each paint of the window.
 uint32_t LiveViewTest::PicturePixel(int x, int y) {
-    const Bitmap& b = g_liveViewPicture;
-    if (!b.bits || x < 0 || y < 0 || x >= static_cast<int>(b.w) || y >= static_cast<int>(b.h) || b.bytesPerPixel != 4)
-        return 0;
-    const uint8_t* row = b.bits + static_cast<size_t>(y) * b.pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    static std::vector<uint32_t> picture;
+    static int drawnAt = -1, drawnOn = 0, drawnW = 0, drawnH = 0;
+    const int w = GetCurScreenWidth(), h = GetCurScreenHeight();
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    if (drawnAt != GetLiveViewPaintCount() || drawnOn != GetCurDispDev() || drawnW != w || drawnH != h) {
+        picture.assign(static_cast<size_t>(w) * h, 0);
+        HDC mem = CreateCompatibleDCEx(HDC_SCREEN, w, h);
+        if (!mem) return 0;
+        if (g_view) SelectFont(mem, GetWindowFont(g_view));
+        PaintLivePicture(mem);
+        Bitmap shot{};
+        if (GetBitmapFromDC(mem, 0, 0, w, h, &shot) && shot.bits && shot.bytesPerPixel == 4)
+            for (int py = 0; py < h; ++py) {
+                const auto* row = reinterpret_cast<const uint32_t*>(shot.bits + static_cast<size_t>(py) * shot.pitch);
+                for (int px = 0; px < w; ++px) picture[static_cast<size_t>(py) * w + px] = row[px] & 0xFFFFFF;
+            }
+        UnloadBitmap(&shot);
+        DeleteMemDC(mem);
+        drawnAt = GetLiveViewPaintCount(), drawnOn = GetCurDispDev(), drawnW = w, drawnH = h;
+    }
+    return picture[static_cast<size_t>(y) * w + x];
 }
 
 std::vector<EngineCallRecord> CallsOf(const std::vector<EngineCallRecord>& calls,

@@ -33,7 +33,8 @@ protected:
     void WaitForStartup();
     // The whole window painted again, now.
     void Repaint();
-    // The live-view picture's pixel (0xRRGGBB); 0 outside it.
+    // The live picture's pixel (0xRRGGBB) as the window draws it under its
+    // overlays on the current output; 0 outside the output.
     static uint32_t PicturePixel(int x, int y);
 
 private:

@@ -1,6 +1,8 @@
 // The program driven through the host window (see program_run.h).
 #include "program_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -12,6 +14,8 @@
 #include "screen_harness.h"
 #include "shared_screen_state.h"
 #include "window.h"
+#include "window/message_queue.h"
+#include "window/window_internal.h"
 
 void PrepareForAppMain() {
     StopScreenHarness();
@@ -59,18 +63,80 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
     return true;
 }
 
+namespace {
+
+constexpr int kMarkerScancode = 86;  // the host's key left of Z on ISO keyboards: no screen's
+std::atomic<int> g_markersSeen{0};
+int g_markersSent = 0;
+MSGHOOK g_previousKeyHook = nullptr;
+bool g_markerHooked = false;
+
+int MarkerHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<int>(wParam) == kMarkerScancode && (message == MSG_KEYDOWN || message == MSG_KEYUP)) {
+        if (message == MSG_KEYUP) g_markersSeen.fetch_add(1);
+        return 1;
+    }
+    return g_previousKeyHook ? g_previousKeyHook(hookWindow, target, message, wParam, lParam) : 0;
+}
+
+// The desktop goes with the program: only a running one is asked to take
+// its hook back.
+void UnhookMarker(bool running) {
+    if (g_markerHooked && running) RegisterKeyMsgHook(__gui_hwnd_desktop, g_previousKeyHook);
+    g_markerHooked = false;
+    g_previousKeyHook = nullptr;
+}
+
+bool Asleep(HWND w) { return !w || w == HWND_INVALID || !IsLiveWindowHandle(w) || QueueOwnerAsleep(w); }
+
+}  // namespace
+
+bool ProgramIdle(std::chrono::milliseconds limit) {
+    // Twice in a row: whatever one of them handed another between the two
+    // looks has been taken up by the second.
+    int asleep = 0;
+    return WaitFor(
+        [&] {
+            const bool now = GetPreviewWindow() != HWND_INVALID && Asleep(GetPreviewWindow()) &&
+                             Asleep(__gui_hwnd_desktop) && Asleep(g_skbWindow) && Asleep(g_imeWindow);
+            asleep = now ? asleep + 1 : 0;
+            return asleep >= 2;
+        },
+        limit);
+}
+
+bool SettleProgramInput(std::chrono::milliseconds limit) {
+    // Each run of the program has a desktop of its own: the hook is put in
+    // place for the one running now (again, when it is there already).
+    const MSGHOOK previous = RegisterKeyMsgHook(__gui_hwnd_desktop, MarkerHook);
+    if (previous != MarkerHook) g_previousKeyHook = previous;
+    g_markerHooked = true;
+    g_markersSent = g_markersSeen.load();
+    PushHostKey(SDL_SCANCODE_NONUSBACKSLASH);
+    const int wanted = ++g_markersSent;
+    const auto start = std::chrono::steady_clock::now();
+    if (!WaitFor([wanted] { return g_markersSeen.load() >= wanted; }, limit)) {
+        g_markersSent = g_markersSeen.load();
+        return false;
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return ProgramIdle(std::max(limit - spent, std::chrono::milliseconds(0)));
+}
+
 bool LeaveStartScreens(const std::function<bool()>& up, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto nextKey = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // The start screens come up in their own time: each key is chosen by
+    // what is open once the one before has been handled.
     while (!up() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (std::chrono::steady_clock::now() < nextKey || up()) continue;
-        nextKey += std::chrono::seconds(1);
+        if (!ProgramIdle(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())) ||
+            up())
+            continue;
         // Esc leaves the language page; on the wizard's first page it asks
         // whether to leave the wizard, and Enter answers with the focused
-        // Yes (one key a second: the question is up before it is answered).
+        // Yes.
         const bool asked = GetGuideWindow() != HWND_INVALID && GetActiveWindow() != GetGuideWindow();
         PushHostKey(asked ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE);
+        SettleProgramInput(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
     }
     return up();
 }
@@ -92,6 +158,7 @@ void ProgramSession::Start() { program_ = std::async(std::launch::async, AppMain
 void ProgramSession::End() {
     // Closing the host window ends the program, whatever a check left.
     if (program_.valid()) {
+        UnhookMarker(program_.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
         for (int i = 0; i < 100 && program_.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready;
              ++i) {
             SDL_Event quit{};

@@ -24,12 +24,26 @@ void PushHostKey(SDL_Scancode code);
 // A button pressed and released at a point of the host window (SDL_BUTTON_
 // LEFT or _RIGHT); the pointer moves there first.
 void PushHostClick(int x, int y, int button);
+// How long a wait for the program's answer to input may take before a test
+// fails: only a failing test waits this long, and a loaded machine can hold
+// the program's threads for seconds.
+inline constexpr std::chrono::milliseconds kProgramWait{30000};
 // Polls done every few milliseconds until it holds or the limit passes;
 // whether it holds.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kProgramWait);
+// The program has handled everything it was given: its GUI thread, the
+// desktop and the input helpers sleep on their queues with nothing waiting
+// (false when that did not come within the limit).
+bool ProgramIdle(std::chrono::milliseconds limit = kProgramWait);
+// The input pushed so far has come all the way: a marker key pushed after it
+// (one no screen uses, kept from every window by a key hook of the desktop)
+// has been routed, and then the program is idle. The marker is a key: it
+// puts the on-screen keyboard away. For the checks that something did not
+// happen, and before the next input where the one before must have acted.
+bool SettleProgramInput(std::chrono::milliseconds limit = kProgramWait);
 // Leaves the language page (Esc) and the wizard (Esc, then Enter on the
-// focused Yes of its question), one key a second, until up() holds or the
-// limit passes; whether up() holds.
+// focused Yes of its question), one key at a time, each handled before the
+// next is chosen, until up() holds or the limit passes; whether up() holds.
 bool LeaveStartScreens(const std::function<bool()>& up, std::chrono::seconds limit);
 // The live view of the running program is up: its window exists, the GUI is
 // ready, the start-up thread has ended and the window has painted.

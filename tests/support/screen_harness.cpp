@@ -49,6 +49,7 @@
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
 #include "text.h"
+#include "window/message_queue.h"
 #include "window/window_internal.h"
 
 namespace {
@@ -87,8 +88,11 @@ struct Harness {
     bool started = false;
     HWND hosts[2] = {HWND_INVALID, HWND_INVALID};  // main output, second output
     MSGHOOK previousKeyHook = nullptr;
+    MSGHOOK previousMouseHook = nullptr;
+    std::atomic<int> pressesRouted{0};  // button-downs the desktop routed (no capture held)
     std::atomic<int> markersSeen{0};
     int markersSent = 0;
+    bool screenBusy = false;  // WhileScreenBusy: input settles without the GUI thread
     std::chrono::milliseconds inputWait = kInputWait;
     // Scripts begun (a dialog's steps, a box's answer and look):
     // the test's own code, run inside whatever dispatch met their window.
@@ -117,7 +121,9 @@ void ForgetHarness() {
     h.started = false;
     h.hosts[0] = h.hosts[1] = HWND_INVALID;
     h.previousKeyHook = nullptr;
+    h.previousMouseHook = nullptr;
     h.markersSent = h.markersSeen.load();
+    h.screenBusy = false;
     h.lastClickTick = 0;
     h.clicked = false;
     h.pointerParked = false;
@@ -294,7 +300,8 @@ void PaintPending() {
 class InputWait {
 public:
     InputWait() : deadline_(Clock::now() + g_harness.inputWait) {}
-    void Pump(void (*pump)()) {
+    template <class Pump>
+    void Pump(Pump pump) {
         const auto start = Clock::now();
         const uint64_t scripts = g_harness.scriptsBegun;
         pump();
@@ -417,22 +424,26 @@ LRESULT RecordingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Pumping and input ----
 
-void PumpQueue() {
-    int watchersInARow = 0;
+// Handles what waits on the GUI thread until nothing (or only the watcher)
+// does; how many messages other than the watcher it handled.
+int PumpQueue() {
+    int watchersInARow = 0, handled = 0;
     for (int round = 0; round < 100000; ++round) {
         Message msg;
-        if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) return;
+        if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) return handled;
         if (msg.message == MSG_HARNESS_WATCH && msg.hwnd == g_harness.hosts[0]) {
             DispatchMessage(&msg);
-            if (++watchersInARow >= 2) return;  // only the watcher goes round
+            if (++watchersInARow >= 2) return handled;  // only the watcher goes round
             continue;
         }
         watchersInARow = 0;
+        ++handled;
         ArmWatcher();
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     ADD_FAILURE() << "The GUI thread never became idle";
+    return handled;
 }
 
 int MarkerHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
@@ -442,6 +453,12 @@ int MarkerHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM 
     }
     MSGHOOK previous = g_harness.previousKeyHook;
     return previous ? previous(__gui_hwnd_desktop, target, message, wParam, lParam) : 0;
+}
+
+int PressHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_LBUTTONDOWN || message == MSG_RBUTTONDOWN) g_harness.pressesRouted.fetch_add(1);
+    MSGHOOK previous = g_harness.previousMouseHook;
+    return previous ? previous(hookWindow, target, message, wParam, lParam) : 0;
 }
 
 void RecordKey(int scancode, bool down) {
@@ -464,12 +481,13 @@ void PushSdlMarker() {
 }
 
 // Waits until the marker sent last has come through the desktop, handling
-// what reaches the GUI thread meanwhile, then pumps until idle.
+// what reaches the GUI thread meanwhile, then pumps until idle (nothing of
+// it while the screen is busy).
 void SettleInput() {
     const int wanted = ++g_harness.markersSent;
     InputWait wait;
     while (g_harness.markersSeen.load() < wanted) {
-        wait.Pump(PumpQueue);
+        if (!g_harness.screenBusy) wait.Pump(PumpQueue);
         if (g_harness.markersSeen.load() < wanted && wait.Over()) {
             ADD_FAILURE() << "Input did not come through the desktop";
             g_harness.markersSent = g_harness.markersSeen.load();
@@ -477,7 +495,7 @@ void SettleInput() {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    PumpQueue();
+    if (!g_harness.screenBusy) PumpQueue();
 }
 
 void SettleKeys() {
@@ -491,58 +509,84 @@ void SettleMouse() {
     SettleInput();
 }
 
-// Nothing waits in the queues of the desktop and the input helpers (the GUI
-// thread's, the test's own, always holds the watcher inside a modal loop).
-bool QueuesEmpty() {
+// The desktop and the input helpers have done everything they were given:
+// each sleeps on its queue with nothing waiting there (the GUI thread's
+// queue, the test's own, always holds the watcher inside a modal loop).
+bool HelpersAsleep() {
     for (HWND w : {__gui_hwnd_desktop, static_cast<HWND>(g_skbWindow), static_cast<HWND>(g_imeWindow)})
-        if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && HavePendingMessage(w)) return false;
+        if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && !QueueOwnerAsleep(w)) return false;
     return true;
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
+// The click pushed last has come all the way: its press was routed by the
+// desktop, and the host window and the event thread have its release.
+bool ClickCameThrough(int pressesWanted) {
+    return g_harness.pressesRouted.load() >= pressesWanted && g_hostMouseButtons.load() == 0 &&
+           (GetShiftKeyStatus() & (KS_LEFTBUTTON | KS_RIGHTBUTTON)) == 0;
+}
+
+// Pumps until the click has come through, done () holds, and then the
+// desktop and the input helpers have gone to sleep with nothing more to
+// do (done () may ask them: that is waited out, without asking again) and
+// the GUI thread has nothing left either.
+bool PumpUntil(const std::function<bool()>& done, int pressesWanted) {
     InputWait wait;
-    int quiet = 0;
-    while (quiet < 5) {
+    for (;;) {
         wait.Pump(PumpQueue);
-        const bool idle = done() && QueuesEmpty();
-        quiet = idle ? quiet + 1 : 0;
-        if (!idle && wait.Over()) {
+        if (ClickCameThrough(pressesWanted) && done()) {
+            while (!HelpersAsleep() && !wait.Over()) {
+                wait.Pump(PumpQueue);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            if (HelpersAsleep() && PumpQueue() == 0 && HelpersAsleep()) return true;
+        }
+        if (wait.Over()) {
             ADD_FAILURE() << "The click did not do what was awaited";
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return true;
 }
 
 // quick: the press may follow the last one within the double-click time.
 // done: the click is seen through by what it does (PumpUntil) instead of
 // by the marker after each half.
-bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::function<bool()>* done = nullptr) {
-    // Two clicks within the double-click time would make a double click:
-    // the window system's clock is moved on past it instead of waiting.
+// Two clicks within the double-click time would make a double click: the
+// window system's clock is moved on past it instead of waiting.
+void KeepApartFromLastClick() {
     auto tooSoon = [] { return g_harness.clicked && g_tickCount.load() - g_harness.lastClickTick < kDoubleClickTicks; };
-    for (int tries = 0; !quick && tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
-    while (!quick && tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (done) {
-        // Without the marker between them, the pointer comes first, as a
-        // hand moves it there before it presses.
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.x = x;
-        move.motion.y = y;
-        PushSdl(move);
-    }
+    for (int tries = 0; tooSoon() && tries < 4; ++tries) g_tickCount.fetch_add(kDoubleClickTicks);
+    while (tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void PushPointer(int x, int y) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y;
+    PushSdl(move);
+}
+
+void PushButtonHalf(uint8_t button, Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    PushSdl(e);
+}
+
+bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::function<bool()>* done = nullptr) {
+    if (!quick) KeepApartFromLastClick();
+    const int pressesWanted = g_harness.pressesRouted.load() + 1;
+    // Without the marker between them, the pointer comes first, as a hand
+    // moves it there before it presses.
+    if (done) PushPointer(x, y);
     // Each half settles before the next: a press is handled (a button takes
     // the capture) before its release comes, as with a hand on the mouse.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        PushSdl(e);
+        PushButtonHalf(button, type, x, y);
         // The press counts from when it was handled: a click made while the
         // release is being handled (in a dialog the release opened) is a
         // click of its own, not the second half of a double click.
@@ -552,7 +596,7 @@ bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::fun
         }
         if (!done) SettleMouse();
     }
-    const bool seen = !done || PumpUntil(*done);
+    const bool seen = !done || PumpUntil(*done, pressesWanted);
     g_harness.lastClickTick = g_tickCount.load();
     g_harness.clicked = true;
     return seen;
@@ -610,6 +654,7 @@ bool StartWindowSystem() {
     ForgetHarness();
     g_harness.started = true;
     g_harness.previousKeyHook = RegisterKeyMsgHook(__gui_hwnd_desktop, MarkerHook);
+    g_harness.previousMouseHook = RegisterMouseMsgHook(__gui_hwnd_desktop, PressHook);
     g_watchdog.Start();
     return true;
 }
@@ -732,6 +777,47 @@ bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done) {
     return PushButton(SDL_BUTTON_LEFT, x, y, false, &done);
 }
 
+void ScreenTest::PressUntil(int x, int y, const std::function<bool(const Message&)>& stop) {
+    KeepApartFromLastClick();
+    const int routed = g_harness.pressesRouted.load() + 1;
+    PushPointer(x, y);
+    PushButtonHalf(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, x, y);
+    g_harness.lastClickTick = g_tickCount.load();
+    g_harness.clicked = true;
+    InputWait wait;
+    while (g_harness.pressesRouted.load() < routed) {
+        if (wait.Over()) {
+            ADD_FAILURE() << "The press did not come through the desktop";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // What the desktop posted for the press is in the queue now; each
+    // message it leads to is queued before the one that led to it is done.
+    Message msg;
+    while (PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_NOREMOVE) && !stop(msg)) {
+        if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) break;
+        if (msg.message != MSG_HARNESS_WATCH || msg.hwnd != g_harness.hosts[0]) {
+            ArmWatcher();
+            TranslateMessage(&msg);
+        }
+        DispatchMessage(&msg);
+    }
+}
+
+void ScreenTest::Release(int x, int y) {
+    PushButtonHalf(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP, x, y);
+    SettleMouse();
+    g_harness.lastClickTick = g_tickCount.load();
+}
+
+void ScreenTest::WhileScreenBusy(const std::function<void()>& act) {
+    g_harness.screenBusy = true;
+    act();
+    g_harness.screenBusy = false;
+    PumpQueue();
+}
+
 Rect ScreenTest::ScreenRectOf(HWND hwnd) {
     Rect rc{};
     GetClientRect(hwnd, &rc);
@@ -761,6 +847,11 @@ void ScreenTest::FireTimer(HWND hwnd, int id) {
 
 void ScreenTest::AnswerNextBox(int id, std::function<void(HWND)> look) {
     g_harness.boxScripts.push_back({id, std::move(look)});
+    ArmWatcher();
+}
+
+void AnswerBoxOfOpening(int id) {
+    g_harness.boxScripts.push_back({id, {}});
     ArmWatcher();
 }
 
@@ -930,6 +1021,7 @@ void StopScreenHarness() {
     if (!g_harness.started) return;
     g_watchdog.Stop();
     RegisterKeyMsgHook(__gui_hwnd_desktop, g_harness.previousKeyHook);
+    RegisterMouseMsgHook(__gui_hwnd_desktop, g_harness.previousMouseHook);
     // A live view made by a test starts the input helpers' threads: they end
     // before the window system does, as they do when the program stops.
     StopInputHelpers();

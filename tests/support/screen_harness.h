@@ -112,11 +112,24 @@ protected:
     void RightClick(int x, int y);
     // A left click seen through by what it does instead of by the marker:
     // the marker is a key, and any key puts the on-screen keyboard away. It
-    // returns once done () holds and the desktop, the input helpers and the
-    // GUI thread have had nothing more to do for a moment (false, with a
-    // failure, when done () never held). For clicks with the soft keyboard
-    // up, or on the keyboard itself.
+    // returns once the click has come all the way (its press routed, its
+    // release read), done () holds and the desktop, the input helpers and
+    // the GUI thread have nothing more to do (false, with a failure, when
+    // that never came). For clicks with the soft keyboard up, or on the
+    // keyboard itself.
     bool ClickUntil(int x, int y, const std::function<bool()>& done);
+    // A press whose handling the test takes in hand, for the orders a loaded
+    // machine makes: the pointer moved to (x, y) and the left button pressed
+    // there, routed by the desktop, and the GUI thread's messages handled up
+    // to the first one for which stop (message) holds, which is left
+    // queued. Release (x, y) then lets the button go at that point of the
+    // press's handling and handles everything after it.
+    void PressUntil(int x, int y, const std::function<bool(const Message&)>& stop);
+    void Release(int x, int y);
+    // Runs act (clicks and keys) while the GUI thread is busy elsewhere: each
+    // input is routed by the desktop, and only then does the screen handle
+    // all of it, as a busy screen meets a quick hand.
+    void WhileScreenBusy(const std::function<void()>& act);
     // The client area of a window or control, and its centre, in screen
     // coordinates.
     static Rect ScreenRectOf(HWND hwnd);
@@ -251,6 +264,11 @@ private:
 // Stops the window system the harness started (nothing when none runs);
 // the next ScreenTest starts it again.
 void StopScreenHarness();
+
+// The answer to a box a screen shows by itself as it opens (the device
+// browser without a removable device), scripted by a table's open function,
+// which is no test: as ScreenTest::AnswerNextBox.
+void AnswerBoxOfOpening(int id);
 
 struct LayoutLookup {
     const char* section;

@@ -7,24 +7,36 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "alarm_out_chooser.h"
 #include "device_file_dialog.h"
 #include "disk_manager.h"
+#include "engine_fixture.h"
 #include "format_dialog.h"
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "log_detail_dialog.h"
 #include "ptz_pages.h"
+#include "screen_harness.h"
 #include "sensitivity_dialog.h"
 #include "shared_screen_state.h"
 
 namespace screen_openers {
 
-// The first entry of a log search over every record.
+// A log entry as the engine finds one: a local login by the administrator.
+inline void LogLoginEntry(LogEntry* entry, const LogSearchResult* /*result*/, int /*index*/, int /*zero*/) {
+    if (entry == nullptr) return;
+    entry->major = 3;
+    entry->minor = 80;
+    std::snprintf(entry->localUser, sizeof entry->localUser, "admin");
+}
+
+// The first entry of a log search over every record, read as that login.
 inline int OpenLogEntry(HWND host) {
     EngineFindRecordFiles(0, 0, 0, INT32_MAX, GetLogSearchResult());
     SetSelectedLogIndex(0);
+    EngineOverride login(&EngineOps::SearchLog, LogLoginEntry);
     return OpenLogDetailDialog(host);
 }
 
@@ -39,6 +51,8 @@ inline int OpenFirstDiskFormat(HWND host) {
 template <int Mode>
 int OpenDeviceFiles(HWND host) {
     SetDevFilesMode(Mode);
+    // Without a removable device the browser says so as it opens.
+    if (EngineGetBackupDeviceCount() == 0) AnswerBoxOfOpening(IDOK);
     return OpenDeviceFileDialog(host);
 }
 

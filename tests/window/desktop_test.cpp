@@ -517,6 +517,46 @@ TEST_F(DesktopMouse, AReleaseOfTheButtonNotHeldIsDropped) {
     EXPECT_EQ(CountPosted(w, MSG_RBUTTONUP + MSG_DT_MOUSEOFF), 1);
 }
 
+// A click from field to field with the soft keyboard up puts the keyboard
+// away while the button is down: another window hidden or removed under a
+// held button leaves the press where it was, so its release comes, and sends
+// no move without the button to it; the window that had the press, hidden,
+// takes the press with it. With no button held the pointer's new window
+// takes it over at once.
+TEST_F(DesktopMouse, AWindowGoneWhileAButtonIsHeldOverAnotherLeavesThePressAndItsRelease) {
+    enum Gone { kHidden, kRemoved };
+    for (const Gone gone : {kHidden, kRemoved}) {
+        SCOPED_TRACE(gone == kHidden ? "hidden" : "removed");
+        HWND pressed = Create({0, 0, 300, 300});
+        HWND keyboard = Create({400, 400, 600, 500}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
+        ASSERT_NE(keyboard, HWND_INVALID);
+        Settle();
+        Mouse(MSG_LBUTTONDOWN, 10, 10, KS_LEFTBUTTON);
+        if (gone == kHidden) ToDesktop(MSG_DT_HIDEWINDOW, keyboard);
+        else Destroy(keyboard);
+        Pump();
+        Mouse(MSG_LBUTTONUP, 10, 10);
+        EXPECT_EQ(CountPosted(pressed, MSG_LBUTTONUP + MSG_DT_MOUSEOFF), 1) << "the release reaches the press's window";
+        EXPECT_EQ(CountPosted(pressed, MSG_MOUSEMOVE + MSG_DT_MOUSEOFF), 0) << "a move while the button was held";
+        EXPECT_EQ(g_buttonWindow, nullptr);
+        if (gone == kHidden) Destroy(keyboard);
+        Destroy(pressed);
+        Settle();
+    }
+
+    HWND under = Create({0, 0, 300, 300});
+    HWND pressed = Create({0, 0, 200, 200});
+    SetCursorPos(10, 10);
+    Settle();
+    Mouse(MSG_LBUTTONDOWN, 10, 10, KS_LEFTBUTTON);
+    ToDesktop(MSG_DT_HIDEWINDOW, pressed);
+    Pump();
+    EXPECT_EQ(g_buttonWindow, nullptr) << "the hidden window took its press with it";
+    EXPECT_EQ(CountPosted(under, MSG_MOUSEMOVE + MSG_DT_MOUSEOFF), 1) << "the window now under the pointer has it";
+    Mouse(MSG_LBUTTONUP, 10, 10);
+    EXPECT_EQ(CountPosted(pressed, MSG_LBUTTONUP + MSG_DT_MOUSEOFF), 0);
+}
+
 TEST_F(DesktopMouse, AClickRaisesAndActivatesOrOnTheDesktopDeactivates) {
     HWND lower = Create({0, 0, 300, 300});
     HWND upper = Create({200, 200, 500, 500});

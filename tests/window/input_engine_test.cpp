@@ -185,6 +185,67 @@ TEST_F(WinEngine, InputBetweenTwoWakeUpsIsNotLost) {
     EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
 }
 
+// Keys and clicks that wait together are read in the order the window had
+// them, whichever event wakes the reader: a key typed before a click
+// reaches its field before the click moves the focus.
+TEST_F(WinEngine, KeysAndClicksAreReadInTheOrderTheWindowHadThem) {
+    LowLevelEvent moved{};
+    ReadLowLevelEvent(INPUT_MOUSE, &moved);
+    HostKey(SDL_SCANCODE_A, true);
+    HostSignalEvent(g_hostKeyEvent.load());
+    SetHostMouseButtons(HOST_BUTTON_LEFT);
+    HostSignalEvent(g_hostMouseEvent.load());
+    SetHostMouseButtons(0);
+    HostSignalEvent(g_hostMouseEvent.load());
+    HostKey(SDL_SCANCODE_A, false);
+    HostSignalEvent(g_hostKeyEvent.load());
+    const struct {
+        int which, event;
+    } order[] = {{INPUT_KEYBOARD, LLE_KEY_DOWN},
+                 {INPUT_MOUSE, LLE_MOUSE_LEFTDOWN},
+                 {INPUT_MOUSE, LLE_MOUSE_LEFTUP},
+                 {INPUT_KEYBOARD, LLE_KEY_UP}};
+    for (const auto& o : order) {
+        ASSERT_EQ(Wait(), o.which);
+        EXPECT_EQ(Read(o.which).event, o.event);
+    }
+    EXPECT_EQ(HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), 0), -1);
+}
+
+// A press counts from when the window had it and where the pointer was
+// then, however late it is read: two clicks that came apart are no double
+// click though both are read at once, two quick ones still are, and a press
+// is where it was made though the pointer went on.
+TEST_F(WinEngine, APressCountsFromWhenAndWhereTheWindowHadIt) {
+    using std::chrono::milliseconds;
+    const auto now = std::chrono::steady_clock::now();
+    const struct {
+        const char* what;
+        int firstMsAgo, secondMsAgo;
+        int second;
+    } cases[] = {
+        {"0.5 s apart", 600, 100, LLE_MOUSE_LEFTDOWN},
+        {"0.1 s apart", 200, 100, LLE_MOUSE_LEFTDBLCLK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LowLevelEvent moved{};
+        ReadLowLevelEvent(INPUT_MOUSE, &moved);
+        const int x = moved.x == 10 ? 12 : 10;
+        SetHostButtonRecord({HOST_BUTTON_LEFT, x, 20, true, now - milliseconds(c.firstMsAgo)});
+        SetHostButtonRecord({0, x, 20, true, now - milliseconds(c.firstMsAgo)});
+        SetHostButtonRecord({HOST_BUTTON_LEFT, x, 20, true, now - milliseconds(c.secondMsAgo)});
+        SetHostButtonRecord({0, x, 20, true, now - milliseconds(c.secondMsAgo)});
+        LowLevelEvent first = Read(INPUT_MOUSE);
+        EXPECT_EQ(first.event, LLE_MOUSE_LEFTDOWN);
+        EXPECT_EQ(first.x, x);
+        EXPECT_EQ(first.y, 20);
+        EXPECT_EQ(Read(INPUT_MOUSE).event, LLE_MOUSE_LEFTUP);
+        EXPECT_EQ(Read(INPUT_MOUSE).event, c.second);
+        EXPECT_EQ(Read(INPUT_MOUSE).event, LLE_MOUSE_LEFTUP);
+    }
+}
+
 TEST_F(WinEngine, StartingAgainKeepsOneOpenOfEachEvent) {
     ASSERT_EQ(StartHostInputEngine(), 1);
     HostEvent* key = g_hostKeyEvent.load();
@@ -268,6 +329,40 @@ TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
     Push(button);
     ASSERT_EQ(Wait(), INPUT_MOUSE);
     EXPECT_EQ(Read(INPUT_MOUSE).event, LLE_MOUSE_RIGHTUP);
+}
+
+// A move the window had before a key is read before it, however late the
+// reader wakes: the pointer passing over a button and Enter typed next
+// reach the desktop in that order (the key was read first, the move after,
+// and the next move could overtake it: the button never saw the pointer).
+TEST_F(WinEngineWithWindow, AMoveBeforeAKeyIsReadBeforeIt) {
+    Point cursor{};
+    GetCursorPos(&cursor);
+    const int toX = cursor.x == 420 ? 430 : 420;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = toX;
+    motion.motion.y = 240;
+    Push(motion);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F2;
+    Push(key);
+    // Both are the window's before the reader looks.
+    for (int i = 0; i < 100000 && (GetHostKeyRecord().scan >> 16) == 0; ++i) SDL_Delay(1);
+    ASSERT_NE(GetHostKeyRecord().scan >> 16, 0u) << "the window never had the key";
+    ASSERT_EQ(Wait(), INPUT_MOUSE);
+    LowLevelEvent e = Read(INPUT_MOUSE);
+    EXPECT_EQ(e.event, LLE_MOUSE_MOVED);
+    EXPECT_EQ(e.x, toX);
+    ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+    e = Read(INPUT_KEYBOARD);
+    EXPECT_EQ(e.event, LLE_KEY_DOWN);
+    EXPECT_EQ(e.x, 150);
+    key.type = SDL_KEYUP;
+    Push(key);
+    ASSERT_EQ(Wait(), INPUT_KEYBOARD);
+    EXPECT_EQ(Read(INPUT_KEYBOARD).event, LLE_KEY_UP);
 }
 
 TEST_F(WinEngineWithWindow, FastTypingKeepsEveryKey) {

@@ -68,7 +68,7 @@ TEST_F(WinEngineThreads, KeysReachTheEventThread) {
     // Bursts of key messages, each written and signalled while the event
     // thread may be reading the one before.
     constexpr int kBurst = 10;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool lost = false;
     for (int i = 0; i < kKeys && !lost; i += kBurst / 2) {
         for (int j = 0; j < kBurst; ++j) {

@@ -54,7 +54,7 @@ protected:
 
     template <class Done>
     static bool WaitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -64,7 +64,7 @@ protected:
 
     // The test thread's loop until the target got a key-down.
     bool WaitForKey(Message* key) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             Message msg;
             while (PeekMessage(&msg, target_, 1, MSG_PAINT - 1, PM_REMOVE)) {

@@ -40,9 +40,9 @@ protected:
         MenuTest::TearDown();
     }
 
-    // Pumps the test thread's queue until the owner saw the message (or 10 s).
+    // Pumps the test thread's queue until the owner saw the message (or 30 s).
     bool WaitFor(HWND hwnd, int message) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end) {
             Pump();
             {

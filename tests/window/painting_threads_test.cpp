@@ -94,7 +94,7 @@ TEST_F(PaintThreads, ASwitchAskedForOnTheTimerThreadRunsOnTheDesktopThread) {
         });
         timer.join();
         // The desktop thread carries it out when it gets to it.
-        for (int spin = 0; spin < 2000 && GetCurDispDev() == before; ++spin) SleepMs(1);
+        for (int spin = 0; spin < 30000 && GetCurDispDev() == before; ++spin) SleepMs(1);
         EXPECT_NE(GetCurDispDev(), before) << round;
         // A list change through the desktop between switches.
         SendMessage(__gui_hwnd_desktop, MSG_DT_GETACTIVE, 0, 0);

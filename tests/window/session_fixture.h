@@ -196,18 +196,24 @@ protected:
         }
     }
 
-    // The test thread's loop until it, the desktop and the helpers have had
-    // nothing to do for a while (other threads may still be answering what
-    // the last message asked, so idle has to last).
+    // The test thread's loop until it, the desktop and the helpers have done
+    // everything they were given: the others sleep on their queues with
+    // nothing waiting, twice in a row with nothing for the test thread in
+    // between (what one of them handed another meanwhile has been taken up).
     void Settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        int quiet = 0;
-        while (quiet < 5 && std::chrono::steady_clock::now() < deadline) {
-            bool busy = PumpOnce();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int settled = 0;
+        while (settled < 2) {
+            bool still = !PumpOnce();
             for (HWND w : {__gui_hwnd_desktop, g_imeWindow.load(), g_skbWindow.load()})
-                if (w && HavePendingMessage(w)) busy = true;
-            quiet = busy ? 0 : quiet + 1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (w && !QueueOwnerAsleep(w)) still = false;
+            settled = still ? settled + 1 : 0;
+            if (still) continue;
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the session never settled";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
 

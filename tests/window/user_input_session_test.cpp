@@ -136,8 +136,7 @@ TEST_F(UserInput, AnAddressFieldMovesOnWithDotsAndBackWithBackspace) {
 }
 
 // Delete removes the digit after the caret, as Backspace removes the one
-// before it: right after the click (the arrows still the dialog's) and
-// while editing.
+// before it: right after the click (not editing) and while editing.
 TEST_F(UserInput, DeleteInAnAddressFieldRemovesTheDigitAfterTheCaret) {
     constexpr int kAddressField = 101, kOther = 102;
     constexpr int kHome = 102, kLeft = 105, kEnd = 107, kDelete = 111, kPanelEnter = 180;
@@ -147,18 +146,20 @@ TEST_F(UserInput, DeleteInAnAddressFieldRemovesTheDigitAfterTheCaret) {
         uint32_t kind;
         std::vector<int> keys;  // after the click; '1'.. as their scan codes
         const char* address;
+        const char* before = "";
     } cases[] = {
         // Two digits: a third would move on to the next part.
         {"Home, then Delete", IPS_IPV4, {2, 3, kHome, kDelete}, "2..."},
         {"twice", IPS_IPV4, {2, 3, kHome, kDelete, kDelete}, "..."},
         {"at the end nothing", IPS_IPV4, {2, 3, kEnd, kDelete}, "12..."},
         {"while editing, after Left", IPS_IPV4, {kPanelEnter, 2, 3, kLeft, kDelete}, "1..."},
-        {"a MAC part", IPS_MAC, {30, 48, kHome, kDelete}, "0b:00:00:00:00:00"},
+        // The pair clicked is selected whole: Home puts the caret before it.
+        {"a MAC part", IPS_MAC, {kHome, kDelete}, "0b:34:56:78:9a:bc", "ab:34:56:78:9a:bc"},
     };
     for (const auto& c : cases) {
         HWND d = OpenDialog({200, 100, 600, 300},
-                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | c.kind, 20, 20, 300, 24, kAddressField, "", 0,
-                              0},
+                            {{"ipedit", STYLE_VISIBLE | STYLE_TABSTOP | c.kind, 20, 20, 300, 24, kAddressField,
+                              c.before, 0, 0},
                              {"button", STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON, 20, 80, 100, 28, kOther, "OK",
                               0, 0}},
                             NotingDialogProc);

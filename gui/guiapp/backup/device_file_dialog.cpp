@@ -126,6 +126,15 @@ void CreateModeButtons(HWND dialog, int mode) {
     ShowBackupDevButtons(dialog);
 }
 
+// An empty device list is no list to choose from: the user is told there
+// is no removable device, as the Device button tells it, over the browser
+// as it opens (shown first, so that the box stands over it).
+void SayWhenNoDevice(HWND dialog) {
+    if (GetBackupDevState()->devCount != 0) return;
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    ShowNoDeviceHint(dialog);
+}
+
 void InitDialog(HWND dialog) {
     SetFileListDialog(dialog);
     ResetBackupDevState();
@@ -134,6 +143,7 @@ void InitDialog(HWND dialog) {
     CreateFileList(dialog);
     CreateFreeSize(dialog);
     CreateModeButtons(dialog, g_deviceFile.kind);
+    SayWhenNoDevice(dialog);
 }
 
 void Paint(HWND dialog) {

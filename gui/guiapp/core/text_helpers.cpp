@@ -152,6 +152,10 @@ int CountBits(const uint8_t* bytes, int length) {
     return count;
 }
 
+size_t FormatNumberedName(char* out, size_t size, const char* caption, int number) {
+    return FormatTextCut(out, size, "%s %d", caption != nullptr ? caption : "", number);
+}
+
 int FormatChanName(int channel, char* out) {
     if (!out) return -1;
     if (channel < 1) return -2;

@@ -52,6 +52,10 @@ inline constexpr size_t SIZE_TEXT_LEN = 40;
 void FormatSizeText(char* out, int64_t size, const char* unit);
 // 1 bits in length bytes.
 int CountBits(const uint8_t* bytes, int length);
+// A numbered item's name as every screen writes it, the caption, a blank
+// and the number: "Preset 3", "Track 12". Cut on a whole character to
+// size bytes; returns the bytes written. A NULL caption reads as "".
+size_t FormatNumberedName(char* out, size_t size, const char* caption, int number);
 // Room FormatChanName needs, terminator included.
 inline constexpr size_t CHAN_NAME_TEXT_LEN = 16;
 // "A%d" for an analog channel 1..A, "D%d" (channel - A) above; 0, -1 when

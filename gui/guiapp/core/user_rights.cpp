@@ -46,9 +46,13 @@ UserRow CurrentUserRow(int* index) {
     return users.rows[*index];
 }
 
-uint64_t MaskOf(const UserRow& row, uint32_t right) {
+bool IsChannelRight(uint32_t right) {
     const UserRightInfo* info = FindUserRight(right);
-    return info && info->maskKind != CHAN_RIGHT_NONE ? row.chanMask[info->maskKind] : 0;
+    return info && info->maskKind != CHAN_RIGHT_NONE;
+}
+
+uint64_t MaskOf(const UserRow& row, uint32_t right) {
+    return IsChannelRight(right) ? row.chanMask[FindUserRight(right)->maskKind] : 0;
 }
 
 // The rights that are never asked for one channel.
@@ -84,7 +88,9 @@ bool Allowed(uint32_t right, int channel) {
     if (user != 0 && (row.rights & right) == 0) return false;
     if (channel >= 1) return MaskHas(mask, channel);
     if (mask != 0) return MaskCoversSomeChannel(mask);
-    return true;
+    // A user's channel right ticked on no channel grants nothing anywhere
+    // (its bit comes with every level); the administrator holds them all.
+    return user == 0 || !IsChannelRight(right);
 }
 
 // The PTZ control window is told about a box only while it is up and no

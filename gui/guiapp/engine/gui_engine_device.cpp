@@ -54,6 +54,40 @@ void SeedDefaultAdministrator(EngineStore& store) {
     }
 }
 
+// The rights a recorder ships for the two levels an account can have. A
+// channel right needs its bit in the rights word besides its channel in the
+// mask, and no screen sets those bits (the channel page edits the masks
+// only), so both levels carry all eight: what a channel right grants is then
+// the channels ticked for it. Each level ships some of them on every channel
+// (everyChannel), the others on none until the administrator ticks them.
+struct LevelRights {
+    int level;
+    uint32_t rights;
+    uint32_t everyChannel;  // the channel rights granted on every channel
+};
+
+constexpr uint32_t kEveryChannelRight = USER_RIGHT_LOCAL_PTZ | USER_RIGHT_LOCAL_RECORD | USER_RIGHT_LOCAL_PLAYBACK |
+                                        USER_RIGHT_LOCAL_BACKUP | USER_RIGHT_REMOTE_PTZ | USER_RIGHT_REMOTE_RECORD |
+                                        USER_RIGHT_REMOTE_PLAYBACK | USER_RIGHT_REMOTE_PREVIEW;
+
+constexpr LevelRights kShippedLevels[] = {
+    // Low: searches the log, plays back and is watched from afar.
+    {USER_LEVEL_LOW, kEveryChannelRight | USER_RIGHT_LOCAL_READLOG | USER_RIGHT_REMOTE_READLOG,
+     USER_RIGHT_LOCAL_PLAYBACK | USER_RIGHT_REMOTE_PREVIEW},
+    // Middle: the operator, who also sets parameters, records, steers the
+    // cameras and backs up, at the recorder and from afar.
+    {USER_LEVEL_MIDDLE,
+     kEveryChannelRight | USER_RIGHT_LOCAL_READLOG | USER_RIGHT_LOCAL_SETPARAM | USER_RIGHT_REMOTE_READLOG |
+         USER_RIGHT_REMOTE_SETPARAM | USER_RIGHT_REMOTE_COMM | USER_RIGHT_REMOTE_ALARM,
+     kEveryChannelRight},
+};
+
+const LevelRights* FindLevelRights(int level) {
+    for (const LevelRights& l : kShippedLevels)
+        if (l.level == level) return &l;
+    return nullptr;
+}
+
 // Compares a stored, possibly unterminated field with a caller's text.
 template <size_t N>
 bool FieldEquals(const char (&field)[N], const char* text) {
@@ -171,7 +205,14 @@ int SimSetUserConfig(int /*loginId*/, const UserConfig* users) {
     return 0;
 }
 
-int SimSetUserLevelRights(UserRow* /*row*/, int /*level*/) { return 0; }
+int SimSetUserLevelRights(UserRow* row, int level) {
+    const LevelRights* shipped = FindLevelRights(level);
+    if (!row || !shipped) return -1;
+    row->rights = shipped->rights;
+    for (size_t i = 0; i < std::size(kUserChannelMaskRights); ++i)
+        row->chanMask[i] = (shipped->everyChannel & kUserChannelMaskRights[i]) != 0 ? ~uint64_t{0} : 0;
+    return 0;
+}
 
 // Accepts a user whose name and password match a row of the store.
 int SimLogin(const char* user, const char* password, int, int, int, int* loginId, int) {

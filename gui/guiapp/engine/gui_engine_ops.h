@@ -350,6 +350,7 @@ typedef void (*EngineMotionTestCallback)(int channel, const uint32_t* rows);
     X(int, SetNetServiceConfig, (int loginId, const NetServiceConfig* config), (loginId, config)) \
     X(int, GetEmailConfig, (EmailConfig * config), (config))                                    \
     X(int, SetEmailConfig, (int loginId, const EmailConfig* config), (loginId, config))         \
+    X(int, SendTestEmail, (int loginId, const EmailConfig* config), (loginId, config))          \
     X(int, GetSystemTime, (SystemTimeRecord * time), (time))                                    \
     X(int, SetSystemTime, (int loginId, const SystemTimeRecord* time), (loginId, time))
 

@@ -498,6 +498,12 @@ static_assert(offsetof(EmailConfig, authentication) == 481);
 static_assert(offsetof(EmailConfig, ssl) == 484);
 static_assert(offsetof(EmailConfig, smtpPort) == 488);
 
+// The engine's answers to EngineSendTestEmail besides 0 (the mail was sent).
+enum {
+    ENGINE_MAIL_BAD_RECORD = 1,          // no record was given
+    ENGINE_MAIL_SERVER_UNREACHABLE = 2,  // no mail server answered
+};
+
 // The device date and time (28 bytes).
 struct SystemTimeRecord {
     int32_t year;

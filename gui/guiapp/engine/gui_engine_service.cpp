@@ -47,6 +47,12 @@ int SimGetEmailConfig(EmailConfig* config) {
 
 int SimSetEmailConfig(int /*loginId*/, const EmailConfig* /*config*/) { return 0; }
 
+// The simulated recorder has no network to send from: no mail server is
+// ever reached, and it says so rather than claim a mail went out.
+int SimSendTestEmail(int /*loginId*/, const EmailConfig* config) {
+    return config ? ENGINE_MAIL_SERVER_UNREACHABLE : ENGINE_MAIL_BAD_RECORD;
+}
+
 int SimGetSystemTime(SystemTimeRecord* /*time*/) { return 0; }
 
 int SimSetSystemTime(int /*loginId*/, const SystemTimeRecord* /*time*/) { return 0; }

@@ -16,6 +16,7 @@
 #include "gui_hooks.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "placeholder_prefetch.h"
 #include "preview_window.h"
 #include "temp_channel.h"
 #include "format_dialog.h"
@@ -40,6 +41,16 @@ bool ExitAfterFirstFrame() {
 // does; the stop then runs on this thread. What closing did before comes
 // back when AppMain returns.
 void QuitOnHostClose() { RequestGuiQuit(); }
+
+// The placeholder picture is decoded while the window system starts; a
+// start that fails, and every stop, ends a decode nobody took.
+class PlaceholderPrefetchScope {
+public:
+    PlaceholderPrefetchScope() { PrefetchPlaceholderPicture(kLiveViewPictureFile); }
+    ~PlaceholderPrefetchScope() { DropPlaceholderPrefetch(); }
+    PlaceholderPrefetchScope(const PlaceholderPrefetchScope&) = delete;
+    PlaceholderPrefetchScope& operator=(const PlaceholderPrefetchScope&) = delete;
+};
 
 class HostCloseHookScope {
 public:
@@ -135,6 +146,7 @@ int AppMain() {
     SetCvbsDispDev(DISP_DEV_CVBS);
     InitAppMutex();
     HostCloseHookScope closeHook;
+    PlaceholderPrefetchScope placeholder;
     if (g_appEntryOps.initGui(0, nullptr) != 0) return 1;
     if (g_appEntryOps.initExtendedControls() == 0) return StopAfterFailure(2, false);
     if (g_appEntryOps.startup() == 0) return StopAfterFailure(3, true);

@@ -11,6 +11,8 @@ namespace {
 struct OutputValues {
     int savedLayout = 0;
     int selectedChannel = 0;
+    int pageTiles = 0;  // the layout (by its tiles) the page belongs to
+    int page = 0;
     int liveZoomChannel = 0;
     int playbackSingleTile = 0;
     std::atomic<int> playbackZoomTile{0};
@@ -32,6 +34,8 @@ OutputValues& Current() { return Given(GetCurDispDev()); }
 void ClearOutput(OutputValues& v) {
     v.savedLayout = 0;
     v.selectedChannel = 0;
+    v.pageTiles = 0;
+    v.page = 0;
     v.liveZoomChannel = 0;
     v.playbackZoomTile = 0;
     v.playbackTileCount = 0;
@@ -44,6 +48,17 @@ int GetSavedLiveLayoutEx(int output) { return Given(output).savedLayout; }
 
 int SetSelectedTileChannel(int output, int channel) { return Given(output).selectedChannel = channel; }
 int GetSelectedTileChannel(int output) { return Given(output).selectedChannel; }
+
+void SetLivePage(int output, int tiles, int page) {
+    OutputValues& v = Given(output);
+    v.pageTiles = tiles;
+    v.page = page;
+}
+
+int GetLivePage(int output, int tiles) {
+    const OutputValues& v = Given(output);
+    return v.pageTiles == tiles ? v.page : 0;
+}
 
 int SetLiveZoomChannel(int channel) { return Current().liveZoomChannel = channel; }
 int GetLiveZoomChannel() { return Current().liveZoomChannel; }

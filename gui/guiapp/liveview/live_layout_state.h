@@ -1,6 +1,6 @@
 // The live view's per-output values kept beside the state store: the
 // multi-tile layout to return to after a channel was shown full screen, the
-// channel last chosen on each output, the live zoom channel, and the tile
+// channel last chosen on each output, the page shown, the live zoom channel, and the tile
 // values of playback (which tile is shown alone, zoomed, how many are shown).
 // One copy for the main output and one for the second output: an accessor
 // with an output id picks the main copy when the id is GetMainDispDev(),
@@ -20,6 +20,11 @@ int GetSavedLiveLayoutEx(int output);
 // hands it to the engine.
 int SetSelectedTileChannel(int output, int channel);
 int GetSelectedTileChannel(int output);
+// The page (from 0) an output shows of a layout of `tiles` tiles: the one
+// its next and previous screen keys stepped to, 0 for any other layout or
+// after a new layout. The engine keeps its own page of the same steps.
+void SetLivePage(int output, int tiles, int page);
+int GetLivePage(int output, int tiles);
 // The channel under electronic zoom on the current output.
 int SetLiveZoomChannel(int channel);
 int GetLiveZoomChannel();

@@ -13,6 +13,8 @@
 // GUI thread only.
 #pragma once
 
+#include "common.h"
+
 // Layout ids: the values of GetPreviewLayout / SetPreviewLayout. 4369 is no
 // layout: nothing produces it, and every operation taking a layout id does
 // nothing for it.
@@ -52,7 +54,8 @@ int GetFirstLayoutChannel(int output);
 // (LIVE_PAGE_EMPTY when empty), or the first used tile of the page
 // (LIVE_PAGE_EMPTY when all are; -1 when the engine gives no PreviewConfig).
 // While the current output shows a temporary full-screen channel, that
-// channel; for one tile, the current output's PTZ channel.
+// channel; for one tile, the channel the current output shows alone (its
+// PTZ channel while none was chosen).
 int GetPageFirstChannel(int output, int tiles);
 int GetPageFirstUsedChannel(int output, int tiles);
 // GetChannelAtPoint: no channel under the point (outside the screen, an
@@ -67,6 +70,22 @@ int LiveTileAt(int layoutId, int x, int y, int width, int height);
 // LIVE_NO_TILE where none is.
 int GetChannelAtPoint(int x, int y);
 
+// One tile of the current output's live view: where it lies on the output
+// and the channel it shows (0: an empty tile).
+struct LiveTile {
+    Rect rc;
+    int channel;
+};
+// The tiles the current output's layout and page show on an output of
+// width x height pixels, as GetChannelAtPoint finds them under a point: one
+// tile over the whole output for a temporary full-screen channel or the
+// single layout's chosen channel, else each tile of the layout's grid with
+// the channel of its place in the page. Their count (at most max); 0 for no
+// layout.
+int GetLiveTiles(int width, int height, LiveTile* tiles, int max);
+// Tiles in the largest layout.
+inline constexpr int LIVE_MAX_TILES = 16;
+
 // Drops a temporary single channel, then starts the output's live view with
 // the layout and its selected channel; 0.
 int ApplyLiveLayout(int output, int layoutId);
@@ -75,11 +94,16 @@ int ApplyLiveLayout(int output, int layoutId);
 // output is not in live view. 0.
 int SwitchLiveLayout(int layoutId);
 // The next or the previous live screen of an output (pageOp is
-// EnginePreviewNextPage or EnginePreviewPrevPage); the layout id stays. 0.
+// EnginePreviewNextPage or EnginePreviewPrevPage); the layout id stays. A
+// multi-tile layout shows its next (previous) page that holds a channel of
+// its row, round from the last to the first, and its first channel becomes
+// the selected one; the single layout shows the next (previous) channel of
+// its row. 0.
 typedef int (*LivePageOp)(int output, int one);
 int StepLivePage(int layoutId, int output, LivePageOp pageOp);
 // One channel full screen on the current output (in live view, remembering
-// the multi-tile layout; in PTZ mode through the engine alone). 0.
+// the multi-tile layout; in PTZ mode through the engine, the channel then
+// being the one PTZ control steers). 0.
 int ShowChannelFullScreen(int channel);
 // The layout the layout key switches to; 0 for no layout.
 int NextLiveLayout(int layoutId);

@@ -13,6 +13,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "live_picture.h"
 #include "preview_popups.h"
 #include "preview_window.h"
 #include "resolution_confirm_dialog.h"
@@ -80,6 +81,7 @@ int RestartOutput(int output, int layoutCode) {
     const int layoutId = LayoutCodeToId(layoutCode);
     EngineStartPreview(output, LayoutIdToTileCount(layoutId), first);
     SetPreviewLayoutEx(output, layoutId);
+    RepaintLivePicture(output);
     return first;
 }
 
@@ -91,6 +93,7 @@ bool ShowsLiveView(int output, bool guideToo) {
 void RestartWithPtzChannel(int output) {
     EngineStartPreview(output, GetOutputLayoutMode(output), GetOutputPtzChannel(output));
     SetSelectedTileChannel(output, GetOutputPtzChannel(output));
+    RepaintLivePicture(output);
 }
 
 void RestartAuxOutput() {

@@ -174,6 +174,22 @@ void ZoomExit(HWND hwnd) {
 
 void RepaintAll(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
+// A channel item of the live view's Single Channel sub-menu shows that
+// channel alone, as its channel key does; in PTZ control the PTZ menu's
+// channel list shows it and steers it, with its PTZ right asked for as the
+// channel keys ask. Elsewhere (the playback menus) the window is painted
+// again only.
+void ChannelItem(HWND hwnd, int id) {
+    const int channel = id - CHANNEL_MENU_FIRST + 1;
+    switch (GetScreenMode()) {
+    case SCREEN_MODE_LIVE: ShowChannelFullScreen(channel); break;
+    case SCREEN_MODE_PTZ:
+        if (CheckUserRight(hwnd, USER_RIGHT_LOCAL_PTZ, channel) == 0) ShowChannelFullScreen(channel);
+        break;
+    default: RepaintAll(hwnd); break;
+    }
+}
+
 // ---- The table ----
 
 struct PreviewCommand {
@@ -197,9 +213,12 @@ constexpr PreviewCommand kCommands[] = {
     {5890, 5890, PlaybackBarToggle},
     {5891, 5891, PlaybackExit},
     {10240, 10240, ZoomExit},
-    {12563, 12578, RepaintAll},
     {12627, 12627, RepaintAll},
 };
+
+// The channel items: channel c of the sub-menus is CHANNEL_MENU_FIRST + c - 1
+// (IP channels after the analog ones, 64 channels at most).
+constexpr int kLastChannelItem = CHANNEL_MENU_FIRST + 63;
 
 }  // namespace
 
@@ -210,6 +229,10 @@ void HandlePreviewCommand(HWND hwnd, int id) {
         return;
     }
     if (HandleAreaEditorCommand(hwnd, id)) return;
+    if (id >= CHANNEL_MENU_FIRST && id <= kLastChannelItem) {
+        ChannelItem(hwnd, id);
+        return;
+    }
     const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [id](const PreviewCommand& c) { return c.first <= id && id <= c.last; });
     if (command == std::end(kCommands)) return;

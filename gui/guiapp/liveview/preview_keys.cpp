@@ -14,6 +14,7 @@
 #include "hints.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "live_picture.h"
 #include "live_restart.h"
 #include "login_dialog.h"
 #include "main_menu.h"
@@ -331,6 +332,8 @@ int EnterPtzOnChannel(HWND hwnd, int c, bool byKey) {
     SetCurPtzChannel(c);
     if (byKey) ResetCurFullScreenChannel();
     SetScreenMode(SCREEN_MODE_PTZ);
+    // The camera steered fills the output while PTZ control lasts.
+    RepaintLivePicture(GetCurDispDev());
     if (byKey) EnterPtzKey();
     CreatePtzControlWindow(hwnd);
     if (byKey && GetMouseState() == 0) {

@@ -1,5 +1,5 @@
-// The live-view window's paint: the placeholder picture where the engine
-// draws the video, then the overlay of the current output's screen mode (the
+// The live-view window's paint: the live picture where the engine draws the
+// video (live_picture.h), then the overlay of the current output's screen mode (the
 // area editors' boxes and grid, the PTZ drag rectangle, the zoom locator).
 // Coordinates called even have their lowest bit cleared, as the engine's
 // overlay plane takes them.
@@ -12,6 +12,7 @@
 #include "gui_engine.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "live_picture.h"
 #include "osd_boxes.h"
 #include "playback_state.h"
 #include "preview_window.h"
@@ -231,13 +232,12 @@ void PaintOverlay(HDC hdc, const Rect& picture) {
 
 void OnPreviewPaint(HWND hwnd) {
     HDC hdc = BeginPaint(hwnd);
-    const Point at = LiveViewPictureOrigin();
-    FillBoxWithBitmap(hdc, at.x, at.y, static_cast<int>(g_liveViewPicture.w), static_cast<int>(g_liveViewPicture.h),
-                      &g_liveViewPicture);
+    const bool whole = PaintLivePicture(hdc);
     Rect picture{};
     GetClientRect(hwnd, &picture);
     PaintOverlay(hdc, picture);
     EndPaint(hwnd, hdc);
+    if (whole) InvalidateRect(hwnd, nullptr, TRUE);
     // The hook runs from the paint itself: a dialog opened over the live view
     // at start (the language page) runs its own loop, where the entry's
     // loop would never see the count.

@@ -184,7 +184,7 @@ HMENU BuildNumberedSubmenu(const uint8_t* bits, int count, const char* key, int 
     char text[ITEM_TEXT_LEN];
     for (int n = 0; n < count; ++n) {
         if (!BitOf(bits, n)) continue;
-        std::snprintf(text, sizeof text, "%s%02d", caption, n + 1);
+        FormatNumberedName(text, sizeof text, caption, n + 1);
         AddItem(menu, firstId + n, text);
     }
     return Strip(menu);
@@ -403,7 +403,7 @@ HMENU BuildPtzPresetSubmenu() {
     char text[ITEM_TEXT_LEN];
     for (int preset = 1, k = 0; k < items && preset <= PTZ_PRESET_BIT_BYTES * 8; ++preset) {
         if (!BitOf(bits, preset - 1)) continue;
-        std::snprintf(text, sizeof text, "%s%d", caption, preset);
+        FormatNumberedName(text, sizeof text, caption, preset);
         AddItem(menu, PTZ_MENU_FIRST_PRESET + k++, text);
     }
     return Strip(menu);
@@ -534,4 +534,15 @@ void RebuildPreviewPopups() {
     m.tamper = BuildTamperPopup();
     m.motion = BuildMotionPopup();
     m.zoom = BuildZoomPopup();
+}
+
+void FormatMenuChannelName(int channel, char* out, size_t size) {
+    if (!out || size == 0) return;
+    const int analog = AnalogCount(*GetDeviceAbility());
+    char text[ITEM_TEXT_LEN];
+    if (channel <= analog)
+        NameOrFormat(channel, text, "Camera %d", channel);
+    else
+        NameOrFormat(channel, text, "IPCamera %d", channel - analog);
+    CopyTextCut(out, size, text);
 }

@@ -5,6 +5,8 @@
 // GUI thread only.
 #pragma once
 
+#include <cstddef>
+
 #include "common.h"
 #include "window.h"
 
@@ -38,6 +40,10 @@ enum {
 
 // The captions of every item, again after a language change.
 void LoadPopupCaptions();
+// A channel's name as the channel sub-menus show it: the name of its
+// picture record, else "Camera <c>" for an analog channel c or
+// "IPCamera <n>" for IP channel n; cut to size bytes (terminator included).
+void FormatMenuChannelName(int channel, char* out, size_t size);
 HMENU BuildLivePopupVga(LPARAM unused);
 HMENU BuildLivePopupCvbs();
 HMENU BuildLayoutSubmenu(int output);

@@ -14,6 +14,8 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "live_picture.h"
+#include "placeholder_prefetch.h"
 #include "lang_select_dialog.h"
 #include "playback_panel.h"
 #include "preview_bitmaps.h"
@@ -90,11 +92,12 @@ void SelectFirstChannels() {
 }
 
 void LoadLiveViewPicture() {
-    // A window made again (tests) does not keep the old picture's pixels.
+    // A window made again (tests) does not keep the old picture's pixels,
+    // nor what was drawn from them.
+    ResetLivePicture();
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
-    if (LoadBitmapFromFile(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile) != 0)
-        g_liveViewPicture = Bitmap{};
+    LoadPlaceholderPicture(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile);
 }
 
 }  // namespace
@@ -130,6 +133,7 @@ void OnPreviewClose(HWND hwnd) {
     DestroyMainWindow(hwnd);
     PostQuitMessage(hwnd);
     // The picture lives as long as the window.
+    ResetLivePicture();
     UnloadBitmap(&g_liveViewPicture);
     g_liveViewPicture = Bitmap{};
 }
@@ -142,8 +146,15 @@ void OnPreviewStartGuide(HWND hwnd) {
     // A program that is ending (its quit ended the language page) opens no
     // wizard.
     if (IsGuiQuitRequested()) return;
-    if (!GetPowerKeyDownFlag()) OpenStartGuideDialog(hwnd);
-    else SetScreenMode(SCREEN_MODE_LIVE);
+    if (GetPowerKeyDownFlag()) {
+        SetScreenMode(SCREEN_MODE_LIVE);
+        return;
+    }
+    // A language chosen on the page closed every window and put the output
+    // back in the live view's mode; the wizard that follows runs in its own,
+    // as it does after the language kept.
+    SetScreenMode(SCREEN_MODE_GUIDE);
+    OpenStartGuideDialog(hwnd);
 }
 
 void OnPreviewEditorMessage(HWND hwnd, int message) {

@@ -36,6 +36,7 @@ enum {
 constexpr uint32_t kRouteStyle = 0x4800000B;
 constexpr int kNotifyDoubleClick = 9;
 constexpr int kScrollBarRoom = 24;
+constexpr int kNameRoom = 12;  // a cell's text keeps 2 pixels on its left and its gap on its right
 
 HWND List(HWND page) { return GetDlgItem(page, IDC_PTZ_LIST); }
 HWND MenuOf(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
@@ -108,7 +109,7 @@ void AddCells(HWND list, ListViewItem* row, int ch, int route, int p, bool& allC
         SendMessage(list, LVM_CHECKITEM, 0, reinterpret_cast<LPARAM>(row));
     else
         allChecked = false;
-    std::snprintf(text, sizeof text, "%s %2d", PtzMenuCaption("preset_static"), p);
+    FormatNumberedName(text, sizeof text, PtzMenuCaption("preset_static"), p);
     SetPtzListCell(list, row, 1, text);
     SetPointCells(list, row, ch, route, p);
 }
@@ -148,10 +149,15 @@ void CreateList(HWND page) {
     static constexpr const char* kColumns[] = {"sequence", "presetname", "enabled", "keypointno", "cruisetime",
                                                "cruisespeed"};
     int widths[6];
+    for (int i = 0; i < 6; ++i) widths[i] = MeasureTextWidth(PtzMenuCaption(kColumns[i]), 0) + (i == 0 ? 50 : 10);
+    // The names' column holds the longest name ("Preset 128") whatever the
+    // width of its heading; the list's spare width, less its scroll bar,
+    // goes to the columns in equal parts.
+    char longest[64];
+    FormatNumberedName(longest, sizeof longest, PtzMenuCaption("preset_static"), std::max(PtzPresetLimit(PageChannel(page)), 1));
+    widths[1] = std::max(widths[1], MeasureTextWidth(longest, kNameRoom));
     int sum = 0;
-    for (int i = 0; i < 6; ++i) sum += widths[i] = MeasureTextWidth(PtzMenuCaption(kColumns[i]), 0) + (i == 0 ? 50 : 10);
-    // Columns as wide as their captions cut the preset names ("Preset 12"):
-    // the list's spare width, less its scroll bar, goes to them in equal parts.
+    for (int w : widths) sum += w;
     const int spare = std::max(PtzPageWidth(page) - sum - kScrollBarRoom, 0) / 6;
     for (int i = 0; i < 6; ++i) AddPtzListColumn(list, kColumns[i], widths[i] + spare, i == 0);
 }

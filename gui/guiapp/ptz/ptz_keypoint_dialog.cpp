@@ -115,6 +115,24 @@ HWND CreateSpin(HWND dialog, int id, const DialogRows& rows, int row) {
                           rows.spinH, dialog, 0);
 }
 
+// The spin grows until its field holds the widest value of its range: the
+// second output's spins, 20 pixels narrower, showed "12" of a speed of 127.
+void FitSpinToRange(HWND spin, int max) {
+    constexpr int kFieldMargins = 6;  // the field's text keeps a few pixels from its edges
+    const HWND field = GetNextChild(spin, nullptr);
+    if (!IsPtzWindow(field)) return;
+    char widest[16];
+    std::snprintf(widest, sizeof widest, "%d", max);
+    Rect own{}, room{};  // in the client areas they sit in
+    GetWindowRect(spin, &own);
+    GetWindowRect(field, &room);
+    const int missing = MeasureTextWidth(widest, kFieldMargins) - (room.right - room.left);
+    if (missing <= 0) return;
+    // A window stands on even pixels: the width rounds up.
+    const int width = (own.right - own.left + missing + 1) & ~1;
+    MoveWindow(spin, own.left, own.top, width, own.bottom - own.top, TRUE);
+}
+
 void SetUpSpin(HWND spin, bool fixed, int min, int max, int value) {
     if (!IsPtzWindow(spin)) return;
     if (fixed) {
@@ -124,6 +142,29 @@ void SetUpSpin(HWND spin, bool fixed, int min, int max, int value) {
     }
     SendMessage(spin, CB_SETSPINRANGE, min, max);
     SendMessage(spin, CB_SETSPINVALUE, value, 0);
+    FitSpinToRange(spin, max);
+}
+
+// What the dwell time and speed spins open on: the values the cruise list
+// shows for the point, or, where it shows none (a point never set), a dwell
+// of kOpeningDwell seconds and the middle speed, each kept inside the
+// channel's range. A dwell of 0 or a speed of 0 would stop the route or
+// leave the camera where it is.
+constexpr int kOpeningDwell = 5;
+
+int OpeningValue(int shown, int fallback, int min, int max) {
+    const int value = shown >= 0 ? shown : fallback;
+    return min <= max ? std::clamp(value, min, max) : value;
+}
+
+int OpeningDwell(int ch, int route, int preset) {
+    const int min = EngineGetPtzCruiseTimeMin(ch), max = EngineGetPtzCruiseTimeMax(ch);
+    return OpeningValue(GetShownCruiseTime(ch, preset, route), std::max(kOpeningDwell, min), min, max);
+}
+
+int OpeningSpeed(int ch, int route, int preset) {
+    const int min = EngineGetPtzCruiseSpeedMin(ch), max = EngineGetPtzCruiseSpeedMax(ch);
+    return OpeningValue(GetShownCruiseSpeed(ch, preset, route), std::max(min + (max - min) / 2, 1), min, max);
 }
 
 void InitDialog(HWND dialog) {
@@ -140,16 +181,14 @@ void InitDialog(HWND dialog) {
     char text[128];
     std::snprintf(text, sizeof text, "%d", preset);
     CreateText(dialog, IDC_KEYPOINT_NUMBER, text, rows.valueX, rows.y);
-    std::snprintf(text, sizeof text, "%s%d", PtzMenuCaption("preset_static"), preset);
+    FormatNumberedName(text, sizeof text, PtzMenuCaption("preset_static"), preset);
     CreateText(dialog, IDC_KEYPOINT_NAME, text, rows.valueX, rows.y + rows.step);
     SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_SPIN, rows, 2), HasNoKeyPoints(ch) != 0, 1, PtzKeyPointLimit(ch),
               k < 1 ? 1 : k);
     SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_TIME, rows, 3), IsCruiseTimeFixed(ch) != 0,
-              EngineGetPtzCruiseTimeMin(ch), EngineGetPtzCruiseTimeMax(ch),
-              GetCruisePointTime(ch, request.route, preset));
+              EngineGetPtzCruiseTimeMin(ch), EngineGetPtzCruiseTimeMax(ch), OpeningDwell(ch, request.route, preset));
     SetUpSpin(CreateSpin(dialog, IDC_KEYPOINT_SPEED, rows, 4), IsCruiseSpeedFixed(ch) != 0,
-              EngineGetPtzCruiseSpeedMin(ch), EngineGetPtzCruiseSpeedMax(ch),
-              GetCruisePointSpeed(ch, request.route, preset));
+              EngineGetPtzCruiseSpeedMin(ch), EngineGetPtzCruiseSpeedMax(ch), OpeningSpeed(ch, request.route, preset));
 }
 
 int SpinValue(HWND dialog, int id) {

@@ -12,6 +12,7 @@
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "screen_dialog.h"
+#include "text_helpers.h"
 #include "hints.h"
 #include "output_state.h"
 #include "ptz_menu.h"
@@ -143,7 +144,7 @@ void FillPresetList(HWND page) {
         ListViewItem* row = AddPtzListRow(list, p, 0);
         std::snprintf(text, sizeof text, "%02d", p);
         SetPtzListCell(list, row, 0, text);
-        std::snprintf(text, sizeof text, "%s %2d", PtzMenuCaption("preset_static"), p);
+        FormatNumberedName(text, sizeof text, PtzMenuCaption("preset_static"), p);
         SetPtzListCell(list, row, 1, text);
         PtzYesNoText(IsPtzPresetSet(ch, p), yesNo, sizeof yesNo);
         SetPtzListCell(list, row, 2, yesNo);

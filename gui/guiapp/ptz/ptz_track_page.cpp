@@ -16,6 +16,7 @@
 #include "ptz_pages.h"
 #include "ptz_tables.h"
 #include "screen_dialog.h"
+#include "text_helpers.h"
 #include "window.h"
 
 namespace {
@@ -172,7 +173,7 @@ void FillTrackList(HWND page) {
         ListViewItem* row = AddPtzListRow(list, n, LVIF_CHECKCLICK);
         std::snprintf(text, sizeof text, "%02d", n);
         SetPtzListCell(list, row, 0, text);
-        std::snprintf(text, sizeof text, "%s%2d", PtzMenuCaption("track_static"), n);
+        FormatNumberedName(text, sizeof text, PtzMenuCaption("track_static"), n);
         SetPtzListCell(list, row, 1, text);
         SetStatusCell(page, row, 2, IsPtzTrackRunning(ch, n) ? "patternrun" : "patternstop");
         PtzYesNoText(IsPtzTrackRecorded(ch, n), text, sizeof text);

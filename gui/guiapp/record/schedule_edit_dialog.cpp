@@ -41,6 +41,7 @@ struct EditState {
     RecordSchedule cancelCopy{};
     int day = SCHEDULE_WHOLE_WEEK;
     int weekTouched = 0;  // a day control changed or a day chosen
+    int weekTyped = 0;    // a day control changed while the whole week is chosen
     HWND owner = HWND_INVALID;
 };
 EditState g_edit;
@@ -126,6 +127,7 @@ void InitDialog(HWND dialog) {
     g_edit.cancelCopy = *GetScheduleEditCopy();
     g_edit.day = SCHEDULE_WHOLE_WEEK;
     g_edit.weekTouched = 0;
+    g_edit.weekTyped = 0;
     CreateOutputLayoutButton(dialog, "commons", "apply", kApply, 0);
     CreateOutputLayoutButton(dialog, "commons", "ok", kOk, 1);
     CreateOutputLayoutButton(dialog, "commons", "cancel", IDCANCEL, 1);
@@ -171,6 +173,14 @@ void LimitMinute(HWND dialog, int hourId) {
     SetSpinRange(dialog, hourId + 1, hour == 24 ? 0 : 59);
 }
 
+// What is typed with the whole week chosen is the week's: it goes to every
+// day when another day is chosen, as a day's typing goes to that day.
+void DayControlChanged(HWND dialog) {
+    g_edit.weekTouched = 1;
+    if (g_edit.day == SCHEDULE_WHOLE_WEEK) g_edit.weekTyped = 1;
+    Enable(dialog, kApply, 1);
+}
+
 void Store(HWND dialog, int close) {
     if (CheckUserRight(dialog, USER_RIGHT_LOCAL_SETPARAM, 0) != 0) return;
     if (const int code = ReadScheduleDay(dialog, 0); code != 0) {
@@ -191,14 +201,12 @@ void OnCommand(HWND dialog, int id, int code) {
     if (id >= IDC_SEGMENT_FIRST_SPIN && id < IDC_SEGMENT_FIRST_SPIN + 32) {
         if (code != CBN_EDITCHANGE) return;
         if ((id - IDC_SEGMENT_FIRST_SPIN) % 2 == 0) LimitMinute(dialog, id);
-        g_edit.weekTouched = 1;
-        Enable(dialog, kApply, 1);
+        DayControlChanged(dialog);
         return;
     }
     if (id >= IDC_SCHEDULE_ALL_DAY_TYPE && id < IDC_SCHEDULE_SEGMENT_TYPE + 8) {
         if (code != CBN_SELCHANGE) return;
-        g_edit.weekTouched = 1;
-        Enable(dialog, kApply, 1);
+        DayControlChanged(dialog);
         return;
     }
     switch (id) {
@@ -220,8 +228,7 @@ void OnCommand(HWND dialog, int id, int code) {
     }
     case IDC_SCHEDULE_ALL_DAY:
         EnableSegmentControls(dialog, Checked(dialog, IDC_SCHEDULE_ALL_DAY));
-        g_edit.weekTouched = 1;
-        Enable(dialog, kApply, 1);
+        DayControlChanged(dialog);
         return;
     default: return;
     }
@@ -308,10 +315,18 @@ int SwitchScheduleDay(HWND dialog, int day) {
         if (const int code = ReadScheduleDay(dialog, 1); code != 0) return code;
         g_edit.day = SCHEDULE_WHOLE_WEEK;
         g_edit.weekTouched = 1;
+        g_edit.weekTyped = 0;  // what the controls show now is stored
         Enable(dialog, kApply, 1);
         return 0;
     }
+    // Leaving the whole week: what was typed for it is stored into every
+    // day first (a bad segment is refused and the week stays chosen), so the
+    // day chosen shows it; the week as first shown (Monday's) is not copied.
     if (g_edit.day == SCHEDULE_WHOLE_WEEK) {
+        if (g_edit.weekTyped) {
+            if (const int code = ReadScheduleDay(dialog, 1); code != 0) return code;
+            g_edit.weekTyped = 0;
+        }
         ShowScheduleDay(dialog, day);
         g_edit.day = day;
         return 0;

@@ -28,6 +28,10 @@ void ShowScheduleDay(HWND dialog, int day);
 // Stores the controls into the current day of the edit copy: 0 or the
 // segment check's code. refresh 0 also takes the result as the cancel copy.
 int ReadScheduleDay(HWND dialog, int refresh);
+// Chooses day 0..6 or the whole week (7): what the controls hold is stored
+// into the day left first (into every day when the whole week is left after
+// typing for it) and the day chosen is shown; a bad segment is refused with
+// its code and the day stays.
 int SwitchScheduleDay(HWND dialog, int day);
 // Disables the segment rows while the all-day switch is on.
 void EnableSegmentControls(HWND dialog, int allDay);

@@ -1,6 +1,7 @@
 // The texts of the log entry detail's rows (see log_detail_dialog.h): the
 // user, the channel, alarm inputs and outputs and the object an entry
 // concerns. Every text of the entry is read within its field.
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 #include "gui_state.h"
 #include "log_detail_dialog.h"
 #include "log_types.h"
+#include "screen_dialog.h"
 #include "text_helpers.h"
 #include "time_zones.h"
 #include "window.h"
@@ -217,21 +219,36 @@ void FormatLogDetailText(char* out, size_t size, const LogEntry* entry) {
 void AddSmartListColumns(HWND list, int w) {
     if (!list) return;
     struct Column {
-        const char* caption;
+        const char* key;  // of the disk manager's captions
         int width;
-    };
-    const Column columns[] = {
-        {"ID", w / 10},     {"Attribute name", w / 3}, {"Flags", w / 10},      {"Threshold", w / 6},
-        {"Value", w / 7},   {"Worst", 2 * w / 15},     {"Raw Value", w / 5},   {"Status", 2 * w / 15},
-    };
-    int index = 0;
-    for (const Column& c : columns) {
         char caption[LOG_VALUE_TEXT_LEN];
-        CopyTextCut(caption, sizeof caption, c.caption);
+    };
+    Column columns[] = {
+        {"smart_id", w / 10, {}},    {"smart_attribute", w / 3, {}},  {"smart_flags", w / 10, {}},
+        {"smart_threshold", w / 6, {}}, {"smart_value", w / 7, {}},   {"smart_worst", 2 * w / 15, {}},
+        {"smart_raw", w / 5, {}},    {"smart_status", 2 * w / 15, {}},
+    };
+    // Each column is at least as wide as its heading, or the headings of a
+    // language with long words run into each other; the attribute names'
+    // column, the widest, gives back what the others took, down to its own
+    // heading.
+    constexpr int kHeadingRoom = 14;
+    constexpr size_t kNames = 1;
+    int taken = 0;
+    for (Column& c : columns) {
+        const CtrlInfo* record = FindMainRecord("diskmanager", c.key);
+        CopyTextCut(c.caption, sizeof c.caption, record != nullptr ? record->caption : nullptr);
+        const int needed = MeasureTextWidth(c.caption, kHeadingRoom);
+        if (needed > c.width) taken += needed - c.width, c.width = needed;
+    }
+    Column& names = columns[kNames];
+    names.width = std::max(names.width - taken, MeasureTextWidth(names.caption, kHeadingRoom));
+    int index = 0;
+    for (Column& c : columns) {
         ListViewColumnInfo info{};
         info.index = index++;
         info.width = c.width;
-        info.text = caption;
+        info.text = c.caption;
         SendMessage(list, LVM_ADDCOLUMN, 0, reinterpret_cast<LPARAM>(&info));
     }
 }

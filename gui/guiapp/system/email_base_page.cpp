@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "address_text.h"
+#include "busy_cursor.h"
+#include "caption_format.h"
 #include "control.h"
 #include "control_edit.h"
 #include "control_list.h"
@@ -233,6 +235,23 @@ void SelectReceiver(HWND page) {
 
 HWND SheetDialog(HWND page) { return reinterpret_cast<HWND>(GetWindowAdditionalData(page)); }
 
+// The test mail goes out with the page as it stands (nothing is stored),
+// and the user is told what the engine answered.
+void SendTestMail(HWND page) {
+    if (ApplyEmailBasePage(page, 1) != 0) return;
+    int result = 0;
+    {
+        BusyCursor busy;
+        result = EngineSendTestEmail(GetCurLoginId(), &EmailEditCopy());
+    }
+    if (result == 0) {
+        ShowHint(page, kSection, "email_test_sent");
+        return;
+    }
+    char text[SHARED_TEXT_LEN];
+    if (FormatLayoutCaption(text, sizeof text, kSection, "email_test_failed", result)) ShowHintText(page, text);
+}
+
 void Command(HWND page, int id, int code) {
     switch (id) {
     case IDC_EMAIL_AUTH: {
@@ -253,7 +272,7 @@ void Command(HWND page, int id, int code) {
         if (!SheetRefusesOk(page, id) && ApplyPage(page) == 0) SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0);
         break;
     case IDC_NET_APPLY: ApplyPage(page); break;
-    case IDC_EMAIL_TEST: ApplyEmailBasePage(page, 1); break;
+    case IDC_EMAIL_TEST: SendTestMail(page); break;
     case IDCANCEL: SendMessage(SheetDialog(page), MSG_CLOSE, 0, 0); break;
     default: break;
     }

@@ -29,9 +29,9 @@ void CreateAddressField(HWND page) {
 void InitPage(HWND page) {
     CreateUpgradePageButtons(page);
     SetUpgradeBusyFlag(0);
-    CreateUpgradeProgress(page, "ftp_static");
+    CreateUpgradeProgress(page, "ftp_static", IDC_UPDATE_FTP_LABEL);
     // The label above the bar stays: it names the field.
-    HWND label = GetDlgItem(page, IDC_UPDATE_TEXT);
+    HWND label = GetDlgItem(page, IDC_UPDATE_FTP_LABEL);
     if (label != HWND_INVALID && label) ShowWindow(label, SW_SHOW);
     CreateAddressField(page);
     FocusUpgradeCancel(page);

@@ -57,7 +57,7 @@ void InitPage(HWND page) {
     ResetBackupDevState();
     CreateDeviceRow(page);
     CreateFileList(page);
-    CreateUpgradeProgress(page, "updating");
+    CreateUpgradeProgress(page, "updating", IDC_UPDATE_TEXT);
     ShowBackupDevButtons(page);
     FocusUpgradeCancel(page);
 }

@@ -11,7 +11,8 @@ enum SysUpdateControl : int {
     IDC_UPDATE_START = 4142,     // "update" on both pages
     IDC_UPDATE_DEVICE = 4195,    // reads the device list again
     IDC_UPDATE_PROGRESS = 9472,
-    IDC_UPDATE_TEXT = 9471,      // "updating" / the FTP label above the bar
+    IDC_UPDATE_TEXT = 9471,      // "updating" above the local page's bar
+    IDC_UPDATE_FTP_LABEL = 9470,  // the FTP page's label above its bar
     IDC_UPDATE_FTP_ADDRESS = 4100,
 };
 // The longest FTP server address the field takes.

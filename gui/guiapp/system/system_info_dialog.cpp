@@ -154,6 +154,9 @@ void PaintDevicePage(HWND page) {
 
 // ---- Network page ---------------------------------------------------------------
 
+// The rows in order, each named by its "netset" caption. The DDNS and NTP
+// switches read as their settings screens name them: the status captions of
+// PPPoE and DHCP named them once, so that two rows read alike.
 struct NetRow {
     const char* key;
     bool heading;
@@ -164,10 +167,10 @@ constexpr NetRow kNetRows[36] = {
     {"dnsserver1ip", false},    {"dnsserver2ip", false},
     {"multicastip", false},     {"serviceport", false},
     {"httpport", false},        {"DDNS", true},
-    {"netstatus_pppoe_status", false}, {"ddnstype", false},
+    {"ddnsenable", false},      {"ddnstype", false},
     {"ddnsip", false},          {"domainname", false},
     {"ddnsuser", false},        {"NTP", true},
-    {"netstatus_dhcp_status", false}, {"interval", false},
+    {"ntpenable", false},       {"interval", false},
     {"ntpserver", false},       {"ntpport", false},
     {"email", true},            {"email_base_senderaddr", false},
     {"email_base_recieveraddr", false}, {"email_base_recieveraddr", false},
@@ -290,13 +293,16 @@ void FillNetworkList(HWND list) {
         ListViewItemInfo info{};
         info.index = i;
         info.height = GetSysCharHeight() + 6;
+        // A heading names the rows below it: nothing to choose, so the keys
+        // and clicks pass it by (a current row's orange would hide its grey).
+        if (kNetRows[i].heading) info.flags = LVIF_HEADING;
         const LRESULT added = SendMessage(list, LVM_ADDITEM, 0, reinterpret_cast<LPARAM>(&info));
         if (added == -1 || added == 0) continue;
         auto* row = reinterpret_cast<ListViewItem*>(added);
         const CtrlInfo* r = FindMainRecord("netset", kNetRows[i].key);
         char label[kTextLen] = "";
         const char* caption = r && r->caption ? r->caption : "";
-        if (i >= 22 && i <= 24) FormatTextCut(label, sizeof label, "%s%d", caption, i - 21);
+        if (i >= 22 && i <= 24) FormatNumberedName(label, sizeof label, caption, i - 21);
         else CopyTextCut(label, sizeof label, caption);
         SetCell(list, row, 0, label, kNetRows[i].heading ? SYSINFO_GREY : 15);
         char value[kTextLen];

@@ -26,20 +26,41 @@ constexpr unsigned kProgressBeats = 10;
 constexpr int kSheetQuery = 298;
 constexpr int kListGap = 4;
 constexpr int kWaitCursor = 9;
+constexpr int kNormalCursor = 0;
 
 HWND Child(HWND page, int id) {
     HWND child = GetDlgItem(page, id);
     return child != HWND_INVALID && child ? child : HWND_INVALID;
 }
 
+void SetBar(HWND page, int percent) {
+    SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
+}
+
+void SetPageCursor(HWND page, int cursor) {
+    HCURSOR shape = GetSystemCursor(cursor);
+    SetWindowCursor(page, shape);
+    HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
+    if (bar != HWND_INVALID && bar) SetWindowCursor(bar, shape);
+}
+
+void WaitCursorOn(HWND page) { SetPageCursor(page, kWaitCursor); }
+void WaitCursorOff(HWND page) { SetPageCursor(page, kNormalCursor); }
+
 void UpgradeEnded(HWND page, WPARAM failed) {
     KillTimer(page, TIMER_REFRESH);
     if (failed) {
+        // Nothing is upgrading any more: the text that says so goes, the
+        // bar stays where the engine's upgrade stopped (empty when it never
+        // started), and the pointer is an arrow again.
+        if (HWND label = Child(page, IDC_UPDATE_TEXT); label != HWND_INVALID) ShowWindow(label, SW_HIDE);
+        WaitCursorOff(page);
         std::array<char, UPGRADE_MESSAGE_LEN> text{};
         GetUpgradeMessage(text.data(), text.size());
         ShowHintText(page, text.data());
         return;
     }
+    SetBar(page, 100);
     SetPowerKeyDownFlag(1);
     ShowShutdownNotice(page, SHUTDOWN_NOTICE_UPGRADE_REBOOT);
 }
@@ -77,13 +98,6 @@ void Paint(HWND page) {
     EndPaint(page, hdc);
 }
 
-void WaitCursorOn(HWND page) {
-    HCURSOR wait = GetSystemCursor(kWaitCursor);
-    SetWindowCursor(page, wait);
-    HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
-    if (bar != HWND_INVALID && bar) SetWindowCursor(bar, wait);
-}
-
 }  // namespace
 
 bool UpgradeMayStart(HWND page) {
@@ -117,11 +131,10 @@ void FocusUpgradeCancel(HWND page) {
     if (cancel != HWND_INVALID) SetFocusChild(cancel);
 }
 
-void CreateUpgradeProgress(HWND page, const char* key) {
+void CreateUpgradeProgress(HWND page, const char* key, int textId) {
     const CtrlInfo* r = FindOutputRecord(kSysUpdateSection, key);
     if (!r) return;
-    CreateWindowEx("static", r->caption ? r->caption : "", kTextStyle, 0, IDC_UPDATE_TEXT, r->x, r->y, r->w, r->h,
-                   page, 0);
+    CreateWindowEx("static", r->caption ? r->caption : "", kTextStyle, 0, textId, r->x, r->y, r->w, r->h, page, 0);
     CreateWindowEx("progressbar", "", kProgressStyle, 0, IDC_UPDATE_PROGRESS, r->x, r->y + GetGlobalDefine(3), r->w,
                    r->h, page, 0);
 }
@@ -131,7 +144,7 @@ void ShowUpgradeProgress(HWND page) {
         if (HWND child = Child(page, id); child != HWND_INVALID) ShowWindow(child, SW_SHOW);
     KeepListBelowProgress(page);
     SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETRANGE, 0, 100);
-    SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETPOS, 0, 0);
+    SetBar(page, 0);
     SetTimer(page, TIMER_REFRESH, kProgressBeats);
 }
 
@@ -147,7 +160,8 @@ bool HandleUpgradePageMessage(HWND page, int message, WPARAM wParam, LPARAM, LRE
     switch (message) {
     case MSG_TIMER:
         if (static_cast<int>(wParam) != TIMER_REFRESH) return false;
-        SendDlgItemMessage(page, IDC_UPDATE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(EngineGetUpgradeProgress()), 0);
+        // Only an upgrade the engine runs has progress to show.
+        if (EngineIsUpgrading() != 0) SetBar(page, EngineGetUpgradeProgress());
         return true;
     case MSG_UPGRADE_DONE: UpgradeEnded(page, wParam); return true;
     case MSG_PAINT: Paint(page); return true;

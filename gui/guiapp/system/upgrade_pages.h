@@ -13,9 +13,14 @@ inline constexpr char kSysUpdateSection[] = "sysupdate";
 void CreateUpgradePageButtons(HWND page);
 // Cancel takes the focus (once the page's controls exist).
 void FocusUpgradeCancel(HWND page);
-// The hidden text of layout key `key` and the hidden progress bar below it.
-void CreateUpgradeProgress(HWND page, const char* key);
-// Shows the text and the bar, empty, and starts the progress timer.
+// The hidden text of layout key `key` (control textId) and the hidden
+// progress bar below it.
+void CreateUpgradeProgress(HWND page, const char* key, int textId);
+// Shows the "updating" text (IDC_UPDATE_TEXT, where the page has it) and the
+// bar, empty, and starts the progress timer. The bar then follows the
+// engine's progress while the engine reports the upgrade running, so a
+// request it never takes up leaves it empty; a failed upgrade takes the
+// "updating" text away and leaves the bar where the upgrade stopped.
 void ShowUpgradeProgress(HWND page);
 // Whether a new upgrade may start: not while the engine upgrades (its hint
 // then) nor while this sheet's request runs.

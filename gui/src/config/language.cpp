@@ -67,7 +67,7 @@ enum class CaptionRead { Caption, Header, End };
 
 // The next caption line: a key line or an empty line (an empty caption);
 // comment lines are passed over.
-CaptionRead NextCaption(etc::StreamLines& lines, std::string_view& caption) {
+CaptionRead NextCaption(etc::StreamLines& lines, std::string& caption) {
     std::string_view text;
     while (lines.Next(text)) {
         const etc::Line line = etc::ParseLine(text);
@@ -77,7 +77,7 @@ CaptionRead NextCaption(etc::StreamLines& lines, std::string_view& caption) {
         case etc::LineKind::Header:
             return CaptionRead::Header;
         case etc::LineKind::Blank:
-            caption = {};
+            caption.clear();
             return CaptionRead::Caption;
         case etc::LineKind::Key:
             caption = layout::CaptionOfLine(text);
@@ -133,7 +133,7 @@ std::optional<std::string> LangNameFromFile(int index) {
     while (lines.Next(text)) {
         const etc::Line line = etc::ParseLine(text);
         if (line.kind == etc::LineKind::Header) return std::nullopt;
-        if (line.kind == etc::LineKind::Key) return std::string(layout::CaptionOfLine(text));
+        if (line.kind == etc::LineKind::Key) return layout::CaptionOfLine(text);
     }
     std::fprintf(stderr, "read langboxstring cfg failed !\n");
     return std::nullopt;
@@ -145,9 +145,20 @@ namespace layout {
 
 int CurCaptionIndex() { return LangCodeToIndex(SystemInfo.language); }
 
-std::string_view CaptionOfLine(std::string_view line) {
-    std::string_view caption = line.substr(0, line.find_first_of("=;#"));
-    while (!caption.empty() && etc::IsBlank(caption.back())) caption.remove_suffix(1);
+std::string CaptionOfLine(std::string_view line) {
+    constexpr std::string_view kEnds = "=;#";
+    std::string caption;
+    caption.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && (kEnds.find(line[i + 1]) != kEnds.npos || line[i + 1] == '\\')) {
+            caption += line[++i];
+            continue;
+        }
+        if (kEnds.find(c) != kEnds.npos) break;
+        caption += c;
+    }
+    while (!caption.empty() && etc::IsBlank(caption.back())) caption.pop_back();
     return caption;
 }
 
@@ -244,7 +255,7 @@ int ReadWinCaptionsFromFile(const char* section, WinInfo* infos, int count) {
     if (section == nullptr || !SeekSection(lines, section)) return -2;
     for (int w = 0; w < count; ++w) {
         if (w > 0 && w % kDelayEvery == 0) g_enginePort.DelayUs(10);
-        std::string_view caption;
+        std::string caption;
         if (NextCaption(lines, caption) != CaptionRead::Caption) return -3;
         if (infos != nullptr) layout::StoreWinCaption(infos[w], caption);
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
@@ -251,26 +252,43 @@ int ReadCvbsCtrlTable(layout::Database& db) {
 
 bool MainOutputIsVga() { return GetMainDispDev() == GetVgaDispDevId(); }
 
-int ReadBmpTables(layout::Database& db) {
+// The layout files of the two outputs, each read once for all its bitmaps,
+// and the pictures their records name, loaded together.
+class BitmapFiles {
+public:
+    layout::PictureLoads loads;
+
+    const layout::BitmapFile& Of(int cvbs) {
+        std::optional<layout::BitmapFile>& file = files_[cvbs != 0];
+        char path[ETC_PATH_LEN];
+        if (!file) file.emplace(GetLayoutFilePath(path, cvbs));
+        return *file;
+    }
+
+private:
+    std::optional<layout::BitmapFile> files_[2];
+};
+
+int ReadBmpTables(layout::Database& db, BitmapFiles& files) {
     if (Total(db, false, false) > LAYOUT_MAX_BMPS) return Fail("Bmps's number is too large!\n");
     if (!Allocate(db.bmpInfos, static_cast<size_t>(Total(db, false, false))))
         return Fail("Load Bmps:Out of memory!\n");
-    char path[ETC_PATH_LEN];
     const bool mainFile = MainOutputIsVga() && GetCurDispDev() == GetMainDispDev();
-    GetLayoutFilePath(path, mainFile ? 0 : 1);
+    const layout::BitmapFile& file = files.Of(mainFile ? 0 : 1);
     for (int w = 0; w < db.winCount; ++w)
-        layout::LoadWindowBitmaps(path, db.winNames[w],
-                                  std::span(db.bmpInfos).subspan(db.bmpFirst[w],
-                                                                 db.winInfos[w].bmpnumber));
+        file.LoadWindow(db.winNames[w],
+                        std::span(db.bmpInfos).subspan(db.bmpFirst[w], db.winInfos[w].bmpnumber),
+                        files.loads);
 
     if (!Allocate(db.cvbsBmpInfos, static_cast<size_t>(Total(db, false, true))))
         return Fail("Load CVBS win bmps : Out of Memory!\n");
-    GetLayoutFilePath(path, 1);
+    const layout::BitmapFile& cvbsFile = files.Of(1);
     for (int w = 0; w < db.winCount; ++w) {
         if (!layout::IsCvbsLayoutWindow(db.winNames[w])) continue;
-        layout::LoadWindowBitmaps(path, db.winNames[w],
-                                  std::span(db.cvbsBmpInfos)
-                                      .subspan(db.cvbsBmpFirst[w], db.winInfos[w].bmpnumber));
+        cvbsFile.LoadWindow(db.winNames[w],
+                            std::span(db.cvbsBmpInfos)
+                                .subspan(db.cvbsBmpFirst[w], db.winInfos[w].bmpnumber),
+                            files.loads);
     }
     return 1;
 }
@@ -301,23 +319,23 @@ int CountKeyLines(const char* section) {
 }
 
 // [popupmenu] then [startmenu], as one list.
-void ReadMenuBitmaps(const char* path, std::span<BmpInfo> table) {
-    const size_t popup = layout::LoadSectionBitmaps(path, "popupmenu", table);
-    layout::LoadSectionBitmaps(path, "startmenu", table.subspan(popup));
+void ReadMenuBitmaps(const layout::BitmapFile& file, std::span<BmpInfo> table,
+                     layout::PictureLoads& loads) {
+    const size_t popup = file.LoadSection("popupmenu", table, loads);
+    file.LoadSection("startmenu", table.subspan(popup), loads);
 }
 
-int ReadMenuBmpTables(layout::Database& db) {
+int ReadMenuBmpTables(layout::Database& db, BitmapFiles& files) {
     db.menuBmpCount = CountKeyLines("popupmenu") + CountKeyLines("startmenu");
     if (db.menuBmpCount <= 0) return 1;
     if (!Allocate(db.menuBmpInfos, static_cast<size_t>(db.menuBmpCount)))
         return Fail("Load PPPmenu bmps : Out of Memory!\n");
-    char path[ETC_PATH_LEN];
     const bool vga = MainOutputIsVga();
-    ReadMenuBitmaps(GetLayoutFilePath(path, vga ? 0 : 1), db.menuBmpInfos);
+    ReadMenuBitmaps(files.Of(vga ? 0 : 1), db.menuBmpInfos, files.loads);
     if (!vga) return 1;  // the second output shares the table
     if (!Allocate(db.cvbsMenuOwn, static_cast<size_t>(db.menuBmpCount)))
         return Fail("Load CvbsPPPmenu bmps : Out of Memory!\n");
-    ReadMenuBitmaps(GetLayoutFilePath(path, 1), db.cvbsMenuOwn);
+    ReadMenuBitmaps(files.Of(1), db.cvbsMenuOwn, files.loads);
     return 1;
 }
 
@@ -356,7 +374,10 @@ int Build(layout::Database& db) {
     db.layoutLoaded = true;
     if (warm) return 1;
     if (!ReadCvbsCtrlTable(db)) return 0;
-    return ReadBmpTables(db) && ReadMenuBmpTables(db) ? 1 : 0;
+    BitmapFiles files;
+    const bool listed = ReadBmpTables(db, files) && ReadMenuBmpTables(db, files);
+    files.loads.Run();  // what was listed is loaded, also when a later table failed
+    return listed ? 1 : 0;
 }
 
 }  // namespace

@@ -6,11 +6,19 @@
 // the layout alone) has no pictures. A picture whose top-left pixel holds
 // the key colour is keyed on it: what it paints there (the rounded corners
 // of the picture buttons) shows what lies under it. Runs on the thread that
-// starts the window system; no lock.
+// starts the window system, which loads the pictures with a few threads of
+// its own and waits for them; no lock (each picture has a record of its own).
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
@@ -49,11 +57,14 @@ void KeyOnTopLeft(Bitmap& bmp) {
     bmp.colorKey = key;
 }
 
-void LoadOne(BmpInfo& out, const char* section, std::string_view name, std::string_view file) {
+// Names the record and lists its picture to be loaded; a path the layout
+// may not name is refused here, in the layout's order.
+void NameOne(BmpInfo& out, const char* section, std::string_view name, std::string_view file,
+             layout::PictureLoads& loads) {
     out = BmpInfo{};
     const size_t n = name.size() < sizeof out.name - 1 ? name.size() : sizeof out.name - 1;
     if (n > 0) std::memcpy(out.name, name.data(), n);
-    const std::string path(file);
+    std::string path(file);
     if (n < name.size())
         std::fprintf(stderr, "Bitmap name \"%s\" in section \"%s\" is longer than %d characters!\n",
                      std::string(name).c_str(), section, layout::kBmpNameLen);
@@ -62,35 +73,37 @@ void LoadOne(BmpInfo& out, const char* section, std::string_view name, std::stri
                      out.name, section, path.c_str(), layout::kResRoot);
         return;
     }
-    // A picture that does not load leaves a zeroed record; the build goes on.
-    if (g_screenDC.surface == nullptr || LoadBitmapFromFile(HDC_SCREEN, &out.bmp, path.c_str()) != 0)
-        out.bmp = Bitmap{};
+    loads.Add(out.bmp, std::move(path));
+}
+
+// A picture that does not load leaves a zeroed record; the build goes on.
+void LoadPicture(Bitmap& bmp, const std::string& path) {
+    if (g_screenDC.surface == nullptr || LoadBitmapFromFile(HDC_SCREEN, &bmp, path.c_str()) != 0)
+        bmp = Bitmap{};
     else
-        KeyOnTopLeft(out.bmp);
+        KeyOnTopLeft(bmp);
 }
 
-bool SeekSection(etc::StreamLines& lines, const char* section) {
-    std::string_view text;
-    while (lines.Next(text)) {
-        const etc::Line line = etc::ParseLine(text);
-        if (line.kind == etc::LineKind::Header && line.name == section) return true;
-    }
-    return false;
+// Threads beside the caller's for jobs pictures: none for a few, at most
+// kMostHelpers, and none beyond the processors there are.
+constexpr unsigned kMostHelpers = 3;
+constexpr size_t kJobsPerHelper = 8;
+
+unsigned HelpersFor(size_t jobs) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    const size_t byJobs = jobs / kJobsPerHelper;
+    return static_cast<unsigned>(
+        std::min<size_t>({cores > 1 ? cores - 1 : 0, kMostHelpers, byJobs}));
 }
 
-// Reads key lines into out until it is full or the section ends; with
-// afterCount, only those after the section's bmpnumber line.
-size_t ReadBitmapLines(const char* path, const char* section, std::span<BmpInfo> out,
-                       bool afterCount) {
-    if (out.empty()) return 0;
-    FilePtr file(path != nullptr ? std::fopen(path, "rb") : nullptr);
-    if (!file) return 0;
-    etc::StreamLines lines(file.get());
-    if (!SeekSection(lines, section)) return 0;
+// Reads key lines from cursor into out until it is full or the section
+// ends; with afterCount, only those after the section's bmpnumber line.
+size_t ReadBitmapLines(etc::LineCursor cursor, const char* section, std::span<BmpInfo> out,
+                       bool afterCount, layout::PictureLoads& loads) {
     bool counting = !afterCount;
     size_t filled = 0;
-    std::string_view text;
-    while (filled < out.size() && lines.Next(text)) {
+    std::string_view text, raw;
+    while (filled < out.size() && cursor.Next(text, raw)) {
         const etc::Line line = etc::ParseLine(text);
         if (line.kind == etc::LineKind::Header) break;
         if (line.kind != etc::LineKind::Key) continue;
@@ -98,7 +111,7 @@ size_t ReadBitmapLines(const char* path, const char* section, std::span<BmpInfo>
             counting = line.name == "bmpnumber";
             continue;
         }
-        LoadOne(out[filled++], section, line.name, line.value);
+        NameOne(out[filled++], section, line.name, line.value, loads);
     }
     return filled;
 }
@@ -107,12 +120,72 @@ size_t ReadBitmapLines(const char* path, const char* section, std::span<BmpInfo>
 
 namespace layout {
 
-void LoadWindowBitmaps(const char* path, const char* window, std::span<BmpInfo> out) {
-    ReadBitmapLines(path, window, out, true);
+BitmapFile::BitmapFile(const char* path) {
+    FilePtr file(path != nullptr ? std::fopen(path, "rb") : nullptr);
+    if (!file) return;
+    char chunk[16384];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) text_.append(chunk, n);
+    if (std::ferror(file.get())) text_.clear();
+    // A section's lines are those after its first header, as a lookup that
+    // reads the file from its start finds them. Only the lines that begin
+    // with "[" (after blanks) are headers: the scan goes from one "[" to the
+    // next instead of parsing every line.
+    const std::string_view text = text_;
+    for (size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        size_t start = at;
+        while (start > 0 && etc::IsBlank(text[start - 1])) --start;
+        if (start > 0 && !etc::IsLineEnd(text[start - 1])) continue;
+        etc::LineCursor cursor(text);
+        cursor.Seek(start);
+        std::string_view line, raw;
+        cursor.Next(line, raw);
+        sections_.try_emplace(etc::ParseLine(line).name, cursor.Position());
+        at = cursor.Position() - 1;
+    }
 }
 
-size_t LoadSectionBitmaps(const char* path, const char* section, std::span<BmpInfo> out) {
-    return ReadBitmapLines(path, section, out, false);
+std::optional<etc::LineCursor> BitmapFile::LinesOf(const char* section) const {
+    const auto found = sections_.find(section);
+    if (found == sections_.end()) return std::nullopt;
+    etc::LineCursor cursor(text_);
+    cursor.Seek(found->second);
+    return cursor;
+}
+
+void BitmapFile::LoadWindow(const char* window, std::span<BmpInfo> out, PictureLoads& loads) const {
+    if (out.empty()) return;
+    if (const auto lines = LinesOf(window)) ReadBitmapLines(*lines, window, out, true, loads);
+}
+
+size_t BitmapFile::LoadSection(const char* section, std::span<BmpInfo> out,
+                               PictureLoads& loads) const {
+    if (out.empty()) return 0;
+    const auto lines = LinesOf(section);
+    return lines ? ReadBitmapLines(*lines, section, out, false, loads) : 0;
+}
+
+void PictureLoads::Add(Bitmap& bmp, std::string path) { jobs_.push_back({&bmp, std::move(path)}); }
+
+// Each picture is read and converted on its own, into its own record, so
+// they are loaded side by side; what a reader says of a bad file may then
+// come in another order than the layout's.
+void PictureLoads::Run() {
+    std::atomic<size_t> next{0};
+    auto work = [this, &next] {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs_.size();)
+            LoadPicture(*jobs_[i].bmp, jobs_[i].path);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = HelpersFor(jobs_.size()); i > 0; --i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the caller's thread loads the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    jobs_.clear();
 }
 
 void FreeBitmaps(std::span<BmpInfo> records) {

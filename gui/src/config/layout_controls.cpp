@@ -268,7 +268,7 @@ int ReadCaptionsFromDisk(etc::StreamLines& lines, std::span<CtrlInfo> recs) {
     std::string_view text;
     for (size_t r = 0; r < recs.size(); ++r) {
         if (r > 0 && r % kDelayEvery == 0) g_enginePort.DelayUs(10);
-        std::string_view caption;
+        std::string caption;
         for (;;) {
             if (!lines.Next(text)) return -3;
             const etc::Line line = etc::ParseLine(text);

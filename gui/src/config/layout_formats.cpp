@@ -19,6 +19,7 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
     {"displayset", "resolution_restore", "i"},  // seconds left before the old resolution returns
     {"preview", "errorip", "iii"},              // a numeric field's value out of its range: value, minimum, maximum
     {"netset", "errormulticastip", "iii"},      // the multicast address's first number, minimum, maximum
+    {"netset", "email_test_failed", "i"},       // the engine's answer to the test mail
     // The application's hints (gui/guiapp/core/hint_formats.cpp).
     {"useroperation", "name_hint", "s"},        // the name of the field
     {"useroperation", "validwanted", "s"},      // the name of the field

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "config.h"
+#include "config/etc_grammar.h"
 
 namespace layout {
 
@@ -94,12 +97,44 @@ void FreeCtrlCaptions(std::span<CtrlInfo> records);
 // same language.
 void LoadCvbsCtrlRecords(Database& db);
 
-// Loads the named bitmaps of a window (after its bmpnumber line) or of the
-// pop-up menu sections (every key line) from the file at path into out,
-// stopping when out is full; pictures that do not load stay zeroed.
-void LoadWindowBitmaps(const char* path, const char* window, std::span<BmpInfo> out);
-// Returns how many records were filled.
-size_t LoadSectionBitmaps(const char* path, const char* section, std::span<BmpInfo> out);
+// The pictures of the layout's bitmap records, listed as the records are
+// named and loaded together by Run: side by side on a few threads, each
+// into its own record. Run returns once all are loaded (or zeroed).
+class PictureLoads {
+public:
+    void Add(Bitmap& bmp, std::string path);
+    void Run();
+
+private:
+    struct Job {
+        Bitmap* bmp;
+        std::string path;
+    };
+    std::vector<Job> jobs_;
+};
+
+// A layout file read once, with where each of its sections begins, so that
+// the named bitmaps of every window are found without reading the file from
+// its start for each. Names the bitmap records of a window (after its
+// bmpnumber line) or of the pop-up menu sections (every key line) in out,
+// stopping when out is full, and lists their pictures in loads; a picture
+// that does not load leaves its record zeroed. A file that cannot be read
+// has no sections.
+class BitmapFile {
+public:
+    explicit BitmapFile(const char* path);
+    BitmapFile(const BitmapFile&) = delete;
+    BitmapFile& operator=(const BitmapFile&) = delete;
+    void LoadWindow(const char* window, std::span<BmpInfo> out, PictureLoads& loads) const;
+    // Returns how many records were named.
+    size_t LoadSection(const char* section, std::span<BmpInfo> out, PictureLoads& loads) const;
+
+private:
+    std::optional<etc::LineCursor> LinesOf(const char* section) const;
+
+    std::string text_;
+    std::unordered_map<std::string_view, size_t> sections_;  // after the first header's line
+};
 void FreeBitmaps(std::span<BmpInfo> records);
 
 // Every window caption and the control records of both outputs as they
@@ -126,7 +161,10 @@ private:
 
 // A caption line of a language file: the text up to the first "=", ";" or
 // "#" without the blanks before it; leading blanks belong to the caption.
-std::string_view CaptionOfLine(std::string_view line);
+// A backslash before one of those three or before a backslash stands for
+// that character: "\;" is a semicolon of the caption (the Greek question
+// mark).
+std::string CaptionOfLine(std::string_view line);
 // Copies a window caption into its 32-byte field, cutting it with the
 // caption file's line when it is longer.
 void StoreWinCaption(WinInfo& info, std::string_view caption);

@@ -24,6 +24,7 @@ constexpr int kCaptionSize = 64;
 constexpr int kComboId = 200;
 constexpr int kDlgNormal = 0x11;
 constexpr int kDlgEditing = 0x4015;
+constexpr int kKeyEsc = 1;
 constexpr int kKeyEnter = 28;
 constexpr int kKeyPanelEnter = 180;
 constexpr int kBkFocused = 35;   // bkc_hilight_normal
@@ -41,6 +42,11 @@ int g_combineDlgCode = kDlgNormal;
 CombineData* DataOf(HWND hwnd) { return reinterpret_cast<CombineData*>(hwnd->AddData2); }
 
 bool Live(HWND w) { return w && w != HWND_INVALID; }
+
+void EndEditing(HWND hwnd) {
+    g_combineDlgCode = kDlgNormal;
+    RepaintEditedField(hwnd);
+}
 
 LRESULT ToCombo(CombineData* d, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return Live(d->combo) ? SendMessage(d->combo, message, wParam, lParam) : -1;
@@ -197,7 +203,12 @@ bool WindowMessage(HWND hwnd, CombineData* d, int message, WPARAM wParam, LPARAM
     case MSG_KEYDOWN:
         if (wParam == kKeyEnter || wParam == kKeyPanelEnter) {
             g_combineDlgCode = (g_combineDlgCode & 0x4) ? kDlgNormal : kDlgEditing;
+            RepaintEditedField(hwnd);
             return false;
+        }
+        if (wParam == kKeyEsc && (g_combineDlgCode & 0x4)) {  // ends the editing, as in every field
+            EndEditing(hwnd);
+            return true;
         }
         *r = ToCombo(d, MSG_KEYDOWN, wParam, lParam);
         return true;
@@ -214,6 +225,7 @@ void BeforeDefault(HWND hwnd, CombineData* d, int message, WPARAM wParam, LPARAM
         Notify(hwnd, CMBN_SETFOCUS);
         break;
     case MSG_KILLFOCUS:
+        if (g_combineDlgCode & 0x4) EndEditing(hwnd);
         Highlight(hwnd, false);
         ToCombo(d, MSG_KILLFOCUS);
         Notify(hwnd, CMBN_KILLFOCUS);

@@ -76,7 +76,7 @@ ChildStyles StylesFor(HWND hwnd) {
     // The dropped calendar keeps its skin: its chosen day carries the focus
     // picture as the playback panel's does (without it nothing shows which
     // day the field holds).
-    c.calendar = STYLE_CHILD | MCS_NOTIFY | ((s & CBS_CALENDARNONE) ? MCS_NONE : 0);
+    c.calendar = STYLE_CHILD | MCS_NOTIFY | MCS_DROPDOWN | ((s & CBS_CALENDARNONE) ? MCS_NONE : 0);
     c.calendar += SystemInfo.language == 2 ? 1 : 3;
     return c;
 }
@@ -188,19 +188,37 @@ void SimpleLayout(HWND hwnd, ComboBoxData* d, int w) {
     d->listRect = {iconx, fieldH + 2, w - 2, fieldH + 2 + d->listHeight};
 }
 
+// Where a drop-down of `size` pixels goes along one axis of its window
+// (the combo box spans lo..hi of the window's first..last, screen
+// coordinates): after the box when it fits there, else before it when it
+// fits there, else on the side with more room. The offset from lo.
+int DropOffset(int lo, int hi, int first, int last, int size, int gap) {
+    if (hi + gap + size <= last) return hi - lo + gap;
+    if (lo - gap - size >= first) return -gap - size;
+    return last - hi >= lo - first ? hi - lo + gap : -gap - size;
+}
+
 // The calendar drops at least as large as its font and pictures need:
 // the system font's rule alone gives rows closer than the text is high.
+// It stands below the field where it fits inside the field's window, above
+// it where below would leave the window, and starts at the field's left
+// unless that would take it past the window's right edge.
 void CalendarLayout(HWND hwnd, ComboBoxData* d, int w) {
     if (!d->calendar) return;
     int fitW = 0, fitH = 0;
     McFittingSize(d->calendar, &fitW, &fitH);
     const int cw = std::max({w, (2 * GetSysCharWidth() + 6) * 7, fitW});
     const int ch = std::max(8 * GetSysCharHeight() - 16, fitH);
-    int top = d->listRect.top;
-    Rect parent{};
-    GetClientRect(hwnd->Parent, &parent);
-    if (hwnd->Rect.bottom + ch + 2 > parent.bottom) top = -2 - ch;  // the field's top is 0
-    MoveWindow(d->calendar, d->listRect.left, top, cw, ch, TRUE);
+    Rect window{};
+    const HWND main = GetMainWindowHandle(hwnd);
+    if (!main || !GetWindowRect(main, &window)) window = g_rcScr;
+    int left = 0, top = 0;
+    ClientToScreen(hwnd, &left, &top);
+    const int field = d->edit ? d->edit->Rect.bottom : PictureHeight("downarrow");
+    const int y = DropOffset(top, top + field, window.top, window.bottom, ch, 2);
+    int x = 0;
+    if (left + x + cw > window.right) x = std::max(window.right - cw, window.left) - left;
+    MoveWindow(d->calendar, x, y, cw, ch, TRUE);
 }
 
 void Layout(HWND hwnd, ComboBoxData* d, const Rect* client) {
@@ -495,6 +513,7 @@ LRESULT DlgCode(HWND hwnd, const ComboBoxData* d) {
 }
 
 LRESULT KillFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    if (g_comboDlgCode & 0x4) RepaintEditedField(hwnd);
     g_comboDlgCode = CB_DLGC_NORMAL;
     const int kind = CbKind(hwnd);
     if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) {

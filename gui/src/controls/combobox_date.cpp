@@ -104,6 +104,7 @@ void StartTyping(HWND hwnd, ComboBoxData* d, WPARAM scancode) {
     std::memset(g_savedText, 0, sizeof g_savedText);
     CbFieldText(d, g_savedText, 11);
     g_comboDlgCode = CB_DLGC_EDITING;
+    RepaintEditedField(hwnd);
     if (scancode == CB_KEY_PANELENTER) {
         HideInputHelpers();
         SendMessage(d->edit, EM_SETCARETPOS, 0, static_cast<LPARAM>(std::strlen(g_savedText)));
@@ -120,9 +121,13 @@ void EndTyping(HWND hwnd, ComboBoxData* d) {
     ResetInputHelperState();
     if (d->edit) d->edit->Style |= CB_EDIT_READONLY;
     g_comboDlgCode = CB_DLGC_NORMAL;
+    RepaintEditedField(hwnd);
     CbNotify(hwnd, CBN_SELENDOK);
     CbNotify(hwnd, CBN_CLOSEUP);
     if (d->edit) SetFocusChild(d->edit);
+    // The field keeps the focus and shows it, marked as Tab marks it (the
+    // caret of typing is gone, and nothing else would show it).
+    CbMarkFocusedField(hwnd, d);
 }
 
 int GetYear(HWND hwnd, ComboBoxData* d) {

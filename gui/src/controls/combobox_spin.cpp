@@ -315,11 +315,15 @@ int CbSpinKey(HWND hwnd, ComboBoxData* d, int scancode) {
     const bool number = CbKind(hwnd) == 1;
     switch (scancode) {
     case CB_KEY_ESC:
-        if (g_comboDlgCode & 0x4) g_comboDlgCode = CB_DLGC_NORMAL;
+        if (g_comboDlgCode & 0x4) {
+            g_comboDlgCode = CB_DLGC_NORMAL;
+            RepaintEditedField(hwnd);
+        }
         return 1;
     case CB_KEY_ENTER:
     case CB_KEY_PANELENTER:
         g_comboDlgCode = (g_comboDlgCode & 0x4) ? CB_DLGC_NORMAL : CB_DLGC_EDITING;
+        RepaintEditedField(hwnd);
         return 1;
     case CB_KEY_UP: SendMessage(hwnd, CB_SPIN, number ? 0 : 1, 0); return 0;
     case CB_KEY_DOWN: SendMessage(hwnd, CB_SPIN, number ? 1 : 0, 0); return 0;

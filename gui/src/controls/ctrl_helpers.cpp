@@ -3,6 +3,8 @@
 //
 // They draw through the DC they are given, on the thread of the window they
 // serve; the DC's own locks apply. No state of their own.
+#include <strings.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -25,6 +27,7 @@ enum : int {
     WEC_3D_LIGHT = 24,
     WEC_3D_DARK = 25,
     WEC_FLAT = 26,
+    WEC_TIP = 42,
 };
 
 Pixel SysColour(int index) { return WinElementColors[index]; }
@@ -85,6 +88,23 @@ void FillTwoTone(HDC hdc, const Rect& rc) {
     Fill(hdc, RGB2Pixel(hdc, 59, 59, 59), rc.left, rc.top + (h >> 1), w, h - (h >> 1));
 }
 
+// The controls a field is made of hand its look to the field: the parts of
+// an address field, a drop-down's or spin box's own edit, a combine
+// control's spin box.
+bool IsFieldClass(HWND w) {
+    const char* cls = GetClassName(w);
+    if (!cls) return false;
+    for (const char* name : {"sledit", "ipedit", "combobox", "combine"})
+        if (strcasecmp(cls, name) == 0) return true;
+    return false;
+}
+
+HWND FieldOf(HWND control) {
+    HWND field = control;
+    while (field->Parent && IsControl(field->Parent) && IsFieldClass(field->Parent)) field = field->Parent;
+    return field;
+}
+
 int Erase(HWND hwnd, HDC hdc, const Rect* clipRect, const EraseKind& kind) {
     if (!IsWindow(hwnd) || (GetWindowExStyle(hwnd) & EXSTYLE_TRANSPARENT)) return 0;
     const bool own = hdc == HDC_SCREEN;
@@ -96,6 +116,8 @@ int Erase(HWND hwnd, HDC hdc, const Rect* clipRect, const EraseKind& kind) {
     const bool shown = kind.hidesCaret && HideCaret(hwnd);
     if (GetWindowStyle(hwnd) & STYLE_DISABLED)
         Fill(dc, SysColour(kind.disabledColour), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    else if (kind.hidesCaret && IsFieldBeingEdited(hwnd))
+        Fill(dc, EditedFieldGround(hwnd), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     else if (kind.enabled == Enabled::Solid)
         Fill(dc, SysPixelIndex[16], rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     else
@@ -234,3 +256,34 @@ int EraseBkgndTwoToneCaret(HWND hwnd, HDC hdc, const Rect* clipRect) {
 int EraseBkgndTwoTone3D(HWND hwnd, HDC hdc, const Rect* clipRect) {
     return Erase(hwnd, hdc, clipRect, {WEC_3D_NORMAL, Enabled::TwoTone, false});
 }
+
+// ---- A field being edited ----
+
+BOOL IsFieldBeingEdited(HWND control) {
+    if (!IsWindow(control) || !IsControl(control) || !IsFieldClass(control)) return FALSE;
+    HWND field = FieldOf(control);
+    HWND form = field->Parent;
+    if (!form || GetFocusChild(form) != field || (field->Style & STYLE_DISABLED)) return FALSE;
+    // A screen under a modal one (disabled while that runs) edits nothing.
+    HWND main = GetMainWindowHandle(field);
+    if (!IsWindow(main) || !IsWindowEnabled(main)) return FALSE;
+    return (SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0;
+}
+
+void RepaintEditedField(HWND control) {
+    if (!IsWindow(control)) return;
+    HWND field = IsControl(control) ? FieldOf(control) : control;
+    InvalidateRect(field, nullptr, TRUE);
+    // Depth first through the field's own windows (a handful).
+    HWND stack[32];
+    int n = 0;
+    for (HWND c = field->FirstChild; c && n < 32; c = ControlOf(c)->Next) stack[n++] = c;
+    while (n > 0) {
+        HWND c = stack[--n];
+        InvalidateRect(c, nullptr, TRUE);
+        for (HWND g = c->FirstChild; g && n < 32; g = ControlOf(g)->Next) stack[n++] = g;
+    }
+}
+
+Pixel EditedFieldGround(HWND hwnd) { return WinColour(hwnd, WEC_TIP); }
+Pixel EditedFieldInk(HWND hwnd) { return WinColour(hwnd, WEC_3D_DARK); }

@@ -34,13 +34,18 @@ enum : int {
     SC_ESC = 1,
     SC_BACKSPACE = 14,
     SC_ENTER = 28,
+    SC_SEMICOLON = 39,  // ':' with Shift
     SC_DOT = 52,
     SC_SPACE = 57,
     SC_HOME = 102,
+    SC_UP = 103,
     SC_LEFT = 105,
     SC_RIGHT = 106,
     SC_END = 107,
+    SC_DOWN = 108,
     SC_DELETE = 111,
+    SC_REMOTE_1 = 131,  // a remote's digits 1 .. 9, then 0
+    SC_REMOTE_0 = 140,
     SC_SWITCH = 154,
     SC_PANEL_EDIT = 180,
 };
@@ -55,10 +60,26 @@ struct IpeditData {
     // nothing was typed there; 0 when none. The '.' a user types out of
     // habit after the third digit then stays where the focus already went.
     int movedOnTo;
+    bool focused;  // between its MSG_SETFOCUS and MSG_KILLFOCUS
+    // The part a click entered, until the button is up: its digits stay
+    // selected whole through the presses the part gets (the editor's and
+    // the one its main window routes to it) and the pointer's moves (no
+    // selection is dragged across two or three digits).
+    HWND enteredByClick;
+    // The part gets its press from the editor (GiveClick); the press its
+    // main window routes on to the part under the pointer as well comes
+    // later, maybe after the release, and would take the caret and the
+    // capture again: it is dropped.
+    HWND routedPressDue;
+    bool givingPress;
 };
 
 int g_focusedPart;  // child index (0, 2, 4, ...)
 int g_dlgCode = 0x11;
+// Set while an arrow the field does not keep goes back to its form: the
+// field then answers without DLGC_WANTLEFTRIGHT, and a form that hands the
+// key straight back finds it ignored.
+bool g_handingBack;
 // Every main window's destruction clears it, on whichever thread that
 // window lives (the input helpers' included).
 std::atomic<int> g_switchIconShown;
@@ -199,27 +220,13 @@ int PartText(HWND part, char (&text)[6]) {
 
 // ---- Creation ----
 
-// A part always shows two digits: a digit typed into a full part without a
-// selection starts the part again (the part's text selected whole, the caret
-// at its end), so what is typed always enters.
-void MakeRoomToType(HWND part) {
-    const auto len = static_cast<int>(SendMessage(part, MSG_GETTEXTLENGTH, 0, 0));
-    if (len < SendMessage(part, EM_GETLIMITTEXT, 0, 0)) return;
-    char selected[4];
-    if (SendMessage(part, EM_GETSELTEXT, sizeof selected, reinterpret_cast<LPARAM>(selected)) > 0) return;
-    SendMessage(part, EM_SETCARETPOS, 0, len);
-    SendMessage(part, EM_SETSEL, 0, 0);
-}
+// What reaches a number part as a character (keys, the soft keyboard) and
+// the clicks on it pass the address field's own rules first (Typing and
+// Mouse, below).
+LRESULT PartProc(HWND part, int message, WPARAM wParam, LPARAM lParam);
 
-LRESULT MacPartCharFilter(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    auto own = reinterpret_cast<WNDPROC>(GetWindowAdditionalData(hwnd));
-    if (message == MSG_CHAR) {
-        const WPARAM c = wParam;
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (!hex && c != 0x7F) return 0;
-        if (hex) MakeRoomToType(hwnd);
-    }
-    return own ? own(hwnd, message, wParam, lParam) : DefaultControlProc(hwnd, message, wParam, lParam);
+void FilterPartChars(HWND part) {
+    SetWindowAdditionalData(part, reinterpret_cast<DWORD_PTR>(SetWindowCallbackProc(part, PartProc)));
 }
 
 HWND MakeChild(HWND hwnd, int index, const char* caption, uint32_t style, int x, int width) {
@@ -236,6 +243,7 @@ void MakeIpv4(HWND hwnd, IpeditData* d, uint32_t style, int extra) {
         d->partRects[k] = {x, 0, x + width, h};
         if (!part) continue;
         SendMessage(part, EM_LIMITTEXT, 3, 0);
+        FilterPartChars(part);
         const uint32_t high = hwnd->Style & 0xF0;
         const bool firstNarrow = k == 0 && (high == 0x20 || high == 0x80);
         SendMessage(part, EM_SETNUMRANGE, firstNarrow ? 1 : 0, firstNarrow ? 223 : 255);
@@ -261,7 +269,7 @@ void MakeMac(HWND hwnd, IpeditData* d, uint32_t style) {
         d->partRects[k] = {x, 0, x + width, h};
         if (!part) continue;
         SendMessage(part, EM_LIMITTEXT, 2, 0);
-        SetWindowAdditionalData(part, reinterpret_cast<DWORD_PTR>(SetWindowCallbackProc(part, MacPartCharFilter)));
+        FilterPartChars(part);
     }
     for (int k = 0; k < 5; ++k) {
         const int x = k * pitch + c.part;
@@ -343,6 +351,31 @@ LRESULT SetText(HWND hwnd, const char* text) {
 
 // ---- Focus ----
 
+// Where a part's caret stands and how much of it is selected, in
+// characters (one byte each).
+struct PartCaret {
+    int caret;
+    int len;
+    int selected;
+    bool Whole() const { return len > 0 && selected == len; }
+};
+
+PartCaret CaretOf(HWND part) {
+    char text[6];
+    const int len = PartText(part, text);
+    int index = 0;
+    SendMessage(part, EM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&index));
+    char selected[6] = {};
+    const auto n = SendMessage(part, EM_GETSELTEXT, sizeof selected - 1, reinterpret_cast<LPARAM>(selected));
+    return {std::clamp(index, 0, len), len, static_cast<int>(std::clamp<LRESULT>(n, 0, len))};
+}
+
+void SelectWhole(HWND part) {
+    char text[6];
+    SendMessage(part, EM_SETCARETPOS, 0, PartText(part, text));
+    SendMessage(part, EM_SETSEL, 0, 0);
+}
+
 void KillAllParts(HWND hwnd) {
     IpeditData* d = Data(hwnd);
     for (int i = 0; i <= LastPart(hwnd); i += 2) {
@@ -356,15 +389,31 @@ void SetFocus(HWND hwnd) {
     if (IsIpv4(hwnd) && g_msgBoxFlag) {
         if (g_focusedPart > 0) g_focusedPart -= 2;
         g_msgBoxFlag = 0;
+        Data(hwnd)->focused = true;
         return;
     }
-    HWND first = Data(hwnd)->children[0];
+    IpeditData* d = Data(hwnd);
+    HWND first = d->children[0];
     if (first && GetFocusChild(hwnd) != first) SetFocusChild(first);
     g_focusedPart = 0;
+    // Entered (by Tab, an arrow), the field takes new digits in place of the
+    // first part's old ones; the focus given again to a field that has it
+    // (its screen activated again) leaves what is typed as it is.
+    if (first && !d->focused) SelectWhole(first);
+    d->focused = true;
 }
 
 void KillFocus(HWND hwnd) {
+    Data(hwnd)->focused = false;
+    Data(hwnd)->enteredByClick = nullptr;
+    Data(hwnd)->routedPressDue = nullptr;
     if (!(IsIpv4(hwnd) && g_msgBoxFlag)) ResetInputHelperState();
+    // Left, the field is no longer being edited (back in it, the arrows
+    // would still be its own with nothing to show it).
+    if (Editing() && !(IsIpv4(hwnd) && g_msgBoxFlag)) {
+        g_dlgCode = 0x99;
+        RepaintEditedField(hwnd);
+    }
     if (IsMac(hwnd)) {
         g_switchIconShown = 0;
         InvalidateStrip(hwnd);
@@ -373,14 +422,13 @@ void KillFocus(HWND hwnd) {
     if (HWND first = Data(hwnd)->children[0]) SendMessage(first, MSG_KILLFOCUS, 0, 0);
 }
 
+// The focus on the part `step` parts away, its digits selected: what is
+// typed next takes their place.
 void FocusPart(HWND hwnd, int step) {
     KillAllParts(hwnd);
-    g_focusedPart += step;
+    g_focusedPart = std::clamp(g_focusedPart + step, 0, LastPart(hwnd));
     HWND part = Focused(hwnd);
-    char text[6];
-    const int len = PartText(part, text);
-    SendMessage(part, EM_SETCARETPOS, 0, len);
-    SendMessage(part, EM_SETSEL, 0, 0);
+    SelectWhole(part);
     SendMessage(part, MSG_SETFOCUS, 0, 0);
     if (g_imeWindow) {
         SendMessage(g_imeWindow, MSG_IME_SETSTATE, 1, 1);
@@ -396,15 +444,60 @@ void MovePart(HWND hwnd, LPARAM next) {
     const bool afterFullPart = d->movedOnTo == g_focusedPart + 1;
     d->movedOnTo = 0;
     if (next == 1 && afterFullPart) return;
-    int index = 0;
-    SendMessage(Focused(hwnd), EM_GETSELPOS, 0, reinterpret_cast<LPARAM>(&index));
-    if (IsMac(hwnd) && index == 2 && !(g_skbWindow && IsWindowVisible(g_skbWindow))) return;
+    // A full MAC part moves on as an IPv4 one does (it once stayed, and the
+    // next pair typed replaced it).
     if (next == 0 && g_focusedPart > 0) {
         FocusPart(hwnd, -2);
     } else if (next != 0 && g_focusedPart < LastPart(hwnd)) {
         FocusPart(hwnd, 2);
         if (next == 2) d->movedOnTo = g_focusedPart + 1;
     }
+}
+
+// ---- Typing ----
+//
+// An address is typed whole, part after part: a part that is full moves on
+// to the next as its digits are typed (Sledit sends IPM_MOVEPART), a
+// separator (':' in a MAC part, '.' or a space in either) moves on after a
+// digit, and a digit typed into a part that is full goes where it can
+// enter: over the digit after the caret, or at the end of the part on into
+// the next one. Nothing typed is lost but past the last part's end, where
+// the part beeps.
+
+bool IsHexChar(WPARAM c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsSeparatorChar(HWND hwnd, WPARAM c) { return c == '.' || c == ' ' || (IsMac(hwnd) && c == ':'); }
+
+// False when the digit went elsewhere (into the next part).
+bool MakeRoomFor(HWND hwnd, HWND part, WPARAM c) {
+    const PartCaret at = CaretOf(part);
+    if (at.selected > 0 || at.len < SendMessage(part, EM_GETLIMITTEXT, 0, 0)) return true;
+    if (at.caret < at.len) {
+        SendMessage(part, EM_SETSEL, 0, at.caret + 1);  // the digit after the caret
+        return true;
+    }
+    const int index = part->ID - kFirstId;
+    if (index >= LastPart(hwnd)) return true;
+    g_focusedPart = index;
+    Data(hwnd)->movedOnTo = 0;
+    FocusPart(hwnd, 2);
+    SendMessage(Focused(hwnd), MSG_CHAR, c, 0);
+    return false;
+}
+
+// Whether the part's own procedure gets the character.
+bool PartTakesChar(HWND part, WPARAM c) {
+    HWND hwnd = part->Parent;
+    if (!hwnd || !Data(hwnd)) return true;
+    if (IsSeparatorChar(hwnd, c)) {
+        // A number part moves on by itself ('.' and space); a MAC part
+        // would type them.
+        if (IsIpv4(hwnd)) return true;
+        if (CaretOf(part).caret > 0) SendMessage(hwnd, IPM_MOVEPART, 0, 1);
+        return false;
+    }
+    const bool digit = IsMac(hwnd) ? IsHexChar(c) : c >= '0' && c <= '9';
+    if (!digit) return !IsMac(hwnd) || c == 0x7F || c == 8;
+    return MakeRoomFor(hwnd, part, c);
 }
 
 // ---- Mouse ----
@@ -439,16 +532,15 @@ bool ClickMacIcon(HWND hwnd, int x, int y) {
     return false;
 }
 
+// The part clicked takes new digits in place of its old ones: they are
+// selected whole (PartProc), a pair or three digits being quicker typed
+// again than reached one by one. The part has the focus before it takes
+// the press, as it has when a click reaches it straight: the press then
+// leaves its input mode and its caret shown.
 void GiveClick(HWND hwnd, int part, WPARAM wParam, int x, int y) {
     IpeditData* d = Data(hwnd);
     HWND selected = d->children[2 * part];
     if (!selected) return;
-    for (int i = 0; i <= LastPart(hwnd); i += 2)
-        if (i != 2 * part && d->children[i]) SendMessage(d->children[i], MSG_KILLFOCUS, 0, 0);
-    const int partX = part == 0 ? x : x - d->sepRects[part - 1].right;
-    SendMessage(selected, MSG_LBUTTONDOWN, wParam, static_cast<LPARAM>((y & 0xFFFF) << 16 | (partX & 0xFFFF)));
-    SetCapture(selected);
-    if (g_imeWindow) SendMessage(g_imeWindow, MSG_IME_SETTARGET, W(selected), 0);
     for (int i = 0; i <= LastPart(hwnd); i += 2) {
         if (i == 2 * part || !d->children[i]) continue;
         HideCaret(d->children[i]);
@@ -456,11 +548,20 @@ void GiveClick(HWND hwnd, int part, WPARAM wParam, int x, int y) {
     }
     KillAllParts(hwnd);
     SendMessage(selected, MSG_SETFOCUS, 0, 0);
+    d->enteredByClick = selected;
+    d->routedPressDue = Inside(d->partRects[part], x, y) ? selected : nullptr;
+    const int partX = part == 0 ? x : x - d->sepRects[part - 1].right;
+    d->givingPress = true;
+    SendMessage(selected, MSG_LBUTTONDOWN, wParam, static_cast<LPARAM>((y & 0xFFFF) << 16 | (partX & 0xFFFF)));
+    d->givingPress = false;
+    SetCapture(selected);
+    if (g_imeWindow) SendMessage(g_imeWindow, MSG_IME_SETTARGET, W(selected), 0);
     SendMessage(selected, MSG_MOUSEACTIVE, HT_CLIENT, d->partRects[part].left);
 }
 
 void ButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+    if (Editing() && hwnd->Parent && GetFocusChild(hwnd->Parent) == hwnd) RepaintEditedField(hwnd);
     g_dlgCode = 0x99;
     SetFocusChild(hwnd);
     IpeditData* d = Data(hwnd);
@@ -484,74 +585,90 @@ void ButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     GiveClick(hwnd, d->clickedPart, wParam, x, y);
 }
 
+bool IsPartClickMessage(int message) {
+    return message == MSG_LBUTTONDOWN || message == MSG_LBUTTONUP || message == MSG_NCLBUTTONUP;
+}
+
+LRESULT PartProc(HWND part, int message, WPARAM wParam, LPARAM lParam) {
+    auto own = reinterpret_cast<WNDPROC>(GetWindowAdditionalData(part));
+    IpeditData* d = part->Parent ? Data(part->Parent) : nullptr;
+    const bool clicked = d && d->enteredByClick == part;
+    if (message == MSG_CHAR) {
+        // What is typed before the button is up stays typed.
+        if (clicked) d->enteredByClick = nullptr;
+        if (!PartTakesChar(part, wParam)) return 0;
+    }
+    if (clicked && (message == MSG_MOUSEMOVE || message == MSG_NCMOUSEMOVE)) return 0;
+    if (message == MSG_LBUTTONDOWN && d && !d->givingPress && d->routedPressDue == part) {
+        d->routedPressDue = nullptr;
+        return 0;
+    }
+    const LRESULT r = own ? own(part, message, wParam, lParam) : DefaultControlProc(part, message, wParam, lParam);
+    if (clicked && IsPartClickMessage(message)) {
+        SelectWhole(part);
+        if (message != MSG_LBUTTONDOWN) d->enteredByClick = nullptr;
+    }
+    return r;
+}
+
 // ---- Keys ----
 
-// Widths in the font the part draws with (its caret stands in those), with
-// the current display's widths.
-int PartTextWidth(HWND part, const char* text, int len) {
-    if (len <= 0) return 0;
-    HDC hdc = GetClientDC(part);
-    const bool main = GetCurDispDev() == GetMainDispDev();
-    LogFont* font = (part->Style & ES_READONLY) ? part->Font : GetSysLogFontByIndex(main ? 3 : 6);
-    if (font) SelectFont(hdc, font);
-    SIZE size{};
-    GetTextExtentEx(hdc, text, len, &size, GetCurDispDev());
-    ReleaseDC(hdc);
-    return size.cx;
+bool IsSeparatorKey(int scancode) { return scancode == SC_DOT || scancode == SC_SPACE || scancode == SC_SEMICOLON; }
+// Shift, Ctrl, Alt and Caps Lock, left and right.
+bool IsModifierKey(int scancode) {
+    for (int key : {42, 54, 29, 97, 56, 100, 58})
+        if (scancode == key) return true;
+    return false;
 }
 
-void StepFocus(HWND hwnd, int step) {
-    Data(hwnd)->movedOnTo = 0;
-    HideCaret(Focused(hwnd));
-    KillAllParts(hwnd);
-    g_focusedPart += step;
-    SendMessage(Focused(hwnd), MSG_SETFOCUS, 0, 0);
-    ShowCaret(Focused(hwnd));
-}
-
-// The keys that type into a part. '.' and space after a number move on to
-// the next number: the part takes them as characters and decides.
+// The keys that type into a part: digits (the keyboard's and a remote's),
+// Backspace, the separators, and in a MAC part the hex letters.
 bool TypedKey(HWND hwnd, int scancode) {
     if ((scancode >= 2 && scancode <= 11) || scancode == SC_BACKSPACE) return true;
-    if (IsIpv4(hwnd)) return scancode == SC_DOT || scancode == SC_SPACE;
+    if (scancode >= SC_REMOTE_1 && scancode <= SC_REMOTE_0) return true;
+    if (scancode == SC_DOT || scancode == SC_SPACE) return true;
     if (!IsMac(hwnd)) return false;
-    for (int hex : {30, 48, 46, 32, 18, 33})
-        if (scancode == hex) return true;
+    for (int key : {30, 48, 46, 32, 18, 33, int{SC_SEMICOLON}})
+        if (scancode == key) return true;
     return false;
 }
 
 void TypeIntoPart(HWND part, int scancode, LPARAM status) {
     WORD ch = 0;
-    TranslateKeyMsgToChar(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status, &ch);
-    SendMessage(part, MSG_CHAR, ch & 0xFF, status);
+    if (scancode >= SC_REMOTE_1 && scancode <= SC_REMOTE_0)
+        ch = scancode == SC_REMOTE_0 ? '0' : static_cast<WORD>('1' + scancode - SC_REMOTE_1);
+    else if (scancode == SC_SEMICOLON)
+        ch = ':';  // with Shift or without: a MAC part's separator
+    else
+        TranslateKeyMsgToChar(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status, &ch);
+    if (ch & 0xFF) SendMessage(part, MSG_CHAR, ch & 0xFF, status);
 }
 
-LRESULT PartKeyDown(HWND hwnd, int scancode, LPARAM status) {
+// Left and Right walk the field: the caret through a part's digits, and at
+// a part's edge (or from a part entered whole) on to the part beside.
+// False when the arrow leads past the first or the last part.
+bool ArrowInField(HWND hwnd, int scancode, LPARAM status) {
     HWND part = Focused(hwnd);
-    if (IsMac(hwnd) && g_focusedPart == 10 && g_switchIconShown) InvalidateStrip(hwnd);
-    Point caret{};
-    char text[6];
-    if (scancode == SC_LEFT || scancode == SC_RIGHT) {
-        GetCaretPos(part, &caret);
-        const int len = PartText(part, text);
-        if (scancode == SC_LEFT && g_focusedPart > 0 &&
-            (len == 0 || (caret.x >= 1 && caret.x < 1 + PartTextWidth(part, text, 1)))) {
-            StepFocus(hwnd, -2);
-            return 0;
-        }
-        if (scancode == SC_RIGHT) {
-            const int width = PartTextWidth(part, text, len);
-            if (caret.x >= (g_focusedPart == 0 ? width : width - 1)) {
-                if (g_focusedPart < LastPart(hwnd)) StepFocus(hwnd, 2);
-                return 0;
-            }
-        }
-    } else if (TypedKey(hwnd, scancode)) {
-        TypeIntoPart(part, scancode, status);
-        return 0;
+    const PartCaret at = CaretOf(part);
+    const bool left = scancode == SC_LEFT;
+    const bool inside = (status & KS_SHIFT) || (!at.Whole() && (left ? at.caret > 0 : at.caret < at.len));
+    if (inside) {
+        SendMessage(part, MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
+        return true;
     }
-    SendMessage(part, MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
-    return 0;
+    if (left ? g_focusedPart == 0 : g_focusedPart >= LastPart(hwnd)) return false;
+    Data(hwnd)->movedOnTo = 0;
+    FocusPart(hwnd, left ? -2 : 2);
+    return true;
+}
+
+// A key the field does not keep goes to its form as though the field had
+// never wanted it: the focus moves on to the field beside, above or below.
+void HandBack(HWND hwnd, int scancode, LPARAM status) {
+    if (!hwnd->Parent) return;
+    g_handingBack = true;
+    SendMessage(hwnd->Parent, MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
+    g_handingBack = false;
 }
 
 void ClearIcon(HWND hwnd) {
@@ -560,19 +677,20 @@ void ClearIcon(HWND hwnd) {
     InvalidateStrip(hwnd);
 }
 
-LRESULT KeyDown(HWND hwnd, int scancode, LPARAM status) {
-    // Any key but a '.' or a space ends the wait for the '.' after a full
-    // part (MovePart).
-    if (scancode != SC_DOT && scancode != SC_SPACE) Data(hwnd)->movedOnTo = 0;
+void EndEditing(HWND hwnd) {
+    g_dlgCode = 0x99;
+    HideInputHelpers();
+    ClearIcon(hwnd);
+}
+
+// Enter, the keypad's Enter and Esc start and end the editing (the field
+// then keeps Esc, Enter and the arrows), and the field shows it.
+void EditingKey(HWND hwnd, int scancode) {
+    const bool was = Editing();
     switch (scancode) {
     case SC_ENTER:
-        if (Editing()) {
-            g_dlgCode = 0x99;
-            HideInputHelpers();
-            ClearIcon(hwnd);
-        } else {
-            g_dlgCode = 0x9D;
-        }
+        if (Editing()) EndEditing(hwnd);
+        else g_dlgCode = 0x9D;
         break;
     case SC_PANEL_EDIT:
         if (IsMac(hwnd)) {
@@ -584,21 +702,45 @@ LRESULT KeyDown(HWND hwnd, int scancode, LPARAM status) {
     case SC_SWITCH:
         if (IsMac(hwnd) && g_switchIconShown) InvalidateStrip(hwnd);
         break;
-    case SC_ESC:
-        g_dlgCode = 0x99;
-        HideInputHelpers();
-        ClearIcon(hwnd);
-        break;
+    case SC_ESC: EndEditing(hwnd); break;
     default: break;
     }
-    if (Editing()) return PartKeyDown(hwnd, scancode, status);
-    // Before Enter the arrows stay the dialog's, but what is typed still
-    // goes into the part that has the focus, as it does in any field, and so
-    // do the editing keys that move no focus (Delete removes the digit after
-    // the caret as Backspace removes the one before it).
-    if (TypedKey(hwnd, scancode)) TypeIntoPart(Focused(hwnd), scancode, status);
-    else if (scancode == SC_DELETE || scancode == SC_HOME || scancode == SC_END)
-        SendMessage(Focused(hwnd), MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
+    if (Editing() != was) RepaintEditedField(hwnd);
+}
+
+LRESULT KeyDown(HWND hwnd, int scancode, LPARAM status) {
+    if (g_handingBack) return 0;  // a form that hands the key straight back
+    // Any key but a separator (and the Shift that types ':') ends the wait
+    // for the separator typed out of habit after a full part (MovePart).
+    if (!IsSeparatorKey(scancode) && !IsModifierKey(scancode)) Data(hwnd)->movedOnTo = 0;
+    EditingKey(hwnd, scancode);
+    if (IsMac(hwnd) && g_focusedPart == LastPart(hwnd) && g_switchIconShown) InvalidateStrip(hwnd);
+    HWND part = Focused(hwnd);
+    if (!part) return 0;  // a kind without parts
+    if (scancode == SC_LEFT || scancode == SC_RIGHT) {
+        // Past its first or last part the arrow leaves the field, unless it
+        // is being edited (then the arrows are the field's alone).
+        if (!ArrowInField(hwnd, scancode, status) && !Editing()) HandBack(hwnd, scancode, status);
+        return 0;
+    }
+    if (Editing() && (scancode == SC_UP || scancode == SC_DOWN)) {
+        // Nothing to do across one line: the editing ends and the focus
+        // moves on to the field above or below.
+        EndEditing(hwnd);
+        RepaintEditedField(hwnd);
+        HandBack(hwnd, scancode, status);
+        return 0;
+    }
+    if (TypedKey(hwnd, scancode)) {
+        TypeIntoPart(part, scancode, status);
+        return 0;
+    }
+    // While it is edited the part takes the other keys too (Enter ends its
+    // own editing); before, only the editing keys that move no focus
+    // (Delete removes the digit after the caret as Backspace removes the
+    // one before it).
+    if (Editing() || scancode == SC_ENTER || scancode == SC_DELETE || scancode == SC_HOME || scancode == SC_END)
+        SendMessage(part, MSG_KEYDOWN, static_cast<WPARAM>(scancode), status);
     return 0;
 }
 
@@ -633,6 +775,16 @@ bool Paint(HWND hwnd) {
     return true;
 }
 
+void EraseEdited(HWND hwnd, HDC hdc, const Rect* clip) {
+    const bool own = hdc == HDC_SCREEN;
+    HDC dc = own ? GetClientDC(hwnd) : hdc;
+    if (!dc) return;
+    if (clip) ClipRectIntersect(dc, clip);
+    SetDCAttr(dc, DC_ATTR_BRUSH_COLOR, EditedFieldGround(hwnd));
+    FillBox(dc, 0, 0, ClientW(hwnd), ClientH(hwnd));
+    if (own) ReleaseDC(dc);
+}
+
 LRESULT Forward(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     HWND part = Focused(hwnd);
     return part ? SendMessage(part, message, wParam, lParam) : 0;
@@ -644,7 +796,9 @@ LRESULT Answer(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, bool* handl
     IpeditData* d = Data(hwnd);
     *handled = true;
     switch (message) {
-    case MSG_GETDLGCODE: return g_dlgCode;
+    // The arrows along the field move between its parts whether or not
+    // it is being edited; past its ends they go back to the form.
+    case MSG_GETDLGCODE: return g_dlgCode | (g_handingBack ? 0 : DLGC_WANTLEFTRIGHT);
     case MSG_KEYDOWN: return KeyDown(hwnd, static_cast<int>(wParam), lParam);
     case MSG_CHAR: return 0;
     case MSG_GETTEXTLENGTH: return Forward(hwnd, message, 0, 0);
@@ -707,6 +861,14 @@ LRESULT IpeditProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case MSG_PAINT:
         if (Paint(hwnd)) return 0;
+        break;
+    case MSG_ERASEBKGND:
+        // Being edited, the field is light between its parts and under its
+        // icon as its parts are.
+        if (IsFieldBeingEdited(hwnd)) {
+            EraseEdited(hwnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+            return 0;
+        }
         break;
     case MSG_SETTEXT:
         if (!lParam) return -1;

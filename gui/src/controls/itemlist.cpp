@@ -359,7 +359,7 @@ void Click(HWND hwnd, LPARAM lParam, ScrolledData* sd, ItemList* list) {
     }
     if (!(GetWindowStyle(hwnd) & SVS_NOCLICKNOTIFY))
         NotifyParentEx(hwnd, id, SVN_ITEMCLICK, reinterpret_cast<DWORD_PTR>(item));
-    if (item && item != list->current) {
+    if (item && item != list->current && !(item->flags & ITEM_INERT)) {
         itemlist_hilight_item(list, item);
         itemlist_make_item_visible(list, sd, item);
         NotifyParentEx(hwnd, id, SVN_HILIGHTCHANGE, reinterpret_cast<DWORD_PTR>(item));

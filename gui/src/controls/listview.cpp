@@ -402,6 +402,7 @@ LRESULT AddItem(HWND hwnd, ListViewData* d, ListViewItem* parentArg, const ListV
         return -1;
     }
     item->row = row;
+    if (info->flags & LVIF_HEADING) row->base.flags |= ITEM_INERT;
     // A row under a folded parent (at any level) takes no room.
     if (AncestorFolded(parent)) scrollview_set_item_height(hwnd, row, 0);
 

@@ -17,6 +17,8 @@ namespace {
 constexpr int kSizeCursor = 8;
 constexpr int kHScrollCaret = 10;  // a code the scroll view does not move for
 constexpr int kKeySpace = 57;
+constexpr int kKeyLeft = 105;
+constexpr int kKeyRight = 106;
 
 struct Point16 {
     int x, y;
@@ -276,10 +278,43 @@ void SpaceOnRow(HWND hwnd, ListViewData* d) {
 
 // Every key is reported; the arrows along the list are its own straight
 // away (the shared dialog code says so), so Enter starts no mode of keys.
-void KeyDown(HWND hwnd, ListViewData* d, WPARAM wParam, LPARAM lParam) {
+// Where Left or Right takes the columns: just far enough to show whole the
+// next column cut off at that edge (as far as the content goes); the
+// visible origin itself when the columns cannot move that way.
+int ColumnStop(ListViewData* d, bool right) {
+    const ScrolledData& sd = d->svdata.scrdata;
+    const int last = std::max(sd.contWidth - sd.visWidth, 0);
+    int stop = right ? last : 0;
+    for (ListViewColumn* c = Column(d, d->columns.link.next); c; c = Column(d, c->link.next)) {
+        const int end = c->x + c->width;
+        if (right && end > sd.contX + sd.visWidth) stop = std::min(stop, end - sd.visWidth);
+        if (!right && c->x < sd.contX) stop = std::max(stop, c->x);
+    }
+    return std::clamp(stop, 0, last);
+}
+
+void KeyDown(HWND hwnd, ListViewData* d, WPARAM wParam, LPARAM lParam, bool* handled) {
     const DWORD_PTR params[2] = {wParam, static_cast<DWORD_PTR>(lParam)};
     Notify(hwnd, LVN_KEYDOWN, reinterpret_cast<DWORD_PTR>(params));
-    if (static_cast<int>(wParam) == kKeySpace) SpaceOnRow(hwnd, d);
+    const int key = static_cast<int>(wParam);
+    if (key == kKeySpace) SpaceOnRow(hwnd, d);
+    // Left and Right move the columns a column at a time (the scroll view
+    // would page them by the whole width).
+    if (key == kKeyLeft || key == kKeyRight) {
+        const int x = ColumnStop(d, key == kKeyRight);
+        if (x != d->svdata.scrdata.contX) SendMessage(hwnd, MSG_HSCROLL, SB_THUMBPOSITION, x);
+        *handled = true;
+    }
+}
+
+// The dialog code for the key a form is about to route (0: none): the
+// columns take Left while some lie past the left edge and Right while some
+// lie past the right edge; at either end the key moves on to the next
+// field, as it does in a list whose columns all fit.
+LRESULT DialogCode(ListViewData* d, WPARAM key) {
+    const ScrolledData& sd = d->svdata.scrdata;
+    const bool takes = (key == kKeyLeft && sd.contX > 0) || (key == kKeyRight && sd.contX + sd.visWidth < sd.contWidth);
+    return takes ? g_listViewDlgCode | DLGC_WANTLEFTRIGHT : g_listViewDlgCode;
 }
 
 // The list shows its focus: its current row in the focus colour, or its
@@ -352,8 +387,10 @@ void LvFollowCurrentRow(HWND hwnd, ListViewData* d) {
 LRESULT LvInput(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
     *handled = false;
     switch (message) {
-    case MSG_GETDLGCODE: *handled = true; return g_listViewDlgCode;
-    case MSG_KEYDOWN: KeyDown(hwnd, d, wParam, lParam); break;
+    case MSG_GETDLGCODE: *handled = true; return DialogCode(d, wParam);
+    case MSG_KEYDOWN:
+        KeyDown(hwnd, d, wParam, lParam, handled);
+        return 0;
     case MSG_SETFOCUS: Focus(hwnd, d, true); break;
     case MSG_KILLFOCUS: Focus(hwnd, d, false); break;
     case MSG_SETCURSOR:

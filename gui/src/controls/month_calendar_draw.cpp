@@ -16,6 +16,21 @@
 namespace {
 
 constexpr uint32_t DT_CALENDAR_CENTRED = 0x125;  // centred both ways, one line, not clipped
+// A drop-down's frame: one line in the colour menus frame their items with,
+// and one pixel of its ground inside it before the title and the days.
+constexpr int kDropFrame = 2;
+constexpr int kWecMenuItemFrame = 21;
+
+bool IsDropDown(HWND hwnd) { return (hwnd->Style & MCS_DROPDOWN) != 0; }
+
+// The ground and frame of a drop-down, over its whole client area.
+void DrawDropGround(HWND hwnd, HDC hdc) {
+    const int w = hwnd->Client.right - hwnd->Client.left, h = hwnd->Client.bottom - hwnd->Client.top;
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, GetWindowBkColor(hwnd));
+    FillBox(hdc, 0, 0, w, h);
+    SetDCAttr(hdc, DC_ATTR_PEN_COLOR, GetWindowElementColorEx(hwnd, kWecMenuItemFrame));
+    Rectangle(hdc, 0, 0, w - 1, h - 1);
+}
 constexpr const char* kMonthKeys[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June",
                                         "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kWeekdayKeys[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
@@ -207,12 +222,17 @@ void McFittingSize(HWND hwnd, int* w, int* h) {
     const int title = (hwnd->Style & MCS_NOTITLE) ? 0 : fs + 6;
     const int row = std::max(fs, focusH) + kGap;
     *h = 6 * row + title + fs - 1;
+    if (IsDropDown(hwnd)) {
+        *w += 2 * kDropFrame;
+        *h += 2 * kDropFrame;
+    }
 }
 
 void McLayout(HWND hwnd, const MonthCalData* d, McLayoutRects* l) {
     (void)d;
     Rect c{0, 0, hwnd->Client.right - hwnd->Client.left, hwnd->Client.bottom - hwnd->Client.top};
     c.right -= 1, c.bottom -= 1;
+    if (IsDropDown(hwnd)) c = {c.left + kDropFrame, c.top + kDropFrame, c.right - kDropFrame, c.bottom - kDropFrame};
     const LogFont* font = CalendarFont(hwnd);
     l->client = c;
     l->fontSize = font ? font->size : 16;
@@ -251,7 +271,9 @@ void McPaint(HWND hwnd, HDC hdc, MonthCalData* d) {
     LogFont* old = SelectFont(hdc, CalendarFont(hwnd));
     McLayoutRects l;
     McLayout(hwnd, d, &l);
-    if (!(hwnd->Style & MCS_NOSKIN))
+    if (IsDropDown(hwnd))
+        DrawDropGround(hwnd, hdc);
+    else if (!(hwnd->Style & MCS_NOSKIN))
         if (const Bitmap* back = GetStockBitmap("calendar_back", -1, -1))
             FillBoxWithBitmap(hdc, l.client.left, l.client.top, 0, 0, back);
     if (l.title > 0) DrawTitle(hdc, d, l);

@@ -73,7 +73,7 @@ LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
     case KEY_DOWN:
     case KEY_LEFT:
     case KEY_RIGHT: {
-        if (focus && ControlTakesArrow(code, key)) break;
+        if (focus && ControlTakesArrow(ArrowDlgCode(focus, key), key)) break;
         const bool previous = key == KEY_UP || key == KEY_LEFT;
         HWND next = NextFormFieldByArrow(hwnd, focus, previous);
         if (next != focus && focus && next && !(code & DLGC_STATIC)) FocusFormField(next);

@@ -73,8 +73,10 @@ void FreeItems(ScrollViewData* data) {
     }
 }
 
+bool SkippedByKeys(ItemListItem* item) { return AsItem(item)->height <= 0 || (item->flags & ITEM_INERT); }
+
 // The key's target (steps 1 and 2 of the navigation): wrapping for Up and
-// Down, then past items without room, without wrapping.
+// Down, then past items without room and inert items, without wrapping.
 ItemListItem* KeyTarget(ItemList* list, int key) {
     ItemListItem* cur = list->current;
     ItemListItem* t = nullptr;
@@ -90,7 +92,7 @@ ItemListItem* KeyTarget(ItemList* list, int key) {
     case kKeyEnd: t = itemlist_get_prev_item(list, nullptr); forward = false; break;
     default: return nullptr;
     }
-    while (t && AsItem(t)->height <= 0) t = forward ? itemlist_get_next_item(list, t) : itemlist_get_prev_item(list, t);
+    while (t && SkippedByKeys(t)) t = forward ? itemlist_get_next_item(list, t) : itemlist_get_prev_item(list, t);
     return t;
 }
 

@@ -549,7 +549,9 @@ LRESULT TextMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM
 
 void SetColors(HWND hwnd, HDC hdc) {
     const bool disabled = (hwnd->Style & STYLE_DISABLED) != 0;
-    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, WinElementColors[disabled ? WEC_DISABLED_TEXT : WEC_NORMAL_TEXT]);
+    Pixel ink = WinElementColors[disabled ? WEC_DISABLED_TEXT : WEC_NORMAL_TEXT];
+    if (!disabled && IsFieldBeingEdited(hwnd)) ink = EditedFieldInk(hwnd);
+    SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, ink);
     SetDCAttr(hdc, DC_ATTR_BK_MODE, 1);
     SetDCAttr(hdc, DC_ATTR_BK_COLOR, hwnd->BkColor);
 }
@@ -692,9 +694,13 @@ bool DragOutside(HWND hwnd, SleditData* d, int x, int y, int w, int h) {
     return true;
 }
 
-void DragSelect(HWND hwnd, SleditData* d, LPARAM lParam) {
+// A move while the edit holds the capture comes from the desktop in screen
+// coordinates (KS_CAPTURED); one its window routed before the capture took
+// effect (the pointer moved while the press was on its way) comes in the
+// edit's own.
+void DragSelect(HWND hwnd, SleditData* d, WPARAM wParam, LPARAM lParam) {
     int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    ScreenToClient(hwnd, &x, &y);
+    if (wParam & KS_CAPTURED) ScreenToClient(hwnd, &x, &y);
     const int w = ClientW(hwnd), h = ClientH(hwnd);
     bool repaint = true;
     if (x >= 0 && y >= 0 && x < w && y < h) {
@@ -708,7 +714,7 @@ void DragSelect(HWND hwnd, SleditData* d, LPARAM lParam) {
     if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, LPARAM lParam, bool* handled) {
+LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
     *handled = true;
     switch (message) {
     case MSG_LBUTTONDOWN: ButtonDown(hwnd, d, lParam); break;
@@ -728,7 +734,9 @@ LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, LPARAM lParam, bool*
         const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
         if (g_switchIconShown && !Plain(hwnd) && OnSwitchIcon(hwnd, d, x, y))
             SetCursorEx(GetSystemCursor(0), FALSE);
-        if (GetCapture() == hwnd) DragSelect(hwnd, d, lParam);
+        // Only a held button drags: the capture outlives it until the
+        // release is handled.
+        if (GetCapture() == hwnd && (wParam & KS_LEFTBUTTON)) DragSelect(hwnd, d, wParam, lParam);
         *handled = true;
         return 0;
     }
@@ -840,7 +848,7 @@ LRESULT SleditProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_KILLFOCUS: FocusLost(hwnd, d); break;
     case MSG_SETINPUTMODE: SetInputModeMessage(hwnd, d, wParam); break;
     default: {
-        const LRESULT r = MouseMessage(hwnd, d, message, lParam, &handled);
+        const LRESULT r = MouseMessage(hwnd, d, message, wParam, lParam, &handled);
         if (handled) {
             if (message == MSG_MOUSEMOVE) return r;
             break;

@@ -161,6 +161,18 @@ void DeleteKey(HWND hwnd, SleditData* d) {
     Insert(hwnd, d, nullptr, -step);
 }
 
+// Up and Down have nothing to do inside one line: in a field being edited
+// they end the editing and go to the form as though the field had never
+// kept them, so the focus moves on to the field above or below. A combo
+// box's own edit leaves its keys to the combo box.
+void LeaveForNeighbour(HWND hwnd, int scancode, DWORD status) {
+    if (!Editing() || !hwnd->Parent || GetEditParentKind(hwnd) != 0) return;
+    HideInputHelpers();
+    g_dlgCode = DLGCODE_IDLE;
+    RepaintEditedField(hwnd);
+    SendMessage(hwnd->Parent, MSG_KEYDOWN, static_cast<WPARAM>(scancode), static_cast<LPARAM>(status));
+}
+
 LRESULT KeyDown(HWND hwnd, SleditData* d, int scancode, DWORD status) {
     const bool shift = (status & KS_SHIFT) != 0;
     switch (scancode) {
@@ -184,6 +196,7 @@ LRESULT KeyDown(HWND hwnd, SleditData* d, int scancode, DWORD status) {
     case SC_UP:
     case SC_DOWN:
         if (GetEditDigitModeFlag()) SendMessage(hwnd, MSG_KEYDOWN, SC_ENTER, 0);
+        else LeaveForNeighbour(hwnd, scancode, status);
         break;
     case SC_INSERT: d->status ^= ST_OVERWRITE; break;
     case SC_DELETE: DeleteKey(hwnd, d); break;
@@ -290,6 +303,7 @@ LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {
     if ((status & KS_FROM_IME) && formKey && hwnd->Parent)
         return SendMessage(hwnd->Parent, MSG_KEYDOWN, static_cast<WPARAM>(scancode),
                            static_cast<LPARAM>(status & ~static_cast<DWORD>(KS_FROM_IME)));
+    const bool wasEditing = Editing();
     switch (scancode) {
     case SC_ENTER:
         if (Editing()) {
@@ -301,6 +315,7 @@ LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {
         break;
     case SC_PANEL_EDIT:
         if (!Editing()) g_dlgCode = DLGCODE_EDITING;
+        if (!wasEditing) RepaintEditedField(hwnd);
         return 0;
     case SC_ESC:
         g_dlgCode = DLGCODE_IDLE;
@@ -311,6 +326,7 @@ LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {
         break;
     default: break;
     }
+    if (Editing() != wasEditing) RepaintEditedField(hwnd);
     return KeyDown(hwnd, d, scancode, status);
 }
 
@@ -403,7 +419,10 @@ void FocusLost(HWND hwnd, SleditData* d) {
         repaint = true;
         if (!InAddressEditor(hwnd)) ResetInputHelperState();
     }
-    if (Editing()) g_dlgCode = DLGCODE_IDLE;
+    if (Editing()) {
+        g_dlgCode = DLGCODE_IDLE;
+        repaint = true;
+    }
     if (GetEditDigitModeFlag() && (hwnd->Style & ES_PASSWORD) && InMainWindow(hwnd)) {
         g_dlgCode = DLGCODE_IDLE;
         d->status &= ~SLEDIT_MODE_DIGIT;

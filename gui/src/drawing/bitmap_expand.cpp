@@ -180,16 +180,41 @@ GAL_VECTOR_CLONES void XrgbRowsOfRgb4(uint8_t* dst, uint32_t dstPitch, const uin
     XrgbRowsOf4<false>(dst, dstPitch, src, srcPitch, w, h, flags, alphaBits);
 }
 
-// Three-byte colour: each pixel is read as one little-endian word, and the
-// row's last pixel byte by byte, so no read passes the row.
+// Three-byte colour, four pixels a step: twelve bytes spread over four
+// words by one byte shuffle (red and blue swapped for red, green, blue
+// bytes), a step reading sixteen bytes while that many are left in the row;
+// the rest a pixel at a time, each read as one little-endian word and the
+// row's last byte by byte, so no read passes the row.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
 template <bool Bgr>
-void XrgbRowsOf3(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                 uint32_t w, uint32_t h, uint32_t flags, uint32_t alphaBits) {
+GAL_INLINE Bytes16 SpreadFourPixels(Bytes16 v) {
+    // Index 16 is a byte of the zero vector: the pixel's top byte.
+    if constexpr (Bgr)
+        return __builtin_shufflevector(v, Bytes16{}, 0, 1, 2, 16, 3, 4, 5, 16, 6, 7, 8, 16, 9, 10,
+                                       11, 16);
+    else
+        return __builtin_shufflevector(v, Bytes16{}, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10,
+                                       9, 16);
+}
+
+template <bool Bgr>
+GAL_INLINE void XrgbRowsOf3(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                            uint32_t srcPitch, uint32_t w, uint32_t h, uint32_t flags,
+                            uint32_t alphaBits) {
+    using Words4 = uint32_t __attribute__((vector_size(16)));
+    const Words4 alpha = {alphaBits, alphaBits, alphaBits, alphaBits};
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* s = SourceRow(src, srcPitch, y, h, flags);
         uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
-        const uint32_t wordReads = w > 0 ? w - 1 : 0;
         uint32_t x = 0;
+        for (; w - x >= 6; x += 4, s += 12, d += 16) {  // 16 bytes read of the 18 left at least
+            Bytes16 v;
+            std::memcpy(&v, s, sizeof v);
+            Words4 out = reinterpret_cast<Words4>(SpreadFourPixels<Bgr>(v)) | alpha;
+            std::memcpy(d, &out, sizeof out);
+        }
+        const uint32_t wordReads = w > 0 ? w - 1 : 0;
         for (; x < wordReads; ++x, s += 3, d += 4) {
             uint32_t v;
             std::memcpy(&v, s, 4);
@@ -202,6 +227,18 @@ void XrgbRowsOf3(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t s
             std::memcpy(d, &v, 4);
         }
     }
+}
+
+GAL_VECTOR_CLONES void XrgbRowsOfBgr3(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                                      uint32_t srcPitch, uint32_t w, uint32_t h,
+                                      uint32_t flags, uint32_t alphaBits) {
+    XrgbRowsOf3<true>(dst, dstPitch, src, srcPitch, w, h, flags, alphaBits);
+}
+
+GAL_VECTOR_CLONES void XrgbRowsOfRgb3(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                                      uint32_t srcPitch, uint32_t w, uint32_t h,
+                                      uint32_t flags, uint32_t alphaBits) {
+    XrgbRowsOf3<false>(dst, dstPitch, src, srcPitch, w, h, flags, alphaBits);
 }
 
 template <int Bpp>
@@ -235,8 +272,8 @@ void ExpandColour(const PixelFormat* f, uint8_t* dst, uint32_t dstPitch, const u
         const bool bgr = (flags & MYBMP_ORDER_MASK) == MYBMP_ORDER_BGR;
         if (four && bgr) XrgbRowsOfBgr4(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
         else if (four) XrgbRowsOfRgb4(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
-        else if (bgr) XrgbRowsOf3<true>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
-        else XrgbRowsOf3<false>(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else if (bgr) XrgbRowsOfBgr3(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
+        else XrgbRowsOfRgb3(dst, dstPitch, src, srcPitch, w, h, flags, f->aMask);
         return;
     }
     const ColourPacker pack(f);

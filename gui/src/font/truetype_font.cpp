@@ -90,6 +90,11 @@ struct TtfFace {
     FT_Face face = nullptr;
     int max_measured = 0;  // highest glyph index of the width tables
     bool kerning = false;
+    // The average width of each pixel size an instance was made at: one
+    // glyph's width, but the first glyph loaded at a new size runs the
+    // face's hinting programs, and the start makes many instances of one
+    // face at one size (the language list's fonts).
+    std::vector<std::pair<int, int>> ave_widths;
 };
 
 // A copy of the current glyph's outline, so another instance loading a glyph
@@ -397,14 +402,23 @@ void SetMetrics(TtfInstance* inst) {
     inst->height = inst->ascent - inst->descent;
 }
 
+// The average width at the active size, measured once a face and size.
+int AverageWidth(TtfFace& face, int size) {
+    for (const auto& [at, width] : face.ave_widths)
+        if (at == size) return width;
+    const int width = MeasuredWidth(face.face, 256);
+    face.ave_widths.emplace_back(size, width);
+    return width;
+}
+
 // The average width; the widths of the first glyphs wait for CharWidth
 // (hinted, the 256 of them took most of a font's making, on the program's
 // way to its first frame), unless the face is small enough for the average
 // to be theirs.
-void MeasureWidths(TtfInstance* inst) {
+void MeasureWidths(TtfInstance* inst, int size) {
     FT_Face face = inst->face->face;
     if (face->num_glyphs > 255) {
-        inst->ave_width = MeasuredWidth(face, 256);
+        inst->ave_width = AverageWidth(*inst->face, size);
         return;
     }
     long sum = 0;
@@ -453,7 +467,7 @@ DevFont* NewInstance(LogFont* lf, DevFont* df, BOOL sbc) {
     inst->rotation = lf->rotation;
     SetMatrix(inst.get());
     SetMetrics(inst.get());
-    MeasureWidths(inst.get());
+    MeasureWidths(inst.get(), lf->size);
     Link(inst.get());
     return &inst.release()->devfont;
 }

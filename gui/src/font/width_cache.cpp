@@ -155,19 +155,43 @@ int InitTextBitmapBuffer() {
     return 1;
 }
 
+namespace {
+
+// Two logical fonts whose one-byte characters measure alike: the same device
+// font at the same size, style and rotation.
+bool MeasureAlike(const LogFont* a, const LogFont* b) {
+    const DevFont* x = a->sbc_devfont;
+    const DevFont* y = b->sbc_devfont;
+    return a->size == b->size && a->rotation == b->rotation && a->style == b->style &&
+           x->font_ops == y->font_ops && x->charset_ops == y->charset_ops && x->style == y->style &&
+           std::strcmp(x->name, y->name) == 0;
+}
+
+}  // namespace
+
+// The second output's text font is often the main output's at the same size:
+// its widths are then the ones just measured, not a hinted glyph each again.
 void MeasureSysFontCharWidths(int all) {
-    struct Target {
-        int slot;
-        int dispId;
-    };
-    const Target targets[] = {{4, GetMainDispDev()}, {6, GetCvbsDispDev()}};
-    for (const Target& target : targets) {
-        LogFont* lf = SysFont(target.slot);
-        if (!lf || !lf->sbc_devfont) continue;
-        for (int c = all ? 0 : 128; c <= 255; ++c) {
+    LogFont* const main = SysFont(4);
+    LogFont* const second = SysFont(6);
+    const int first = all ? 0 : 128;
+    int widths[256] = {};
+    const bool measuredMain = main && main->sbc_devfont;
+    if (measuredMain) {
+        for (int c = first; c <= 255; ++c) {
             const unsigned char ch = static_cast<unsigned char>(c);
-            MeasureCharIntoCache(lf, lf->sbc_devfont, &ch, 1, 0, 0, target.dispId);
+            widths[c] = MeasureCharIntoCache(main, main->sbc_devfont, &ch, 1, 0, 0, GetMainDispDev());
         }
+    }
+    if (!second || !second->sbc_devfont) return;
+    DevFont* const df = second->sbc_devfont;
+    const bool copy = measuredMain && df->font_ops->get_char_bbox && MeasureAlike(main, second);
+    for (int c = first; c <= 255; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(c);
+        if (copy)
+            Store(TableOf(GetCvbsDispDev()), second, df, CharKey(&ch, 1), widths[c]);
+        else
+            MeasureCharIntoCache(second, df, &ch, 1, 0, 0, GetCvbsDispDev());
     }
 }
 

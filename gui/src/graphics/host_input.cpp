@@ -8,7 +8,9 @@
 // it closed and wakes every waiter; opening the name again reuses it. The key record is written by the host-window thread and
 // read by the input engine's thread under g_keyLock, so a reader never sees a
 // half-written record; the queue of key records shares that lock, and the
-// queue of button states has g_buttonLock.
+// queue of button states has g_buttonLock. Each entry of either queue has
+// its place in the order of all input, so the reader takes the two kinds
+// in the order the window had them.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -37,7 +39,11 @@ std::mutex g_eventLock;
 std::condition_variable g_eventChanged;
 std::vector<std::unique_ptr<HostEvent>> g_events;
 
-// The newest entries, oldest first; a full queue drops its oldest.
+// The order in which the window had its input, across both queues.
+std::atomic<uint64_t> g_inputOrder{0};
+
+// The newest entries, oldest first, each with its place in the order of all
+// input; a full queue drops its oldest.
 template <class T>
 class InputQueue {
 public:
@@ -46,21 +52,32 @@ public:
             head_ = (head_ + 1) % items_.size();
             --count_;
         }
-        items_[(head_ + count_) % items_.size()] = item;
+        items_[(head_ + count_) % items_.size()] = {item, g_inputOrder.fetch_add(1)};
         ++count_;
     }
-    bool Take(T* item, bool* more) {
+    bool Take(T* item, bool* more, uint64_t* order = nullptr) {
         if (count_ == 0) return false;
-        *item = items_[head_];
+        *item = items_[head_].item;
+        if (order) *order = items_[head_].order;
         head_ = (head_ + 1) % items_.size();
         --count_;
         if (more) *more = count_ > 0;
         return true;
     }
+    // The order of the oldest entry; false when there is none.
+    bool OldestOrder(uint64_t* order) const {
+        if (count_ == 0) return false;
+        *order = items_[head_].order;
+        return true;
+    }
     void Clear() { head_ = count_ = 0; }
 
 private:
-    std::array<T, 64> items_{};
+    struct Entry {
+        T item;
+        uint64_t order;
+    };
+    std::array<Entry, 64> items_{};
     size_t head_ = 0;
     size_t count_ = 0;
 };
@@ -70,7 +87,10 @@ HostKeyRecord g_hostKeyRecord{};
 InputQueue<HostKeyRecord> g_keyQueue;
 
 std::mutex g_buttonLock;
-InputQueue<int32_t> g_buttonQueue;
+InputQueue<HostButtonRecord> g_buttonQueue;
+// A move not yet read, and its place in the order (under g_buttonLock).
+bool g_movePending = false;
+uint64_t g_moveOrder = 0;
 
 }  // namespace
 
@@ -149,10 +169,16 @@ void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t p
     g_keyQueue.Push(g_hostKeyRecord);
 }
 
-void SetHostMouseButtons(int32_t state) {
+void SetHostButtonRecord(const HostButtonRecord& record) {
     std::lock_guard lock(g_buttonLock);
-    g_hostMouseButtons.store(state);
-    g_buttonQueue.Push(state);
+    g_hostMouseButtons.store(record.state);
+    g_buttonQueue.Push(record);
+}
+
+void SetHostMouseButtons(int32_t state) {
+    HostButtonRecord record{state, 0, 0, false, std::chrono::steady_clock::now()};
+    record.inside = GetHostPointerPos(&record.x, &record.y);
+    SetHostButtonRecord(record);
 }
 
 bool TakeHostKeyRecord(HostKeyRecord* record, bool* more) {
@@ -160,9 +186,46 @@ bool TakeHostKeyRecord(HostKeyRecord* record, bool* more) {
     return g_keyQueue.Take(record, more);
 }
 
-bool TakeHostMouseButtons(int32_t* state, bool* more) {
+bool TakeHostMouseButtons(HostButtonRecord* record, bool* more) {
     std::lock_guard lock(g_buttonLock);
-    return g_buttonQueue.Take(state, more);
+    uint64_t order = 0;
+    if (!g_buttonQueue.Take(record, more, &order)) return false;
+    // The record carries the pointer of its time: a move before it is read.
+    if (g_movePending && g_moveOrder < order) g_movePending = false;
+    return true;
+}
+
+void NoteHostPointerMoved() {
+    std::lock_guard lock(g_buttonLock);
+    if (g_movePending) return;
+    g_movePending = true;
+    g_moveOrder = g_inputOrder.fetch_add(1);
+}
+
+void TakeHostPointerMove() {
+    std::lock_guard lock(g_buttonLock);
+    g_movePending = false;
+}
+
+// Only the reader takes from the queues, so an oldest entry seen stays the
+// oldest until it takes it.
+int HostOlderQueuedInput() {
+    uint64_t button = 0, key = 0;
+    bool haveButton = false, haveKey = false;
+    {
+        std::lock_guard lock(g_buttonLock);
+        haveButton = g_buttonQueue.OldestOrder(&button);
+        if (g_movePending && (!haveButton || g_moveOrder < button)) {
+            button = g_moveOrder;
+            haveButton = true;
+        }
+    }
+    {
+        std::lock_guard lock(g_keyLock);
+        haveKey = g_keyQueue.OldestOrder(&key);
+    }
+    if (haveButton && (!haveKey || button < key)) return HOST_INPUT_BUTTON;
+    return haveKey ? HOST_INPUT_KEY : 0;
 }
 
 void ClearHostInputQueues() {
@@ -172,4 +235,5 @@ void ClearHostInputQueues() {
     }
     std::lock_guard lock(g_buttonLock);
     g_buttonQueue.Clear();
+    g_movePending = false;
 }

@@ -165,8 +165,8 @@ constexpr PanelKey kPanelKeys[] = {
     {SDL_SCANCODE_KP_8, 138, "Digit 8: channel 8"},
     {SDL_SCANCODE_KP_9, 139, "Digit 9: channel 9"},
     {SDL_SCANCODE_KP_0, 140, "Digit 0: channel 10, or the 0 of a two-digit channel"},
-    {SDL_SCANCODE_KP_ENTER, 180, "Panel Enter: starts and ends editing of spin boxes and "
-                                 "date fields, PTZ zoom in stop"},
+    {SDL_SCANCODE_KP_ENTER, 180, "Panel Enter: starts editing the focused field (a second one "
+                                 "ends a spin box's), PTZ zoom in stop"},
     {SDL_SCANCODE_KP_PERIOD, 147, "Select: toggles or opens the highlighted row, keyboard "
                                   "cursor of the area editors, playback clip, PTZ zoom in"},
     {SDL_SCANCODE_KP_MULTIPLY, 189, "All / light: toggles every check of a list, PTZ light"},

@@ -414,6 +414,17 @@ void OnKey(const SDL_KeyboardEvent& key) {
     HostSignalEvent(g_hostKeyEvent.load());
 }
 
+// When the host took an event from the user: SDL stamps it as it queues
+// it, and this thread may get to it much later on a busy machine.
+std::chrono::steady_clock::time_point TakenAt(Uint32 timestamp) {
+    const auto now = std::chrono::steady_clock::now();
+    const Uint32 age = SDL_GetTicks() - timestamp;
+    // A stamp from the future, or one older than anything still queued
+    // could be, is no stamp.
+    if (age > 60000) return now;
+    return now - std::chrono::milliseconds(age);
+}
+
 void OnButton(const SDL_MouseButtonEvent& button) {
     int32_t state = 0;
     switch (button.button) {
@@ -425,7 +436,8 @@ void OnButton(const SDL_MouseButtonEvent& button) {
     if (button.type != SDL_MOUSEBUTTONDOWN) state = 0;
     Answering();
     SetPointer(button.x, button.y);
-    SetHostMouseButtons(state);
+    HostButtonRecord record{state, button.x, button.y, g_host.pointerInside.load(), TakenAt(button.timestamp)};
+    SetHostButtonRecord(record);
     HostSignalEvent(g_hostMouseEvent.load());
 }
 
@@ -449,6 +461,7 @@ void HandleEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEMOTION:
         SetPointer(event.motion.x, event.motion.y);
+        NoteHostPointerMoved();
         HostSignalEvent(g_hostMouseEvent.load());
         break;
     case SDL_MOUSEBUTTONDOWN:

@@ -55,6 +55,15 @@ struct HostKeyRecord {
 enum { HOST_MOD_SHIFT = 0x100, HOST_MOD_CTRL = 0x200, HOST_MOD_ALT = 0x400 };
 enum { HOST_BUTTON_LEFT = 1, HOST_BUTTON_RIGHT = 2, HOST_BUTTON_MIDDLE = 4 };
 
+// A button message as the window had it: the buttons, where the pointer
+// was, and when the host took it from the user (the host's own clock).
+struct HostButtonRecord {
+    int32_t state;  // 1 left down, 2 right down, 4 middle down, 0 after any release
+    int32_t x, y;   // client coordinates
+    bool inside;    // the pointer was in the client area
+    std::chrono::steady_clock::time_point at;
+};
+
 // The input engine's events ("MOUSE" first, "kbd" second); NULL until it
 // creates them, and then the host window signals them.
 extern std::atomic<HostEvent*> g_hostMouseEvent;
@@ -67,7 +76,9 @@ extern std::atomic<int32_t> g_hostMouseButtons;
 HostKeyRecord GetHostKeyRecord();
 void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t pressed,
                       uint8_t last);
-// Stores the button state of a button message and queues it.
+// Stores the button state of a button message and queues it with its place
+// and time (SetHostMouseButtons: the pointer as it stands, now).
+void SetHostButtonRecord(const HostButtonRecord& record);
 void SetHostMouseButtons(int32_t state);
 
 // Every key record and button state in the order the window got them, so
@@ -75,7 +86,20 @@ void SetHostMouseButtons(int32_t state);
 // events are auto-reset: two signals may wake it once). Each queue keeps the
 // newest 64; *more tells whether others wait behind the one taken.
 bool TakeHostKeyRecord(HostKeyRecord* record, bool* more);
-bool TakeHostMouseButtons(int32_t* state, bool* more);
+bool TakeHostMouseButtons(HostButtonRecord* record, bool* more);
+// A move of the pointer has its place in the same order: the window notes
+// it (NoteHostPointerMoved) and the reader, having read the pointer where it
+// stands, takes the note (TakeHostPointerMove). Moves before one read count
+// as one, at the place of the first.
+void NoteHostPointerMoved();
+void TakeHostPointerMove();
+// Which input the window had first, the mouse's (a button state or a move)
+// or a key, so that a key typed before a click is read before it, and a
+// move before a key (the pointer passing over a button, then Enter) before
+// the key, however late the reader wakes: HOST_INPUT_BUTTON or
+// HOST_INPUT_KEY, 0 when nothing waits.
+enum { HOST_INPUT_BUTTON = 1, HOST_INPUT_KEY = 2 };
+int HostOlderQueuedInput();
 // Forgets what was queued (input from before the engine started).
 void ClearHostInputQueues();
 // The pointer in client coordinates; false while it is outside the client area

@@ -32,8 +32,8 @@ void PrepareMyBitmap(MyBitmap* bmp, RGBEntry* pal, uint32_t flags) {
     *bmp = MyBitmap{};
     bmp->flags = flags;
     bmp->frames = 1;
-    bmp->depth = static_cast<uint8_t>(g_imageScreenDepth());
-    if (bmp->depth <= 8 && pal) g_imageScreenPalette(pal, 256);
+    bmp->depth = static_cast<uint8_t>(g_imageScreenDepth.load()());
+    if (bmp->depth <= 8 && pal) g_imageScreenPalette.load()(pal, 256);
 }
 
 // A type registered from outside may report a size its rows cannot hold; the
@@ -67,8 +67,8 @@ bool ImageWithinSizeLimit(uint64_t width, uint64_t height, const char* reader) {
     return false;
 }
 
-int (*g_imageScreenDepth)(void) = DefaultScreenDepth;
-int (*g_imageScreenPalette)(RGBEntry* colours, int count) = DefaultScreenPalette;
+std::atomic<int (*)(void)> g_imageScreenDepth{DefaultScreenDepth};
+std::atomic<int (*)(RGBEntry* colours, int count)> g_imageScreenPalette{DefaultScreenPalette};
 
 ImageFileType g_imageFileTypes[kImageTypeRows] = {
     {"bmp", InitBmp, LoadBmp, CleanupBmp, nullptr, CheckBmp},

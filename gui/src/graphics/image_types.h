@@ -3,6 +3,8 @@
 // palette from, and the operations of the built-in readers.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 
 #include "graphics.h"
@@ -38,9 +40,11 @@ extern void* (*g_imageCalloc)(size_t count, size_t size);
 
 // The screen's depth and palette as the loaders see them when a picture starts.
 // The device-context layer installs its screen DC's answers; until then the
-// screen is the main output's 32-bit frame, which has no palette.
-extern int (*g_imageScreenDepth)(void);
-extern int (*g_imageScreenPalette)(RGBEntry* colours, int count);
+// screen is the main output's 32-bit frame, which has no palette. Atomic: a
+// picture may be decoded on another thread while the start installs them
+// (the live view's placeholder, read ahead).
+extern std::atomic<int (*)(void)> g_imageScreenDepth;
+extern std::atomic<int (*)(RGBEntry* colours, int count)> g_imageScreenPalette;
 
 // Reads exactly `size` bytes; false when the stream ends first.
 bool ReadImageBytes(ReadWriteStream* stream, void* dst, int32_t size);

@@ -40,7 +40,9 @@ bool ClassIs(HWND w, const char* name) {
     return cls && strcasecmp(cls, name) == 0;
 }
 
-void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostMessage(w, message, wParam, lParam); }
+// What a mouse message becomes (the client's, the non-client's, the
+// control's) carries it on: it comes before any input queued behind it.
+void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostInputFollowUp(w, message, wParam, lParam); }
 
 // ---- Screen coordinates to client and non-client messages ----
 
@@ -421,6 +423,36 @@ LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam) {
     if (!child || code != HT_CLIENT || (child->Style & STYLE_DISABLED)) return 0;
     const LPARAM childPt = MAKELPARAM_XY(x - child->Client.left, y - child->Client.top);
     return CallWindowProcDirect(child, MSG_WANTDBLCLK, message, childPt) == 1 ? 1 : 0;
+}
+
+void ShapePointerAt(HWND hwnd, LPARAM screenPt) {
+    const int sx = LOSWORD(screenPt), sy = HISWORD(screenPt);
+    int x = sx - hwnd->Client.left, y = sy - hwnd->Client.top;
+    if (!ChildAtPoint(hwnd, x, y, nullptr)) {
+        const int code = AskHitTest(hwnd, sx, sy);
+        if (IsMiss(code)) return;
+        if (code != HT_CLIENT) {
+            SendMessage(hwnd, MSG_NCSETCURSOR, static_cast<WPARAM>(code), screenPt);
+            return;
+        }
+        SendMessage(hwnd, MSG_SETCURSOR, HT_CLIENT, MAKELPARAM_XY(x, y));
+        return;
+    }
+    // Down to the innermost enabled child there, as moves are routed.
+    HWND w = hwnd;
+    for (;;) {
+        int code = 0;
+        HWND child = ChildAtPoint(w, x, y, &code);
+        if (!child || (child->Style & STYLE_DISABLED)) break;
+        if (code != HT_CLIENT) {
+            SendMessage(child, MSG_NCSETCURSOR, static_cast<WPARAM>(code), MAKELPARAM_XY(x, y));
+            return;
+        }
+        x -= child->Client.left;
+        y -= child->Client.top;
+        w = child;
+    }
+    SendMessage(w, MSG_SETCURSOR, w == hwnd ? HT_CLIENT : 0, MAKELPARAM_XY(x, y));
 }
 
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {

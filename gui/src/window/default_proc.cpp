@@ -124,7 +124,25 @@ void PowerKey(HWND hwnd) {
     }
 }
 
+// The key's answer (the question, or the refusal over a screen) is a box
+// whose loop serves every window of the thread: a second press that was on
+// its way before the box came up would open another box exactly over it,
+// and each would need its own Esc. The box already up is the answer to it
+// (a press that finds the box up is dealt with at the desktop: the box
+// gives way to a new answer, or stays where the screen forbids the switch).
+thread_local int g_switchBoxUp = 0;
+
+class SwitchBoxUp {
+public:
+    SwitchBoxUp() { ++g_switchBoxUp; }
+    ~SwitchBoxUp() { --g_switchBoxUp; }
+    SwitchBoxUp(const SwitchBoxUp&) = delete;
+    SwitchBoxUp& operator=(const SwitchBoxUp&) = delete;
+};
+
 void SwitchOutputKey(HWND hwnd) {
+    if (g_switchBoxUp) return;
+    const SwitchBoxUp up;
     // The question replaces a non-blocking box, which may be hwnd itself:
     // hwnd is read before it, and only through its handle after.
     const bool fullScreen = (hwnd->ExStyle & EXSTYLE_FULLSCREEN) != 0;
@@ -182,6 +200,7 @@ LRESULT WindowMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_MOUSEACTIVE: MouseActivate(hwnd, wParam); break;
     case MSG_POWERKEY: PowerKey(hwnd); break;
     case MSG_SWITCHOUTPUTKEY: SwitchOutputKey(hwnd); break;
+    case MSG_POINTERSHAPE: ShapePointerAt(hwnd, lParam); break;
     case MSG_NCSETCURSOR: SetCursorEx(GetSystemCursor(0), FALSE); break;
     case MSG_MOVETORECT: {
         const int l = LOSWORD(wParam), t = HISWORD(wParam);

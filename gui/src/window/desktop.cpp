@@ -170,14 +170,6 @@ void PassSwitchKeyToActiveWindow() {
     if (IsVisible(active)) PostMessage(active, MSG_SWITCHOUTPUTKEY, 0, 0);
 }
 
-// The message box on top gives way to the question, but only when it is the
-// last modal screen open: over any other the switch is refused, and the box
-// (perhaps a question the user was answering) stays as it was.
-void CloseMessageBoxForSwitch() {
-    const HWND box = GetTopMessageBox();
-    if (box && CountOpenModalDialogs(box) == 0) CloseTopMessageBox();
-}
-
 // true: consumed; false: a key-down in PTZ control goes on as an ordinary key.
 bool SwitchOutputKey(int message) {
     if (message != MSG_KEYDOWN) return true;
@@ -192,7 +184,11 @@ bool SwitchOutputKey(int message) {
     }
     if (!g_switchDispEnabled) return true;
     if (mode != SCREEN_MODE_PTZ) {
-        CloseMessageBoxForSwitch();
+        // The box on top gives way (a question answered as its Esc answers
+        // it), and the window under it answers the key: the question over
+        // the live view, or one refusal over any other screen; the key never
+        // stacks a box on a box, its own answer included.
+        CloseTopMessageBox();
         g_switchKeyClose = 1;
     }
     if (mode == SCREEN_MODE_PLAYBACK) {
@@ -551,6 +547,19 @@ void RouteKeyMessage(int message, int scancode, DWORD status) {
     DeliverKey(active, message, scancode, status);
 }
 
+namespace {
+
+bool PointerOwned() { return g_trackedPopupMenu || g_captureWindow || g_buttonWindow || GetDraggedWindow(); }
+
+MouseTarget TargetAt(int x, int y) {
+    MouseTarget t{GetMainWindowAtPoint(x, y), nullptr, false};
+    t.layer = t.hit && t.hit->WinType == WINDOW_TYPE_CONTROL;
+    t.target = t.layer ? GetMainWindowOf(t.hit) : t.hit;
+    return t;
+}
+
+}  // namespace
+
 void RouteMouseMessage(int message, DWORD status, int x, int y) {
     const LPARAM pos = MAKELPARAM_XY(x, y);
     if (message == MSG_LBUTTONUP && g_sbButtonHeld) {
@@ -561,10 +570,8 @@ void RouteMouseMessage(int message, DWORD status, int x, int y) {
         PostMessage(g_captureWindow, message, status | KS_CAPTURED, pos);
         return;
     }
-    MouseTarget t{GetMainWindowAtPoint(x, y), nullptr, false};
+    const MouseTarget t = TargetAt(x, y);
     if (CallMouseMsgHook(t.hit, message, status, pos) == 1) return;
-    t.layer = t.hit && t.hit->WinType == WINDOW_TYPE_CONTROL;
-    t.target = t.layer ? GetMainWindowOf(t.hit) : t.hit;
     switch (message) {
     case MSG_LBUTTONDOWN:
     case MSG_RBUTTONDOWN: ButtonDown(t, message, status, pos); break;
@@ -577,6 +584,29 @@ void RouteMouseMessage(int message, DWORD status, int x, int y) {
     case MSG_MBUTTONUP: MiddleButton(t, message, status, pos); break;
     default: break;
     }
+}
+
+void RoutePointerStill() {
+    if (PointerOwned()) return;
+    Point pt{};
+    GetCursorPos(&pt);
+    MouseMove(TargetAt(pt.x, pt.y), 0, MAKELPARAM_XY(pt.x, pt.y));
+}
+
+// As a move there sets it: the arrow over no window, the default cursor
+// over a disabled one, else the window's own answer, told as a notice (it
+// stands before no key waiting in the window's ring).
+void ReshapePointer() {
+    if (PointerOwned()) return;
+    Point pt{};
+    GetCursorPos(&pt);
+    const HWND target = TargetAt(pt.x, pt.y).target;
+    if (!target)
+        ArrowCursor();
+    else if (IsDisabled(target))
+        DefaultCursor();
+    else
+        SendNotifyMessage(target, MSG_POINTERSHAPE, 0, MAKELPARAM_XY(pt.x, pt.y));
 }
 
 // ---- The procedure ----

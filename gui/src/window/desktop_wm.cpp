@@ -58,6 +58,9 @@ LRESULT EnableWindowHandler(HWND hwnd, bool enable) {
     if (wasEnabled == enable) return wasEnabled;
     if (enable) {
         hwnd->Style &= ~STYLE_DISABLED;
+        // A host enabled as its modal dialog ends was still disabled when the
+        // dialog left the pointer to it, and gave it no shape then.
+        ReshapePointer();
     } else {
         hwnd->Style |= STYLE_DISABLED;
         if (g_captureWindow && GetMainWindowOf(g_captureWindow) == hwnd) SetCaptureWindow(nullptr);
@@ -263,18 +266,19 @@ HWND RemoveMainWindow(HWND hwnd) {
 
 void ForgetMouseWindow(HWND hwnd) {
     g_mouseOverWindow = nullptr;
-    g_buttonWindow = nullptr;
-    g_buttonState = 0;
+    // A button held over another window stays that window's: a press that
+    // puts the soft keyboard or the input method away (a click from field
+    // to field does) still gets its release, and no move without the
+    // button reaches the pressed field in between.
+    if (g_buttonWindow == hwnd) {
+        g_buttonWindow = nullptr;
+        g_buttonState = 0;
+    }
     if (g_captureWindow == hwnd) g_captureWindow = nullptr;
     ReleaseDefaultCapture(hwnd);
-    // What now lies under the pointer takes it over at once, its cursor and
-    // its hover, as if the pointer had moved there: a dialog closed over a
-    // menu leaves no I-beam of its field standing over the menu.
-    if (!g_trackedPopupMenu && !g_captureWindow) {
-        Point pt{};
-        GetCursorPos(&pt);
-        RouteMouseMessage(MSG_MOUSEMOVE, 0, pt.x, pt.y);
-    }
+    // A dialog closed over a menu leaves no I-beam of its field standing
+    // over the menu.
+    RoutePointerStill();
 }
 
 HWND ShowMainWindow(HWND hwnd, int activate) {
@@ -523,6 +527,17 @@ int RemoveControlFromParent(HWND parent, HWND control) {
 
 // ---- Dispatch ----
 
+namespace {
+
+// A window added shown may lie under the pointer: it gives it its shape (a
+// window added hidden, as a dialog is, does when it is shown).
+HWND AddedUnderPointer(HWND hwnd, HWND result) {
+    if (IsVisible(hwnd)) ReshapePointer();
+    return result;
+}
+
+}  // namespace
+
 LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) {
     do_drag_drop_window(message, 0, 0);
     HWND hwnd = AsWindow(wParam);
@@ -531,7 +546,7 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
     case MSG_DT_ADDMAINWINDOW:
         EndPopups();
         hwnd->GlobalClip = &MainWindowOf(hwnd)->ClipInfo;
-        return AsResult(AddMainWindow(hwnd, reinterpret_cast<ZOrderNode*>(lParam)));
+        return AsResult(AddedUnderPointer(hwnd, AddMainWindow(hwnd, reinterpret_cast<ZOrderNode*>(lParam))));
     case MSG_DT_REMOVEMAINWINDOW: {
         EndPopups();
         HWND active = RemoveMainWindow(hwnd);
@@ -541,10 +556,16 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
     case MSG_DT_SHOWACTIVATE:
         EndPopups();
         if (!IsFullScreen(hwnd)) RaiseMainWindow(hwnd, RAISE_SHOWACTIVATE, 0);
+        ReshapePointer();
         return 0;
     case MSG_DT_SETACTIVE: return AsResult(ActivateMainWindow(hwnd));
     case MSG_DT_GETACTIVE: return AsResult(GetCurrentActiveWindow());
-    case MSG_DT_SHOWWINDOW: EndPopups(); return AsResult(ShowMainWindow(hwnd, 1));
+    case MSG_DT_SHOWWINDOW: {
+        EndPopups();
+        HWND active = ShowMainWindow(hwnd, 1);
+        ReshapePointer();  // a screen opened under the pointer
+        return AsResult(active);
+    }
     case MSG_DT_HIDEWINDOW: {
         EndPopups();
         HWND active = HideMainWindow(hwnd);
@@ -589,7 +610,7 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
     case MSG_DT_ADDFULLSCREEN:
         EndPopups();
         hwnd->GlobalClip = &MainWindowOf(hwnd)->ClipInfo;
-        return AsResult(AddFullScreenWindow(hwnd, reinterpret_cast<ZOrderNode*>(lParam)));
+        return AsResult(AddedUnderPointer(hwnd, AddFullScreenWindow(hwnd, reinterpret_cast<ZOrderNode*>(lParam))));
     case MSG_DT_SHOWLAYER:
         EndPopups();
         MoveLayerWindow(hwnd, &hwnd->Rect);

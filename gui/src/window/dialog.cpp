@@ -175,7 +175,7 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
     case KEY_DOWN:
     case KEY_LEFT:
     case KEY_RIGHT: {
-        if (ControlTakesArrow(code, static_cast<int>(wParam)))
+        if (ControlTakesArrow(ArrowDlgCode(focus, static_cast<int>(wParam)), static_cast<int>(wParam)))
             return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
         const bool previous = wParam == KEY_UP || wParam == KEY_LEFT;
         HWND next = NextFormFieldByArrow(dialog, focus, previous);

@@ -4,12 +4,15 @@
 // message, queues the button states and key records, and signals "MOUSE" or
 // "kbd"; this engine waits on the two events on the event thread and takes
 // one queued entry a read, signalling its event again while more wait, so
-// nothing typed or clicked between two wake-ups is lost. The codes of the key
+// nothing typed or clicked between two wake-ups is lost, and of keys and
+// clicks or moves both waiting, the older first. The codes of the key
 // records come from the host layer's key table as they are. The pointer copy,
 // button state and key states are the event thread's alone; the pointer copy
 // is also placed by the cursor (SetCursorPos, any thread), so it is atomic.
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 
 #include "graphics/host_window.h"
@@ -22,25 +25,46 @@ struct WinInput {
     std::atomic<int> x{0};
     std::atomic<int> y{0};
     int32_t buttons = 0;  // host state: 1 left, 2 right, 4 middle, 0 none
+    std::chrono::steady_clock::time_point buttonsAt{};  // when the host had them
     std::array<uint8_t, 256> keys{};
     uint8_t lastKey = 0;  // the key whose record came last while down
 };
 
 WinInput g_win;
 
+// A button change comes with the place and time the window had it: the
+// pointer may have gone on (a quick second click elsewhere) before this
+// thread reads it. A move reads the pointer and the buttons as they stand;
+// a pointer outside the window keeps the last place.
 int UpdateMouse() {
+    HostButtonRecord record{};
+    bool more = false;
+    if (TakeHostMouseButtons(&record, &more)) {
+        if (more) HostSignalEvent(g_hostMouseEvent.load());
+        g_win.buttons = record.state;
+        g_win.buttonsAt = record.at;
+        if (record.inside) {
+            g_win.x = record.x;
+            g_win.y = record.y;
+        }
+        return 1;
+    }
+    TakeHostPointerMove();
     int x = 0, y = 0;
-    if (GetHostPointerPos(&x, &y)) {  // a pointer outside the window keeps the last place
+    if (GetHostPointerPos(&x, &y)) {
         g_win.x = x;
         g_win.y = y;
     }
-    bool more = false;
-    if (TakeHostMouseButtons(&g_win.buttons, &more)) {
-        if (more) HostSignalEvent(g_hostMouseEvent.load());
-    } else {
-        g_win.buttons = g_hostMouseButtons.load();  // a move: the buttons as they stand
-    }
+    g_win.buttons = g_hostMouseButtons.load();
+    g_win.buttonsAt = std::chrono::steady_clock::now();
     return 1;
+}
+
+// Ticks (10 ms) since the host had the buttons mouse buttons reports.
+int ButtonsAge() {
+    const auto age = std::chrono::steady_clock::now() - g_win.buttonsAt;
+    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(age).count() / 10;
+    return static_cast<int>(std::clamp<decltype(ticks)>(ticks, 0, 100000));
 }
 
 // The pointer moves only with the host's mouse; the engine's copy of it is
@@ -87,11 +111,23 @@ int UpdateKeyboard() {
 const uint8_t* KeyStates() { return g_win.keys.data(); }
 
 // No time limit: a held key repeats through the host's own key repeat.
+// With keys and clicks both waiting, the one the window had first is read
+// first (a digit typed before a click on OK reaches its field before OK; a
+// move over a button before the Enter typed next), and the other event
+// stays signalled for the next wait.
 int WaitEvent(int, void*, void*, void*, EventTimeout*) {
-    switch (HostWaitEither(g_hostMouseEvent.load(), g_hostKeyEvent.load(), -1)) {
-    case 0: return INPUT_MOUSE;
-    case 1: return INPUT_KEYBOARD;
-    default: return 0;
+    HostEvent* mouse = g_hostMouseEvent.load();
+    HostEvent* key = g_hostKeyEvent.load();
+    const int woke = HostWaitEither(mouse, key, -1);
+    if (woke < 0) return 0;
+    switch (HostOlderQueuedInput()) {
+    case HOST_INPUT_KEY:
+        if (woke == 0) HostSignalEvent(mouse);
+        return INPUT_KEYBOARD;
+    case HOST_INPUT_BUTTON:
+        if (woke == 1) HostSignalEvent(key);
+        return INPUT_MOUSE;
+    default: return woke == 0 ? INPUT_MOUSE : INPUT_KEYBOARD;
     }
 }
 
@@ -111,6 +147,7 @@ int StartHostInputEngine(void) {
     g_win.x = 0;
     g_win.y = 0;
     g_win.buttons = 0;
+    g_win.buttonsAt = {};
     g_win.keys.fill(0);
     g_win.lastKey = 0;
     g_hostMouseButtons.store(0);
@@ -142,5 +179,6 @@ int InitWinInputEngine(InputEngine* engine, const char*, const char*) {
     engine->keyStates = KeyStates;
     engine->setLeds = nullptr;
     engine->waitEvent = WaitEvent;
+    engine->buttonsAge = ButtonsAge;
     return 1;
 }

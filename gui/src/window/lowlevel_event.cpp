@@ -5,6 +5,7 @@
 // and reads events. Other threads read the key-status word, the key states
 // and the button bits through GetKeyStatus and GetShiftKeyStatus; those are
 // single atomic words, so no lock is needed.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,9 @@ constexpr uint32_t kTickCycle = MAX_TICK_COUNT + 1;
 // The engines, "Win" first: the first one stands in for an unknown name.
 InputEngine g_engines[] = {
     {"Win", InitWinInputEngine, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr, nullptr, {}},
+     nullptr, nullptr, nullptr, {}, nullptr},
     {"dummy", InitDummyInputEngine, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr, nullptr, {}},
+     nullptr, nullptr, nullptr, {}, nullptr},
 };
 
 struct PressTick {
@@ -67,11 +68,6 @@ struct LowLevelState {
 LowLevelState g_ll;
 
 uint32_t Now() { return g_tickCount.load(std::memory_order_relaxed); }
-
-uint32_t TicksSince(uint32_t then) {
-    const uint32_t now = Now();
-    return now >= then ? now - then : now + (kTickCycle - then);
-}
 
 void SetTimeout(long microseconds) { g_eventTimeout = {0, microseconds}; }
 
@@ -150,23 +146,38 @@ int ExtraButtonEvent(int previous, int code) {
     return code;
 }
 
+// The tick at which the engine had the press: one read late (a busy machine
+// kept this thread waiting) counts from when it was made, so two clicks
+// that came apart are no double click, and two quick ones stay one.
+uint32_t PressedAt() {
+    const int age = g_inputEngine && g_inputEngine->buttonsAge ? g_inputEngine->buttonsAge() : 0;
+    const auto back = static_cast<uint32_t>(std::clamp(age, 0, static_cast<int>(MAX_TICK_COUNT)));
+    const uint32_t now = Now();
+    return now >= back ? now - back : now + (kTickCycle - back);
+}
+
+// Ticks from one press to a later one.
+uint32_t TicksBetween(uint32_t then, uint32_t at) { return at >= then ? at - then : at + (kTickCycle - then); }
+
 int LeftPressEvent() {
-    if (g_ll.left.held && TicksSince(g_ll.left.tick) <= g_ll.dblClickTicks) {
+    const uint32_t at = PressedAt();
+    if (g_ll.left.held && TicksBetween(g_ll.left.tick, at) <= g_ll.dblClickTicks) {
         g_ll.left.held = false;
         return LLE_MOUSE_LEFTDBLCLK;
     }
-    g_ll.left = {true, Now()};
+    g_ll.left = {true, at};
     return LLE_MOUSE_LEFTDOWN;
 }
 
 // A slow second right press does not start a new wait for a double click.
 int RightPressEvent() {
+    const uint32_t at = PressedAt();
     if (g_ll.right.held) {
-        const bool quick = TicksSince(g_ll.right.tick) <= g_ll.dblClickTicks;
+        const bool quick = TicksBetween(g_ll.right.tick, at) <= g_ll.dblClickTicks;
         g_ll.right.held = false;
         return quick ? LLE_MOUSE_RIGHTDBLCLK : LLE_MOUSE_RIGHTDOWN;
     }
-    g_ll.right = {true, Now()};
+    g_ll.right = {true, at};
     return LLE_MOUSE_RIGHTDOWN;
 }
 

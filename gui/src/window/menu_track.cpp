@@ -539,6 +539,7 @@ int EndTrackPopupMenu() {
     TrackingMenuProc(root, MSG_MENU_ENDTRACK, 0, 0);
     g_trackedPopupMenu = nullptr;
     RecalcAllClipRegions();
+    ReshapePointer();  // the menu's arrow gives way to what lies under it
     return 1;
 }
 
@@ -559,6 +560,7 @@ int EndTrackingMenuRecord(TrackingMenu* record) {
     TrackingMenuProc(record, MSG_TRACKMENU_HIDE, 0, 0);
     RepaintUnder(record->rc);
     TrackingMenuProc(record, MSG_MENU_CLOSED, 0, 0);
+    if (wasHead) ReshapePointer();
     return wasHead ? 1 : 0;
 }
 

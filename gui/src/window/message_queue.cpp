@@ -135,7 +135,7 @@ Message HandOut(const Message& entry, HWND receiver) {
 // The owner's fetch without the mutex: the next batch entry, unless a
 // message of a higher source waits (the mutex path serves that first).
 bool TakeBatchedMessage(MessageQueue* q, Message* out) {
-    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG;
+    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG | QS_FOLLOWUPMSG;
     if (std::atomic_ref<uint32_t>(q->state).load(std::memory_order_acquire) & kAhead) return false;
     for (int next = q->batchNext; next < q->batchEnd;) {
         Message& entry = q->batch[next];
@@ -149,7 +149,7 @@ bool TakeBatchedMessage(MessageQueue* q, Message* out) {
 }
 
 bool AnythingPending(MessageQueue* q) {
-    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || !RingEmpty(q) ||
+    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || q->followHead || !RingEmpty(q) ||
            BatchHead(q) >= 0 || q->timerMask;
 }
 
@@ -240,8 +240,27 @@ int TakePostedMessage(MessageQueue* q, Message* out, int first, int last, bool r
     return -1;
 }
 
-// Quit, sync, notify and posted sources, in that order, under the queue's
-// mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
+// The head of a list source (notify, follow-up) whose state bit is `bit`,
+// under the queue's mutex; false when it has none in the range.
+bool TakeListedMessage(MessageQueue* q, QMSG** list, uint32_t bit, Message* out, int first, int last, bool remove) {
+    if (!(q->state & bit)) return false;
+    QMSG* head = *list;
+    if (!head) {
+        ClearQueueState(q, bit);
+        return false;
+    }
+    if (!PassesRange(head->msg.message, first, last)) return false;
+    *out = head->msg;
+    out->sync = nullptr;
+    if (remove) {
+        *list = head->next;
+        BlockDataFree(&g_freeQMSGList, head);
+    }
+    return true;
+}
+
+// Quit, sync, notify, follow-up and posted sources, in that order, under
+// the queue's mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
 int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int last, bool remove) {
     if (q->state & QS_QUIT) {
         Fill(out, hwnd, MSG_QUIT, 0, 0);
@@ -270,21 +289,8 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
             ClearQueueState(q, QS_SYNCMSG);
         }
     }
-    if (q->state & QS_NOTIFYMSG) {
-        if (QMSG* head = q->notifyHead) {
-            if (PassesRange(head->msg.message, first, last)) {
-                *out = head->msg;
-                out->sync = nullptr;
-                if (remove) {
-                    q->notifyHead = head->next;
-                    BlockDataFree(&g_freeQMSGList, head);
-                }
-                return 1;
-            }
-        } else {
-            ClearQueueState(q, QS_NOTIFYMSG);
-        }
-    }
+    if (TakeListedMessage(q, &q->notifyHead, QS_NOTIFYMSG, out, first, last, remove)) return 1;
+    if (TakeListedMessage(q, &q->followHead, QS_FOLLOWUPMSG, out, first, last, remove)) return 1;
     if (q->state & QS_POSTMSG) return TakePostedMessage(q, out, first, last, remove);
     return -1;
 }
@@ -358,33 +364,58 @@ int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return InsertPostedMessage(q, Message{hwnd, message, wParam, lParam, 0, nullptr}, TRUE);
 }
 
+namespace {
+
+// Appends a message to a list source of the queue (notify, follow-up) and
+// raises its bit; the wakes its owner needs (none when `wake` is false),
+// or -1 for a closed queue or no memory.
+int AppendListed(MessageQueue* q, QMSG** head, QMSG** tail, uint32_t bit, const Message& msg, bool wake) {
+    auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
+    if (!node) return -1;
+    node->msg = msg;
+    node->next = nullptr;
+    QueueLock lock(q);
+    if (q->closed) {
+        lock.unlock();
+        BlockDataFree(&g_freeQMSGList, node);
+        return -1;
+    }
+    if (*head) {
+        (*tail)->next = node;
+    } else {
+        *head = node;
+    }
+    *tail = node;
+    RaiseQueueState(q, bit);
+    return wake ? TakeQueueSleepers(q) : 0;
+}
+
+}  // namespace
+
 int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     WindowUseSection use;
     MessageQueue* q = GetWindowMsgQueue(hwnd);
     if (!q) return -1;
-    auto* node = static_cast<QMSG*>(BlockDataAlloc(&g_freeQMSGList));
-    if (!node) return -1;
-    node->msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
-    node->next = nullptr;
-    int wakes = 0;
-    {
-        QueueLock lock(q);
-        if (q->closed) {
-            lock.unlock();
-            BlockDataFree(&g_freeQMSGList, node);
-            return -1;
-        }
-        if (q->notifyHead) {
-            q->notifyTail->next = node;
-        } else {
-            q->notifyHead = node;
-        }
-        q->notifyTail = node;
-        RaiseQueueState(q, QS_NOTIFYMSG);
-        wakes = TakeQueueSleepers(q);
-    }
+    const int wakes = AppendListed(q, &q->notifyHead, &q->notifyTail, QS_NOTIFYMSG,
+                                   Message{hwnd, message, wParam, lParam, 0, nullptr}, true);
+    if (wakes < 0) return -1;
     PostQueueWakes(q, wakes);
     return 0;
+}
+
+int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    {
+        WindowUseSection use;
+        MessageQueue* q = GetWindowMsgQueue(hwnd);
+        if (!q) return -1;
+        // Its owner is running (it is the caller): no wake.
+        if (IsQueueOwner(q))
+            return AppendListed(q, &q->followHead, &q->followTail, QS_FOLLOWUPMSG,
+                                Message{hwnd, message, wParam, lParam, 0, nullptr}, false) < 0
+                       ? -1
+                       : 0;
+    }
+    return PostMessage(hwnd, message, wParam, lParam);
 }
 
 void AnswerSyncMessage(SyncMessage* sync, LRESULT result) {
@@ -622,6 +653,14 @@ int WaitMessage(Message* msg, HWND hwnd) {
     }
 }
 
+bool QueueOwnerAsleep(HWND hwnd) {
+    WindowUseSection use;
+    MessageQueue* q = hwnd ? GetWindowMsgQueue(hwnd) : nullptr;
+    if (!q) return false;
+    QueueLock lock(q);
+    return q->sleepers > 0 && !AnythingPending(q);
+}
+
 int HavePendingMessage(HWND hwnd) {
     WindowUseSection use;
     MessageQueue* q = nullptr;
@@ -665,10 +704,12 @@ bool BelongsTo(HWND target, HWND hwnd) {
 
 int CancelNotifyAndRing(MessageQueue* q, HWND hwnd) {
     int count = 0;
-    for (QMSG* node = q->notifyHead; node; node = node->next) {
-        if (BelongsTo(node->msg.hwnd, hwnd)) {
-            node->msg.hwnd = HWND_INVALID;
-            ++count;
+    for (QMSG* list : {q->notifyHead, q->followHead}) {
+        for (QMSG* node = list; node; node = node->next) {
+            if (BelongsTo(node->msg.hwnd, hwnd)) {
+                node->msg.hwnd = HWND_INVALID;
+                ++count;
+            }
         }
     }
     for (int i = BatchNext(q); i < q->batchEnd; ++i) {

@@ -84,6 +84,7 @@ enum : uint32_t {
     QS_POSTMSG = 0x40000000,
     QS_SYNCMSG = 0x20000000,
     QS_NOTIFYMSG = 0x10000000,
+    QS_FOLLOWUPMSG = 0x08000000,
     QS_PAINT = 0x02000000,
 };
 
@@ -113,12 +114,32 @@ struct SyncMessage {
 // again from here on. Takes no queue mutex but the waiter's.
 void AnswerSyncMessage(SyncMessage* sync, LRESULT result);
 
+// Posts a message that carries on the input message its caller is handling
+// (a mouse message turned into the client's, then the control's): it is
+// handled next after the notify messages, ahead of everything posted, so a
+// key typed after a click reaches the window the click has given the focus.
+// The caller is the window's own thread; from any other thread it is an
+// ordinary post. 0 on success, -1 for a window or queue that is gone.
+int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+
+// Whether the window's thread sleeps on its queue with nothing waiting
+// there: it has done everything it was given (tests: the input helpers and
+// the desktop have settled). A thread that waits for the answer to a send
+// sleeps too; the thread it waits on is then busy.
+bool QueueOwnerAsleep(HWND hwnd);
+
 struct MessageQueue {
     uint32_t state;
     pthread_mutex_t mutex;
     sem_t semaphore;
     QMSG* notifyHead;
     QMSG* notifyTail;
+    // What the owner posted to its own windows while it handled an input
+    // message, as the rest of that input (PostInputFollowUp): taken after
+    // the notify messages and before every posted one, so that input queued
+    // behind it is handled after it.
+    QMSG* followHead;
+    QMSG* followTail;
     SyncMessage* syncHead;
     SyncMessage* syncTail;
     Message* ring;

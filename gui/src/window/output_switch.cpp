@@ -209,6 +209,7 @@ int CarryOutSwitchDispDev() {
     CloseLeftoverScreens();
     SettleOnNewOutput();
     ArrowCursor();
+    ReshapePointer();  // what lies under the pointer on the new output
     g_dispSwitching.store(0);
     pthread_mutex_unlock(&g_dispSwitchLock);
     return 1;

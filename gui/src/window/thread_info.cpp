@@ -78,13 +78,16 @@ namespace {
 // queue's mutex: its thread may still be reading it.
 void ReleaseWaitingNotifications(MessageQueue* queue) {
     pthread_mutex_lock(&queue->mutex);
-    QMSG* node = queue->notifyHead;
+    QMSG* lists[] = {queue->notifyHead, queue->followHead};
     queue->notifyHead = queue->notifyTail = nullptr;
+    queue->followHead = queue->followTail = nullptr;
     pthread_mutex_unlock(&queue->mutex);
-    while (node) {
-        QMSG* next = node->next;
-        BlockDataFree(&g_freeQMSGList, node);
-        node = next;
+    for (QMSG* node : lists) {
+        while (node) {
+            QMSG* next = node->next;
+            BlockDataFree(&g_freeQMSGList, node);
+            node = next;
+        }
     }
 }
 
@@ -140,12 +143,15 @@ namespace {
 struct TakenMessages {
     QMSG* notify = nullptr;
     SyncMessage* sync = nullptr;
+    QMSG* followUp = nullptr;
 
     void Release(LRESULT syncResult) {
-        for (QMSG* node = notify; node;) {
-            QMSG* next = node->next;
-            BlockDataFree(&g_freeQMSGList, node);
-            node = next;
+        for (QMSG* list : {notify, followUp}) {
+            for (QMSG* node = list; node;) {
+                QMSG* next = node->next;
+                BlockDataFree(&g_freeQMSGList, node);
+                node = next;
+            }
         }
         for (SyncMessage* waiting = sync; waiting;) {
             SyncMessage* next = waiting->next;  // read before the answer hands it back
@@ -154,12 +160,14 @@ struct TakenMessages {
         }
         notify = nullptr;
         sync = nullptr;
+        followUp = nullptr;
     }
 };
 
 TakenMessages TakeEverything(MessageQueue* queue) {
-    TakenMessages taken{queue->notifyHead, queue->syncHead};
+    TakenMessages taken{queue->notifyHead, queue->syncHead, queue->followHead};
     queue->notifyHead = queue->notifyTail = nullptr;
+    queue->followHead = queue->followTail = nullptr;
     queue->syncHead = queue->syncTail = nullptr;
     queue->readPos = queue->writePos;
     queue->batchEnd = 0;

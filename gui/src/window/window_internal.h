@@ -178,6 +178,12 @@ HWND NextFormFieldByArrow(HWND form, HWND from, bool previous);
 // Whether an arrow key is the focused control's own by its dialog code
 // (the arrows along a spin box, a list or a slider): it goes to the
 // control; the other arrows move the focus through the form.
+// The focused control's dialog code for an arrow the form is routing: the
+// key goes in wParam, so that a control can take an arrow only while it has
+// somewhere to go with it (a list's columns past its edge).
+inline LRESULT ArrowDlgCode(HWND control, int key) {
+    return control ? SendMessage(control, MSG_GETDLGCODE, static_cast<WPARAM>(key), 0) : 0;
+}
 inline bool ControlTakesArrow(LRESULT code, int key) {
     if (key == KEY_UP || key == KEY_DOWN) return (code & DLGC_WANTUPDOWN) != 0;
     if (key == KEY_LEFT || key == KEY_RIGHT) return (code & DLGC_WANTLEFTRIGHT) != 0;
@@ -258,6 +264,18 @@ inline constexpr int MSG_DT_SETTOPMENUWINDOW = 333;
 
 void RouteKeyMessage(int message, int scancode, DWORD status);
 void RouteMouseMessage(int message, DWORD status, int x, int y);
+// The pointer stood still while what lies under it changed. A window under
+// it closed or hid: the window now under it takes the pointer over as if it
+// had moved there, its shape and its hover (RoutePointerStill). A window
+// opened or was raised over it, its window was enabled again (a modal
+// dialog ended), a popup menu closed, the output switched: the window under
+// it gives the pointer its shape at once, and the hover waits for a move
+// (ReshapePointer), so that a screen opened by a key keeps its own focus.
+// Nothing while a button is held, a window has the capture, or a popup menu
+// or a drag owns the pointer; the mouse hook is not asked (no user touched
+// anything). Desktop thread.
+void RoutePointerStill();
+void ReshapePointer();
 int CallKeyMsgHook(HWND target, int message, WPARAM wParam, LPARAM lParam);
 int CallMouseMsgHook(HWND target, int message, WPARAM wParam, LPARAM lParam);
 
@@ -322,6 +340,12 @@ extern int g_ncButtonDown;
 extern int g_ncButtonCurrent;
 // The mouse messages of the default main-window procedure (1..17, 225..233).
 LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
+// To a main window from the desktop: the pointer, standing still at the
+// screen point lParam, takes the shape a move there would give it (the
+// innermost enabled control there is asked with MSG_SETCURSOR); nothing is
+// hovered or told of a move.
+inline constexpr int MSG_POINTERSHAPE = 82;
+void ShapePointerAt(HWND hwnd, LPARAM screenPt);
 // The default answer to MSG_WANTDBLCLK: the answer of the child under the
 // point, 0 where there is none.
 LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam);

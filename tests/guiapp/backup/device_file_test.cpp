@@ -212,7 +212,8 @@ TEST_F(DeviceFileTest, WithoutAReadyDeviceOnlyTheNoDeviceHint) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(devices) + " " + std::to_string(c.button));
             EngineCallLog log;
-            const size_t boxes = Boxes().size();
+            if (devices == 0) AnswerNextBox(IDOK);  // the opening says there is none
+            const size_t boxes = Boxes().size() + (devices == 0 ? 1 : 0);
             Open(c.mode, [&](HWND dialog) {
                 log.Take();
                 AnswerNextBox(IDOK);
@@ -234,6 +235,7 @@ TEST_F(DeviceFileTest, WithoutAReadyDeviceOnlyTheNoDeviceHint) {
 TEST_F(DeviceFileTest, WithoutADeviceEveryButtonSaysSoAndTheFreeSizeIsShown) {
     RecordEngine::devices = 0;
     for (int mode : {DEV_FILES_CONFIG, DEV_FILES_LOG_EXPORT, DEV_FILES_BACKUP}) {
+        AnswerNextBox(IDOK);  // the opening says there is none
         Open(mode, [&](HWND dialog) {
             EXPECT_EQ(Text(dialog, IDC_BACKUP_FREE_SIZE), "0MB");
             int clicked = 0;
@@ -251,6 +253,34 @@ TEST_F(DeviceFileTest, WithoutADeviceEveryButtonSaysSoAndTheFreeSizeIsShown) {
             }
             EXPECT_GE(clicked, 4) << "device, new, delete and the mode's own";
         });
+    }
+}
+
+// Opened with no removable device, the browser says so at once, over its
+// empty device list, as its Device button says it; with a device it opens
+// in silence.
+TEST_F(DeviceFileTest, OpenedWithoutADeviceItSaysSoAtOnce) {
+    for (int devices : {0, 1}) {
+        for (int mode : {DEV_FILES_CONFIG, DEV_FILES_LOG_EXPORT, DEV_FILES_BACKUP}) {
+            SCOPED_TRACE(std::to_string(devices) + " devices, mode " + std::to_string(mode));
+            RecordEngine::devices = devices;
+            const size_t boxes = Boxes().size();
+            bool over = false;
+            if (devices == 0)
+                AnswerNextBox(IDOK, [&](HWND box) {
+                    HWND browser = GetHosting(box);
+                    over = browser && browser != HWND_INVALID && IsWindowVisible(browser) &&
+                           GetDlgItem(browser, IDC_BACKUP_DEV_COMBO) != HWND_INVALID;
+                });
+            Open(mode, [&](HWND dialog) {
+                EXPECT_EQ(SendDlgItemMessage(dialog, IDC_BACKUP_DEV_COMBO, CB_GETCOUNT, 0, 0), devices);
+            });
+            ASSERT_EQ(Boxes().size(), boxes + (devices == 0 ? 1 : 0));
+            if (devices == 0) {
+                EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+                EXPECT_TRUE(over) << "the box is not over the opened browser";
+            }
+        }
     }
 }
 

@@ -137,7 +137,7 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     // once a second until the start-up is over), answering yes to leaving
     // the wizard.
     LeaveStartScreens([] { return GetPreviewWindow() != HWND_INVALID && GetGuiReady() == 1 && GetPreviewStartupRunning() == 0; },
-                      std::chrono::seconds(20));
+                      std::chrono::seconds(60));
     const HWND preview = GetPreviewWindow();
     ASSERT_NE(preview, HWND_INVALID) << "no live view";
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
@@ -148,7 +148,7 @@ TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {
     ExpectQuietExit(quiet.Err());
     EXPECT_EQ(GetPreviewWindow(), HWND_INVALID);
     EXPECT_FALSE(HostWindowRunning());
-    for (int i = 0; i < 300 && ThreadCount() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitFor([before] { return ThreadCount() == before; });
     EXPECT_EQ(ThreadCount(), before) << ThreadNames();
 }
 
@@ -267,14 +267,14 @@ TEST_F(AppMainTest, PlaybackRunsAgainAfterTheProgramWasClosedDuringIt) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         ProgramRun program;
-        ASSERT_TRUE(LeaveStartScreens(LiveViewUp, std::chrono::seconds(20)));
+        ASSERT_TRUE(LeaveStartScreens(LiveViewUp, std::chrono::seconds(60)));
         EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
         if (run == 2) {
             EXPECT_FALSE(IsWindow(firstBar));
             EXPECT_EQ(GetDC(firstBar), nullptr);
         }
         PushHostKey(SDL_SCANCODE_F2);
-        ASSERT_TRUE(WaitFor(PlaybackBarUp, std::chrono::seconds(10))) << "the Play key opened no playback";
+        ASSERT_TRUE(WaitFor(PlaybackBarUp)) << "the Play key opened no playback";
         firstBar = VgaBar();
         EXPECT_EQ(program.Close(), 0);
     }

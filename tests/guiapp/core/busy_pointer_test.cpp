@@ -78,15 +78,21 @@ TEST_F(BusyPointerTest, WhatWaitsForTheUserAfterTheWorkShowsTheArrow) {
          "searchlog/nologfile", false},
         {"a log search that finds entries: the list", [] { g_logEntries = 3; }, OpenLogSearchDialog, IDC_LOG_SEARCH,
          nullptr, true},
-        {"the configuration browser's device button without a device", [] { SetDevFilesMode(DEV_FILES_CONFIG); },
+        // (It says there is none as it opens, too.)
+        {"the configuration browser's device button without a device",
+         [] {
+             SetDevFilesMode(DEV_FILES_CONFIG);
+             AnswerBoxOfOpening(IDOK);
+         },
          OpenDeviceFileDialog, IDC_BROWSER_DEVICE, "searchresult/nodeviceerrorhint", false},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const size_t boxes = Boxes().size();
+        size_t boxes = 0;
         bool waited = false;
         RunModal([&] { return c.open(Host()); }, [&](HWND dialog) {
+            boxes = Boxes().size();
             if (c.boxKey) {
                 AnswerNextBox(IDOK, [&](HWND) {
                     waited = true;

@@ -13,7 +13,13 @@
 //     draws) ends at least LABEL_FIELD_GAP pixels before the control to its
 //     right on its line;
 //   - a push button's caption keeps BUTTON_CAPTION_MARGIN pixels from both
-//     of its button's sides.
+//     of its button's sides;
+//   - a list's cell is not cut by its column (the list ends such a text in
+//     "..."), and two texts of one window on a line keep a blank of its
+//     font apart (a calendar's day heads, a list's headings);
+//   - a text says it in the language's own words: the languages that write
+//     no Latin letters show no Latin word that none of their captions holds
+//     (a text the code wrote in English), and Greek asks with ";".
 // A new screen is a row of the table; the dialogs a screen opens from its
 // buttons are rows of its own row. The second output's screens (704 x 576)
 // are measured the same way over the live view there, with its popup menus
@@ -25,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@
 #include "control.h"
 #include "control_button.h"
 #include "control_propsheet.h"
+#include "engine_fixture.h"
 #include "every_record_file.h"
 #include "drawn_texts.h"
 #include "gui_engine.h"
@@ -47,6 +55,7 @@
 #include "text.h"
 #include "window.h"
 #include "window_records.h"
+#include "config/layout_internal.h"
 #include "window/window_internal.h"
 
 #include "alarm_exception_dialog.h"
@@ -485,12 +494,18 @@ bool Scrolls(HWND hwnd) {
     return cls == "SCROLLWND" || cls == "SCROLLVIEW" || cls == "LISTVIEW" || cls == "LISTBOX";
 }
 
+bool EndsInDots(const std::string& text) { return text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0; }
+
 // What the output cuts off a text: the edge of a window it sits in (its own
 // window, the client area of each window around it up to its main window or
 // a scrolled area) or of the output's screen (the second output's 704 x
-// 576). "" for nothing.
+// 576), or, in a list, its column, which ends a cell's text in "..." where
+// it does not fit. "" for nothing.
 std::string CutText(const DrawnText& t) {
-    if (Scrolls(t.hwnd)) return "";
+    if (Scrolls(t.hwnd)) {
+        if (!EndsInDots(t.text)) return "";
+        return "list cell " + QuotedText(t.text) + " " + FitWhere(t.box) + " cut by its column";
+    }
     const Rect screen{0, 0, GetCurScreenWidth(), GetCurScreenHeight()};
     const std::string what = QuotedText(t.text) + " " + FitWhere(t.box);
     if (!TextInside(t.box, screen)) return "text " + what + " beyond the screen " + FitWhere(screen);
@@ -512,17 +527,150 @@ std::string BeyondTheScreen(HWND window) {
     return FitInside(own, screen) ? "" : "    window " + FitWhere(own) + " beyond the screen " + FitWhere(screen) + "\n";
 }
 
+// The width of a blank in the window's font: two words drawn closer than
+// that read as one.
+int BlankWidth(HWND hwnd) {
+    HDC hdc = GetClientDC(hwnd);
+    SelectFont(hdc, GetWindowFont(hwnd));
+    SIZE blank{};
+    GetTextExtentEx(hdc, " ", 1, &blank, GetCurDispDev());
+    ReleaseDC(hdc);
+    return static_cast<int>(blank.cx);
+}
+
+bool OnOneLine(const Rect& a, const Rect& b) {
+    const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return overlap > std::min(a.bottom - a.top, b.bottom - b.top) / 2;
+}
+
+// Two texts one window draws side by side on a line (the heads of a
+// calendar's days, a legend's entries) that come closer than a blank of
+// its font run together into one word. A text drawn again where another
+// stood (a value that changed, a repaint), or the same text drawn over itself
+// a pixel aside (a button's caption pressed and let go), takes its place.
+std::string TouchingTexts(const std::vector<DrawnText>& drawn) {
+    std::vector<DrawnText> last;
+    for (const DrawnText& t : drawn) {
+        std::erase_if(last, [&](const DrawnText& o) {
+            if (o.hwnd != t.hwnd) return false;
+            if (o.box.left == t.box.left && o.box.top == t.box.top) return true;
+            const bool overlap = o.box.left < t.box.right && t.box.left < o.box.right &&
+                                 o.box.top < t.box.bottom && t.box.top < o.box.bottom;
+            return overlap && o.text == t.text;
+        });
+        last.push_back(DrawnText{t.hwnd, InkedBox(t), t.text});
+    }
+    std::string out;
+    for (const DrawnText& a : last) {
+        for (const DrawnText& b : last) {
+            if (a.hwnd != b.hwnd || b.box.left <= a.box.left || !OnOneLine(a.box, b.box)) continue;
+            const int gap = b.box.left - a.box.right;
+            if (gap >= BlankWidth(a.hwnd) || a.box.right > b.box.right) continue;
+            const std::string problem = "texts " + QuotedText(a.text) + " " + FitWhere(a.box) + " and " +
+                                        QuotedText(b.text) + " " + FitWhere(b.box) + " run together (" +
+                                        std::to_string(gap) + " px apart)";
+            if (out.find(problem) == std::string::npos) out += "    " + problem + "\n";
+        }
+    }
+    return out;
+}
+
+// A word a language writes in its own script drawn in English letters (a
+// text the code holds in English, a caption left untranslated): only seen
+// in the languages that write no Latin letters of their own.
+constexpr int kLatinlessLanguages[] = {1, 2, 3, 5};  // Chinese, Russian, Ukrainian, Greek
+constexpr int kGreek = 5;
+
+bool Latinless(int index) { return std::ranges::find(kLatinlessLanguages, index) != std::end(kLatinlessLanguages); }
+
+// Names the engine and the device give, drawn as they are in every
+// language: channel names ("Camera 01"), the default user, the device's
+// name, model and versions.
+constexpr const char* kEngineNames[] = {"Camera", "admin", "Ostrovel", "SvtGUI", "Build"};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The Latin words of a text: runs of letters.
+std::vector<std::string> LatinWords(const std::string& text) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < text.size();) {
+        if (!IsLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsLetter(text[end])) ++end;
+        words.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+// The Latin words the current language's captions hold (a unit, a name, a
+// key's label: "kbps", "IPServer", "Enter"): its caption sources weigh
+// those (tools/layout/languages/english.txt); a word of no caption was
+// written in the code.
+const std::set<std::string>& CaptionWords() {
+    static int language = -1;
+    static std::set<std::string> words;
+    if (language == SystemInfo.language) return words;
+    language = SystemInfo.language;
+    words.clear();
+    const layout::Database& db = layout::Db();
+    const auto add = [&](const char* caption) {
+        if (caption == nullptr) return;
+        for (std::string& w : LatinWords(caption)) words.insert(std::move(w));
+    };
+    for (int w = 0; w < db.winCount; ++w) {
+        add(db.winInfos[w].caption);
+        for (int r = 0; r < db.winInfos[w].controlnumber; ++r) add(db.ctrlInfos[db.ctrlFirst[w] + r].caption);
+    }
+    return words;
+}
+
+// A word of two small letters or more ("Attribute name", not "PTZ" or
+// "IP") that neither a caption of the language nor the engine gives.
+bool HoldsEnglishWord(const std::string& text) {
+    for (const std::string& word : LatinWords(text)) {
+        const bool worded = std::ranges::adjacent_find(word, [](char a, char b) {
+            return a >= 'a' && a <= 'z' && b >= 'a' && b <= 'z';
+        }) != word.end();
+        if (!worded || CaptionWords().count(word) || std::ranges::find(kEngineNames, word) != std::end(kEngineNames))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// What a text says wrong for its language: an English word where the
+// language writes none, a Latin "?" where Greek asks with ";".
+std::string WrongScript(const DrawnText& t) {
+    const int index = LangCodeToIndex(SystemInfo.language);
+    const std::string what = QuotedText(t.text) + " " + FitWhere(t.box);
+    if (index == kGreek && t.text.find('?') != std::string::npos) return "text " + what + " asks with a Latin \"?\"";
+    if (Latinless(index) && HoldsEnglishWord(t.text)) return "text " + what + " left in English";
+    return "";
+}
+
 std::string FitProblems(HWND dialog, const std::vector<DrawnText>& drawn) {
     std::vector<FitPlaced> shown;
     ListShownControls(dialog, &shown);
     std::string out = BeyondTheScreen(dialog);
+    std::vector<DrawnText> worded;
     for (const DrawnText& t : drawn) {
-        if (Wordless(t.text) || !FitAncestorOrSelf(dialog, t.hwnd)) continue;
+        if (!FitAncestorOrSelf(dialog, t.hwnd)) continue;
+        // A number is cut as a word is ("12" of a speed of 127).
         std::string problem = CutText(DrawnText{t.hwnd, InkedBox(t), t.text});
+        if (Wordless(t.text)) {
+            if (!problem.empty() && out.find(problem) == std::string::npos) out += "    " + problem + "\n";
+            continue;
+        }
+        worded.push_back(t);
         if (problem.empty()) problem = FitProblem(t, shown);
+        if (problem.empty()) problem = WrongScript(t);
         if (!problem.empty() && out.find(problem) == std::string::npos) out += "    " + problem + "\n";
     }
-    return out;
+    return out + TouchingTexts(worded);
 }
 
 void FindSheets(HWND window, std::vector<HWND>* out) {

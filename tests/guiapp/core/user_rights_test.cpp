@@ -78,7 +78,11 @@ const RightCase kRightCases[] = {
     {"user without the right", 1, USER_RIGHT_LOCAL_RECORD, CHAN_RIGHT_LOCAL_PLAYBACK, kAll, USER_RIGHT_LOCAL_PLAYBACK, 0, 0, 0, -1},
     {"user without setparam", 1, 0, CHAN_RIGHT_NONE, 0, USER_RIGHT_LOCAL_SETPARAM, 0, 0, 0, -1},
     {"user with setparam", 1, USER_RIGHT_LOCAL_SETPARAM, CHAN_RIGHT_NONE, 0, USER_RIGHT_LOCAL_SETPARAM, 3, 0, 0, 0},
-    {"user playback, empty mask, no channel", 1, USER_RIGHT_LOCAL_PLAYBACK, CHAN_RIGHT_LOCAL_PLAYBACK, 0, USER_RIGHT_LOCAL_PLAYBACK, 0, 0, 0, 0},
+    // A channel right ticked on no channel grants it nowhere, for some
+    // channel neither (its bit comes with every level).
+    {"user playback, empty mask, no channel", 1, USER_RIGHT_LOCAL_PLAYBACK, CHAN_RIGHT_LOCAL_PLAYBACK, 0, USER_RIGHT_LOCAL_PLAYBACK, 0, 0, 0, -1},
+    {"user record, empty mask, no channel", 1, USER_RIGHT_LOCAL_RECORD, CHAN_RIGHT_LOCAL_RECORD, 0, USER_RIGHT_LOCAL_RECORD, 0, 0, 0, -1},
+    {"user log search: no mask to ask", 1, USER_RIGHT_LOCAL_READLOG, CHAN_RIGHT_NONE, 0, USER_RIGHT_LOCAL_READLOG, 0, 0, 0, 0},
     {"user playback, empty mask, channel 2", 1, USER_RIGHT_LOCAL_PLAYBACK, CHAN_RIGHT_LOCAL_PLAYBACK, 0, USER_RIGHT_LOCAL_PLAYBACK, 2, 0, 0, -1},
     {"user playback, an analog bit", 1, USER_RIGHT_LOCAL_PLAYBACK, CHAN_RIGHT_LOCAL_PLAYBACK, Bit(16), USER_RIGHT_LOCAL_PLAYBACK, 0, 0, 0, 0},
     {"user playback, IP bits only, IP channel in use", 1, USER_RIGHT_LOCAL_PLAYBACK, CHAN_RIGHT_LOCAL_PLAYBACK, Bit(18), USER_RIGHT_LOCAL_PLAYBACK, 0, 0x2, 0, 0},

@@ -129,6 +129,57 @@ TEST_F(EngineDevice, ClearingRowZeroBesideOtherUsersDoesNotBringTheDefaultBack) 
     EXPECT_EQ(EngineLogin("admin", "80716", 0, 0, 0, &loginId, 0), 0);
 }
 
+// A level's defaults as a recorder ships them, written over whatever the
+// row held (rights and masks; name, password, level and MAC stay): every
+// channel right's bit at both levels, its channels as the level grants
+// them; a level no account can have, or no row, is refused and nothing
+// changes.
+TEST_F(EngineDevice, LevelRightsAreWhatARecorderShipsForTheLevel) {
+    constexpr uint32_t kChannelRights = USER_RIGHT_LOCAL_PTZ | USER_RIGHT_LOCAL_RECORD | USER_RIGHT_LOCAL_PLAYBACK |
+                                        USER_RIGHT_LOCAL_BACKUP | USER_RIGHT_REMOTE_PTZ | USER_RIGHT_REMOTE_RECORD |
+                                        USER_RIGHT_REMOTE_PLAYBACK | USER_RIGHT_REMOTE_PREVIEW;
+    constexpr uint64_t kAll = ~uint64_t{0};
+    const struct Case {
+        const char* name;
+        int level;
+        int result;
+        uint32_t rights;
+        uint64_t masks[8];  // by channel-right kind, as kUserChannelMaskRights
+    } cases[] = {
+        {"low", USER_LEVEL_LOW, 0, kChannelRights | USER_RIGHT_LOCAL_READLOG | USER_RIGHT_REMOTE_READLOG,
+         {kAll, 0, 0, kAll, 0, 0, 0, 0}},
+        {"middle", USER_LEVEL_MIDDLE, 0,
+         kChannelRights | USER_RIGHT_LOCAL_READLOG | USER_RIGHT_LOCAL_SETPARAM | USER_RIGHT_REMOTE_READLOG |
+             USER_RIGHT_REMOTE_SETPARAM | USER_RIGHT_REMOTE_COMM | USER_RIGHT_REMOTE_ALARM,
+         {kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll}},
+        {"high (the administrator's)", USER_LEVEL_HIGH, -1, 0x5A5A5A5A, {}},
+        {"no level", -1, -1, 0x5A5A5A5A, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserRow row{};
+        std::strcpy(row.name, "carol");
+        std::strcpy(row.password, "123");
+        row.level = 1;
+        row.mac[0] = 0x1A;
+        row.rights = 0x5A5A5A5A;
+        for (uint64_t& m : row.chanMask) m = 0x1234;
+        const UserRow before = row;
+        ASSERT_EQ(EngineSetUserLevelRights(&row, c.level), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(std::memcmp(&row, &before, sizeof row), 0) << "a refused level changed the row";
+            continue;
+        }
+        EXPECT_EQ(row.rights, c.rights);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(row.chanMask[k], c.masks[k]) << "kind " << k;
+        EXPECT_STREQ(row.name, "carol");
+        EXPECT_STREQ(row.password, "123");
+        EXPECT_EQ(row.level, 1);
+        EXPECT_EQ(row.mac[0], 0x1A);
+    }
+    EXPECT_EQ(EngineSetUserLevelRights(nullptr, USER_LEVEL_LOW), -1);
+}
+
 TEST_F(EngineDevice, LoginChecksTheUserStore) {
     struct Case {
         const char* user;

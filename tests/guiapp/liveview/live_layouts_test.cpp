@@ -56,10 +56,15 @@ TEST_F(LiveLayouts, APageReadsTheRowTheEngineNamesAndARowOutsideTheRecordIsEmpty
     Config(3).rows[row][2] = 2;
     EXPECT_EQ(GetPageFirstChannel(3, 4), LIVE_PAGE_EMPTY);
     EXPECT_EQ(GetPageFirstUsedChannel(3, 4), 9);
-    // One tile: the output's PTZ channel, whatever the rows hold.
+    // One tile: the channel chosen to be shown alone, else the output's PTZ
+    // channel, whatever the rows hold.
     SetCurPtzChannel(5);
     EXPECT_EQ(GetPageFirstChannel(3, 1), 5);
     EXPECT_EQ(GetPageFirstUsedChannel(3, 1), 5);
+    SetSelectedTileChannel(3, 11);
+    EXPECT_EQ(GetPageFirstChannel(3, 1), 11);
+    EXPECT_EQ(GetPageFirstUsedChannel(3, 1), 11);
+    SetSelectedTileChannel(3, 0);
 
     EngineOverride rowEight(&EngineOps::GetLayoutType, +[](int) { return 8; });
     EXPECT_EQ(GetPageFirstChannel(3, 4), LIVE_PAGE_EMPTY);
@@ -129,22 +134,61 @@ TEST_F(LiveLayouts, SwitchingChangesNothingOnAnEmptyRowOrOutsideLiveView) {
     EXPECT_EQ(GetPreviewLayout(), LIVE_LAYOUT_4);
 }
 
-TEST_F(LiveLayouts, SteppingAPageCallsTheOperationAndPicksTheSelectedChannel) {
-    SetCurPtzChannel(4);
+// The next and previous screen keys step the page the output shows (the
+// engine keeps its own page of the same steps): a multi-tile layout goes
+// through the pages that hold a channel of its row and round, its first
+// channel becoming the selected one; the single layout goes through the
+// channels of its row. The channel under a point follows the page shown.
+TEST_F(LiveLayouts, SteppingAPageShowsTheNextPageAndPicksItsFirstChannel) {
     SetSequenceStateEx(12, 3);
     {
         EngineCallLog log;
-        StepLivePage(LIVE_LAYOUT_1, 3, EnginePreviewNextPage);
+        SetPreviewLayout(LIVE_LAYOUT_4);
+        StepLivePage(LIVE_LAYOUT_4, 3, EnginePreviewNextPage);
         EXPECT_EQ(PreviewCalls(log), (std::vector<std::string>{"EnginePreviewNextPage(3, 1)"}));
     }
     EXPECT_EQ(GetSequenceStateEx(3), 2);  // the temporary channel ends
-    EXPECT_EQ(GetSelectedTileChannel(3), 4);
-    {
-        EngineCallLog log;
-        StepLivePage(LIVE_LAYOUT_16, 3, EnginePreviewPrevPage);
-        EXPECT_EQ(PreviewCalls(log), (std::vector<std::string>{"EnginePreviewPrevPage(3, 1)"}));
+    // The engine's rows: channels 1..16 in order. 16 channels in 4 tiles are
+    // four pages; 9 tiles two, the second with 7 channels and 2 empty tiles.
+    const struct {
+        int layout;
+        LivePageOp op;
+        int page, selected, topLeft, bottomRight;
+    } steps[] = {
+        {LIVE_LAYOUT_4, EnginePreviewNextPage, 2, 9, 9, 12},  // from page 1 (channels 5..8)
+        {LIVE_LAYOUT_4, EnginePreviewNextPage, 3, 13, 13, 16},
+        {LIVE_LAYOUT_4, EnginePreviewNextPage, 0, 1, 1, 4},  // round to the first
+        {LIVE_LAYOUT_4, EnginePreviewPrevPage, 3, 13, 13, 16},
+        {LIVE_LAYOUT_9, EnginePreviewNextPage, 1, 10, 10, LIVE_NO_TILE},
+        {LIVE_LAYOUT_9, EnginePreviewNextPage, 0, 1, 1, 9},
+        {LIVE_LAYOUT_16, EnginePreviewNextPage, 0, 1, 1, 16},  // one page only
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.layout) + " to page " + std::to_string(s.page));
+        SetPreviewLayout(s.layout);
+        StepLivePage(s.layout, 3, s.op);
+        EXPECT_EQ(GetLivePage(3, LayoutIdToTileCount(s.layout)), s.page);
+        EXPECT_EQ(GetSelectedTileChannel(3), s.selected);
+        EXPECT_EQ(GetChannelAtPoint(5, 5), s.topLeft);
+        EXPECT_EQ(GetChannelAtPoint(1020, 765), s.bottomRight);
     }
-    EXPECT_EQ(GetSelectedTileChannel(3), 4);
+    // Another layout starts at its first page again.
+    SetScreenMode(SCREEN_MODE_LIVE);
+    SwitchLiveLayout(LIVE_LAYOUT_4);
+    EXPECT_EQ(GetChannelAtPoint(5, 5), 1);
+
+    // The single layout: the next and previous channel of its row, round.
+    SetPreviewLayout(LIVE_LAYOUT_1);
+    SetSelectedTileChannel(3, 15);
+    const struct {
+        LivePageOp op;
+        int channel;
+    } singles[] = {{EnginePreviewNextPage, 16}, {EnginePreviewNextPage, 1}, {EnginePreviewPrevPage, 16}};
+    for (const auto& single : singles) {
+        StepLivePage(LIVE_LAYOUT_1, 3, single.op);
+        EXPECT_EQ(GetSelectedTileChannel(3), single.channel);
+        EXPECT_EQ(GetChannelAtPoint(500, 400), single.channel);
+    }
     {
         EngineCallLog log;
         StepLivePage(LIVE_LAYOUT_NONE, 3, EnginePreviewNextPage);

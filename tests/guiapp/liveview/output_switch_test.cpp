@@ -6,10 +6,15 @@
 // the open screens first" in a box over it and changes nothing: the screen
 // is the same afterwards, on the frame too, and it still answers; once the
 // screens are closed the live view takes clicks again. In PTZ control F9
-// is the iris key and switches nothing.
+// is the iris key and switches nothing. However often F9 is pressed, slowly
+// or all at once, one box answers it: a box already up (the question, the
+// refusal, a screen's own box) gives way to the answer, which is never
+// stacked on it, so one Enter or Esc gives the screen back.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -19,11 +24,14 @@
 #include "camera_source_dialog.h"
 #include "channel_grid.h"
 #include "config.h"
+#include "disk_manager.h"
+#include "format_dialog.h"
 #include "log_search_dialog.h"
 #include "main_menu.h"
 #include "osd_page.h"
 #include "picture_advanced_page.h"
 #include "program_fixture.h"
+#include "program_screens.h"
 #include "ptz_control.h"
 #include "record_search_dialog.h"
 #include "shared_screen_state.h"
@@ -33,77 +41,7 @@
 namespace {
 namespace switch_table {
 
-using std::chrono::milliseconds;
-
-constexpr auto kLimit = milliseconds(5000);
-
-// The main menu's and the maintenance menu's picture buttons.
-constexpr int kMainSearch = 4785, kMainEvents = 4786, kMainSettings = 4789, kMainMaintenance = 4790;
-constexpr int kMaintenanceLog = 4785;
-
-// ---- What the user sees ----
-
-HWND Active() { return GetActiveWindow(); }
-
-bool IsSet(HWND w) { return w && w != HWND_INVALID && IsWindow(w); }
-
-bool IsBox(HWND w) { return IsSet(w) && (w->Style & STYLE_MSGBOX); }
-
-// A box's text: its static without an id.
-std::string BoxText(HWND box) {
-    std::string text;
-    for (HWND c = GetNextChild(box, nullptr); IsSet(c); c = GetNextChild(box, c))
-        if (c->ID == 0 && c->Caption) text = c->Caption;
-    return text;
-}
-
-std::string Caption(const char* section, const char* key) {
-    CtrlInfo* info = nullptr;
-    return GetCtrlInfo(section, key, &info) == 1 && info && info->caption ? info->caption : "";
-}
-
-// The shown control of that id under w, at any depth (the pages of a sheet
-// lie under the sheet).
-HWND FindShown(HWND w, int id) {
-    for (HWND c = GetNextChild(w, nullptr); IsSet(c); c = GetNextChild(w, c)) {
-        if (!(c->Style & STYLE_VISIBLE)) continue;
-        if (c->ID == id) return c;
-        if (HWND inner = FindShown(c, id)) return inner;
-    }
-    return nullptr;
-}
-
-Rect ScreenRectOf(HWND w) {
-    Rect rc{};
-    GetClientRect(w, &rc);
-    ClientToScreen(w, &rc.left, &rc.top);
-    ClientToScreen(w, &rc.right, &rc.bottom);
-    return rc;
-}
-
-// A left click on the middle of a control, or at (dx, dy) inside it.
-bool Click(HWND root, int id, int dx = -1, int dy = -1) {
-    const HWND c = FindShown(root, id);
-    if (!c) return false;
-    const Rect rc = ScreenRectOf(c);
-    PushHostClick(dx < 0 ? (rc.left + rc.right) / 2 : rc.left + dx, dy < 0 ? (rc.top + rc.bottom) / 2 : rc.top + dy,
-                  SDL_BUTTON_LEFT);
-    return true;
-}
-
-// The window that has the keys once it is the one wanted; nullptr when it
-// never comes.
-HWND WaitActive(bool (*wanted)(HWND)) {
-    HWND found = nullptr;
-    WaitFor(
-        [&] {
-            const HWND a = Active();
-            if (IsSet(a) && (a->Style & STYLE_VISIBLE) && wanted(a)) found = a;
-            return found != nullptr;
-        },
-        kLimit);
-    return found;
-}
+using namespace program_screens;
 
 // The live view's menu, one of its items chosen with the keys: Down takes
 // the first item and each further Down the next.
@@ -123,54 +61,118 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, Re
     return n;
 }
 
-// What the window shows once two looks 100 ms apart agree.
+// What the window shows once the program has drawn everything it had to
+// draw and the window has it.
 std::vector<uint32_t> SettledPixels() {
-    std::vector<uint32_t> last = WindowPixels();
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(milliseconds(100));
-        std::vector<uint32_t> now = WindowPixels();
-        if (now == last) return now;
-        last = std::move(now);
-    }
-    return last;
+    ProgramIdle();
+    HostFlush();
+    return WindowPixels();
 }
 
 bool IsPlaybackBar(HWND w) {
     return GetScreenMode() == SCREEN_MODE_PLAYBACK && w == GetPlaybackBarWindowEx(GetCurDispDev());
 }
 
+// ---- Every press answered ----
+
+// The desktop takes keys one after another, so once a key pressed after
+// the F9s reaches its key hook, each F9 before it has been dealt with there
+// (a box closed, the key passed on to the screen); the screens' thread has
+// answered them all once its queue is empty with a box up. Left Shift does
+// nothing where it lands.
+constexpr SDL_Scancode kMarkKey = SDL_SCANCODE_LSHIFT;
+constexpr WPARAM kMarkScancode = 0x2A;
+std::atomic<int> g_marksSeen{0};
+std::atomic<MSGHOOK> g_keptKeyHook{nullptr};
+
+int SeeMark(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_KEYDOWN && wParam == kMarkScancode) ++g_marksSeen;
+    const MSGHOOK kept = g_keptKeyHook.load();
+    return kept ? kept(hookWindow, target, message, wParam, lParam) : 0;
+}
+
+// The mark seen while it lives; the desktop's own hook (the idle timeout's)
+// still sees every key.
+class MarkHook {
+public:
+    MarkHook() { g_keptKeyHook = RegisterKeyMsgHook(__gui_hwnd_desktop, SeeMark); }
+    ~MarkHook() { RegisterKeyMsgHook(__gui_hwnd_desktop, g_keptKeyHook.load()); }
+    MarkHook(const MarkHook&) = delete;
+    MarkHook& operator=(const MarkHook&) = delete;
+};
+
+// F9 pressed that many times in a row, then the mark; true once every press
+// is answered and a box saying text has the keys.
+bool PressesAnswered(int presses, const std::string& text) {
+    const int marks = g_marksSeen.load();
+    for (int i = 0; i < presses; ++i) PushHostKey(SDL_SCANCODE_F9);
+    PushHostKey(kMarkKey);
+    return WaitFor(
+        [&] {
+            if (g_marksSeen.load() <= marks) return false;
+            const HWND a = Active();
+            return IsBox(a) && BoxText(a) == text && !HavePendingMessage(a);
+        },
+        kLimit);
+}
+
+bool IsOpenBox(HWND box) {
+    const std::vector<HWND> open = OpenMessageBoxes();
+    return std::find(open.begin(), open.end(), box) != open.end();
+}
+
+// One box says text, over host (nullptr: any window), once the presses are
+// answered.
+void ExpectOneBox(int presses, const std::string& text, HWND host) {
+    SCOPED_TRACE(testing::Message() << presses << " presses");
+    const int marks = g_marksSeen.load();
+    ASSERT_TRUE(PressesAnswered(presses, text))
+        << "no \"" << text << "\" has the keys: they are with \""
+        << (IsSet(Active()) ? GetWindowCaption(Active()) : "nobody") << "\" (" << BoxText(Active()) << "), "
+        << OpenMessageBoxes().size() << " boxes open, the key after the presses "
+        << (g_marksSeen.load() > marks ? "seen" : "not seen") << " by the desktop";
+    EXPECT_EQ(OpenMessageBoxes().size(), 1u) << "boxes stacked over each other";
+    if (host) EXPECT_EQ(GetHosting(Active()), host) << "the answer is not over the screen";
+}
+
+// F9 three times, each once the last is answered (the box up each time);
+// then, the box closed with Esc, ten times at once (the answer to the first
+// is not up yet when the others come): each time one box says text.
+void ExpectOneBoxAnswers(const std::string& text, HWND host) {
+    const MarkHook mark;
+    for (int round = 0; round < 3; ++round) {
+        ExpectOneBox(1, text, host);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    // Once the screen has the keys again: a key that comes while a modal
+    // box is ending (its host not yet enabled) reaches no window.
+    PushHostKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(WaitFor(
+        [host] {
+            const HWND a = Active();
+            return OpenMessageBoxes().empty() && IsSet(a) && !IsBox(a) && IsWindowEnabled(a) && (!host || a == host);
+        },
+        kLimit))
+        << "Esc did not give the screen the keys back: they are with \"" << BoxText(Active()) << "\"";
+    ExpectOneBox(10, text, host);
+}
+
 // ---- Opening each kind of screen, as a user does ----
 // Each returns the window that has the keys once the screen is up (nullptr
 // when it did not come).
-
-// From the screen that has the keys, a click on its control id opens the
-// one wanted.
-HWND ClickTo(HWND from, int id, bool (*wanted)(HWND)) {
-    if (!from || !Click(from, id)) return nullptr;
-    return WaitActive(wanted);
-}
-
-HWND MainMenu() {
-    PushHostKey(SDL_SCANCODE_F1);
-    return WaitActive([](HWND w) { return w == GetMainMenuWindow(); });
-}
-
-HWND SettingsMenu() {
-    return ClickTo(MainMenu(), kMainSettings, [](HWND w) { return w == GetSysMenuWindow(); });
-}
 
 HWND CameraList() {
     return ClickTo(SettingsMenu(), IDC_SYS_PICTURE, [](HWND w) { return w == GetCamSourceWindow(); });
 }
 
-// The camera list's Picture with no camera chosen: "Please select an item".
-HWND HintOverCameraList() { return ClickTo(CameraList(), IDC_CAMSRC_EDIT, IsBox); }
+// The camera list's Picture with no camera chosen: "Please select an item",
+// the screen's own box over it.
+HWND SelectHint(HWND list) { return ClickTo(list, IDC_CAMSRC_EDIT, IsBox); }
 
 // The picture settings of the first camera (its row clicked, then Picture).
 HWND PictureSheet() {
     const HWND list = CameraList();
-    if (!list || !Click(list, IDC_CAMSRC_LIST, 200, 36)) return nullptr;
-    std::this_thread::sleep_for(milliseconds(300));
+    if (!list || !Click(list, IDC_CAMSRC_LIST, 200, 36) || !SettleProgramInput()) return nullptr;
     return ClickTo(list, IDC_CAMSRC_EDIT, [](HWND w) { return w == GetPictureSetWindow(); });
 }
 
@@ -210,8 +212,7 @@ HWND RecordSearch() {
 // the main menu kept open behind it.
 HWND PlaybackFromRecordSearch() {
     const HWND search = RecordSearch();
-    if (!search || !Click(search, ChanBoxId(1))) return nullptr;
-    std::this_thread::sleep_for(milliseconds(300));
+    if (!search || !Click(search, ChanBoxId(1)) || !SettleProgramInput()) return nullptr;
     return ClickTo(search, IDC_RECORD_PLAY, IsPlaybackBar);
 }
 
@@ -248,6 +249,44 @@ HWND LogResults() {
     const HWND search = ClickTo(maintenance, kMaintenanceLog, [](HWND w) { return w == GetLogSearchWindow(); });
     return ClickTo(search, IDC_LOG_SEARCH,
                    [](HWND w) { return w != GetLogSearchWindow() && !IsBox(w) && w != GetPreviewWindow(); });
+}
+
+// A format that runs until the test lets it end: the disks' engine holds
+// it (the simulated one is done at once).
+std::atomic<bool> g_formatHeld{false};
+
+int HeldFormat(int, int, int, int) {
+    while (g_formatHeld.load()) std::this_thread::sleep_for(milliseconds(5));
+    return 0;
+}
+
+int HalfFormatted(int, int) { return 50; }
+
+void LetFormatEnd() { g_formatHeld = false; }
+
+// Disks: the first disk ticked, Format, OK: the format runs, the dialog
+// shows its progress (and the switch is forbidden until it ends).
+HWND FormatRunning() {
+    g_formatHeld = true;
+    g_engineOps.FormatHdd = HeldFormat;
+    g_engineOps.GetHddFormatProgress = HalfFormatted;
+    const HWND disks = ClickTo(MainMenu(), IDC_MAIN_DISK, [](HWND w) { return FindShown(w, IDC_DISK_FORMAT) != nullptr; });
+    if (!disks || !Click(disks, IDC_DISK_LIST, 10, 36)) return nullptr;
+    if (!WaitFor([] { return GetSelectedDiskMask() != 0; }, kLimit)) return nullptr;
+    const HWND format = ClickTo(disks, IDC_DISK_FORMAT, [](HWND w) { return IsSet(GetDlgItem(w, IDC_FORMAT_PROGRESS)); });
+    constexpr int kFormatOk = 4101;
+    if (!format || !Click(format, kFormatOk)) return nullptr;
+    // Running, and its bar at what the engine reports (the dialog asks
+    // every second).
+    const bool running = WaitFor(
+        [] { return GetFormatState() == FORMAT_STATE_RUNNING && GetFormatProgress() == HalfFormatted(0, 0); }, kLimit);
+    return running ? format : nullptr;
+}
+
+// The format let end: the dialog says so and closes with Esc.
+void FinishFormat() {
+    LetFormatEnd();
+    WaitFor([] { return GetFormatState() == FORMAT_STATE_DONE; }, kLimit);
 }
 
 HWND PtzPanel() {
@@ -297,13 +336,17 @@ struct Row {
     const char* name;
     HWND (*open)();
     Answer answer;
+    // A box the screen raises itself over what open() gave, before F9.
+    HWND (*ownBox)(HWND screen) = nullptr;
+    // What lets the screen close afterwards (a busy screen's work ended).
+    void (*finish)() = nullptr;
 };
 
 const Row kRows[] = {
     {"MainMenu", MainMenu, Answer::Refused},
     {"SettingsMenu", SettingsMenu, Answer::Refused},
     {"SettingsList", CameraList, Answer::Refused},
-    {"HintOverAScreen", HintOverCameraList, Answer::Refused},
+    {"HintOverAScreen", CameraList, Answer::Refused, SelectHint},
     {"SettingsSheet", PictureSheet, Answer::Refused},
     {"OnScreenKeyboard", KeyboardOverPictureSheet, Answer::Refused},
     {"OsdPositionEditor", OsdPositionEditor, Answer::Refused},
@@ -313,6 +356,7 @@ const Row kRows[] = {
     {"EventSearch", EventSearch, Answer::Refused},
     {"LogResultList", LogResults, Answer::Refused},
     {"Zoom", Zoom, Answer::Refused},
+    {"FormatRunning", FormatRunning, Answer::Refused, nullptr, FinishFormat},
     {"PtzPanel", PtzPanel, Answer::PtzKey},
     {"PtzMenu", PtzMenu, Answer::PtzKey},
     {"HintOverLiveView", HintOverLiveView, Answer::Question},
@@ -334,23 +378,30 @@ bool AnswerYes() {
 
 class OutputSwitchOverScreen : public LiveViewProgramTest, public ::testing::WithParamInterface<Row> {
 protected:
-    // F9 over the screen: the refusal over it, drawn; OK gives the screen
-    // back as it was, on the same output, still holding the keys.
-    static void ExpectRefused(HWND screen) {
+    // A held format would keep the program from ending.
+    void TearDown() override {
+        LetFormatEnd();
+        LiveViewProgramTest::TearDown();
+    }
+
+    // F9 over the screen (its own box up first, when the row has one): one
+    // refusal over it however often F9 is pressed, drawn, the screen's box
+    // gone; OK gives the screen back as it was, on the same output, still
+    // holding the keys.
+    static void ExpectRefused(HWND screen, HWND (*ownBox)(HWND)) {
         const int output = GetCurDispDev();
         const std::vector<uint32_t> before = SettledPixels();
-        PushHostKey(SDL_SCANCODE_F9);
-        HWND box = nullptr;
         const std::string refusal = Caption("preview", "output_close_first");
         ASSERT_FALSE(refusal.empty());
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const HWND a = Active();
-                if (IsBox(a) && a != screen && BoxText(a) == refusal) box = a;
-                return box != nullptr;
-            },
-            kLimit))
-            << "no \"" << refusal << "\" over the screen; the keys are with " << BoxText(Active());
+        HWND own = nullptr;
+        if (ownBox) {
+            own = ownBox(screen);
+            ASSERT_TRUE(IsBox(own)) << "the screen's own box did not open";
+        }
+        ExpectOneBoxAnswers(refusal, screen);
+        if (HasFatalFailure()) return;
+        const HWND box = Active();
+        if (own) EXPECT_FALSE(IsOpenBox(own)) << "the screen's own box stayed under the refusal";
         Rect rc{};
         GetWindowRect(box, &rc);
         const int area = (rc.right - rc.left) * (rc.bottom - rc.top);
@@ -363,8 +414,10 @@ protected:
             << "the box is not on the window";
         EXPECT_TRUE(IsSet(screen)) << "the screen closed under the refusal";
         PushHostKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(WaitFor([screen] { return Active() == screen; }, kLimit)) << "the screen did not get the keys back";
-        std::this_thread::sleep_for(milliseconds(300));  // a switch asked for would be carried out by now
+        ASSERT_TRUE(WaitFor([screen] { return Active() == screen; }, kLimit))
+            << "one Enter did not give the screen the keys back: they are with \"" << BoxText(Active()) << "\"";
+        EXPECT_TRUE(OpenMessageBoxes().empty()) << "a box is left open";
+        EXPECT_TRUE(SettleProgramInput());  // a switch asked for is carried out by now
         EXPECT_EQ(GetCurDispDev(), output);
         EXPECT_TRUE(WaitFor([&] { return Differing(WindowPixels(), before, rc) < area / 100; }, kLimit))
             << "what the box covered is not back: " << Differing(WindowPixels(), before, rc) << " of " << area
@@ -374,7 +427,7 @@ protected:
     static void ExpectPtzKey(HWND screen) {
         const int output = GetCurDispDev();
         PushHostKey(SDL_SCANCODE_F9);
-        std::this_thread::sleep_for(milliseconds(600));
+        EXPECT_TRUE(SettleProgramInput());
         EXPECT_FALSE(IsBox(Active())) << BoxText(Active());
         EXPECT_EQ(GetCurDispDev(), output);
         EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
@@ -387,7 +440,8 @@ protected:
     void ExpectSwitchAndBack(HWND screen) {
         const int mode = GetScreenMode();
         const int home = GetCurDispDev();
-        PushHostKey(SDL_SCANCODE_F9);
+        ExpectOneBoxAnswers(Caption("preview", "output_switch"), nullptr);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(AnswerYes()) << "no switch";
         ASSERT_NE(GetCurDispDev(), home);
         EXPECT_FALSE(IsSet(screen) && IsBox(screen)) << "the hint gave way to the question";
@@ -432,10 +486,8 @@ protected:
             return Active() == GetPreviewWindow() && GetScreenMode() == SCREEN_MODE_LIVE && !IsModalDialogOpen();
         };
         for (int i = 0; i < 12 && !bare(); ++i) {
-            const HWND was = Active();
-            const int mode = GetScreenMode();
             PushHostKey(SDL_SCANCODE_ESCAPE);
-            WaitFor([&] { return Active() != was || GetScreenMode() != mode; }, milliseconds(1500));
+            SettleProgramInput();
         }
         ASSERT_TRUE(bare()) << "Esc did not lead back to the live view: the keys are with \""
                             << (IsSet(Active()) ? GetWindowCaption(Active()) : "nobody") << "\", mode "
@@ -464,15 +516,40 @@ TEST_P(OutputSwitchOverScreen, MovesOnlyFromTheLiveViewOrItsPlaybackAndRefusesOv
     const HWND screen = row.open();
     ASSERT_NE(screen, nullptr) << "the screen did not open";
     switch (row.answer) {
-    case Answer::Refused: ExpectRefused(screen); break;
+    case Answer::Refused: ExpectRefused(screen, row.ownBox); break;
     case Answer::PtzKey: ExpectPtzKey(screen); break;
     case Answer::Question: ExpectSwitchAndBack(screen); break;
     }
     if (HasFatalFailure()) return;
+    if (row.finish) row.finish();
     ExpectLiveViewAnswersOnceClosed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OutputSwitchOverScreen, ::testing::ValuesIn(switch_table::kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The live view's "Other Output" asks as F9 does, and F9 pressed over its
+// question (once the last press is answered, or ten times at once) asks
+// once more in its place: one question, and Yes switches.
+class OutputSwitchByMenu : public LiveViewProgramTest {};
+
+TEST_F(OutputSwitchByMenu, OtherOutputsQuestionGivesWayToF9WithoutAnotherBox) {
+    using namespace switch_table;
+    const std::string question = Caption("preview", "output_switch");
+    const int home = GetCurDispDev();
+    PushHostClick(200, 150, SDL_BUTTON_RIGHT);
+    ASSERT_TRUE(WaitFor([] { return IsMenuPopup() != 0; }, kLimit));
+    PushHostKey(SDL_SCANCODE_DOWN);
+    PushHostKey(SDL_SCANCODE_UP);
+    PushHostKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return IsBox(Active()) && BoxText(Active()) == question; }, kLimit))
+        << "\"Other Output\" asked nothing";
+    ExpectOneBoxAnswers(question, GetPreviewWindow());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(AnswerYes());
+    EXPECT_NE(GetCurDispDev(), home);
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+    ExpectWindowShowsCurrentOutput("on the other output");
+}
 
 }  // namespace

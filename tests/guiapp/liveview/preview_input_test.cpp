@@ -412,14 +412,40 @@ TEST_F(PreviewCommandTest, DetectionOnAndOffAreOneToggleAndTheOsdItemsPickABox) 
     EXPECT_EQ(GetOsdEditBox(), 0);
 }
 
-TEST_F(PreviewCommandTest, ChannelItemsOnlyRepaint) {
-    for (int id : {12563, 12578, 12627}) {
+// A channel item does what it says: in live view (the Single Channel
+// sub-menu) the channel alone, as its channel key shows it; in PTZ control
+// (the PTZ menu's channel list) that channel alone, steered from then on.
+// Elsewhere (the playback menus) the window is only painted again.
+TEST_F(PreviewCommandTest, ChannelItemsShowTheirChannelAlone) {
+    const struct {
+        int mode, id;
+        const char* call;
+        int layout, ptz;
+    } cases[] = {
+        {SCREEN_MODE_LIVE, 12563 + 4, "EngineStartPreview(3, 1, 5)", LIVE_LAYOUT_1, 1},
+        {SCREEN_MODE_LIVE, 12578, "EngineStartPreview(3, 1, 16)", LIVE_LAYOUT_1, 1},
+        {SCREEN_MODE_PTZ, 12563 + 6, "EngineShowSingleChannel(3, 7)", LIVE_LAYOUT_16, 7},
+        {SCREEN_MODE_PLAYBACK, 12563 + 2, nullptr, LIVE_LAYOUT_16, 1},
+        {SCREEN_MODE_LIVE, 12627, nullptr, LIVE_LAYOUT_16, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SetPreviewLayout(LIVE_LAYOUT_16);
+        SetCurPtzChannel(1);
+        SetScreenMode(c.mode);
         const int paints = GetLiveViewPaintCount();
         EngineCallLog log;
-        Command(id);
-        EXPECT_GT(GetLiveViewPaintCount(), paints) << id;
-        EXPECT_TRUE(Ops(log.Take(), {"EngineStartPreview", "EngineShowSingleChannel"}).empty());
+        Command(c.id);
+        const std::vector<std::string> calls = Ops(log.Take(), {"EngineStartPreview", "EngineShowSingleChannel"});
+        if (c.call)
+            EXPECT_EQ(calls, std::vector<std::string>{c.call});
+        else
+            EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(GetPreviewLayout(), c.layout);
+        EXPECT_EQ(GetCurPtzChannel(), c.ptz);
+        EXPECT_GT(GetLiveViewPaintCount(), paints) << "painted again";
     }
+    SetScreenMode(SCREEN_MODE_LIVE);
 }
 
 TEST_F(PreviewCommandTest, PlaybackBarToggleFlipsTheBarsShownFlag) {

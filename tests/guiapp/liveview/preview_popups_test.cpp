@@ -219,14 +219,14 @@ TEST_F(PopupMenuTest, PresetItemsCountItemsNotPresetNumbersAndStopAtFifty) {
     {
         MenuHolder m(BuildPtzPresetSubmenu());
         EXPECT_EQ(IdsOf(m.menu), (std::vector<int>{4426, 4427, 4428}));
-        EXPECT_EQ(TextsOf(m.menu), (std::vector<std::string>{preset + "3", preset + "9", preset + "200"}));
+        EXPECT_EQ(TextsOf(m.menu), (std::vector<std::string>{preset + " 3", preset + " 9", preset + " 200"}));
     }
     for (int p = 1; p <= 264; ++p) set(p);
     MenuHolder m(BuildPtzPresetSubmenu());
     const auto ids = IdsOf(m.menu);
     ASSERT_EQ(ids.size(), 50u);
     EXPECT_EQ(ids.back(), 4426 + 49);
-    EXPECT_EQ(ItemsOf(m.menu).back().text, preset + "50");
+    EXPECT_EQ(ItemsOf(m.menu).back().text, preset + " 50");
     std::memset(g_ptzPresetSetBits, 0, sizeof g_ptzPresetSetBits);
 }
 
@@ -239,10 +239,10 @@ TEST_F(PopupMenuTest, CruiseAndTrackItemsAreNumberedFromOne) {
     MenuHolder cruises(BuildPtzCruiseSubmenu());
     EXPECT_EQ(IdsOf(cruises.menu), (std::vector<int>{4713, 4713 + 31}));
     const std::string cruise = Caption("ptzset", "cruise"), track = Caption("ptzset", "track");
-    EXPECT_EQ(TextsOf(cruises.menu), (std::vector<std::string>{cruise + "01", cruise + "32"}));
+    EXPECT_EQ(TextsOf(cruises.menu), (std::vector<std::string>{cruise + " 1", cruise + " 32"}));
     MenuHolder tracks(BuildPtzTrackSubmenu());
     EXPECT_EQ(IdsOf(tracks.menu), (std::vector<int>{4754, 4759}));
-    EXPECT_EQ(TextsOf(tracks.menu), (std::vector<std::string>{track + "03", track + "08"}));
+    EXPECT_EQ(TextsOf(tracks.menu), (std::vector<std::string>{track + " 3", track + " 8"}));
     // A channel outside 1..32 has no table row: empty sub-menus.
     SetCurPtzChannel(0);
     EXPECT_EQ(BuildPtzCruiseSubmenu(), nullptr);

@@ -4,6 +4,7 @@
 // application messages it answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -84,22 +85,25 @@ TEST_F(PreviewCreation, TheEngineIsAskedInTheWindowsOrder) {
     EngineCallLog log;
     Recreate();
     const auto calls = CallTexts(CallsOf(log.Take(), {"EngineGetPreviewConfig", "EngineGetWizardConfig"}));
-    // The start-up thread asks last of all, and the language page and the
-    // wizard's first page it opens ask once more each.
-    ASSERT_GE(calls.size(), 3u);
-    std::vector<std::string> configs(calls.begin(), calls.end() - 3);
-    for (std::string& call : configs) call = call.substr(0, call.find(','));
+    // The start-up thread asks after the creation, and the language page and
+    // the wizard's first page it opens ask once more each; the live picture
+    // reads the current output's rows at each paint meanwhile.
+    std::vector<std::string> configs, wizard;
+    for (const std::string& call : calls) {
+        if (call.rfind("EngineGetWizardConfig(", 0) == 0) wizard.push_back(call);
+        else if (wizard.empty()) configs.push_back(call.substr(0, call.find(',')));
+    }
+    EXPECT_EQ(wizard.size(), 3u);
     // The stored layouts of the main and the second output first, the first
-    // channels of outputs 1, 2 and 3 last (the live-view menus' channel
-    // sub-menus ask in between); the start-up thread asks after them all.
+    // channels of outputs 1, 2 and 3 at the creation's end (the live-view
+    // menus' channel sub-menus ask in between).
     ASSERT_GE(configs.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(configs.begin(), configs.begin() + 2),
               (std::vector<std::string>{"EngineGetPreviewConfig(3", "EngineGetPreviewConfig(1"}));
-    EXPECT_EQ(std::vector<std::string>(configs.end() - 3, configs.end()),
-              (std::vector<std::string>{"EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
-                                        "EngineGetPreviewConfig(3"}));
-    for (size_t i = calls.size() - 3; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].substr(0, 22), "EngineGetWizardConfig(");
+    const std::vector<std::string> firstChannels = {"EngineGetPreviewConfig(1", "EngineGetPreviewConfig(2",
+                                                    "EngineGetPreviewConfig(3"};
+    EXPECT_NE(std::search(configs.begin() + 2, configs.end(), firstChannels.begin(), firstChannels.end()),
+              configs.end());
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
     // Every menu the window keeps is built.
     const PreviewMenus& m = g_previewMenus;
@@ -186,16 +190,16 @@ protected:
     bool PictureAt(int x, int y) { return Pixel(x, y) == PicturePixel(x, y); }
 };
 
-TEST_F(PreviewPaint, TheLiveViewShowsThePictureInItsOwnSize) {
+TEST_F(PreviewPaint, TheLiveViewShowsItsPicture) {
     PaintIn(SCREEN_MODE_LIVE);
     ASSERT_GT(g_liveViewPicture.w, 0u);
     for (Point p : {Point{0, 0}, Point{512, 300}, Point{100, 700}, Point{1000, 700}})  // the pointer waits at the bottom right
         EXPECT_TRUE(PictureAt(p.x, p.y)) << p.x << "," << p.y << ": " << std::hex << Pixel(p.x, p.y);
-    // Not a blank: the middle differs from the corner.
-    EXPECT_NE(PicturePixel(0, 0), PicturePixel(512, 300));
+    // Not a blank: a tile's middle differs from its border.
+    EXPECT_NE(PicturePixel(0, 0), PicturePixel(128, 100));
 }
 
-TEST_F(PreviewPaint, WithoutThePictureFileOnlyTheOverlayIsDrawn) {
+TEST_F(PreviewPaint, WithoutThePictureFileTheTilesAndTheOverlayAreDrawn) {
     // A working folder without "video.jpg" whose "../res" is the project's.
     TempDir dir;
     std::filesystem::create_directory(dir.File("run"));
@@ -209,7 +213,8 @@ TEST_F(PreviewPaint, WithoutThePictureFileOnlyTheOverlayIsDrawn) {
     EXPECT_EQ(g_liveViewPicture.bits, nullptr);
     g_zoomWindow = {768, 576, 896, 672};
     PaintIn(SCREEN_MODE_ZOOM);
-    EXPECT_EQ(Pixel(512, 300), 0u);  // the window's black
+    // The tiles keep their borders and names on the dark ground of no video.
+    EXPECT_TRUE(PictureAt(512, 300));
     EXPECT_EQ(Pixel(768, 576), Red());
     Recreate();  // the picture back for the tests after this one
     EXPECT_NE(g_liveViewPicture.bits, nullptr);

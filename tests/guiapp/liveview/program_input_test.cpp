@@ -7,10 +7,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "drawn_texts.h"
 #include "live_layout_state.h"
+#include "live_picture.h"
 #include "preview_window.h"
 #include "program_fixture.h"
 #include "ptz_control.h"
@@ -19,8 +24,7 @@ namespace {
 
 TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {
     PushHostKey(SDL_SCANCODE_F4);
-    ASSERT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_PTZ && GetPtzCtrlWindow() != HWND_INVALID; },
-                        milliseconds(5000)));
+    ASSERT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_PTZ && GetPtzCtrlWindow() != HWND_INVALID; }));
     const HWND panel = GetPtzCtrlWindow();
     EXPECT_TRUE(IsWindowVisible(panel));
     Rect rc{};
@@ -37,12 +41,60 @@ TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {
             for (int x = rc.left; x < rc.right; x += 2, ++all) covered += At(window, x, y) != PicturePixel(x, y);
         return all ? static_cast<double>(covered) / all : 0.0;
     };
-    EXPECT_TRUE(WaitFor([&] { return coveredShare() > 0.95; }, milliseconds(5000)))
+    EXPECT_TRUE(WaitFor([&] { return coveredShare() > 0.95; }))
         << "the panel's pixels are not in the frame: " << coveredShare() << " of the panel differs from the picture";
 
     PushHostKey(SDL_SCANCODE_ESCAPE);  // leaves PTZ mode
-    EXPECT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetPtzCtrlWindow() == HWND_INVALID; },
-                        milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetPtzCtrlWindow() == HWND_INVALID; }));
+}
+
+// The layout key through the host window on each output: the window shows
+// every layout's tiles, bordered, each named with its channel, the second
+// output's in its own 704 x 576 and in its own layout.
+TEST_F(LiveViewProgramTest, EveryLayoutShowsItsTilesOnBothOutputs) {
+    DrawnTexts drawn;
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second output" : "main output");
+        if (second) {
+            PushHostKey(SDL_SCANCODE_F9);
+            ASSERT_TRUE(AnswerSwitchQuestion()) << "the key did not switch to the second output";
+        }
+        ExpectWindowShowsCurrentOutput("at the start");
+        for (const int tiles : {1, 4, 6, 8, 9, 16}) {
+            SCOPED_TRACE(std::to_string(tiles) + " tiles");
+            drawn.Take();
+            PushHostKey(SDL_SCANCODE_F5);
+            LivePictureTile shown[LIVE_MAX_TILES];
+            std::vector<DrawnText> runs;
+            const bool named = WaitFor(
+                [&] {
+                    const std::vector<uint32_t> window = WindowPixels();
+                    if (window.empty() || window != ShownFrameToRgb() || !TilesShown(window)) return false;
+                    if (GetLivePictureTiles(shown, LIVE_MAX_TILES) != tiles) return false;
+                    for (const DrawnText& t : drawn.Take()) runs.push_back(t);
+                    // Every tile's channel named inside it (the first page:
+                    // channels 1 on).
+                    for (int t = 0; t < tiles; ++t) {
+                        char name[16];
+                        std::snprintf(name, sizeof name, "Camera %02d", t + 1);
+                        const Rect& rc = shown[t].rc;
+                        const bool found = std::any_of(runs.begin(), runs.end(), [&](const DrawnText& r) {
+                            return r.text == name && r.box.left >= rc.left && r.box.right <= rc.right &&
+                                   r.box.top >= rc.top && r.box.bottom <= rc.bottom;
+                        });
+                        if (!found || shown[t].channel != t + 1) return false;
+                    }
+                    return true;
+                },
+                milliseconds(5000));
+            EXPECT_TRUE(named) << "the window does not show the layout's tiles with their names";
+            const int w = second ? 704 : kHostW, h = second ? 576 : kHostH;
+            EXPECT_EQ(shown[tiles - 1].rc.right, w);
+            EXPECT_EQ(shown[tiles - 1].rc.bottom, h);
+        }
+    }
+    PushHostKey(SDL_SCANCODE_F9);
+    ASSERT_TRUE(AnswerSwitchQuestion()) << "the key did not switch back";
 }
 
 TEST_F(LiveViewProgramTest, TheOutputSwitchGoesToTheSecondOutputAndBackByKeyAndMenu) {
@@ -65,7 +117,7 @@ TEST_F(LiveViewProgramTest, TheOutputSwitchGoesToTheSecondOutputAndBackByKeyAndM
     // A layout key reaches the second output's live view.
     const int layout = GetPreviewLayout();
     PushHostKey(SDL_SCANCODE_F5);
-    EXPECT_TRUE(WaitFor([layout] { return GetPreviewLayout() != layout; }, milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([layout] { return GetPreviewLayout() != layout; }));
 
     PushHostKey(SDL_SCANCODE_F9);
     ASSERT_TRUE(AnswerSwitchQuestion()) << "the key did not switch back";

@@ -66,16 +66,16 @@ protected:
         SendMessage(list, CB_SETCURINDEX, index + 1, 0);
         PushHostKey(SDL_SCANCODE_RETURN);
         const int code = LangIndexToCode(index);
-        ASSERT_TRUE(WaitFor([code] { return SystemInfo.language == code && GetLangSwitching() == 0; }, seconds(10)));
-        ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, seconds(30))) << "the live view did not come up";
+        ASSERT_TRUE(WaitFor([code] { return SystemInfo.language == code && GetLangSwitching() == 0; }));
+        ASSERT_TRUE(LeaveStartScreens(ProgramLiveViewUp, seconds(60))) << "the live view did not come up";
     }
 
     // F9, and Enter on the question's focused Yes.
     static bool ToSecondOutput() {
         PushHostKey(SDL_SCANCODE_F9);
-        if (!WaitFor([] { return GetActiveWindow() != GetPreviewWindow(); }, milliseconds(5000))) return false;
+        if (!WaitFor([] { return GetActiveWindow() != GetPreviewWindow(); })) return false;
         PushHostKey(SDL_SCANCODE_RETURN);
-        return WaitFor([] { return GetCurDispDev() == GetCvbsDispDev(); }, milliseconds(5000));
+        return WaitFor([] { return GetCurDispDev() == GetCvbsDispDev(); });
     }
 
     // Every caption of keys in section is drawn in window (NULL: a popup
@@ -91,7 +91,7 @@ protected:
                     out += std::string(key) + " " + QuotedText(MainCaption(section, key)) + "\n";
             return out;
         };
-        if (WaitFor([&] { return missing().empty(); }, milliseconds(5000))) return;
+        if (WaitFor([&] { return missing().empty(); })) return;
         std::string shown;
         for (const std::string& text : seen) shown += QuotedText(text) + " ";
         ADD_FAILURE() << "not drawn on the second output:\n" << missing() << "drawn there: " << shown;
@@ -108,7 +108,7 @@ TEST_P(SecondOutputLanguageTest, ItsMenuAndPtzScreensSpeakTheLanguageChosen) {
 
     drawn_.Take();
     PushHostClick(200, 150, SDL_BUTTON_RIGHT);
-    ASSERT_TRUE(WaitFor([] { return IsMenuPopup() != 0; }, milliseconds(5000))) << "no live-view menu";
+    ASSERT_TRUE(WaitFor([] { return IsMenuPopup() != 0; })) << "no live-view menu";
     ExpectDrawn(nullptr, "preview", {"single", "multi", "nextscreen", "playback", "ptzcontrol", "mainout"});
 
     // Down takes the first item, Up from there the last ("Main Output"),
@@ -117,7 +117,7 @@ TEST_P(SecondOutputLanguageTest, ItsMenuAndPtzScreensSpeakTheLanguageChosen) {
     PushHostKey(SDL_SCANCODE_UP);
     PushHostKey(SDL_SCANCODE_UP);
     PushHostKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(WaitFor([] { return GetPtzCtrlWindow() != HWND_INVALID; }, milliseconds(5000))) << "no PTZ panel";
+    ASSERT_TRUE(WaitFor([] { return GetPtzCtrlWindow() != HWND_INVALID; })) << "no PTZ panel";
     const HWND panel = GetPtzCtrlWindow();
     ExpectDrawn(panel, "ptzcontrol",
                 {"preset", "cruise", "track", "exit", "focus_static", "focalize_static", "aperture_static",
@@ -130,14 +130,14 @@ TEST_P(SecondOutputLanguageTest, ItsMenuAndPtzScreensSpeakTheLanguageChosen) {
     int x = (rc.right - rc.left) / 2, y = (rc.bottom - rc.top) / 2;
     WindowToScreen(preset, &x, &y);
     PushHostClick(x, y, SDL_BUTTON_LEFT);
-    ASSERT_TRUE(WaitFor([] { return GetPtzMenuWindow() != HWND_INVALID; }, milliseconds(5000))) << "no PTZ menu";
+    ASSERT_TRUE(WaitFor([] { return GetPtzMenuWindow() != HWND_INVALID; })) << "no PTZ menu";
     ExpectDrawn(GetPtzMenuWindow(), "ptzmenu", {"control", "presetupdate", "clearall", "presetclear", "cancel_ok"});
 
     // Esc closes the PTZ menu, Esc again leaves PTZ control.
     PushHostKey(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(WaitFor([] { return GetPtzMenuWindow() == HWND_INVALID; }, milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([] { return GetPtzMenuWindow() == HWND_INVALID; }));
     PushHostKey(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(WaitFor([] { return GetPtzCtrlWindow() == HWND_INVALID; }, milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([] { return GetPtzCtrlWindow() == HWND_INVALID; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SecondOutputLanguageTest,

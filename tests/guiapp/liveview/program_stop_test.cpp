@@ -18,7 +18,7 @@ TEST_F(LiveViewProgramTest, TheStopDestroysThePtzScreensLeftOpenOnTheSecondOutpu
     PushHostKey(SDL_SCANCODE_F9);
     ASSERT_TRUE(AnswerSwitchQuestion()) << "F9 did not move the interface to the second output";
     PushHostKey(SDL_SCANCODE_F4);
-    ASSERT_TRUE(WaitFor([] { return GetPtzCtrlWindow() != HWND_INVALID; }, milliseconds(5000))) << "no PTZ panel";
+    ASSERT_TRUE(WaitFor([] { return GetPtzCtrlWindow() != HWND_INVALID; })) << "no PTZ panel";
     const HWND preset = GetDlgItem(GetPtzCtrlWindow(), IDC_PTZ_PRESET);
     ASSERT_TRUE(preset && preset != HWND_INVALID);
     Rect rc{};
@@ -26,7 +26,7 @@ TEST_F(LiveViewProgramTest, TheStopDestroysThePtzScreensLeftOpenOnTheSecondOutpu
     int x = (rc.right - rc.left) / 2, y = (rc.bottom - rc.top) / 2;
     WindowToScreen(preset, &x, &y);
     PushHostClick(x, y, SDL_BUTTON_LEFT);
-    ASSERT_TRUE(WaitFor([] { return GetPtzMenuWindow() != HWND_INVALID; }, milliseconds(5000))) << "no PTZ menu";
+    ASSERT_TRUE(WaitFor([] { return GetPtzMenuWindow() != HWND_INVALID; })) << "no PTZ menu";
     ASSERT_NE(PtzMenuStateOf(GetPtzMenuWindow()), nullptr);
 
     program_.reset();  // the host window closed with both screens up

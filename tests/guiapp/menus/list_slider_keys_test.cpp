@@ -24,6 +24,7 @@
 #include "control.h"
 #include "device_file_dialog.h"
 #include "disk_manager.h"
+#include "drawn_texts.h"
 #include "display_advance_page.h"
 #include "display_base_page.h"
 #include "display_set_sheet.h"
@@ -118,6 +119,76 @@ int CurrentRow(HWND list) {
     return -1;
 }
 
+// Every screen with a list, as a user opens it; the engine answers of
+// ListedAnswers fill the lists that need them.
+std::vector<ListScreen> EveryListScreen() {
+    return {
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmOutputDialog, nullptr, 0},
+        {"alarm and exception status", [] {}, OpenAlarmExceptionDialog, nullptr, 0},
+        {"alarm output chooser", [] { SetAlarmOutChooserMode(0); }, OpenAlarmOutChooser, nullptr, 0},
+        {"disks", [] {}, OpenDiskManagerDialog, nullptr, 0},
+        {"disks' S.M.A.R.T. (empty)", [] {}, OpenDiskManagerDialog, nullptr, 1, 0, true},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"system information, channels", [] {}, OpenSystemInfoDialog, nullptr, 1},
+        {"system information, recording", [] {}, OpenSystemInfoDialog, nullptr, 2},
+        {"system information, alarms", [] {}, OpenSystemInfoDialog, nullptr, 3},
+        {"system information, network", [] {}, OpenSystemInfoDialog, nullptr, 4},
+        {"system information, disks", [] {}, OpenSystemInfoDialog, nullptr, 5},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        // Without a device the browser says so as it opens: answered.
+        {"backup files (no device: empty)",
+         [] {
+             SetDevFilesMode(DEV_FILES_BACKUP);
+             AnswerBoxOfOpening(IDOK);
+         },
+         OpenDeviceFileDialog, nullptr, 0, 0, true},
+        {"configuration files (no device: empty)",
+         [] {
+             SetDevFilesMode(DEV_FILES_CONFIG);
+             AnswerBoxOfOpening(IDOK);
+         },
+         OpenDeviceFileDialog, nullptr, 0, 0, true},
+        {"upgrade files (no device: empty)", [] {}, OpenSysUpdateDialog, nullptr, 0, 0, true},
+        {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr, 0},
+        {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr, 0},
+        {"event search results", [] { GetEventSearchCondition()->type = EVENT_TYPE_MOTION; },
+         OpenEventResultDialog, nullptr, 0},
+        {"playback channels", [] { SetScreenMode(SCREEN_MODE_LIVE); }, nullptr, CreatePlaybackSelectPanel, 0},
+        {"PTZ presets", [] { SetPtzMenuStartPage(1); }, nullptr, CreatePtzMenuWindow, 0},
+        {"PTZ cruise presets", [] { SetPtzMenuStartPage(2); }, nullptr, CreatePtzMenuWindow, 0},
+        {"PTZ tracks", [] { SetPtzMenuStartPage(3); }, nullptr, CreatePtzMenuWindow, 0},
+    };
+}
+
+// The engine answers the screens of EveryListScreen need, for the life of
+// the object.
+class ListedAnswers {
+public:
+    ListedAnswers()
+        : status_(&EngineOps::GetAlarmStatusList, ServeListedStatus),
+          items_(&EngineOps::GetListItem, ServeListedItem),
+          cameras_(&EngineOps::SearchIpcs, ServeListedCameras),
+          logCount_(&EngineOps::GetLogSearchResult, ServeListedLogCount),
+          log_(&EngineOps::SearchLog, ServeListedLogEntry) {
+        SetCurPtzChannel(1);
+    }
+    ~ListedAnswers() { *GetEventSearchCondition() = condition_; }
+    ListedAnswers(const ListedAnswers&) = delete;
+    ListedAnswers& operator=(const ListedAnswers&) = delete;
+
+private:
+    const listed_rows::Served served_;
+    EngineOverride<decltype(EngineOps::GetAlarmStatusList)> status_;
+    EngineOverride<decltype(EngineOps::GetListItem)> items_;
+    EngineOverride<decltype(EngineOps::SearchIpcs)> cameras_;
+    EngineOverride<decltype(EngineOps::GetLogSearchResult)> logCount_;
+    EngineOverride<decltype(EngineOps::SearchLog)> log_;
+    const EventSearchCondition condition_ = *GetEventSearchCondition();
+};
+
 class ListSliderKeysTest : public ListScreenTest<ScreenTest> {
 protected:
     // How many pixels of the client line y of the control (its client
@@ -178,14 +249,15 @@ protected:
     // fill far from both stripes (black and the list's background) and from
     // the focus colour, which now marks the field that has the focus.
     void ExpectCurrentRowSeenWithoutTheFocus(HWND form, HWND list) {
+        const int second = ChoosableRow(list, 1);
         ASSERT_TRUE(TabTo(form, list));
         PressKey(kKeyHome);
         PressKey(kKeyDown);
-        ASSERT_EQ(CurrentRow(list), 1);
+        ASSERT_EQ(CurrentRow(list), second);
         PressKey(kKeyTab);
         ASSERT_NE(form_focus::Focused(form), list) << "Tab moves on";
-        ASSERT_EQ(CurrentRow(list), 1) << "the row chosen stays current";
-        const uint32_t fill = RowFill(list, 1);
+        ASSERT_EQ(CurrentRow(list), second) << "the row chosen stays current";
+        const uint32_t fill = RowFill(list, second);
         const struct {
             const char* name;
             uint32_t colour;
@@ -201,51 +273,51 @@ protected:
     // How far apart (RGB) two fills lie to be told apart at a glance.
     static constexpr double kColoursApart = 64;
 
+    static bool HeadingRow(HWND list, int position) {
+        const auto* item = reinterpret_cast<const ListViewItem*>(SendMessage(list, LVM_GETITEMBYINDEX, position, 0));
+        return item && (item->flags & LVIF_HEADING);
+    }
+    // The position of the n-th row (from 0) that can become the current one:
+    // headings are passed by.
+    static int ChoosableRow(HWND list, int n) {
+        const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int r = 0; r < rows; ++r)
+            if (!HeadingRow(list, r) && n-- == 0) return r;
+        return -1;
+    }
+    // Right until the focus leaves the list (columns past its right edge
+    // come first); the presses it took, -1 when it stayed.
+    int RightUntilItMovesOn(HWND form, HWND list) {
+        const int columns = static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0));
+        for (int n = 1; n <= columns + 1; ++n) {
+            PressKey(kKeyRight);
+            if (form_focus::Focused(form) != list) return n;
+        }
+        return -1;
+    }
+
     // Opens the screen and runs steps on the form on show of the page.
     void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
         OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
     }
+    // Runs steps on the list of every screen of EveryListScreen, each
+    // opened as a user opens it.
+    void OnEveryList(const std::function<void(HWND form, HWND list)>& steps) {
+        const ListedAnswers answers;
+        for (const ListScreen& s : EveryListScreen()) {
+            SCOPED_TRACE(s.name);
+            OnScreen(s, [&](HWND form) {
+                HWND list = ShownList(form);
+                ASSERT_NE(list, nullptr);
+                steps(form, list);
+            });
+        }
+    }
 };
 
 TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
-    const ListScreen screens[] = {
-        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
-        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
-        {"alarm outputs", [] {}, OpenAlarmOutputDialog, nullptr, 0},
-        {"alarm and exception status", [] {}, OpenAlarmExceptionDialog, nullptr, 0},
-        {"alarm output chooser", [] { SetAlarmOutChooserMode(0); }, OpenAlarmOutChooser, nullptr, 0},
-        {"disks", [] {}, OpenDiskManagerDialog, nullptr, 0},
-        {"disks' S.M.A.R.T. (empty)", [] {}, OpenDiskManagerDialog, nullptr, 1, 0, true},
-        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
-        {"system information, channels", [] {}, OpenSystemInfoDialog, nullptr, 1},
-        {"system information, recording", [] {}, OpenSystemInfoDialog, nullptr, 2},
-        {"system information, alarms", [] {}, OpenSystemInfoDialog, nullptr, 3},
-        {"system information, network", [] {}, OpenSystemInfoDialog, nullptr, 4},
-        {"system information, disks", [] {}, OpenSystemInfoDialog, nullptr, 5},
-        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
-        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
-        {"backup files (no device: empty)", [] { SetDevFilesMode(DEV_FILES_BACKUP); }, OpenDeviceFileDialog, nullptr,
-         0, 0, true},
-        {"configuration files (no device: empty)", [] { SetDevFilesMode(DEV_FILES_CONFIG); }, OpenDeviceFileDialog,
-         nullptr, 0, 0, true},
-        {"upgrade files (no device: empty)", [] {}, OpenSysUpdateDialog, nullptr, 0, 0, true},
-        {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr, 0},
-        {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr, 0},
-        {"event search results", [] { GetEventSearchCondition()->type = EVENT_TYPE_MOTION; },
-         OpenEventResultDialog, nullptr, 0},
-        {"playback channels", [] { SetScreenMode(SCREEN_MODE_LIVE); }, nullptr, CreatePlaybackSelectPanel, 0},
-        {"PTZ presets", [] { SetPtzMenuStartPage(1); }, nullptr, CreatePtzMenuWindow, 0},
-        {"PTZ cruise presets", [] { SetPtzMenuStartPage(2); }, nullptr, CreatePtzMenuWindow, 0},
-        {"PTZ tracks", [] { SetPtzMenuStartPage(3); }, nullptr, CreatePtzMenuWindow, 0},
-    };
-    const listed_rows::Served served;
-    EngineOverride status(&EngineOps::GetAlarmStatusList, ServeListedStatus);
-    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
-    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
-    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
-    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
-    SetCurPtzChannel(1);
-    const EventSearchCondition condition = *GetEventSearchCondition();
+    const std::vector<ListScreen> screens = EveryListScreen();
+    const ListedAnswers answers;
     for (const ListScreen& s : screens) {
         SCOPED_TRACE(s.name);
         OnScreen(s, [&](HWND form) {
@@ -260,50 +332,167 @@ TEST_F(ListSliderKeysTest, EveryListShowsItsFocusAndTakesUpDownAndSpaceAtOnce) {
                 PressKey(kKeyDown);
                 EXPECT_EQ(form_focus::Focused(form), list);
                 EXPECT_TRUE(Lit(list, HeaderLine(list)));
-                PressKey(kKeyRight);
-                EXPECT_NE(form_focus::Focused(form), list);
+                EXPECT_GE(RightUntilItMovesOn(form, list), 1);
                 EXPECT_FALSE(Lit(list, HeaderLine(list)));
                 return;
             }
+            // The rows the keys make current: headings are passed by.
+            const int first = ChoosableRow(list, 0), second = ChoosableRow(list, 1);
             if (CurrentRow(list) < 0) {
                 EXPECT_TRUE(Lit(list, HeaderLine(list))) << "no row current: the header shows the focus";
                 PressKey(kKeyDown);
-                ASSERT_EQ(CurrentRow(list), 0) << "Down makes the first row current";
+                ASSERT_EQ(CurrentRow(list), first) << "Down makes the first row current";
             } else {
                 EXPECT_TRUE(Lit(list, RowLine(list, CurrentRow(list)))) << "the current row shows the focus";
                 PressKey(kKeyHome);
-                ASSERT_EQ(CurrentRow(list), 0) << "Home goes to the first row";
+                ASSERT_EQ(CurrentRow(list), first) << "Home goes to the first row";
             }
             EXPECT_EQ(form_focus::Focused(form), list);
-            EXPECT_TRUE(Lit(list, RowLine(list, 0)));
+            EXPECT_TRUE(Lit(list, RowLine(list, first)));
             EXPECT_FALSE(Lit(list, HeaderLine(list)));
             PressKey(kKeyDown);
-            EXPECT_EQ(CurrentRow(list), 1) << "Down steps";
-            EXPECT_TRUE(Lit(list, RowLine(list, 1)));
-            EXPECT_FALSE(Lit(list, RowLine(list, 0)));
+            EXPECT_EQ(CurrentRow(list), second) << "Down steps";
+            EXPECT_TRUE(Lit(list, RowLine(list, second)));
+            EXPECT_FALSE(Lit(list, RowLine(list, first)));
             PressKey(kKeyUp);
-            EXPECT_EQ(CurrentRow(list), 0) << "Up steps back";
+            EXPECT_EQ(CurrentRow(list), first) << "Up steps back";
             EXPECT_EQ(form_focus::Focused(form), list) << "the arrows along the list stay in it";
-            if (RowTakesSpace(list, 0)) {
-                const bool was = RowChecked(list, 0);
+            if (RowTakesSpace(list, first)) {
+                const bool was = RowChecked(list, first);
                 PressKey(kKeySpace);
-                EXPECT_NE(RowChecked(list, 0), was) << "Space ticks the current row's box";
+                EXPECT_NE(RowChecked(list, first), was) << "Space ticks the current row's box";
                 PressKey(kKeySpace);
-                EXPECT_EQ(RowChecked(list, 0), was) << "and clears it again";
+                EXPECT_EQ(RowChecked(list, first), was) << "and clears it again";
             }
             // Across the list the arrows move on, as Tab does (where its form
-            // has another field); the row chosen stays, no longer in the
-            // focus colour.
+            // has another field), once the columns past its edge are in view;
+            // the row chosen stays, no longer in the focus colour.
             if (FieldCount(form) < 2) return;
-            PressKey(kKeyRight);
-            EXPECT_NE(form_focus::Focused(form), list) << "Right moves on";
-            EXPECT_EQ(CurrentRow(list), 0);
-            EXPECT_FALSE(Lit(list, RowLine(list, 0)));
+            EXPECT_GE(RightUntilItMovesOn(form, list), 1) << "Right moves on";
+            EXPECT_EQ(CurrentRow(list), first);
+            EXPECT_FALSE(Lit(list, RowLine(list, first)));
             EXPECT_FALSE(Lit(list, HeaderLine(list)));
             ExpectCurrentRowSeenWithoutTheFocus(form, list);
         });
     }
-    *GetEventSearchCondition() = condition;
+}
+
+// A list whose columns pass its edge (the system information's record
+// page: "Resolution" cut at the right, "Record type" and the rest beyond it)
+// takes Left and Right while there are columns to bring into view: each
+// press shows the next column whole, its header drawn whole in the list;
+// past the last column Right moves on to the next field, past the first
+// Left to the one before, as in a list whose columns all fit.
+TEST_F(ListSliderKeysTest, EveryListReachesTheColumnsPastItsEdgesByLeftAndRight) {
+    int wide = 0;
+    OnEveryList([&](HWND form, HWND list) {
+        const int columns = static_cast<int>(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0));
+        std::vector<int> left(static_cast<size_t>(columns) + 1, 0);  // each column's content x, then the end
+        for (int c = 0; c < columns; ++c)
+            left[c + 1] = left[c] + static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        const int visible = static_cast<int>(SendMessage(list, SVM_GETVISIBLEWIDTH, 0, 0));
+        const int content = static_cast<int>(SendMessage(list, SVM_GETCONTWIDTH, 0, 0));
+        const auto origin = [&] { return static_cast<int>(SendMessage(list, SVM_GETCONTENTX, 0, 0)); };
+        ASSERT_TRUE(TabTo(form, list));
+        // What can be scrolled to (a vertical bar may take the last
+        // pixels of the last column, past the content's end).
+        if (content <= visible) {
+            if (FieldCount(form) < 2) return;
+            PressKey(kKeyRight);
+            EXPECT_NE(form_focus::Focused(form), list) << "every column fits: Right moves on at once";
+            return;
+        }
+        ++wide;
+        std::vector<bool> seen(static_cast<size_t>(columns), false);
+        const auto look = [&] {
+            for (int c = 0; c < columns; ++c)
+                if (left[c] >= origin() && std::min(left[c + 1], content) <= origin() + visible) seen[c] = true;
+        };
+        DrawnTexts drawn;
+        look();
+        int presses = 0;
+        for (int before = origin(); presses <= columns; before = origin()) {
+            PressKey(kKeyRight);
+            ++presses;
+            if (form_focus::Focused(form) != list) break;
+            EXPECT_GT(origin(), before) << "Right " << presses << " stays in the list and shows more";
+            look();
+        }
+        EXPECT_NE(form_focus::Focused(form), list) << "past the last column Right moves on";
+        EXPECT_EQ(origin() + visible, content) << "the last column whole in view";
+        for (int c = 0; c < columns; ++c) EXPECT_TRUE(seen[c]) << "column " << c << " never whole in view";
+        // Back into the list: Left brings the first columns back, then
+        // moves on.
+        ASSERT_TRUE(TabTo(form, list));
+        for (presses = 0; presses <= columns && form_focus::Focused(form) == list; ++presses) PressKey(kKeyLeft);
+        EXPECT_NE(form_focus::Focused(form), list) << "past the first column Left moves on";
+        EXPECT_EQ(origin(), 0);
+        // Each header caption was drawn whole inside the list on the way.
+        const Rect box = ScreenRectOf(list);
+        const std::vector<DrawnText> runs = drawn.Take();
+        for (int c = 0; c < columns; ++c) {
+            char caption[64] = {};
+            ListViewColumnInfo info{};
+            info.text = caption;
+            info.textMax = sizeof caption;
+            SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&info));
+            if (caption[0] == '\0') continue;
+            const bool whole = std::any_of(runs.begin(), runs.end(), [&](const DrawnText& t) {
+                return t.hwnd == list && t.text == caption && t.box.left >= box.left && t.box.right <= box.right;
+            });
+            EXPECT_TRUE(whole) << "the header \"" << caption << "\" is never drawn whole";
+        }
+    });
+    EXPECT_GE(wide, 1) << "no list passes its edge: the table checks nothing";
+}
+
+// A heading row (the system information's network page: "Basic", "DDNS",
+// "DHCP", ...) names the rows below it: the keys pass it by and a click
+// leaves the current row as it was, so no heading ever shows in the focus
+// colour that its grey text could not be read on.
+TEST_F(ListSliderKeysTest, NoHeadingRowBecomesTheCurrentRow) {
+    int withHeadings = 0;
+    OnEveryList([&](HWND form, HWND list) {
+        const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        std::vector<int> headings;
+        for (int r = 0; r < rows; ++r)
+            if (HeadingRow(list, r)) headings.push_back(r);
+        if (headings.empty()) return;
+        ++withHeadings;
+        ASSERT_TRUE(TabTo(form, list));
+        PressKey(kKeyHome);
+        // Down round the whole list and Up back: every row but the
+        // headings, each once.
+        std::vector<int> down, up;
+        for (int i = 0; i < rows; ++i) {
+            PressKey(kKeyDown);
+            down.push_back(CurrentRow(list));
+        }
+        for (int i = 0; i < rows; ++i) {
+            PressKey(kKeyUp);
+            up.push_back(CurrentRow(list));
+        }
+        for (int r : headings) {
+            EXPECT_EQ(std::count(down.begin(), down.end(), r), 0) << "Down made heading " << r << " current";
+            EXPECT_EQ(std::count(up.begin(), up.end(), r), 0) << "Up made heading " << r << " current";
+            // From the row above a heading, Down goes on to the row below.
+            if (r == 0 || r + 1 >= rows || HeadingRow(list, r - 1) || HeadingRow(list, r + 1)) continue;
+            SendMessage(list, LVM_SELECTITEM, static_cast<WPARAM>(r - 1), 0);
+            PressKey(kKeyDown);
+            EXPECT_EQ(CurrentRow(list), r + 1) << "Down over heading " << r;
+        }
+        // A click on a heading (in view) leaves the current row.
+        const int chosen = CurrentRow(list);
+        for (int r : headings) {
+            const Point p = ListRowPoint(list, r);
+            const Rect rc = ScreenRectOf(list);
+            if (p.y <= rc.top + static_cast<int>(SendMessage(list, SVM_GETTOPMARGIN, 0, 0)) || p.y >= rc.bottom) continue;
+            Click(p.x, p.y);
+            EXPECT_EQ(CurrentRow(list), chosen) << "a click on heading " << r;
+            EXPECT_FALSE(Lit(list, RowLine(list, r))) << "heading " << r << " in the focus colour";
+        }
+    });
+    EXPECT_GE(withHeadings, 1) << "no list has a heading: the table checks nothing";
 }
 
 // The lists whose rows a double click opens (an alarm's settings, an

@@ -21,6 +21,7 @@
 #include "event_result_dialog.h"
 #include "event_search_dialog.h"
 #include "exception_set_dialog.h"
+#include "gui_engine.h"
 #include "gui_state.h"
 #include "hdd_set_dialog.h"
 #include "help_dialog.h"
@@ -42,6 +43,7 @@
 #include "record_set_sheet.h"
 #include "right_set_dialog.h"
 #include "rs232_set_dialog.h"
+#include "screen_harness.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "shutdown_dialog.h"
@@ -60,15 +62,15 @@ struct MenuScreen {
     int (*open)(HWND owner);
 };
 
-inline int OpenConfigurationFiles(HWND owner) {
-    SetDevFilesMode(DEV_FILES_CONFIG);
+// The device browser in a mode; without a removable device it says so as
+// it opens, and that box is answered.
+inline int OpenDeviceBrowser(HWND owner, int mode) {
+    SetDevFilesMode(mode);
+    if (EngineGetBackupDeviceCount() == 0) AnswerBoxOfOpening(IDOK);
     return OpenDeviceFileDialog(owner);
 }
-
-inline int OpenBackupBrowser(HWND owner) {
-    SetDevFilesMode(DEV_FILES_BACKUP);
-    return OpenDeviceFileDialog(owner);
-}
+inline int OpenConfigurationFiles(HWND owner) { return OpenDeviceBrowser(owner, DEV_FILES_CONFIG); }
+inline int OpenBackupBrowser(HWND owner) { return OpenDeviceBrowser(owner, DEV_FILES_BACKUP); }
 
 // The disk manager's "set" with the first listed disk chosen.
 inline int OpenFirstDiskSettings(HWND owner) {

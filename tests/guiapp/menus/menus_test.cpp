@@ -279,6 +279,9 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     for (const Action& a : actions) {
         SCOPED_TRACE(a.opens);
         std::string opened;
+        // The configuration files without a removable device (the simulated
+        // engine has none) say so as they open, over the browser.
+        if (a.id == IDC_MAINTAIN_CONFIGURATION && a.menu == &kMaintain) AnswerNextBox(IDOK);
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
             OnNextDialog([&](HWND screen) {
                 const char* text = GetWindowCaption(screen);
@@ -297,7 +300,8 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
             EXPECT_EQ(opened, caption);
         }
     }
-    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Caption("searchresult", "nodeviceerrorhint"));
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_CONFIG) << "the browser opens for the configuration";
     EXPECT_EQ(GetCamSourceEditable(), 1);
     EXPECT_EQ(GetRecordSetOrigin(), RECORD_SET_FROM_SYSTEM_MENU);

@@ -15,6 +15,7 @@
 
 #include "app_startup.h"
 #include "control.h"
+#include "controls/month_calendar_internal.h"
 #include "display_advance_page.h"
 #include "gui_engine.h"
 #include "form_focus.h"
@@ -338,6 +339,116 @@ TEST_F(ScreenKeysTest, ADropDownClosedAfterThePointerOpenedItShowsItsFocus) {
             EXPECT_TRUE(LookOf(field) == closed) << "the field shows its focus as Tab gives it";
         }
     });
+}
+
+// A date field whose typing Enter started (the field takes the date typed
+// in place) and Enter or Esc ended, or whose calendar a picked day closed,
+// keeps the focus and shows it as Tab gives it: after Enter and Esc the
+// field showed no focus at all while the keys still went to it.
+TEST_F(ScreenKeysTest, ADateFieldShowsItsFocusAfterTypingOrAPickedDay) {
+    int dates = 0;
+    ForEachDropDown(CBS_DATE, [&](HWND form, HWND field, Point empty) {
+        ++dates;
+        const std::vector<uint32_t> tabbed = LookOf(field);
+        const struct {
+            const char* name;
+            std::function<void()> act;
+        } ways[] = {
+            {"Enter, then Esc", [&] { PressKey(kEnter), PressKey(kEsc); }},
+            {"Enter, then Enter", [&] { PressKey(kEnter), PressKey(kEnter); }},
+            {"a day picked in the calendar",
+             [&] {
+                 const Rect rc = ScreenRectOf(field);
+                 Click(rc.right - 6, (rc.top + rc.bottom) / 2);
+                 const HWND calendar = GetDlgItem(field, 102);
+                 ASSERT_TRUE(calendar && IsWindowVisible(calendar)) << "the click opens the calendar";
+                 // The day shown chosen again, in the middle of its cell.
+                 int date[4] = {};
+                 SendMessage(calendar, MCM_GETCURDATE, 0, reinterpret_cast<LPARAM>(date));
+                 const int slot = static_cast<int>(SendMessage(calendar, MCM_GETFIRSTWEEKDAY, 0, 0)) + date[2] - 1;
+                 McLayoutRects l;
+                 McLayout(calendar, reinterpret_cast<MonthCalData*>(calendar->AddData2), &l);
+                 int x = l.grid.left + (slot % 7) * l.cellW + l.cellW / 2;
+                 int y = l.grid.top + (slot / 7) * l.cellH + l.cellH / 2;
+                 ClientToScreen(calendar, &x, &y);
+                 Click(x, y);
+                 ASSERT_FALSE(IsWindowVisible(calendar)) << "the picked day closes the calendar";
+             }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            CatchReactions([&] {
+                way.act();
+                MoveMouse(empty.x, empty.y);
+            });
+            ASSERT_EQ(Focused(form), field) << "the field keeps the focus";
+            EXPECT_TRUE(LookOf(field) == tabbed) << "and shows it as Tab gave it";
+            EXPECT_EQ(SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0) << "typing has ended";
+        }
+    });
+    EXPECT_GT(dates, 3) << "the searches' date fields";
+}
+
+// A date field's calendar drops as a window of its own: a frame and the
+// ground of a dropped list, apart from the form it lies over; below the
+// field where it fits inside the screen's window, above it where below
+// would leave the window; and once closed, what it covered is as it was.
+TEST_F(ScreenKeysTest, ADroppedCalendarStandsApartWhereItFitsAndGivesBackWhatItCovered) {
+    int dates = 0, above = 0;
+    ForEachDropDown(CBS_DATE, [&](HWND form, HWND field, Point empty) {
+        ++dates;
+        const HWND main = GetMainWindowHandle(field);
+        Rect window{};
+        ASSERT_TRUE(GetWindowRect(main, &window));
+        const auto shot = [&] {
+            std::vector<uint32_t> pixels;
+            for (int y = window.top; y < window.bottom; ++y)
+                for (int x = window.left; x < window.right; ++x) pixels.push_back(Pixel(x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> before = shot();
+        const Rect rc = ScreenRectOf(field);
+        const HWND calendar = GetDlgItem(field, 102);
+        ASSERT_TRUE(calendar && IsWindow(calendar));
+        CatchReactions([&] {
+            Click(rc.right - 6, (rc.top + rc.bottom) / 2);
+            ASSERT_TRUE(IsWindowVisible(calendar)) << "the click opens the calendar";
+            const Rect cal = ScreenRectOf(calendar);
+            EXPECT_TRUE(cal.left >= window.left && cal.right <= window.right && cal.top >= window.top &&
+                        cal.bottom <= window.bottom)
+                << "inside its window";
+            const int h = cal.bottom - cal.top;
+            // The pointer away, off what is looked at.
+            MoveMouse(empty.x, empty.y);
+            // The field's box: the combo box's text field.
+            const Rect box = ScreenRectOf(GetDlgItem(field, 100));
+            if (box.bottom + h + 2 <= window.bottom) {
+                EXPECT_GE(cal.top, box.bottom) << "below the field, where it fits";
+            } else {
+                ++above;
+                EXPECT_LE(cal.bottom, box.top) << "above the field: below would leave the window";
+            }
+            // Its frame all round, its own ground inside it.
+            const uint32_t frame = GetWindowElementColorEx(calendar, 21) & 0xFFFFFF;
+            const uint32_t ground = GetWindowBkColor(calendar) & 0xFFFFFF;
+            EXPECT_NE(ground, GetWindowBkColor(form) & 0xFFFFFF) << "a ground apart from the form's";
+            for (int x = cal.left; x < cal.right; x += 7) {
+                EXPECT_EQ(Pixel(x, cal.top), frame) << "frame at the top, x " << x;
+                EXPECT_EQ(Pixel(x, cal.bottom - 1), frame) << "frame at the bottom, x " << x;
+            }
+            for (int y = cal.top + 1; y < cal.bottom - 1; y += 7) {
+                EXPECT_EQ(Pixel(cal.left, y), frame) << "frame at the left, y " << y;
+                EXPECT_EQ(Pixel(cal.right - 1, y), frame) << "frame at the right, y " << y;
+                EXPECT_EQ(Pixel(cal.left + 1, y), ground) << "ground inside the frame, y " << y;
+            }
+            PressKey(kEsc);
+        });
+        ASSERT_FALSE(IsWindowVisible(calendar));
+        ASSERT_EQ(Focused(form), field);
+        EXPECT_TRUE(shot() == before) << "what the calendar covered comes back whole";
+    });
+    EXPECT_GT(dates, 3) << "the searches' date fields";
+    EXPECT_GE(above, 1) << "a field near its window's bottom (the record search's end date)";
 }
 
 // ---- Enter in a field -----------------------------------------------------------

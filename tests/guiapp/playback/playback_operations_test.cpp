@@ -371,7 +371,10 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         SetPlaybackState(PLAYBACK_PLAYING);
+        const size_t first = Boxes().size();
         AnswerNextBox(answer);
+        // The browser without a removable device says so as it opens.
+        if (answer == IDYES) AnswerNextBox(IDOK);
         EngineCallLog log;
         bool browser = false;
         if (answer == IDYES)
@@ -382,7 +385,9 @@ TEST_F(PlaybackOperations, StoppingWithCutClipsOffersThemForBackup) {
                 SendMessage(dialog, MSG_CLOSE, 0, 0);
             });
         ExpectNoScreen([] { StopPlayback(HWND_INVALID); });  // but the browser on yes
-        EXPECT_EQ(Boxes().back().text, "2 clips were cut. Back them up?");
+        ASSERT_EQ(Boxes().size(), first + (answer == IDYES ? 2 : 1));
+        EXPECT_EQ(Boxes()[first].text, "2 clips were cut. Back them up?");
+        if (answer == IDYES) EXPECT_EQ(Boxes()[first + 1].text, Caption("searchresult", "nodeviceerrorhint"));
         const auto calls = log.Take();
         EXPECT_EQ(GetPlaybackState(), PLAYBACK_STOPPED);
         if (answer == IDNO) {

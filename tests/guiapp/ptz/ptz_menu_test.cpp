@@ -8,12 +8,14 @@
 #include "control_list.h"
 #include "control_listview.h"
 #include "control_propsheet.h"
+#include "drawn_texts.h"
 #include "gui_state.h"
 #include "list_rows.h"
 #include "model_checks.h"
 #include "ptz_fixture.h"
 #include "ptz_menu.h"
 #include "ptz_pages.h"
+#include "ptz_control.h"
 
 namespace {
 
@@ -267,6 +269,65 @@ TEST_F(PtzMenuTest, PresetPageControlAndUpdateActOnTheHighlightedPreset) {
     });
     ClickControl(page, 4180);
     EXPECT_EQ(shown, "12");
+}
+
+// The key point dialog as a user opens it on the engine's own answers, on
+// each output: the panel's preset button, a click on preset 3 and the
+// page's update button. It names the preset as the list does and opens on
+// values a camera can use (a dwell of a second or more, a speed that moves
+// it), which OK stores and the dialog shows again.
+TEST_F(PtzMenuOnTheEngineTest, TheKeyPointDialogNamesThePresetAsItsListAndOpensOnUsableValues) {
+    for (int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        SCOPED_TRACE(output == DISP_DEV_VGA ? "main output" : "second output");
+        UseOutput(output);
+        ClearPtzChannelTables(0);
+        const HWND panel = OpenPanel(5);
+        ClickControl(panel, IDC_PTZ_PRESET);
+        ASSERT_NE(GetPtzMenuWindow(), HWND_INVALID);
+        const HWND page = Page(0);
+        ClickRow(page, 2);
+        const std::string listed = Cell(page, 2, 1);
+        EXPECT_EQ(listed, Caption("ptzmenu", "preset_static") + " 3");
+        struct Shown {
+            std::string name;
+            int dwell = -1, speed = -1;
+            std::vector<std::string> drawn;
+        };
+        DrawnTexts drawn;
+        const auto openDialog = [&](bool ok) {
+            Shown shown;
+            OnNextDialog([&](HWND dialog) {
+                Pump();
+                shown.name = ScreenTest::Text(dialog, 4875);
+                shown.dwell = static_cast<int>(SendDlgItemMessage(dialog, 4876, CB_GETSPINVALUE, 0, 0));
+                shown.speed = static_cast<int>(SendDlgItemMessage(dialog, 4877, CB_GETSPINVALUE, 0, 0));
+                shown.drawn = TextsOf(drawn.Take(), dialog);
+                ClickControl(dialog, ok ? IDOK : IDCANCEL);
+            });
+            drawn.Take();
+            ClickControl(page, 4180);
+            return shown;
+        };
+        const Shown first = openDialog(true);
+        EXPECT_EQ(first.name, listed);
+        EXPECT_NE(std::find(first.drawn.begin(), first.drawn.end(), listed), first.drawn.end())
+            << "the dialog shows the name as the list does";
+        EXPECT_GE(first.dwell, std::max(1, EngineGetPtzCruiseTimeMin(5)));
+        EXPECT_LE(first.dwell, EngineGetPtzCruiseTimeMax(5));
+        EXPECT_GE(first.speed, std::max(1, EngineGetPtzCruiseSpeedMin(5)));
+        EXPECT_LE(first.speed, EngineGetPtzCruiseSpeedMax(5));
+        for (int value : {first.dwell, first.speed})
+            EXPECT_NE(std::find(first.drawn.begin(), first.drawn.end(), std::to_string(value)), first.drawn.end())
+                << value << " is drawn";
+        EXPECT_EQ(IsPtzPresetSet(5, 3), 1) << "OK set the preset";
+
+        const Shown again = openDialog(false);
+        EXPECT_EQ(again.dwell, first.dwell) << "what OK stored";
+        EXPECT_EQ(again.speed, first.speed);
+        CloseMenu();
+        ClosePanel();
+    }
+    UseOutput(DISP_DEV_VGA);
 }
 
 // On the engine's own answers (128 presets, no key points, speed and dwell

@@ -3,6 +3,7 @@
 // failed read, and the bars the page paints.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "combo_probe.h"
 #include "record_fixture.h"
@@ -70,6 +71,18 @@ protected:
         return Pixel(g.x0 + minute * g.w / 1440 + 3, y);
     }
     static int Spin(HWND edit, int id) { return static_cast<int>(SendDlgItemMessage(edit, id, CB_GETSPINVALUE, 0, 0)); }
+    // After the dialog: the hint of the refusal (one box more than boxes)
+    // with nothing written, true; else channel 1 written once, false.
+    bool RefusedElseWrittenOnce(const char* hint, size_t boxes) {
+        if (hint) {
+            EXPECT_EQ(Boxes().size(), boxes + 1);
+            if (Boxes().size() > boxes) EXPECT_EQ(Boxes().back().text, Caption("recordset", hint));
+            EXPECT_TRUE(g_rec.scheduleWrites.empty());
+            return true;
+        }
+        EXPECT_EQ(g_rec.scheduleWrites, std::vector<int>{1});
+        return false;
+    }
 };
 
 TEST_F(ScheduleTest, SegmentsAreCheckedBeforeAnythingIsStored) {
@@ -106,13 +119,7 @@ TEST_F(ScheduleTest, SegmentsAreCheckedBeforeAnythingIsStored) {
                 }
             });
         });
-        if (c.hint) {
-            ASSERT_EQ(Boxes().size(), boxes + 1);
-            EXPECT_EQ(Boxes().back().text, Caption("recordset", c.hint));
-            EXPECT_TRUE(g_rec.scheduleWrites.empty());
-            continue;
-        }
-        ASSERT_EQ(g_rec.scheduleWrites, std::vector<int>{1});
+        if (RefusedElseWrittenOnce(c.hint, boxes)) continue;
         const RecordSegment& s0 = g_rec.schedules[1].segments[1][0];
         EXPECT_EQ(s0.time.startHour, c.segs[0][0]);
         EXPECT_EQ(s0.time.stopHour, c.segs[0][2]);
@@ -162,6 +169,68 @@ TEST_F(ScheduleTest, ChoosingTheWholeWeekAfterEditingADayCopiesThatDayToAll) {
     for (int d = 0; d < SCHEDULE_DAYS; ++d) {
         EXPECT_EQ(g_rec.schedules[1].segments[d][0].time.startHour, 7) << d;
         EXPECT_EQ(g_rec.schedules[1].segments[d][0].type, RECORD_TYPE_MOTION) << d;
+    }
+}
+
+// Segments typed with the whole week chosen are the week's: choosing one
+// day stores them into every day first, so the day shows them and OK keeps
+// them; a bad one is refused there and then, with the week still chosen
+// and the typing still shown. Typed, and the day chosen from the opened
+// list with the keys, as a user does.
+TEST_F(ScheduleTest, SegmentsTypedForTheWholeWeekGoToTheDayChosenNext) {
+    const struct Case {
+        const char* name;
+        int start, stop;    // hours typed into segment 1
+        const char* hint;   // nullptr: taken
+    } cases[] = {
+        {"a good segment", 8, 12, nullptr},
+        {"stop before start", 10, 5, "settimeerr2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_rec.schedules[1] = RecordSchedule{};
+        g_rec.schedules[1].enabled = 1;
+        g_rec.schedules[1].segments[6][0] = Seg(1, 0, 2, 0, RECORD_TYPE_ALARM);  // Sunday's own
+        g_rec.scheduleWrites.clear();
+        const size_t boxes = Boxes().size();
+        if (c.hint) AnswerNextBox(IDOK);
+        OnSchedulePage([&](HWND page) {
+            InEditDialog(page, [&](HWND edit) {
+                ASSERT_EQ(SendDlgItemMessage(edit, IDC_SCHEDULE_DAY, CB_GETCURSEL, 0, 0), SCHEDULE_WHOLE_WEEK);
+                for (const auto& [box, hour] : {std::pair{0, c.start}, std::pair{2, c.stop}}) {
+                    ClickControl(edit, IDC_SEGMENT_FIRST_SPIN + box);
+                    Type(std::to_string(hour));
+                    ASSERT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN + box), hour);
+                }
+                // The list opened on the whole week; the row above is Sunday.
+                HWND day = GetDlgItem(edit, IDC_SCHEDULE_DAY);
+                const Point button = ComboButtonA(day);
+                Click(button.x, button.y);
+                ASSERT_TRUE(DroppedDown(day));
+                PressKey(KEY_UP);
+                if (!c.hint) PressKey(KEY_ENTER);
+                Pump();
+                if (c.hint) {
+                    EXPECT_EQ(SendDlgItemMessage(edit, IDC_SCHEDULE_DAY, CB_GETCURSEL, 0, 0), SCHEDULE_WHOLE_WEEK)
+                        << "the week stays chosen";
+                    EXPECT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN), c.start) << "the typing stays";
+                    EXPECT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN + 2), c.stop);
+                    if (DroppedDown(day)) PressKey(KEY_ESC);
+                    ClickControl(edit, IDCANCEL);
+                    return;
+                }
+                EXPECT_EQ(SendDlgItemMessage(edit, IDC_SCHEDULE_DAY, CB_GETCURSEL, 0, 0), 6);
+                EXPECT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN), c.start) << "Sunday shows what was typed";
+                EXPECT_EQ(Spin(edit, IDC_SEGMENT_FIRST_SPIN + 2), c.stop);
+                ClickControl(edit, kOk);
+                EXPECT_FALSE(IsWindow(edit));
+            });
+        });
+        if (RefusedElseWrittenOnce(c.hint, boxes)) continue;
+        for (int d = 0; d < SCHEDULE_DAYS; ++d) {
+            EXPECT_EQ(g_rec.schedules[1].segments[d][0].time.startHour, c.start) << d;
+            EXPECT_EQ(g_rec.schedules[1].segments[d][0].time.stopHour, c.stop) << d;
+        }
     }
 }
 

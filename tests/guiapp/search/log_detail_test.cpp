@@ -119,14 +119,15 @@ TEST_F(LogDetailTest, ASmartEntryShowsTheDiskAndTheAttributeList) {
         EXPECT_FALSE(Visible(dialog, IDC_LOG_DETAIL_DESCRIPTION));
         EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNCOUNT, 0, 0), 8);
         EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 0);
-        const char* captions[] = {"ID", "Attribute name", "Flags", "Threshold", "Value", "Worst", "Raw Value", "Status"};
+        const char* captions[] = {"smart_id",    "smart_attribute", "smart_flags", "smart_threshold",
+                                  "smart_value", "smart_worst",     "smart_raw",   "smart_status"};
         for (int c = 0; c < 8; ++c) {
             char text[32] = "";
             ListViewColumnInfo info{};
             info.text = text;
             info.textMax = sizeof text;
             SendMessage(list, LVM_GETCOLUMN, c, reinterpret_cast<LPARAM>(&info));
-            EXPECT_STREQ(text, captions[c]);
+            EXPECT_EQ(text, Caption("diskmanager", captions[c]));
         }
         // The next entry brings the description and the usual labels back.
         ClickControl(dialog, IDC_LOG_NEXT);

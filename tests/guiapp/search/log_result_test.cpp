@@ -313,11 +313,14 @@ TEST_F(LogResultTest, ExportOpensTheDeviceBrowserForTheLog) {
             EXPECT_EQ(GetDeviceFileState()->kind, DEV_FILES_LOG_EXPORT);
             SendMessage(browser, MSG_CLOSE, 0, 0);
         });
+        AnswerNextBox(IDOK);  // no removable device: the browser says so as it opens
         ClickControl(dialog, IDC_LOG_DUMPOUT);
         EXPECT_TRUE(IsWindow(dialog));
     });
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_LOG_EXPORT);
     EXPECT_EQ(caption, Caption("searchlog", "loghandle_title"));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
 }
 
 int ServeUsers(UserConfig* users) {

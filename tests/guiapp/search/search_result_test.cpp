@@ -161,6 +161,7 @@ TEST_F(SearchResultTest, TheSimulatedEnginesResultsAreNoRecordings) {
 }
 
 TEST_F(SearchResultTest, TotalsAboveFourGigabytesAreSummedWide) {
+    RecordEngine::devices = 1;  // the browser then opens without its no-device box
     for (int i = 0; i < 3; ++i) RecordEngine::files.push_back(MakeFile(1, kDay, kDay, 0xFFFFFC00u, 0));
     Open([&](HWND dialog, HWND list) {
         // 3 x 4,194,303 KB = 12,582,909 KB: shown in MB.
@@ -488,6 +489,7 @@ TEST_F(SearchResultLongTest, WhatAUserDoesWhileItFillsHoldsForTheRowsAfter) {
 }
 
 TEST_F(SearchResultLongTest, BackupWhileItFillsTakesEveryFile) {
+    RecordEngine::devices = 1;  // the browser then opens without its no-device box
     int rowsAtBrowser = 0;
     whileFilling = [&](HWND dialog, HWND list) {
         OnNextDialog([&, list](HWND browser) {

@@ -20,9 +20,11 @@
 #include "live_view_fixture.h"
 #include "main_menu.h"
 #include "maintain_menu.h"
+#include "preview_window.h"
 #include "screen_harness.h"
 #include "shutdown_notice.h"
 #include "temp_dir.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -283,6 +285,81 @@ TEST_F(DefaultRestartTest, OkFromTheMenusClosesEveryWindowAndRunsTheStartAgain) 
     EXPECT_TRUE(KeptRecords::Read() == start) << "the kept records are not back at their start values";
     EXPECT_EQ(ConfigCopy::Language(), config_->ShippedLanguage());
     EXPECT_EQ(SystemInfo.language, 1);
+}
+
+// The language page leads to the wizard whatever the user does on it, at a
+// start and after the restart of Defaults: keeps the language (Cancel, or
+// OK on it), or chooses another, which the wizard then speaks. The choice
+// closes every window and puts the output back in the live view's mode, as
+// a language change does; the wizard still follows, and runs as the wizard
+// (the idle timeout leaves it alone).
+TEST_F(DefaultRestartTest, TheWizardFollowsTheLanguagePageWhateverLanguageIsChosen) {
+    const struct Case {
+        const char* name;
+        bool defaults;  // else a start of the live view
+        int index;      // caption index chosen; -1: Cancel
+    } cases[] = {{"start, cancel", false, -1},      {"start, Russian", false, 2},
+                 {"defaults, cancel", true, -1},    {"defaults, English kept", true, 0},
+                 {"defaults, Russian", true, 2},    {"defaults, Chinese", true, 1},
+                 {"defaults, Greek", true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string wizardTitle;
+        int wizardMode = -1, idleCloses = -1;
+        const auto languagePage = [&] {
+            OnNextDialog([&](HWND page) {
+                ASSERT_NE(GetDlgItem(page, IDC_LANG_LIST), HWND_INVALID);
+                OnNextDialog([&](HWND guide) {
+                    wizardTitle = GetWindowCaption(guide);
+                    wizardMode = GetScreenMode();
+                    idleCloses = IsIdleTimeoutAllowed(GetCurDispDev());
+                    EndStartGuide();
+                });
+                if (c.index < 0) {
+                    ClickControl(page, IDCANCEL);
+                    return;
+                }
+                SendMessage(GetDlgItem(page, IDC_LANG_LIST), CB_SETCURINDEX, c.index + 1, 0);
+                ClickControl(page, IDOK);
+            });
+        };
+        if (c.defaults) {
+            OnNextDialog([&](HWND menu) {
+                OnNextDialog([&](HWND maintenance) {
+                    OnNextDialog([&](HWND dialog) {
+                        OnNextDialog([&](HWND notice) {
+                            languagePage();
+                            FireTimer(notice, TIMER_NOTICE_CLOSE);
+                        });
+                        ClickControl(dialog, IDOK);
+                    });
+                    ClickControl(maintenance, IDC_MAINTAIN_DEFAULT);
+                });
+                ClickControl(menu, IDC_MAIN_MAINTENANCE);
+            });
+            PressKey(127);  // the menu key
+        } else {
+            languagePage();
+            OnPreviewCreate(View(), 0);
+        }
+        WaitForStartup();
+        Pump();
+        // The wizard's pages are titled in the language the page left.
+        EXPECT_EQ(wizardTitle, Caption("startguide", "guidetitle")) << "no wizard after the language page";
+        EXPECT_FALSE(wizardTitle.empty());
+        EXPECT_EQ(wizardMode, SCREEN_MODE_GUIDE) << "the wizard runs in the live view's mode";
+        EXPECT_EQ(idleCloses, 0) << "the idle timeout would close the wizard";
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        EXPECT_EQ(GetLangSwitching(), 0);
+        const int code = c.index < 0 ? 1 : LangIndexToCode(c.index);
+        EXPECT_EQ(SystemInfo.language, code);
+        // Back to English for the next row, as the file ships.
+        if (SystemInfo.language != 1) {
+            GetDeviceConfig()->language = 1;
+            SetValueToGuiEtc("menuinfo", "language", "1");
+            SystemInfo.language = 1;
+        }
+    }
 }
 
 // The build puts the checkout's configuration files, as they stand, beside

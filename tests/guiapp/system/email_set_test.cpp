@@ -2,7 +2,9 @@
 // field by field, the address checks, the test button's checks, receivers
 // kept apart, port and SSL following the server, the interval index, and
 // refused writes.
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "control_edit.h"
 #include "email_set_dialog.h"
@@ -205,6 +207,50 @@ TEST_F(EmailSetTest, FieldChecksAndTheTestButton) {
         EXPECT_NE(Boxes()[i].text.find(Caption("netset", "email_base_recieveraddr")), std::string::npos) << i;
     ASSERT_EQ(g_netEngine.emailWrites.size(), 1u) << "only the save without a server wrote";
     EXPECT_STREQ(g_netEngine.emailWrites[0].smtpServer, "");
+}
+
+// The test button sends the mail as the page stands (nothing stored) and
+// says what the engine answered: sent, or not sent with the engine's code.
+// The simulated engine has no network and says it reached no server.
+EmailConfig g_testMail{};
+int g_testMailAnswer = 0;
+int AnswerTestMail(int, const EmailConfig* config) {
+    g_testMail = *config;
+    return g_testMailAnswer;
+}
+
+TEST_F(EmailSetTest, TheTestButtonSaysWhatTheEngineAnswered) {
+    const struct {
+        const char* name;
+        bool simulated;  // the simulated engine's own answer, else the seam's
+        int answer;
+        const char* key;
+    } cases[] = {
+        {"sent", false, 0, "email_test_sent"},
+        {"refused by the server", false, 7, "email_test_failed"},
+        {"the simulated engine", true, ENGINE_MAIL_SERVER_UNREACHABLE, "email_test_failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_testMail = EmailConfig{};
+        g_testMailAnswer = c.answer;
+        std::optional<EngineOverride<decltype(EngineOps::SendTestEmail)>> seam;
+        if (!c.simulated) seam.emplace(&EngineOps::SendTestEmail, AnswerTestMail);
+        const size_t before = Boxes().size();
+        AnswerNextBox(IDOK);
+        OnPage(kBasic, [&](HWND dialog, HWND page) {
+            SetText(page, IDC_EMAIL_SERVER, "smtp.example.net");
+            ClickControl(page, IDC_EMAIL_TEST);
+            EXPECT_TRUE(IsWindow(dialog));
+        });
+        ASSERT_EQ(Boxes().size(), before + 1) << "the test said nothing";
+        char expected[160];
+        std::snprintf(expected, sizeof expected, Caption("netset", c.key).c_str(), c.answer);
+        EXPECT_EQ(LastBox(), expected);
+        if (!c.simulated) EXPECT_STREQ(g_testMail.smtpServer, "smtp.example.net") << "the page's server";
+        EXPECT_TRUE(g_netEngine.emailWrites.empty()) << "a test stores nothing";
+    }
+    EXPECT_NE(Caption("netset", "email_test_failed").find("%d"), std::string::npos);
 }
 
 // A server named puts the mail on: the server must be a name or address the

@@ -125,26 +125,30 @@ protected:
 
 constexpr int kMacFirstPart = 100;  // the address editor's parts: 100, 102, .. 110
 
-// A click on a part takes its two digits and the hex digits typed replace
-// them, in any part and again in a part typed before; the input-mode icon
-// stands clear of the last part's digits; OK stores the address.
+// An address is typed whole: a click on the first part and the pairs typed
+// one after another fill the parts in turn (each pair replaced the one
+// before, "c3:00:00:00:00:00"); a click on a part takes its two digits and
+// what is typed replaces them, in a part typed before too; the input-mode
+// icon stands clear of the last part's digits; Enter, not editing, presses
+// OK and stores the address typed.
 TEST_F(NewUserTypingTest, AMacAddressTakesTheHexDigitsTypedIntoItsParts) {
     InNewUser([&](HWND add) {
         TypeNameAndPasswords(add, "123", "123");
         HWND mac = GetDlgItem(add, IDC_USEREDIT_MAC);
+        TypeInto(GetDlgItem(mac, kMacFirstPart), "a1b2c3");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "a1:b2:c3:00:00:00");
         // The part clicked shows the digits typed into it, the second one
         // too (its text once kept a few pixels of room, the rest given to
         // an icon the part never draws).
         HWND third = GetDlgItem(mac, kMacFirstPart + 4);
-        TypeInto(third, "a1");
+        TypeInto(third, "0c");
         MoveMouse(0, 0);  // the pointer's own white off the part
         const Rect part = ScreenRectOf(third);
         EXPECT_GT(InkIn({part.left + (part.right - part.left) / 2, part.top, part.right, part.bottom}), 0)
             << "the part typed into is drawn cut";
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "a1:b2:0c:00:00:00");
         TypeInto(GetDlgItem(mac, kMacFirstPart + 10), "ff");
-        TypeInto(GetDlgItem(mac, kMacFirstPart), "0c");
-        TypeInto(GetDlgItem(mac, kMacFirstPart + 4), "b2");
-        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "0c:00:b2:00:00:ff");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "a1:b2:0c:00:00:ff");
 
         // The last part's digits end left of the icon's strip.
         const Bitmap* icon = GetStockBitmap("switch_chrl", -1, -1);
@@ -157,12 +161,34 @@ TEST_F(NewUserTypingTest, AMacAddressTakesTheHexDigitsTypedIntoItsParts) {
         ReleaseDC(hdc);
         EXPECT_LE(ScreenRectOf(last).left + 2 + digits.cx, ScreenRectOf(mac).right - static_cast<int>(icon->w));
 
-        ClickOk(add);
+        PressKey(28);  // Enter
         EXPECT_FALSE(IsWindow(add)) << "the new user is stored";
     });
     EXPECT_STREQ(g_typedUsers.rows[2].name, "gina");
-    const uint8_t mac[6] = {0x0c, 0x00, 0xb2, 0x00, 0x00, 0xff};
+    const uint8_t mac[6] = {0xa1, 0xb2, 0x0c, 0x00, 0x00, 0xff};
     EXPECT_EQ(std::memcmp(g_typedUsers.rows[2].mac, mac, sizeof mac), 0);
+}
+
+// Keys typed right after a click go to the field clicked, in the order typed,
+// however late the screen gets to them: here the desktop has routed every
+// click and key before the screen handles the first.
+TEST_F(NewUserTypingTest, KeysTypedWhileTheScreenIsBusyFollowTheClickBeforeThem) {
+    InNewUser([&](HWND add) {
+        HWND name = GetDlgItem(add, IDC_USEREDIT_NAME);
+        HWND mac = GetDlgItem(add, IDC_USEREDIT_MAC);
+        TypeInto(name, "abc");
+        WhileScreenBusy([&] {
+            TypeInto(GetDlgItem(add, IDC_USEREDIT_PASSWORD), "xyz");
+            TypeInto(name, "de");
+            TypeInto(GetDlgItem(add, IDC_USEREDIT_CONFIRM), "12");
+            TypeInto(GetDlgItem(mac, kMacFirstPart + 4), "b2");
+            TypeInto(GetDlgItem(mac, kMacFirstPart + 10), "7e");
+        });
+        EXPECT_EQ(Text(add, IDC_USEREDIT_NAME), "abcde");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_PASSWORD), "xyz");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_CONFIRM), "12");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "00:00:b2:00:00:7e");
+    });
 }
 
 // The input-mode icon has a strip of its own right of the last part: a

@@ -336,6 +336,52 @@ TEST_F(SoftKeyboardScreens, OnEveryScreenTheKeyboardLeavesTheOtherFieldsFreeForT
     }
 }
 
+// ---- A quick click from field to field --------------------------------------------------------------
+
+// A click from the field the keyboard serves to another puts the keyboard
+// away and brings it up again while the button is down. The release a quick
+// hand (or a busy machine) lets come in the middle of that still ends the
+// click: the clicked field has the focus and the caret where it was clicked,
+// the keys typed next go on from its text, into it alone, and the next click
+// lands where it is made. Here the release comes when the press has moved
+// the keyboard and the field is about to get it.
+TEST_F(SoftKeyboardScreens, AQuickClickThatMovesTheKeyboardEndsThereAndTheKeysGoOnFromTheText) {
+    constexpr int kThirdMacPart = 104;
+    struct Case {
+        const char* what;
+        std::function<HWND(HWND add)> clicked;  // typed into first, then clicked quickly
+        const char* typedBefore;
+        int keyboardField;  // the keyboard serves it when the quick click comes
+        const char* typedAfter;
+        int read;  // the field whose text is then
+        const char* expected;
+    } const cases[] = {
+        {"the new user's name", [](HWND add) { return GetDlgItem(add, IDC_USEREDIT_NAME); }, "abc",
+         IDC_USEREDIT_PASSWORD, "jkl", IDC_USEREDIT_NAME, "abcjkl"},
+        {"a part of the MAC address", [](HWND add) { return GetDlgItem(GetDlgItem(add, IDC_USEREDIT_MAC), kThirdMacPart); },
+         "a1", IDC_USEREDIT_NAME, "b2", IDC_USEREDIT_MAC, "00:00:b2:00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunModal([&] { return OpenUserAddForm(Host()); }, [&](HWND add) {
+            HWND clicked = c.clicked(add);
+            ASSERT_NE(clicked, nullptr);
+            const Point at = CentreOf(clicked);
+            Click(at.x, at.y);
+            Type(c.typedBefore);
+            HWND keyboardField = GetDlgItem(add, c.keyboardField);
+            ASSERT_TRUE(ClickField(keyboardField));
+            PressUntil(at.x, at.y, [](const Message& m) { return m.message == MSG_LBUTTONDOWN && IsControl(m.hwnd); });
+            Release(at.x, at.y);
+            EXPECT_EQ(GetCapture(), nullptr) << "the click is over";
+            Type(c.typedAfter);
+            EXPECT_EQ(Text(add, c.read), c.expected);
+            EXPECT_EQ(Text(add, c.keyboardField), "") << "the keys went to the field clicked";
+            EXPECT_TRUE(ClickField(keyboardField)) << "the next click lands where it is made";
+        });
+    }
+}
+
 // ---- The keypad's size and what the keyboard covered ----------------------------------------------------
 
 // The points of the frame that differ from before outside the rectangles

@@ -93,6 +93,19 @@ protected:
         ASSERT_EQ(GetUpgradeBusyFlag() & 0xFF, 1);
         ASSERT_EQ(IsUpgradeWatchRunning(), 1);
     }
+    // Points of a page's progress bar, on the screen: its middle line, a
+    // fifth of the way in and four fifths.
+    struct BarPoints {
+        int y, early, late;
+    };
+    static BarPoints BarOf(HWND page) {
+        HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
+        Rect rc{};
+        GetClientRect(bar, &rc);
+        ClientToScreen(bar, &rc.left, &rc.top);
+        ClientToScreen(bar, &rc.right, &rc.bottom);
+        return {(rc.top + rc.bottom) / 2, rc.left + (rc.right - rc.left) / 5, rc.left + (rc.right - rc.left) * 4 / 5};
+    }
     static bool Visible(HWND page, int id) {
         HWND child = GetDlgItem(page, id);
         return child != HWND_INVALID && child && (child->Style & STYLE_VISIBLE);
@@ -197,13 +210,8 @@ TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgre
         // each tick of the page's timer.
         g_upgrading = 1;
         ASSERT_EQ(StepUpgradeWatch(), 1);
-        HWND bar = GetDlgItem(page, IDC_UPDATE_PROGRESS);
-        Rect rc{};
-        GetClientRect(bar, &rc);
-        ClientToScreen(bar, &rc.left, &rc.top);
-        ClientToScreen(bar, &rc.right, &rc.bottom);
-        const int y = (rc.top + rc.bottom) / 2;
-        const int early = rc.left + (rc.right - rc.left) / 5, late = rc.left + (rc.right - rc.left) * 4 / 5;
+        const BarPoints bar = BarOf(page);
+        const int y = bar.y, early = bar.early, late = bar.late;
         g_progress = 40;
         FireTimer(page, TIMER_REFRESH);
         const uint32_t filled = Pixel(early, y), empty = Pixel(late, y);
@@ -231,15 +239,21 @@ TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgre
     EXPECT_EQ(IsUpgradeWatchRunning(), 0);
 }
 
-TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyAndLetsTheSheetClose) {
+// A failed upgrade says why over a bar that shows how far the engine got:
+// where it stopped, or nothing at all for a request the engine never took
+// up (whatever its progress reads meanwhile: the simulated engine's reads
+// 100); the "updating" text goes, and the sheet can close again.
+TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyOverTheBarOfWhatHappened) {
     struct Case {
         const char* name;
         bool takenUp;
-        int progress;
+        int progress;  // what the engine's progress reads
         const char* key;
+        bool earlyFilled;  // a fifth of the bar in, and four fifths
+        bool lateFilled;
     } cases[] = {
-        {"stopped below 100", true, 70, "update_failed"},
-        {"never taken up", false, 0, "update_notstarted"},
+        {"stopped at 70", true, 70, "update_failed", true, false},
+        {"never taken up", false, 100, "update_notstarted", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,19 +261,35 @@ TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyAndLetsTheSheetClose) {
         g_progress = 0;
         InSheet([&](HWND dialog, HWND page) {
             Request(page);
+            Pump();
+            const BarPoints bar = BarOf(page);
+            const int y = bar.y, early = bar.early, late = bar.late;
+            const uint32_t empty = Pixel(early, y);
+            ASSERT_EQ(Pixel(late, y), empty) << "the bar starts empty";
+            g_progress = c.progress;
             if (c.takenUp) {
                 g_upgrading = 1;
                 StepUpgradeWatch();
-                g_progress = c.progress;
+                FireTimer(page, TIMER_REFRESH);
                 g_upgrading = 0;
                 StepUpgradeWatch();
             } else {
-                for (int i = 0; i < 3; ++i) StepUpgradeWatch();
+                for (int i = 0; i < 3; ++i) {
+                    FireTimer(page, TIMER_REFRESH);
+                    StepUpgradeWatch();
+                }
             }
             EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0) << "cleared before the message arrives";
             EXPECT_TRUE(IsTimerInstalled(page, TIMER_REFRESH));
-            AnswerNextBox(IDOK);
+            bool looked = false;
+            AnswerNextBox(IDOK, [&](HWND) {
+                looked = true;
+                EXPECT_EQ(Pixel(early, y) != empty, c.earlyFilled) << "a fifth in, under the box";
+                EXPECT_EQ(Pixel(late, y) != empty, c.lateFilled) << "four fifths in, under the box";
+                EXPECT_FALSE(Visible(page, IDC_UPDATE_TEXT)) << "nothing says it is upgrading";
+            });
             Pump();
+            EXPECT_TRUE(looked);
             EXPECT_FALSE(IsTimerInstalled(page, TIMER_REFRESH)) << "the end stops the progress timer";
             ClickControl(page, IDCANCEL);
             EXPECT_FALSE(IsWindow(dialog));
@@ -328,9 +358,20 @@ TEST_F(SysUpdateTest, TheFtpPageHandsOnItsServerAddressOrSaysWhyNot) {
         EXPECT_EQ(IsUpgradeWatchRunning(), 1);
         EXPECT_EQ(GetUpgradePage(), ftp);
         EXPECT_TRUE(Visible(ftp, IDC_UPDATE_PROGRESS));
-        for (int i = 0; i < 3; ++i) StepUpgradeWatch();
-        AnswerNextBox(IDOK);
+        EXPECT_TRUE(Visible(ftp, IDC_UPDATE_FTP_LABEL)) << "the field's label stays";
+        // The engine never starts: its progress reading 100 fills nothing.
         Pump();
+        const BarPoints bar = BarOf(ftp);
+        const int x = bar.early, y = bar.y;
+        const uint32_t empty = Pixel(x, y);
+        g_progress = 100;
+        for (int i = 0; i < 3; ++i) {
+            FireTimer(ftp, TIMER_REFRESH);
+            StepUpgradeWatch();
+        }
+        AnswerNextBox(IDOK, [&](HWND) { EXPECT_EQ(Pixel(x, y), empty) << "the bar filled for an upgrade never started"; });
+        Pump();
+        EXPECT_TRUE(Visible(ftp, IDC_UPDATE_FTP_LABEL));
         EXPECT_EQ(Boxes().back().text, Caption("sysupdate", "update_notstarted"));
         ClickControl(ftp, IDCANCEL);
         EXPECT_FALSE(IsWindow(dialog));

@@ -180,9 +180,33 @@ TEST_F(SystemInfoTest, TheNetworkRowsShowTheRecordsAndNoPassword) {
                 {35, on ? "dialer" : "N/A"},
             };
             for (const auto& c : cells) EXPECT_EQ(Cell(list, c.row, 1), c.text) << "row " << c.row;
-            EXPECT_EQ(Cell(list, 22, 0), Caption("netset", "email_base_recieveraddr") + "1");
             for (int r = 0; r < 36; ++r)
                 for (int col = 0; col < 2; ++col) EXPECT_EQ(Cell(list, r, col).find(kMarker), std::string::npos);
+        });
+    }
+}
+
+// Each row of the network page is named for what it shows, in every
+// language: no two rows read alike, the DDNS and NTP switches read as the
+// settings that set them name them, and each receiver is numbered as a
+// name is ("Receiver address 1").
+TEST_F(SystemInfoTest, EveryNetworkRowIsNamedForWhatItShows) {
+    for (int language = 0; language < LANG_COUNT; ++language) {
+        SCOPED_TRACE(language);
+        InterfaceLanguageScope scope(language);
+        WithSheet([&](HWND dialog) {
+            HWND list = ListOf(Page(dialog, SYSINFO_PAGE_NETWORK));
+            ASSERT_EQ(Rows(list), 36);
+            std::vector<std::string> labels;
+            for (int r = 0; r < 36; ++r) {
+                const std::string label = Cell(list, r, 0);
+                EXPECT_EQ(std::count(labels.begin(), labels.end(), label), 0) << "row " << r << " reads as another: " << label;
+                labels.push_back(label);
+            }
+            EXPECT_EQ(labels[10], Caption("netset", "ddnsenable")) << "the DDNS switch";
+            EXPECT_EQ(labels[16], Caption("netset", "ntpenable")) << "the NTP switch";
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(labels[21 + n], Caption("netset", "email_base_recieveraddr") + " " + std::to_string(n));
         });
     }
 }

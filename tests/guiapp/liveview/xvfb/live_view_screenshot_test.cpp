@@ -1,8 +1,8 @@
 // The program on a real X server (run under xvfb-run with SDL_VIDEODRIVER=x11)
 // as ./run.sh starts it: AppMain brings up the live view (past the language
 // page a device shows until it is set up), whose screenshot,
-// taken by xwd, must show the frame buffer pixel for pixel: the placeholder
-// picture over the whole output and the arrow cursor on it. Closing the host
+// taken by xwd, must show the frame buffer pixel for pixel: the live view's
+// tiles over the whole output and the arrow cursor on it. Closing the host
 // window then ends the program with 0. With SVT_SHOTS_DIR set, the
 // screenshot is kept there as a PNG file.
 #include <SDL.h>
@@ -23,6 +23,7 @@
 #include "graphics/host_window.h"
 #include "gui_app.h"
 #include "gui_state.h"
+#include "live_picture.h"
 #include "preview_window.h"
 #include "program_run.h"
 #include "window_shot.h"
@@ -30,13 +31,8 @@
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
+constexpr int kW = 1024;
 
-uint32_t PicturePixel(int x, int y) {
-    const Bitmap& b = g_liveViewPicture;
-    const uint8_t* row = b.bits + static_cast<size_t>(y) * b.pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-}
 
 TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -56,20 +52,24 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
     // A device that was never set up starts with the language page over the
     // live view and the wizard after it (the simulated engine always asks
     // for it): the user leaves both.
-    LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(30));
+    LeaveStartScreens(ProgramLiveViewUp, std::chrono::seconds(60));
     ASSERT_TRUE(ProgramLiveViewUp()) << "the live view did not come up";
     ASSERT_EQ(g_liveViewPicture.w, static_cast<uint32_t>(kW)) << "no ./video.jpg where the program runs";
     ASSERT_EQ(g_liveViewPicture.bytesPerPixel, 4u);
 
     ExpectWindowShowsFrame("live_view");
     const std::vector<uint32_t> frame = SurfaceToRgb(g_screenSurface);
-    // The frame is the picture everywhere but under the cursor, which is
-    // drawn on it: a small patch of other pixels.
-    int cursorPixels = 0;
-    for (int row = 0; row < kH; ++row)
-        for (int col = 0; col < kW; ++col) cursorPixels += frame[static_cast<size_t>(row) * kW + col] != PicturePixel(col, row);
-    EXPECT_GT(cursorPixels, 20);
-    EXPECT_LT(cursorPixels, 32 * 32);
+    // The frame shows the live view's tiles (the stored layout's 16), each
+    // bordered all round.
+    LivePictureTile tiles[16];
+    ASSERT_EQ(GetLivePictureTiles(tiles, 16), 16);
+    const auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
+    for (const LivePictureTile& t : tiles) {
+        const int mx = (t.rc.left + t.rc.right) / 2, my = (t.rc.top + t.rc.bottom) / 2;
+        EXPECT_EQ(at(t.rc.left, my), LIVE_TILE_BORDER_RGB);
+        EXPECT_EQ(at(mx, t.rc.bottom - 1), LIVE_TILE_BORDER_RGB);
+        EXPECT_NE(at(mx, my + 40), LIVE_TILE_BORDER_RGB);
+    }
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

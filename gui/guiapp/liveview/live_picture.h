@@ -1,0 +1,48 @@
+// The live view's picture: what the recorder's video layer shows under the
+// interface, drawn by the live-view window in its place (this system has no
+// video). Each tile of the current output's layout and page shows the
+// placeholder picture ("./video.jpg") scaled into it, bordered, with its
+// channel's name where the camera's OSD puts it; a channel without a camera
+// (a disabled analog channel, an IP channel offline) shows its name and
+// "video loss" on a dark ground, an empty tile the dark ground alone. A
+// channel shown alone fills the output: the one chosen in the single
+// layout, the PTZ channel under PTZ control, the zoomed channel, the
+// channel of an area editor. Playback shows the placeholder whole, as
+// before, under its bar.
+//
+// The tiles come from the same lookups as the channel under the pointer
+// (GetLiveTiles, live_layouts.h), so what a click picks is what the user
+// sees there. The paint reads the layout rows each time; the channels'
+// names and the scaled placeholder are kept until the tiles change.
+//
+// GUI thread only.
+#pragma once
+
+#include "common.h"
+
+// Draws the current output's live picture into the live-view window's
+// paint DC (its whole client area; the DC clips). True when what the output
+// shows changed since it was drawn whole and nobody asked for it again (a
+// paint of the part a closing screen uncovered found it): the window is
+// then to be painted again whole.
+bool PaintLivePicture(HDC hdc);
+// An output's picture changed (its layout, page, chosen channel or what is
+// shown alone): the live-view window is painted again whole when that
+// output is current, else when it is next shown.
+void RepaintLivePicture(int output);
+// Forgets what was drawn and the scaled placeholder (the window's creation,
+// a new placeholder picture).
+void ResetLivePicture();
+
+// The line round each tile (0xRRGGBB).
+inline constexpr uint32_t LIVE_TILE_BORDER_RGB = 0x787C82;
+
+// What a tile shows, for the paint and the tests.
+struct LivePictureTile {
+    Rect rc;      // on the current output
+    int channel;  // from 1; 0 for an empty tile
+    bool camera;  // the channel has a camera to show
+};
+// The tiles the current output shows now (at most max); their count. 0 in
+// playback, which shows the placeholder whole.
+int GetLivePictureTiles(LivePictureTile* tiles, int max);
