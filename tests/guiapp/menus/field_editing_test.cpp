@@ -20,6 +20,7 @@
 #include "gdi.h"
 #include "menu_screens.h"
 #include "screen_harness.h"
+#include "start_guide.h"
 
 namespace field_editing {
 namespace {
@@ -62,6 +63,8 @@ bool IsTile(HWND c) { return OfClass(c, "combine"); }
 const EditedKind kKinds[] = {
     {"text field", menu_screens::OpenUserAdd, IsTextField, true, Ends::ByEscOnly},
     {"password field", menu_screens::OpenUserAdd, IsPasswordField, true, Ends::ByEscOnly},
+    // A page that keeps Esc from leaving it still lets Esc end an editing.
+    {"wizard's password", OpenGuidePasswdDialog, IsPasswordField, true, Ends::ByEscOnly},
     {"number field", OpenHostDialog, IsNumberField, true, Ends::ByEscOnly},
     {"IPv4 address", OpenNetSetDialog, IsIpv4Field, true, Ends::ByEscOnly},
     {"MAC address", menu_screens::OpenUserAdd, IsMacField, true, Ends::ByEscOnly},
