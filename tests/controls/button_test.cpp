@@ -121,6 +121,25 @@ TEST_F(ButtonTest, DialogCodesFollowTheKind) {
     }
 }
 
+// A push button greyed while it has the focus (a Default that has done its
+// work) hands it on to the next push button in reading order, over the
+// slider between them that a Left or Right would then change; with no other
+// button, to the field Tab would move to.
+TEST_F(ButtonTest, AButtonGreyedUnderTheFocusHandsItToTheNextButton) {
+    HWND def = Button(BS_PUSHBUTTON, {200, 10, 260, 30}, "Default", 1);
+    HWND slider = Ctl(main_, {10, 40, 180, 60}, 0x11 | DLGC_WANTLEFTRIGHT, STYLE_VISIBLE, 2);
+    HWND ok = Button(BS_PUSHBUTTON, {200, 70, 260, 90}, "OK", 3);
+    ASSERT_NE(slider, HWND_INVALID);
+    SetFocusChild(def);
+    SendMessage(def, MSG_ENABLE, 0, 0);
+    EXPECT_EQ(GetFocusChild(main_), ok);
+    SendMessage(def, MSG_ENABLE, 1, 0);
+    DestroyWindow(ok);
+    SetFocusChild(def);
+    SendMessage(def, MSG_ENABLE, 0, 0);
+    EXPECT_EQ(GetFocusChild(main_), slider) << "no other button: the next field";
+}
+
 TEST_F(ButtonTest, RadioButtonsNeverTouchTheirSiblings) {
     HWND r1 = Button(BS_AUTORADIOBUTTON, {10, 10, 60, 30}, "a", 11);
     HWND r2 = Button(BS_AUTORADIOBUTTON, {10, 40, 60, 60}, "b", 12);

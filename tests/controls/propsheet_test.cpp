@@ -197,6 +197,30 @@ TEST_F(PropSheetTest, AddedPagesBecomeActiveWithTheirControlsAndFocus) {
     EXPECT_EQ(g_sheetNotes, std::vector<int>{PSN_PAGECHANGED});
 }
 
+// A sheet made as the screens make theirs: each page shown as it is added,
+// then the first again, all at once. The drop-down that the second page gave
+// its focus hears of it only after the first page is on show again (the
+// notice is queued): it takes its field's focus without pulling the sheet's
+// back to its hidden page, where the keys would then go.
+TEST_F(PropSheetTest, APageShownAndLeftAtOnceKeepsNoFocusOfTheSheet) {
+    HWND s = Sheet(0);
+    ASSERT_EQ(Add(s, "buttons", 1), 0);
+    ControlTemplate box[2] = {
+        {"combobox", STYLE_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120, 24, 300, "", 0, 0},
+        {"button", STYLE_VISIBLE | BS_PUSHBUTTON, 140, 10, 60, 24, 301, "b", 0, 0},
+    };
+    DialogTemplate t{};
+    t.caption = "drop-down";
+    t.controlCount = 2;
+    t.controls = box;
+    ASSERT_EQ(SendMessage(s, PSM_ADDPAGE, reinterpret_cast<WPARAM>(&t), reinterpret_cast<LPARAM>(TestPageProc)), 1);
+    SendMessage(s, PSM_SETACTIVEINDEX, 0, 0);
+    Pump();
+    EXPECT_EQ(GetFocusChild(s), Page(s, 0)) << "the sheet's focus is on the page on show";
+    EXPECT_EQ(GetFocusChild(Page(s, 0)), GetDlgItem(Page(s, 0), 101));
+    EXPECT_EQ(GetFocusChild(Page(s, 1)), GetDlgItem(Page(s, 1), 300)) << "the hidden page keeps its own focus";
+}
+
 TEST_F(PropSheetTest, BadTemplatesLeaveNothingBehind) {
     HWND s = Sheet(0);
     ASSERT_EQ(Add(s, "kept"), 0);

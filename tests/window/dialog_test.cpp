@@ -281,6 +281,41 @@ TEST_F(Dialogs, WithoutTabStopsTabWalksTheFieldsInReadingOrder) {
     EXPECT_EQ(SeenOf(GetDlgItem(d, 2), MSG_KEYDOWN).size(), 0u) << "Tab never reached the greedy control";
 }
 
+// The arrows across a field walk the same reading order as Tab (Down and
+// Right on, Up and Left back), whatever order the controls were made in;
+// where the form marks tab stops, Tab keeps to them and the arrows still
+// reach every field.
+TEST_F(Dialogs, TheArrowsAcrossAFieldWalkTheFieldsInReadingOrder) {
+    for (const uint32_t stop : {0u, STYLE_TABSTOP}) {
+        SCOPED_TRACE(stop ? "tab stops marked" : "no tab stops");
+        auto at = [stop](int id, int x, int y, bool tabStop) {
+            return ControlTemplate{"testctl", STYLE_VISIBLE | (tabStop ? stop : 0u), x, y, 80, 20, id, "", 0, 0};
+        };
+        // Made in the order 1, 2, 3, 4; read as 3, 4 (row one), 2, 1 (row two).
+        std::vector<ControlTemplate> controls = {at(1, 200, 60, true), at(2, 20, 60, false), at(3, 20, 20, true),
+                                                 at(4, 120, 20, true)};
+        HWND d = Modeless(controls);
+        ASSERT_NE(d, HWND_INVALID);
+        SetFocusChild(GetDlgItem(d, 3));
+        struct Step {
+            int key;
+            int focus;
+        } steps[] = {{KEY_DOWN, 4}, {KEY_DOWN, 2}, {KEY_RIGHT, 1}, {KEY_DOWN, 3},
+                     {KEY_UP, 1},   {KEY_LEFT, 2}, {KEY_UP, 4},    {KEY_LEFT, 3}};
+        for (const Step& s : steps) {
+            SendMessage(d, MSG_KEYDOWN, static_cast<WPARAM>(s.key), 0);
+            EXPECT_EQ(Focus(d), s.focus) << s.key;
+        }
+        // Tab: every field, or only the tab stops (2 is none), in the same order.
+        std::vector<int> tabbed;
+        for (int i = 0; i < 4; ++i) {
+            SendMessage(d, MSG_KEYDOWN, KEY_TAB, 0);
+            tabbed.push_back(Focus(d));
+        }
+        EXPECT_EQ(tabbed, stop ? (std::vector<int>{4, 1, 3, 4}) : (std::vector<int>{4, 2, 1, 3}));
+    }
+}
+
 // Enter in a field (here a spin box's code) presses the default button the
 // form names, or without one moves on as Tab does; Up and Down are the spin
 // box's own. In a list, which takes Up and Down too, Enter is the list's.

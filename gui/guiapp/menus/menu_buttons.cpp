@@ -119,9 +119,9 @@ int NextMenuFocus(const MenuFocusMove* table, int count, int from, bool up) {
 bool MoveMenuFocus(HWND dialog, const MenuFocusMove* table, int count, int scancode) {
     if (scancode != KEY_UP && scancode != KEY_DOWN) return false;
     HWND focus = GetFocusChild(dialog);
-    if (focus == HWND_INVALID || !focus) return true;
+    if (focus == HWND_INVALID || !focus) return false;
     const int next = NextMenuFocus(table, count, GetDlgCtrlID(focus), scancode == KEY_UP);
-    if (next == 0) return true;
+    if (next == 0) return false;
     HWND target = GetDlgItem(dialog, next);
     if (target != HWND_INVALID && target) SetFocusChild(target);
     return true;

@@ -89,8 +89,10 @@ struct MenuFocusMove {
 };
 int NextMenuFocus(const MenuFocusMove* table, int count, int from, bool up);
 // MSG_KEYDOWN of a picture-button menu: up (103) and down (108) move the
-// focus by the table; true when the key was one of them (handled, also when
-// no picture button had the focus).
+// focus by the table, down and up the grid's columns; true when the key was
+// one of them and a picture button had the focus (handled). From any other
+// field (the menu's Exit) they are the dialog's: the reading order, as
+// everywhere else.
 bool MoveMenuFocus(HWND dialog, const MenuFocusMove* table, int count, int scancode);
 
 // The bitmap i of a table the live view handed over (void* of the state

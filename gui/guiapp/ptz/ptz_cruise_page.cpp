@@ -174,13 +174,16 @@ void InitPage(HWND page) {
             break;
         }
     }
-    CreatePtzPageButton(page, "presetclear", IDC_CRUISE_CLEAR, 1);
-    UpdateCruiseClearButton(page, ch);
-    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
+    // The route's box and list first: the sheet gives a page's first control
+    // the focus, and the page opens on its top field, not on a button of the
+    // bottom row that an early Enter would press (Clear).
     CreateRouteSelector(page, ch, state.cruiseRoute);
     CreateList(page);
     FillCruiseList(page);
     ResetKeyPoints(ch, state.cruiseRoute);
+    CreatePtzPageButton(page, "presetclear", IDC_CRUISE_CLEAR, 1);
+    UpdateCruiseClearButton(page, ch);
+    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
     CreatePtzPageButton(page, "startcruise", IDC_CRUISE_START, 1);
     SetStartText(page);
     CreatePtzPageButton(page, "set", IDC_CRUISE_SET, 1);

@@ -55,11 +55,12 @@ void ShowPresetState(HWND list, int ch, int preset) {
     SetPtzListCell(list, row, 2, yesNo);
 }
 
+// The list is made first: the sheet gives a page's first control the focus,
+// and the page opens on its list of presets, where the keys choose one, not
+// on Clear (an early Enter cleared a preset).
 void InitPage(HWND page) {
     const int ch = PageChannel(page);
     const int canClear = EnginePtzCanClearPreset(ch) != 0;
-    CreatePtzPageButton(page, "presetclear", IDC_PRESET_CLEAR, canClear);
-    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
     const CtrlInfo* cancel = FindOutputRecord(kPtzMenuSection, "cancel_ok");
     const int h = PtzPageHeight(page) - (cancel ? cancel->h : 0) - 6;
     const HWND list = CreatePtzPageList(page, 2, h);
@@ -70,6 +71,8 @@ void InitPage(HWND page) {
         AddPtzListColumn(list, "enabled", 2 * w / 5 - w / 20, 0);
         FillPresetList(page);
     }
+    CreatePtzPageButton(page, "presetclear", IDC_PRESET_CLEAR, canClear);
+    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
     CreatePtzPageButton(page, "control", IDC_PRESET_CONTROL, 1);
     CreatePtzPageButton(page, "presetupdate", IDC_PRESET_UPDATE, 1);
     CreatePtzPageButton(page, "clearall", IDC_PRESET_CLEARALL, canClear);

@@ -76,9 +76,9 @@ void InitPage(HWND page) {
     const int w = PtzPageWidth(page);
     const int r = Overflow("recordtrack", "stoprecord");
     const int t = Overflow("starttrack", "stoptrack");
-    CreatePtzPageButton(page, "recordtrack", IDC_TRACK_RECORD, 1, r, r);
-    CreatePtzPageButton(page, "stoprecord", IDC_TRACK_STOP_RECORD, 1, r, r);
-    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
+    // The list first: the sheet gives a page's first control the focus, and
+    // the page opens on its tracks, not on Record track (an early Enter
+    // would start recording one).
     const int cancelH = OutputRecordHeight(kPtzMenuSection, "cancel_ok");
     const HWND list = CreatePtzPageList(page, 2, PtzPageHeight(page) - cancelH - 6);
     if (IsPtzWindow(list)) {
@@ -88,6 +88,9 @@ void InitPage(HWND page) {
         AddPtzListColumn(list, "enabled", w / 5 - w / 20, 0);
         FillTrackList(page);
     }
+    CreatePtzPageButton(page, "recordtrack", IDC_TRACK_RECORD, 1, r, r);
+    CreatePtzPageButton(page, "stoprecord", IDC_TRACK_STOP_RECORD, 1, r, r);
+    CreatePtzPageButton(page, "cancel_ok", IDCANCEL, 1);
     CreatePtzPageButton(page, "starttrack", IDC_TRACK_RUN, 1, t + r, t);
     CreatePtzPageButton(page, "stoptrack", IDC_TRACK_STOP, 1, t + r, t);
     UpdateTrackRunButtons(page, ButtonChannel(page));

@@ -150,7 +150,9 @@ LRESULT GuidePasswdProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
                        true);
         return 0;
     case MSG_KEYDOWN:
-        if (wParam == KEY_ESC) return 0;  // only the buttons leave this page
+        // Only the buttons leave this page; Esc in a field being edited
+        // still ends its editing.
+        if (wParam == KEY_ESC && !IsFieldBeingEdited(GetFocusChild(page))) return 0;
         break;
     case MSG_COMMAND:
         switch (static_cast<int>(wParam & 0xFFFF)) {

@@ -223,17 +223,27 @@ void Click(HWND hwnd) {
     Repaint(hwnd);
 }
 
+// Where the focus goes from a push button greyed under it: on to the next
+// push button in reading order (OK after Default or Apply), not to the field
+// after it, which a click on the button never chose: a slider or a list
+// there would take the next Left or Right as a change the user never asked
+// for. A form without another button: the field Tab would move to.
+HWND HeirOfFocus(HWND form, HWND button) {
+    for (HWND c = NextFormFieldByArrow(form, button, false); c && c != button; c = NextFormFieldByArrow(form, c, false))
+        if (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON) return c;
+    return NextFormField(form, button, false);
+}
+
 LRESULT EnableButton(HWND hwnd, bool enable) {
     if (enable && !Enabled(hwnd)) {
         hwnd->Style &= ~STYLE_DISABLED;
         Repaint(hwnd);
     } else if (!enable && Enabled(hwnd)) {
         // Greyed while it has its form's focus (an Apply or a Default that
-        // has done its work): the focus goes on to the field Tab would move
-        // it to (found while the button is still a field), so the keys do not
-        // stay with a button that takes none.
+        // has done its work): the keys must not stay with a button that takes
+        // none (found while the button is still a field).
         HWND form = hwnd->Parent;
-        HWND next = form && GetFocusChild(form) == hwnd ? NextFormField(form, hwnd, false) : nullptr;
+        HWND next = form && GetFocusChild(form) == hwnd ? HeirOfFocus(form, hwnd) : nullptr;
         hwnd->Style |= STYLE_DISABLED;
         Data(hwnd)->state = 0;
         Repaint(hwnd);

@@ -738,7 +738,7 @@ void Paint(HWND hwnd, ComboBoxData* d) {
 }
 
 LRESULT SetFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
-    if (d->edit) SetFocusChild(d->edit);
+    if (d->edit) FocusControlPart(d->edit);
     CbNotify(hwnd, CBN_SETFOCUS);
     return KindHandler(hwnd, d, MSG_SETFOCUS, wParam, lParam);
 }

@@ -1,8 +1,9 @@
 // The default procedure of property-sheet pages and its twin for the
-// container control: key navigation among the page's controls (Tab through
-// its fields in reading order, dialog.cpp's), Esc as ID_CANCEL, Enter in a
-// field to the default push button as in a dialog, the default push
-// button's id, and (pages only) the separator line along the top.
+// container control: key navigation among the page's controls (Tab and the
+// arrows across a field walk its fields in reading order, dialog.cpp's), Esc
+// as ID_CANCEL, Enter in a field to the default push button as in a dialog,
+// the default push button's id, and (pages only) the separator line along
+// the top.
 //
 // Runs on the thread of the page's main window; no state of its own.
 #include "control.h"
@@ -74,8 +75,8 @@ LRESULT PageKey(HWND hwnd, WPARAM wParam, LPARAM lParam, bool container) {
     case KEY_RIGHT: {
         if (focus && ControlTakesArrow(ArrowDlgCode(focus, key), key)) break;
         const bool previous = key == KEY_UP || key == KEY_LEFT;
-        HWND next = GetNextDlgGroupItem(hwnd, focus, previous);
-        if (next != focus && focus && next && !(code & DLGC_STATIC)) SetFocusChild(next);
+        HWND next = NextFormFieldByArrow(hwnd, focus, previous);
+        if (next != focus && focus && next && !(code & DLGC_STATIC)) FocusFormField(next);
         return 0;
     }
     default: break;

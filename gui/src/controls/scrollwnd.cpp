@@ -150,6 +150,11 @@ LRESULT ScrollWndMessage(HWND hwnd, ScrollWndData* data, int message, WPARAM wPa
     case MSG_SETFOCUS:
     case MSG_KILLFOCUS:
         if (data->container) SendMessage(data->container, message, 0, 0);
+        // The thick frame shows the focus (in the frame's active colour):
+        // drawn again at each change, else the colour the frame was last
+        // drawn in (a scroll draws it) stays once the focus has gone, and
+        // shows nothing before.
+        SendMessage(hwnd, MSG_NCACTIVATE, GetFocusChild(GetParent(hwnd)) == hwnd ? 1 : 0, 0);
         return 0;
     case MSG_ERASEBKGND: return EraseBkgndSolid(hwnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
     case MSG_PAINT: Paint(hwnd, data); return 0;

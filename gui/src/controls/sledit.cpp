@@ -623,11 +623,23 @@ void DrawField(HWND hwnd, SleditData* d, HDC hdc) {
 
 namespace {
 
+// The field that has the focus is framed in the focus colour, as a list, a
+// scrolled text or a check box marks theirs: its marked text alone shows
+// nothing while the field is empty, and its caret is too thin a mark to be
+// found across a room (it blinks, too).
+void DrawFocusFrame(HWND hwnd, HDC hdc, const SleditData* d) {
+    if (!(d->status & ST_FOCUS)) return;
+    const int w = ClientW(hwnd), h = ClientH(hwnd);
+    SetDCAttr(hdc, DC_ATTR_PEN_COLOR, WinElementColors[WEC_HILIGHT]);
+    for (int i = 0; i < 2 && w - 1 - i > i && h - 1 - i > i; ++i) Rectangle(hdc, i, i, w - 1 - i, h - 1 - i);
+}
+
 // The range check runs before the paint opens: its modal box must not find
 // a pooled DC taken by this paint.
 void Paint(HWND hwnd, SleditData* d) {
     if ((hwnd->Style & ES_NUMBER) && !HasSel(d) && !CheckRange(hwnd, d)) return;
     HDC hdc = BeginPaint(hwnd);
+    DrawFocusFrame(hwnd, hdc, d);
     DrawField(hwnd, d, hdc);
     EndPaint(hwnd, hdc);
 }

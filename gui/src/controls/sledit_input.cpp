@@ -378,6 +378,7 @@ LRESULT CharMessage(HWND hwnd, SleditData* d, WPARAM wParam) {
 void FocusGained(HWND hwnd, SleditData* d) {
     if (d->status & ST_FOCUS) return;
     d->status |= ST_FOCUS;
+    InvalidateRect(hwnd, nullptr, TRUE);  // its focus frame
     ActiveCaret(hwnd);
     if (!ReadOnly(hwnd)) ShowCaret(hwnd);
     if (!(hwnd->Style & ES_NOAUTOSELECT)) {
@@ -403,7 +404,7 @@ void FocusLost(HWND hwnd, SleditData* d) {
     if (!(d->status & ST_FOCUS)) return;
     d->status &= ~ST_FOCUS;
     HideCaret(hwnd);
-    bool repaint = false;
+    bool repaint = true;  // the focus frame goes
     if (HasSel(d)) {
         d->selStart = d->selEnd = d->caret;
         repaint = true;

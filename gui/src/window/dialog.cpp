@@ -1,8 +1,8 @@
 // Dialogs: main windows built from templates, the modal loop, modeless
 // dialogs, ending a modal dialog, the default dialog procedure with its
 // keyboard navigation and default push button, a form's fields in reading
-// order for Tab and Enter (dialogs and property-sheet pages alike), the
-// dialog-item helpers and the message-box flag.
+// order for Tab, the arrows and Enter (dialogs and property-sheet pages
+// alike), the dialog-item helpers and the message-box flag.
 //
 // Everything runs on the thread that owns the dialog; the modal loop serves
 // every window of that thread while the dialog runs. The desktop's share
@@ -178,8 +178,8 @@ LRESULT DialogKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
         if (ControlTakesArrow(ArrowDlgCode(focus, static_cast<int>(wParam)), static_cast<int>(wParam)))
             return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
         const bool previous = wParam == KEY_UP || wParam == KEY_LEFT;
-        HWND next = GetNextDlgGroupItem(dialog, focus, previous);
-        if (next && next != focus && !(code & DLGC_STATIC)) SetFocusChild(next);
+        HWND next = NextFormFieldByArrow(dialog, focus, previous);
+        if (next && next != focus && !(code & DLGC_STATIC)) FocusFormField(next);
         return 0;
     }
     default: return __gui_def_proc[0](dialog, MSG_KEYDOWN, wParam, lParam);
@@ -375,18 +375,16 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 // ---- A form's fields in reading order ----
 //
 // A form is a dialog or a property-sheet page. Its fields are the children
-// the arrows reach too (visible, enabled, not static). Reading order takes
-// them row by row from the top, each row from the left; a field joins the
-// row of the topmost field still open when its top lies in that field's
-// upper half, so that a label-high field and a taller button beside it
-// count as one row.
+// the arrows reach (visible, enabled, not static); Tab walks its tab stops
+// instead where it marks any. Both walk them in reading order, the order of
+// their places on the screen rather than of their creation: row by row from
+// the top, each row from the left. A field joins the row of the topmost
+// field still open when its top lies in that field's upper half, so that a
+// label-high field and a taller button beside it count as one row.
 
 namespace {
 
-std::vector<HWND> FieldsInReadingOrder(HWND form) {
-    std::vector<HWND> fields;
-    for (HWND c = form->FirstChild; c; c = NextSibling(c))
-        if (!SkippedInGroup(c)) fields.push_back(c);
+std::vector<HWND> InReadingOrder(std::vector<HWND> fields) {
     std::stable_sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
         return a->Rect.top != b->Rect.top ? a->Rect.top < b->Rect.top : a->Rect.left < b->Rect.left;
     });
@@ -400,10 +398,30 @@ std::vector<HWND> FieldsInReadingOrder(HWND form) {
     return fields;
 }
 
+std::vector<HWND> FieldsOf(HWND form, bool (*qualifies)(HWND)) {
+    std::vector<HWND> fields;
+    for (HWND c = form->FirstChild; c; c = NextSibling(c))
+        if (qualifies(c)) fields.push_back(c);
+    return InReadingOrder(std::move(fields));
+}
+
+bool IsField(HWND c) { return !SkippedInGroup(c); }
+
 bool HasTabStop(HWND form) {
     for (HWND c = form->FirstChild; c; c = NextSibling(c))
         if (c->Style & STYLE_TABSTOP) return true;
     return false;
+}
+
+// The field after `from` in the order (before it with previous), round from
+// the last to the first; the first (last) when `from` is none of them.
+HWND Neighbour(const std::vector<HWND>& order, HWND from, bool previous) {
+    if (order.empty()) return from;
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) return previous ? order.back() : order.front();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const std::ptrdiff_t i = at - order.begin();
+    return order[static_cast<size_t>((i + (previous ? n - 1 : 1)) % n)];
 }
 
 // A field the user types into (it wants the soft keyboard) or steps (a spin
@@ -418,14 +436,13 @@ HWND NextFormField(HWND form, HWND from, bool previous) {
     if (!IsWindow(form)) return from;
     if (from && !IsControl(from)) from = nullptr;
     // Tab stops, where a form marks them, are its own choice of fields.
-    if (HasTabStop(form)) return GetNextDlgTabItem(form, from, previous ? TRUE : FALSE);
-    const std::vector<HWND> fields = FieldsInReadingOrder(form);
-    if (fields.empty()) return from;
-    const auto at = std::find(fields.begin(), fields.end(), from);
-    const auto n = static_cast<std::ptrdiff_t>(fields.size());
-    if (at == fields.end()) return previous ? fields.back() : fields.front();
-    const std::ptrdiff_t i = at - fields.begin();
-    return fields[static_cast<size_t>((i + (previous ? n - 1 : 1)) % n)];
+    return Neighbour(FieldsOf(form, HasTabStop(form) ? IsTabStop : IsField), from, previous);
+}
+
+HWND NextFormFieldByArrow(HWND form, HWND from, bool previous) {
+    if (!IsWindow(form)) return from;
+    if (from && !IsControl(from)) from = nullptr;
+    return Neighbour(FieldsOf(form, IsField), from, previous);
 }
 
 bool EnterInFormField(HWND form, HWND focus) {

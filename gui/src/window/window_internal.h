@@ -154,13 +154,27 @@ inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered cont
 // Enter on to its form as the keyboard would have.
 inline constexpr LPARAM KS_FROM_IME = 0x200;
 
+// ---- The focus chain (window_tree.cpp) ----
+// A control's own part takes the focus inside it (a drop-down's field) as
+// the control's MSG_SETFOCUS asks: on up the chain only while the control
+// itself is on its main window's focus path. Focus notices are queued: one
+// that arrives after the focus moved on (a sheet's pages are each shown as
+// they are added, then the first again) must not pull the focus back to the
+// control's hidden page, where the keys would then go.
+void FocusControlPart(HWND part);
+
 // ---- A form's keys (dialog.cpp): the default dialog and page procedures ----
 // The field Tab moves the focus to from `from` (NULL: none yet), the one
 // before it with previous (Shift+Tab): the next tab stop when the form marks
-// any, else its next field (visible, enabled, not static) in reading order,
-// row by row, round from the last to the first; `from` when there is no
-// other.
+// any, else its next field (visible, enabled, not static), in reading order
+// (by their places on the screen: row by row from the top, each row from the
+// left), round from the last to the first; `from` when there is no other.
 HWND NextFormField(HWND form, HWND from, bool previous);
+// The field an arrow across the focused control moves to: the next field in
+// the same reading order for Down and Right, the one before it for Up and
+// Left (previous), over every field whether or not the form marks tab stops;
+// with `from` NULL the first field (the last with previous).
+HWND NextFormFieldByArrow(HWND form, HWND from, bool previous);
 // Whether an arrow key is the focused control's own by its dialog code
 // (the arrows along a spin box, a list or a slider): it goes to the
 // control; the other arrows move the focus through the form.

@@ -69,6 +69,16 @@ HWND SetFocusChild(HWND hwnd) {
     return result;
 }
 
+void FocusControlPart(HWND part) {
+    if (!IsUsableWindow(part) || part->WinType == WINDOW_TYPE_MAIN || !part->Parent) return;
+    for (HWND w = part->Parent; w->WinType != WINDOW_TYPE_MAIN && w->Parent; w = w->Parent)
+        if (w->Parent->ActiveChild != w) {
+            SetFocusInParent(part);
+            return;
+        }
+    SetFocusChild(part);
+}
+
 HWND GetFocusChild(HWND hwnd) {
     if (!IsUsableWindow(hwnd)) return HWND_INVALID;
     return hwnd->ActiveChild;

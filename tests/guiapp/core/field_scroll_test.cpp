@@ -43,10 +43,11 @@ const FieldKind* g_kind = nullptr;
 LRESULT FieldsProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_INITDIALOG) {
         const uint32_t style = STYLE_VISIBLE | STYLE_TABSTOP | g_kind->style;
-        // Tab leads from the typed field to the other field.
+        // Tab leads from the typed field to the other field, next in
+        // reading order; the reference to compare with stands below both.
         CreateWindowEx(g_kind->cls, "", style, 0, kTyped, 20, 20, g_kind->w, 30, dialog, 0);
-        CreateWindowEx("sledit", "", STYLE_VISIBLE | STYLE_TABSTOP, 0, kElsewhere, 20, 140, 120, 30, dialog, 0);
-        CreateWindowEx(g_kind->cls, g_kind->shown, style, 0, kReference, 20, 80, g_kind->w, 30, dialog, 0);
+        CreateWindowEx("sledit", "", STYLE_VISIBLE | STYLE_TABSTOP, 0, kElsewhere, 20, 80, 120, 30, dialog, 0);
+        CreateWindowEx(g_kind->cls, g_kind->shown, style, 0, kReference, 20, 140, g_kind->w, 30, dialog, 0);
         return 0;
     }
     return DefaultDialogProc(dialog, message, wParam, lParam);

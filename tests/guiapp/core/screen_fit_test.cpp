@@ -50,6 +50,7 @@
 #include "layout_buttons.h"
 #include "live_view_fixture.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window.h"
@@ -160,20 +161,7 @@ int FitLogEntries(HWND host) {
     return OpenLogResultDialog(host);
 }
 
-// A log entry as the engine finds one: a local login by the administrator.
-void FitLogLogin(LogEntry* entry, const LogSearchResult* /*result*/, int /*index*/, int /*zero*/) {
-    if (entry == nullptr) return;
-    entry->major = 3;
-    entry->minor = 80;
-    std::snprintf(entry->localUser, sizeof entry->localUser, "admin");
-}
-
-int FitLogDetail(HWND host) {
-    EngineFindRecordFiles(0, 0, 0, INT32_MAX, GetLogSearchResult());
-    SetSelectedLogIndex(0);
-    EngineOverride login(&EngineOps::SearchLog, FitLogLogin);
-    return OpenLogDetailDialog(host);
-}
+constexpr auto FitLogDetail = screen_openers::OpenLogEntry;
 
 int FitDiskSettings(HWND host) {
     ReloadDiskTable();
@@ -183,21 +171,10 @@ int FitDiskSettings(HWND host) {
     return result;
 }
 
-int FitFormat(HWND host) {
-    ReloadDiskTable();
-    SetSelectedDiskMask(1);
-    const int result = OpenFormatDialog(host);
-    ResetDiskManagerState();
-    return result;
-}
+constexpr auto FitFormat = screen_openers::OpenFirstDiskFormat;
 
 template <int Mode>
-int FitDeviceFiles(HWND host) {
-    SetDevFilesMode(Mode);
-    // Without a removable device the browser says so as it opens.
-    if (EngineGetBackupDeviceCount() == 0) AnswerBoxOfOpening(IDOK);
-    return OpenDeviceFileDialog(host);
-}
+constexpr auto FitDeviceFiles = screen_openers::OpenDeviceFiles<Mode>;
 
 template <int Mode, int Row>
 int FitUserEdit(HWND host) {
@@ -227,24 +204,13 @@ int FitIpChannel(HWND host) {
 }
 
 template <int Mode>
-int FitAlarmOutChooser(HWND host) {
-    SetAlarmOutChooserMode(Mode);
-    return OpenAlarmOutChooser(host);
-}
+constexpr auto FitAlarmOutChooser = screen_openers::OpenOutputChooser<Mode>;
 
 template <int Mode>
-int FitSensitivity(HWND /*host*/) {
-    static PictureConfig record{};
-    SetPicEditParam(&record);
-    SetScreenMode(Mode);
-    const int result = OpenSensitivityDialog(HWND_INVALID);
-    SetScreenMode(SCREEN_MODE_LIVE);
-    SetPicEditParam(nullptr);
-    return result;
-}
+constexpr auto FitSensitivity = screen_openers::OpenSensitivity<Mode>;
 
 template <int Mode>
-int FitKeyPoints(HWND host) { return OpenKeyPointDialog(host, Mode); }
+constexpr auto FitKeyPoints = screen_openers::OpenKeyPoints<Mode>;
 
 template <int Kind>
 int FitShutdownNotice(HWND host) { return RunShutdownNotice(host, Kind); }

@@ -3,12 +3,13 @@
 // an IPv4 and a MAC address, a spin box, a date field, a channel sequence
 // tile), driven by the keys at the host window and read in the frame
 // buffer: the field being edited looks it (its ground light, its text dark)
-// and nothing else does; Left and Right then stay in the field; in a text
-// or address field Up and Down end the editing and move on to the field
-// above or below, and a second keypad Enter does not end it (nor a date
-// field's); in a spin box and a tile a second keypad Enter does; Esc and
-// Enter end it in every field, what was typed stays, and the screen stays
-// open.
+// and nothing else does, and it still shows the focus (its frame or its
+// marked text in the focus colour); Left and Right then stay in the field;
+// in a text or address field Up and Down end the editing and move on to the
+// field above or below, and a second keypad Enter does not end it (nor a
+// date field's); in a spin box and a tile a second keypad Enter does; Esc
+// and Enter end it in every field, what was typed stays, and the screen
+// stays open.
 #include <strings.h>
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include "gdi.h"
 #include "menu_screens.h"
 #include "screen_harness.h"
+#include "start_guide.h"
 
 namespace field_editing {
 namespace {
@@ -27,6 +29,7 @@ namespace {
 constexpr int kTab = 15, kEsc = 1, kEnter = 28, kPanelEnter = 180, kUp = 103, kDown = 108, kLeft = 105, kRight = 106;
 
 constexpr int kEditedGround = 42;  // the element colour bkc_tip
+constexpr int kFocusColour = 35;   // the element colour of the focus (a field's frame, a list's row)
 
 using form_focus::FormOf;
 using form_focus::Focused;
@@ -62,6 +65,8 @@ bool IsTile(HWND c) { return OfClass(c, "combine"); }
 const EditedKind kKinds[] = {
     {"text field", menu_screens::OpenUserAdd, IsTextField, true, Ends::ByEscOnly},
     {"password field", menu_screens::OpenUserAdd, IsPasswordField, true, Ends::ByEscOnly},
+    // A page that keeps Esc from leaving it still lets Esc end an editing.
+    {"wizard's password", OpenGuidePasswdDialog, IsPasswordField, true, Ends::ByEscOnly},
     {"number field", OpenHostDialog, IsNumberField, true, Ends::ByEscOnly},
     {"IPv4 address", OpenNetSetDialog, IsIpv4Field, true, Ends::ByEscOnly},
     {"MAC address", menu_screens::OpenUserAdd, IsMacField, true, Ends::ByEscOnly},
@@ -95,6 +100,18 @@ protected:
         return all ? static_cast<double>(in) / all : 0.0;
     }
     static bool LooksEdited(HWND field) { return EditedGround(field) > 0.5; }
+    // The pixels of the field's place in the focus colour: the focus frame
+    // of the field (of its part with the focus).
+    static int FocusPixels(HWND field) {
+        uint8_t r = 0, g = 0, b = 0;
+        Pixel2RGB(HDC_SCREEN, GetWindowElementColorEx(field, kFocusColour), &r, &g, &b);
+        const uint32_t focus = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+        const Rect rc = ScreenRectOf(field);
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) n += Pixel(x, y) == focus;
+        return n;
+    }
     // Every field of the form but this one looks as it did.
     static int OthersLookingEdited(HWND form, HWND field) {
         int n = 0;
@@ -131,6 +148,7 @@ TEST_F(FieldEditingTest, TheKeypadsEnterEditsTheFieldAndTheFieldLooksEdited) {
             PressKey(kPanelEnter);
             EXPECT_TRUE(LooksEdited(field)) << "edited";
             EXPECT_EQ(OthersLookingEdited(form, field), 0);
+            EXPECT_GT(FocusPixels(field), 0) << "the field being edited still shows the focus";
             if (k.typesText) Type("12");
             const std::string typed = TextOf(field);
             PressKey(kLeft);

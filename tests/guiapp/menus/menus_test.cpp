@@ -150,11 +150,15 @@ TEST_F(MenuTest, UpAndDownWalkEveryButtonOfTheThreeGrids) {
                 PressKey(KEY_DOWN);
                 EXPECT_EQ(FocusId(dialog), m.down) << "down from " << m.from;
             }
-            // On the exit button the two keys move nothing.
+            // On the exit button, in no column, the two keys follow the
+            // reading order as on every other screen: Up to the last picture,
+            // Down round to the first.
             SetFocusChild(GetDlgItem(dialog, g.menu->exitId));
             PressKey(KEY_UP);
+            EXPECT_EQ(FocusId(dialog), g.moves.back().from);
+            SetFocusChild(GetDlgItem(dialog, g.menu->exitId));
             PressKey(KEY_DOWN);
-            EXPECT_EQ(FocusId(dialog), g.menu->exitId);
+            EXPECT_EQ(FocusId(dialog), g.moves.front().from);
             SendMessage(dialog, MSG_CLOSE, 0, 0);
         });
     }

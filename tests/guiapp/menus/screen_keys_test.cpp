@@ -47,19 +47,12 @@ std::vector<KeyScreen> KeyScreens() {
     return all;
 }
 
+using form_focus::FieldsOf;
 using form_focus::FormOf;
 using form_focus::Focused;
+using form_focus::ReadsAfter;
 using form_focus::Where;
 
-// What a user can move to: shown, enabled, not a label.
-std::vector<HWND> FieldsOf(HWND form) {
-    std::vector<HWND> out;
-    for (HWND c = form->FirstChild; c; c = ControlOf(c)->Next)
-        if ((c->Style & STYLE_VISIBLE) && !(c->Style & STYLE_DISABLED) &&
-            !(SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_STATIC))
-            out.push_back(c);
-    return out;
-}
 
 // A text field (it wants the soft keyboard) or a spin box.
 bool TakesEnter(HWND c) {
@@ -99,15 +92,6 @@ private:
     int count_ = 0;
 };
 
-// b comes after a in reading order: on a row further down, or on the same
-// row (its top within a's upper half, or a's within its) further right.
-bool ReadsAfter(HWND a, HWND b) {
-    const Rect& ra = a->Rect;
-    const Rect& rb = b->Rect;
-    const bool sameRow = (rb.top >= ra.top && rb.top < ra.top + (ra.bottom - ra.top + 1) / 2) ||
-                         (ra.top >= rb.top && ra.top < rb.top + (rb.bottom - rb.top + 1) / 2);
-    return sameRow ? rb.left > ra.left : rb.top > ra.top;
-}
 
 class ScreenKeysTest : public ScreenTest {
 protected:
