@@ -103,7 +103,8 @@ int ChannelAlone(int mode) {
     case SCREEN_MODE_OSD_EDIT:
     case SCREEN_MODE_MASK_EDIT:
     case SCREEN_MODE_TAMPER_EDIT:
-    case SCREEN_MODE_MOTION_EDIT: return GetAreaSetupChannel();
+    case SCREEN_MODE_MOTION_EDIT:
+    case SCREEN_MODE_IMAGE_ADJUST: return GetAreaSetupChannel();
     default: return 0;
     }
 }

@@ -18,6 +18,7 @@
 #include "live_picture.h"
 #include "live_view_fixture.h"
 #include "output_state.h"
+#include "picture_set_state.h"
 #include "preview_keys.h"
 #include "ptz_control.h"
 #include "window/menu_internal.h"
@@ -245,6 +246,32 @@ TEST_F(LivePictureTest, PtzControlShowsTheCameraItSteers) {
     Pump();
     ASSERT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
     ExpectTiles(Channels(1, 4), "PTZ control ended");
+}
+
+// The picture settings' editors and image adjust show the camera they work
+// on alone, as their start asks the engine; the layout comes back after
+// (image adjust showed all the tiles behind its sliders, so the user could
+// not tell which camera the sliders moved).
+TEST_F(LivePictureTest, TheAreaEditorsAndImageAdjustShowTheirCameraAlone) {
+    SetPreviewLayout(LIVE_LAYOUT_16);
+    const struct {
+        int mode;
+        const char* name;
+    } modes[] = {
+        {SCREEN_MODE_OSD_EDIT, "OSD position"}, {SCREEN_MODE_MASK_EDIT, "privacy masks"},
+        {SCREEN_MODE_TAMPER_EDIT, "tamper area"}, {SCREEN_MODE_MOTION_EDIT, "motion area"},
+        {SCREEN_MODE_IMAGE_ADJUST, "image adjust"},
+    };
+    for (const auto& m : modes) {
+        SetAreaSetupChannel(6);
+        SetScreenMode(m.mode);
+        Repaint();
+        ExpectTiles({6}, m.name);
+        SetScreenMode(SCREEN_MODE_LIVE);
+        SetAreaSetupChannel(0);
+        Repaint();
+        ExpectTiles(Channels(1, 16), "back to the layout");
+    }
 }
 
 // A channel without a camera (channel 3 disabled here) keeps its tile and
