@@ -8,8 +8,10 @@
 #include "control.h"
 #include "gui_state.h"
 #include "layout_buttons.h"
+#include "output_state.h"
 #include "picture_set_state.h"
 #include "screen_dialog.h"
+#include "screen_return.h"
 #include "window.h"
 
 constexpr char kSection[] = "videoturn";
@@ -185,13 +187,14 @@ void Command(HWND panel, int id, int code) {
 
 bool IsLive(HWND hwnd) { return hwnd && hwnd != HWND_INVALID; }
 
+// The settings the panel was opened from take the keys again, the live
+// view disabled under them as before (the panel's end enabled it); with
+// them closed meanwhile, the live view keeps the keys.
 void ShowScreensAgain() {
-    for (HWND w : {GetMainMenuWindow(), GetSysMenuWindow(), GetCamSourceWindow(), GetPictureSetWindow()})
-        if (IsLive(w)) ShowWindow(w, SW_SHOWNORMAL);
-    HWND sheet = GetPictureSetWindow();
-    if (!IsLive(sheet)) return;
-    EnableWindow(sheet, TRUE);
-    SetActiveWindow(sheet);
+    const HWND sheet = GetPictureSetWindow();
+    if (IsLive(sheet)) EnableWindow(sheet, TRUE);
+    ReturnKeysToScreens(GetPreviewWindow(),
+                        {GetMainMenuWindow(), GetSysMenuWindow(), GetCamSourceWindow(), sheet});
 }
 
 void CloseScreens() {

@@ -109,4 +109,32 @@ TEST_F(KeysAfterCloseTest, AnEditorLeftWithItsSettingsOpenGivesThemTheKeys) {
     ExpectLiveViewTakesKeys();
 }
 
+// Image adjust, the editor that runs as a panel of its own over the live
+// view: its end gives the settings the keys again, the live view disabled
+// under them (the panel's close enabled the live view behind the settings,
+// where a click or a key then reached it past them).
+TEST_F(KeysAfterCloseTest, ImageAdjustLeftWithItsSettingsOpenGivesThemTheKeys) {
+    SetIpcEditChannel(1, 1);
+    RunModal([&] { return OpenPictureSetDialog(View()); }, [&](HWND dialog) {
+        const HWND sheet = GetDlgItem(dialog, IDC_PICTURE_SHEET);
+        SendMessage(sheet, PSM_SETACTIVEINDEX, 1, 0);
+        const auto page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETPAGE, 1, 0));
+        bool adjusted = false;
+        OnNextDialog([&](HWND panel) {
+            adjusted = GetScreenMode() == SCREEN_MODE_IMAGE_ADJUST;
+            PressKey(KEY_ESC);  // the panel's exit
+            EXPECT_FALSE(IsWindow(panel));
+        });
+        ClickControl(page, IDC_ADV_IMAGE_ADJUST);
+        ASSERT_TRUE(adjusted) << "the button opened no image adjust";
+        EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(GetActiveWindow(), dialog);
+        EXPECT_FALSE(IsWindowEnabled(View())) << "under the settings";
+        PressKey(KEY_ESC);  // the settings' own cancel
+        EXPECT_FALSE(IsWindow(dialog));
+    });
+    ExpectLiveViewTakesKeys();
+}
+
 }  // namespace
