@@ -696,6 +696,34 @@ LRESULT DispatchMessage(const Message* msg) {
 
 namespace {
 
+bool IsKeyInput(int message) { return message >= MSG_KEYDOWN && message <= MSG_SYSKEYUP; }
+
+}  // namespace
+
+int PassQueuedKeysOn(HWND from, HWND to) {
+    WindowUseSection use;
+    MessageQueue* q = GetWindowMsgQueue(from);
+    if (!q || q != GetWindowMsgQueue(to)) return 0;
+    QueueLock lock(q);
+    int count = 0;
+    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
+        HWND receiver = EntryReceiver(q->batch[i]).load(std::memory_order_acquire);
+        // Lost to a peek that removes it when that swaps the receiver first.
+        if (receiver == from && IsKeyInput(q->batch[i].message) &&
+            EntryReceiver(q->batch[i]).compare_exchange_strong(receiver, to, std::memory_order_acq_rel))
+            ++count;
+    }
+    for (int i = q->readPos; i != q->writePos; i = NextIndex(q, i)) {
+        if (q->ring[i].hwnd == from && IsKeyInput(q->ring[i].message)) {
+            q->ring[i].hwnd = to;
+            ++count;
+        }
+    }
+    return count;
+}
+
+namespace {
+
 bool BelongsTo(HWND target, HWND hwnd) {
     if (target == hwnd) return true;
     return target && target != HWND_INVALID && GetWindowDataType(target) != 0 &&
