@@ -110,6 +110,17 @@ HWND ShownList(HWND window) {
     return nullptr;
 }
 
+// The shown control of that id under the window, at any depth (a sheet's
+// pages lie under the sheet); nullptr when there is none.
+HWND ShownControl(HWND window, int id) {
+    for (HWND c = GetNextChild(window, nullptr); c && c != HWND_INVALID; c = GetNextChild(window, c)) {
+        if (!IsWindowVisible(c)) continue;
+        if (c->ID == id) return c;
+        if (HWND inner = ShownControl(c, id)) return inner;
+    }
+    return nullptr;
+}
+
 // The position of the current row, -1 for none.
 int CurrentRow(HWND list) {
     const LRESULT current = SendMessage(list, LVM_GETCURRENTITEM, 0, 0);
@@ -534,6 +545,45 @@ TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
             EXPECT_EQ(byKey.screens, byClicks.screens);
             EXPECT_EQ(byKey.boxes.size(), byClicks.boxes.size());
         }
+    }
+}
+
+// What a double click on a row opens takes the first click made in it: the
+// hand lets go of the double click before it clicks again, and the click
+// on the opened screen's Cancel closes it.
+TEST_F(ListSliderKeysTest, WhatADoubleClickOnARowOpensTakesItsFirstClick) {
+    const ListScreen screens[] = {
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+    };
+    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
+    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
+    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
+    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
+    for (const ListScreen& s : screens) {
+        SCOPED_TRACE(s.name);
+        OnScreen(s, [&](HWND form) {
+            HWND list = ShownList(form);
+            ASSERT_NE(list, nullptr);
+            const Point row = ListRowPoint(list, 1);
+            bool opened = false, closedByTheClick = false;
+            OnNextDialog([&](HWND opener) {
+                opened = true;
+                HWND cancel = ShownControl(opener, IDCANCEL);
+                ASSERT_NE(cancel, nullptr) << GetWindowCaption(opener) << " has no Cancel";
+                const Point at = CentreOf(cancel);
+                Click(at.x, at.y);
+                closedByTheClick = !IsWindow(opener);
+            });
+            ClicksInARow(row.x, row.y, 2);
+            ASSERT_TRUE(opened) << "the double click opens the row";
+            EXPECT_TRUE(closedByTheClick) << "the first click on Cancel closes what it opened";
+            EXPECT_TRUE(IsWindow(form));
+        });
     }
 }
 
