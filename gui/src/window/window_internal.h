@@ -163,6 +163,13 @@ inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered cont
 // field: while it is shown it takes the keys, and the field hands Tab and
 // Enter on to its form as the keyboard would have.
 inline constexpr LPARAM KS_FROM_IME = 0x200;
+// A key for the shown input method, posted by the desktop to the window
+// that has the keys (wParam: the key message << 16 | the scancode, lParam:
+// the key status), which hands it on once everything input before it has
+// been handled there: a click into another field ends the old field's
+// composition (or puts the input method away) before the keys typed after
+// it are composed. The default main-window procedure serves it.
+inline constexpr int MSG_IME_KEYRELAY = 349;
 
 // ---- A form's keys (dialog.cpp): the default dialog and page procedures ----
 // The field Tab moves the focus to from `from` (NULL: none yet), the one
