@@ -178,6 +178,34 @@ std::vector<ListScreen> EveryListScreen() {
     };
 }
 
+// The lists whose rows a double click opens (an alarm's settings, an
+// account, a camera, a log entry's detail, a camera found), and the engine
+// answers that fill them, for the life of the object.
+std::vector<ListScreen> RowOpeningScreens() {
+    return {
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+    };
+}
+class RowOpeningAnswers {
+public:
+    RowOpeningAnswers()
+        : items_(&EngineOps::GetListItem, ServeListedItem),
+          cameras_(&EngineOps::SearchIpcs, ServeListedCameras),
+          logCount_(&EngineOps::GetLogSearchResult, ServeListedLogCount),
+          log_(&EngineOps::SearchLog, ServeListedLogEntry) {}
+
+private:
+    EngineOverride<decltype(EngineOps::GetListItem)> items_;
+    EngineOverride<decltype(EngineOps::SearchIpcs)> cameras_;
+    EngineOverride<decltype(EngineOps::GetLogSearchResult)> logCount_;
+    EngineOverride<decltype(EngineOps::SearchLog)> log_;
+};
+
 // Every slider, on the screen that shows it.
 struct SliderScreen {
     ListScreen screen;
@@ -536,19 +564,8 @@ TEST_F(ListSliderKeysTest, NoHeadingRowBecomesTheCurrentRow) {
 // current row opens it the same, as the remote's Select does, so that a
 // keyboard reaches what the row holds without going round by a button.
 TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
-    const ListScreen screens[] = {
-        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
-        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
-        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
-        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
-        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
-        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
-    };
-    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
-    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
-    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
-    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
-    for (const ListScreen& s : screens) {
+    const RowOpeningAnswers answers;
+    for (const ListScreen& s : RowOpeningScreens()) {
         SCOPED_TRACE(s.name);
         for (const int key : {kKeyEnter, kKeySelect}) {
             SCOPED_TRACE(key);
@@ -577,19 +594,8 @@ TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
 // hand lets go of the double click before it clicks again, and the click
 // on the opened screen's Cancel closes it.
 TEST_F(ListSliderKeysTest, WhatADoubleClickOnARowOpensTakesItsFirstClick) {
-    const ListScreen screens[] = {
-        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
-        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
-        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
-        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
-        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
-        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
-    };
-    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
-    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
-    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
-    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
-    for (const ListScreen& s : screens) {
+    const RowOpeningAnswers answers;
+    for (const ListScreen& s : RowOpeningScreens()) {
         SCOPED_TRACE(s.name);
         OnScreen(s, [&](HWND form) {
             HWND list = ShownList(form);
