@@ -91,6 +91,11 @@ BOOL GetWindowRect(HWND hwnd, Rect* rc);
 // (0, 0, client width, client height); g_rcScr for the desktop.
 BOOL GetClientRect(HWND hwnd, Rect* rc);
 void ScreenToClient(HWND hwnd, int* x, int* y);
+// A client-area mouse message's point (lParam) in the window's own client
+// coordinates: the desktop sends the capture window its mouse in screen
+// coordinates (KS_CAPTURED in wParam); any other message, one its main window
+// routed to it before the capture took hold too, carries them already.
+LPARAM ClientMousePoint(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void ClientToScreen(HWND hwnd, int* x, int* y);
 void ScreenToWindow(HWND hwnd, int* x, int* y);
 void WindowToScreen(HWND hwnd, int* x, int* y);

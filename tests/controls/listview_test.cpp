@@ -183,9 +183,12 @@ protected:
 
     // Mouse messages as the control gets them: client points, screen ones
     // while it holds the capture.
+    // While the list holds the capture the desktop sends it its mouse in
+    // screen coordinates.
     static void Mouse(HWND lv, int message, int x, int y) {
-        if (GetCapture() == lv) ClientToScreen(lv, &x, &y);
-        Send(lv, message, 0, ListViewAt(x, y));
+        const bool captured = GetCapture() == lv;
+        if (captured) ClientToScreen(lv, &x, &y);
+        Send(lv, message, captured ? KS_CAPTURED | KS_LEFTBUTTON : 0, ListViewAt(x, y));
     }
     static void Click(HWND lv, int x, int y) {
         Mouse(lv, MSG_LBUTTONDOWN, x, y);

@@ -55,12 +55,13 @@ protected:
 
     static MenuButtonData* Data(HWND mb) { return reinterpret_cast<MenuButtonData*>(mb->AddData2); }
 
-    // A left press and release at a point of the control's client area.
+    // A left press and release at a point of the control's client area (the
+    // release to the capture, in screen coordinates, as the desktop sends it).
     static void Click(HWND mb, int x, int y) {
         Send(mb, MSG_LBUTTONDOWN, 0, static_cast<LPARAM>(y << 16 | x));
         int sx = x, sy = y;
         ClientToScreen(mb, &sx, &sy);
-        Send(mb, MSG_LBUTTONUP, 0, static_cast<LPARAM>((sy & 0xFFFF) << 16 | (sx & 0xFFFF)));
+        Send(mb, MSG_LBUTTONUP, KS_CAPTURED, static_cast<LPARAM>((sy & 0xFFFF) << 16 | (sx & 0xFFFF)));
     }
 
     static int Key(int scancode) { return TrackingMenuProc(g_trackedPopupMenu, MSG_KEYDOWN, scancode, 0); }
@@ -402,7 +403,7 @@ TEST_F(MenuButtonPopup, ThePointerOpensThePopupOnTheArrow) {
         Click(mb, 100, -5);   // outside the control
         int sx = arrowX + 2, sy = 14;
         ClientToScreen(mb, &sx, &sy);
-        Send(mb, MSG_LBUTTONUP, 0, static_cast<LPARAM>(sy << 16 | sx));  // no press
+        Send(mb, MSG_LBUTTONUP, KS_CAPTURED, static_cast<LPARAM>(sy << 16 | sx));  // no press
         EXPECT_TRUE(g_menuButtonCodes.empty()) << style;
         EXPECT_EQ(g_trackedPopupMenu, nullptr);
         EXPECT_EQ(GetCapture(), nullptr);

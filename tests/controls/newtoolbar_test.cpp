@@ -102,9 +102,11 @@ protected:
     static void Down(HWND tb, int x, int y, bool right = false) {
         SendMessage(tb, right ? MSG_RBUTTONDOWN : MSG_LBUTTONDOWN, 0, Pack(x, y));
     }
+    // The release comes to the capture, in screen coordinates, as the
+    // desktop sends it.
     static void Up(HWND tb, int x, int y, bool right = false) {
         ClientToScreen(tb, &x, &y);
-        SendMessage(tb, right ? MSG_RBUTTONUP : MSG_LBUTTONUP, 0, Pack(x, y));
+        SendMessage(tb, right ? MSG_RBUTTONUP : MSG_LBUTTONUP, KS_CAPTURED, Pack(x, y));
     }
     static void Click(HWND tb, int x, int y, bool right = false) {
         Down(tb, x, y, right);

@@ -81,14 +81,15 @@ protected:
     }
 
     static void Down(HWND tb, int x, int y) { SendMessage(tb, MSG_LBUTTONDOWN, 0, Pack(x, y)); }
-    // Release and moves while the button is held come in screen coordinates.
+    // Release and moves while the button is held come to the capture, in
+    // screen coordinates, as the desktop sends them.
     static void Up(HWND tb, int x, int y) {
         ClientToScreen(tb, &x, &y);
-        SendMessage(tb, MSG_LBUTTONUP, 0, Pack(x, y));
+        SendMessage(tb, MSG_LBUTTONUP, KS_CAPTURED, Pack(x, y));
     }
     static void Move(HWND tb, int x, int y, bool held = false) {
         if (held) ClientToScreen(tb, &x, &y);
-        SendMessage(tb, MSG_MOUSEMOVE, 0, Pack(x, y));
+        SendMessage(tb, MSG_MOUSEMOVE, held ? KS_CAPTURED | KS_LEFTBUTTON : 0, Pack(x, y));
     }
 
     TempDir dir_;

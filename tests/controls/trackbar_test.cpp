@@ -46,6 +46,9 @@ protected:
     static LRESULT Pos(HWND t) { return SendMessage(t, TBM_GETPOS, 0, 0); }
     static LPARAM Point(int x, int y) { return static_cast<LPARAM>((y << 16) | (x & 0xFFFF)); }
 
+    // A move of a drag: to the capture, with the button held, in screen
+    // coordinates, as the desktop sends it.
+    static constexpr WPARAM kDragging = KS_CAPTURED | KS_LEFTBUTTON;
     // A client point of the control as the screen point a drag reports.
     LPARAM ScreenPoint(HWND t, int x, int y) const {
         int sx = t->Client.left + x, sy = t->Client.top + y;
@@ -227,11 +230,11 @@ TEST_F(TrackBarTest, PressAndDragReportTheirSteps) {
     EXPECT_EQ(GetCapture(), t);
     EXPECT_EQ(g_trackNotes, (std::vector<int>{TBN_STARTDRAG, TBN_CHANGE, TBN_DRAG}));
     g_trackNotes.clear();
-    SendMessage(t, MSG_MOUSEMOVE, 0, ScreenPoint(t, 24, 10));  // a = 19: 1.9 rounds to 2
+    SendMessage(t, MSG_MOUSEMOVE, kDragging, ScreenPoint(t, 24, 10));  // a = 19: 1.9 rounds to 2
     EXPECT_EQ(Pos(t), 2);
-    SendMessage(t, MSG_MOUSEMOVE, 0, ScreenPoint(t, 200, 10));
+    SendMessage(t, MSG_MOUSEMOVE, kDragging, ScreenPoint(t, 200, 10));
     EXPECT_EQ(Pos(t), 10);
-    SendMessage(t, MSG_MOUSEMOVE, 0, ScreenPoint(t, 200, 50));
+    SendMessage(t, MSG_MOUSEMOVE, kDragging, ScreenPoint(t, 200, 50));
     SendMessage(t, MSG_LBUTTONUP, 0, 0);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(g_trackNotes, (std::vector<int>{TBN_CHANGE, TBN_DRAG, TBN_CHANGE, TBN_REACHMAX, TBN_DRAG, TBN_DRAG,
@@ -241,7 +244,7 @@ TEST_F(TrackBarTest, PressAndDragReportTheirSteps) {
     HWND quiet = Track(0, {10, 40, 120, 60});
     g_trackNotes.clear();
     SendMessage(quiet, MSG_LBUTTONDOWN, 0, Point(0, 5));
-    SendMessage(quiet, MSG_MOUSEMOVE, 0, ScreenPoint(quiet, 75, 5));
+    SendMessage(quiet, MSG_MOUSEMOVE, kDragging, ScreenPoint(quiet, 75, 5));
     SendMessage(quiet, MSG_LBUTTONUP, 0, 0);
     EXPECT_EQ(Pos(quiet), 7);
     EXPECT_EQ(g_trackNotes, (std::vector<int>{TBN_STARTDRAG, TBN_STOPDRAG}));
@@ -259,9 +262,39 @@ TEST_F(TrackBarTest, PressAndDragReportTheirSteps) {
     HWND upright = Track(TBS_VERTICAL, {200, 10, 220, 120});
     SendMessage(upright, MSG_LBUTTONDOWN, 0, Point(10, 3));
     EXPECT_EQ(Pos(upright), 10);
-    SendMessage(upright, MSG_MOUSEMOVE, 0, ScreenPoint(upright, 10, 75));  // a = 110 - 5 - 75 = 30
+    SendMessage(upright, MSG_MOUSEMOVE, kDragging, ScreenPoint(upright, 10, 75));  // a = 110 - 5 - 75 = 30
     EXPECT_EQ(Pos(upright), 3);
     SendMessage(upright, MSG_LBUTTONUP, 0, 0);
+}
+
+// A move its window routed before the press's capture took hold comes in
+// the slider's own coordinates, and a move without the button drags
+// nothing: read as a drag in screen coordinates, either threw the thumb to
+// the slider's start.
+TEST_F(TrackBarTest, OnlyAMoveWithTheButtonHeldDragsAndInTheCoordinatesItCarries) {
+    // 110 wide with a 10-pixel thumb: 100 pixels for 0 .. 10.
+    HWND t = Track(0, {10, 10, 120, 30});
+    const struct {
+        const char* what;
+        WPARAM status;
+        LPARAM at;
+        LRESULT pos;
+    } cases[] = {
+        {"routed by the window", KS_LEFTBUTTON, Point(85, 10), 8},
+        {"sent to the capture", kDragging, ScreenPoint(t, 85, 10), 8},
+        {"no button held", 0, Point(85, 10), 5},
+        {"no button held, captured", KS_CAPTURED, ScreenPoint(t, 85, 10), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessage(t, MSG_LBUTTONDOWN, KS_LEFTBUTTON, Point(55, 10));
+        ASSERT_EQ(Pos(t), 5);
+        ASSERT_EQ(GetCapture(), t);
+        SendMessage(t, MSG_MOUSEMOVE, c.status, c.at);
+        EXPECT_EQ(Pos(t), c.pos);
+        SendMessage(t, MSG_LBUTTONUP, kDragging, ScreenPoint(t, 85, 10));
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
 }
 
 TEST_F(TrackBarTest, SegmentedCellsTakePressesButNoDrags) {
@@ -280,7 +313,7 @@ TEST_F(TrackBarTest, SegmentedCellsTakePressesButNoDrags) {
         SendMessage(t, TBM_SETPOS, W(c.from), 0);
         SendMessage(t, MSG_LBUTTONDOWN, 0, Point(c.x, 5));
         EXPECT_EQ(Pos(t), c.to) << "x " << c.x << " from " << c.from;
-        SendMessage(t, MSG_MOUSEMOVE, 0, ScreenPoint(t, 5, 5));
+        SendMessage(t, MSG_MOUSEMOVE, kDragging, ScreenPoint(t, 5, 5));
         EXPECT_EQ(Pos(t), c.to) << "drags leave it";
         SendMessage(t, MSG_LBUTTONUP, 0, 0);
     }

@@ -93,6 +93,7 @@ struct Harness {
     std::atomic<int> markersSeen{0};
     int markersSent = 0;
     bool screenBusy = false;  // WhileScreenBusy: input settles without the GUI thread
+    uint8_t heldButton = 0;   // the button a press left down (SDL_BUTTON_LEFT ...), 0 none
     std::chrono::milliseconds inputWait = kInputWait;
     // Scripts begun (a dialog's steps, a box's answer and look):
     // the test's own code, run inside whatever dispatch met their window.
@@ -124,6 +125,7 @@ void ForgetHarness() {
     h.previousMouseHook = nullptr;
     h.markersSent = h.markersSeen.load();
     h.screenBusy = false;
+    h.heldButton = 0;
     h.lastClickTick = 0;
     h.clicked = false;
     h.pointerParked = false;
@@ -568,6 +570,7 @@ void PushPointer(int x, int y) {
 }
 
 void PushButtonHalf(uint8_t button, Uint32 type, int x, int y) {
+    g_harness.heldButton = type == SDL_MOUSEBUTTONDOWN ? button : 0;
     SDL_Event e{};
     e.type = type;
     e.button.button = button;
@@ -577,7 +580,17 @@ void PushButtonHalf(uint8_t button, Uint32 type, int x, int y) {
     PushSdl(e);
 }
 
+// A hand lets go of a button before it presses again: a click made while a
+// press is being handled (steps in a dialog the press of a double click
+// opened) comes after that press's release.
+void LetGoOfHeldButton(int x, int y) {
+    if (!g_harness.heldButton) return;
+    PushButtonHalf(g_harness.heldButton, SDL_MOUSEBUTTONUP, x, y);
+    SettleMouse();
+}
+
 bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::function<bool()>* done = nullptr) {
+    LetGoOfHeldButton(x, y);
     if (!quick) KeepApartFromLastClick();
     const int pressesWanted = g_harness.pressesRouted.load() + 1;
     // Without the marker between them, the pointer comes first, as a hand
@@ -586,6 +599,12 @@ bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::fun
     // Each half settles before the next: a press is handled (a button takes
     // the capture) before its release comes, as with a hand on the mouse.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        // A press let go of already (by a click in what it opened) has no
+        // release left to make.
+        if (type == SDL_MOUSEBUTTONUP && g_harness.heldButton != button) {
+            if (!done) SettleMouse();
+            continue;
+        }
         PushButtonHalf(button, type, x, y);
         // The press counts from when it was handled: a click made while the
         // release is being handled (in a dialog the release opened) is a
@@ -777,7 +796,18 @@ bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done) {
     return PushButton(SDL_BUTTON_LEFT, x, y, false, &done);
 }
 
+void ScreenTest::Press(int x, int y) {
+    LetGoOfHeldButton(x, y);
+    KeepApartFromLastClick();
+    PushPointer(x, y);
+    PushButtonHalf(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, x, y);
+    g_harness.lastClickTick = g_tickCount.load();
+    g_harness.clicked = true;
+    SettleMouse();
+}
+
 void ScreenTest::PressUntil(int x, int y, const std::function<bool(const Message&)>& stop) {
+    LetGoOfHeldButton(x, y);
     KeepApartFromLastClick();
     const int routed = g_harness.pressesRouted.load() + 1;
     PushPointer(x, y);

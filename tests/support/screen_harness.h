@@ -118,6 +118,10 @@ protected:
     // that never came). For clicks with the soft keyboard up, or on the
     // keyboard itself.
     bool ClickUntil(int x, int y, const std::function<bool()>& done);
+    // The left button pressed at (x, y) and held, the pointer moved there
+    // first, each routed by the desktop and handled (unless the screen is
+    // busy); Release lets it go. A drag: Press, MoveMouse, Release.
+    void Press(int x, int y);
     // A press whose handling the test takes in hand, for the orders a loaded
     // machine makes: the pointer moved to (x, y) and the left button pressed
     // there, routed by the desktop, and the GUI thread's messages handled up

@@ -188,8 +188,8 @@ TEST_F(DefaultProc, PressOnAScrollBarCapturesUntilTheButtonIsReleased) {
     // While captured the desktop delivers screen coordinates, wherever the
     // pointer is.
     g_wmSeen.clear();
-    PostAndPump(main_, MSG_MOUSEMOVE, 0, Pt(102 + 250, 126 + 80));
-    PostAndPump(main_, MSG_MOUSEMOVE, 0, Pt(900, 700));
+    PostAndPump(main_, MSG_MOUSEMOVE, KS_CAPTURED | KS_LEFTBUTTON, Pt(102 + 250, 126 + 80));
+    PostAndPump(main_, MSG_MOUSEMOVE, KS_CAPTURED | KS_LEFTBUTTON, Pt(900, 700));
     auto moves = SeenOf(c, MSG_NCMOUSEMOVE);
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
@@ -197,7 +197,22 @@ TEST_F(DefaultProc, PressOnAScrollBarCapturesUntilTheButtonIsReleased) {
     EXPECT_NE(moves[1].wParam, static_cast<WPARAM>(HT_VSCROLL));
     EXPECT_TRUE(SeenOf(c, MSG_MOUSEMOVE).empty());
 
-    PostAndPump(main_, MSG_LBUTTONUP, 0, Pt(900, 700));
+    PostAndPump(main_, MSG_LBUTTONUP, KS_CAPTURED, Pt(900, 700));
+    EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
+    EXPECT_EQ(g_defCaptureChild, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The release of a press on a scroll bar that went elsewhere (the capture
+// was taken from the window meanwhile): the first move without the button
+// ends what the press began, as the release would have.
+TEST_F(DefaultProc, AMoveWithoutTheButtonEndsTheScrollBarsCaptureAsItsRelease) {
+    HWND c = Child(main_, {160, 10, 260, 110}, STYLE_VISIBLE | STYLE_VSCROLL);
+    MouseAt(MSG_LBUTTONDOWN, 250, 50);
+    ASSERT_EQ(g_defCaptureChild, c);
+    g_wmSeen.clear();
+    PostAndPump(main_, MSG_MOUSEMOVE, KS_CAPTURED, Pt(102 + 250, 126 + 80));
+    EXPECT_TRUE(SeenOf(c, MSG_NCMOUSEMOVE).empty());
     EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
     EXPECT_EQ(g_defCaptureChild, nullptr);
     EXPECT_EQ(GetCapture(), nullptr);

@@ -338,21 +338,38 @@ protected:
     MessageQueue* saved_ = nullptr;
 };
 
+// The move comes with the buttons as they were before the button changed:
+// the pointer went to the press without the button, and to a release
+// elsewhere with it still held (a drag's last stretch).
 TEST_F(EventToMessage, ClickAtANewPlaceComesAsAMoveThenTheButton) {
-    const LowLevelEvent down = Mouse(LLE_MOUSE_LEFTDOWN, 300, 200);
-    const LowLevelEvent up = Mouse(LLE_MOUSE_LEFTUP, 300, 200);
+    LowLevelEvent down = Mouse(LLE_MOUSE_LEFTDOWN, 300, 200);
+    LowLevelEvent up = Mouse(LLE_MOUSE_LEFTUP, 300, 200);
+    up.keyStatus = 0;
     LowLevelEventToMessage(&down);
     LowLevelEventToMessage(&up);
-    const std::vector<Message> got = Drain();
+    std::vector<Message> got = Drain();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].message, MSG_MOUSEMOVE);
+    EXPECT_EQ(got[0].wParam, 0u) << "the pointer went there before the press";
     EXPECT_EQ(got[1].message, MSG_LBUTTONDOWN);
+    EXPECT_EQ(got[1].wParam, static_cast<WPARAM>(KS_LEFTBUTTON));
     EXPECT_EQ(got[2].message, MSG_LBUTTONUP);  // same place: no second move
+    EXPECT_EQ(got[2].wParam, 0u);
     for (const Message& m : got) {
         EXPECT_EQ(m.hwnd, __gui_hwnd_desktop);
-        EXPECT_EQ(m.wParam, static_cast<WPARAM>(KS_LEFTBUTTON));
         EXPECT_EQ(m.lParam, static_cast<LPARAM>(200 << 16 | 300));
     }
+
+    LowLevelEventToMessage(&down);
+    up.x = 340;
+    LowLevelEventToMessage(&up);
+    got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, MSG_LBUTTONDOWN);  // where the last button was: no move
+    EXPECT_EQ(got[1].message, MSG_MOUSEMOVE);
+    EXPECT_EQ(got[1].wParam, static_cast<WPARAM>(KS_LEFTBUTTON)) << "dragged there with the button held";
+    EXPECT_EQ(got[1].lParam, static_cast<LPARAM>(200 << 16 | 340));
+    EXPECT_EQ(got[2].message, MSG_LBUTTONUP);
 }
 
 TEST_F(EventToMessage, EventCodesMapToTheirMessages) {

@@ -795,6 +795,13 @@ LRESULT InputMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPA
     const int kind = CbKind(hwnd);
     const bool spin = kind == 1 || kind == 2;
     *handled = true;
+    // A spin box holds the capture while an arrow is held: the desktop's
+    // screen points (a move, or a quick second press on an arrow while the
+    // first one's release is on its way) are read as the box's own.
+    if (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG && (wParam & KS_CAPTURED)) {
+        lParam = ClientMousePoint(hwnd, wParam, lParam);
+        wParam &= ~static_cast<WPARAM>(KS_CAPTURED);
+    }
     switch (message) {
     case MSG_LBUTTONDOWN: return ButtonDown(hwnd, d, wParam, lParam);
     case MSG_LBUTTONUP:
@@ -802,7 +809,7 @@ LRESULT InputMessage(HWND hwnd, ComboBoxData* d, int message, WPARAM wParam, LPA
         CbNotifyAlways(hwnd, CBN_CLICKED);
         return KindHandler(hwnd, d, message, wParam, lParam);
     case MSG_MOUSEMOVE:
-        if (spin) CbSpinMouseMove(hwnd, d, LOWORD(lParam), HIWORD(lParam));
+        if (spin) CbSpinMouseMove(hwnd, d, LOSWORD(lParam), HISWORD(lParam));
         return KindHandler(hwnd, d, message, wParam, lParam);
     case MSG_MBUTTONDOWN:
     case MSG_MBUTTONUP:

@@ -981,6 +981,14 @@ bool SettingThenOn(ListViewData* d, int message, WPARAM wParam, LRESULT* refused
 namespace {
 
 LRESULT Dispatch(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM lParam) {
+    // The list, its scroll view and its rows read a mouse message's point in
+    // the list's client coordinates, the capture's screen ones turned into
+    // them (a press or double click the desktop sends the list while it
+    // still holds the capture of the click before).
+    if (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG && (wParam & KS_CAPTURED)) {
+        lParam = ClientMousePoint(hwnd, wParam, lParam);
+        wParam &= ~static_cast<WPARAM>(KS_CAPTURED);
+    }
     bool handled = false;
     LRESULT r = ModelMessage(hwnd, d, message, wParam, lParam, &handled);
     if (handled) return r;

@@ -28,13 +28,6 @@ Point16 PointOf(LPARAM lParam) {
     return {static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
 }
 
-// The message's point in client coordinates (screen ones while captured).
-Point16 ClientPoint(HWND hwnd, LPARAM lParam) {
-    Point16 p = PointOf(lParam);
-    if (GetCapture() == hwnd) ScreenToClient(hwnd, &p.x, &p.y);
-    return p;
-}
-
 int ContentX(ListViewData* d, int x) {
     const ScrolledData& sd = d->svdata.scrdata;
     return x - sd.leftMargin + sd.contX;
@@ -214,11 +207,10 @@ void ReleaseHeader(HWND hwnd, ListViewData* d, Point16 p) {
 }
 
 void ButtonUp(HWND hwnd, ListViewData* d, LPARAM lParam) {
-    Point16 p = PointOf(lParam);
+    const Point16 p = PointOf(lParam);
     if (GetCapture() == hwnd && (d->state & LVST_CAPTURED)) {
         d->state &= ~LVST_CAPTURED;
         ReleaseCapture();
-        ScreenToClient(hwnd, &p.x, &p.y);
     }
     if (d->state & LVST_HEADPRESSED) {
         ReleaseHeader(hwnd, d, p);
@@ -235,7 +227,7 @@ void ButtonUp(HWND hwnd, ListViewData* d, LPARAM lParam) {
 }
 
 LRESULT Move(HWND hwnd, ListViewData* d, LPARAM lParam, bool* stop) {
-    const Point16 p = ClientPoint(hwnd, lParam);
+    const Point16 p = PointOf(lParam);
     if ((d->state & LVST_HEADPRESSED) && GetCapture() == hwnd) {
         ListViewColumn* col = d->pressedColumn;
         if (!col) {

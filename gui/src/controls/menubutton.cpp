@@ -360,9 +360,8 @@ bool Inside(const Rect& rc, int x, int y) { return x >= rc.left && x < rc.right 
 void ButtonUp(HWND hwnd, MenuButtonData* d, LPARAM lParam) {
     if (GetCapture() != hwnd) return;
     ReleaseCapture();
-    int x = static_cast<int16_t>(lParam & 0xFFFF);
-    int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    ScreenToClient(hwnd, &x, &y);
+    const int x = static_cast<int16_t>(lParam & 0xFFFF);
+    const int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
     const Layout l = LayOut(hwnd);
     if (Inside(l.arrow, x, y)) OpenMenuButtonMenu(hwnd, d);
     else if (Inside(l.frame, x, y)) Notify(hwnd, MBN_BODYCLICK);
@@ -413,7 +412,7 @@ LRESULT MenuButtonControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case MSG_DESTROY: Destroy(hwnd, d); break;
     case MSG_LBUTTONDOWN: SetCapture(hwnd); break;
-    case MSG_LBUTTONUP: ButtonUp(hwnd, d, lParam); break;
+    case MSG_LBUTTONUP: ButtonUp(hwnd, d, ClientMousePoint(hwnd, wParam, lParam)); break;
     case MSG_CHAR:
         if (wParam == ' ') OpenMenuButtonMenu(hwnd, d);
         break;

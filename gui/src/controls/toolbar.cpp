@@ -117,9 +117,7 @@ void ButtonUp(HWND hwnd, ToolbarData* d, LPARAM lParam) {
     d->down = 0;
     if (GetCapture() != hwnd) return;
     ReleaseCapture();
-    int x = LowWord(lParam), y = HighWord(lParam);
-    ScreenToClient(hwnd, &x, &y);
-    const ToolbarItem* item = HitTest(d, x, y);
+    const ToolbarItem* item = HitTest(d, LowWord(lParam), HighWord(lParam));
     if (!item) {
         DrawAllNormal(hwnd);
         return;
@@ -130,9 +128,7 @@ void ButtonUp(HWND hwnd, ToolbarData* d, LPARAM lParam) {
 }
 
 void MouseMove(HWND hwnd, ToolbarData* d, LPARAM lParam) {
-    int x = LowWord(lParam), y = HighWord(lParam);
-    if (d->down) ScreenToClient(hwnd, &x, &y);
-    const ToolbarItem* item = HitTest(d, x, y);
+    const ToolbarItem* item = HitTest(d, LowWord(lParam), HighWord(lParam));
     if (!item) {
         DrawAllNormal(hwnd);
         return;
@@ -179,13 +175,18 @@ LRESULT ToolbarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam)
     }
     ToolbarData* d = Data(hwnd);
     if (!d) return DefaultControlProc(hwnd, message, wParam, lParam);
+    // Points are read in the toolbar's client coordinates, the capture's
+    // screen ones turned into them.
+    const LPARAM at = message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG
+                          ? ClientMousePoint(hwnd, wParam, lParam)
+                          : lParam;
     switch (message) {
     case MSG_DESTROY: Destroy(hwnd, d); break;
     case MSG_PAINT: Paint(hwnd, d); return 0;
     case TLBM_APPENDITEM: Append(hwnd, d, reinterpret_cast<const ToolbarItemInfo*>(lParam)); break;
-    case MSG_LBUTTONDOWN: ButtonDown(hwnd, d, lParam); break;
-    case MSG_LBUTTONUP: ButtonUp(hwnd, d, lParam); break;
-    case MSG_MOUSEMOVE: MouseMove(hwnd, d, lParam); break;
+    case MSG_LBUTTONDOWN: ButtonDown(hwnd, d, at); break;
+    case MSG_LBUTTONUP: ButtonUp(hwnd, d, at); break;
+    case MSG_MOUSEMOVE: MouseMove(hwnd, d, at); break;
     case MSG_MOUSEMOVEIN:
         if (wParam == 0) DrawAllNormal(hwnd);
         break;

@@ -262,10 +262,11 @@ void Press(HWND hwnd, LPARAM lParam) {
     Notify(hwnd, TBN_DRAG);
 }
 
-void Drag(HWND hwnd, LPARAM lParam) {
-    if (GetCapture() != hwnd) return;
-    int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    ScreenToClient(hwnd, &x, &y);
+// Only a held button drags: the capture outlives it until the release is
+// handled.
+void Drag(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if (!(wParam & KS_LEFTBUTTON) || GetCapture() != hwnd) return;
+    const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
     if (!Enabled(hwnd) || Has(hwnd, TBS_SEGMENTED)) return;
     MoveToPos(hwnd, PointToPos(hwnd, x, y));
     Notify(hwnd, TBN_DRAG);
@@ -469,8 +470,11 @@ LRESULT RangeMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Input and focus; the default procedure sees every one of them after.
+// Input and focus; the default procedure sees every one of them after. A
+// mouse message's point is read in the slider's client coordinates, the
+// capture's screen ones turned into them.
 void InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG) lParam = ClientMousePoint(hwnd, wParam, lParam);
     switch (message) {
     case MSG_LBUTTONDOWN: Press(hwnd, lParam); break;
     case MSG_LBUTTONUP:
@@ -479,7 +483,7 @@ void InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
             NotifyAlways(hwnd, TBN_STOPDRAG);
         }
         break;
-    case MSG_MOUSEMOVE: Drag(hwnd, lParam); break;
+    case MSG_MOUSEMOVE: Drag(hwnd, wParam, lParam); break;
     case MSG_MBUTTONDOWN:
         if (Enabled(hwnd) && Has(hwnd, TBS_HOVER)) Step(hwnd, Data(hwnd)->lineSize);
         break;

@@ -211,6 +211,15 @@ void ToTargetOrFocus(const Routing& r) {
 
 void Move(Routing& r) {
     if (g_defCaptureChild) {
+        // A move without the button: its release went elsewhere (the capture
+        // was taken from the window meanwhile); it ends what the press began
+        // as the release would have.
+        if (!(r.wParam & KS_LEFTBUTTON)) {
+            Post(g_defCaptureChild, MSG_NCLBUTTONUP, static_cast<WPARAM>(r.code), r.windowPt);
+            ReleaseCapture();
+            g_defCaptureChild = g_defCaptureMain = nullptr;
+            return;
+        }
         Post(g_defCaptureChild, MSG_NCMOUSEMOVE, static_cast<WPARAM>(r.code), r.windowPt);
         return;
     }
@@ -243,8 +252,9 @@ LRESULT ClientMouse(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (g_defCaptureChild && !IsWindow(g_defCaptureChild)) ReleaseDefaultCapture(nullptr);
     if (g_defCaptureChild) {
         // While the desktop's capture is held the messages carry screen
-        // coordinates.
-        ScreenToClient(g_defCaptureMain, &x, &y);
+        // coordinates (KS_CAPTURED); one the window routed itself carries
+        // its own.
+        if (wParam & KS_CAPTURED) ScreenToClient(g_defCaptureMain, &x, &y);
         r.code = AskHitTest(g_defCaptureChild, x, y);
     } else {
         r.target = ChildAtPoint(hwnd, x, y, &r.code);

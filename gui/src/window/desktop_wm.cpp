@@ -236,7 +236,7 @@ HWND AddFullScreenWindow(HWND hwnd, ZOrderNode* node) {
     return old;
 }
 
-HWND RemoveMainWindow(HWND hwnd) {
+HWND RemoveMainWindow(HWND hwnd, HWND successor) {
     MainWindowRecord* m = MainWindowOf(hwnd);
     if (m->Hosting) RemoveHostedWindow(m->Hosting, hwnd);
     // A hosted window still listed (one whose own destruction is under way,
@@ -253,7 +253,7 @@ HWND RemoveMainWindow(HWND hwnd) {
     m->FirstHosted = nullptr;
     if (IsVisible(hwnd)) {
         UncoverWindowArea(hwnd);
-        if (hwnd == GetCurrentActiveWindow()) ActivateMainWindow(FirstActivatableWindow());
+        if (hwnd == GetCurrentActiveWindow()) ActivateMainWindow(FirstActivatableWindow(successor));
         if (hwnd == GetCurrentActiveWindow()) SetCurrentActiveWindow(nullptr);
     }
     // A hidden window may still be recorded as active (activation does not
@@ -264,7 +264,7 @@ HWND RemoveMainWindow(HWND hwnd) {
     return GetCurrentActiveWindow();
 }
 
-void ForgetMouseWindow(HWND hwnd) {
+void ForgetMouseWindow(HWND hwnd, bool hover) {
     g_mouseOverWindow = nullptr;
     // A button held over another window stays that window's: a press that
     // puts the soft keyboard or the input method away (a click from field
@@ -278,7 +278,10 @@ void ForgetMouseWindow(HWND hwnd) {
     ReleaseDefaultCapture(hwnd);
     // A dialog closed over a menu leaves no I-beam of its field standing
     // over the menu.
-    RoutePointerStill();
+    if (hover)
+        RoutePointerStill();
+    else
+        ReshapePointer();
 }
 
 HWND ShowMainWindow(HWND hwnd, int activate) {
@@ -549,8 +552,12 @@ LRESULT DispatchDesktopWindowMessage(int message, WPARAM wParam, LPARAM lParam) 
         return AsResult(AddedUnderPointer(hwnd, AddMainWindow(hwnd, reinterpret_cast<ZOrderNode*>(lParam))));
     case MSG_DT_REMOVEMAINWINDOW: {
         EndPopups();
-        HWND active = RemoveMainWindow(hwnd);
-        ForgetMouseWindow(hwnd);
+        HWND successor = AsWindow(static_cast<WPARAM>(lParam));
+        if (successor && !Acceptable(Needs::Main, successor)) successor = nullptr;
+        HWND active = RemoveMainWindow(hwnd, successor);
+        // The host a modal dialog hands back to is left as it was under the
+        // dialog: the pointer over it takes its shape, its controls no hover.
+        ForgetMouseWindow(hwnd, successor == nullptr);
         return AsResult(active);
     }
     case MSG_DT_SHOWACTIVATE:

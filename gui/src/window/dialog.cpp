@@ -310,12 +310,18 @@ BOOL EndDialog(HWND dialog, int code) {
     *result = code;
     HWND host = GetHosting(dialog);
     HWND active = GetActiveWindow();
-    DestroyMainWindow(dialog);
     if (!IsSet(host) || host == __gui_hwnd_desktop || !IsMainWindow(host) ||
-        !(host->ExStyle & EXSTYLE_MODALDISABLED))
+        !(host->ExStyle & EXSTYLE_MODALDISABLED)) {
+        DestroyMainWindow(dialog);
         return TRUE;
+    }
+    // The host takes input again before the dialog goes, and the desktop
+    // hands it the keys as it takes the dialog away: a key typed right after
+    // OK or Esc never finds the dialog gone and its host still disabled,
+    // and the keys the dialog had not yet read reach the host in order.
     EnableWindow(host, TRUE);
     ExcludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
+    DestroyMainWindowFor(dialog, host);
     if (active == dialog && IsWindowVisible(host)) {
         ShowWindow(host, SW_SHOWNORMAL);
         SetActiveWindow(host);

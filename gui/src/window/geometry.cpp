@@ -300,6 +300,13 @@ void ScreenToClient(HWND hwnd, int* x, int* y) {
     }
 }
 
+LPARAM ClientMousePoint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if (!(wParam & KS_CAPTURED)) return lParam;
+    int x = LOSWORD(lParam), y = HISWORD(lParam);
+    ScreenToClient(hwnd, &x, &y);
+    return MAKELPARAM_XY(x, y);
+}
+
 void ClientToScreen(HWND hwnd, int* x, int* y) {
     if (!IsLiveWindowHandle(hwnd) || !x || !y) return;
     for (HWND w = hwnd; w; w = w->Parent) {

@@ -435,6 +435,24 @@ int CountInputDevices(const char*) {
     return engine && engine->name && std::strcmp(engine->name, "Win") == 0 ? 2 : 0;
 }
 
+namespace {
+
+// The key-status word of a button event with the buttons as they stood
+// before it.
+WPARAM ButtonsBefore(int event, WPARAM status) {
+    switch (event) {
+    case LLE_MOUSE_LEFTUP: return status | KS_LEFTBUTTON;
+    case LLE_MOUSE_RIGHTUP: return status | KS_RIGHTBUTTON;
+    case LLE_MOUSE_LEFTDOWN:
+    case LLE_MOUSE_LEFTDBLCLK: return status & ~static_cast<WPARAM>(KS_LEFTBUTTON);
+    case LLE_MOUSE_RIGHTDOWN:
+    case LLE_MOUSE_RIGHTDBLCLK: return status & ~static_cast<WPARAM>(KS_RIGHTBUTTON);
+    default: return status;
+    }
+}
+
+}  // namespace
+
 void LowLevelEventToMessage(const LowLevelEvent* event) {
     MessageQueue* queue = g_desktopQueue;
     if (!queue || !event) return;
@@ -479,8 +497,11 @@ void LowLevelEventToMessage(const LowLevelEvent* event) {
                                          (static_cast<uint32_t>(event->x) & 0xFFFF));
         if (event->event != LLE_MOUSE_MOVED &&
             (event->x != g_lastButtonX || event->y != g_lastButtonY)) {
+            // The pointer went there with the buttons as they were before
+            // this change: the move before a release is still a drag.
             Message move = msg;
             move.message = MSG_MOUSEMOVE;
+            move.wParam = ButtonsBefore(event->event, msg.wParam);
             InsertPostedMessage(queue, move, TRUE);
             g_lastButtonX = event->x;
             g_lastButtonY = event->y;

@@ -212,8 +212,10 @@ HWND CreateMainWindow(MainWindowCreateInfo* info) {
 namespace {
 
 // What ending a main window takes, full-screen or not: 0 when it refused
-// MSG_DESTROY.
-BOOL EndMainWindow(HWND hwnd) {
+// MSG_DESTROY. The keys the desktop posted to the window before it left
+// the z-order were typed after whatever ends it: they go on to the window
+// that has the keys now, ahead of those typed later.
+BOOL EndMainWindow(HWND hwnd, HWND successor = nullptr) {
     MainWindowRecord* m = MainWindowOf(hwnd);
     if (m->Destroying) return FALSE;
     m->Destroying = 1;
@@ -227,7 +229,10 @@ BOOL EndMainWindow(HWND hwnd) {
     DestroyAllControls(hwnd);
     DestroyHosted(hwnd);
     KillTimer(hwnd, 0);
-    SendMessage(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW, reinterpret_cast<WPARAM>(hwnd), 0);
+    const auto active = reinterpret_cast<HWND>(SendMessage(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW,
+                                                           reinterpret_cast<WPARAM>(hwnd),
+                                                           reinterpret_cast<LPARAM>(successor)));
+    if (active && active != HWND_INVALID && active != hwnd) PassQueuedKeysOn(hwnd, active);
     if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlotOnDestroy(hwnd);
     ForgetAutoRepeatWindow(hwnd);
     hwnd->DataType = WINDOW_DATA_DESTROYED;
@@ -242,6 +247,11 @@ BOOL EndMainWindow(HWND hwnd) {
 BOOL DestroyMainWindow(HWND hwnd) {
     if (!IsMainWindow(hwnd) || (hwnd->ExStyle & EXSTYLE_FULLSCREEN)) return FALSE;
     return EndMainWindow(hwnd);
+}
+
+BOOL DestroyMainWindowFor(HWND hwnd, HWND successor) {
+    if (!IsMainWindow(hwnd) || (hwnd->ExStyle & EXSTYLE_FULLSCREEN)) return FALSE;
+    return EndMainWindow(hwnd, IsMainWindow(successor) ? successor : nullptr);
 }
 
 BOOL DestroyFullScreenWindow(HWND hwnd) {

@@ -696,6 +696,98 @@ LRESULT DispatchMessage(const Message* msg) {
 
 namespace {
 
+bool IsKeyInput(int message) { return message >= MSG_KEYDOWN && message <= MSG_SYSKEYUP; }
+
+}  // namespace
+
+int PassQueuedKeysOn(HWND from, HWND to) {
+    WindowUseSection use;
+    MessageQueue* q = GetWindowMsgQueue(from);
+    if (!q || q != GetWindowMsgQueue(to)) return 0;
+    QueueLock lock(q);
+    int count = 0;
+    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
+        HWND receiver = EntryReceiver(q->batch[i]).load(std::memory_order_acquire);
+        // Lost to a peek that removes it when that swaps the receiver first.
+        if (receiver == from && IsKeyInput(q->batch[i].message) &&
+            EntryReceiver(q->batch[i]).compare_exchange_strong(receiver, to, std::memory_order_acq_rel))
+            ++count;
+    }
+    for (int i = q->readPos; i != q->writePos; i = NextIndex(q, i)) {
+        if (q->ring[i].hwnd == from && IsKeyInput(q->ring[i].message)) {
+            q->ring[i].hwnd = to;
+            ++count;
+        }
+    }
+    return count;
+}
+
+namespace {
+
+bool IsScreenMouse(int message) {
+    return message > MSG_DT_MOUSEOFF + MSG_FIRSTMOUSEMSG - 1 && message <= MSG_DT_MOUSEOFF + MSG_LASTMOUSEMSG;
+}
+
+bool IsButtonUp(int message) {
+    const int m = message - MSG_DT_MOUSEOFF;
+    return m == MSG_LBUTTONUP || m == MSG_RBUTTONUP || m == MSG_MBUTTONUP;
+}
+
+// What the capture takes of a main window's queued mouse: the moves and the
+// release of the press that took it, and nothing after that release (the
+// next click is routed where it was made); none at all when another press
+// comes first (the capture was taken with no button held).
+class CaptureTake {
+public:
+    CaptureTake(HWND main, HWND capture) : main_(main), capture_(capture) {}
+    // Whether the entry (receiver its receiver) went to the capture.
+    bool Take(Message& m, HWND receiver) {
+        if (done_ || receiver != main_ || !IsScreenMouse(m.message)) return false;
+        const bool up = IsButtonUp(m.message);
+        if (!up && m.message != MSG_DT_MOUSEOFF + MSG_MOUSEMOVE) {
+            done_ = true;
+            return false;
+        }
+        done_ = up;
+        m.message -= MSG_DT_MOUSEOFF;
+        m.wParam |= KS_CAPTURED;
+        ++count_;
+        return true;
+    }
+    HWND capture() const { return capture_; }
+    int count() const { return count_; }
+
+private:
+    HWND main_, capture_;
+    bool done_ = false;
+    int count_ = 0;
+};
+
+}  // namespace
+
+int PassQueuedMouseToCapture(HWND capture) {
+    WindowUseSection use;
+    HWND main = GetMainWindowOf(capture);
+    MessageQueue* q = main ? GetWindowMsgQueue(main) : nullptr;
+    if (!q) return 0;
+    QueueLock lock(q);
+    // The batch holds the oldest posted entries; only the owner may change
+    // one's receiver without a peek's claim, so another thread leaves them
+    // (and with them the ring behind them) as they are.
+    if (!IsQueueOwner(q)) return 0;
+    CaptureTake take(main, capture);
+    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
+        Message& entry = q->batch[i];
+        if (take.Take(entry, EntryReceiver(entry).load(std::memory_order_acquire)))
+            EntryReceiver(entry).store(capture, std::memory_order_release);
+    }
+    for (int i = q->readPos; i != q->writePos; i = NextIndex(q, i))
+        if (take.Take(q->ring[i], q->ring[i].hwnd)) q->ring[i].hwnd = capture;
+    return take.count();
+}
+
+namespace {
+
 bool BelongsTo(HWND target, HWND hwnd) {
     if (target == hwnd) return true;
     return target && target != HWND_INVALID && GetWindowDataType(target) != 0 &&

@@ -122,6 +122,23 @@ void AnswerSyncMessage(SyncMessage* sync, LRESULT result);
 // ordinary post. 0 on success, -1 for a window or queue that is gone.
 int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
+// Readdresses the key messages posted to the main window from (and not yet
+// taken) to the main window to, in their place in the queue, when both
+// share a queue (a window of another thread gets none): the keys the
+// desktop routed to a window that is going, passed on to the one that takes
+// the keys after it. The number passed on.
+int PassQueuedKeysOn(HWND from, HWND to);
+
+// The mouse messages the desktop posted to the main window of `capture` in
+// screen coordinates (the MSG_DT_MOUSEOFF forms, routed by position) and not
+// yet taken, up to the first release (the moves and the release of the press
+// that took the capture; nothing when a press comes first), readdressed to
+// `capture` in their place in the queue as the desktop sends the capture
+// window its mouse: the client form with KS_CAPTURED, in screen
+// coordinates. The number readdressed; none when the caller is not the
+// queue's owner.
+int PassQueuedMouseToCapture(HWND capture);
+
 // Whether the window's thread sleeps on its queue with nothing waiting
 // there: it has done everything it was given (tests: the input helpers and
 // the desktop have settled). A thread that waits for the answer to a send

@@ -217,15 +217,14 @@ int Track(HWND hwnd, const Axis& a, int message, int x, int y) {
         t = TrackState{};
         return -1;
     case MSG_NCMOUSEMOVE:
+        // The thumb is tracked until its release comes: the window that holds
+        // the capture hands it on, and ends the track itself when a move
+        // tells that the button went up elsewhere. (The desktop's flag of a
+        // held part tells where the desktop has got to, which on a busy
+        // machine is past the release of the moves still to be handled.)
         if (t.code == SB_THUMBTRACK_CODE && t.pressed == HT_SB_THUMB) {
             const int pos = DraggedPos(*sb, t, v - t.coordAtPress, trough);
             if (pos != t.lastPos) t.lastPos = pos;
-            if (!g_sbButtonHeld) {
-                PostMessage(hwnd, a.message, SB_ENDSCROLL, 0);
-                SetAutoRepeatMessage(nullptr, 0, 0, 0);
-                t = TrackState{};
-                return -1;
-            }
             return 1;
         }
         t.current = part;

@@ -31,6 +31,13 @@ void FreeMainWindowsLeftAtStop(const std::vector<HWND>& mains);
 // cleaned up; a handle is judged when its turn comes, one may have gone with
 // another. The stop's first step, while the desktop runs.
 void DestroyMainWindowsOfThread();
+// DestroyMainWindow (not for a full-screen window) that hands what the
+// window had to successor: the activation, when the window has it and
+// successor can take it, and with it the keys queued for the window (typed
+// after whatever closes it), in their place among the input behind them. A
+// modal dialog's end passes its host, enabled first, so that no key finds
+// the dialog gone and its host still disabled.
+BOOL DestroyMainWindowFor(HWND hwnd, HWND successor);
 
 // ---- Z-order and visible regions (zorder.cpp) ----
 extern ZOrderInfo g_topmostZOrder;
@@ -135,7 +142,10 @@ void ExcludeFromLowerWindowsIn(ZOrderInfo* list, HWND hwnd);
 void ClipShownWindow(HWND hwnd);
 HWND RaiseMainWindow(HWND hwnd, int reason, LPARAM lParam);
 HWND ActivateMainWindow(HWND hwnd);
-HWND FirstActivatableWindow();
+// The window that takes the activation from one going away: preferred when
+// it can take it (shown, enabled, no input helper), else the first that can
+// in z-order.
+HWND FirstActivatableWindow(HWND preferred = nullptr);
 HWND NextVisibleMainWindow(HWND hwnd);
 HWND HideMainWindow(HWND hwnd);
 void UncoverWindowArea(HWND hwnd);
@@ -153,6 +163,13 @@ inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered cont
 // field: while it is shown it takes the keys, and the field hands Tab and
 // Enter on to its form as the keyboard would have.
 inline constexpr LPARAM KS_FROM_IME = 0x200;
+// A key for the shown input method, posted by the desktop to the window
+// that has the keys (wParam: the key message << 16 | the scancode, lParam:
+// the key status), which hands it on once everything input before it has
+// been handled there: a click into another field ends the old field's
+// composition (or puts the input method away) before the keys typed after
+// it are composed. The default main-window procedure serves it.
+inline constexpr int MSG_IME_KEYRELAY = 349;
 
 // ---- The focus chain (window_tree.cpp) ----
 // A control's own part takes the focus inside it (a drop-down's field) as
@@ -212,9 +229,16 @@ BOOL HandleDesktopManagementMessage(int message, WPARAM wParam, LPARAM lParam, L
 
 HWND AddMainWindow(HWND hwnd, ZOrderNode* node);
 HWND AddFullScreenWindow(HWND hwnd, ZOrderNode* node);
-HWND RemoveMainWindow(HWND hwnd);
+// successor: the window that takes the activation when the removed one has
+// it (a modal dialog's host), else the first in z-order that can.
+HWND RemoveMainWindow(HWND hwnd, HWND successor = nullptr);
 HWND ShowMainWindow(HWND hwnd, int activate);
-void ForgetMouseWindow(HWND hwnd);
+// The desktop forgets a window removed or hidden as the window the mouse is
+// over (and its press and capture); what now lies under the pointer takes it
+// over as a move there would, or, without hover, only gives the pointer its
+// shape (a modal dialog's host: a control hovered would take the focus from
+// the field the screen has just chosen).
+void ForgetMouseWindow(HWND hwnd, bool hover = true);
 HWND SetCaptureWindow(HWND hwnd);
 int CloseAllMainWindows();
 // words: {message, wParam, lParam}, as BroadcastMessage sends them.

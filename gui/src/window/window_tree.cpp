@@ -2,6 +2,7 @@
 // controls, the focus chain, and the activation and capture calls, which the
 // desktop answers (SendMessage: from another thread they wait for it).
 #include "window.h"
+#include "window/message_queue.h"
 #include "window/window_internal.h"
 
 namespace {
@@ -101,7 +102,12 @@ HWND GetActiveWindow(void) { return AsHandle(AskDesktop(MSG_DT_GETACTIVE, nullpt
 
 HWND SetCapture(HWND hwnd) {
     if (hwnd == HWND_INVALID || (hwnd && !IsLiveWindowHandle(hwnd))) return HWND_INVALID;
-    return AsHandle(AskDesktop(MSG_DT_SETCAPTURE, IsDesktop(hwnd) ? nullptr : hwnd));
+    HWND old = AsHandle(AskDesktop(MSG_DT_SETCAPTURE, IsDesktop(hwnd) ? nullptr : hwnd));
+    // What the desktop routed by position before the capture took hold (a
+    // move or the release of the press that takes it, queued behind the
+    // press on a busy machine) belongs to the capture as what it routes now.
+    if (hwnd && !IsDesktop(hwnd)) PassQueuedMouseToCapture(hwnd);
+    return old;
 }
 
 HWND GetCapture(void) { return AsHandle(AskDesktop(MSG_DT_GETCAPTURE, nullptr)); }

@@ -653,7 +653,8 @@ HWND ActivateMainWindow(HWND hwnd) {
     return old;
 }
 
-HWND FirstActivatableWindow() {
+HWND FirstActivatableWindow(HWND preferred) {
+    if (IsUsable(preferred) && IsLiveWindowHandle(preferred) && QualifiesForActivation(preferred)) return preferred;
     for (ZOrderInfo* list : {CurrentZOrder(), &g_topmostZOrder})
         for (ZOrderNode* n = list->top; n; n = n->next)
             if (IsUsable(n->hwnd) && QualifiesForActivation(n->hwnd)) return n->hwnd;

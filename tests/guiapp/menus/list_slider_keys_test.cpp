@@ -5,8 +5,11 @@
 // Down move a list's current row, Left and Right step a slider), the two
 // across it move on to another field; Space ticks the check box of a list's
 // current row, and the row chosen stays plain to see once the focus has
-// gone on to a button beside the list. All through the input engine, as a
-// user's keyboard, and checked in the frame buffer.
+// gone on to a button beside the list. And by the mouse: what a double
+// click on a row opens takes its first click, and sliders and a list follow
+// drags (a slider's thumb, a heading's border, a scroll bar's thumb) and
+// heading clicks however busy the screen. All through the input engine, as
+// a user's keyboard and mouse, and checked in the frame buffer.
 #include <strings.h>
 
 #include <algorithm>
@@ -52,6 +55,7 @@
 #include "user_rights.h"
 #include "user_set_dialog.h"
 #include "video_adjust_panel.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -110,6 +114,17 @@ HWND ShownList(HWND window) {
     return nullptr;
 }
 
+// The shown control of that id under the window, at any depth (a sheet's
+// pages lie under the sheet); nullptr when there is none.
+HWND ShownControl(HWND window, int id) {
+    for (HWND c = GetNextChild(window, nullptr); c && c != HWND_INVALID; c = GetNextChild(window, c)) {
+        if (!IsWindowVisible(c)) continue;
+        if (c->ID == id) return c;
+        if (HWND inner = ShownControl(c, id)) return inner;
+    }
+    return nullptr;
+}
+
 // The position of the current row, -1 for none.
 int CurrentRow(HWND list) {
     const LRESULT current = SendMessage(list, LVM_GETCURRENTITEM, 0, 0);
@@ -160,6 +175,55 @@ std::vector<ListScreen> EveryListScreen() {
         {"PTZ presets", [] { SetPtzMenuStartPage(1); }, nullptr, CreatePtzMenuWindow, 0},
         {"PTZ cruise presets", [] { SetPtzMenuStartPage(2); }, nullptr, CreatePtzMenuWindow, 0},
         {"PTZ tracks", [] { SetPtzMenuStartPage(3); }, nullptr, CreatePtzMenuWindow, 0},
+    };
+}
+
+// The lists whose rows a double click opens (an alarm's settings, an
+// account, a camera, a log entry's detail, a camera found), and the engine
+// answers that fill them, for the life of the object.
+std::vector<ListScreen> RowOpeningScreens() {
+    return {
+        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
+        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
+        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
+        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
+        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
+        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
+    };
+}
+class RowOpeningAnswers {
+public:
+    RowOpeningAnswers()
+        : items_(&EngineOps::GetListItem, ServeListedItem),
+          cameras_(&EngineOps::SearchIpcs, ServeListedCameras),
+          logCount_(&EngineOps::GetLogSearchResult, ServeListedLogCount),
+          log_(&EngineOps::SearchLog, ServeListedLogEntry) {}
+
+private:
+    EngineOverride<decltype(EngineOps::GetListItem)> items_;
+    EngineOverride<decltype(EngineOps::SearchIpcs)> cameras_;
+    EngineOverride<decltype(EngineOps::GetLogSearchResult)> logCount_;
+    EngineOverride<decltype(EngineOps::SearchLog)> log_;
+};
+
+// Every slider, on the screen that shows it.
+struct SliderScreen {
+    ListScreen screen;
+    int id;
+};
+std::vector<SliderScreen> EverySlider() {
+    static PictureConfig picture{};
+    const auto adjust = [] {
+        SetAreaSetupChannel(1);
+        SetPicEditTarget(1, &picture);
+    };
+    return {
+        {{"mouse speed", [] {}, OpenDisplaySetDialog, nullptr, 0}, IDC_DISPLAY_MOUSE},
+        {{"menu brightness", [] {}, OpenDisplaySetDialog, nullptr, 2}, IDC_ADV_BRIGHTNESS},
+        {{"image brightness", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_BRIGHTNESS},
+        {{"image contrast", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_CONTRAST},
+        {{"image saturation", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_SATURATION},
+        {{"image hue", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_HUE},
     };
 }
 
@@ -500,19 +564,8 @@ TEST_F(ListSliderKeysTest, NoHeadingRowBecomesTheCurrentRow) {
 // current row opens it the same, as the remote's Select does, so that a
 // keyboard reaches what the row holds without going round by a button.
 TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
-    const ListScreen screens[] = {
-        {"alarm inputs", [] {}, OpenAlarmSourceDialog, nullptr, 0},
-        {"alarm outputs", [] {}, OpenAlarmSourceDialog, nullptr, 1},
-        {"camera list", [] {}, OpenCameraSourceDialog, nullptr, 0},
-        {"users", AddListedUser, OpenUserSetDialog, nullptr, 0},
-        {"log search results", [] {}, OpenLogResultDialog, nullptr, 0},
-        {"camera search", [] {}, OpenIpcSearchDialog, nullptr, 0, IDC_IPCS_REFRESH},
-    };
-    EngineOverride items(&EngineOps::GetListItem, ServeListedItem);
-    EngineOverride cameras(&EngineOps::SearchIpcs, ServeListedCameras);
-    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeListedLogCount);
-    EngineOverride log(&EngineOps::SearchLog, ServeListedLogEntry);
-    for (const ListScreen& s : screens) {
+    const RowOpeningAnswers answers;
+    for (const ListScreen& s : RowOpeningScreens()) {
         SCOPED_TRACE(s.name);
         for (const int key : {kKeyEnter, kKeySelect}) {
             SCOPED_TRACE(key);
@@ -534,6 +587,34 @@ TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
             EXPECT_EQ(byKey.screens, byClicks.screens);
             EXPECT_EQ(byKey.boxes.size(), byClicks.boxes.size());
         }
+    }
+}
+
+// What a double click on a row opens takes the first click made in it: the
+// hand lets go of the double click before it clicks again, and the click
+// on the opened screen's Cancel closes it.
+TEST_F(ListSliderKeysTest, WhatADoubleClickOnARowOpensTakesItsFirstClick) {
+    const RowOpeningAnswers answers;
+    for (const ListScreen& s : RowOpeningScreens()) {
+        SCOPED_TRACE(s.name);
+        OnScreen(s, [&](HWND form) {
+            HWND list = ShownList(form);
+            ASSERT_NE(list, nullptr);
+            const Point row = ListRowPoint(list, 1);
+            bool opened = false, closedByTheClick = false;
+            OnNextDialog([&](HWND opener) {
+                opened = true;
+                HWND cancel = ShownControl(opener, IDCANCEL);
+                ASSERT_NE(cancel, nullptr) << GetWindowCaption(opener) << " has no Cancel";
+                const Point at = CentreOf(cancel);
+                Click(at.x, at.y);
+                closedByTheClick = !IsWindow(opener);
+            });
+            ClicksInARow(row.x, row.y, 2);
+            ASSERT_TRUE(opened) << "the double click opens the row";
+            EXPECT_TRUE(closedByTheClick) << "the first click on Cancel closes what it opened";
+            EXPECT_TRUE(IsWindow(form));
+        });
     }
 }
 
@@ -585,23 +666,7 @@ TEST_F(ListSliderKeysTest, OnTheSecondOutputTheCurrentRowStaysPlainToSeeWithoutT
 // End to its ends), the thumb moving on the screen; Up and Down move on to
 // the fields above and below it; Enter starts no mode.
 TEST_F(ListSliderKeysTest, EverySliderShowsItsFocusAndStepsWithLeftAndRightAtOnce) {
-    static PictureConfig picture{};
-    const auto adjust = [] {
-        SetAreaSetupChannel(1);
-        SetPicEditTarget(1, &picture);
-    };
-    const struct {
-        ListScreen screen;
-        int id;
-    } sliders[] = {
-        {{"mouse speed", [] {}, OpenDisplaySetDialog, nullptr, 0}, IDC_DISPLAY_MOUSE},
-        {{"menu brightness", [] {}, OpenDisplaySetDialog, nullptr, 2}, IDC_ADV_BRIGHTNESS},
-        {{"image brightness", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_BRIGHTNESS},
-        {{"image contrast", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_CONTRAST},
-        {{"image saturation", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_SATURATION},
-        {{"image hue", adjust, OpenVideoAdjustDialog, nullptr, 0}, IDC_ADJUST_HUE},
-    };
-    for (const auto& c : sliders) {
+    for (const SliderScreen& c : EverySlider()) {
         SCOPED_TRACE(c.screen.name);
         OnScreen(c.screen, [&](HWND form) {
             HWND slider = GetDlgItem(form, c.id);
@@ -646,3 +711,154 @@ TEST_F(ListSliderKeysTest, EverySliderShowsItsFocusAndStepsWithLeftAndRightAtOnc
 }
 
 }  // namespace
+
+// ---- The mouse: drags come where the pointer went, however busy the screen ----
+
+namespace {
+
+// Drags made by a hand (press, move, release), handled as they come, or
+// routed by the desktop while the screen is busy and handled only after
+// the release: the moves and the release then wait behind the press that
+// takes the capture.
+const struct {
+    const char* name;
+    bool busy;
+} kDragPace[] = {{"handled as they come", false}, {"the screen busy", true}};
+
+// A log of 60 operations whose times are not in the list's order.
+void ServeLongLogCount(LogSearchResult* result) {
+    if (result) result->count = 60;
+}
+void ServeLongLogEntry(LogEntry* entry, const LogSearchResult*, int index, int) {
+    if (!entry) return;
+    std::memset(entry, 0, sizeof *entry);
+    entry->time = 1765785600 + 60 * ((index * 37) % 60);
+    entry->major = 3;
+    entry->minor = 0x50;
+}
+
+}  // namespace
+
+// A slider follows a drag to where it is let go, end to end either way; a
+// drag on past its end and let go over the screen beside it still ends
+// there, and the slider gives the pointer back: the next click lands. The
+// moves and the release the desktop routed before the press took the
+// capture were read as screen points (the thumb jumped to the start) or
+// went to whatever lay under the pointer (the slider kept the capture and
+// swallowed the next click).
+TEST_F(ListSliderKeysTest, EverySliderFollowsADragToWhereItIsLetGo) {
+    for (const SliderScreen& c : EverySlider()) {
+        SCOPED_TRACE(c.screen.name);
+        for (const auto& pace : kDragPace) {
+            SCOPED_TRACE(pace.name);
+            OnScreen(c.screen, [&](HWND form) {
+                HWND slider = GetDlgItem(form, c.id);
+                ASSERT_TRUE(slider && slider != HWND_INVALID);
+                const Rect rc = ScreenRectOf(slider);
+                const int y = (rc.top + rc.bottom) / 2;
+                const Point start{rc.left + 1, y}, end{rc.right - 2, y}, beyond{rc.right + 40, y};
+                const auto pos = [&] { return static_cast<int>(SendMessage(slider, TBM_GETPOS, 0, 0)); };
+                const int min = static_cast<int>(SendMessage(slider, TBM_GETMIN, 0, 0));
+                const int max = static_cast<int>(SendMessage(slider, TBM_GETMAX, 0, 0));
+                const auto drag = [&](Point from, Point to) {
+                    const auto hand = [&] {
+                        Press(from.x, from.y);
+                        MoveMouse(to.x, to.y);
+                        Release(to.x, to.y);
+                    };
+                    if (pace.busy)
+                        WhileScreenBusy(hand);
+                    else
+                        hand();
+                };
+                drag(start, end);
+                EXPECT_EQ(pos(), max) << "dragged to the end";
+                drag(end, start);
+                EXPECT_EQ(pos(), min) << "dragged back to the start";
+                drag(start, beyond);
+                EXPECT_EQ(pos(), max) << "dragged past the end";
+                Click(start.x, start.y);
+                EXPECT_EQ(pos(), min) << "the click after the drag lands";
+            });
+        }
+    }
+}
+
+// A list follows the mouse however busy the screen: a click on a sorting
+// column's heading sorts the rows, a drag of a heading's right border
+// widens the column by as far as it went, and a drag of the scroll bar's
+// thumb to the bottom brings the last rows into view. The press takes the
+// capture (the list's own, or its window's for the scroll bar); what the
+// desktop routed before it took hold was read as screen points or reached
+// another control.
+TEST_F(ListSliderKeysTest, TheLogListFollowsClicksAndDragsOnItsHeadingsAndScrollBar) {
+    EngineOverride logCount(&EngineOps::GetLogSearchResult, ServeLongLogCount);
+    EngineOverride log(&EngineOps::SearchLog, ServeLongLogEntry);
+    for (const auto& pace : kDragPace) {
+        SCOPED_TRACE(pace.name);
+        const auto asAHand = [&](const std::function<void()>& hand) {
+            if (pace.busy)
+                WhileScreenBusy(hand);
+            else
+                hand();
+        };
+        OnScreen({"log search results", [] {}, OpenLogResultDialog, nullptr, 0}, [&](HWND form) {
+            HWND list = ShownList(form);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 60);
+            const Rect rc = ScreenRectOf(list);
+            const int headY = rc.top + HeaderLine(list);
+            // The columns begin after the list's left margin.
+            const int left = rc.left + static_cast<int>(SendMessage(list, SVM_GETLEFTMARGIN, 0, 0));
+            const int firstWidth = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+            const int timeWidth = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0));
+            const auto times = [&] {
+                std::vector<int> t;
+                for (int p = 0; p < 60; ++p)
+                    t.push_back(static_cast<int>(reinterpret_cast<const ListViewItem*>(
+                                                     SendMessage(list, LVM_GETITEMBYINDEX, p, 0))
+                                                     ->itemData));
+                return t;
+            };
+            ASSERT_FALSE(std::is_sorted(times().begin(), times().end())) << "the rows come in the log's order";
+
+            // The time column's heading.
+            asAHand([&] { Click(left + firstWidth + timeWidth / 2, headY); });
+            const std::vector<int> after = times();
+            EXPECT_TRUE(std::is_sorted(after.begin(), after.end()) || std::is_sorted(after.rbegin(), after.rend()))
+                << "the heading's click sorts the rows";
+
+            // The first column's right border, 40 pixels to the right.
+            asAHand([&] {
+                Press(left + firstWidth - 1, headY);
+                MoveMouse(left + firstWidth + 39, headY);
+                Release(left + firstWidth + 39, headY);
+            });
+            EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), firstWidth + 40) << "the border follows the drag";
+
+            // The scroll bar's thumb, to the bottom of its trough.
+            Rect bar{};
+            VScrollBarRect(list, &bar);
+            const int arrow = WinMainMetrics[WMM_CYVSCROLL];
+            int x = (bar.left + bar.right) / 2, top = bar.top + arrow + list->VScroll.barStart + list->VScroll.barLen / 2;
+            int bottom = bar.bottom - arrow - 1;
+            ClientToScreen(GetParent(list), &x, &top);
+            int ignored = 0;
+            ClientToScreen(GetParent(list), &ignored, &bottom);
+            const auto contentY = [&] { return static_cast<int>(SendMessage(list, SVM_GETCONTENTY, 0, 0)); };
+            const int lastY = static_cast<int>(SendMessage(list, SVM_GETCONTHEIGHT, 0, 0)) -
+                              static_cast<int>(SendMessage(list, SVM_GETVISIBLEHEIGHT, 0, 0));
+            ASSERT_GT(lastY, 0) << "the rows pass the list's height";
+            ASSERT_EQ(contentY(), 0);
+            asAHand([&] {
+                Press(x, top);
+                MoveMouse(x, bottom);
+                Release(x, bottom);
+            });
+            EXPECT_EQ(contentY(), lastY) << "the thumb dragged to the bottom shows the last rows";
+            Click(left + firstWidth + 40 + timeWidth / 2, headY);
+            const std::vector<int> again = times();
+            EXPECT_NE(again, after) << "the click after the drags lands";
+        });
+    }
+}
