@@ -122,6 +122,16 @@ std::vector<std::string> ComboEntries(HWND dialog) {
     return entries;
 }
 
+// The engine's device reads among the calls, as "op(first argument)": the
+// combo reads the date format on its own, and the refresh thread hands
+// painted rectangles to the engine on its own timer whenever its pass comes.
+std::vector<std::string> DeviceReads(const std::vector<EngineCallRecord>& calls) {
+    std::vector<std::string> ops;
+    for (const EngineCallRecord& r : calls)
+        if (r.op.starts_with("EngineGetBackup")) ops.push_back(r.op + "(" + (r.args.empty() ? "" : r.args[0]) + ")");
+    return ops;
+}
+
 std::string DlgText(HWND dialog, int id) {
     char text[64] = {};
     GetDlgItemText(dialog, id, text, sizeof text);
@@ -202,10 +212,7 @@ TEST_F(BackupDeviceTest, EntriesListEachReadablePartitionOrTheDeviceItself) {
             EXPECT_STREQ(State().rootPath, c.rootPath);
             EXPECT_STREQ(State().typeText, c.typeText);
             // Each device read once, each partition once, the kind only of the one selected.
-            std::vector<std::string> ops;
-            for (const EngineCallRecord& r : log.Take())
-                if (r.op.starts_with("EngineGetBackup"))  // the combo reads the date format on its own
-                    ops.push_back(r.op + "(" + (r.args.empty() ? "" : r.args[0]) + ")");
+            const std::vector<std::string> ops = DeviceReads(log.Take());
             std::vector<std::string> want = {"EngineGetBackupDeviceCount()", "EngineGetBackupDeviceInfo(1)",
                                              "EngineGetBackupPartitionInfo(1)"};
             if (c.entry == 0) want.push_back("EngineGetBackupDeviceKind(1)");
@@ -245,7 +252,10 @@ TEST_F(BackupDeviceTest, WithoutADeviceTheComboIsEmptyAndNothingIsSelected) {
         EngineCallLog log;
         FillBackupDevCombo(dialog, 0);
         EXPECT_EQ(State().devCount, BACKUP_DEVICE_MAX);
-        EXPECT_EQ(log.Take().size(), 1u + BACKUP_DEVICE_MAX);  // the count, then each device's info
+        std::vector<std::string> want = {"EngineGetBackupDeviceCount()"};  // the count, then each device's info
+        for (int d = 1; d <= BACKUP_DEVICE_MAX; ++d)
+            want.push_back("EngineGetBackupDeviceInfo(" + std::to_string(d) + ")");
+        EXPECT_EQ(DeviceReads(log.Take()), want);
     });
 }
 
