@@ -618,6 +618,14 @@ BOOL BitmapDDAScaler2(void* context, const Bitmap* src, int w, int h,
 // differ or dst has no bits; TRUE otherwise (nothing for a destination of
 // width or height 0).
 BOOL ScaleBitmap(Bitmap* dst, const Bitmap* src);
+// Scales a picture in hdc's pixel format as ScaleBitmap does, except that a
+// picture made smaller gives each destination pixel the average of every
+// source pixel it covers, weighted by how much of it it covers: no source row
+// or column is dropped, so thin lines and the strokes of text in the picture
+// stay visible. Palette formats, colour-keyed pictures and enlarging are
+// left to ScaleBitmap. FALSE as ScaleBitmap, or for pixels of another size
+// than hdc's.
+BOOL ScaleBitmapEx(HDC hdc, Bitmap* dst, const Bitmap* src);
 
 // Copies sw x sh pixels (below 1: the source DC's device size) from DC
 // coordinates of src to those of dst through dst's clip region; overlapping

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "draw_check.h"
@@ -161,6 +162,96 @@ TEST(Scalers, ScaleBitmapDoublesAndRefusesOtherPixelSizes) {
     EXPECT_EQ(narrow.bytes, before);
     Bitmap none{};
     EXPECT_TRUE(ScaleBitmap(&none, &src.bm));  // nothing to do
+}
+
+// ---- pictures shrunk by averaging ---------------------------------------------
+
+// A picture in the screen's format: a dark ground crossed by lines one pixel
+// thin (vertical ones at the columns `line` accepts, or horizontal ones at
+// such rows), as the strokes of text in a picture are.
+struct LinedPicture {
+    Bitmap bm{};
+    LinedPicture(uint32_t w, uint32_t h, bool vertical, bool (*line)(uint32_t)) {
+        EXPECT_TRUE(InitBitmap(HDC_SCREEN, w, h, 0, nullptr, &bm));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                SetPixelInBitmap(&bm, x, y, line(vertical ? x : y) ? RGB2Pixel(HDC_SCREEN, 200, 210, 220)
+                                                                   : RGB2Pixel(HDC_SCREEN, 20, 28, 38));
+    }
+    ~LinedPicture() { UnloadBitmap(&bm); }
+    LinedPicture(const LinedPicture&) = delete;
+    LinedPicture& operator=(const LinedPicture&) = delete;
+};
+
+bool EverySeventh(uint32_t at) { return at % 7 == 3; }
+
+class PictureScaling : public DrawTest {};
+
+// The live view's placeholder shrunk into the tiles of both outputs, and odd
+// sizes: the nearest-pixel scaler shows every sixth column of 1024 in 176
+// and drops the lines between; averaged, every line leaves its trace in the
+// destination pixels that cover it, and where no line lies the ground keeps
+// its colour exactly.
+TEST_F(PictureScaling, AShrunkPictureKeepsEveryThinLineAndItsGround) {
+    struct Case {
+        uint32_t sw, sh, dw, dh;
+    } const cases[] = {
+        {1024, 768, 176, 144},  // 16 tiles on the second output
+        {1024, 768, 234, 192},  // 9 tiles there
+        {1024, 768, 341, 256},  // 9 tiles on the main output
+        {300, 200, 7, 5},       {101, 37, 100, 36}, {100, 10, 30, 40},
+    };
+    const Pixel ground = RGB2Pixel(HDC_SCREEN, 20, 28, 38);
+    for (const Case& c : cases) {
+        for (const bool vertical : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " + std::to_string(c.dw) + "x" +
+                         std::to_string(c.dh) + (vertical ? " columns" : " rows"));
+            LinedPicture src(c.sw, c.sh, vertical, EverySeventh);
+            Bitmap dst{};
+            ASSERT_TRUE(InitBitmap(HDC_SCREEN, c.dw, c.dh, 0, nullptr, &dst));
+            ASSERT_TRUE(ScaleBitmapEx(HDC_SCREEN, &dst, &src.bm));
+            const uint32_t from = vertical ? c.sw : c.sh, to = vertical ? c.dw : c.dh;
+            const uint32_t across = (vertical ? c.dh : c.dw) / 2;
+            const auto shown = [&](uint32_t i) {
+                uint8_t r = 0, g = 0, b = 0;
+                Pixel2RGB(HDC_SCREEN, GetPixelInBitmap(&dst, vertical ? i : across, vertical ? across : i), &r, &g, &b);
+                return g;
+            };
+            int lost = 0, smudged = 0;
+            // Each line shows in the destination pixel that holds its middle.
+            for (uint32_t x = 0; x < from; ++x)
+                if (EverySeventh(x) && shown(static_cast<uint32_t>((2 * uint64_t{x} + 1) * to / (2 * from))) <= 28 + 8)
+                    ++lost;
+            // A pixel that meets no line (source pixels [i * from / to, (i
+            // + 1) * from / to)) is the ground.
+            for (uint32_t i = 0; i < to; ++i) {
+                bool meets = false;
+                for (uint32_t x = i * from / to; x * to < (i + 1) * from; ++x) meets = meets || EverySeventh(x);
+                if (!meets && GetPixelInBitmap(&dst, vertical ? i : across, vertical ? across : i) != ground) ++smudged;
+            }
+            EXPECT_EQ(lost, 0) << "lines the picture lost";
+            EXPECT_EQ(smudged, 0) << "pixels covering no line are not the ground";
+            UnloadBitmap(&dst);
+        }
+    }
+}
+
+// Enlarging, and what cannot be averaged (another pixel size), stay
+// ScaleBitmap's.
+TEST_F(PictureScaling, EnlargingAndRefusalsAreScaleBitmaps) {
+    LinedPicture src(9, 5, true, EverySeventh);
+    Bitmap ex{}, plain{};
+    ASSERT_TRUE(InitBitmap(HDC_SCREEN, 20, 11, 0, nullptr, &ex));
+    ASSERT_TRUE(InitBitmap(HDC_SCREEN, 20, 11, 0, nullptr, &plain));
+    ASSERT_TRUE(ScaleBitmapEx(HDC_SCREEN, &ex, &src.bm));
+    ASSERT_TRUE(ScaleBitmap(&plain, &src.bm));
+    for (uint32_t y = 0; y < 11; ++y)
+        for (uint32_t x = 0; x < 20; ++x) EXPECT_EQ(GetPixelInBitmap(&ex, x, y), GetPixelInBitmap(&plain, x, y));
+    IndexBitmap narrow(3, 2, 2);
+    EXPECT_FALSE(ScaleBitmapEx(HDC_SCREEN, &narrow.bm, &src.bm));
+    EXPECT_FALSE(ScaleBitmapEx(HDC_SCREEN, nullptr, &src.bm));
+    UnloadBitmap(&ex);
+    UnloadBitmap(&plain);
 }
 
 // ---- blits --------------------------------------------------------------------

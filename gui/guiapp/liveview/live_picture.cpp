@@ -146,7 +146,7 @@ const Bitmap* PlaceholderAt(int w, int h) {
     slot = Scaled{};
     if (!InitBitmap(HDC_SCREEN, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0, nullptr, &slot.bitmap))
         return nullptr;
-    if (!ScaleBitmap(&slot.bitmap, &picture)) {
+    if (!ScaleBitmapEx(HDC_SCREEN, &slot.bitmap, &picture)) {
         UnloadBitmap(&slot.bitmap);
         slot.bitmap = Bitmap{};
         return nullptr;

@@ -1,12 +1,17 @@
-// The two DDA scalers of bitmaps and ScaleBitmap. A scaler walks the
-// destination rows with a 16.16 source position and hands each finished row
-// to its caller; a row that shows the same source row as the one before is
-// handed over again without being scaled twice. No state, no locks: callers
-// hold what they draw into.
+// The two DDA scalers of bitmaps, ScaleBitmap and the averaging
+// ScaleBitmapEx. A scaler walks the destination rows with a 16.16 source
+// position and hands each finished row to its caller; a row that shows the
+// same source row as the one before is handed over again without being
+// scaled twice. No state, no locks: callers hold what they draw into.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "bitmap_pixel.h"
 #include "gdi.h"
+#include "graphics.h"
 
 namespace {
 
@@ -87,6 +92,88 @@ void CopyRepeatedRow(void* context, const void* row, int y) {
     std::memcpy(s->dst->bits + static_cast<size_t>(y) * s->dst->pitch, row, s->dst->pitch);
 }
 
+// ---- Averaging ----------------------------------------------------------------
+//
+// Source pixel x covers [x * to, (x + 1) * to) and destination pixel i covers
+// [i * from, (i + 1) * from) on one axis measured in the same units; a
+// destination pixel takes every source pixel it overlaps, weighted by the
+// overlap, and the weights of one destination pixel add up to `from`.
+
+struct Tap {
+    uint32_t at;      // source pixel
+    uint32_t weight;  // overlap with the destination pixel
+};
+
+// The taps of every destination pixel of an axis, in order, with the index
+// of each pixel's first tap (first[i] .. first[i + 1]).
+struct AxisTaps {
+    std::vector<Tap> taps;
+    std::vector<uint32_t> first;
+};
+
+AxisTaps TapsOf(uint32_t from, uint32_t to) {
+    AxisTaps axis;
+    axis.first.reserve(to + 1);
+    for (uint32_t i = 0; i < to; ++i) {
+        axis.first.push_back(static_cast<uint32_t>(axis.taps.size()));
+        const uint64_t lo = uint64_t{i} * from, hi = lo + from;
+        for (uint64_t x = lo / to; x < from && x * to < hi; ++x) {
+            const uint64_t overlap = std::min(hi, (x + 1) * to) - std::max(lo, x * to);
+            axis.taps.push_back({static_cast<uint32_t>(x), static_cast<uint32_t>(overlap)});
+        }
+    }
+    axis.first.push_back(static_cast<uint32_t>(axis.taps.size()));
+    return axis;
+}
+
+// The channels of a true-colour format, each a mask and its shift.
+struct Channels {
+    std::array<uint32_t, 4> mask;
+    std::array<uint8_t, 4> shift;
+};
+
+Channels ChannelsOf(const PixelFormat& f) {
+    return {{f.rMask, f.gMask, f.bMask, f.aMask}, {f.rShift, f.gShift, f.bShift, f.aShift}};
+}
+
+using Sums = std::vector<std::array<uint64_t, 4>>;
+
+// One source row summed into the destination's columns, weighted.
+void SumRow(const Bitmap* src, uint32_t y, const AxisTaps& columns, const Channels& c, Sums* out) {
+    const uint8_t* row = src->bits + static_cast<size_t>(y) * src->pitch;
+    for (size_t i = 0; i + 1 < columns.first.size(); ++i) {
+        std::array<uint64_t, 4> sum{};
+        for (uint32_t t = columns.first[i]; t < columns.first[i + 1]; ++t) {
+            const Tap& tap = columns.taps[t];
+            const uint32_t p = ReadPixelBytes(row + static_cast<size_t>(tap.at) * src->bytesPerPixel, src->bytesPerPixel);
+            for (int k = 0; k < 4; ++k) sum[k] += uint64_t{(p & c.mask[k]) >> c.shift[k]} * tap.weight;
+        }
+        (*out)[i] = sum;
+    }
+}
+
+void AverageInto(Bitmap* dst, const Bitmap* src, const Channels& c) {
+    const AxisTaps columns = TapsOf(src->w, dst->w);
+    const AxisTaps rows = TapsOf(src->h, dst->h);
+    const uint64_t area = uint64_t{src->w} * src->h;
+    Sums line(dst->w), acc(dst->w);
+    for (uint32_t j = 0; j < dst->h; ++j) {
+        std::fill(acc.begin(), acc.end(), std::array<uint64_t, 4>{});
+        for (uint32_t t = rows.first[j]; t < rows.first[j + 1]; ++t) {
+            SumRow(src, rows.taps[t].at, columns, c, &line);
+            for (uint32_t i = 0; i < dst->w; ++i)
+                for (int k = 0; k < 4; ++k) acc[i][k] += line[i][k] * rows.taps[t].weight;
+        }
+        uint8_t* out = dst->bits + static_cast<size_t>(j) * dst->pitch;
+        for (uint32_t i = 0; i < dst->w; ++i) {
+            uint32_t p = 0;
+            for (int k = 0; k < 4; ++k)
+                p |= static_cast<uint32_t>(((acc[i][k] + area / 2) / area) << c.shift[k]) & c.mask[k];
+            out = WritePixelBytes(out, dst->bytesPerPixel, p);
+        }
+    }
+}
+
 }  // namespace
 
 BOOL BitmapDDAScaler(void* context, const Bitmap* src, int w, int h,
@@ -117,5 +204,16 @@ BOOL ScaleBitmap(Bitmap* dst, const Bitmap* src) {
     ScaleInto into{dst, -1};
     BitmapDDAScaler(&into, src, static_cast<int>(dst->w), static_cast<int>(dst->h),
                     DestinationRow, CopyRepeatedRow);
+    return TRUE;
+}
+
+BOOL ScaleBitmapEx(HDC hdc, Bitmap* dst, const Bitmap* src) {
+    const DeviceContext* dc = HDCToDC(hdc);
+    const PixelFormat* f = dc && dc->surface ? dc->surface->format : nullptr;
+    const bool shrinks = dst && src && (dst->w < src->w || dst->h < src->h);
+    const bool averages = f && !f->palette && f->bytesPerPixel >= 2 && !(src && (src->type & BITMAP_COLOR_KEY));
+    if (!shrinks || !averages || dst->w == 0 || dst->h == 0 || !Scalable(src)) return ScaleBitmap(dst, src);
+    if (dst->bytesPerPixel != src->bytesPerPixel || src->bytesPerPixel != f->bytesPerPixel || !dst->bits) return FALSE;
+    AverageInto(dst, src, ChannelsOf(*f));
     return TRUE;
 }
