@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "text_fixture.h"
@@ -98,6 +99,52 @@ TEST_F(DrawTextTest, FormatsTextIntoItsRectangle) {
         EXPECT_EQ(Ink(0, 0, 500, 300), c.ink < 0 ? TextInk(c.text) : c.ink)
             << DumpScreenForTest(std::string("drawtext_") + c.name);
     }
+}
+
+// The lines a word break makes of text in a width of `chars` characters,
+// each line as the first line's information gives it.
+std::vector<std::string> WrappedLines(const std::string& text, int chars) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        Rect rc{0, 0, 8 * chars, 200};
+        DTFIRSTLINE first{};
+        if (DrawTextEx2(HDC_SCREEN, text.c_str() + at, static_cast<int>(text.size() - at), &rc, 0, DT_WORDBREAK,
+                        &first) != 0 || first.nr_chars <= 0)
+            break;
+        lines.push_back(text.substr(at, static_cast<size_t>(first.nr_chars)));
+        at += static_cast<size_t>(first.nr_chars);
+    }
+    return lines;
+}
+
+// A word break never splits a parenthesised group, nor a number from the
+// word before it ("(error 2)", "Channel 3", "files: 3"), while the two fit
+// on a line; what is wider than a line breaks as words do, and a text with
+// no such pair breaks as before.
+TEST_F(DrawTextTest, AWordBreakKeepsANumberWithItsWordAndAGroupWhole) {
+    const struct {
+        const char* name;
+        const char* text;
+        int chars;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"group", "sent (error 2)", 12, {"sent ", "(error 2)"}},
+        {"group and its full stop", "sent (error 2). Retry", 12, {"sent ", "(error 2). ", "Retry"}},
+        {"word and number", "on Channel 3 now", 11, {"on ", "Channel 3 ", "now"}},
+        {"after a colon", "see files: 12", 12, {"see ", "files: 12"}},
+        {"group wider than a line", "(FFFFFFFFFF 2)", 8, {"(FFFFFFF", "FFF 2)"}},
+        {"number and word wider than a line", "FFFFFFFF 2", 8, {"FFFFFFFF ", "2"}},
+        {"a group left open", "ab (cd ef", 6, {"ab (cd ", "ef"}},
+        {"a digit in a word", "ab 3rd", 4, {"ab ", "3rd"}},
+        {"no number", "FL LF", 3, {"FL ", "LF"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrappedLines(c.text, c.chars), c.lines) << c.name;
+    // Drawn as measured: "(error 2)" is the second line, "F" and "L" of
+    // "FL (LF 2)" are on it too.
+    Rect rc{100, 100, 100 + 8 * 7, 200};
+    EXPECT_EQ(DrawTextEx2(HDC_SCREEN, "FL (LF 2)", -1, &rc, 0, DT_WORDBREAK, nullptr), 20);
+    EXPECT_EQ(Ink(100, 100, 56, 10), TextInk("FL"));
+    EXPECT_EQ(Ink(100, 110, 56, 10), TextInk("LF"));
 }
 
 TEST_F(DrawTextTest, CalculatingTheRectangleDrawsNothing) {

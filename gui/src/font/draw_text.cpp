@@ -55,6 +55,61 @@ int FitChars(const LineFormat& f, const char* text, int len, int room, int* widt
     return taken;
 }
 
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool Trailing(char c) { return c != '\0' && std::strchr(".,;:!?", c) != nullptr; }
+
+// The bytes of a number at the start of text ("2", "15.", "3?", "2)"): a
+// digit and what follows it up to a blank or a character of another script
+// ("3个"); 0 when the text starts with none, or with a digit in a word
+// ("3rd").
+int NumberAt(const char* text, int len) {
+    if (len < 1 || !Digit(text[0])) return 0;
+    int n = 0;
+    while (n < len && !Blank(text[n]) && static_cast<unsigned char>(text[n]) < 0x80) {
+        if (Letter(text[n])) return 0;
+        ++n;
+    }
+    return n;
+}
+
+// A parenthesised group at the start of text ("(error 2)"), with the marks
+// that stick to its end: its bytes, 0 when the text starts with none or the
+// group does not close on this line. A ')' byte is never part of a
+// multi-byte character in the charsets used.
+int GroupAt(const char* text, int len) {
+    if (len < 1 || text[0] != '(') return 0;
+    int n = 1;
+    while (n < len && text[n] != ')') {
+        if (text[n] == '\n' || text[n] == '\r') return 0;
+        ++n;
+    }
+    if (n == len) return 0;
+    ++n;
+    while (n < len && Trailing(text[n])) ++n;
+    return n;
+}
+
+// What a word break must not split at the start of text: a parenthesised
+// group, or a word with the numbers that follow it after one blank or none
+// ("Channel 3", "错误2"): a number and the word it counts or names stay on
+// one line. Its bytes; 0 when the text starts with a lone word.
+int KeptTogether(const LineFormat& f, const char* text, int len) {
+    if (const int group = GroupAt(text, len)) return group;
+    WordInfo word{};
+    GetFirstWord(f.lf, text, len, &word);
+    if (word.len <= 0) return 0;
+    int end = word.len;
+    while (end < len) {
+        const int gap = text[end] == ' ' ? 1 : 0;
+        const int number = NumberAt(text + end + gap, len - end - gap);
+        if (number == 0) break;
+        end += gap + number;
+    }
+    return end > word.len ? end : 0;
+}
+
 // One line of at most `avail` pixels from the text: its bytes (0 when none
 // could be taken) and width.
 int TakeOneLine(const LineFormat& f, const char* text, int len, int avail, int* width) {
@@ -75,7 +130,15 @@ int TakeOneLine(const LineFormat& f, const char* text, int len, int avail, int* 
         const char* t = text + pos;
         const auto* ut = reinterpret_cast<const unsigned char*>(t);
         bool took = false;
-        if (!charBreak) {
+        int kept = wordBreak && !charBreak ? KeptTogether(f, t, len - pos) : 0;
+        const int keptWidth = kept > 0 ? Measure(f, t, kept) : 0;
+        if (kept > 0 && keptWidth > avail) kept = 0;  // wider than a line: broken as words are
+        if (kept > 0) {
+            if (pos > 0 && w + keptWidth > avail) break;
+            pos += kept;
+            w += keptWidth;
+            took = true;
+        } else if (!charBreak) {
             WordInfo word{};
             GetFirstWord(f.lf, t, len - pos, &word);
             if (word.len > 0) {
