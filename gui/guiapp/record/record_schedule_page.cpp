@@ -180,6 +180,21 @@ void PaintLegend(HDC hdc, const BarGeometry& g, int right) {
     }
 }
 
+// The bars start right of the longest day name with a label's gap, where
+// the layout's column is too narrow for a language's full day names
+// ("Понедельник").
+int BarsLeft(HDC hdc, int layoutLeft, int labelLeft) {
+    int widest = 0;
+    for (const char* key : kDayKeys) {
+        const CtrlInfo* day = FindMainRecord("commons", key);
+        if (!day || !day->caption) continue;
+        SIZE size{};
+        GetTextExtentEx(hdc, day->caption, -1, &size, GetCurDispDev());
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    return std::max(layoutLeft, labelLeft + widest + LABEL_FIELD_GAP);
+}
+
 void PaintPage(HWND page) {
     HDC hdc = BeginPaint(page);
     SetDCAttr(hdc, DC_ATTR_TEXT_COLOR, SysPixelIndex[15]);
@@ -191,7 +206,8 @@ void PaintPage(HWND page) {
     if (pos && chan) {
         int h = GetGlobalDefine(3);
         if (GetCurDispDev() == 1) h = h * 8 / 9;
-        const BarGeometry g{pos->x, pos->y + 3 * h / 4, rc.right - 3 * pos->x / 2, h, 7 * h / 8, chan->x};
+        const int x0 = BarsLeft(hdc, pos->x, chan->x);
+        const BarGeometry g{x0, pos->y + 3 * h / 4, rc.right - x0 - pos->x / 2, h, 7 * h / 8, chan->x};
         static const char* const kHours[] = {"00", "06", "12", "18", "24"};
         for (int k = 0; k <= 4; ++k) TextOutLen(hdc, g.x0 + g.w * k / 4, pos->y, kHours[k], -1);
         PaintBars(hdc, g);

@@ -1,11 +1,14 @@
 // The weekly record schedule: the edit dialog's segment checks, its day
 // switching and what OK and Apply store, the copy to other channels, the
 // failed read, and the bars the page paints.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "combo_probe.h"
+#include "drawn_texts.h"
+#include "layout_buttons.h"
 #include "record_fixture.h"
 #include "record_schedule_page.h"
 #include "record_set_sheet.h"
@@ -386,6 +389,50 @@ TEST_F(ScheduleTest, TheSeparatorsOfASegmentRowClearTheBoxesBesideThem) {
             });
         });
     }
+}
+
+// Every text the page paints (the day names beside their bars, the hours
+// above them, the legend's words beside the next colour) ends at least
+// LABEL_FIELD_GAP pixels before anything else the frame shows on its line,
+// in every language and on both outputs: the Russian "Понедельник" ran
+// into its bar.
+TEST_F(ScheduleTest, EveryTextOfThePageKeepsAGapToWhatIsDrawnRightOfIt) {
+    RecordSchedule& r = g_rec.schedules[1];
+    r.enabled = 1;
+    for (int d = 0; d < SCHEDULE_DAYS; ++d) r.allDay[d] = {1, RECORD_TYPE_TIME, 0};
+    MoveMouse(1, 1);  // the pointer drawn over no text
+    std::string problems;
+    for (const int output : {DISP_DEV_VGA, DISP_DEV_CVBS})
+        for (int index = 0; index < LANG_COUNT; ++index) {
+            UseOutput(output);
+            InterfaceLanguageScope language(index);
+            DrawnTexts drawn;
+            OnSchedulePage([&](HWND page) {
+                UpdateWindow(page, TRUE);
+                Pump();
+                uint8_t red = 0, green = 0, blue = 0;
+                Pixel2RGB(HDC_SCREEN, static_cast<::Pixel>(SystemInfo.background), &red, &green, &blue);
+                const uint32_t ground = uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
+                Rect client{};
+                GetClientRect(page, &client);
+                ClientToScreen(page, &client.left, &client.top);
+                ClientToScreen(page, &client.right, &client.bottom);
+                for (const DrawnText& t : drawn.Take()) {
+                    if (t.hwnd != page) continue;
+                    const int right = std::min(t.box.right + LABEL_FIELD_GAP, static_cast<int>(client.right));
+                    int gap = LABEL_FIELD_GAP;
+                    for (int y = t.box.top; y < t.box.bottom - 2; ++y)
+                        for (int x = t.box.right; x < right; ++x)
+                            if (Pixel(x, y) != ground) gap = std::min(gap, x - t.box.right);
+                    if (gap < LABEL_FIELD_GAP)
+                        problems += std::string(output == DISP_DEV_VGA ? "main" : "second") + " output, language " +
+                                    std::to_string(index) + ": " + QuotedText(t.text) + " " + std::to_string(gap) +
+                                    " px from what is drawn right of it\n";
+                }
+            });
+        }
+    UseOutput(DISP_DEV_VGA);
+    EXPECT_EQ(problems, "");
 }
 
 }  // namespace
