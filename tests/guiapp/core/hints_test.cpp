@@ -3,8 +3,10 @@
 // output, questions answering -1), the question that forbids the output
 // switch, the power-key flag around the reboot and permission boxes, the PTZ
 // window told around its error box, and captions cut or shown plain.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_messages.h"
@@ -12,9 +14,11 @@
 #include "engine_fixture.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "drawn_texts.h"
 #include "screen_harness.h"
 #include "shutdown_notice.h"
 #include "shared_screen_state.h"
+#include "config/layout_internal.h"
 
 namespace {
 
@@ -441,6 +445,100 @@ TEST_F(HintsTest, TheResourcesFormatsTakeTheirArguments) {
              {"playback", "nosourcehint2"}, {"ipcameraset", "nosourcehint"}})
         EXPECT_NE(GetCtrlFormat(section, key), nullptr) << section << " / " << key << " is a checked format";
 }
+
+// ---- Numbers with their words ----
+
+// A hint caption with numbers for its conversions, as the screens fill it
+// ("%%" a percent sign); "" for a caption that converts nothing.
+std::string FilledWithNumbers(const char* caption) {
+    std::string out;
+    bool converts = false;
+    for (const char* c = caption; *c; ++c) {
+        if (*c != '%' || !c[1]) {
+            out += *c;
+            continue;
+        }
+        ++c;
+        converts = converts || *c != '%';
+        out += *c == '%' ? "%" : *c == 'd' ? "12" : "3";
+    }
+    return converts ? out : "";
+}
+
+// Every caption of the language that converts something, its window's and
+// key's names with it.
+std::vector<std::pair<std::string, std::string>> FormatCaptions() {
+    std::vector<std::pair<std::string, std::string>> out;
+    const layout::Database& db = layout::Db();
+    for (int w = 0; w < db.winCount; ++w)
+        for (int r = 0; r < db.winInfos[w].controlnumber; ++r) {
+            const CtrlInfo& info = db.ctrlInfos[db.ctrlFirst[w] + r];
+            const std::string text = info.caption ? FilledWithNumbers(info.caption) : "";
+            if (!text.empty()) out.emplace_back(std::string(db.winNames[w]) + " / " + info.name, text);
+        }
+    return out;
+}
+
+// Where the lines of a box break wrong: a line that starts with a number
+// the line before leaves without its word ("(error" / "2)", "Channel" /
+// "12"), or inside a parenthesised group.
+std::string WrongBreaks(const std::vector<std::string>& lines) {
+    std::string out;
+    int depth = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t first = line.find_first_not_of(' ');
+        const bool number = first != std::string::npos && line[first] >= '0' && line[first] <= '9';
+        if (i > 0 && (depth > 0 || number))
+            out += "    " + QuotedText(lines[i - 1]) + " / " + QuotedText(line) + "\n";
+        for (char c : line) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        depth = std::max(depth, 0);
+    }
+    return out;
+}
+
+// The lines a box's text control drew, top to bottom.
+std::vector<std::string> BoxLines(const std::vector<DrawnText>& drawn, HWND box) {
+    std::vector<std::string> lines;
+    for (const DrawnText& t : drawn)
+        if (t.hwnd != box && IsControl(t.hwnd) && GetParent(t.hwnd) == box &&
+            std::string(GetClassName(t.hwnd)) == "STATIC")
+            lines.push_back(t.text);
+    return lines;
+}
+
+class BoxLinesTest : public HintsTest, public ::testing::WithParamInterface<int> {};
+
+// Every caption a hint formats, in every language and on both outputs,
+// shown with numbers: the box breaks its text into lines without parting
+// a number from the word before it or a parenthesised group (the e-mail
+// test's "(error 2)" split in six languages).
+TEST_P(BoxLinesTest, NoLineStartsWithANumberPartedFromItsWordOrInsideAGroup) {
+    InterfaceLanguageScope language(GetParam());
+    const auto captions = FormatCaptions();
+    ASSERT_FALSE(captions.empty());
+    std::string problems;
+    for (const int output : {DISP_DEV_VGA, DISP_DEV_CVBS}) {
+        UseOutput(output);
+        for (const auto& [name, text] : captions) {
+            DrawnTexts drawn;
+            std::string found;
+            AnswerNextBox(IDOK, [&](HWND box) {
+                const std::vector<std::string> lines = BoxLines(drawn.Take(), box);
+                found = lines.empty() ? "    no line drawn\n" : WrongBreaks(lines);
+            });
+            ShowHintText(Host(), text.c_str());
+            if (!found.empty()) problems += (output == DISP_DEV_VGA ? "main " : "second ") + name + ":\n" + found;
+        }
+    }
+    UseOutput(DISP_DEV_VGA);
+    EXPECT_EQ(problems, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, BoxLinesTest, ::testing::Range(0, static_cast<int>(LANG_COUNT)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Language" + std::to_string(info.param);
+                         });
 
 TEST_F(HintsTest, NoSourceOverPlaybackIsNonBlocking) {
     SetScreenMode(SCREEN_MODE_PLAYBACK);

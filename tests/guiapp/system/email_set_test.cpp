@@ -2,11 +2,17 @@
 // field by field, the address checks, the test button's checks, receivers
 // kept apart, port and SSL following the server, the interval index, and
 // refused writes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "control_edit.h"
+#include "drawn_texts.h"
+#include "glyph_ink.h"
 #include "email_set_dialog.h"
 #include "net_fixture.h"
 #include "net_set_dialog.h"
@@ -39,6 +45,29 @@ protected:
             ShowPage(dialog, index);
             steps(dialog, Page(dialog, index));
         });
+    }
+    // The rows of a window that hold ink (pixels other than its ground), as
+    // bands of rows, each [top, bottom).
+    static std::vector<std::pair<int, int>> InkBands(const Rect& rc, uint32_t ground) {
+        std::vector<std::pair<int, int>> bands;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            bool ink = false;
+            for (int x = rc.left; x < rc.right && !ink; ++x) ink = Pixel(x, y) != ground;
+            if (!ink) continue;
+            if (!bands.empty() && bands.back().second == y)
+                bands.back().second = y + 1;
+            else
+                bands.emplace_back(y, y + 1);
+        }
+        return bands;
+    }
+
+    // Ink of a colour other than ground in columns [left, right) of the rows.
+    static bool InkIn(uint32_t ground, int left, int right, std::pair<int, int> rows) {
+        for (int y = rows.first; y < rows.second; ++y)
+            for (int x = left; x < right; ++x)
+                if (Pixel(x, y) != ground) return true;
+        return false;
     }
 };
 
@@ -251,6 +280,65 @@ TEST_F(EmailSetTest, TheTestButtonSaysWhatTheEngineAnswered) {
         EXPECT_TRUE(g_netEngine.emailWrites.empty()) << "a test stores nothing";
     }
     EXPECT_NE(Caption("netset", "email_test_failed").find("%d"), std::string::npos);
+}
+
+// The failed test's "(error 2)" in every language stands on one line of its
+// box: it split after "(error" in Polish, Ukrainian, Portuguese, Czech,
+// Romanian and Spanish. Read as the lines the box's text drew and in the
+// frame: one band of ink per line, the group's opening and closing marks
+// both inked on the band of its line.
+TEST_F(EmailSetTest, TheFailedTestsErrorNumberStaysOnOneLineInEveryLanguage) {
+    EngineOverride<decltype(EngineOps::SendTestEmail)> seam(&EngineOps::SendTestEmail, AnswerTestMail);
+    g_testMailAnswer = 2;
+    for (int index = 0; index < LANG_COUNT; ++index) {
+        SCOPED_TRACE("language " + std::to_string(index));
+        InterfaceLanguageScope language(index);
+        char text[160];
+        std::snprintf(text, sizeof text, Caption("netset", "email_test_failed").c_str(), 2);
+        const std::string shown = text;
+        const size_t open = shown.rfind('('), close = shown.find(')', open);
+        ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << QuotedText(shown);
+        const std::string group = shown.substr(open, close + 1 - open);
+        DrawnTexts drawn;
+        AnswerNextBox(IDOK, [&](HWND box) {
+            std::vector<DrawnText> lines;
+            HWND label = nullptr;
+            for (const DrawnText& t : drawn.Take())
+                if (IsControl(t.hwnd) && GetParent(t.hwnd) == box && std::string(GetClassName(t.hwnd)) == "STATIC") {
+                    // A line painted again takes its own place.
+                    std::erase_if(lines, [&](const DrawnText& o) { return o.box.top == t.box.top; });
+                    lines.push_back(t);
+                    label = t.hwnd;
+                }
+            ASSERT_FALSE(lines.empty());
+            const auto at = std::find_if(lines.begin(), lines.end(),
+                                         [&](const DrawnText& t) { return t.text.find(group) != std::string::npos; });
+            ASSERT_NE(at, lines.end()) << QuotedText(group) << " split across the lines of " << QuotedText(shown);
+            const Rect rc = ScreenRectOf(label);
+            const uint32_t ground = Pixel(rc.left, rc.top);
+            const auto bands = InkBands(rc, ground);
+            ASSERT_EQ(bands.size(), lines.size()) << "bands of ink against lines drawn";
+            const std::pair<int, int> band = bands[static_cast<size_t>(at - lines.begin())];
+            // The columns of the group's first and last character on its line.
+            HDC hdc = GetClientDC(label);
+            SelectFont(hdc, GetWindowFont(label));
+            const auto x = [&](size_t bytes) {
+                SIZE size{};
+                GetTextExtentEx(hdc, at->text.c_str(), static_cast<int>(bytes), &size, GetCurDispDev());
+                return at->box.left + static_cast<int>(size.cx);
+            };
+            const size_t from = at->text.find(group), end = from + group.size();
+            const int openLeft = x(from), openRight = x(from + 1), closeLeft = x(end - 1), closeRight = x(end);
+            ReleaseDC(hdc);
+            EXPECT_TRUE(InkIn(ground, openLeft, openRight, band)) << "no \"(\" on the line of " << QuotedText(group);
+            EXPECT_TRUE(InkIn(ground, closeLeft, closeRight, band)) << "no \")\" on the line of " << QuotedText(group);
+        });
+        OnPage(kBasic, [&](HWND, HWND page) {
+            SetText(page, IDC_EMAIL_SERVER, "smtp.example.net");
+            ClickControl(page, IDC_EMAIL_TEST);
+        });
+        ASSERT_EQ(LastBox(), shown);
+    }
 }
 
 // A server named puts the mail on: the server must be a name or address the
