@@ -48,11 +48,70 @@ TEST_F(LiveViewProgramTest, ThePtzKeyOpensThePanelAtTheBottomLeftOfTheOutput) {
     EXPECT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetPtzCtrlWindow() == HWND_INVALID; }));
 }
 
+int Green(uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
+
+// A run of the placeholder's ink on one of its rows: columns [left, right).
+struct InkRun {
+    int y, left, right;
+};
+
+// The runs of ink of the placeholder's words ("LIVE VIDEO", the lowest
+// band of ink, under the camera), row by row. Its ground is a vertical
+// gradient: a row's ground is its first pixel.
+std::vector<InkRun> PlaceholderWordRuns() {
+    const int w = static_cast<int>(g_liveViewPicture.w), h = static_cast<int>(g_liveViewPicture.h);
+    const auto ink = [](int x, int y) { return Green(PicturePixel(x, y)) > Green(PicturePixel(0, y)) + 50; };
+    const auto inked = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (ink(x, y)) return true;
+        return false;
+    };
+    int bottom = h;
+    while (bottom > 0 && !inked(bottom - 1)) --bottom;
+    int top = bottom;
+    while (top > 0 && inked(top - 1)) --top;
+    std::vector<InkRun> runs;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < w;) {
+            if (!ink(x, y)) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < w && ink(x, y)) ++x;
+            runs.push_back({y, left, x});
+        }
+    return runs;
+}
+
+// How many of the word runs a tile (the placeholder scaled to it) shows no
+// ink for: every window pixel covering the run is its row's ground (the
+// tile's pixel two columns in from its border).
+int LostWordRuns(const std::vector<uint32_t>& window, const Rect& rc, const std::vector<InkRun>& runs) {
+    const int sw = static_cast<int>(g_liveViewPicture.w), sh = static_cast<int>(g_liveViewPicture.h);
+    const int tw = rc.right - rc.left, th = rc.bottom - rc.top;
+    int lost = 0;
+    for (const InkRun& r : runs) {
+        const int y0 = r.y * th / sh, y1 = ((r.y + 1) * th + sh - 1) / sh;
+        const int x0 = r.left * tw / sw, x1 = (r.right * tw + sw - 1) / sw;
+        bool seen = false;
+        for (int y = rc.top + y0; y < rc.top + y1 && !seen; ++y)
+            for (int x = rc.left + x0; x < rc.left + x1 && !seen; ++x)
+                seen = Green(At(window, x, y)) > Green(At(window, rc.left + 2, y)) + 8;
+        lost += seen ? 0 : 1;
+    }
+    return lost;
+}
+
 // The layout key through the host window on each output: the window shows
 // every layout's tiles, bordered, each named with its channel, the second
-// output's in its own 704 x 576 and in its own layout.
+// output's in its own 704 x 576 and in its own layout; every tile shows
+// each stroke of the picture's words (the second output's sixteen tiles,
+// shrunk by a nearest-pixel scaler, read "L'UE U'DEO").
 TEST_F(LiveViewProgramTest, EveryLayoutShowsItsTilesOnBothOutputs) {
     DrawnTexts drawn;
+    const std::vector<InkRun> words = PlaceholderWordRuns();
+    ASSERT_GT(words.size(), 20u) << "no words found under the placeholder's camera";
     for (const bool second : {false, true}) {
         SCOPED_TRACE(second ? "second output" : "main output");
         if (second) {
@@ -88,6 +147,11 @@ TEST_F(LiveViewProgramTest, EveryLayoutShowsItsTilesOnBothOutputs) {
                 },
                 milliseconds(5000));
             EXPECT_TRUE(named) << "the window does not show the layout's tiles with their names";
+            const std::vector<uint32_t> window = WindowPixels();
+            ASSERT_FALSE(window.empty());
+            for (int t = 0; t < tiles; ++t)
+                EXPECT_EQ(LostWordRuns(window, shown[t].rc, words), 0)
+                    << "of " << words.size() << " runs of the words' ink, in tile " << t;
             const int w = second ? 704 : kHostW, h = second ? 576 : kHostH;
             EXPECT_EQ(shown[tiles - 1].rc.right, w);
             EXPECT_EQ(shown[tiles - 1].rc.bottom, h);
