@@ -2,7 +2,8 @@
 // as ./run.sh starts it: AppMain brings up the live view (past the language
 // page a device shows until it is set up), whose screenshot,
 // taken by xwd, must show the frame buffer pixel for pixel: the live view's
-// tiles over the whole output and the arrow cursor on it. Closing the host
+// tiles over the whole output and the arrow cursor on it, then, after F9,
+// the second output's live view. Closing the host
 // window then ends the program with 0. With SVT_SHOTS_DIR set, the
 // screenshot is kept there as a PNG file.
 #include <SDL.h>
@@ -24,6 +25,7 @@
 #include "gui_app.h"
 #include "gui_state.h"
 #include "live_picture.h"
+#include "output_state.h"
 #include "preview_window.h"
 #include "program_run.h"
 #include "window_shot.h"
@@ -70,6 +72,22 @@ TEST(LiveViewOnX, TheProgramShowsTheLiveViewAndEndsWithZeroWhenClosed) {
         EXPECT_EQ(at(mx, t.rc.bottom - 1), LIVE_TILE_BORDER_RGB);
         EXPECT_NE(at(mx, my + 40), LIVE_TILE_BORDER_RGB);
     }
+
+    // F9 and Enter on the question: the second output's live view, its
+    // tiles' picture shrunk to 704 x 576 with the words in it whole.
+    PushHostKey(SDL_SCANCODE_F9);
+    ASSERT_TRUE(WaitFor([] { return GetActiveWindow() != GetPreviewWindow(); }));
+    PushHostKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(WaitFor([] { return GetCurDispDev() == GetCvbsDispDev(); }));
+    ASSERT_TRUE(WaitFor([] {
+        LivePictureTile shown[16];
+        if (GetLivePictureTiles(shown, 16) != 16 || shown[15].rc.right != 704) return false;
+        const std::vector<uint32_t> shownFrame = ShownFrameToRgb();
+        const Rect& rc = shown[15].rc;
+        return shownFrame.size() >= static_cast<size_t>(kW) * 576 &&
+               shownFrame[static_cast<size_t>(rc.top + 40) * kW + rc.left] == LIVE_TILE_BORDER_RGB;
+    }));
+    ExpectWindowShowsFrame("live_view_second_output");
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
