@@ -8,6 +8,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "hints.h"
+#include "layout_buttons.h"
 #include "playback_bar.h"
 #include "playback_state.h"
 #include "screen_dialog.h"
@@ -54,27 +55,54 @@ void DrawFrame(HDC hdc, const Rect& client, const BarLayout& l, bool withClip) {
     const int from = clip.right + W(f[F_INTERVAL]);
     const int width = l.r - W(f[F_TITLE_LEFT]) - clip.right - W(f[F_INTERVAL]) + 10;
     TileMiddle(hdc, from, l.y, width, 21);
-    DrawBitmap(hdc, l.r, l.y, f[F_TITLE]);
+    // The legend's piece, repeated where the legend needs more room.
+    const int legendEnd = client.right - W(f[F_TITLE_RIGHT]) - W(f[F_EXIT]);
+    for (int x = l.r; W(f[F_TITLE]) > 0 && x < legendEnd; x += W(f[F_TITLE]))
+        DrawBitmap(hdc, std::min(x, legendEnd - W(f[F_TITLE])), l.y, f[F_TITLE]);
     DrawBitmap(hdc, client.right - W(f[F_TITLE_RIGHT]), l.y, f[F_TITLE_RIGHT]);
+}
+
+const char* LegendCaption(const char* key) {
+    const CtrlInfo* info = FindMainRecord(kSection, key);
+    return info && info->caption ? info->caption : "";
+}
+
+int TextWidth(HDC hdc, const char* text) {
+    SIZE size{};
+    GetTextExtentEx(hdc, text, -1, &size, GetCurDispDev());
+    return static_cast<int>(size.cx);
+}
+
+LogFont* BarFont() { return GetSystemLogFont(GetCurDispDev() == DISP_DEV_VGA ? 3 : 6); }
+
+// The room the legend takes in the bar's font, as DrawLegend places its
+// squares and words, with a label's gap before the exit button: the
+// legend's piece of the frame is widened to it where a language's words
+// need more than the piece's own width.
+int LegendWidth(HWND bar) {
+    const HDC hdc = GetClientDC(bar);
+    if (LogFont* font = BarFont()) SelectFont(hdc, font);
+    const int g = GetGlobalDefine(1);
+    const int width = g * 9 / 4 + TextWidth(hdc, LegendCaption("record_type_normal")) +
+                      TextWidth(hdc, LegendCaption("record_type_event")) + LABEL_FIELD_GAP;
+    ReleaseDC(hdc);
+    return width;
 }
 
 void DrawLegend(HDC hdc, const BarLayout& l) {
     const int g = GetGlobalDefine(1);
     const int square = g * 2 / 3;
     const int textY = l.y + (H(GetBarFrameBitmaps()[F_EXIT]) - GetCurFontHeight()) / 2;
-    const CtrlInfo* normal = FindMainRecord(kSection, "record_type_normal");
-    const CtrlInfo* event = FindMainRecord(kSection, "record_type_event");
-    const char* normalText = normal && normal->caption ? normal->caption : "";
-    SIZE size{};
-    GetTextExtentEx(hdc, normalText, -1, &size, GetCurDispDev());
-    const int w = size.cx;
+    const char* normalText = LegendCaption("record_type_normal");
+    const char* eventText = LegendCaption("record_type_event");
+    const int w = TextWidth(hdc, normalText);
     SetDCAttr(hdc, DC_ATTR_BK_MODE, 1);
     SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, RGB2Pixel(hdc, 101, 119, 253));
     FillBox(hdc, l.r + g / 2, textY, square, square);
     TextOutLen(hdc, l.r + g * 5 / 4, textY, normalText, -1);
     SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, RGB2Pixel(hdc, 252, 64, 64));
     FillBox(hdc, l.r + g * 3 / 2 + w, textY, square, square);
-    if (event && event->caption) TextOutLen(hdc, l.r + g * 9 / 4 + w, textY, event->caption, -1);
+    if (*eventText) TextOutLen(hdc, l.r + g * 9 / 4 + w, textY, eventText, -1);
 }
 
 // One segment a played file, its length in proportion to the total.
@@ -112,7 +140,7 @@ BarLayout ComputeBarLayout(HWND bar) {
                        W(GetBarAudioClipBitmaps()[2]) + W(f[F_INTERVAL]);
     BarLayout l{};
     l.y = (client.bottom - client.top) - H(f[F_EXIT]) - 2;
-    l.r = client.right - W(f[F_TITLE_RIGHT]) - W(f[F_TITLE]) - W(f[F_EXIT]);
+    l.r = client.right - W(f[F_TITLE_RIGHT]) - std::max(W(f[F_TITLE]), LegendWidth(bar)) - W(f[F_EXIT]);
     l.x0 = (l.r + titleW) / 2 - W(GetBarTransportBitmaps()[0]) * 9 / 2;
     return l;
 }
@@ -123,8 +151,7 @@ void PaintPlaybackBar(HWND bar) {
     Rect client{};
     GetClientRect(bar, &client);
     SetScreenTextColours(hdc);
-    LogFont* font = GetSystemLogFont(GetCurDispDev() == DISP_DEV_VGA ? 3 : 6);
-    if (font) SelectFont(hdc, font);
+    if (LogFont* font = BarFont()) SelectFont(hdc, font);
     const BarLayout l = ComputeBarLayout(bar);
     const bool deviceFile = GetPlaybackOriginKind() == PLAYBACK_FROM_DEVICE_FILE;
     DrawFrame(hdc, client, l, !deviceFile && GetCurDispDev() == DISP_DEV_VGA);
