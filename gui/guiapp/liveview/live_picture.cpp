@@ -28,6 +28,7 @@ namespace {
 constexpr int kNameLeft = 8;
 constexpr int kNameTop = 6;
 constexpr int kNameLength = 64;
+constexpr int kPlayMarkMax = 96;  // pixels
 
 // What one output shows: its live tiles, or the tiles it plays back.
 struct Shown {
@@ -195,11 +196,11 @@ void CentredCaption(HDC hdc, const Rect& rc, int y, const char* text) {
 }
 
 // What stands for recorded video: a play mark over the word "Playback" in
-// the tile's middle, the pair as high as the tile lets it be.
+// the tile's middle, the mark a fifth of the tile (at most kPlayMarkMax).
 void PaintPlaybackMark(HDC hdc, const Rect& rc) {
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     const int font = GetFontHeight(hdc);
-    const int mark = std::min(w, h) / 5;
+    const int mark = std::min(std::min(w, h) / 5, kPlayMarkMax);
     const int gap = mark / 3;
     const int top = rc.top + (h - mark - gap - font) / 2;
     if (mark >= 6) {
