@@ -20,6 +20,7 @@
 #include "live_view_fixture.h"
 #include "output_state.h"
 #include "picture_set_state.h"
+#include "playback_sight.h"
 #include "playback_state.h"
 #include "preview_keys.h"
 #include "ptz_control.h"
@@ -153,17 +154,6 @@ protected:
         }
     }
 
-    // A point of the live view that neither the playback bar nor the
-    // channel panel covers.
-    static bool InSight(int x, int y) {
-        for (HWND over : {GetPlaybackBarWindowEx(GetCurDispDev()), GetPbSelectWindow()}) {
-            if (!over || over == HWND_INVALID || !IsWindowVisible(over)) continue;
-            Rect rc{};
-            GetWindowRect(over, &rc);
-            if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return false;
-        }
-        return true;
-    }
     // The playback picture shows these channels (0: an empty cell), tile by
     // tile, each where the split puts it: bordered, its channel's name and
     // the word for playback drawn in it, on the ground of recorded video
@@ -185,7 +175,7 @@ protected:
             SCOPED_TRACE("tile " + std::to_string(t));
             const Rect& rc = tiles[t].rc;
             const int my = (rc.top + rc.bottom) / 2;
-            if (InSight(rc.left + 4, my)) {
+            if (PlaybackPictureInSight(rc.left + 4, my)) {
                 EXPECT_EQ(Pixel(rc.left, my), LIVE_TILE_BORDER_RGB) << "border on the left";
                 EXPECT_EQ(Pixel(rc.left + 4, my) == PLAYBACK_TILE_GROUND_RGB, channels[t] > 0) << "the ground";
             }

@@ -29,7 +29,7 @@
 #include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
 #include "live_picture.h"
-#include "output_state.h"
+#include "playback_sight.h"
 #include "program_fixture.h"
 #include "program_run.h"
 #include "ptz_control.h"
@@ -102,17 +102,6 @@ protected:
         ADD_FAILURE() << "not drawn on the second output:\n" << missing() << "drawn there: " << shown;
     }
 
-    // A point of the live view that neither the playback bar nor the
-    // channel panel covers.
-    static bool InSight(int x, int y) {
-        for (HWND over : {GetPlaybackBarWindowEx(GetCurDispDev()), GetPbSelectWindow()}) {
-            if (!over || over == HWND_INVALID || !IsWindowVisible(over)) continue;
-            Rect rc{};
-            GetWindowRect(over, &rc);
-            if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return false;
-        }
-        return true;
-    }
     // What keeps the window from showing playback of these channels, tile
     // by tile, with the texts drawn since the keys: "" once it shows them.
     // Each tile bordered on the ground of recorded video where nothing
@@ -133,7 +122,7 @@ protected:
             if (tiles[t].channel != channels[t]) return "other channels:" + where;
             // Below the middle, where the pointer waiting there is not.
             const int y = rc.top + (rc.bottom - rc.top) * 3 / 4;
-            if (InSight(rc.left + 4, y) &&
+            if (PlaybackPictureInSight(rc.left + 4, y) &&
                 (At(window, rc.left, y) != LIVE_TILE_BORDER_RGB || At(window, rc.left + 4, y) != PLAYBACK_TILE_GROUND_RGB))
                 return "no border or no ground of playback" + where;
             char name[16];
