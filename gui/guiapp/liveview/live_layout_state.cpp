@@ -5,6 +5,7 @@
 
 #include "gui_services.h"
 #include "gui_state.h"
+#include "live_picture.h"
 
 namespace {
 
@@ -63,13 +64,23 @@ int GetLivePage(int output, int tiles) {
 int SetLiveZoomChannel(int channel) { return Current().liveZoomChannel = channel; }
 int GetLiveZoomChannel() { return Current().liveZoomChannel; }
 
-int SetPlaybackSingleTile(int tile) { return Current().playbackSingleTile = tile; }
+// What the playback shows changes with the tile shown alone and with the
+// tiles shown: its picture is painted again.
+int SetPlaybackSingleTile(int tile) {
+    Current().playbackSingleTile = tile;
+    RepaintPlaybackPicture();
+    return tile;
+}
 int GetPlaybackSingleTile() { return Current().playbackSingleTile; }
 
 void SetPlaybackZoomTile(int tile) { Current().playbackZoomTile = tile; }
 int GetPlaybackZoomTile() { return Current().playbackZoomTile; }
 
-int SetPlaybackTileCount(int count) { return Current().playbackTileCount = count; }
+int SetPlaybackTileCount(int count) {
+    Current().playbackTileCount = count;
+    RepaintPlaybackPicture();
+    return count;
+}
 int GetPlaybackTileCount() { return Current().playbackTileCount; }
 
 int SetPopupPlaybackTile(int tile) { return Current().popupPlaybackTile = tile; }

@@ -14,6 +14,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "picture_set_state.h"
+#include "playback_tiles.h"
 #include "preview_popups.h"
 #include "preview_window.h"
 #include "text.h"
@@ -27,16 +28,17 @@ namespace {
 constexpr int kNameLeft = 8;
 constexpr int kNameTop = 6;
 constexpr int kNameLength = 64;
+constexpr int kPlayMarkMax = 96;  // pixels
 
-// What one output shows: its tiles, or the placeholder whole (playback).
+// What one output shows: its live tiles, or the tiles it plays back.
 struct Shown {
     int count = 0;
     LivePictureTile tiles[LIVE_MAX_TILES] = {};
-    bool whole = false;
-    int language = 0;  // the captions' language ("video loss")
+    bool playback = false;
+    int language = 0;  // the captions' language ("video loss", "Playback")
 
     bool operator==(const Shown& o) const {
-        if (count != o.count || whole != o.whole || language != o.language) return false;
+        if (count != o.count || playback != o.playback || language != o.language) return false;
         for (int t = 0; t < count; ++t) {
             const LivePictureTile& a = tiles[t];
             const LivePictureTile& b = o.tiles[t];
@@ -113,7 +115,10 @@ Shown WhatIsShown(int w, int h) {
     const int mode = GetScreenMode();
     Shown s;
     if (mode == SCREEN_MODE_PLAYBACK) {
-        s.whole = true;
+        s.playback = true;
+        LiveTile tiles[LIVE_MAX_TILES];
+        s.count = GetPlaybackTiles(w, h, tiles, LIVE_MAX_TILES);
+        for (int t = 0; t < s.count; ++t) s.tiles[t] = {tiles[t].rc, tiles[t].channel, tiles[t].channel > 0};
     } else if (const int alone = ChannelAlone(mode); alone > 0) {
         s = Alone(alone, w, h);
     } else {
@@ -178,30 +183,73 @@ void ShadowedText(HDC hdc, int x, int y, int room, const char* text, Pixel ink) 
     TextOutOmitted(hdc, x, y, text, -1, room);
 }
 
-void PaintTile(HDC hdc, const LivePictureTile& tile, const char* name) {
+Pixel PixelOf(HDC hdc, uint32_t rgb) { return RGB2Pixel(hdc, rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF); }
+
+// A caption in the middle of a tile, from y on (the middle of the tile when
+// y < 0), cut at the tile's edges.
+void CentredCaption(HDC hdc, const Rect& rc, int y, const char* text) {
+    if (!text) return;
+    const int w = rc.right - rc.left;
+    const int textW = std::min(Width(hdc, text), w - 2 * kNameLeft);
+    if (y < 0) y = rc.top + (rc.bottom - rc.top - GetFontHeight(hdc)) / 2;
+    ShadowedText(hdc, rc.left + (w - textW) / 2, y, w - 2 * kNameLeft, text, RGB2Pixel(hdc, 200, 200, 200));
+}
+
+// What stands for recorded video: a play mark over the word "Playback" in
+// the tile's middle, the mark a fifth of the tile (at most kPlayMarkMax).
+void PaintPlaybackMark(HDC hdc, const Rect& rc) {
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const int font = GetFontHeight(hdc);
+    const int mark = std::min(std::min(w, h) / 5, kPlayMarkMax);
+    const int gap = mark / 3;
+    const int top = rc.top + (h - mark - gap - font) / 2;
+    if (mark >= 6) {
+        const int left = rc.left + (w - mark * 7 / 8) / 2;
+        const Point play[] = {{left, top}, {left + mark * 7 / 8, top + mark / 2}, {left, top + mark}};
+        SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, RGB2Pixel(hdc, 120, 130, 140));
+        FillPolygon(hdc, play, static_cast<int>(std::size(play)));
+    }
+    CentredCaption(hdc, rc, mark >= 6 ? top + mark + gap : -1, Caption("preview", "playback"));
+}
+
+void PaintTile(HDC hdc, const LivePictureTile& tile, const char* name, bool playback) {
     const Rect& rc = tile.rc;
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w < 1 || h < 1) return;
-    const Bitmap* picture = tile.camera ? PlaceholderAt(w, h) : nullptr;
+    const Bitmap* picture = tile.camera && !playback ? PlaceholderAt(w, h) : nullptr;
     if (picture) {
         FillBoxWithBitmap(hdc, rc.left, rc.top, 0, 0, picture);
     } else {
-        // No video: the dark ground a recorder shows where no camera is.
-        SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, RGB2Pixel(hdc, 16, 20, 26));
+        // Recorded video, else no video: the dark ground a recorder shows
+        // where no camera is.
+        SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR,
+                  tile.camera ? PixelOf(hdc, PLAYBACK_TILE_GROUND_RGB) : RGB2Pixel(hdc, 16, 20, 26));
         FillBox(hdc, rc.left, rc.top, w, h);
     }
-    SetDCAttr(hdc, DC_ATTR_PEN_COLOR, RGB2Pixel(hdc, LIVE_TILE_BORDER_RGB >> 16, LIVE_TILE_BORDER_RGB >> 8 & 0xFF,
-                                                LIVE_TILE_BORDER_RGB & 0xFF));
+    SetDCAttr(hdc, DC_ATTR_PEN_COLOR, PixelOf(hdc, LIVE_TILE_BORDER_RGB));
     Rectangle(hdc, rc.left, rc.top, rc.right - 1, rc.bottom - 1);
     if (tile.channel < 1) return;
     const Pixel white = SysPixelIndex[15];
     ShadowedText(hdc, rc.left + kNameLeft, rc.top + kNameTop, w - 2 * kNameLeft, name, white);
-    if (tile.camera) return;
-    const char* loss = Caption("systeminform", "videoloss");
-    if (!loss) return;
-    const int textW = std::min(Width(hdc, loss), w - 2 * kNameLeft);
-    ShadowedText(hdc, rc.left + (w - textW) / 2, rc.top + (h - GetFontHeight(hdc)) / 2, w - 2 * kNameLeft, loss,
-                 RGB2Pixel(hdc, 200, 200, 200));
+    if (playback) PaintPlaybackMark(hdc, rc);
+    else if (!tile.camera) CentredCaption(hdc, rc, -1, Caption("systeminform", "videoloss"));
+}
+
+// Black where no tile lies: above and below a split of two, the whole
+// output while nothing is played.
+void PaintBands(HDC hdc, const Shown& shown, int w, int h) {
+    int top = h, bottom = 0;
+    for (int t = 0; t < shown.count; ++t) {
+        top = std::min(top, static_cast<int>(shown.tiles[t].rc.top));
+        bottom = std::max(bottom, static_cast<int>(shown.tiles[t].rc.bottom));
+    }
+    SetDCAttr(hdc, DC_ATTR_BRUSH_COLOR, RGB2Pixel(hdc, 0, 0, 0));
+    if (top > bottom) {
+        FillBox(hdc, 0, 0, w, h);
+        return;
+    }
+    if (top > 0) FillBox(hdc, 0, 0, w, top);
+    if (bottom < h) FillBox(hdc, 0, bottom, w, h - bottom);
 }
 
 }  // namespace
@@ -219,13 +267,8 @@ bool PaintLivePicture(HDC hdc) {
         ReadNames(drawn);
         drawn.valid = true;
     }
-    if (now.whole) {
-        const Point at = LiveViewPictureOrigin();
-        FillBoxWithBitmap(hdc, at.x, at.y, static_cast<int>(g_liveViewPicture.w),
-                          static_cast<int>(g_liveViewPicture.h), &g_liveViewPicture);
-    } else {
-        for (int t = 0; t < drawn.shown.count; ++t) PaintTile(hdc, drawn.shown.tiles[t], drawn.names[t]);
-    }
+    if (now.playback) PaintBands(hdc, drawn.shown, size[0], size[1]);
+    for (int t = 0; t < drawn.shown.count; ++t) PaintTile(hdc, drawn.shown.tiles[t], drawn.names[t], now.playback);
     return missed;
 }
 
@@ -233,6 +276,10 @@ void RepaintLivePicture(int output) {
     DrawnOf(output).valid = false;
     const HWND live = GetPreviewWindow();
     if (output == GetCurDispDev() && live && live != HWND_INVALID) PrevInvalidateRect(live, nullptr, TRUE);
+}
+
+void RepaintPlaybackPicture() {
+    if (GetScreenMode() == SCREEN_MODE_PLAYBACK) RepaintLivePicture(GetCurDispDev());
 }
 
 void ResetLivePicture() {

@@ -1,6 +1,8 @@
 // Playback tiles and instant playback (see playback_tiles.h).
 #include "playback_tiles.h"
 
+#include <algorithm>
+
 #include "gui_engine.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
@@ -29,6 +31,16 @@ int GridSize(int n) {
     return 4;
 }
 
+// Cell `cell` (row by row from 0) of a grid x grid split of width x height,
+// its borders where CellOf puts them.
+Rect GridCell(int cell, int grid, int width, int height) {
+    const int column = cell % grid, row = cell / grid;
+    return {width * column / grid, height * row / grid, width * (column + 1) / grid, height * (row + 1) / grid};
+}
+
+// The channel played in a tile (from 1) of n; 0 for no tile of the n.
+int ChannelOfTile(int tile, int n) { return tile >= 1 && tile <= n ? GetSelectedPlaybackChannels()[tile - 1] : 0; }
+
 }  // namespace
 
 int PlaybackTileAt(int x, int y, int n) {
@@ -48,6 +60,28 @@ int PlaybackTileAtPoint(int x, int y) {
     const int count = GetSelectedPlaybackChannelCount();
     if (count == GetPlaybackTileCount()) return PlaybackTileAt(x, y, count);
     return GetPlaybackSingleTile();
+}
+
+int GetPlaybackTiles(int width, int height, LiveTile* tiles, int max) {
+    if (!tiles || max < 1 || width < 1 || height < 1) return 0;
+    const int n = std::clamp(GetSelectedPlaybackChannelCount(), 0, static_cast<int>(SELECTED_PLAYBACK_CHANNELS));
+    if (n == 0) return 0;
+    const bool split = n > 1 && n == GetPlaybackTileCount();
+    if (!split || IsPlaybackZoomed()) {
+        const int tile = !split ? (n == 1 ? 1 : GetPlaybackSingleTile()) : GetPlaybackZoomTile();
+        tiles[0] = {{0, 0, width, height}, ChannelOfTile(tile, n)};
+        return 1;
+    }
+    if (n == 2) {
+        const int top = height / 4, bottom = height * 3 / 4;
+        tiles[0] = {{0, top, width / 2, bottom}, ChannelOfTile(1, n)};
+        if (max > 1) tiles[1] = {{width / 2, top, width, bottom}, ChannelOfTile(2, n)};
+        return std::min(2, max);
+    }
+    const int grid = GridSize(n);
+    const int count = std::min(grid * grid, max);
+    for (int t = 0; t < count; ++t) tiles[t] = {GridCell(t, grid, width, height), ChannelOfTile(t + 1, n)};
+    return count;
 }
 
 int SyncPlaybackEngine(int output) {

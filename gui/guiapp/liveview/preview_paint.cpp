@@ -244,16 +244,6 @@ void OnPreviewPaint(HWND hwnd) {
     if (g_paintCount.fetch_add(1) == 0 && g_firstFrameHook) g_firstFrameHook();
 }
 
-// The picture stands for the video, which fills the output: its middle is
-// the middle of the output that shows it (the second output's 704 x 576
-// shows the middle of the main output's picture).
-Point LiveViewPictureOrigin() {
-    int size[2] = {static_cast<int>(g_liveViewPicture.w), static_cast<int>(g_liveViewPicture.h)};
-    GetScreenExtentEx(GetCurDispDev(), size);
-    return {(size[0] - static_cast<int>(g_liveViewPicture.w)) / 2,
-            (size[1] - static_cast<int>(g_liveViewPicture.h)) / 2};
-}
-
 void SetLiveViewFirstFrameHook(void (*hook)()) { g_firstFrameHook = hook; }
 
 int GetLiveViewPaintCount() { return g_paintCount.load(); }

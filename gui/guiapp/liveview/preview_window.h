@@ -64,9 +64,6 @@ void OnPreviewEditorMessage(HWND hwnd, int message);
 int GetLiveViewPaintCount();
 // Called once, right after the first paint (nullptr: nothing).
 void SetLiveViewFirstFrameHook(void (*hook)());
-// Where the paint puts the live-view picture's top left on the current
-// output: its middle on the output's middle.
-Point LiveViewPictureOrigin();
 
 // The resolution countdown back to 0 (the confirmation dialog does it when
 // it undoes a change).

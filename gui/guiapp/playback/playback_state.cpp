@@ -11,6 +11,7 @@
 #include "gui_state.h"
 #include "live_layout_state.h"
 #include "live_layouts.h"
+#include "live_picture.h"
 #include "live_restart.h"
 #include "playback_bar_labels.h"
 #include "preview_input.h"
@@ -117,7 +118,10 @@ void SetPlaybackPanelShown(int shown) {
 }
 
 int IsPlaybackZoomed() { return Current().zoomed; }
-void SetPlaybackZoomed(int zoomed) { Current().zoomed = zoomed; }
+void SetPlaybackZoomed(int zoomed) {
+    Current().zoomed = zoomed;
+    RepaintPlaybackPicture();  // the tile zoomed in shows alone
+}
 
 void GetPauseButtonState(int* forward, int* backward) {
     if (forward) *forward = Current().forwardPauseShown;
@@ -257,6 +261,7 @@ int RunPlaybackRequest(PlaybackRequest* request, int output, int* out) {
 void EnterPlaybackMode() {
     SetScreenMode(SCREEN_MODE_PLAYBACK);
     EngineEnterPlaybackMode(GetCurDispDev());
+    RepaintPlaybackPicture();  // the channels played in place of the live view's
 }
 
 void LeavePlaybackMode() {

@@ -2,9 +2,10 @@
 // page shown, bordered, with its channel's name, the channel under the
 // pointer in a tile the channel named there; one channel alone when one is
 // chosen (the Single Channel sub-menu, the channel keys, PTZ control); a
-// tile without a camera in the look of no video. Driven through the input
-// engine into the running live-view window (keys, right clicks and clicks
-// in its popup menus), checked in the frame buffer and in the texts drawn.
+// tile without a camera in the look of no video; in playback the channels
+// played, each in its tile named. Driven through the input engine into the
+// running live-view window (keys, right clicks and clicks in its popup
+// menus), checked in the frame buffer and in the texts drawn.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include "live_view_fixture.h"
 #include "output_state.h"
 #include "picture_set_state.h"
+#include "playback_sight.h"
+#include "playback_state.h"
 #include "preview_keys.h"
 #include "ptz_control.h"
 #include "window/menu_internal.h"
@@ -148,6 +151,42 @@ protected:
                 EXPECT_GT(named, 0) << "no name \"" << NameOf(channels[t]) << "\" drawn in the tile";
             else
                 EXPECT_EQ(named + others, 0) << "an empty tile names nothing";
+        }
+    }
+
+    // The playback picture shows these channels (0: an empty cell), tile by
+    // tile, each where the split puts it: bordered, its channel's name and
+    // the word for playback drawn in it, on the ground of recorded video
+    // (not the live view's placeholder) where the bar and the panel leave it
+    // in sight; an empty cell names nothing, on the ground of no video.
+    void ExpectPlayed(const std::vector<int>& channels, const char* where) {
+        SCOPED_TRACE(where);
+        Pump();
+        const std::vector<DrawnText> runs = drawn_.Take();
+        ASSERT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+        LivePictureTile tiles[LIVE_MAX_TILES];
+        const int count = GetLivePictureTiles(tiles, LIVE_MAX_TILES);
+        std::vector<int> shown;
+        for (int t = 0; t < count; ++t) shown.push_back(tiles[t].channel);
+        ASSERT_EQ(shown, channels) << "the channels of the tiles";
+        const std::string word = Caption("preview", "playback");
+        ASSERT_FALSE(word.empty());
+        for (int t = 0; t < count; ++t) {
+            SCOPED_TRACE("tile " + std::to_string(t));
+            const Rect& rc = tiles[t].rc;
+            const int my = (rc.top + rc.bottom) / 2;
+            if (PlaybackPictureInSight(rc.left + 4, my)) {
+                EXPECT_EQ(Pixel(rc.left, my), LIVE_TILE_BORDER_RGB) << "border on the left";
+                EXPECT_EQ(Pixel(rc.left + 4, my) == PLAYBACK_TILE_GROUND_RGB, channels[t] > 0) << "the ground";
+            }
+            int named = 0, said = 0;
+            for (const DrawnText& run : runs) {
+                if (run.hwnd != View() || !Inside(rc, run.box)) continue;
+                named += channels[t] > 0 && run.text == NameOf(channels[t]);
+                said += run.text == word;
+            }
+            EXPECT_EQ(named > 0, channels[t] > 0) << "the name \"" << NameOf(channels[t]) << "\"";
+            EXPECT_EQ(said > 0, channels[t] > 0) << "the word \"" << word << "\"";
         }
     }
 
@@ -313,6 +352,34 @@ TEST_F(LivePictureTest, ATileWithoutACameraShowsItsNameAndVideoLoss) {
     EXPECT_FALSE(tiles[8].camera);
     const Rect& empty = tiles[8].rc;
     EXPECT_EQ(Pixel(empty.left + 30, empty.top + 30), ground) << "the same dark ground";
+}
+
+// Playback from the live view by keys: the play key plays the page's first
+// camera, alone over the output; the panel with Camera 03 and 05 ticked too
+// plays the three in a 2 x 2 split whose fourth cell stays empty; a channel
+// key shows its camera alone, the tiles key the split again; Esc brings the
+// live view's tiles back. (Through the host window, on both outputs and
+// after a language change: SecondOutputLanguageTest.PlaybackShowsTheCameras-
+// ItPlaysOnBothOutputs.)
+TEST_F(LivePictureTest, PlaybackShowsTheCamerasItPlaysEachInItsTileNamed) {
+    constexpr int kPanelOpen = 128, kTick = 147, kTilesKey = 156;
+    SetPreviewLayout(LIVE_LAYOUT_16);
+    Repaint();
+    ExpectTiles(Channels(1, 16), "16 tiles");
+    PressKey(PANEL_KEY_PLAY);
+    ExpectPlayed({1}, "the play key");
+    PressKey(kPanelOpen);
+    ASSERT_EQ(GetActiveWindow(), GetPbSelectWindow()) << "the panel has the keys";
+    for (int key : {KEY_DOWN, KEY_DOWN, kTick, KEY_DOWN, KEY_DOWN, kTick, KEY_ENTER}) PressKey(key);
+    ExpectPlayed({1, 3, 5, 0}, "the panel: Camera 01, 03 and 05 ticked, Enter");
+    PressKey(PANEL_KEY_DIGIT_0);
+    PressKey(PANEL_KEY_CHANNEL_1 + 4);
+    ExpectPlayed({5}, "the channel keys 0, 5");
+    PressKey(kTilesKey);
+    ExpectPlayed({1, 3, 5, 0}, "the tiles key: the split again");
+    PressKey(KEY_ESC);
+    ASSERT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+    ExpectTiles(Channels(1, 16), "playback left");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Playback tiles under a point and the instant playback of one channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include "gui_services.h"
 #include "gui_state.h"
@@ -39,6 +41,65 @@ TEST_F(PlaybackTiles, ThePointTakesTheSplitViewOrTheTileShownAlone) {
     EXPECT_EQ(PlaybackTileAtPoint(800, 600), 4);
     SetPlaybackTileCount(1);
     EXPECT_EQ(PlaybackTileAtPoint(800, 600), 2);
+}
+
+// What the playback picture shows, tile by tile, is what a point there
+// picks (the playback menu's zoom acts on the tile under the pointer): the
+// split of the channels played in their order, its cells past them empty;
+// one tile alone over the whole output; the tile zoomed in alone.
+TEST_F(PlaybackTiles, TheTilesShownAreTheTilesUnderAPoint) {
+    struct Case {
+        const char* what;
+        std::vector<int> played;
+        int tileCount, singleTile, zoomTile;  // zoomTile 0: not zoomed
+        std::vector<int> shown;               // the channel of each tile shown (0: an empty cell)
+    } cases[] = {
+        {"one channel", {3}, 1, 1, 0, {3}},
+        {"two side by side", {1, 3}, 2, 1, 0, {1, 3}},
+        {"the second of two alone", {1, 3}, 1, 2, 0, {3}},
+        {"three in a 2 x 2 split", {2, 4, 6}, 3, 1, 0, {2, 4, 6, 0}},
+        {"five in a 3 x 3 split", {1, 2, 3, 4, 5}, 5, 1, 0, {1, 2, 3, 4, 5, 0, 0, 0, 0}},
+        {"ten in a 4 x 4 split", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 1, 0,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 0}},
+        {"the third of four zoomed in", {1, 3, 5, 7}, 4, 1, 3, {5}},
+        {"the tile alone zoomed in", {1, 3, 5, 7}, 1, 4, 1, {7}},
+    };
+    const int w = GetCurScreenWidth(), h = GetCurScreenHeight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSelectedPlaybackChannels();
+        std::copy(c.played.begin(), c.played.end(), GetSelectedPlaybackChannels());
+        SetSelectedPlaybackChannelCount(static_cast<int>(c.played.size()));
+        SetPlaybackTileCount(c.tileCount);
+        SetPlaybackSingleTile(c.singleTile);
+        SetPlaybackZoomTile(c.zoomTile);
+        SetPlaybackZoomed(c.zoomTile != 0);
+        LiveTile tiles[LIVE_MAX_TILES];
+        const int count = GetPlaybackTiles(w, h, tiles, LIVE_MAX_TILES);
+        ASSERT_EQ(count, static_cast<int>(c.shown.size()));
+        int covered = 0;
+        for (int t = 0; t < count; ++t) {
+            const Rect& rc = tiles[t].rc;
+            EXPECT_EQ(tiles[t].channel, c.shown[t]) << "tile " << t;
+            covered += (rc.right - rc.left) * (rc.bottom - rc.top);
+            if (c.zoomTile != 0) continue;  // the pointer picks on the tiles themselves
+            const int picked = PlaybackTileAtPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            const int want = count == 1 ? c.singleTile : c.shown[t] > 0 ? t + 1 : -1;
+            EXPECT_EQ(picked, want) << "the tile under the middle of tile " << t;
+        }
+        // Side by side, two tiles take the middle half of the height.
+        EXPECT_EQ(covered, c.played.size() == 2 && count == 2 ? w * h / 2 : w * h);
+    }
+    SetPlaybackZoomed(0);
+    // More than a split holds: its first 16; no channel: nothing.
+    ClearSelectedPlaybackChannels();
+    for (int i = 0; i < 20; ++i) GetSelectedPlaybackChannels()[i] = i + 1;
+    SetSelectedPlaybackChannelCount(20);
+    LiveTile tiles[LIVE_MAX_TILES];
+    ASSERT_EQ(GetPlaybackTiles(w, h, tiles, LIVE_MAX_TILES), 16);
+    EXPECT_EQ(tiles[15].channel, 16);
+    SetSelectedPlaybackChannelCount(0);
+    EXPECT_EQ(GetPlaybackTiles(w, h, tiles, LIVE_MAX_TILES), 0);
 }
 
 TEST_F(PlaybackTiles, TheEnginesPlaybackValueIsHandedBack) {

@@ -6,6 +6,8 @@
 // on the panel's preset button. Every caption these draw on the second
 // output is the one the main output has for the same control, in that
 // language (the texts are taken where they are drawn into the frame).
+// Playback from the live view after that change of language shows, on each
+// output, the cameras it plays, in their language.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,9 @@
 #include "gui_state.h"
 #include "lang_page_fixture.h"
 #include "lang_select_dialog.h"
+#include "live_picture.h"
+#include "playback_sight.h"
+#include "program_fixture.h"
 #include "program_run.h"
 #include "ptz_control.h"
 #include "ptz_menu.h"
@@ -97,6 +102,54 @@ protected:
         ADD_FAILURE() << "not drawn on the second output:\n" << missing() << "drawn there: " << shown;
     }
 
+    // What keeps the window from showing playback of these channels, tile
+    // by tile, with the texts drawn since the keys: "" once it shows them.
+    // Each tile bordered on the ground of recorded video where nothing
+    // covers it, the camera's name and the word for playback drawn in it.
+    static std::string PlayedWhyNot(const std::vector<int>& channels, const std::vector<DrawnText>& runs) {
+        if (GetScreenMode() != SCREEN_MODE_PLAYBACK) return "not in playback";
+        LivePictureTile tiles[LIVE_MAX_TILES];
+        const int count = GetLivePictureTiles(tiles, LIVE_MAX_TILES);
+        std::string shown;
+        for (int t = 0; t < count; ++t) shown += std::to_string(tiles[t].channel) + " ";
+        if (count != static_cast<int>(channels.size())) return "the tiles show channels " + shown;
+        const std::vector<uint32_t> window = WindowPixels();
+        if (window.empty() || window != ShownFrameToRgb()) return "the window is behind the frame";
+        const std::string word = MainCaption("preview", "playback");
+        for (int t = 0; t < count; ++t) {
+            const Rect& rc = tiles[t].rc;
+            const std::string where = " in tile " + std::to_string(t) + " of channels " + shown;
+            if (tiles[t].channel != channels[t]) return "other channels:" + where;
+            // Below the middle, where the pointer waiting there is not.
+            const int y = rc.top + (rc.bottom - rc.top) * 3 / 4;
+            if (PlaybackPictureInSight(rc.left + 4, y) &&
+                (At(window, rc.left, y) != LIVE_TILE_BORDER_RGB || At(window, rc.left + 4, y) != PLAYBACK_TILE_GROUND_RGB))
+                return "no border or no ground of playback" + where;
+            char name[16];
+            std::snprintf(name, sizeof name, "Camera %02d", channels[t]);
+            for (const std::string& text : {std::string(name), word}) {
+                const bool drawn = std::any_of(runs.begin(), runs.end(), [&](const DrawnText& r) {
+                    return r.hwnd == GetPreviewWindow() && r.text == text && r.box.left >= rc.left &&
+                           r.box.right <= rc.right && r.box.top >= rc.top && r.box.bottom <= rc.bottom;
+                });
+                if (!drawn) return QuotedText(text) + " not drawn" + where;
+            }
+        }
+        return "";
+    }
+    // The window shows playback of these channels (waits for the paint).
+    void ExpectPlayed(const std::vector<int>& channels, const char* where) {
+        SCOPED_TRACE(where);
+        std::vector<DrawnText> runs;
+        std::string why;
+        const bool shown = WaitFor([&] {
+            for (DrawnText& run : drawn_.Take()) runs.push_back(std::move(run));
+            why = PlayedWhyNot(channels, runs);
+            return why.empty();
+        });
+        EXPECT_TRUE(shown) << why;
+    }
+
     ResourceWorld world_;  // the program writes the language into its copy
     std::optional<ProgramSession> program_;
     DrawnTexts drawn_;
@@ -138,6 +191,36 @@ TEST_P(SecondOutputLanguageTest, ItsMenuAndPtzScreensSpeakTheLanguageChosen) {
     EXPECT_TRUE(WaitFor([] { return GetPtzMenuWindow() == HWND_INVALID; }));
     PushHostKey(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(WaitFor([] { return GetPtzCtrlWindow() == HWND_INVALID; }));
+}
+
+// F2 plays the page's first camera alone; the channel panel (keypad +) with
+// Camera 03 ticked too and Enter plays the two side by side; keypad 0 3
+// shows Camera 03 alone; Esc goes back to the live view. So on the main
+// output and then, after F9, on the second output.
+TEST_P(SecondOutputLanguageTest, PlaybackShowsTheCamerasItPlaysOnBothOutputs) {
+    StartIn(GetParam().index);
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second output" : "main output");
+        if (second) ASSERT_TRUE(ToSecondOutput()) << "F9 did not move the interface to the second output";
+        drawn_.Take();
+        PushHostKey(SDL_SCANCODE_F2);
+        ExpectPlayed({1}, "F2");
+        PushHostKey(SDL_SCANCODE_KP_PLUS);
+        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == GetPbSelectWindow(); })) << "the panel has no keys";
+        for (SDL_Scancode key : {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_PERIOD}) PushHostKey(key);
+        ASSERT_TRUE(SettleProgramInput());
+        drawn_.Take();
+        PushHostKey(SDL_SCANCODE_RETURN);
+        ExpectPlayed({1, 3}, "the panel: Camera 01 and 03 ticked, Enter");
+        ASSERT_TRUE(SettleProgramInput());
+        drawn_.Take();
+        PushHostKey(SDL_SCANCODE_KP_0);
+        PushHostKey(SDL_SCANCODE_KP_3);
+        ExpectPlayed({3}, "keypad 0 3");
+        PushHostKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(WaitFor([] { return GetScreenMode() == SCREEN_MODE_LIVE && GetActiveWindow() == GetPreviewWindow(); }))
+            << "Esc did not leave playback";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SecondOutputLanguageTest,
