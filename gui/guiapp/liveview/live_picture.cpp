@@ -235,6 +235,10 @@ void RepaintLivePicture(int output) {
     if (output == GetCurDispDev() && live && live != HWND_INVALID) PrevInvalidateRect(live, nullptr, TRUE);
 }
 
+void RereadLiveChannelNames() {
+    for (int output : {GetMainDispDev(), GetCvbsDispDev()}) RepaintLivePicture(output);
+}
+
 void ResetLivePicture() {
     for (Drawn& d : g_picture.drawn) d = Drawn{};
     FreeScaled();
