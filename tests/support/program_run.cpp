@@ -22,8 +22,10 @@ void PrepareForAppMain() {
     ResetAppEntryOps();
     ResetEngineOps();
     // As the program's first start finds it: a screen test before may have
-    // left its flags (an area editor's, say) in the store.
+    // left its flags (an area editor's, say) in the store, and its records
+    // (a layout, a camera's name) in the engine's.
     ResetStateStore();
+    ResetEngineStore();
     SetPreviewWindow(HWND_INVALID);
     SetGuiReady(0);
 }

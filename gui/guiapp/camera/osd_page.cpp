@@ -11,6 +11,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "live_picture.h"
 #include "model_checks.h"
 #include "picture_advanced_page.h"
 #include "picture_set_sheet.h"
@@ -469,6 +470,9 @@ int StoreOsdPage(HWND page, int mode) {
     }
     const int result = channel != 0 ? StoreOne(channel) : StoreAll();
     g_osd.osd = TakeOsdSettings(g_osd.edit);
+    // A name stored (this channel's or one waiting for another) is the one
+    // its tiles show.
+    RereadLiveChannelNames();
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_restart.h"
+#include "live_sequence.h"
 #include "output_state.h"
 #include "screen_dialog.h"
 #include "user_rights.h"
@@ -240,6 +241,8 @@ int ApplyPreviewSet(HWND dialog, int stash) {
         PreviewConfig now{};
         EngineGetPreviewConfig(k, &now);
         FollowDwellChange(k, old[k].dwellTime, now.dwellTime);
+        // A running sequence takes its new dwell time from now on.
+        SyncLiveSequence(k);
     }
     for (int k = 3; k >= 1; --k) RestartOutput(k);
     ApplyStoredLayout(GetMainDispDev());

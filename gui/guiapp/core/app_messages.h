@@ -89,6 +89,10 @@ enum AppTimer : int {
     // (10 beats): TIMER_PANELOPEN for the main output, TIMER_PANELOPEN + 1
     // for the other; GetPanelOpenTimerId picks the one of an output.
     TIMER_PANELOPEN = 9480,
+    // On the live-view window while an output's sequence runs (its dwell
+    // time): TIMER_SEQUENCE for the main output, TIMER_SEQUENCE + 1 for the
+    // second; each fire shows that output's next screen.
+    TIMER_SEQUENCE = 9482,
 };
 
 static_assert(MSG_START_GUIDE == 0x801 && MSG_PLAYBACK_PROGRESS == 0x81B);

@@ -201,8 +201,9 @@ EngineDefaultAccount GetEngineDefaultAccount();
 uint16_t EngineStoreDeviceType();
 
 // Empties the engine's own store (device configuration, users, protocol rows,
-// the alarm outputs switched on, the playback speeds) and restores the
-// default account, as at program start.
+// the outputs' layout records, the channels' names, the alarm outputs
+// switched on, the playback speeds) and restores the default account, as at
+// program start.
 void ResetEngineStore();
 
 // X(result, name, parameters, arguments): the device-wide operations. Every

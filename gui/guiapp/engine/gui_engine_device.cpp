@@ -143,6 +143,8 @@ void ResetEngineStore() {
     }
     ResetSimAlarmOutputs();
     ResetSimPlaybackSpeeds();
+    ResetSimPreviewConfigs();
+    ResetSimPictureNames();
 }
 
 const PtzProtocolList* GetPtzProtocolList() { return &g_engineStore.protocols; }

@@ -1,11 +1,38 @@
 // The simulated engine's live-view operations: the layout records of the
 // outputs, the live-view commands and the area editors' questions. The
 // simulated live view shows nothing, so every command succeeds at once.
+//
+// The layout record of each output (ids 0 to 3) is kept as it was written,
+// for the run; the desktop thread reads it beside the GUI thread, so every
+// read and write of the kept records is a whole-record copy under
+// g_previewLock.
 #include <iterator>
+#include <mutex>
 
 #include "gui_engine_sim.h"
 
 namespace {
+
+// The outputs whose layout records the engine keeps: 0 (auxiliary), 1
+// (second), 2, 3 (VGA). A kept record with layout code 0, which no screen
+// writes, is one never written: the engine answers its defaults for it.
+constexpr int kKeptOutputs = 4;
+
+std::mutex g_previewLock;
+PreviewConfig g_keptPreviews[kKeptOutputs];
+
+bool IsKeptOutput(int outputId) { return outputId >= 0 && outputId < kKeptOutputs; }
+
+// The record written for an output; false when none was (or it is one the
+// engine does not keep).
+bool ReadKeptPreview(int outputId, PreviewConfig* config) {
+    if (!IsKeptOutput(outputId)) return false;
+    std::lock_guard lock(g_previewLock);
+    const PreviewConfig& kept = g_keptPreviews[outputId];
+    if (kept.layout == 0) return false;
+    *config = kept;
+    return true;
+}
 
 // Tiles shown by default, as a recorder of 16 analog channels ships: its
 // channels 0..15 (counted from 0) in the first 16 tiles of every row, the
@@ -19,10 +46,17 @@ constexpr uint16_t kDefaultAlarmDwell = 5;
 
 }  // namespace
 
-// Writes the layout code and the rows; audio and dwell time stay as the
-// caller had them.
-int SimGetPreviewConfig(int /*outputId*/, PreviewConfig* config) {
+void ResetSimPreviewConfigs() {
+    std::lock_guard lock(g_previewLock);
+    for (PreviewConfig& kept : g_keptPreviews) kept = PreviewConfig{};
+}
+
+// The record written for the output, whole. For one never written, the
+// layout code and the rows the recorder ships with; audio and dwell time
+// stay as the caller had them.
+int SimGetPreviewConfig(int outputId, PreviewConfig* config) {
     if (!config) return 0;
+    if (ReadKeptPreview(outputId, config)) return 0;
     config->layout = PREVIEW_LAYOUT_16;
     for (auto& row : config->rows) {
         for (int tile = 0; tile < PREVIEW_ROW_TILES; ++tile)
@@ -31,7 +65,13 @@ int SimGetPreviewConfig(int /*outputId*/, PreviewConfig* config) {
     return 0;
 }
 
-int SimSetPreviewConfig(int /*loginId*/, int /*outputId*/, const PreviewConfig* /*config*/) {
+// Keeps the record as written; -1 for an output the recorder lacks, nothing
+// kept. A record of layout code 0 puts the output back to the defaults.
+int SimSetPreviewConfig(int /*loginId*/, int outputId, const PreviewConfig* config) {
+    if (!config) return 0;
+    if (!IsKeptOutput(outputId)) return -1;
+    std::lock_guard lock(g_previewLock);
+    g_keptPreviews[outputId] = *config;
     return 0;
 }
 

@@ -27,6 +27,9 @@ inline constexpr uint8_t kSimVgaMode = 3;
 void ResetSimAlarmOutputs();
 // Every output's playback speed normal again, as at program start.
 void ResetSimPlaybackSpeeds();
+// No output's layout record and no channel's name kept, as at program start.
+void ResetSimPreviewConfigs();
+void ResetSimPictureNames();
 
 // Writes a protocol name into a row of the engine's PTZ protocol list.
 void SimStoreProtocolName(int row, const char* name);

@@ -16,8 +16,9 @@
 // The tiles come from the same lookups as the channel under the pointer
 // (GetLiveTiles, live_layouts.h; in playback GetPlaybackTiles,
 // playback_tiles.h), so what a click picks is what the user sees there.
-// The paint reads the layout rows each time; the channels' names and the
-// scaled placeholder are kept until the tiles change.
+// The paint reads the layout rows each time; the channels' names are kept
+// until the tiles change or a name is stored, the scaled placeholder until
+// the tiles change.
 //
 // GUI thread only.
 #pragma once
@@ -41,6 +42,10 @@ void RepaintPlaybackPicture();
 // Forgets what was drawn and the scaled placeholder (the window's creation,
 // a new placeholder picture).
 void ResetLivePicture();
+// The channels' names may have changed (the picture settings stored them):
+// every output reads them again for its next paint, the current one at
+// once (its window is painted again whole).
+void RereadLiveChannelNames();
 
 // The line round each tile (0xRRGGBB).
 inline constexpr uint32_t LIVE_TILE_BORDER_RGB = 0x787C82;

@@ -13,6 +13,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_restart.h"
+#include "live_sequence.h"
 #include "login_dialog.h"
 #include "main_menu.h"
 #include "playback_bar.h"
@@ -92,11 +93,9 @@ void Sequence(HWND hwnd) {
     if (config.dwellTime == 0) {
         ShowHint(hwnd, "preview", "sequencehint");
     } else if (GetSequenceStateEx(output) == 1) {
-        SetSequenceMenuText(1);
-        SetSequenceStateEx(0, output);
+        SwitchLiveSequence(output, false);
     } else if (GetSequenceStateEx(output) == 0) {
-        SetSequenceMenuText(0);
-        SetSequenceStateEx(1, output);
+        SwitchLiveSequence(output, true);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "live_layouts.h"
 #include "live_picture.h"
 #include "live_restart.h"
+#include "live_sequence.h"
 #include "login_dialog.h"
 #include "main_menu.h"
 #include "manual_record_dialog.h"
@@ -54,16 +55,14 @@ void ToggleSequenceKey(HWND hwnd) {
     PreviewConfig config{};
     EngineGetPreviewConfig(output, &config);
     if (GetSequenceStateEx(output) == 1) {
-        SetSequenceMenuText(1);
-        SetSequenceStateEx(0, output);
+        SwitchLiveSequence(output, false);
         return;
     }
     if (config.dwellTime == 0 && OnMainOutput()) {
         ShowHint(hwnd, "preview", "sequencehint");
         return;
     }
-    SetSequenceMenuText(0);
-    SetSequenceStateEx(1, output);
+    SwitchLiveSequence(output, true);
 }
 
 void StepPageKey(int scancode) {

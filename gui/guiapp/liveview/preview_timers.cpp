@@ -1,6 +1,7 @@
-// The timers other screens run on the live-view window: the countdown of a
-// changed resolution, the motion editor's refresh and the start-up notice's
-// count. Every other timer id is the default procedure's alone.
+// The timers run on the live-view window: the countdown of a changed
+// resolution, the motion editor's refresh, the start-up notice's count and
+// each output's sequence (live_sequence.h). Every other timer id is the
+// default procedure's alone.
 #include <algorithm>
 
 #include "app_messages.h"
@@ -8,6 +9,7 @@
 #include "config.h"
 #include "gui_services.h"
 #include "gui_state.h"
+#include "live_sequence.h"
 #include "panel_open_dialog.h"
 #include "preview_window.h"
 #include "resolution_confirm_dialog.h"
@@ -77,6 +79,7 @@ void CountPanelOpen() {
 }  // namespace
 
 void OnPreviewTimer(HWND hwnd, int id) {
+    if (OnSequenceTimer(id)) return;
     if (id == TIMER_RESOLUTION_RESTORE) CountResolutionDown();
     else if (id == TIMER_REFRESH) RefreshMotionCells(hwnd);
     else if (id == GetPanelOpenTimerId(GetCurDispDev())) CountPanelOpen();

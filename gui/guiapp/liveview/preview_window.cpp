@@ -15,6 +15,7 @@
 #include "live_layout_state.h"
 #include "live_layouts.h"
 #include "live_picture.h"
+#include "live_sequence.h"
 #include "placeholder_prefetch.h"
 #include "lang_select_dialog.h"
 #include "playback_panel.h"
@@ -120,6 +121,8 @@ LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
     LoadPreviewCvbsBitmaps();
     BuildCvbsPopups();
     for (int output = 1; output <= 3; ++output) SetScreenModeEx(SCREEN_MODE_LIVE, output);
+    // A restart starts with no sequence running, as the program's start.
+    StopLiveSequences();
     SelectFirstChannels();
     StartPreviewStartupThread();
     LoadLiveViewPicture();

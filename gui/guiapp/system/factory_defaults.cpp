@@ -13,6 +13,9 @@ namespace {
 
 constexpr char kFactoryDir[] = "factory/";
 constexpr int kValueLen = 256;
+// The outputs with a live-view layout besides the auxiliary one: 1 (second),
+// 2 and 3 (VGA), as the live-view output settings offer them.
+constexpr int kLayoutOutputs = 3;
 
 // The values of the main configuration file that the interface writes: the
 // language (the language page, the display settings, and a language change
@@ -46,11 +49,21 @@ int RestoreEngineRecords() {
     // The records are large (the user table is 4.5 KB): off the stack.
     const auto device = std::make_unique<DeviceConfig>();
     const auto users = std::make_unique<UserConfig>();
+    const auto picture = std::make_unique<PictureConfig>();
+    const PreviewConfig layout{};
     const int login = GetCurLoginId();
     if (const int result = EngineSetDeviceConfig(login, device.get()); result != 0) return result;
     if (const int result = EngineSetUserConfig(login, users.get()); result != 0) return result;
+    int result = 0;
+    auto keep = [&result](int r) {
+        if (result == 0) result = r;
+    };
+    if (EngineGetAuxOutputCount() != 0) keep(EngineSetPreviewConfig(login, 0, &layout));
+    for (int output = 1; output <= kLayoutOutputs; ++output) keep(EngineSetPreviewConfig(login, output, &layout));
+    const int channels = GetDeviceAbility()->analogChanCount + IP_CHANNEL_MAX;
+    for (int channel = 1; channel <= channels; ++channel) keep(EngineSetPictureConfig(login, channel, picture.get()));
     EngineSaveParams();
-    return 0;
+    return result;
 }
 
 int RestoreEtcFileValues() {

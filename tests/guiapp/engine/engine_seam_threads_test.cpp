@@ -3,6 +3,7 @@
 // store is written and read without a torn record.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -55,6 +56,42 @@ TEST_F(EngineSeamThreads, ProtocolRowsWrittenFromTwoThreads) {
     for (int i = 0; i < 2000; ++i) EXPECT_EQ(EngineGetPtzProtocolCount(), 3);
     decoders.join();
     EXPECT_STREQ(GetPtzProtocolList()->rows[0].name, "SELVANTOR");
+}
+
+// The desktop thread reads an output's layout record (and a screen on
+// another thread a camera's name) while the GUI thread stores another: each
+// read gives one record written, whole.
+TEST_F(EngineSeamThreads, LayoutsAndNamesAreReadWholeWhileWritten) {
+    PreviewConfig layouts[2];
+    PictureConfig pictures[2];
+    for (int k = 0; k < 2; ++k) {
+        std::memset(&layouts[k], k ? 0x22 : 0x11, sizeof layouts[k]);
+        layouts[k].layout = static_cast<uint8_t>(k ? PREVIEW_LAYOUT_4 : PREVIEW_LAYOUT_9);
+        pictures[k] = PictureConfig{};
+        std::memset(pictures[k].name, k ? 'b' : 'a', sizeof pictures[k].name);
+    }
+    EngineSetPreviewConfig(1, 3, &layouts[0]);
+    EngineSetPictureConfig(1, 5, &pictures[0]);
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        for (int i = 0; i < 2000; ++i) {
+            PreviewConfig layout{};
+            EngineGetPreviewConfig(3, &layout);
+            PictureConfig picture{};
+            EngineGetPictureConfig(5, &picture);
+            const bool wholeLayout = std::memcmp(&layout, &layouts[0], sizeof layout) == 0 ||
+                                     std::memcmp(&layout, &layouts[1], sizeof layout) == 0;
+            const bool wholeName = std::memcmp(picture.name, pictures[0].name, sizeof picture.name) == 0 ||
+                                   std::memcmp(picture.name, pictures[1].name, sizeof picture.name) == 0;
+            torn += !wholeLayout + !wholeName;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        EngineSetPreviewConfig(1, 3, &layouts[i % 2]);
+        EngineSetPictureConfig(1, 5, &pictures[i % 2]);
+    }
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
 }
 
 }  // namespace

@@ -76,24 +76,37 @@ private:
     std::string shipped_;
 };
 
-// The records the engine keeps, as it gives them.
+// The records the engine keeps, as it gives them: the device and user
+// configuration, the layout record of outputs 1 to 3, the name of channels
+// 1 to 48.
 struct KeptRecords {
     DeviceConfig device{};
     UserConfig users{};
+    PreviewConfig layouts[3]{};
+    char names[48][sizeof PictureConfig::name]{};
     static KeptRecords Read() {
         KeptRecords r;
         EngineGetDeviceConfig(&r.device);
         EngineGetUserConfig(&r.users);
+        for (int output = 1; output <= 3; ++output) EngineGetPreviewConfig(output, &r.layouts[output - 1]);
+        for (int channel = 1; channel <= 48; ++channel) {
+            PictureConfig picture{};
+            EngineGetPictureConfig(channel, &picture);
+            std::memcpy(r.names[channel - 1], picture.name, sizeof picture.name);
+        }
         return r;
     }
     bool operator==(const KeptRecords& o) const {
-        return std::memcmp(&device, &o.device, sizeof device) == 0 && std::memcmp(&users, &o.users, sizeof users) == 0;
+        return std::memcmp(&device, &o.device, sizeof device) == 0 && std::memcmp(&users, &o.users, sizeof users) == 0 &&
+               std::memcmp(layouts, o.layouts, sizeof layouts) == 0 && std::memcmp(names, o.names, sizeof names) == 0;
     }
 };
 
 // A device the user has set up: named "Cam", numbered, another date format,
-// a user added and the administrator's password changed, the interface in
-// Russian (code 20) in the main configuration file.
+// a user added and the administrator's password changed, the main output's
+// live view on four tiles in a sequence of 10 s, a camera and the last IP
+// channel renamed, the interface in Russian (code 20) in the main
+// configuration file.
 void SetUpDevice() {
     DeviceConfig device{};
     EngineGetDeviceConfig(&device);
@@ -108,6 +121,17 @@ void SetUpDevice() {
     std::strcpy(users.rows[1].name, "bob");
     std::strcpy(users.rows[1].password, "1234");
     EngineSetUserConfig(GetCurLoginId(), &users);
+    PreviewConfig layout{};
+    EngineGetPreviewConfig(3, &layout);
+    layout.layout = PREVIEW_LAYOUT_4;
+    layout.dwellTime = 2;
+    EngineSetPreviewConfig(GetCurLoginId(), 3, &layout);
+    for (int channel : {3, 48}) {
+        PictureConfig picture{};
+        EngineGetPictureConfig(channel, &picture);
+        std::strcpy(picture.name, "Gate");
+        EngineSetPictureConfig(GetCurLoginId(), channel, &picture);
+    }
     SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", "20");
 }
 
