@@ -307,6 +307,12 @@ LPARAM ClientMousePoint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return MAKELPARAM_XY(x, y);
 }
 
+LPARAM CaptureClientPoint(HWND hwnd, LPARAM lParam) { return ClientMousePoint(hwnd, KS_CAPTURED, lParam); }
+
+BOOL CaptureMoveWithButton(WPARAM wParam) {
+    return !(wParam & KS_CAPTURED) || (wParam & KS_LEFTBUTTON) ? TRUE : FALSE;
+}
+
 void ClientToScreen(HWND hwnd, int* x, int* y) {
     if (!IsLiveWindowHandle(hwnd) || !x || !y) return;
     for (HWND w = hwnd; w; w = w->Parent) {
