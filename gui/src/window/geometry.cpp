@@ -376,9 +376,12 @@ HWND GetWindowUnderCursor(void) {
 
 // ---- Auto-repeat ----
 
+// The window may be another thread's (the soft keyboard's key target): it
+// is judged under the lock, and a window going is marked destroyed before
+// it is forgotten here, so none is stored after its forgetting.
 void SetAutoRepeatMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd && !IsLiveWindowHandle(hwnd)) return;
     std::lock_guard<std::mutex> lock(g_autoRepeatLock);
+    if (hwnd && !IsLiveWindowHandle(hwnd)) return;
     g_autoRepeatMsg = hwnd ? AutoRepeatMessage{hwnd, message, wParam, lParam} : AutoRepeatMessage{};
 }
 

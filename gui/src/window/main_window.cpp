@@ -234,9 +234,9 @@ BOOL EndMainWindow(HWND hwnd, HWND successor = nullptr) {
                                                            reinterpret_cast<LPARAM>(successor)));
     if (active && active != HWND_INVALID && active != hwnd) PassQueuedKeysOn(hwnd, active);
     if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlotOnDestroy(hwnd);
-    ForgetAutoRepeatWindow(hwnd);
     hwnd->DataType = WINDOW_DATA_DESTROYED;
     MarkWindowHandleDestroyed(hwnd);
+    ForgetAutoRepeatWindow(hwnd);
     ThrowAwayMessages(hwnd);
     FreeWindowParts(hwnd);
     return TRUE;
