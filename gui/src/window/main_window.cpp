@@ -51,6 +51,7 @@ void AdjustRect(MainWindowCreateInfo* info) {
 bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
                         CreationParts* parts) {
     HWND given = info->Hosting;
+    bool hostFullScreen = false;
     if (!given || given == __gui_hwnd_desktop) {
         ThreadInfo* thread = GetThreadInfo(pthread_self());
         if (thread) {
@@ -58,6 +59,7 @@ bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
             // window: its main windows are hosted by the desktop (NULL).
             HWND first = thread->firstMainWin;
             rec->Hosting = first == __gui_hwnd_desktop ? nullptr : first;
+            hostFullScreen = rec->Hosting && (rec->Hosting->ExStyle & EXSTYLE_FULLSCREEN);
         } else {
             thread = NewThreadInfo();
             if (!thread) return false;
@@ -76,8 +78,9 @@ bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
         rec->MsgQueue = queue;
         rec->Hosting = main;
         RetainMsgQueue(queue);
+        hostFullScreen = (main->ExStyle & EXSTYLE_FULLSCREEN) != 0;
     }
-    if (!IsCurrentOutputMain() && rec->Hosting && (rec->Hosting->ExStyle & EXSTYLE_FULLSCREEN))
+    if (!IsCurrentOutputMain() && hostFullScreen)
         rec->Hosting = GetOtherFullScreenWindow(GetMainDispDev());
     return true;
 }

@@ -555,6 +555,7 @@ void ResetInputHelperState() {}
 int GetInputMode() { return g_inputMode; }
 
 void SetInputMode(int mode) {
+    HelperUse use;  // an edit's thread looks at the input method's window
     HWND skb = g_skbWindow;
     if (!IsWindowHandle(skb)) skb = nullptr;
     HWND ime = Ime();
