@@ -85,6 +85,17 @@ protected:
         Append(tb, NTBK_CHECK, 7, "seven");
     }
 
+    // A menu button 21 whose menu area (10, 0) .. (17, 17) of the item goes
+    // to RecordCallback.
+    static LRESULT AppendMenuButton(HWND tb) {
+        NewToolbarItemInfo info{};
+        info.flags = NTBK_MENU;
+        info.id = 21;
+        info.hotspot_proc = RecordCallback;
+        info.rc_hotspot = {10, 0, 17, 17};
+        return SendMessage(tb, NTBM_APPENDITEM, 0, reinterpret_cast<LPARAM>(&info));
+    }
+
     static NewToolbarData* Data(HWND tb) { return reinterpret_cast<NewToolbarData*>(tb->AddData2); }
 
     static const NewToolbarItem* Item(HWND tb, int id) {
@@ -367,12 +378,7 @@ TEST_F(NewToolbar, TheReleaseIsAScreenPointWithOrWithoutTheCaptureFlag) {
         g_callbacks.clear();
         HWND tb = Make(NTBS_WRAP);
         AppendSample(tb);
-        NewToolbarItemInfo menu{};
-        menu.flags = NTBK_MENU;
-        menu.id = 21;
-        menu.hotspot_proc = RecordCallback;
-        menu.rc_hotspot = {10, 0, 17, 17};
-        ASSERT_EQ(SendMessage(tb, NTBM_APPENDITEM, 0, reinterpret_cast<LPARAM>(&menu)), 0);
+        ASSERT_EQ(AppendMenuButton(tb), 0);
         const NewToolbarItem* item21 = Item(tb, 21);
         const auto release = [&](int x, int y, bool right) {
             ClientToScreen(tb, &x, &y);
@@ -406,12 +412,7 @@ TEST_F(NewToolbar, TheReleaseIsAScreenPointWithOrWithoutTheCaptureFlag) {
 // notifying; elsewhere on the button it notifies.
 TEST_F(NewToolbar, MenuAreasGoToTheCallback) {
     HWND tb = Make(NTBS_WRAP);
-    NewToolbarItemInfo info{};
-    info.flags = NTBK_MENU;
-    info.id = 21;
-    info.hotspot_proc = RecordCallback;
-    info.rc_hotspot = {10, 0, 17, 17};
-    ASSERT_EQ(SendMessage(tb, NTBM_APPENDITEM, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    ASSERT_EQ(AppendMenuButton(tb), 0);
     Click(tb, 9 + 12, 8);
     ASSERT_EQ(g_callbacks.size(), 1u);
     int sx = 9, sy = 3, px = 21, py = 8;
