@@ -93,9 +93,19 @@ BOOL GetClientRect(HWND hwnd, Rect* rc);
 void ScreenToClient(HWND hwnd, int* x, int* y);
 // A client-area mouse message's point (lParam) in the window's own client
 // coordinates: the desktop sends the capture window its mouse in screen
-// coordinates (KS_CAPTURED in wParam); any other message, one its main window
-// routed to it before the capture took hold too, carries them already.
+// coordinates (KS_CAPTURED in wParam); any other message to a window that
+// does not hold the capture carries them already.
 LPARAM ClientMousePoint(HWND hwnd, WPARAM wParam, LPARAM lParam);
+// The same for a message that reaches a window while it holds the capture:
+// its button and move messages carry screen coordinates, whether the
+// desktop routed them (KS_CAPTURED) or they were sent to it directly. (What
+// its main window had routed to it by position before it took the capture
+// is handed over in the capture's form as it takes it.)
+LPARAM CaptureClientPoint(HWND hwnd, LPARAM lParam);
+// Whether a move to the capture is made with the left button held: the
+// desktop's moves say which buttons are down; a move sent directly says
+// nothing of them and counts as held.
+BOOL CaptureMoveWithButton(WPARAM wParam);
 void ClientToScreen(HWND hwnd, int* x, int* y);
 void ScreenToWindow(HWND hwnd, int* x, int* y);
 void WindowToScreen(HWND hwnd, int* x, int* y);

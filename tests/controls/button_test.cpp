@@ -201,9 +201,9 @@ TEST_F(ButtonTest, PressAndReleaseNotifyAsTheStyleAsks) {
     EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), 1);
     EXPECT_EQ(GetCapture(), nullptr);
 
-    // A press and release queued together reach the button before its
-    // capture took hold: the release comes as the main window routes it,
-    // relative to the button's own client area.
+    // The release is a screen point as documented, sent without the
+    // capture's flag too: the button's own area counts, right and bottom
+    // edges excluded.
     const int w = b->Client.right - b->Client.left, h = b->Client.bottom - b->Client.top;
     struct Routed {
         int x, y;
@@ -212,7 +212,9 @@ TEST_F(ButtonTest, PressAndReleaseNotifyAsTheStyleAsks) {
     for (const Routed& r : routed) {
         g_buttonNotes.clear();
         SendMessage(b, MSG_LBUTTONDOWN, 0, 0);
-        SendMessage(b, MSG_LBUTTONUP, 0, static_cast<LPARAM>((r.y << 16) | (r.x & 0xFFFF)));
+        int x = r.x, y = r.y;
+        ClientToScreen(b, &x, &y);
+        SendMessage(b, MSG_LBUTTONUP, 0, static_cast<LPARAM>((y << 16) | (x & 0xFFFF)));
         const std::vector<int> want = r.clicks ? std::vector<int>{BN_PUSHED, BN_UNPUSHED, BN_CLICKED}
                                                : std::vector<int>{BN_PUSHED, BN_UNPUSHED};
         EXPECT_EQ(Codes(), want) << r.x << "," << r.y;

@@ -182,13 +182,13 @@ protected:
     }
 
     // Mouse messages as the control gets them: client points, screen ones
-    // while it holds the capture.
-    // While the list holds the capture the desktop sends it its mouse in
-    // screen coordinates.
+    // while it holds the capture, which the desktop sends with the status
+    // bits g_captureForm (0: as the control's messages are documented).
+    static inline WPARAM g_captureForm = KS_CAPTURED | KS_LEFTBUTTON;
     static void Mouse(HWND lv, int message, int x, int y) {
         const bool captured = GetCapture() == lv;
         if (captured) ClientToScreen(lv, &x, &y);
-        Send(lv, message, captured ? KS_CAPTURED | KS_LEFTBUTTON : 0, ListViewAt(x, y));
+        Send(lv, message, captured ? g_captureForm : 0, ListViewAt(x, y));
     }
     static void Click(HWND lv, int x, int y) {
         Mouse(lv, MSG_LBUTTONDOWN, x, y);
@@ -1036,6 +1036,29 @@ TEST_F(ListViewTest, HeaderClicksToggleTheOrderAndSort) {
     Click(lv, 90, 10);
     EXPECT_EQ(second->sortState, 2);
     EXPECT_EQ(DataInOrder(lv), (std::vector<DWORD_PTR>{3, 2, 1})) << "no compare, no sort";
+}
+
+// The release and the moves of a press on the header are screen points as
+// documented, whether or not they carry the desktop's capture flag: a
+// heading's click sorts, a border follows the pointer.
+TEST_F(ListViewTest, TheHeadersReleaseAndMovesAreScreenPointsWithOrWithoutTheCaptureFlag) {
+    for (const WPARAM form : {WPARAM{KS_CAPTURED | KS_LEFTBUTTON}, WPARAM{0}}) {
+        SCOPED_TRACE(form);
+        g_captureForm = form;
+        HWND lv = List(0, {});
+        Column(lv, 80, -1, "by data", 0, ByData);
+        Column(lv, 60, -1, "no compare");
+        for (DWORD_PTR d : {2, 3, 1}) Row(lv, static_cast<int>(d), d);
+        Click(lv, 30, 10);
+        EXPECT_EQ(DataInOrder(lv), (std::vector<DWORD_PTR>{1, 2, 3}));
+        Mouse(lv, MSG_LBUTTONDOWN, 80, 5);  // column 0's border
+        Mouse(lv, MSG_MOUSEMOVE, 150, 5);
+        Mouse(lv, MSG_LBUTTONUP, 150, 5);
+        EXPECT_EQ(Send(lv, LVM_GETCOLUMNWIDTH, 0), 150);
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(lv);
+    }
+    g_captureForm = KS_CAPTURED | KS_LEFTBUTTON;
 }
 
 TEST_F(ListViewTest, CheckAllFromTheHeaderSkipsDisabledRowsAndHonoursTheLocks) {

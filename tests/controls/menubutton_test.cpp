@@ -56,12 +56,13 @@ protected:
     static MenuButtonData* Data(HWND mb) { return reinterpret_cast<MenuButtonData*>(mb->AddData2); }
 
     // A left press and release at a point of the control's client area (the
-    // release to the capture, in screen coordinates, as the desktop sends it).
-    static void Click(HWND mb, int x, int y) {
+    // release to the capture, in screen coordinates, as the desktop sends it
+    // with `capture` its status bits; 0 as the messages are documented).
+    static void Click(HWND mb, int x, int y, WPARAM capture = KS_CAPTURED) {
         Send(mb, MSG_LBUTTONDOWN, 0, static_cast<LPARAM>(y << 16 | x));
         int sx = x, sy = y;
         ClientToScreen(mb, &sx, &sy);
-        Send(mb, MSG_LBUTTONUP, KS_CAPTURED, static_cast<LPARAM>((sy & 0xFFFF) << 16 | (sx & 0xFFFF)));
+        Send(mb, MSG_LBUTTONUP, capture, static_cast<LPARAM>((sy & 0xFFFF) << 16 | (sx & 0xFFFF)));
     }
 
     static int Key(int scancode) { return TrackingMenuProc(g_trackedPopupMenu, MSG_KEYDOWN, scancode, 0); }
@@ -389,13 +390,15 @@ TEST_F(MenuButtonPopup, ThePointerOpensThePopupOnTheArrow) {
     for (uint32_t style : {0u, MBS_ARROWLEFT}) {
         HWND mb = Make(style, {"a"});
         const int arrowX = style ? 4 : 179;  // 200 wide: text to 175, arrow from 179
-        Click(mb, arrowX + 15, 19);          // the arrow's last column and row
-        EXPECT_NE(g_trackedPopupMenu, nullptr) << style;
-        Key(kEsc);
-        Pump();
+        for (const WPARAM form : {WPARAM{KS_CAPTURED}, WPARAM{0}}) {  // the release as documented too
+            Click(mb, arrowX + 15, 19, form);  // the arrow's last column and row
+            EXPECT_NE(g_trackedPopupMenu, nullptr) << style << " " << form;
+            Key(kEsc);
+            Pump();
+        }
         g_menuButtonCodes.clear();
         Click(mb, arrowX + 16, 14);  // just right of the arrow
-        Click(mb, arrowX, 7);        // just above it
+        Click(mb, arrowX, 7, 0);     // just above it
         EXPECT_EQ(g_menuButtonCodes, (std::vector<int>{MBN_BODYCLICK, MBN_BODYCLICK})) << style;
         EXPECT_EQ(g_trackedPopupMenu, nullptr);
         g_menuButtonCodes.clear();

@@ -85,6 +85,17 @@ protected:
         Append(tb, NTBK_CHECK, 7, "seven");
     }
 
+    // A menu button 21 whose menu area (10, 0) .. (17, 17) of the item goes
+    // to RecordCallback.
+    static LRESULT AppendMenuButton(HWND tb) {
+        NewToolbarItemInfo info{};
+        info.flags = NTBK_MENU;
+        info.id = 21;
+        info.hotspot_proc = RecordCallback;
+        info.rc_hotspot = {10, 0, 17, 17};
+        return SendMessage(tb, NTBM_APPENDITEM, 0, reinterpret_cast<LPARAM>(&info));
+    }
+
     static NewToolbarData* Data(HWND tb) { return reinterpret_cast<NewToolbarData*>(tb->AddData2); }
 
     static const NewToolbarItem* Item(HWND tb, int id) {
@@ -355,17 +366,53 @@ TEST_F(NewToolbar, ReleasingElsewhereSendsNothing) {
     EXPECT_EQ(Data(tb)->hot, nullptr);
 }
 
+// The release comes in screen coordinates as documented, with or without
+// the flag 0x400 the desktop adds to what it sends the capture: item 7
+// answers 7 to the left button and 0x8007 to the right, which does not
+// toggle it, and a release away from the item sends nothing. The menu
+// area's callback gets the release point as the bar received it.
+TEST_F(NewToolbar, TheReleaseIsAScreenPointWithOrWithoutTheCaptureFlag) {
+    for (const WPARAM form : {WPARAM{0}, WPARAM{KS_CAPTURED}}) {
+        SCOPED_TRACE(form);
+        g_toolbarCodes.clear();
+        g_callbacks.clear();
+        HWND tb = Make(NTBS_WRAP);
+        AppendSample(tb);
+        ASSERT_EQ(AppendMenuButton(tb), 0);
+        const NewToolbarItem* item21 = Item(tb, 21);
+        const auto release = [&](int x, int y, bool right) {
+            ClientToScreen(tb, &x, &y);
+            SendMessage(tb, right ? MSG_RBUTTONUP : MSG_LBUTTONUP, form, Pack(x, y));
+        };
+        Down(tb, 30, 30);
+        release(30, 30, false);
+        EXPECT_TRUE(Flags(tb, 7) & NTBIS_CHECKED);
+        Down(tb, 30, 30, true);
+        release(30, 30, true);
+        EXPECT_TRUE(Flags(tb, 7) & NTBIS_CHECKED) << "the right button does not toggle";
+        Down(tb, 30, 30);
+        release(30, 150, false);
+        EXPECT_EQ(Data(tb)->hot, nullptr) << "released away from the item";
+        EXPECT_EQ(GetCapture(), nullptr);
+        const int mx = item21->rc_item.left + 12, my = item21->rc_item.top + 5;
+        Down(tb, mx, my);
+        release(mx, my, false);
+        EXPECT_EQ(g_toolbarCodes, (std::vector<int>{7, 0x8007}));
+        ASSERT_EQ(g_callbacks.size(), 1u);
+        int sx = mx, sy = my;
+        ClientToScreen(tb, &sx, &sy);
+        EXPECT_EQ(g_callbacks[0].x, sx);
+        EXPECT_EQ(g_callbacks[0].y, sy);
+        DestroyWindow(tb);
+    }
+}
+
 // A release in a menu button's menu area calls the callback (with the item
 // rectangle on the screen and the release point as received) instead of
 // notifying; elsewhere on the button it notifies.
 TEST_F(NewToolbar, MenuAreasGoToTheCallback) {
     HWND tb = Make(NTBS_WRAP);
-    NewToolbarItemInfo info{};
-    info.flags = NTBK_MENU;
-    info.id = 21;
-    info.hotspot_proc = RecordCallback;
-    info.rc_hotspot = {10, 0, 17, 17};
-    ASSERT_EQ(SendMessage(tb, NTBM_APPENDITEM, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    ASSERT_EQ(AppendMenuButton(tb), 0);
     Click(tb, 9 + 12, 8);
     ASSERT_EQ(g_callbacks.size(), 1u);
     int sx = 9, sy = 3, px = 21, py = 8;

@@ -481,19 +481,26 @@ TEST_F(SleditTest, DraggingPastTheRightEdgeExtendsOneCharacterAMove) {
 // the edit's own coordinates, and a move without the button selects
 // nothing: either, read as a drag in screen coordinates, marked the text
 // from its start to the caret, and the keys typed next replaced it.
-TEST_F(SleditTest, OnlyAMoveWithTheButtonHeldDragsAndInTheCoordinatesItCarries) {
+// A move to the edit holding the capture is a screen point, sent as the
+// control's messages are documented (no status) or routed by the desktop;
+// only the desktop's word that the button is up stops the drag.
+TEST_F(SleditTest, OnlyAMoveWithTheButtonHeldDragsAndAtItsScreenPoint) {
     HWND e = Edit("abcdef");
     const int atC = 2 + Width("abc") + 1, atD = 2 + Width("abcd") + 1;
+    const auto screen = [e](int x, int y) {
+        ClientToScreen(e, &x, &y);
+        return static_cast<LPARAM>((y << 16) | (x & 0xFFFF));
+    };
     struct Case {
         const char* what;
         WPARAM status;
         LPARAM at;
         const char* selected;
     } const cases[] = {
-        {"routed by the window, the pointer where it pressed", KS_LEFTBUTTON, (10 << 16) | atC, ""},
-        {"routed by the window, one character on", KS_LEFTBUTTON, (10 << 16) | atD, "d"},
-        {"no button held", 0, (10 << 16) | atD, ""},
-        {"no button held, captured", KS_CAPTURED, (20 << 16) | (10 + 200 + 15), ""},
+        {"sent as documented, the pointer where it pressed", 0, screen(atC, 10), ""},
+        {"sent as documented, one character on", 0, screen(atD, 10), "d"},
+        {"routed to the capture, one character on", KS_CAPTURED | KS_LEFTBUTTON, screen(atD, 10), "d"},
+        {"no button held, captured", KS_CAPTURED, screen(atD, 10), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -82,14 +82,15 @@ protected:
 
     static void Down(HWND tb, int x, int y) { SendMessage(tb, MSG_LBUTTONDOWN, 0, Pack(x, y)); }
     // Release and moves while the button is held come to the capture, in
-    // screen coordinates, as the desktop sends them.
-    static void Up(HWND tb, int x, int y) {
+    // screen coordinates, as the desktop sends them (`capture` its status
+    // bits; 0 as the control's messages are documented).
+    static void Up(HWND tb, int x, int y, WPARAM capture = KS_CAPTURED) {
         ClientToScreen(tb, &x, &y);
-        SendMessage(tb, MSG_LBUTTONUP, KS_CAPTURED, Pack(x, y));
+        SendMessage(tb, MSG_LBUTTONUP, capture, Pack(x, y));
     }
-    static void Move(HWND tb, int x, int y, bool held = false) {
+    static void Move(HWND tb, int x, int y, bool held = false, WPARAM capture = KS_CAPTURED | KS_LEFTBUTTON) {
         if (held) ClientToScreen(tb, &x, &y);
-        SendMessage(tb, MSG_MOUSEMOVE, held ? KS_CAPTURED | KS_LEFTBUTTON : 0, Pack(x, y));
+        SendMessage(tb, MSG_MOUSEMOVE, held ? capture : 0, Pack(x, y));
     }
 
     TempDir dir_;
@@ -173,6 +174,30 @@ TEST_F(Toolbar, ReleaseElsewhereDoesNotNotify) {
     // A release without a press does nothing.
     Up(tb, 5, 5);
     EXPECT_TRUE(g_ids.empty());
+}
+
+// The release and the moves while a button is down are screen points as
+// documented, whether or not they carry the desktop's capture flag.
+TEST_F(Toolbar, TheReleaseAndHeldMovesAreScreenPointsWithOrWithoutTheCaptureFlag) {
+    for (const WPARAM form : {WPARAM{0}, WPARAM{KS_CAPTURED}}) {
+        SCOPED_TRACE(form);
+        g_ids.clear();
+        HWND tb = Make();
+        Append(tb, 11, "play");
+        Append(tb, 12, "stop");
+        Paint(tb);
+        Down(tb, 5, 5);
+        Move(tb, 30, 5, true, form);
+        EXPECT_TRUE(Shows(tb, 0, "play", "normal"));
+        Move(tb, 6, 6, true, form);
+        EXPECT_TRUE(Shows(tb, 0, "play", "pressed"));
+        Up(tb, 6, 6, form);
+        EXPECT_EQ(GetCapture(), nullptr);
+        Down(tb, 30, 5);
+        Up(tb, 5, 5, form);
+        EXPECT_EQ(g_ids, (std::vector<int>{11})) << "only the press and release on one button";
+        DestroyWindow(tb);
+    }
 }
 
 TEST_F(Toolbar, TheMouseHighlightsTheButtonUnderIt) {

@@ -271,7 +271,10 @@ TEST_F(TrackBarTest, PressAndDragReportTheirSteps) {
 // the slider's own coordinates, and a move without the button drags
 // nothing: read as a drag in screen coordinates, either threw the thumb to
 // the slider's start.
-TEST_F(TrackBarTest, OnlyAMoveWithTheButtonHeldDragsAndInTheCoordinatesItCarries) {
+// A move to the slider holding the capture is a screen point, sent as the
+// control's messages are documented (no status) or routed by the desktop;
+// only the desktop's word that the button is up stops the drag.
+TEST_F(TrackBarTest, OnlyAMoveWithTheButtonHeldDragsAndAtItsScreenPoint) {
     // 110 wide with a 10-pixel thumb: 100 pixels for 0 .. 10.
     HWND t = Track(0, {10, 10, 120, 30});
     const struct {
@@ -280,9 +283,9 @@ TEST_F(TrackBarTest, OnlyAMoveWithTheButtonHeldDragsAndInTheCoordinatesItCarries
         LPARAM at;
         LRESULT pos;
     } cases[] = {
-        {"routed by the window", KS_LEFTBUTTON, Point(85, 10), 8},
+        {"sent as documented", 0, ScreenPoint(t, 85, 10), 8},
+        {"sent with the button held", KS_LEFTBUTTON, ScreenPoint(t, 85, 10), 8},
         {"sent to the capture", kDragging, ScreenPoint(t, 85, 10), 8},
-        {"no button held", 0, Point(85, 10), 5},
         {"no button held, captured", KS_CAPTURED, ScreenPoint(t, 85, 10), 5},
     };
     for (const auto& c : cases) {

@@ -187,6 +187,24 @@ TEST_F(ControlWindow, DestroyingTheFocusChildLeavesNoFocusAndSendsNoKillFocus) {
     EXPECT_EQ(FindControlClass("testctl")->useCount, 0);
 }
 
+// A control destroyed with its caret blinking (its class never destroyed
+// the caret) leaves the desktop no caret to blink: the beat would read the
+// freed record; the caret itself goes with the control.
+TEST_F(ControlWindow, AControlGoesWithItsBlinkingCaret) {
+    HWND main = Main({0, 0, 300, 300});
+    for (const bool layered : {false, true}) {
+        SCOPED_TRACE(layered ? "layered" : "plain");
+        HWND c = Ctl(main, {0, 0, 40, 20}, 0, STYLE_VISIBLE, 0, layered ? EXSTYLE_CTRLLAYER : 0);
+        ASSERT_NE(c, HWND_INVALID);
+        ASSERT_EQ(CreateCaret(c, nullptr, 2, 10), 1);
+        ASSERT_EQ(ActiveCaret(c), 1);
+        ASSERT_EQ(g_caretWindow, c);
+        EXPECT_EQ(DestroyWindow(c), TRUE);
+        EXPECT_EQ(g_caretWindow, nullptr);
+    }
+    Destroy(main);
+}
+
 TEST_F(ControlWindow, ClassCallsGoThroughTheDesktop) {
     g_wmSeen.clear();
     EXPECT_FALSE(RegisterWindowClass(nullptr));

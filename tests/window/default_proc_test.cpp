@@ -175,32 +175,44 @@ TEST_F(DefaultProc, MovingFromOneChildToAnotherTellsBothFirst) {
     EXPECT_EQ(SeenOf(b_, MSG_MOUSEMOVEIN).size(), 1u);
 }
 
+// While captured the messages carry screen coordinates, wherever the
+// pointer is: as the desktop routes them (KS_CAPTURED and the buttons) and
+// as they are documented (sent without either).
 TEST_F(DefaultProc, PressOnAScrollBarCapturesUntilTheButtonIsReleased) {
-    // c: (160, 10, 260, 110), its vertical bar (244, 10, 260, 110).
-    HWND c = Child(main_, {160, 10, 260, 110}, STYLE_VISIBLE | STYLE_VSCROLL);
-    MouseAt(MSG_LBUTTONDOWN, 250, 50);
-    EXPECT_EQ(g_defCaptureChild, c);
-    EXPECT_EQ(GetCapture(), main_);
-    auto down = SeenOf(c, MSG_NCLBUTTONDOWN);
-    ASSERT_EQ(down.size(), 1u);
-    EXPECT_EQ(down[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
+    const struct {
+        const char* what;
+        WPARAM move, release;
+    } forms[] = {
+        {"routed by the desktop", KS_CAPTURED | KS_LEFTBUTTON, KS_CAPTURED},
+        {"sent as documented", 0, 0},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        // c: (160, 10, 260, 110), its vertical bar (244, 10, 260, 110).
+        HWND c = Child(main_, {160, 10, 260, 110}, STYLE_VISIBLE | STYLE_VSCROLL);
+        MouseAt(MSG_LBUTTONDOWN, 250, 50);
+        EXPECT_EQ(g_defCaptureChild, c);
+        EXPECT_EQ(GetCapture(), main_);
+        auto down = SeenOf(c, MSG_NCLBUTTONDOWN);
+        ASSERT_EQ(down.size(), 1u);
+        EXPECT_EQ(down[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
 
-    // While captured the desktop delivers screen coordinates, wherever the
-    // pointer is.
-    g_wmSeen.clear();
-    PostAndPump(main_, MSG_MOUSEMOVE, KS_CAPTURED | KS_LEFTBUTTON, Pt(102 + 250, 126 + 80));
-    PostAndPump(main_, MSG_MOUSEMOVE, KS_CAPTURED | KS_LEFTBUTTON, Pt(900, 700));
-    auto moves = SeenOf(c, MSG_NCMOUSEMOVE);
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(moves[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
-    EXPECT_EQ(moves[0].lParam, Pt(250, 80));
-    EXPECT_NE(moves[1].wParam, static_cast<WPARAM>(HT_VSCROLL));
-    EXPECT_TRUE(SeenOf(c, MSG_MOUSEMOVE).empty());
+        g_wmSeen.clear();
+        PostAndPump(main_, MSG_MOUSEMOVE, f.move, Pt(102 + 250, 126 + 80));
+        PostAndPump(main_, MSG_MOUSEMOVE, f.move, Pt(900, 700));
+        auto moves = SeenOf(c, MSG_NCMOUSEMOVE);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(moves[0].wParam, static_cast<WPARAM>(HT_VSCROLL));
+        EXPECT_EQ(moves[0].lParam, Pt(250, 80));
+        EXPECT_NE(moves[1].wParam, static_cast<WPARAM>(HT_VSCROLL));
+        EXPECT_TRUE(SeenOf(c, MSG_MOUSEMOVE).empty());
 
-    PostAndPump(main_, MSG_LBUTTONUP, KS_CAPTURED, Pt(900, 700));
-    EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
-    EXPECT_EQ(g_defCaptureChild, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
+        PostAndPump(main_, MSG_LBUTTONUP, f.release, Pt(900, 700));
+        EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
+        EXPECT_EQ(g_defCaptureChild, nullptr);
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(c);
+    }
 }
 
 // The release of a press on a scroll bar that went elsewhere (the capture
@@ -216,6 +228,17 @@ TEST_F(DefaultProc, AMoveWithoutTheButtonEndsTheScrollBarsCaptureAsItsRelease) {
     EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
     EXPECT_EQ(g_defCaptureChild, nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
+
+    // The capture taken from the window: the move it routes itself, in its
+    // own coordinates and without the button, ends the drag too.
+    MouseAt(MSG_LBUTTONDOWN, 250, 50);
+    ASSERT_EQ(g_defCaptureChild, c);
+    ReleaseCapture();
+    g_wmSeen.clear();
+    MouseAt(MSG_MOUSEMOVE, 250, 80);
+    EXPECT_TRUE(SeenOf(c, MSG_NCMOUSEMOVE).empty());
+    EXPECT_EQ(SeenOf(c, MSG_NCLBUTTONUP).size(), 1u);
+    EXPECT_EQ(g_defCaptureChild, nullptr);
 }
 
 TEST_F(DefaultProc, TheDefaultCaptureEndsWithItsWindow) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "window/window_use_seam.h"
 #include "wm_fixture.h"
 
 namespace {
@@ -19,6 +20,14 @@ int RecordBox(int, const RefreshRect* r) {
     std::lock_guard<std::mutex> lock(g_boxesLock);
     g_boxes.push_back({r->x, r->y, r->x + r->width, r->y + r->height});
     return 0;
+}
+
+// The refresh step held where it has found the last refreshed window alive.
+std::atomic<bool> g_stepHeld{false};
+std::atomic<bool> g_stepGoOn{false};
+void HoldTheStep(HWND) {
+    g_stepHeld = true;
+    while (!g_stepGoOn) std::this_thread::yield();
 }
 
 LRESULT SwitchingDesktopProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
@@ -103,4 +112,54 @@ TEST_F(PaintThreads, ASwitchAskedForOnTheTimerThreadRunsOnTheDesktopThread) {
     EXPECT_EQ(g_dispSwitching.load(), 0);
     EXPECT_EQ(pthread_mutex_trylock(&g_dispSwitchLock), 0) << "the lock was given back";
     pthread_mutex_unlock(&g_dispSwitchLock);
+}
+
+// A dialog ends while the timer thread's quiet pass looks at the window
+// refreshed last: the step is held where it has found the window alive,
+// and the window's own thread destroys and frees it meanwhile. The free
+// waits until the step is done with the record (the step read freed memory
+// when a login dialog ended during a soak).
+TEST_F(PaintThreads, AWindowFreedWhileTheRefreshStepLooksAtItWaitsForTheStep) {
+    std::atomic<HWND> window{nullptr};
+    std::atomic<bool> freeNow{false}, freed{false};
+    std::thread owner([&] {
+        MainWindowCreateInfo info{};
+        info.Style = STYLE_VISIBLE;
+        info.Caption = "dialog";
+        info.WinProc = TestWindowProc;
+        info.Right = 200;
+        info.Bottom = 100;
+        HWND hwnd = CreateMainWindow(&info);
+        window = hwnd;
+        if (hwnd == HWND_INVALID) return;
+        while (!freeNow) std::this_thread::yield();
+        DestroyMainWindow(hwnd);
+        MainWindowThreadCleanup(hwnd);
+        freed = true;
+    });
+    while (!window) std::this_thread::yield();
+    HWND w = window;
+    ASSERT_NE(w, HWND_INVALID);
+    ASSERT_EQ(SendRefreshMessage(w, MSG_REFRESHRECT, MAKELONG(0, 0), MAKELONG(40, 40)), 0);
+    MainWindowOf(w)->RefreshPending = 1;
+    HandleRefreshMsgs();
+    ASSERT_EQ(g_lastRefreshMainWindow, w);
+
+    g_stepHeld = false;
+    g_stepGoOn = false;
+    g_refreshStepReadHook = HoldTheStep;
+    std::thread timer([] { HandleRefreshMsgs(); });
+    while (!g_stepHeld) std::this_thread::yield();
+    freeNow = true;
+    // The free either went through or waits for the step.
+    while (!freed && WindowFreersWaiting() == 0) std::this_thread::yield();
+    const bool freedUnderTheStep = freed;
+    g_stepGoOn = true;
+    timer.join();
+    owner.join();
+    g_refreshStepReadHook = nullptr;
+
+    EXPECT_FALSE(freedUnderTheStep) << "the record was freed while the step was reading it";
+    EXPECT_EQ(g_lastRefreshMainWindow, nullptr) << "the window's refresh was taken";
+    EXPECT_EQ(GetWindowHandleState(w), WINDOW_HANDLE_UNKNOWN);
 }

@@ -325,4 +325,62 @@ TEST_F(UserInput, QuickClicksCountOnControlsWithoutADoubleClickOfTheirOwn) {
     EXPECT_EQ(NoteCount(kMarks, LBN_DBLCLK), 1);
 }
 
+// A new tool bar's click through the input path: the press takes the
+// capture and the release comes to it in screen coordinates, whether it
+// reached the desktop after the press was handled or was queued behind it
+// (the screen busy); item 7 answers 7 to the left button and 0x8007 to the
+// right.
+TEST_F(UserInput, AToolBarClickGivesItsCommandHoweverItsReleaseIsQueued) {
+    constexpr int kBar = 107;
+    StartSession(1);
+    HWND d = OpenDialog({150, 60, 750, 460}, {}, NotingDialogProc);
+    ASSERT_NE(d, HWND_INVALID);
+    std::vector<uint8_t> pixels(64 * 4 * 48);
+    Bitmap strip{};
+    strip.depth = 32;
+    strip.bytesPerPixel = 4;
+    strip.w = 64;
+    strip.h = 48;
+    strip.pitch = 64 * 4;
+    strip.bits = pixels.data();
+    NewToolbarImageInfo image{&strip, 3, 4, 16, 16};
+    HWND bar = CreateWindowEx("newtoolbar", "", STYLE_VISIBLE | NTBS_WRAP, 0, kBar, 40, 60, 300, 200, d,
+                              reinterpret_cast<DWORD_PTR>(&image));
+    ASSERT_NE(bar, HWND_INVALID);
+    for (int id : {1, 7}) {
+        NewToolbarItemInfo item{};
+        item.flags = id == 7 ? NTBK_CHECK : NTBK_PUSH;
+        item.id = id;
+        SendMessage(bar, NTBM_APPENDITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    Settle();
+    int x = 30, y = 10;  // the second item, 7
+    ClientToScreen(bar, &x, &y);
+    const LPARAM at = MAKELPARAM_XY(x, y);
+    const struct {
+        const char* what;
+        int down, up;
+        WPARAM held;
+        bool queued;
+        int code;
+    } clicks[] = {
+        {"left, released after the press was handled", MSG_LBUTTONDOWN, MSG_LBUTTONUP, KS_LEFTBUTTON, false, 7},
+        {"left, released behind the press", MSG_LBUTTONDOWN, MSG_LBUTTONUP, KS_LEFTBUTTON, true, 7},
+        {"right, released after the press was handled", MSG_RBUTTONDOWN, MSG_RBUTTONUP, KS_RIGHTBUTTON, false,
+         0x8007},
+        {"right, released behind the press", MSG_RBUTTONDOWN, MSG_RBUTTONUP, KS_RIGHTBUTTON, true, 0x8007},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        ForgetNotes();
+        MoveTo(x, y);
+        PostInput(c.down, c.held, at);
+        if (!c.queued) Settle();
+        PostInput(c.up, 0, at);
+        Settle();
+        EXPECT_EQ(NotesOf(kBar), std::vector<int>{c.code});
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
 }  // namespace

@@ -117,20 +117,15 @@ void Press(HWND hwnd, uint32_t bits) {
     Repaint(hwnd);
 }
 
-// A release sent while the button held the capture carries screen
-// coordinates; one routed to it before its capture took hold (press and
-// release queued together) carries its own client coordinates.
-LRESULT ButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+// The release of the capture's press carries screen coordinates, however
+// it is sent (what the button's window had routed to it before it took
+// the capture is handed over in the capture's form as it takes it).
+LRESULT ButtonUp(HWND hwnd, LPARAM lParam) {
     ButtonData* d = Data(hwnd);
     ReleaseCapture();
     int x = static_cast<int16_t>(lParam & 0xFFFF);
     int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    if (!(wParam & KS_CAPTURED)) {
-        x += hwnd->Client.left;
-        y += hwnd->Client.top;
-    } else if (hwnd->Parent) {
-        ScreenToClient(hwnd->Parent, &x, &y);
-    }
+    if (hwnd->Parent) ScreenToClient(hwnd->Parent, &x, &y);
     const Rect& rc = hwnd->Client;
     if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) {
         AutoChange(hwnd);
@@ -670,7 +665,7 @@ LRESULT InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, bool*
         Press(hwnd, Kind(hwnd) == BS_CAPTIONBITMAP ? 0 : BST_PUSHED | BST_FOCUS);
         break;
     case MSG_LBUTTONUP:
-        if (GetCapture() == hwnd && Enabled(hwnd)) return ButtonUp(hwnd, wParam, lParam);
+        if (GetCapture() == hwnd && Enabled(hwnd)) return ButtonUp(hwnd, lParam);
         break;
     case MSG_LBUTTONDBLCLK: Notify(hwnd, BN_DBLCLK); break;
     case MSG_KEYDOWN:

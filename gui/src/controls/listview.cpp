@@ -984,9 +984,13 @@ LRESULT Dispatch(HWND hwnd, ListViewData* d, int message, WPARAM wParam, LPARAM 
     // The list, its scroll view and its rows read a mouse message's point in
     // the list's client coordinates, the capture's screen ones turned into
     // them (a press or double click the desktop sends the list while it
-    // still holds the capture of the click before).
-    if (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG && (wParam & KS_CAPTURED)) {
-        lParam = ClientMousePoint(hwnd, wParam, lParam);
+    // still holds the capture of the click before; the release and the moves
+    // of its own press, however they are sent).
+    const bool mouse = message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG;
+    const bool ofPress = (message == MSG_LBUTTONUP || message == MSG_MOUSEMOVE) &&
+                         (d->state & LVST_CAPTURED) && GetCapture() == hwnd;
+    if (mouse && ((wParam & KS_CAPTURED) || ofPress)) {
+        lParam = CaptureClientPoint(hwnd, lParam);
         wParam &= ~static_cast<WPARAM>(KS_CAPTURED);
     }
     bool handled = false;

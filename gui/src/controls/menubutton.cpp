@@ -357,9 +357,11 @@ void Paint(HWND hwnd, const MenuButtonData* d) {
 
 bool Inside(const Rect& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
 
-void ButtonUp(HWND hwnd, MenuButtonData* d, LPARAM lParam) {
+// The release of the capture's press: a screen point, however it is sent.
+void ButtonUp(HWND hwnd, MenuButtonData* d, LPARAM screenPt) {
     if (GetCapture() != hwnd) return;
     ReleaseCapture();
+    const LPARAM lParam = CaptureClientPoint(hwnd, screenPt);
     const int x = static_cast<int16_t>(lParam & 0xFFFF);
     const int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
     const Layout l = LayOut(hwnd);
@@ -412,7 +414,7 @@ LRESULT MenuButtonControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case MSG_DESTROY: Destroy(hwnd, d); break;
     case MSG_LBUTTONDOWN: SetCapture(hwnd); break;
-    case MSG_LBUTTONUP: ButtonUp(hwnd, d, ClientMousePoint(hwnd, wParam, lParam)); break;
+    case MSG_LBUTTONUP: ButtonUp(hwnd, d, lParam); break;
     case MSG_CHAR:
         if (wParam == ' ') OpenMenuButtonMenu(hwnd, d);
         break;

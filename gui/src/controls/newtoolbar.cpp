@@ -428,13 +428,14 @@ void ClickItem(HWND hwnd, NewToolbarItem* item, bool right, int sx, int sy, int 
     InvalidateItem(hwnd, item);
 }
 
-void ButtonUp(HWND hwnd, NewToolbarData* d, LPARAM lParam, bool right) {
+// The release of the capture's press: a screen point, however it is sent.
+void ButtonUp(HWND hwnd, NewToolbarData* d, LPARAM screenPt, bool right) {
     d->pressed = 0;
     if (GetCapture() != hwnd) return;
     ReleaseCapture();
+    const int sx = static_cast<int16_t>(screenPt & 0xFFFF), sy = static_cast<int16_t>(screenPt >> 16);
+    const LPARAM lParam = CaptureClientPoint(hwnd, screenPt);
     const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>(lParam >> 16);
-    int sx = x, sy = y;
-    ClientToScreen(hwnd, &sx, &sy);
     NewToolbarItem* item = HitTest(d, x, y);
     if (item && item == d->hot) {
         ClickItem(hwnd, item, right, sx, sy, x, y);
@@ -521,11 +522,11 @@ LRESULT NewToolbarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPar
     case MSG_PAINT: Paint(hwnd, d); return 0;
     case MSG_NCPAINT: return 0;
     // Points are read in the toolbar's client coordinates, the capture's
-    // screen ones turned into them.
+    // screen ones turned into them; a release is always a screen point.
     case MSG_LBUTTONDOWN:
     case MSG_RBUTTONDOWN: ButtonDown(hwnd, d, ClientMousePoint(hwnd, wParam, lParam)); break;
-    case MSG_LBUTTONUP: ButtonUp(hwnd, d, ClientMousePoint(hwnd, wParam, lParam), false); break;
-    case MSG_RBUTTONUP: ButtonUp(hwnd, d, ClientMousePoint(hwnd, wParam, lParam), true); break;
+    case MSG_LBUTTONUP: ButtonUp(hwnd, d, lParam, false); break;
+    case MSG_RBUTTONUP: ButtonUp(hwnd, d, lParam, true); break;
     case MSG_MOUSEMOVE: MouseMove(hwnd, d, ClientMousePoint(hwnd, wParam, lParam)); break;
     case MSG_MOUSEMOVEIN:
         if (wParam == 0 && d->hot) {

@@ -694,13 +694,12 @@ bool DragOutside(HWND hwnd, SleditData* d, int x, int y, int w, int h) {
     return true;
 }
 
-// A move while the edit holds the capture comes from the desktop in screen
-// coordinates (KS_CAPTURED); one its window routed before the capture took
-// effect (the pointer moved while the press was on its way) comes in the
-// edit's own.
-void DragSelect(HWND hwnd, SleditData* d, WPARAM wParam, LPARAM lParam) {
+// A move while the edit holds the capture carries screen coordinates,
+// however it is sent (what its window had routed to it before the capture
+// took hold is handed over in the capture's form as it takes it).
+void DragSelect(HWND hwnd, SleditData* d, LPARAM lParam) {
     int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    if (wParam & KS_CAPTURED) ScreenToClient(hwnd, &x, &y);
+    ScreenToClient(hwnd, &x, &y);
     const int w = ClientW(hwnd), h = ClientH(hwnd);
     bool repaint = true;
     if (x >= 0 && y >= 0 && x < w && y < h) {
@@ -736,7 +735,7 @@ LRESULT MouseMessage(HWND hwnd, SleditData* d, int message, WPARAM wParam, LPARA
             SetCursorEx(GetSystemCursor(0), FALSE);
         // Only a held button drags: the capture outlives it until the
         // release is handled.
-        if (GetCapture() == hwnd && (wParam & KS_LEFTBUTTON)) DragSelect(hwnd, d, wParam, lParam);
+        if (GetCapture() == hwnd && CaptureMoveWithButton(wParam)) DragSelect(hwnd, d, lParam);
         *handled = true;
         return 0;
     }

@@ -176,10 +176,14 @@ LRESULT ToolbarControlProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam)
     ToolbarData* d = Data(hwnd);
     if (!d) return DefaultControlProc(hwnd, message, wParam, lParam);
     // Points are read in the toolbar's client coordinates, the capture's
-    // screen ones turned into them.
-    const LPARAM at = message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG
-                          ? ClientMousePoint(hwnd, wParam, lParam)
-                          : lParam;
+    // screen ones turned into them: the release (only read while the
+    // toolbar holds the capture) and the moves while a button is down come
+    // in screen coordinates however they are sent.
+    LPARAM at = lParam;
+    if (message == MSG_LBUTTONUP || (message == MSG_MOUSEMOVE && d->down && GetCapture() == hwnd))
+        at = CaptureClientPoint(hwnd, lParam);
+    else if (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG)
+        at = ClientMousePoint(hwnd, wParam, lParam);
     switch (message) {
     case MSG_DESTROY: Destroy(hwnd, d); break;
     case MSG_PAINT: Paint(hwnd, d); return 0;

@@ -263,9 +263,10 @@ void Press(HWND hwnd, LPARAM lParam) {
 }
 
 // Only a held button drags: the capture outlives it until the release is
-// handled.
-void Drag(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    if (!(wParam & KS_LEFTBUTTON) || GetCapture() != hwnd) return;
+// handled. A move to the capture is a screen point, however it is sent.
+void Drag(HWND hwnd, WPARAM wParam, LPARAM screenPt) {
+    if (!CaptureMoveWithButton(wParam) || GetCapture() != hwnd) return;
+    const LPARAM lParam = CaptureClientPoint(hwnd, screenPt);
     const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
     if (!Enabled(hwnd) || Has(hwnd, TBS_SEGMENTED)) return;
     MoveToPos(hwnd, PointToPos(hwnd, x, y));
@@ -474,6 +475,7 @@ LRESULT RangeMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 // mouse message's point is read in the slider's client coordinates, the
 // capture's screen ones turned into them.
 void InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_MOUSEMOVE) return Drag(hwnd, wParam, lParam);
     if (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG) lParam = ClientMousePoint(hwnd, wParam, lParam);
     switch (message) {
     case MSG_LBUTTONDOWN: Press(hwnd, lParam); break;
@@ -483,7 +485,6 @@ void InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
             NotifyAlways(hwnd, TBN_STOPDRAG);
         }
         break;
-    case MSG_MOUSEMOVE: Drag(hwnd, wParam, lParam); break;
     case MSG_MBUTTONDOWN:
         if (Enabled(hwnd) && Has(hwnd, TBS_HOVER)) Step(hwnd, Data(hwnd)->lineSize);
         break;

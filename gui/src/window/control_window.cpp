@@ -205,12 +205,12 @@ BOOL DestroyWindow(HWND hwnd) {
     if (SendMessage(hwnd, MSG_DESTROY, 0, 0) != 0) return FALSE;
     DestroyAllControls(hwnd);
     KillTimer(hwnd, 0);
+    FreeWindowCaret(hwnd);
     HWND parent = hwnd->Parent;
     ForgetInParent(parent, hwnd);
     if (ToDesktop(MSG_DT_DELCONTROL, W(parent), L(hwnd)) != 0) return FALSE;
     ReleaseDefaultCapture(hwnd);
     hwnd->Style &= ~STYLE_VISIBLE;
-    ForgetAutoRepeatWindow(hwnd);
     ThrowAwayMessages(hwnd);
     FreeControlRecord(hwnd);
     return TRUE;
@@ -220,6 +220,7 @@ void FreeControlRecord(HWND hwnd) {
     if (hwnd->PrivCDC) DeletePrivateDC(hwnd->PrivCDC);
     hwnd->PrivCDC = nullptr;
     MarkWindowHandleDestroyed(hwnd);
+    ForgetAutoRepeatWindow(hwnd);
     FreeLayer(hwnd);
     EmptyClipRgn(&hwnd->InvRgn.rgn);
     pthread_mutex_destroy(&hwnd->InvRgn.lock);

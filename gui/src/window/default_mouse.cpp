@@ -106,6 +106,10 @@ struct Routing {
     int code;
     LPARAM windowPt;  // the window's client coordinates
     LPARAM childPt;   // relative to the target's client origin
+    // The buttons in wParam are the pointer's: the desktop's capture message
+    // or one the window routed itself (a message sent to the capture
+    // directly may carry none).
+    bool buttonsKnown;
 };
 
 HWND SkbTarget() {
@@ -214,7 +218,7 @@ void Move(Routing& r) {
         // A move without the button: its release went elsewhere (the capture
         // was taken from the window meanwhile); it ends what the press began
         // as the release would have.
-        if (!(r.wParam & KS_LEFTBUTTON)) {
+        if (r.buttonsKnown && !(r.wParam & KS_LEFTBUTTON)) {
             Post(g_defCaptureChild, MSG_NCLBUTTONUP, static_cast<WPARAM>(r.code), r.windowPt);
             ReleaseCapture();
             g_defCaptureChild = g_defCaptureMain = nullptr;
@@ -246,15 +250,17 @@ void Move(Routing& r) {
 
 LRESULT ClientMouse(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     int x = LOSWORD(lParam), y = HISWORD(lParam);
-    Routing r{hwnd, message, wParam, nullptr, 0, 0, 0};
+    Routing r{hwnd, message, wParam, nullptr, 0, 0, 0, true};
     // A capture child that went away without giving the capture back would
     // swallow every later message.
     if (g_defCaptureChild && !IsWindow(g_defCaptureChild)) ReleaseDefaultCapture(nullptr);
     if (g_defCaptureChild) {
         // While the desktop's capture is held the messages carry screen
-        // coordinates (KS_CAPTURED); one the window routed itself carries
-        // its own.
-        if (wParam & KS_CAPTURED) ScreenToClient(g_defCaptureMain, &x, &y);
+        // coordinates, the desktop's with KS_CAPTURED; one the window routed
+        // itself (the capture was taken from it meanwhile) carries its own.
+        const bool captured = (wParam & KS_CAPTURED) || GetCapture() == hwnd;
+        if (captured) ScreenToClient(g_defCaptureMain, &x, &y);
+        r.buttonsKnown = (wParam & KS_CAPTURED) || !captured;
         r.code = AskHitTest(g_defCaptureChild, x, y);
     } else {
         r.target = ChildAtPoint(hwnd, x, y, &r.code);

@@ -181,6 +181,7 @@ void RelayImeKey(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const int message = static_cast<int>(wParam >> 16);
     const WPARAM scancode = wParam & 0xFFFF;
     if (message < MSG_FIRSTKEYMSG || message > MSG_LASTKEYMSG) return;
+    HelperUse use;  // the input method may be closing on its thread
     HWND ime = g_imeWindow;
     if (IsLiveWindowHandle(ime) && IsWindowVisible(ime)) {
         PostMessage(ime, message, scancode, lParam);

@@ -525,6 +525,9 @@ int RemoveControlFromParent(HWND parent, HWND control) {
     }
     if (found && c->ClassInfo) --c->ClassInfo->useCount;
     if (g_captureWindow == control) g_captureWindow = nullptr;
+    // The control is freed once this returns: a caret of it that never said
+    // it stopped must not blink on.
+    if (g_caretWindow == control) g_caretWindow = nullptr;
     return found ? 0 : -1;
 }
 

@@ -307,6 +307,12 @@ LPARAM ClientMousePoint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return MAKELPARAM_XY(x, y);
 }
 
+LPARAM CaptureClientPoint(HWND hwnd, LPARAM lParam) { return ClientMousePoint(hwnd, KS_CAPTURED, lParam); }
+
+BOOL CaptureMoveWithButton(WPARAM wParam) {
+    return !(wParam & KS_CAPTURED) || (wParam & KS_LEFTBUTTON) ? TRUE : FALSE;
+}
+
 void ClientToScreen(HWND hwnd, int* x, int* y) {
     if (!IsLiveWindowHandle(hwnd) || !x || !y) return;
     for (HWND w = hwnd; w; w = w->Parent) {
@@ -370,9 +376,12 @@ HWND GetWindowUnderCursor(void) {
 
 // ---- Auto-repeat ----
 
+// The window may be another thread's (the soft keyboard's key target): it
+// is judged under the lock, and a window going is marked destroyed before
+// it is forgotten here, so none is stored after its forgetting.
 void SetAutoRepeatMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd && !IsLiveWindowHandle(hwnd)) return;
     std::lock_guard<std::mutex> lock(g_autoRepeatLock);
+    if (hwnd && !IsLiveWindowHandle(hwnd)) return;
     g_autoRepeatMsg = hwnd ? AutoRepeatMessage{hwnd, message, wParam, lParam} : AutoRepeatMessage{};
 }
 

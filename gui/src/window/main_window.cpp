@@ -51,6 +51,7 @@ void AdjustRect(MainWindowCreateInfo* info) {
 bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
                         CreationParts* parts) {
     HWND given = info->Hosting;
+    bool hostFullScreen = false;
     if (!given || given == __gui_hwnd_desktop) {
         ThreadInfo* thread = GetThreadInfo(pthread_self());
         if (thread) {
@@ -58,6 +59,7 @@ bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
             // window: its main windows are hosted by the desktop (NULL).
             HWND first = thread->firstMainWin;
             rec->Hosting = first == __gui_hwnd_desktop ? nullptr : first;
+            hostFullScreen = rec->Hosting && (rec->Hosting->ExStyle & EXSTYLE_FULLSCREEN);
         } else {
             thread = NewThreadInfo();
             if (!thread) return false;
@@ -76,8 +78,9 @@ bool ChooseHostAndQueue(MainWindowRecord* rec, const MainWindowCreateInfo* info,
         rec->MsgQueue = queue;
         rec->Hosting = main;
         RetainMsgQueue(queue);
+        hostFullScreen = (main->ExStyle & EXSTYLE_FULLSCREEN) != 0;
     }
-    if (!IsCurrentOutputMain() && rec->Hosting && (rec->Hosting->ExStyle & EXSTYLE_FULLSCREEN))
+    if (!IsCurrentOutputMain() && hostFullScreen)
         rec->Hosting = GetOtherFullScreenWindow(GetMainDispDev());
     return true;
 }
@@ -234,9 +237,9 @@ BOOL EndMainWindow(HWND hwnd, HWND successor = nullptr) {
                                                            reinterpret_cast<LPARAM>(successor)));
     if (active && active != HWND_INVALID && active != hwnd) PassQueuedKeysOn(hwnd, active);
     if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlotOnDestroy(hwnd);
-    ForgetAutoRepeatWindow(hwnd);
     hwnd->DataType = WINDOW_DATA_DESTROYED;
     MarkWindowHandleDestroyed(hwnd);
+    ForgetAutoRepeatWindow(hwnd);
     ThrowAwayMessages(hwnd);
     FreeWindowParts(hwnd);
     return TRUE;

@@ -7,7 +7,9 @@
 // timer thread holds it only while it detaches one entry, never while it
 // calls the engine or the switch. The request is raised under g_flushLock by
 // the threads that ask for a switch; the three switch variables are atomics.
-// g_lastRefreshMainWindow belongs to the timer thread.
+// g_lastRefreshMainWindow belongs to the timer thread; the window it names
+// belongs to another thread, which may free it at any moment, so the step
+// reads that record only inside a use section, never while it switches.
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -18,12 +20,14 @@
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
+#include "window/window_use_seam.h"
 
 pthread_mutex_t g_flushLock = PTHREAD_MUTEX_INITIALIZER;
 std::atomic<int> g_refreshSwitchRequest{0};
 std::atomic<int> g_refreshSwitchPending{0};
 MessageQueue* g_refreshQueue;
 HWND g_lastRefreshMainWindow;
+void (*g_refreshStepReadHook)(HWND hwnd);
 
 namespace {
 
@@ -56,7 +60,8 @@ void CurrentExtent(int size[2]) {
     GetScreenExtentEx(GetCurDispDev(), size);
 }
 
-// The last refreshed main window while it still lives, else NULL.
+// The last refreshed main window while it still lives, else NULL. Called
+// inside a use section, which the record outlives.
 HWND LastMainWindow() {
     HWND w = g_lastRefreshMainWindow;
     if (!w || w == HWND_INVALID || !GetMainWindowFromHandle(w)) return nullptr;
@@ -72,6 +77,19 @@ std::atomic_ref<uint32_t> PendingOf(HWND w) {
 }
 
 bool IsTopmost(HWND w) { return (w->ExStyle & EXSTYLE_TOPMOST) != 0; }
+
+// Takes the last refreshed window's refresh flag (reading it clears it);
+// false when the window is gone or had no refresh pending, else whether it
+// is topmost goes to *topmost.
+bool TakeLastWindowPending(bool* topmost) {
+    WindowUseSection use;
+    HWND w = LastMainWindow();
+    if (!w) return false;
+    if (g_refreshStepReadHook) g_refreshStepReadHook(w);
+    if (!PendingOf(w).exchange(0)) return false;
+    *topmost = IsTopmost(w);
+    return true;
+}
 
 void Announce(const char* line) {
     std::fputs(line, stdout);
@@ -97,12 +115,13 @@ void QuietSwitchStep() {
         StageSwitch(false);
         return;
     }
-    HWND w = LastMainWindow();
-    if (!w || !PendingOf(w).load()) {
+    bool topmost = false;
+    if (!TakeLastWindowPending(&topmost)) {
         StageSwitch(true);
         return;
     }
-    if (!IsTopmost(w) && g_refreshSwitchRequest.exchange(0)) {
+    g_lastRefreshMainWindow = nullptr;
+    if (!topmost && g_refreshSwitchRequest.exchange(0)) {
         Announce("~~~~ switch 11\n");
         g_refreshSwitchPending.store(1);
     } else if (g_refreshSwitchPending.load()) {
@@ -110,21 +129,12 @@ void QuietSwitchStep() {
         SwitchDispDev();
         g_refreshSwitchPending.store(0);
     }
-    PendingOf(w).store(0);
-    g_lastRefreshMainWindow = nullptr;
 }
 
 // Nothing was ever queued: a request is carried out at once.
 void NeverUsedSwitchStep() {
-    if (LastWindowRecorded()) {
-        HWND w = LastMainWindow();
-        if (w && PendingOf(w).load()) {
-            if (g_refreshSwitchRequest.exchange(0)) SwitchDispDev();
-            PendingOf(w).store(0);
-            g_lastRefreshMainWindow = nullptr;
-            return;
-        }
-    }
+    bool topmost = false;
+    if (LastWindowRecorded() && TakeLastWindowPending(&topmost)) g_lastRefreshMainWindow = nullptr;
     if (g_refreshSwitchRequest.exchange(0)) SwitchDispDev();
 }
 
@@ -154,14 +164,19 @@ Rect Unpack(const Message& msg) {
             static_cast<int>(HIWORD(static_cast<uintptr_t>(msg.lParam)))};
 }
 
+// The window of a queued rectangle may have gone since it was queued.
+void RememberIfMainWindow(HWND hwnd) {
+    WindowUseSection use;
+    if (!IsMainWindow(hwnd)) return;
+    g_lastRefreshMainWindow = hwnd;
+    g_lastRefreshGeneration = GetWindowGeneration(hwnd);
+}
+
 void Collect(RefreshBatch* batch, const Message& msg) {
     const Rect rc = Unpack(msg);
     Widen(&batch->bound, rc);
     batch->rects[batch->count++] = rc;
-    if (msg.hwnd != __gui_hwnd_desktop && IsMainWindow(msg.hwnd)) {
-        g_lastRefreshMainWindow = msg.hwnd;
-        g_lastRefreshGeneration = GetWindowGeneration(msg.hwnd);
-    }
+    if (msg.hwnd != __gui_hwnd_desktop) RememberIfMainWindow(msg.hwnd);
     // A burst goes out every 127 rectangles; the box keeps growing, so each
     // flush covers everything the pass has collected so far.
     if (batch->count == kBatchLimit) {

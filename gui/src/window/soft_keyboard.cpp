@@ -178,17 +178,23 @@ void RepaintCapsKey(HWND hwnd) {
     }
 }
 
+// The target belongs to the screen's thread, which may free it meanwhile:
+// its record is read inside a use section.
+bool TargetIsAddressInDigits() {
+    WindowUseSection use;
+    HWND t = g_skb.target;
+    if (!IsWindowHandle(t)) return false;
+    const char* cls = GetClassName(t);
+    return cls && strcasecmp(cls, "IPEDIT") == 0 && (t->Style & 0x2);
+}
+
 void CapsKey() {
     if (g_skbCapsLock) {
         g_skbCapsLock = 0;
         PostToTarget(MSG_SETINPUTMODE, SLEDIT_MODE_LOWER);
         return;
     }
-    HWND t = g_skb.target;
-    if (IsWindowHandle(t)) {
-        const char* cls = GetClassName(t);
-        if (cls && strcasecmp(cls, "IPEDIT") == 0 && (t->Style & 0x2)) return;
-    }
+    if (TargetIsAddressInDigits()) return;
     g_skbCapsLock = 1;
     PostToTarget(MSG_SETINPUTMODE, SLEDIT_MODE_UPPER);
     if (g_skb.face == FACE_CHINESE) {
@@ -229,7 +235,8 @@ void SymbolKey(HWND hwnd) {
     HWND ime = Ime();
     HWND t = g_skb.target;
     if (!ime || AskIme(IME_ITEM_SYMBOLS) != 0 || !IsWindowHandle(t)) return;
-    if (CallWindowProcDirect(t, MSG_WANTIME, 0, 0) != 1) return;
+    // Asked on the target's own thread, which alone may free it.
+    if (SendMessage(t, MSG_WANTIME, 0, 0) != 1) return;
     if (g_skb.face != FACE_LETTERS && g_skb.face != FACE_CHINESE) return;
     SendMessage(ime, MSG_IME_SETSTATE, IME_ITEM_CHINESE, 0);
     SendMessage(ime, MSG_IME_SHOW, 0, 0);
@@ -305,14 +312,24 @@ int PointerModeCode() {
     }
 }
 
+// The target, which takes the soft keyboard, gets the focus. It belongs to
+// the screen's thread: asked there, and focused inside a use section (the
+// focus walk only posts), since that thread may free it meanwhile.
+bool FocusTarget(HWND t) {
+    if (!IsWindowHandle(t) || SendMessage(t, MSG_WANTSKB, 0, 0) != 1) return false;
+    WindowUseSection use;
+    if (!IsWindowHandle(t)) return false;
+    const bool setBit = !(t->Style & 0x400);
+    if (setBit) t->Style |= 0x400;
+    SetFocusChild(t);
+    if (setBit) t->Style &= ~0x400u;
+    return true;
+}
+
 void PointerInOut(HWND hwnd, WPARAM entered) {
     HWND t = g_skb.target;
     if (entered) {
-        if (!IsWindowHandle(t) || CallWindowProcDirect(t, MSG_WANTSKB, 0, 0) != 1) return;
-        const bool setBit = !(t->Style & 0x400);
-        if (setBit) t->Style |= 0x400;
-        SetFocusChild(t);
-        if (setBit) t->Style &= ~0x400u;
+        if (!FocusTarget(t)) return;
         const int code = PointerModeCode();
         if (code >= 0) PostMessage(t, MSG_SETINPUTMODE, static_cast<WPARAM>(code), 0);
         return;
@@ -538,6 +555,7 @@ void ResetInputHelperState() {}
 int GetInputMode() { return g_inputMode; }
 
 void SetInputMode(int mode) {
+    HelperUse use;  // an edit's thread looks at the input method's window
     HWND skb = g_skbWindow;
     if (!IsWindowHandle(skb)) skb = nullptr;
     HWND ime = Ime();

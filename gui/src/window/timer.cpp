@@ -53,9 +53,11 @@ public:
 };
 
 // The main window of a timer's window, NULL when it has none (dead records
-// and the desktop included).
+// and the desktop included). The desktop thread asks for windows of every
+// thread, which may be freeing them.
 HWND TimerMainWindow(HWND hwnd) {
     if (hwnd == __gui_hwnd_desktop) return nullptr;
+    WindowUseSection use;
     HWND main = GetMainWindowHandle(hwnd);
     return main == HWND_INVALID ? nullptr : main;
 }

@@ -33,6 +33,7 @@
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
+#include "window/window_use_seam.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ WindowUseSection::WindowUseSection() {
 WindowUseSection::~WindowUseSection() {
     if (--t_useDepth == 0) OwnStripe().readers.fetch_sub(1, std::memory_order_release);
 }
+
+int WindowFreersWaiting() { return g_freers.load(std::memory_order_acquire); }
 
 void WaitForWindowUsers() {
     g_freers.fetch_add(1, std::memory_order_seq_cst);
