@@ -18,39 +18,51 @@
 
 namespace {
 
-constexpr int kEnter = 28, kEsc = 1, kSwitchKey = 157;
+constexpr int kEnter = 28, kEsc = 1, kRight = 106, kSwitchKey = 157;
 
 class InputTurnsTest : public ScreenTest {
 protected:
-    // How many times Manual Record opened since the log began (its opening
-    // reads the recording channels).
-    static int ManualRecordOpens(EngineCallLog& log) {
+    // How many times the engine was asked op since the log began.
+    static int Calls(EngineCallLog& log, const char* op) {
         int n = 0;
-        for (const EngineCallRecord& r : log.Take()) n += r.op == "EngineGetManualRecordMask";
+        for (const EngineCallRecord& r : log.Take()) n += r.op == op;
         return n;
     }
 };
 
-// Main Menu with Record focused; Enter, Esc, Enter, Esc pressed before the
-// menu has handled the first: Manual Record opens, the Esc closes it, and
-// again; the menu is left as it was, with the keys and Record focused.
-TEST_F(InputTurnsTest, KeysAheadOfTheMainMenuOpenAndCloseItsScreenInTurn) {
-    EngineCallLog log;
-    RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND menu) {
-        SetFocusChild(GetDlgItem(menu, IDC_MAIN_RECORD));
-        Pump();
-        log.Take();
-        WhileScreenBusy([&] {
-            for (int key : {kEnter, kEsc, kEnter, kEsc}) PressKey(key);
+// Main Menu with an icon focused; Enter, Esc, Enter, Esc pressed before the
+// menu has handled the first (a remote's quick presses): the icon's screen
+// opens, the Esc closes it (a search left as a user leaves it), and again;
+// then Right moves on to the next icon. The menu is left as it was, with
+// the keys.
+TEST_F(InputTurnsTest, KeysAheadOfTheMainMenuOpenAndCloseItsScreensInTurn) {
+    const struct {
+        const char* name;
+        int icon;
+        const char* openedBy;  // what the screen asks the engine as it opens
+    } cases[] = {
+        {"Record: Manual Record", IDC_MAIN_RECORD, "EngineGetManualRecordMask"},
+        {"Search: Record Search", IDC_MAIN_SEARCH, "EngineGetAbility"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineCallLog log;
+        RunModal([&] { return OpenMainMenu(Host()); }, [&](HWND menu) {
+            SetFocusChild(GetDlgItem(menu, c.icon));
+            Pump();
+            log.Take();
+            WhileScreenBusy([&] {
+                for (int key : {kEnter, kEsc, kEnter, kEsc, kRight}) PressKey(key);
+            });
+            EXPECT_EQ(Calls(log, c.openedBy), 2) << "the screen did not open and close twice";
+            EXPECT_TRUE(IsWindow(menu)) << "an Esc reached the main menu";
+            EXPECT_EQ(GetActiveWindow(), menu);
+            EXPECT_EQ(GetFocusChild(menu), GetDlgItem(menu, c.icon + 1)) << "Right did not reach the menu";
+            EXPECT_EQ(CountOpenModalDialogs(menu), 0) << "a screen is left open over the menu";
+            SendMessage(menu, MSG_CLOSE, 0, 0);
         });
-        EXPECT_EQ(ManualRecordOpens(log), 2) << "Manual Record opened and closed twice";
-        EXPECT_TRUE(IsWindow(menu)) << "an Esc reached the main menu";
-        EXPECT_EQ(GetActiveWindow(), menu);
-        EXPECT_EQ(GetFocusChild(menu), GetDlgItem(menu, IDC_MAIN_RECORD));
-        EXPECT_EQ(CountOpenModalDialogs(menu), 0) << "a screen is left open over the menu";
-        SendMessage(menu, MSG_CLOSE, 0, 0);
-    });
-    EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(Boxes().empty());
+    }
 }
 
 // Enter on a button that closes a screen (or opens one), then the output
