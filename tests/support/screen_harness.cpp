@@ -62,9 +62,10 @@ constexpr std::chrono::milliseconds kInputWait{30000};
 constexpr uint32_t kDoubleClickTicks = 35;  // a little over the configured 300 ms
 
 struct BoxScript {
-    int answer;
+    int answer;  // kAnsweredByInput: the test's own input answers it
     std::function<void(HWND)> look;
 };
+constexpr int kAnsweredByInput = -1;
 
 // A window as it was seen, so a new window at an old address is new.
 struct SeenWindow {
@@ -90,9 +91,10 @@ struct Harness {
     MSGHOOK previousKeyHook = nullptr;
     MSGHOOK previousMouseHook = nullptr;
     std::atomic<int> pressesRouted{0};  // button-downs the desktop routed (no capture held)
-    std::atomic<int> markersSeen{0};
+    std::atomic<int> markersSeen{0};     // routed by the desktop
+    std::atomic<int> markersArrived{0};  // come to the desktop, routed or waiting for their turn
     int markersSent = 0;
-    bool screenBusy = false;  // WhileScreenBusy: input settles without the GUI thread
+    bool screenBusy = false;  // WhileScreenBusy: input is queued at the desktop, the GUI thread handles nothing
     uint8_t heldButton = 0;   // the button a press left down (SDL_BUTTON_LEFT ...), 0 none
     std::chrono::milliseconds inputWait = kInputWait;
     // Scripts begun (a dialog's steps, a box's answer and look):
@@ -110,6 +112,7 @@ struct Harness {
     std::vector<HarnessBox> boxes;
     std::vector<HWND> dialogsRunning;  // dialogs whose steps run now
     std::vector<HWND> boxesLookedAt;   // boxes whose script looks at them now
+    std::vector<SeenWindow> boxesLeft; // boxes left to the test's input
     std::vector<SeenWindow> kept;      // windows that stay like the hosts
     std::vector<std::pair<HWND, std::vector<int>>> received;  // by recording window
 };
@@ -138,6 +141,7 @@ void ForgetHarness() {
     h.boxes.clear();
     h.dialogsRunning.clear();
     h.boxesLookedAt.clear();
+    h.boxesLeft.clear();
     h.kept.clear();
     h.received.clear();
 }
@@ -205,7 +209,9 @@ bool IsBoxLookedAt(HWND w) {
 // comes round then must leave that box to its script.
 HWND FindModalBox() {
     for (HWND w : OwnMainWindows())
-        if (IsMessageBox(w) && (w->Style & STYLE_VISIBLE) && !IsNonBlockingBox(w) && !IsBoxLookedAt(w)) return w;
+        if (IsMessageBox(w) && (w->Style & STYLE_VISIBLE) && !IsNonBlockingBox(w) && !IsBoxLookedAt(w) &&
+            !WasSeen(g_harness.boxesLeft, w))
+            return w;
     return nullptr;
 }
 
@@ -330,7 +336,7 @@ void CatchUpInput() {
 }
 
 void AnswerBox(HWND box) {
-    CatchUpInput();
+    if (g_harness.boxScripts.empty() || g_harness.boxScripts.front().answer != kAnsweredByInput) CatchUpInput();
     HarnessBox seen{GetWindowCaption(box) ? GetWindowCaption(box) : "", TextOfBox(box), 0};
     if (g_harness.boxScripts.empty() && g_harness.catchingBoxes > 0) {
         // The least a box can be answered with: no, cancel, or its one button.
@@ -354,6 +360,12 @@ void AnswerBox(HWND box) {
     g_harness.boxScripts.pop_front();
     seen.answer = script.answer;
     g_harness.boxes.push_back(seen);
+    if (script.answer == kAnsweredByInput) {
+        // The box waits for input the test has made or makes next; input
+        // made before it opened is not caught up first: it reaches the box.
+        g_harness.boxesLeft.push_back({box, GetWindowGeneration(box)});
+        return;
+    }
     const uint32_t generation = GetWindowGeneration(box);
     if (script.look) {
         PaintPending();
@@ -457,6 +469,11 @@ int MarkerHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM 
     return previous ? previous(__gui_hwnd_desktop, target, message, wParam, lParam) : 0;
 }
 
+void ArrivalHook(const Message& msg) {
+    if (msg.message == MSG_KEYUP && static_cast<int>(msg.wParam) == kMarkerScancode)
+        g_harness.markersArrived.fetch_add(1);
+}
+
 int PressHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_LBUTTONDOWN || message == MSG_RBUTTONDOWN) g_harness.pressesRouted.fetch_add(1);
     MSGHOOK previous = g_harness.previousMouseHook;
@@ -483,14 +500,17 @@ void PushSdlMarker() {
 }
 
 // Waits until the marker sent last has come through the desktop, handling
-// what reaches the GUI thread meanwhile, then pumps until idle (nothing of
-// it while the screen is busy).
+// what reaches the GUI thread meanwhile (the desktop routes each input once
+// the one before it has been handled), then pumps until idle. While the
+// screen is busy nothing is handled: the wait ends when the marker has
+// reached the desktop, where it and the input before it wait their turn.
 void SettleInput() {
     const int wanted = ++g_harness.markersSent;
+    std::atomic<int>& count = g_harness.screenBusy ? g_harness.markersArrived : g_harness.markersSeen;
     InputWait wait;
-    while (g_harness.markersSeen.load() < wanted) {
+    while (count.load() < wanted) {
         if (!g_harness.screenBusy) wait.Pump(PumpQueue);
-        if (g_harness.markersSeen.load() < wanted && wait.Over()) {
+        if (count.load() < wanted && wait.Over()) {
             ADD_FAILURE() << "Input did not come through the desktop";
             g_harness.markersSent = g_harness.markersSeen.load();
             return;
@@ -513,8 +533,10 @@ void SettleMouse() {
 
 // The desktop and the input helpers have done everything they were given:
 // each sleeps on its queue with nothing waiting there (the GUI thread's
-// queue, the test's own, always holds the watcher inside a modal loop).
+// queue, the test's own, always holds the watcher inside a modal loop), and
+// the desktop holds no input for its turn.
 bool HelpersAsleep() {
+    if (DesktopHeldInput() > 0) return false;
     for (HWND w : {__gui_hwnd_desktop, static_cast<HWND>(g_skbWindow), static_cast<HWND>(g_imeWindow)})
         if (w && w != HWND_INVALID && IsLiveWindowHandle(w) && !QueueOwnerAsleep(w)) return false;
     return true;
@@ -621,6 +643,20 @@ bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::fun
     return seen;
 }
 
+// Whatever input a test left waiting at the desktop for its turn is
+// handled in the test that made it, never in the next.
+void HandleHeldInput() {
+    InputWait wait;
+    while (DesktopHeldInput() > 0 || DesktopInputOwed()) {
+        wait.Pump(PumpQueue);
+        if ((DesktopHeldInput() > 0 || DesktopInputOwed()) && wait.Over()) {
+            ADD_FAILURE() << "Input still waits at the desktop: " << DesktopHeldInput() << " events";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 // ---- Start, reset and stop ----
 
 HWND CreateHost(int dispId) {
@@ -674,6 +710,7 @@ bool StartWindowSystem() {
     g_harness.started = true;
     g_harness.previousKeyHook = RegisterKeyMsgHook(__gui_hwnd_desktop, MarkerHook);
     g_harness.previousMouseHook = RegisterMouseMsgHook(__gui_hwnd_desktop, PressHook);
+    g_inputArrivalHook = ArrivalHook;
     g_watchdog.Start();
     return true;
 }
@@ -722,6 +759,7 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
     if (!g_harness.started) return;
+    HandleHeldInput();
     PumpQueue();
     CloseLeftovers();
     if (!g_harness.boxScripts.empty())
@@ -814,8 +852,22 @@ void ScreenTest::PressUntil(int x, int y, const std::function<bool(const Message
     PushButtonHalf(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, x, y);
     g_harness.lastClickTick = g_tickCount.load();
     g_harness.clicked = true;
+    // The desktop routes the press once the move before it has been
+    // handled: what waits is handled until then, and nothing after it (the
+    // hook counts the press before the desktop posts it).
     InputWait wait;
+    Message msg;
     while (g_harness.pressesRouted.load() < routed) {
+        if (PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_NOREMOVE)) {
+            if (g_harness.pressesRouted.load() >= routed) break;
+            if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) continue;
+            if (msg.message != MSG_HARNESS_WATCH || msg.hwnd != g_harness.hosts[0]) {
+                ArmWatcher();
+                TranslateMessage(&msg);
+            }
+            DispatchMessage(&msg);
+            continue;
+        }
         if (wait.Over()) {
             ADD_FAILURE() << "The press did not come through the desktop";
             return;
@@ -824,7 +876,6 @@ void ScreenTest::PressUntil(int x, int y, const std::function<bool(const Message
     }
     // What the desktop posted for the press is in the queue now; each
     // message it leads to is queued before the one that led to it is done.
-    Message msg;
     while (PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_NOREMOVE) && !stop(msg)) {
         if (!PeekMessage(&msg, g_harness.hosts[0], 0, 0, PM_REMOVE)) break;
         if (msg.message != MSG_HARNESS_WATCH || msg.hwnd != g_harness.hosts[0]) {
@@ -845,6 +896,17 @@ void ScreenTest::WhileScreenBusy(const std::function<void()>& act) {
     g_harness.screenBusy = true;
     act();
     g_harness.screenBusy = false;
+    // The screen gets to it: each input is routed in its turn.
+    InputWait wait;
+    while (g_harness.markersSeen.load() < g_harness.markersSent) {
+        wait.Pump(PumpQueue);
+        if (g_harness.markersSeen.load() < g_harness.markersSent && wait.Over()) {
+            ADD_FAILURE() << "Input queued while the screen was busy did not come through";
+            g_harness.markersSent = g_harness.markersSeen.load();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     PumpQueue();
 }
 
@@ -879,6 +941,13 @@ void ScreenTest::AnswerNextBox(int id, std::function<void(HWND)> look) {
     g_harness.boxScripts.push_back({id, std::move(look)});
     ArmWatcher();
 }
+
+void ScreenTest::LeaveNextBoxToInput() {
+    g_harness.boxScripts.push_back({kAnsweredByInput, {}});
+    ArmWatcher();
+}
+
+void ScreenTest::HandleInputMade() { CatchUpInput(); }
 
 void AnswerBoxOfOpening(int id) {
     g_harness.boxScripts.push_back({id, {}});
@@ -1050,6 +1119,7 @@ CaptionOverride::~CaptionOverride() {
 void StopScreenHarness() {
     if (!g_harness.started) return;
     g_watchdog.Stop();
+    g_inputArrivalHook = nullptr;
     RegisterKeyMsgHook(__gui_hwnd_desktop, g_harness.previousKeyHook);
     RegisterMouseMsgHook(__gui_hwnd_desktop, g_harness.previousMouseHook);
     // A live view made by a test starts the input helpers' threads: they end

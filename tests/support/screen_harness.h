@@ -134,6 +134,10 @@ protected:
     // input is routed by the desktop, and only then does the screen handle
     // all of it, as a busy screen meets a quick hand.
     void WhileScreenBusy(const std::function<void()>& act);
+    // Handles everything on the GUI thread until the input made so far has
+    // all been routed (each in its turn) and handled: for steps scripted for
+    // a screen that input opened, which the rest of that input then meets.
+    void HandleInputMade();
     // The client area of a window or control, and its centre, in screen
     // coordinates.
     static Rect ScreenRectOf(HWND hwnd);
@@ -153,6 +157,10 @@ protected:
     // The next modal message box is answered with id (IDOK, IDYES, IDNO);
     // look, when given, sees the box first (drawn, on the frame buffer).
     void AnswerNextBox(int id, std::function<void(HWND box)> look = {});
+    // The next modal message box is left open for the test's own input (a
+    // key or a click made or queued already) to answer; it is listed in
+    // Boxes () with answer -1.
+    void LeaveNextBoxToInput();
     // The modal boxes answered so far in this test.
     const std::vector<HarnessBox>& Boxes() const;
     // The text of the box window (a non-blocking one, say): its static text.

@@ -29,12 +29,14 @@ protected:
         deskInfo_ = {&desktopQueue_, pthread_self(), __gui_hwnd_desktop};
         ResetAppServices();
         ResetRouting();
+        ResetInputGate();
         g_tickCount = kStartSeconds * 100;
         ResetDesktopTimers();
     }
 
     void TearDown() override {
         ResetRouting();
+        ResetInputGate();
         ClearGuiQuitRequest();
         SetCursorEx(nullptr, TRUE);
         TerminateCursor();
@@ -91,8 +93,17 @@ protected:
     // Posted as the event thread posts, then routed and delivered.
     void Input(int message, WPARAM wParam, LPARAM lParam) {
         ASSERT_EQ(PostMessage(__gui_hwnd_desktop, message, wParam, lParam), 0);
-        RunDesktop();
-        Pump();
+        RouteAndDeliver();
+    }
+    // The desktop routes each input once the windows have handled the one
+    // before: the two loops take turns until nothing waits.
+    void RouteAndDeliver() {
+        for (int turn = 0; turn < 64; ++turn) {
+            RunDesktop();
+            Pump();
+            if (DesktopHeldInput() == 0 && !HavePendingMessage(__gui_hwnd_desktop)) return;
+        }
+        ADD_FAILURE() << "input still waits at the desktop";
     }
     void KeyDown(int scancode, DWORD status = 0) { Input(MSG_KEYDOWN, scancode, status); }
     void KeyUp(int scancode, DWORD status = 0) { Input(MSG_KEYUP, scancode, status); }

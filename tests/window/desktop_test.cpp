@@ -382,8 +382,7 @@ protected:
         g_tickCount += 100;  // far apart: no double clicks
         LowLevelEvent e{};
         if (ReadLowLevelEvent(which, &e)) PostEvent(e);
-        RunDesktop();
-        Pump();
+        RouteAndDeliver();
     }
     void Key(int scancode, bool down) {
         ScriptedInput::keys[scancode] = down ? 1 : 0;

@@ -135,33 +135,6 @@ TEST_F(MessageQueueTest, SourcesAreServedInPriorityOrder) {
     EXPECT_EQ(msg.message, 0);
 }
 
-// What a thread posts to its own windows as the rest of the input it handles
-// (a press turned into the control's) comes after the notify messages and
-// before everything posted, in its own order: a key posted behind the press
-// is handled after it. It waits and is cancelled as the others do.
-TEST_F(MessageQueueTest, AnInputsFollowUpComesBeforeWhatIsPostedBehindIt) {
-    HWND w = NewMainWindow();
-    HWND c = NewControl(w);
-    ASSERT_EQ(PostMessage(w, MSG_KEYDOWN, 30, 0), 0);
-    ASSERT_EQ(PostInputFollowUp(w, MSG_LBUTTONDOWN, 0, 0), 0);
-    ASSERT_EQ(PostInputFollowUp(c, MSG_LBUTTONDOWN, 0, 0), 0);
-    ASSERT_EQ(SendNotifyMessage(c, MSG_MOUSEACTIVE, 0, 0), 0);
-    EXPECT_EQ(HavePendingMessage(w), 1);
-    EXPECT_EQ(PostInputFollowUp(HWND_INVALID, MSG_LBUTTONDOWN, 0, 0), -1);
-
-    Message msg;
-    std::vector<std::pair<HWND, int>> order;
-    while (PeekMessage(&msg, w, 0, 0, PM_REMOVE)) order.emplace_back(msg.hwnd, msg.message);
-    EXPECT_EQ(order, (std::vector<std::pair<HWND, int>>{
-                         {c, MSG_MOUSEACTIVE}, {w, MSG_LBUTTONDOWN}, {c, MSG_LBUTTONDOWN}, {w, MSG_KEYDOWN}}));
-
-    ASSERT_EQ(PostInputFollowUp(c, MSG_LBUTTONUP, 0, 0), 0);
-    EXPECT_EQ(ThrowAwayMessages(c), 1);
-    ASSERT_EQ(PeekMessage(&msg, w, 0, 0, PM_REMOVE), 1);
-    EXPECT_EQ(msg.hwnd, HWND_INVALID);
-    EXPECT_EQ(HavePendingMessage(w), 0);
-}
-
 TEST_F(MessageQueueTest, RangesPickOnlyTheHeadOfEachSource) {
     HWND w = NewMainWindow();
     const struct {

@@ -207,6 +207,7 @@ protected:
             bool still = !PumpOnce();
             for (HWND w : {__gui_hwnd_desktop, g_imeWindow.load(), g_skbWindow.load()})
                 if (w && !QueueOwnerAsleep(w)) still = false;
+            if (DesktopHeldInput() > 0) still = false;  // input waiting for its turn
             settled = still ? settled + 1 : 0;
             if (still) continue;
             if (std::chrono::steady_clock::now() > deadline) {

@@ -7,8 +7,8 @@
 // one box answers both: none is stacked over another.
 //
 // The window system runs whole (the session fixture); the test thread plays
-// the screen's GUI thread, so the presses reach the desktop and wait in the
-// screen's queue until that thread looks, as on a busy machine.
+// the screen's GUI thread, so the presses reach the desktop and wait there
+// until that thread looks, as on a busy machine.
 //
 // Not in a *_threads_test program, for the reasons user_session_test.cpp
 // gives.
@@ -64,19 +64,20 @@ TEST_P(SwitchKeySession, PressesBeforeTheAnswerIsUpGetOneBox) {
     const HWND screen = OpenDialog({200, 150, 800, 550}, {}, nullptr, nullptr, "Screen");
     ASSERT_NE(screen, HWND_INVALID);
     const MSGHOOK kept = RegisterKeyMsgHook(__gui_hwnd_desktop, SeeMark);
-    // Three presses, then the mark: all of them reach the screen's queue
-    // before this thread, the screen's, looks at it.
+    // Three presses, then the mark, all typed before this thread, the
+    // screen's, looks at any: the desktop routes each in its turn, once the
+    // screen has handled the one before (the answer's loop is up), so the
+    // mark is routed once the last press has been answered.
     const int marks = g_marksSeen.load();
     for (int i = 0; i < 3; ++i) Key(kSwitchKey);
     Key(kMarkKey);
-    ASSERT_TRUE(WaitFor([marks] { return g_marksSeen.load() > marks; }));
     // The user looks while the screen's thread is in the answer's loop: once
     // that loop has taken every press, the boxes open are counted and closed.
     std::atomic<int> boxes{-1};
-    std::thread user([&boxes] {
-        const bool answered = WaitFor([] {
+    std::thread user([&boxes, marks] {
+        const bool answered = WaitFor([marks] {
             const std::vector<HWND> open = OpenMessageBoxes();
-            return !open.empty() && !HavePendingMessage(open.back());
+            return g_marksSeen.load() > marks && !open.empty() && !HavePendingMessage(open.back());
         });
         boxes = answered ? CountOpenMessageBoxes(false) : 0;
         for (int i = 0; i < 20 && CountOpenMessageBoxes(false) > 0; ++i) {

@@ -41,8 +41,9 @@ bool ClassIs(HWND w, const char* name) {
 }
 
 // What a mouse message becomes (the client's, the non-client's, the
-// control's) carries it on: it comes before any input queued behind it.
-void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostInputFollowUp(w, message, wParam, lParam); }
+// control's) is handled before the next input: the desktop routes that only
+// once this thread has nothing more queued.
+void Post(HWND w, int message, WPARAM wParam, LPARAM lParam) { PostMessage(w, message, wParam, lParam); }
 
 // ---- Screen coordinates to client and non-client messages ----
 

@@ -172,27 +172,6 @@ void SwitchOutputKey(HWND hwnd) {
         PrevInvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// A key the desktop routed to the shown input method, handed on now that
-// what came before it has been handled: to the input method while it is
-// still shown (for the field it serves now), else (the click before it put
-// the input method away) to this window as a key of its own, unless a
-// dialog opened meanwhile has disabled it (a disabled window takes no key).
-void RelayImeKey(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    const int message = static_cast<int>(wParam >> 16);
-    const WPARAM scancode = wParam & 0xFFFF;
-    if (message < MSG_FIRSTKEYMSG || message > MSG_LASTKEYMSG) return;
-    HelperUse use;  // the input method may be closing on its thread
-    HWND ime = g_imeWindow;
-    if (IsLiveWindowHandle(ime) && IsWindowVisible(ime)) {
-        PostMessage(ime, message, scancode, lParam);
-        return;
-    }
-    if (hwnd->Style & STYLE_DISABLED) return;
-    const Message key{hwnd, message, scancode, lParam, 0, nullptr};
-    TranslateMessage(&key);
-    DispatchMessage(&key);
-}
-
 LRESULT WindowMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MSG_SETCURSOR: SetCursorFor(hwnd, lParam); break;
@@ -405,10 +384,6 @@ LRESULT DefaultMainWinProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam)
     if (message >= MSG_FIRSTCOMMANDMSG && message <= MSG_LASTCOMMANDMSG)
         return TextMessage(hwnd, message, wParam, lParam);
     if (message == MSG_WANTDBLCLK) return DefaultDoubleClickAnswer(hwnd, wParam, lParam);
-    if (message == MSG_IME_KEYRELAY) {
-        RelayImeKey(hwnd, wParam, lParam);
-        return 0;
-    }
     if (message >= MSG_FIRSTSYSTEMMSG && message <= MSG_LASTSYSTEMMSG) return SystemMessage(hwnd, message);
     return 0;
 }

@@ -534,12 +534,10 @@ void RouteKeyMessage(int message, int scancode, DWORD status) {
     }
     HWND active = GetCurrentActiveWindow();
     if (IsLiveWindowHandle(g_imeWindow) && IsVisible(g_imeWindow)) {
-        // Through the window that has the keys, in its place after the clicks
-        // routed there before it (the input method runs on a thread of its
-        // own, which would read the key before the click is handled).
+        // The click before the key has been handled (a new field served,
+        // or the input method put away) before the key is routed.
         if (IsUsable(active) && CallKeyMsgHook(g_imeWindow, message, scancode, status) == 0)
-            PostMessage(active, MSG_IME_KEYRELAY, static_cast<WPARAM>(message) << 16 | static_cast<WPARAM>(scancode),
-                        status);
+            PostMessage(g_imeWindow, message, scancode, status);
         return;
     }
     // A disabled window takes no key, as it takes no click: one that holds

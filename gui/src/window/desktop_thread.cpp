@@ -115,6 +115,7 @@ void* DesktopThread(void* arg) {
     RegisterMouseMsgHook(__gui_hwnd_desktop, StampUserActivity);
     RegisterKeyMsgHook(__gui_hwnd_desktop, StampUserActivity);
     ResetDesktopTimers();
+    ResetInputGate();
     Message msg;
     while (GetMessage(&msg, __gui_hwnd_desktop)) HandleDesktopMessage(msg);
     // Senders still waiting get an answer rather than waiting for ever.
@@ -146,6 +147,16 @@ void InitDesktopRecord() {
 void HandleDesktopMessage(const Message& msg) {
     g_messagesHandled.fetch_add(1, std::memory_order_relaxed);
     CheckTimers();
+    // Input waits for its turn; one sent from another thread is routed at
+    // once (its sender waits for the answer).
+    if (!msg.sync && IsGatedInput(msg.message)) {
+        GateDesktopInput(msg);
+        return;
+    }
+    if (!msg.sync && msg.message == MSG_DT_INPUTSETTLED) {
+        RouteHeldInput();
+        return;
+    }
     const LRESULT result = DesktopWinProc(__gui_hwnd_desktop, msg.message, msg.wParam, msg.lParam);
     if (msg.sync) AnswerSyncMessage(msg.sync, result);
 }
@@ -364,5 +375,6 @@ void StopDesktopThread() {
     g_desktopQueue = nullptr;
     g_desktopThreadInfo = nullptr;
     FreeThreadInfo(info);
+    ResetInputGate();
     ClearGuiQuitRequest();
 }

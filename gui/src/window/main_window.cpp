@@ -232,10 +232,8 @@ BOOL EndMainWindow(HWND hwnd, HWND successor = nullptr) {
     DestroyAllControls(hwnd);
     DestroyHosted(hwnd);
     KillTimer(hwnd, 0);
-    const auto active = reinterpret_cast<HWND>(SendMessage(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW,
-                                                           reinterpret_cast<WPARAM>(hwnd),
-                                                           reinterpret_cast<LPARAM>(successor)));
-    if (active && active != HWND_INVALID && active != hwnd) PassQueuedKeysOn(hwnd, active);
+    SendMessage(__gui_hwnd_desktop, MSG_DT_REMOVEMAINWINDOW, reinterpret_cast<WPARAM>(hwnd),
+                reinterpret_cast<LPARAM>(successor));
     if (MainWindowOf(hwnd)->MenuSlot >= 0) ReleaseMenuSlotOnDestroy(hwnd);
     hwnd->DataType = WINDOW_DATA_DESTROYED;
     MarkWindowHandleDestroyed(hwnd);

@@ -135,7 +135,7 @@ Message HandOut(const Message& entry, HWND receiver) {
 // The owner's fetch without the mutex: the next batch entry, unless a
 // message of a higher source waits (the mutex path serves that first).
 bool TakeBatchedMessage(MessageQueue* q, Message* out) {
-    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG | QS_FOLLOWUPMSG;
+    constexpr uint32_t kAhead = QS_QUIT | QS_SYNCMSG | QS_NOTIFYMSG;
     if (std::atomic_ref<uint32_t>(q->state).load(std::memory_order_acquire) & kAhead) return false;
     for (int next = q->batchNext; next < q->batchEnd;) {
         Message& entry = q->batch[next];
@@ -149,7 +149,7 @@ bool TakeBatchedMessage(MessageQueue* q, Message* out) {
 }
 
 bool AnythingPending(MessageQueue* q) {
-    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || q->followHead || !RingEmpty(q) ||
+    return (q->state & (QS_QUIT | QS_PAINT)) || q->syncHead || q->notifyHead || !RingEmpty(q) ||
            BatchHead(q) >= 0 || q->timerMask;
 }
 
@@ -240,8 +240,8 @@ int TakePostedMessage(MessageQueue* q, Message* out, int first, int last, bool r
     return -1;
 }
 
-// The head of a list source (notify, follow-up) whose state bit is `bit`,
-// under the queue's mutex; false when it has none in the range.
+// The head of a list source (notify) whose state bit is `bit`, under the
+// queue's mutex; false when it has none in the range.
 bool TakeListedMessage(MessageQueue* q, QMSG** list, uint32_t bit, Message* out, int first, int last, bool remove) {
     if (!(q->state & bit)) return false;
     QMSG* head = *list;
@@ -259,7 +259,7 @@ bool TakeListedMessage(MessageQueue* q, QMSG** list, uint32_t bit, Message* out,
     return true;
 }
 
-// Quit, sync, notify, follow-up and posted sources, in that order, under
+// Quit, sync, notify and posted sources, in that order, under
 // the queue's mutex. 1 or 0 when one answered (the fetch's result), -1 when none did.
 int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int last, bool remove) {
     if (q->state & QS_QUIT) {
@@ -290,7 +290,6 @@ int TakeQueuedMessage(MessageQueue* q, Message* out, HWND hwnd, int first, int l
         }
     }
     if (TakeListedMessage(q, &q->notifyHead, QS_NOTIFYMSG, out, first, last, remove)) return 1;
-    if (TakeListedMessage(q, &q->followHead, QS_FOLLOWUPMSG, out, first, last, remove)) return 1;
     if (q->state & QS_POSTMSG) return TakePostedMessage(q, out, first, last, remove);
     return -1;
 }
@@ -337,6 +336,7 @@ int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
         q->ring[q->writePos].sync = nullptr;
         q->writePos = NextIndex(q, q->writePos);
     }
+    MarkInputOwedLocked(q);
     RaiseQueueState(q, QS_POSTMSG);
     const int wakes = wake ? TakeQueueSleepers(q) : 0;
     lock.unlock();
@@ -366,7 +366,7 @@ int PostMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// Appends a message to a list source of the queue (notify, follow-up) and
+// Appends a message to a list source of the queue (notify) and
 // raises its bit; the wakes its owner needs (none when `wake` is false),
 // or -1 for a closed queue or no memory.
 int AppendListed(MessageQueue* q, QMSG** head, QMSG** tail, uint32_t bit, const Message& msg, bool wake) {
@@ -386,6 +386,7 @@ int AppendListed(MessageQueue* q, QMSG** head, QMSG** tail, uint32_t bit, const 
         *head = node;
     }
     *tail = node;
+    MarkInputOwedLocked(q);
     RaiseQueueState(q, bit);
     return wake ? TakeQueueSleepers(q) : 0;
 }
@@ -401,21 +402,6 @@ int SendNotifyMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (wakes < 0) return -1;
     PostQueueWakes(q, wakes);
     return 0;
-}
-
-int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    {
-        WindowUseSection use;
-        MessageQueue* q = GetWindowMsgQueue(hwnd);
-        if (!q) return -1;
-        // Its owner is running (it is the caller): no wake.
-        if (IsQueueOwner(q))
-            return AppendListed(q, &q->followHead, &q->followTail, QS_FOLLOWUPMSG,
-                                Message{hwnd, message, wParam, lParam, 0, nullptr}, false) < 0
-                       ? -1
-                       : 0;
-    }
-    return PostMessage(hwnd, message, wParam, lParam);
 }
 
 void AnswerSyncMessage(SyncMessage* sync, LRESULT result) {
@@ -561,6 +547,13 @@ int PeekMessageEx(Message* msg, HWND hwnd, int first, int last, BOOL wait, int r
         QueueLock lock(q);
         const int taken = TakeQueuedMessage(q, msg, hwnd, first, last, removing);
         if (taken >= 0) return taken;
+        // Nothing sent, notified or posted is left: the thread waits for
+        // input, and the input it was given has been handled.
+        if (anyNumber && SettleOwedInputLocked(q)) {
+            lock.unlock();
+            TellDesktopInputSettled();
+            continue;
+        }
         if ((q->state & QS_PAINT) && PassesRange(MSG_PAINT, first, last)) {
             if (hwnd == __gui_hwnd_desktop) {
                 Fill(msg, hwnd, MSG_PAINT, 0, 0);
@@ -696,98 +689,6 @@ LRESULT DispatchMessage(const Message* msg) {
 
 namespace {
 
-bool IsKeyInput(int message) { return message >= MSG_KEYDOWN && message <= MSG_SYSKEYUP; }
-
-}  // namespace
-
-int PassQueuedKeysOn(HWND from, HWND to) {
-    WindowUseSection use;
-    MessageQueue* q = GetWindowMsgQueue(from);
-    if (!q || q != GetWindowMsgQueue(to)) return 0;
-    QueueLock lock(q);
-    int count = 0;
-    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
-        HWND receiver = EntryReceiver(q->batch[i]).load(std::memory_order_acquire);
-        // Lost to a peek that removes it when that swaps the receiver first.
-        if (receiver == from && IsKeyInput(q->batch[i].message) &&
-            EntryReceiver(q->batch[i]).compare_exchange_strong(receiver, to, std::memory_order_acq_rel))
-            ++count;
-    }
-    for (int i = q->readPos; i != q->writePos; i = NextIndex(q, i)) {
-        if (q->ring[i].hwnd == from && IsKeyInput(q->ring[i].message)) {
-            q->ring[i].hwnd = to;
-            ++count;
-        }
-    }
-    return count;
-}
-
-namespace {
-
-bool IsScreenMouse(int message) {
-    return message > MSG_DT_MOUSEOFF + MSG_FIRSTMOUSEMSG - 1 && message <= MSG_DT_MOUSEOFF + MSG_LASTMOUSEMSG;
-}
-
-bool IsButtonUp(int message) {
-    const int m = message - MSG_DT_MOUSEOFF;
-    return m == MSG_LBUTTONUP || m == MSG_RBUTTONUP || m == MSG_MBUTTONUP;
-}
-
-// What the capture takes of a main window's queued mouse: the moves and the
-// release of the press that took it, and nothing after that release (the
-// next click is routed where it was made); none at all when another press
-// comes first (the capture was taken with no button held).
-class CaptureTake {
-public:
-    CaptureTake(HWND main, HWND capture) : main_(main), capture_(capture) {}
-    // Whether the entry (receiver its receiver) went to the capture.
-    bool Take(Message& m, HWND receiver) {
-        if (done_ || receiver != main_ || !IsScreenMouse(m.message)) return false;
-        const bool up = IsButtonUp(m.message);
-        if (!up && m.message != MSG_DT_MOUSEOFF + MSG_MOUSEMOVE) {
-            done_ = true;
-            return false;
-        }
-        done_ = up;
-        m.message -= MSG_DT_MOUSEOFF;
-        m.wParam |= KS_CAPTURED;
-        ++count_;
-        return true;
-    }
-    HWND capture() const { return capture_; }
-    int count() const { return count_; }
-
-private:
-    HWND main_, capture_;
-    bool done_ = false;
-    int count_ = 0;
-};
-
-}  // namespace
-
-int PassQueuedMouseToCapture(HWND capture) {
-    WindowUseSection use;
-    HWND main = GetMainWindowOf(capture);
-    MessageQueue* q = main ? GetWindowMsgQueue(main) : nullptr;
-    if (!q) return 0;
-    QueueLock lock(q);
-    // The batch holds the oldest posted entries; only the owner may change
-    // one's receiver without a peek's claim, so another thread leaves them
-    // (and with them the ring behind them) as they are.
-    if (!IsQueueOwner(q)) return 0;
-    CaptureTake take(main, capture);
-    for (int i = BatchNext(q); i < q->batchEnd; ++i) {
-        Message& entry = q->batch[i];
-        if (take.Take(entry, EntryReceiver(entry).load(std::memory_order_acquire)))
-            EntryReceiver(entry).store(capture, std::memory_order_release);
-    }
-    for (int i = q->readPos; i != q->writePos; i = NextIndex(q, i))
-        if (take.Take(q->ring[i], q->ring[i].hwnd)) q->ring[i].hwnd = capture;
-    return take.count();
-}
-
-namespace {
-
 bool BelongsTo(HWND target, HWND hwnd) {
     if (target == hwnd) return true;
     return target && target != HWND_INVALID && GetWindowDataType(target) != 0 &&
@@ -796,12 +697,10 @@ bool BelongsTo(HWND target, HWND hwnd) {
 
 int CancelNotifyAndRing(MessageQueue* q, HWND hwnd) {
     int count = 0;
-    for (QMSG* list : {q->notifyHead, q->followHead}) {
-        for (QMSG* node = list; node; node = node->next) {
-            if (BelongsTo(node->msg.hwnd, hwnd)) {
-                node->msg.hwnd = HWND_INVALID;
-                ++count;
-            }
+    for (QMSG* node = q->notifyHead; node; node = node->next) {
+        if (BelongsTo(node->msg.hwnd, hwnd)) {
+            node->msg.hwnd = HWND_INVALID;
+            ++count;
         }
     }
     for (int i = BatchNext(q); i < q->batchEnd; ++i) {

@@ -84,7 +84,6 @@ enum : uint32_t {
     QS_POSTMSG = 0x40000000,
     QS_SYNCMSG = 0x20000000,
     QS_NOTIFYMSG = 0x10000000,
-    QS_FOLLOWUPMSG = 0x08000000,
     QS_PAINT = 0x02000000,
 };
 
@@ -114,31 +113,6 @@ struct SyncMessage {
 // again from here on. Takes no queue mutex but the waiter's.
 void AnswerSyncMessage(SyncMessage* sync, LRESULT result);
 
-// Posts a message that carries on the input message its caller is handling
-// (a mouse message turned into the client's, then the control's): it is
-// handled next after the notify messages, ahead of everything posted, so a
-// key typed after a click reaches the window the click has given the focus.
-// The caller is the window's own thread; from any other thread it is an
-// ordinary post. 0 on success, -1 for a window or queue that is gone.
-int PostInputFollowUp(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
-
-// Readdresses the key messages posted to the main window from (and not yet
-// taken) to the main window to, in their place in the queue, when both
-// share a queue (a window of another thread gets none): the keys the
-// desktop routed to a window that is going, passed on to the one that takes
-// the keys after it. The number passed on.
-int PassQueuedKeysOn(HWND from, HWND to);
-
-// The mouse messages the desktop posted to the main window of `capture` in
-// screen coordinates (the MSG_DT_MOUSEOFF forms, routed by position) and not
-// yet taken, up to the first release (the moves and the release of the press
-// that took the capture; nothing when a press comes first), readdressed to
-// `capture` in their place in the queue as the desktop sends the capture
-// window its mouse: the client form with KS_CAPTURED, in screen
-// coordinates. The number readdressed; none when the caller is not the
-// queue's owner.
-int PassQueuedMouseToCapture(HWND capture);
-
 // Whether the window's thread sleeps on its queue with nothing waiting
 // there: it has done everything it was given (tests: the input helpers and
 // the desktop have settled). A thread that waits for the answer to a send
@@ -151,12 +125,6 @@ struct MessageQueue {
     sem_t semaphore;
     QMSG* notifyHead;
     QMSG* notifyTail;
-    // What the owner posted to its own windows while it handled an input
-    // message, as the rest of that input (PostInputFollowUp): taken after
-    // the notify messages and before every posted one, so that input queued
-    // behind it is handled after it.
-    QMSG* followHead;
-    QMSG* followTail;
     SyncMessage* syncHead;
     SyncMessage* syncTail;
     Message* ring;
@@ -186,7 +154,41 @@ struct MessageQueue {
     Message* batch;
     int32_t batchEnd;
     int32_t batchNext;
+    // The queue owes the desktop an input it was given (input_gate.cpp);
+    // written under the mutex, read by its owner with atomic_ref.
+    bool inputOwed;
 };
+
+// ---- Input in its turn (input_gate.cpp) ----------------------------------------
+// The desktop routes the next key, button or move only when every queue the
+// input before it reached has settled: its owner fetched with nothing
+// sent, notified or posted left to take.
+
+// Key and mouse messages the desktop holds until their turn.
+bool IsGatedInput(int message);
+// By a producer under the queue's mutex, having added to it: the queue owes
+// when the caller is the desktop routing input or a thread whose own queue
+// owes (the desktop's queue never does).
+void MarkInputOwedLocked(MessageQueue* queue);
+// By the owner under its mutex, finding nothing queued: clears the debt;
+// true when it was the last one, and the desktop must then be told
+// (TellDesktopInputSettled, with no queue mutex held).
+bool SettleOwedInputLocked(MessageQueue* queue);
+void TellDesktopInputSettled();
+// Desktop thread: routes an input message now or holds it for its turn;
+// routes what is held while nothing is owed.
+void GateDesktopInput(const Message& msg);
+void RouteHeldInput();
+// What the desktop holds, and whether a queue owes it (tests: input has
+// settled when neither).
+int DesktopHeldInput();
+bool DesktopInputOwed();
+// A new session: nothing held, nothing owed.
+void ResetInputGate();
+// Told of every input message as it reaches the desktop, before it waits for
+// its turn (desktop thread; tests see a burst arrive while a screen is busy).
+using InputArrivalHook = void (*)(const Message& msg);
+extern std::atomic<InputArrivalHook> g_inputArrivalHook;
 
 // Sets state bits of a queue whose owner reads them without the mutex;
 // producers call it under the mutex.

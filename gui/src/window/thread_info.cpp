@@ -78,16 +78,13 @@ namespace {
 // queue's mutex: its thread may still be reading it.
 void ReleaseWaitingNotifications(MessageQueue* queue) {
     pthread_mutex_lock(&queue->mutex);
-    QMSG* lists[] = {queue->notifyHead, queue->followHead};
+    QMSG* node = queue->notifyHead;
     queue->notifyHead = queue->notifyTail = nullptr;
-    queue->followHead = queue->followTail = nullptr;
     pthread_mutex_unlock(&queue->mutex);
-    for (QMSG* node : lists) {
-        while (node) {
-            QMSG* next = node->next;
-            BlockDataFree(&g_freeQMSGList, node);
-            node = next;
-        }
+    while (node) {
+        QMSG* next = node->next;
+        BlockDataFree(&g_freeQMSGList, node);
+        node = next;
     }
 }
 
@@ -143,15 +140,16 @@ namespace {
 struct TakenMessages {
     QMSG* notify = nullptr;
     SyncMessage* sync = nullptr;
-    QMSG* followUp = nullptr;
+    bool inputSettled = false;  // the queue owed the desktop the last input
 
     void Release(LRESULT syncResult) {
-        for (QMSG* list : {notify, followUp}) {
-            for (QMSG* node = list; node;) {
-                QMSG* next = node->next;
-                BlockDataFree(&g_freeQMSGList, node);
-                node = next;
-            }
+        // A queue that goes owes the desktop nothing more.
+        if (inputSettled) TellDesktopInputSettled();
+        inputSettled = false;
+        for (QMSG* node = notify; node;) {
+            QMSG* next = node->next;
+            BlockDataFree(&g_freeQMSGList, node);
+            node = next;
         }
         for (SyncMessage* waiting = sync; waiting;) {
             SyncMessage* next = waiting->next;  // read before the answer hands it back
@@ -160,14 +158,12 @@ struct TakenMessages {
         }
         notify = nullptr;
         sync = nullptr;
-        followUp = nullptr;
     }
 };
 
 TakenMessages TakeEverything(MessageQueue* queue) {
-    TakenMessages taken{queue->notifyHead, queue->syncHead, queue->followHead};
+    TakenMessages taken{queue->notifyHead, queue->syncHead, SettleOwedInputLocked(queue)};
     queue->notifyHead = queue->notifyTail = nullptr;
-    queue->followHead = queue->followTail = nullptr;
     queue->syncHead = queue->syncTail = nullptr;
     queue->readPos = queue->writePos;
     queue->batchEnd = 0;

@@ -163,13 +163,6 @@ inline constexpr int MSG_LAYERHIDDEN = 0x34;  // to the parent of a layered cont
 // field: while it is shown it takes the keys, and the field hands Tab and
 // Enter on to its form as the keyboard would have.
 inline constexpr LPARAM KS_FROM_IME = 0x200;
-// A key for the shown input method, posted by the desktop to the window
-// that has the keys (wParam: the key message << 16 | the scancode, lParam:
-// the key status), which hands it on once everything input before it has
-// been handled there: a click into another field ends the old field's
-// composition (or puts the input method away) before the keys typed after
-// it are composed. The default main-window procedure serves it.
-inline constexpr int MSG_IME_KEYRELAY = 349;
 
 // ---- The focus chain (window_tree.cpp) ----
 // A control's own part takes the focus inside it (a drop-down's field) as
@@ -285,6 +278,9 @@ extern uint32_t g_caretElapsed;  // ms since the caret last blinked
 // messages, for a thread that had the desktop close every screen (wParam
 // the window).
 inline constexpr int MSG_DT_SETTOPMENUWINDOW = 333;
+// Notified to the desktop when the last queue owing an input has settled:
+// the input held for its turn goes on (input_gate.cpp).
+inline constexpr int MSG_DT_INPUTSETTLED = 335;
 
 void RouteKeyMessage(int message, int scancode, DWORD status);
 void RouteMouseMessage(int message, DWORD status, int x, int y);

@@ -102,12 +102,9 @@ HWND GetActiveWindow(void) { return AsHandle(AskDesktop(MSG_DT_GETACTIVE, nullpt
 
 HWND SetCapture(HWND hwnd) {
     if (hwnd == HWND_INVALID || (hwnd && !IsLiveWindowHandle(hwnd))) return HWND_INVALID;
-    HWND old = AsHandle(AskDesktop(MSG_DT_SETCAPTURE, IsDesktop(hwnd) ? nullptr : hwnd));
-    // What the desktop routed by position before the capture took hold (a
-    // move or the release of the press that takes it, queued behind the
-    // press on a busy machine) belongs to the capture as what it routes now.
-    if (hwnd && !IsDesktop(hwnd)) PassQueuedMouseToCapture(hwnd);
-    return old;
+    // The press that takes the capture is handled before the desktop routes
+    // the moves and the release after it, which then go to the capture.
+    return AsHandle(AskDesktop(MSG_DT_SETCAPTURE, IsDesktop(hwnd) ? nullptr : hwnd));
 }
 
 HWND GetCapture(void) { return AsHandle(AskDesktop(MSG_DT_GETCAPTURE, nullptr)); }

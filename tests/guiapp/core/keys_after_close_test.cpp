@@ -1,6 +1,10 @@
-// Keys typed right after a modal dialog closes (its OK clicked, Esc) reach
-// the screen under it, in the order typed, however late the screen gets to
-// them: through the input engine and the desktop as a user's keyboard.
+// Input made right after a box over a form closes (its OK clicked, Esc,
+// Enter, the output-switch key) reaches the form, in the order made, however
+// late the form gets to it: through the input engine and the desktop as a
+// user's keyboard and mouse. The desktop routes each key and click only once
+// the screen has handled the one before, so a click on the form's second
+// field made while the box is still closing lands in that field, and the
+// keys typed after it go there too.
 #include <string>
 
 #include "control.h"
@@ -8,20 +12,24 @@
 
 namespace {
 
-constexpr int kField = 101;
-constexpr int kKeyEsc = 1;
+constexpr int kField = 101, kSecond = 102;
+constexpr int kKeyEsc = 1, kKeyEnter = 28, kSwitchKey = 157;
 
-// A form with one field, which has the focus.
+HWND AddField(HWND form, int id, int top) {
+    return CreateWindowEx("sledit", "", STYLE_VISIBLE | STYLE_TABSTOP, 0, id, 40, top, 300, 28, form, 0);
+}
+
+// A form with two fields; the first has the focus.
 LRESULT FormProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_INITDIALOG) {
-        HWND field = CreateWindowEx("sledit", "", STYLE_VISIBLE | STYLE_TABSTOP, 0, kField, 40, 40, 300, 28, hwnd, 0);
-        SetFocusChild(field);
+        SetFocusChild(AddField(hwnd, kField, 40));
+        AddField(hwnd, kSecond, 120);
         return 0;
     }
     return DefaultDialogProc(hwnd, message, wParam, lParam);
 }
 
-// A box over the form: OK and Cancel, Esc its cancel.
+// A box over the form: OK and Cancel, Esc its cancel, Enter on OK its OK.
 LRESULT BoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_INITDIALOG) {
         CreateWindowEx("button", "OK", STYLE_VISIBLE | STYLE_TABSTOP, 0, IDOK, 20, 60, 100, 30, hwnd, 0);
@@ -34,6 +42,9 @@ LRESULT BoxProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     }
     return DefaultDialogProc(hwnd, message, wParam, lParam);
 }
+
+// How the box goes.
+enum class Close { ClickOk, Esc, Enter, SwitchKey };
 
 class KeysAfterCloseTest : public ScreenTest {
 protected:
@@ -49,13 +60,22 @@ protected:
         t.caption = "box";
         return DialogBoxIndirectParam(&t, form, BoxProc, 0);
     }
+    // A message box over the form, as the screens' questions are.
+    static int OpenMessageBox(HWND form) { return MessageBox(form, "Go on?", "question", MB_OKCANCEL); }
+
+    void CloseBy(Close how, HWND box) {
+        switch (how) {
+        case Close::ClickOk: ClickControl(box, IDOK); break;
+        case Close::Esc: PressKey(kKeyEsc); break;
+        case Close::Enter: PressKey(kKeyEnter); break;
+        case Close::SwitchKey: PressKey(kSwitchKey); break;
+        }
+    }
 };
 
-// The box ends by a click on OK or by Esc, and "abc" is typed at once: the
-// keys the desktop routed while the box still had them (the screen busy)
-// go on to the form when the box goes, and those typed after to it
-// straight; each way the field gets every key, in order, and the form has
-// the keys again.
+// The box ends by a click on OK or by Esc, and "abc" is typed at once: each
+// way the field gets every key, in order, and the form has the keys again,
+// also when all of it waited for the form (the screen busy).
 TEST_F(KeysAfterCloseTest, KeysTypedAsADialogClosesReachTheScreenUnderItInOrder) {
     const struct {
         const char* name;
@@ -73,10 +93,7 @@ TEST_F(KeysAfterCloseTest, KeysTypedAsADialogClosesReachTheScreenUnderItInOrder)
             int ended = -1;
             RunModal([&] { return ended = OpenBox(form); }, [&](HWND box) {
                 const auto closeAndType = [&] {
-                    if (c.byClick)
-                        ClickControl(box, IDOK);
-                    else
-                        PressKey(kKeyEsc);
+                    CloseBy(c.byClick ? Close::ClickOk : Close::Esc, box);
                     Type("abc");
                 };
                 if (c.busy)
@@ -88,6 +105,50 @@ TEST_F(KeysAfterCloseTest, KeysTypedAsADialogClosesReachTheScreenUnderItInOrder)
             EXPECT_EQ(ended, c.byClick ? IDOK : IDCANCEL);
             EXPECT_EQ(Text(form, kField), "abc");
             EXPECT_EQ(GetActiveWindow(), form);
+            SendMessage(form, MSG_CLOSE, 0, 0);
+        });
+    }
+}
+
+// A question over the form ends however a user ends it (OK clicked, Esc,
+// Enter on its focused OK, the output-switch key, whose refusal over the
+// form Enter then closes), then the form's second field is clicked and "xy"
+// typed, all before the screen has handled any of it: the click lands in
+// the second field (the form takes input again by its turn) and the keys
+// follow it there; the first field gets nothing.
+TEST_F(KeysAfterCloseTest, AClickAndKeysMadeAsABoxClosesGoToTheFieldClicked) {
+    const struct {
+        const char* name;
+        Close how;
+    } cases[] = {
+        {"OK clicked", Close::ClickOk},
+        {"Esc", Close::Esc},
+        {"Enter", Close::Enter},
+        {"the switch key", Close::SwitchKey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunModal([&] { return OpenDialog(FormProc, {100, 100, 900, 600}); }, [&](HWND form) {
+            const Point second = CentreOf(GetDlgItem(form, kSecond));
+            bool gone = false;
+            AnswerNextBox(IDOK, [&](HWND box) {
+                // The refusal the switch key brings over the form.
+                if (c.how == Close::SwitchKey) LeaveNextBoxToInput();
+                WhileScreenBusy([&] {
+                    CloseBy(c.how, box);
+                    if (c.how == Close::SwitchKey) PressKey(kKeyEnter);
+                    Click(second.x, second.y);
+                    Type("xy");
+                });
+                gone = !IsWindow(box);
+            });
+            OpenMessageBox(form);
+            EXPECT_TRUE(gone) << "the question is still up";
+            EXPECT_EQ(Text(form, kSecond), "xy");
+            EXPECT_EQ(Text(form, kField), "");
+            EXPECT_EQ(GetFocusChild(form), GetDlgItem(form, kSecond));
+            EXPECT_EQ(GetActiveWindow(), form);
+            EXPECT_TRUE(OpenBoxes().empty());
             SendMessage(form, MSG_CLOSE, 0, 0);
         });
     }

@@ -1,0 +1,133 @@
+// Input in its turn: the desktop routes a key, a button or a move only once
+// every GUI thread that the input before it reached has handled it, and
+// chooses its window then, by the activation, the capture and the pointer's
+// window at that moment. A Return that opens a screen, an Esc or an OK that
+// closes a box, a right press that opens a popup: what the event did is in
+// place before the next one is routed, however far the user typed ahead.
+//
+// While the desktop routes an input message, every queue it posts or
+// notifies to (the desktop's own aside) owes the input: its flag is raised
+// and the count of queues owing goes up. A thread whose queue owes passes
+// the debt on to every other queue it posts to meanwhile (a key to the input
+// method, its composition to the field), so the whole cascade is waited
+// for. A queue settles when its owner fetches with nothing sent, notified
+// or posted left to take: it is waiting for input, in its main loop or a
+// modal one. When the count reaches 0 the desktop is told, and routes what
+// it holds, one event at a time, until an event is owed again.
+//
+// The held events are the desktop thread's alone; the flags are guarded by
+// their queues' mutexes, the count is atomic.
+#include <atomic>
+#include <cstdio>
+#include <deque>
+
+#include "window/message_queue.h"
+#include "window/window_internal.h"
+
+namespace {
+
+// Far more than any hand types ahead; moves merge, so these are keys and
+// buttons. A burst beyond it is dropped, with one line.
+inline constexpr size_t kMaxHeldInput = 512;
+
+std::atomic<int> g_queuesOwing{0};
+std::atomic<int> g_heldCount{0};
+thread_local bool t_routingInput = false;
+
+std::deque<Message> g_held;  // desktop thread only
+bool g_droppedReported = false;
+
+std::atomic_ref<bool> OwedFlag(MessageQueue* q) { return std::atomic_ref<bool>(q->inputOwed); }
+
+// Whether what the calling thread posts now is part of an input's cascade.
+bool CallerCarriesInput() {
+    if (t_routingInput) return true;
+    const ThreadInfo* self = GetCallerThreadInfo();
+    return self && self->queue && OwedFlag(self->queue).load(std::memory_order_acquire);
+}
+
+bool IsMove(const Message& m) { return m.message == MSG_MOUSEMOVE; }
+
+void Hold(const Message& msg) {
+    if (IsMove(msg) && !g_held.empty() && IsMove(g_held.back()) && g_held.back().wParam == msg.wParam) {
+        g_held.back().lParam = msg.lParam;  // only the newest position counts
+        g_held.back().time = msg.time;
+        return;
+    }
+    if (g_held.size() >= kMaxHeldInput) {
+        if (!g_droppedReported)
+            std::fprintf(stderr, "DESKTOP: %zu input events wait for the screens; input dropped\n", g_held.size());
+        g_droppedReported = true;
+        return;
+    }
+    g_held.push_back(msg);
+    g_heldCount.store(static_cast<int>(g_held.size()), std::memory_order_release);
+}
+
+void Route(const Message& msg) {
+    t_routingInput = true;
+    DesktopWinProc(__gui_hwnd_desktop, msg.message, msg.wParam, msg.lParam);
+    t_routingInput = false;
+}
+
+bool Owed() { return g_queuesOwing.load(std::memory_order_acquire) > 0; }
+
+}  // namespace
+
+bool IsGatedInput(int message) {
+    return (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG) ||
+           (message >= MSG_FIRSTKEYMSG && message <= MSG_LASTKEYMSG);
+}
+
+void MarkInputOwedLocked(MessageQueue* q) {
+    if (q == g_desktopQueue || q->closed || !CallerCarriesInput()) return;
+    if (OwedFlag(q).load(std::memory_order_relaxed)) return;
+    OwedFlag(q).store(true, std::memory_order_release);
+    g_queuesOwing.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool SettleOwedInputLocked(MessageQueue* q) {
+    if (!OwedFlag(q).load(std::memory_order_relaxed)) return false;
+    OwedFlag(q).store(false, std::memory_order_release);
+    // Never below 0: a gate reset for a new session forgets the old debts.
+    int owing = g_queuesOwing.load(std::memory_order_acquire);
+    while (owing > 0 && !g_queuesOwing.compare_exchange_weak(owing, owing - 1, std::memory_order_acq_rel)) {
+    }
+    return owing == 1;
+}
+
+void TellDesktopInputSettled() {
+    if (g_desktopQueue) SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_INPUTSETTLED, 0, 0);
+}
+
+std::atomic<InputArrivalHook> g_inputArrivalHook{nullptr};
+
+void GateDesktopInput(const Message& msg) {
+    if (InputArrivalHook hook = g_inputArrivalHook.load(std::memory_order_acquire)) hook(msg);
+    if (g_held.empty() && !Owed()) {
+        Route(msg);
+        return;
+    }
+    Hold(msg);
+}
+
+void RouteHeldInput() {
+    while (!g_held.empty() && !Owed()) {
+        const Message next = g_held.front();
+        g_held.pop_front();
+        g_heldCount.store(static_cast<int>(g_held.size()), std::memory_order_release);
+        Route(next);
+    }
+    if (g_held.empty()) g_droppedReported = false;
+}
+
+int DesktopHeldInput() { return g_heldCount.load(std::memory_order_acquire); }
+
+bool DesktopInputOwed() { return Owed(); }
+
+void ResetInputGate() {
+    g_held.clear();
+    g_heldCount.store(0, std::memory_order_release);
+    g_queuesOwing.store(0, std::memory_order_release);
+    g_droppedReported = false;
+}
