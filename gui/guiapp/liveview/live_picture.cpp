@@ -278,13 +278,12 @@ void RepaintLivePicture(int output) {
     if (output == GetCurDispDev() && live && live != HWND_INVALID) PrevInvalidateRect(live, nullptr, TRUE);
 }
 
-<<<<<<< HEAD
 void RepaintPlaybackPicture() {
     if (GetScreenMode() == SCREEN_MODE_PLAYBACK) RepaintLivePicture(GetCurDispDev());
-=======
+}
+
 void RereadLiveChannelNames() {
     for (int output : {GetMainDispDev(), GetCvbsDispDev()}) RepaintLivePicture(output);
->>>>>>> sequence
 }
 
 void ResetLivePicture() {
