@@ -275,7 +275,10 @@ void CbSpinMouseMove(HWND hwnd, ComboBoxData* d, int x, int y) {
 
 void CbSpinMouseInOut(HWND hwnd, ComboBoxData* d, WPARAM entered) {
     if (!entered) {
-        SendMessage(hwnd, MSG_KILLFOCUS, 0, 0);
+        // The pointer leaving the spin box that has the focus (a click in
+        // its number gave it) leaves it focused: Up and Down still step it,
+        // and it shows so.
+        if (!hwnd->Parent || GetFocusChild(hwnd->Parent) != hwnd) SendMessage(hwnd, MSG_KILLFOCUS, 0, 0);
         const bool a = d->state & CB_STATE_OVER_A, b = d->state & CB_STATE_OVER_B;
         d->state &= ~(CB_STATE_OVER_A | CB_STATE_OVER_B);
         RepaintButtons(hwnd, d, a, b);

@@ -193,12 +193,12 @@ TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound
 
 // ---- The pointer passing over a field ---------------------------------------------
 
-// Every screen's buttons and drop-downs, on every page: the pointer passing
-// over the field that has the focus and on to an empty spot leaves the
-// focus there and in sight (it took the focus's look away, while the keys
-// still went to the field); a button the pointer passes over takes the
-// focus (a pointer's way of choosing) and keeps it in sight once the pointer
-// has moved on.
+// Every screen's buttons, drop-downs and spin boxes, on every page: the
+// pointer passing over the field that has the focus and on to an empty spot
+// leaves the focus there and in sight (it took the focus's look away, while
+// the keys still went to the field); a button the pointer passes over takes
+// the focus (a pointer's way of choosing) and keeps it in sight once the
+// pointer has moved on.
 TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
     for (const KeyScreen& screen : KeyScreens()) {
         SCOPED_TRACE(screen.name);
@@ -210,8 +210,7 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
                 if (empty.x < 0) continue;
                 for (HWND field : FieldsOf(form)) {
                     const bool button = OfClass(field, "button") || OfClass(field, "combine");
-                    const bool dropDown = OfClass(field, "combobox") &&
-                                          !(SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD);
+                    const bool dropDown = OfClass(field, "combobox");
                     if (!button && !dropDown) continue;
                     SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
                     MoveMouse(empty.x, empty.y);
@@ -236,6 +235,58 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
             }
         });
     }
+}
+
+// A spin box clicked in its number (Alarm -> Call Preset, a search's hours)
+// has the focus and shows it once the pointer has gone on to an empty spot,
+// as it shows it when Tab brings the focus; Up steps it there. The pointer
+// leaving took the focus's look away, and nothing on the screen showed where
+// Up would go.
+TEST_F(ScreenKeysTest, ASpinBoxClickedShowsItsFocusOnceThePointerLeavesIt) {
+    int spins = 0;
+    for (const KeyScreen& screen : KeyScreens()) {
+        SCOPED_TRACE(screen.name);
+        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
+                if (page > 0) PressKey(kNextPage);
+                const HWND form = FormOf(dialog);
+                const Point empty = EmptyPointOf(form);
+                if (empty.x < 0) continue;
+                for (HWND field : FieldsOf(form)) {
+                    if (!OfClass(field, "combobox") || !(SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD))
+                        continue;
+                    SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
+                    ++spins;
+                    MoveMouse(empty.x, empty.y);
+                    for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+                    ASSERT_EQ(Focused(form), field);
+                    const std::vector<uint32_t> tabbed = LookOf(field);
+                    PressKey(kTab);
+                    ASSERT_NE(Focused(form), field);
+                    HWND number = nullptr;
+                    SendMessage(field, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&number), 0);
+                    ASSERT_NE(number, nullptr);
+                    const Point at = CentreOf(number);
+                    Click(at.x, at.y);
+                    MoveMouse(empty.x, empty.y);
+                    ASSERT_TRUE(IsWindow(dialog));
+                    EXPECT_EQ(Focused(form), field) << "the click gave it the focus";
+                    EXPECT_TRUE(LookOf(field) == tabbed) << "and it shows it as Tab gives it";
+                    const std::string before = Text(field, GetDlgCtrlID(number));
+                    PressKey(kUp);
+                    EXPECT_EQ(Focused(form), field);
+                    EXPECT_NE(Text(field, GetDlgCtrlID(number)), before) << "Up steps it";
+                    const std::vector<uint32_t> stepped = LookOf(field);
+                    PressKey(kTab);
+                    Tab(true);
+                    ASSERT_EQ(Focused(form), field);
+                    EXPECT_TRUE(LookOf(field) == stepped) << "and it still shows the focus";
+                    PressKey(kDown);
+                }
+            }
+        });
+    }
+    EXPECT_GT(spins, 10) << "the searches' hours, the alarm inputs' presets, ...";
 }
 
 // Every drop-down of the kind (a list of two entries or more, or a date
