@@ -514,14 +514,20 @@ void ApplyIpcVendorDefaults(HWND dialog, int portId, int userId, int vendor) {
     SetText(dialog, userId, text);
 }
 
+// A search that lists no camera says so, as the record and log searches
+// do: an empty list alone looked like a button that did nothing.
 void RefreshIpcSearch(HWND dialog) {
     if (!IsWindow(dialog)) return;
-    BusyCursor busy;
-    EngineClearIpcSearch(&g_result);
-    EngineSearchIpcs(&g_result);
-    if (g_result.count < 0 || !g_result.list) g_result.count = 0;
-    ClearRows(List(dialog));
-    FillIpcSearchList(dialog);
+    {
+        BusyCursor busy;
+        EngineClearIpcSearch(&g_result);
+        EngineSearchIpcs(&g_result);
+        if (g_result.count < 0 || !g_result.list) g_result.count = 0;
+        ClearRows(List(dialog));
+        FillIpcSearchList(dialog);
+    }
+    const HWND list = List(dialog);
+    if (!Exists(list) || SendMessage(list, LVM_GETITEMCOUNT, 0, 0) == 0) ShowHint(dialog, kSection, "noipc_hint");
 }
 
 void IpcSearchListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/) {

@@ -5,8 +5,9 @@
 // (answered "no"), a screen (closed again), the screen closing, a change of
 // any control's text, state, check, list cells or position, or an engine
 // operation that does something (not a question: Get, Is, Has, Check,
-// Can, nor what the window system asks while it paints). A button found
-// doing none of these fails, named with its screen.
+// Can, a search, nor what the window system asks while it paints). A button
+// found doing none of these fails, named with its screen; so does one that
+// leaves its form's focus on no field a user can see.
 // A new screen is covered by adding its row.
 #include <algorithm>
 #include <cctype>
@@ -128,9 +129,12 @@ std::string StateOf(HWND screen) {
 const std::vector<std::string> kWindowSystemOps = {ENGINE_PORT_OPS(SVT_PORT_OP_NAME)};
 #undef SVT_PORT_OP_NAME
 
-// An engine operation that asks rather than acts.
+// An engine operation that asks rather than acts. A search asks too: what
+// it found, or that it found nothing, is the answer a user must see (the
+// camera search's empty list said nothing).
 bool IsQuestion(const std::string& op) {
     if (std::find(kWindowSystemOps.begin(), kWindowSystemOps.end(), op) != kWindowSystemOps.end()) return true;
+    if (op.find("Search") != std::string::npos) return true;
     for (const char* prefix : {"EngineGet", "EngineIs", "EngineHas", "EngineCheck", "EnginePtzCan", "EnginePtzHas",
                                "EnginePtzPresetHolds", "EnginePtzNeeds", "EngineSupports"})
         if (op.rfind(prefix, 0) == 0) return true;
