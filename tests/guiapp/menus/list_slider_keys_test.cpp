@@ -48,6 +48,7 @@
 #include "playback_panel.h"
 #include "ptz_menu.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "sys_update_dialog.h"
@@ -166,7 +167,7 @@ std::vector<ListScreen> EveryListScreen() {
              AnswerBoxOfOpening(IDOK);
          },
          OpenDeviceFileDialog, nullptr, 0, 0, true},
-        {"upgrade files (no device: empty)", [] {}, OpenSysUpdateDialog, nullptr, 0, 0, true},
+        {"upgrade files (no device: empty)", [] {}, screen_openers::OpenUpgrade, nullptr, 0, 0, true},
         {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr, 0},
         {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr, 0},
         {"event search results", [] { GetEventSearchCondition()->type = EVENT_TYPE_MOTION; },
