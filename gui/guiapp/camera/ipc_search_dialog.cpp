@@ -18,6 +18,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_choice.h"
 #include "output_state.h"
 #include "preview_set_dialog.h"
 #include "screen_dialog.h"
@@ -544,8 +545,16 @@ void IpcSearchListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/)
     } else if (code == LVN_ITEMDBCLK) {
         if (g_result.count <= 0) return;
         g_search.selected = entry;
+        const ListChoice chosen = TakeListChoice(list);
         OpenIpcNetParamDialog(dialog);
         RefreshIpcSearch(dialog);
+        // The row the parameters were opened for stays chosen, with the
+        // form showing it, as a click on it would.
+        IpcSearchEntry e{};
+        if (RestoreListChoice(List(dialog), chosen) && ReadEntry(chosen.value + 1, e)) {
+            g_search.selected = chosen.value + 1;
+            FillFormFromEntry(dialog, e);
+        }
     }
 }
 
