@@ -229,7 +229,8 @@ protected:
     // Every push button of the screen clicked in turn (the screen opened
     // again after one that closed it): those that did nothing and said
     // nothing, and those that left the focus on no field to be seen.
-    void ClickEveryButton(const ButtonScreen& screen, std::vector<std::string>* silent, std::vector<std::string>* lost) {
+    void ClickEveryButton(const ButtonScreen& screen, std::vector<std::string>* silent,
+                          std::vector<std::string>* lost) {
         std::vector<ButtonOn> tried;
         bool done = false;
         const auto clickAll = [&](HWND dialog) {
