@@ -193,12 +193,13 @@ TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound
 
 // ---- The pointer passing over a field ---------------------------------------------
 
-// Every screen's buttons, drop-downs and spin boxes, on every page: the
-// pointer passing over the field that has the focus and on to an empty spot
-// leaves the focus there and in sight (it took the focus's look away, while
-// the keys still went to the field); a button the pointer passes over takes
-// the focus (a pointer's way of choosing) and keeps it in sight once the
-// pointer has moved on.
+// Every field of every screen (buttons, drop-downs, spin boxes, text and
+// address fields, lists, sliders), on every page: the pointer passing over
+// the field that has the focus and on to an empty spot leaves the focus
+// there and in sight (it took the focus's look away from drop-downs and spin
+// boxes, while the keys still went to the field); a button the pointer
+// passes over takes the focus (a pointer's way of choosing) and keeps it in
+// sight once the pointer has moved on.
 TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
     for (const KeyScreen& screen : KeyScreens()) {
         SCOPED_TRACE(screen.name);
@@ -210,8 +211,6 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
                 if (empty.x < 0) continue;
                 for (HWND field : FieldsOf(form)) {
                     const bool button = OfClass(field, "button") || OfClass(field, "combine");
-                    const bool dropDown = OfClass(field, "combobox");
-                    if (!button && !dropDown) continue;
                     SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
                     MoveMouse(empty.x, empty.y);
                     for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
