@@ -236,6 +236,53 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
     }
 }
 
+// A field being edited (the keypad's Enter started it: a spin box, a date,
+// text or address field) stays in its editing while the pointer passes over
+// the other fields that do not take the focus by passing (drop-downs, spin
+// boxes, text fields, lists) and on to an empty spot: Esc then ends the
+// editing and the screen stays open. A spin box or drop-down the pointer
+// passed over ended the editing of the one the keys went to, unseen, and
+// the Esc meant for the editing closed the whole screen.
+TEST_F(ScreenKeysTest, ThePointerPassingOverOtherFieldsLeavesTheFieldBeingEditedInItsEditing) {
+    constexpr int kPanelEnter = 180;
+    const auto editing = [](HWND c) { return (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0; };
+    int edited = 0;
+    for (const KeyScreen& screen : KeyScreens()) {
+        SCOPED_TRACE(screen.name);
+        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
+            for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
+                if (page > 0) PressKey(kNextPage);
+                const HWND form = FormOf(dialog);
+                const Point empty = EmptyPointOf(form);
+                if (empty.x < 0) continue;
+                const std::vector<HWND> fields = FieldsOf(form);
+                for (HWND field : fields) {
+                    if (!TakesEnter(field) || !IsWindow(dialog)) continue;
+                    SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
+                    MoveMouse(empty.x, empty.y);
+                    for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+                    ASSERT_EQ(Focused(form), field);
+                    PressKey(kPanelEnter);
+                    if (!editing(field)) continue;
+                    ++edited;
+                    for (HWND other : fields) {
+                        if (other == field || OfClass(other, "button") || OfClass(other, "combine")) continue;
+                        const Point at = CentreOf(other);
+                        MoveMouse(at.x, at.y);
+                    }
+                    MoveMouse(empty.x, empty.y);
+                    EXPECT_EQ(Focused(form), field);
+                    EXPECT_TRUE(editing(field)) << "the editing goes on";
+                    PressKey(kEsc);
+                    ASSERT_TRUE(IsWindow(dialog)) << "Esc ended the screen, not the editing";
+                    EXPECT_FALSE(editing(field)) << "Esc ends the editing";
+                }
+            }
+        });
+    }
+    EXPECT_GT(edited, 20) << "the fields edited";
+}
+
 // A spin box clicked in its number (Alarm -> Call Preset, a search's hours)
 // has the focus and shows it once the pointer has gone on to an empty spot,
 // as it shows it when Tab brings the focus; Up steps it there. The pointer
@@ -677,3 +724,4 @@ TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
 }
 
 }  // namespace
+
