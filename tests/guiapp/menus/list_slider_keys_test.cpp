@@ -384,6 +384,19 @@ protected:
     void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
         OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
     }
+    // Runs steps on the list of every screen of RowOpeningScreens, each
+    // opened as a user opens it.
+    void OnEveryRowOpeningList(const std::function<void(HWND form, HWND list)>& steps) {
+        const RowOpeningAnswers answers;
+        for (const ListScreen& s : RowOpeningScreens()) {
+            SCOPED_TRACE(s.name);
+            OnScreen(s, [&](HWND form) {
+                HWND list = ShownList(form);
+                ASSERT_NE(list, nullptr);
+                steps(form, list);
+            });
+        }
+    }
     // Runs steps on the list of every screen of EveryListScreen, each
     // opened as a user opens it.
     void OnEveryList(const std::function<void(HWND form, HWND list)>& steps) {
@@ -615,24 +628,18 @@ TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
 // keys back on the list). The camera list and the users' list lost the
 // marked row, and their buttons had no row to act on.
 TEST_F(ListSliderKeysTest, TheRowChosenStaysMarkedWhenWhatItOpenedCloses) {
-    const RowOpeningAnswers answers;
-    for (const ListScreen& s : RowOpeningScreens()) {
-        SCOPED_TRACE(s.name);
-        OnScreen(s, [&](HWND form) {
-            HWND list = ShownList(form);
-            ASSERT_NE(list, nullptr);
-            ASSERT_GE(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
-            const Point row = ListRowPoint(list, 1);
-            Reactions met = CatchReactions([&] { ClicksInARow(row.x, row.y, 2); });
-            ASSERT_FALSE(met.screens.empty()) << "the double click opens the row";
-            ExpectRowStillChosen(form, 1, "a double click");
-            ASSERT_TRUE(TabTo(form, ShownList(form)));
-            met = CatchReactions([&] { PressKey(kKeyEnter); });
-            ASSERT_FALSE(met.screens.empty()) << "Enter opens the row";
-            ExpectRowStillChosen(form, 1, "Enter");
-            EXPECT_EQ(form_focus::Focused(form), ShownList(form)) << "the keys are back on the list";
-        });
-    }
+    OnEveryRowOpeningList([&](HWND form, HWND list) {
+        ASSERT_GE(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+        const Point row = ListRowPoint(list, 1);
+        Reactions met = CatchReactions([&] { ClicksInARow(row.x, row.y, 2); });
+        ASSERT_FALSE(met.screens.empty()) << "the double click opens the row";
+        ExpectRowStillChosen(form, 1, "a double click");
+        ASSERT_TRUE(TabTo(form, ShownList(form)));
+        met = CatchReactions([&] { PressKey(kKeyEnter); });
+        ASSERT_FALSE(met.screens.empty()) << "Enter opens the row";
+        ExpectRowStillChosen(form, 1, "Enter");
+        EXPECT_EQ(form_focus::Focused(form), ShownList(form)) << "the keys are back on the list";
+    });
 }
 
 // The same for every screen with a list and every button beside it that
@@ -678,28 +685,22 @@ TEST_F(ListSliderKeysTest, TheRowChosenStaysMarkedWhenAScreenItsButtonOpenedClos
 // hand lets go of the double click before it clicks again, and the click
 // on the opened screen's Cancel closes it.
 TEST_F(ListSliderKeysTest, WhatADoubleClickOnARowOpensTakesItsFirstClick) {
-    const RowOpeningAnswers answers;
-    for (const ListScreen& s : RowOpeningScreens()) {
-        SCOPED_TRACE(s.name);
-        OnScreen(s, [&](HWND form) {
-            HWND list = ShownList(form);
-            ASSERT_NE(list, nullptr);
-            const Point row = ListRowPoint(list, 1);
-            bool opened = false, closedByTheClick = false;
-            OnNextDialog([&](HWND opener) {
-                opened = true;
-                HWND cancel = ShownControl(opener, IDCANCEL);
-                ASSERT_NE(cancel, nullptr) << GetWindowCaption(opener) << " has no Cancel";
-                const Point at = CentreOf(cancel);
-                Click(at.x, at.y);
-                closedByTheClick = !IsWindow(opener);
-            });
-            ClicksInARow(row.x, row.y, 2);
-            ASSERT_TRUE(opened) << "the double click opens the row";
-            EXPECT_TRUE(closedByTheClick) << "the first click on Cancel closes what it opened";
-            EXPECT_TRUE(IsWindow(form));
+    OnEveryRowOpeningList([&](HWND form, HWND list) {
+        const Point row = ListRowPoint(list, 1);
+        bool opened = false, closedByTheClick = false;
+        OnNextDialog([&](HWND opener) {
+            opened = true;
+            HWND cancel = ShownControl(opener, IDCANCEL);
+            ASSERT_NE(cancel, nullptr) << GetWindowCaption(opener) << " has no Cancel";
+            const Point at = CentreOf(cancel);
+            Click(at.x, at.y);
+            closedByTheClick = !IsWindow(opener);
         });
-    }
+        ClicksInARow(row.x, row.y, 2);
+        ASSERT_TRUE(opened) << "the double click opens the row";
+        EXPECT_TRUE(closedByTheClick) << "the first click on Cancel closes what it opened";
+        EXPECT_TRUE(IsWindow(form));
+    });
 }
 
 // The help's scrolled key texts, on each of its pages: Tab brings the focus

@@ -259,6 +259,15 @@ protected:
             Pump();
         }
     }
+    // Every button clicked: each answers and leaves the focus in sight.
+    void ExpectEveryButtonAnswers(const ButtonScreen& screen) {
+        std::vector<std::string> silent, lost;
+        ClickEveryButton(screen, &silent, &lost);
+        EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
+                                    << testing::PrintToString(silent);
+        EXPECT_TRUE(lost.empty()) << screen.name << ": buttons that leave the focus on no field to be seen:\n"
+                                  << testing::PrintToString(lost);
+    }
     bool rowChosen_ = false;  // the first row of a list chosen before each click
 
     // A control of the form a user can move to: shown, enabled, no label.
@@ -272,15 +281,7 @@ protected:
     }
 };
 
-TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) {
-    const ButtonScreen& screen = GetParam();
-    std::vector<std::string> silent, lost;
-    ClickEveryButton(screen, &silent, &lost);
-    EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
-                                << testing::PrintToString(silent);
-    EXPECT_TRUE(lost.empty()) << screen.name << ": buttons that leave the focus on no field to be seen:\n"
-                              << testing::PrintToString(lost);
-}
+TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) { ExpectEveryButtonAnswers(GetParam()); }
 
 // The same with a row of each list chosen first (the lists filled with a
 // few rows: recordings, events, PTZ presets and tracks), as a user chooses
@@ -288,15 +289,9 @@ TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) {
 // greys itself or another under the focus (the PTZ track page's Run, which
 // hid itself for Stop) must leave the focus on a field in sight.
 TEST_P(ScreenButtonsTest, WithARowChosenEveryButtonAnswersAndLeavesTheFocusInSight) {
-    const ButtonScreen& screen = GetParam();
     const listed_rows::Served served;
     rowChosen_ = true;
-    std::vector<std::string> silent, lost;
-    ClickEveryButton(screen, &silent, &lost);
-    EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
-                                << testing::PrintToString(silent);
-    EXPECT_TRUE(lost.empty()) << screen.name << ": buttons that leave the focus on no field to be seen:\n"
-                              << testing::PrintToString(lost);
+    ExpectEveryButtonAnswers(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenButtonsTest, testing::ValuesIn(ButtonScreens()),
