@@ -1,8 +1,9 @@
 // Screens the whole-screen tables open that need something handed over
 // first, each opened as its caller opens it: a log entry of a search, the
-// format of the first disk, the device file lists of each use, the alarm
-// output chooser of each kind, the detection sensitivity of each edit mode
-// and the key point dialogs. Each returns what the screen's modal run
+// format of the first disk, the device file lists of each use and the
+// upgrade sheet (without a removable device they say so as they open), the
+// alarm output chooser of each kind, the detection sensitivity of each edit
+// mode and the key point dialogs. Each returns what the screen's modal run
 // returns, and takes back what it handed over.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "screen_harness.h"
 #include "sensitivity_dialog.h"
 #include "shared_screen_state.h"
+#include "sys_update_dialog.h"
 
 namespace screen_openers {
 
@@ -54,6 +56,13 @@ int OpenDeviceFiles(HWND host) {
     // Without a removable device the browser says so as it opens.
     if (EngineGetBackupDeviceCount() == 0) AnswerBoxOfOpening(IDOK);
     return OpenDeviceFileDialog(host);
+}
+
+// The upgrade sheet: without a removable device its local page says so as
+// it opens.
+inline int OpenUpgrade(HWND host) {
+    if (EngineGetBackupDeviceCount() == 0) AnswerBoxOfOpening(IDOK);
+    return OpenSysUpdateDialog(host);
 }
 
 template <int Mode>

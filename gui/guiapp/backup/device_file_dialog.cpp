@@ -126,15 +126,6 @@ void CreateModeButtons(HWND dialog, int mode) {
     ShowBackupDevButtons(dialog);
 }
 
-// An empty device list is no list to choose from: the user is told there
-// is no removable device, as the Device button tells it, over the browser
-// as it opens (shown first, so that the box stands over it).
-void SayWhenNoDevice(HWND dialog) {
-    if (GetBackupDevState()->devCount != 0) return;
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    ShowNoDeviceHint(dialog);
-}
-
 void InitDialog(HWND dialog) {
     SetFileListDialog(dialog);
     ResetBackupDevState();
@@ -143,7 +134,7 @@ void InitDialog(HWND dialog) {
     CreateFileList(dialog);
     CreateFreeSize(dialog);
     CreateModeButtons(dialog, g_deviceFile.kind);
-    SayWhenNoDevice(dialog);
+    SayWhenNoBackupDevice(dialog);
 }
 
 void Paint(HWND dialog) {

@@ -16,6 +16,7 @@
 #include "ip_channel_dialog.h"
 #include "ipc_search_dialog.h"
 #include "layout_buttons.h"
+#include "list_choice.h"
 #include "model_checks.h"
 #include "output_state.h"
 #include "picture_set_sheet.h"
@@ -60,10 +61,15 @@ void Show(HWND dialog, int id, bool on) {
 }
 
 // Flag 1 (an analog channel, or no IP channels): the group button instead
-// of delete, and no IP channel editing.
+// of delete, and no IP channel editing. The one hidden under the focus (a
+// delete that took the last IP channel) hands it to the one shown instead.
 void ShowCamSourceButtons(HWND dialog, int flag) {
+    const HWND group = GetDlgItem(dialog, IDC_CAMSRC_GROUP), del = GetDlgItem(dialog, IDC_CAMSRC_DELETE);
+    const HWND focus = GetFocusChild(dialog);
     Show(dialog, IDC_CAMSRC_GROUP, flag != 0);
     Show(dialog, IDC_CAMSRC_DELETE, flag == 0);
+    const HWND shown = flag != 0 ? group : del;
+    if (Exists(focus) && (focus == group || focus == del) && focus != shown && Exists(shown)) SetFocusChild(shown);
     Enable(dialog, IDC_CAMSRC_IPCHANNEL, flag == 0);
 }
 
@@ -164,22 +170,34 @@ void FillCamSourceList(HWND dialog) {
     AddIpRows(list);
 }
 
-void RefreshCamSourceList(HWND dialog) {
-    {
-        BusyCursor busy;
-        HWND list = List(dialog);
-        if (Exists(list)) SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
-        FillCamSourceList(dialog);
-    }
-    ShowCamSourceButtons(dialog, EngineHasIpChannels() == 0);
-}
-
 // The row value (0-based channel) of the highlighted row; -1 when none.
 int SelectedValue(HWND dialog) {
     HWND list = List(dialog);
     int index = -1;
     const LRESULT row = Exists(list) ? SendMessage(list, LVM_GETCURRENTITEM, 0, reinterpret_cast<LPARAM>(&index)) : 0;
     return row == 0 || index < 0 ? -1 : index;
+}
+
+// The buttons that act on the highlighted channel: the group button for an
+// analog channel (or no IP channel at all), delete and IP channel for an IP
+// channel.
+void ShowButtonsForSelection(HWND dialog) {
+    const int value = SelectedValue(dialog);
+    ShowCamSourceButtons(dialog, value >= 0 ? IsAnalogChan(value + 1) : EngineHasIpChannels() == 0);
+}
+
+// The channel chosen before stays chosen (a camera's picture settings or
+// its IP channel closed, another channel deleted), and the buttons follow it.
+void RefreshCamSourceList(HWND dialog) {
+    HWND list = List(dialog);
+    const ListChoice chosen = TakeListChoice(list);
+    {
+        BusyCursor busy;
+        if (Exists(list)) SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
+        FillCamSourceList(dialog);
+    }
+    RestoreListChoice(list, chosen);
+    ShowButtonsForSelection(dialog);
 }
 
 // ---- Commands ----
@@ -268,8 +286,7 @@ void CamSourceListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/)
     HWND dialog = GetParent(list);
     const int value = SelectedValue(dialog);
     if (code == 2 || code == LVN_ITEMCLICK) {
-        const int flag = value >= 0 ? IsAnalogChan(value + 1) : EngineHasIpChannels() == 0;
-        ShowCamSourceButtons(dialog, flag);
+        ShowButtonsForSelection(dialog);
     } else if (code == LVN_ITEMDBCLK && value >= 0 && GetCamSourceEditable()) {
         EditCamSourceChannel(dialog);
     }

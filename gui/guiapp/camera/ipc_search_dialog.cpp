@@ -18,6 +18,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_choice.h"
 #include "output_state.h"
 #include "preview_set_dialog.h"
 #include "screen_dialog.h"
@@ -514,14 +515,20 @@ void ApplyIpcVendorDefaults(HWND dialog, int portId, int userId, int vendor) {
     SetText(dialog, userId, text);
 }
 
+// A search that lists no camera says so, as the record and log searches
+// do: an empty list alone looked like a button that did nothing.
 void RefreshIpcSearch(HWND dialog) {
     if (!IsWindow(dialog)) return;
-    BusyCursor busy;
-    EngineClearIpcSearch(&g_result);
-    EngineSearchIpcs(&g_result);
-    if (g_result.count < 0 || !g_result.list) g_result.count = 0;
-    ClearRows(List(dialog));
-    FillIpcSearchList(dialog);
+    {
+        BusyCursor busy;
+        EngineClearIpcSearch(&g_result);
+        EngineSearchIpcs(&g_result);
+        if (g_result.count < 0 || !g_result.list) g_result.count = 0;
+        ClearRows(List(dialog));
+        FillIpcSearchList(dialog);
+    }
+    const HWND list = List(dialog);
+    if (!Exists(list) || SendMessage(list, LVM_GETITEMCOUNT, 0, 0) == 0) ShowHint(dialog, kSection, "noipc_hint");
 }
 
 void IpcSearchListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/) {
@@ -538,8 +545,16 @@ void IpcSearchListNotify(HWND list, int /*id*/, int code, DWORD_PTR /*addData*/)
     } else if (code == LVN_ITEMDBCLK) {
         if (g_result.count <= 0) return;
         g_search.selected = entry;
+        const ListChoice chosen = TakeListChoice(list);
         OpenIpcNetParamDialog(dialog);
         RefreshIpcSearch(dialog);
+        // The row the parameters were opened for stays chosen, with the
+        // form showing it, as a click on it would.
+        IpcSearchEntry e{};
+        if (RestoreListChoice(List(dialog), chosen) && ReadEntry(chosen.value + 1, e)) {
+            g_search.selected = chosen.value + 1;
+            FillFormFromEntry(dialog, e);
+        }
     }
 }
 

@@ -223,6 +223,12 @@ int ShowNoDeviceError(HWND parent) {
     return BACKUP_DEV_NOT_READY;
 }
 
+void SayWhenNoBackupDevice(HWND window) {
+    if (g_state.devCount != 0) return;
+    ShowWindow(window, SW_SHOWNORMAL);
+    ShowNoDeviceHint(window);
+}
+
 // ---- File list ----
 
 int AddFileListColumns(HWND dialog, int listId, int listWidth) {

@@ -104,6 +104,11 @@ int SelectBackupDev(HWND dialog, int n, int check);
 int CheckBackupDevReady(HWND dialog, int id);
 // The no-device hint ("searchresult" / "nodeviceerrorhint"); BACKUP_DEV_NOT_READY.
 int ShowNoDeviceError(HWND parent);
+// A device browser (the browser of files, the upgrade's local page) that
+// opens on no removable device at all tells the user so, over the window
+// as it opens (shown first, so that the box stands over it): an empty
+// device list is no list to choose from.
+void SayWhenNoBackupDevice(HWND window);
 
 // ---- File list ------------------------------------------------------------------------
 // Adds the four columns ("searchresult": "filename" sorted by name,

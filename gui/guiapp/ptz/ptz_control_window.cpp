@@ -318,9 +318,23 @@ int OnCommand(HWND panel, int id, int code) {
 
 bool IsChannelKey(int key) { return key >= 131 && key <= 146; }
 
+constexpr int kPanelEnterKey = 180;
+
+// The speed box with the focus edits as a spin box does on every screen: the
+// keypad's Enter starts its editing (here it is also the zoom's stop, which
+// no zoom started from the box waits for), and while it is being edited
+// every key is its own (Up and Down step the speed, Esc, Enter or a second
+// keypad Enter end it) and no key steers the camera.
+bool SpeedBoxTakesKey(HWND panel, int key) {
+    const HWND box = GetDlgItem(panel, IDC_PTZ_SPEED);
+    if (!IsWindowHandle(box) || GetFocusChild(panel) != box) return false;
+    return key == kPanelEnterKey || (SendMessage(box, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0;
+}
+
 // Step 7 of the panel's keys; the result of the message, or -1 to pass it on.
 LRESULT OnKeyDown(HWND panel, int message, WPARAM wParam, LPARAM lParam) {
     const int key = static_cast<int>(wParam);
+    if (SpeedBoxTakesKey(panel, key)) return -1;
     const int ch = GetCurPtzChannel();
     if (ch == -2 && key != 1 && !IsChannelKey(key)) {
         ShowWindow(panel, SW_HIDE);

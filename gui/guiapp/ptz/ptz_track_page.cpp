@@ -45,16 +45,23 @@ int Overflow(const char* a, const char* b) {
                     GetCtrlTextOverflow(FindOutputRecord(kPtzMenuSection, b), 4));
 }
 
-void Show(HWND page, int id, int enabled) {
-    const HWND button = GetDlgItem(page, id);
+// Shows one button of a pair that lie on top of each other (Run and Stop,
+// Record and Stop recording) and hides the other. The focus either of them
+// had goes to the one shown, so that a second Enter stops what the first
+// started; shown greyed, it hands the focus on as a greyed button does.
+void ShowOneOfPair(HWND page, int first, int second, int shown, int enabled) {
+    const HWND focus = GetFocusChild(page);
+    const bool focused = focus == GetDlgItem(page, first) || focus == GetDlgItem(page, second);
+    for (const int id : {first, second}) {
+        const HWND button = GetDlgItem(page, id);
+        if (id != shown && IsPtzWindow(button)) ShowWindow(button, SW_HIDE);
+    }
+    const HWND button = GetDlgItem(page, shown);
     if (!IsPtzWindow(button)) return;
     ShowWindow(button, SW_SHOWNORMAL);
-    SendMessage(button, MSG_ENABLE, enabled, 0);
-}
-
-void Hide(HWND page, int id) {
-    const HWND button = GetDlgItem(page, id);
-    if (IsPtzWindow(button)) ShowWindow(button, SW_HIDE);
+    SendMessage(button, MSG_ENABLE, 1, 0);
+    if (focused) SetFocusChild(button);
+    if (!enabled) SendMessage(button, MSG_ENABLE, 0, 0);
 }
 
 void SetStatusCell(HWND page, ListViewItem* row, int column, const char* key) {
@@ -182,20 +189,20 @@ void FillTrackList(HWND page) {
 }
 
 void UpdateTrackRunButtons(HWND page, int /*ch*/) {
-    Hide(page, IDC_TRACK_RUN);
-    Hide(page, IDC_TRACK_STOP);
-    if (GetChanTrackRecording()) Show(page, IDC_TRACK_RUN, 0);
-    else if (GetChanTrackRunning()) Show(page, IDC_TRACK_STOP, 1);
-    else Show(page, IDC_TRACK_RUN, 1);
+    const auto show = [page](int id, int enabled) { ShowOneOfPair(page, IDC_TRACK_RUN, IDC_TRACK_STOP, id, enabled); };
+    if (GetChanTrackRecording()) show(IDC_TRACK_RUN, 0);
+    else if (GetChanTrackRunning()) show(IDC_TRACK_STOP, 1);
+    else show(IDC_TRACK_RUN, 1);
 }
 
 void UpdateTrackRecordButtons(HWND page, int ch) {
-    Hide(page, IDC_TRACK_RECORD);
-    Hide(page, IDC_TRACK_STOP_RECORD);
-    if (GetChanTrackRunning()) Show(page, IDC_TRACK_RECORD, 0);
-    else if (!EnginePtzCanRecordTrack(ch)) Show(page, IDC_TRACK_RECORD, 0);
-    else if (GetChanTrackRecording()) Show(page, IDC_TRACK_STOP_RECORD, 1);
-    else Show(page, IDC_TRACK_RECORD, 1);
+    const auto show = [page](int id, int enabled) {
+        ShowOneOfPair(page, IDC_TRACK_RECORD, IDC_TRACK_STOP_RECORD, id, enabled);
+    };
+    if (GetChanTrackRunning()) show(IDC_TRACK_RECORD, 0);
+    else if (!EnginePtzCanRecordTrack(ch)) show(IDC_TRACK_RECORD, 0);
+    else if (GetChanTrackRecording()) show(IDC_TRACK_STOP_RECORD, 1);
+    else show(IDC_TRACK_RECORD, 1);
 }
 
 LRESULT PtzTrackPageProc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,7 @@
 #include "hdd_texts.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_choice.h"
 #include "net_hdd_dialog.h"
 #include "record_page.h"
 #include "screen_dialog.h"
@@ -184,8 +185,12 @@ void OnAdd(HWND page) {
         ShowHint(page, kSection, "maxnas_hint");
         return;
     }
+    // The disk highlighted before stays so once the network disk dialog
+    // closes.
+    const ListChoice chosen = TakeListChoice(Item(page, IDC_DISK_LIST));
     OpenNetHddDialog(page);
     FillDiskList(page);
+    RestoreListChoice(Item(page, IDC_DISK_LIST), chosen);
     SetSelectedDiskMask(0);
     EnableRemove(page, false);
     RefreshGroupPage();
@@ -254,8 +259,10 @@ void OnSet(HWND page) {
     // A disk that left the list has nothing to set.
     if (row == NO_DISK_ROW) return;
     SetChosenDiskRow(row);
+    const ListChoice chosen = TakeListChoice(Item(page, IDC_DISK_LIST));
     OpenHddSetDialog(page);
     FillDiskList(page);
+    RestoreListChoice(Item(page, IDC_DISK_LIST), chosen);
     CheckRowsAgain(page, mask);
     EnableRemove(page, id >= FIRST_NET_DISK_ID);
 }

@@ -1,6 +1,7 @@
 // The upgrade sheet (see sys_update_dialog.h).
 #include "sys_update_dialog.h"
 
+#include "backup_device.h"
 #include "control.h"
 #include "gui_engine.h"
 #include "gui_services.h"
@@ -33,6 +34,9 @@ void InitDialog(HWND dialog) {
     AddPage(sheet, title, LocalUpdatePageProc);
     AddPage(sheet, " FTP ", FtpUpdatePageProc);
     SendMessage(sheet, PSM_SETACTIVEINDEX, 0, 0);
+    // The local page on show has no device to choose from: said as the
+    // browser of files says it.
+    SayWhenNoBackupDevice(dialog);
 }
 
 bool Busy() { return (GetUpgradeBusyFlag() & 0xFF) != 0; }

@@ -12,6 +12,7 @@
 #include "gui_state.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "list_choice.h"
 #include "output_state.h"
 #include "password_edit_dialog.h"
 #include "screen_dialog.h"
@@ -131,8 +132,10 @@ void AddUser(HWND dialog) {
         return;
     }
     SetEditUser(USER_EDIT_ADD, row);
+    const ListChoice chosen = TakeListChoice(List(dialog));
     OpenUserEditDialog(dialog);
     FillUserList(dialog);
+    RestoreListChoice(List(dialog), chosen);
 }
 
 void DeleteUser(HWND dialog) {
@@ -192,11 +195,14 @@ int EditSelectedUser(HWND dialog) {
         return -1;
     }
     SetEditUser(USER_EDIT_EDIT, sel);
+    // The account edited stays chosen once its screen closes.
+    const ListChoice chosen = TakeListChoice(List(dialog));
     if (sel == cur)
         OpenEditPasswordDialog(dialog);
     else
         OpenUserEditDialog(dialog);
     FillUserList(dialog);
+    RestoreListChoice(List(dialog), chosen);
     return 0;
 }
 

@@ -513,9 +513,15 @@ LRESULT DlgCode(HWND hwnd, const ComboBoxData* d) {
 }
 
 LRESULT KillFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    const int kind = CbKind(hwnd);
+    if (d->state & CB_STATE_HOVERED) {
+        // Only the look the pointer lent goes: the box the keys go to may
+        // be in the middle of an editing.
+        CbNotify(hwnd, CBN_KILLFOCUS);
+        return KindHandler(hwnd, d, MSG_KILLFOCUS, wParam, lParam);
+    }
     if (g_comboDlgCode & 0x4) RepaintEditedField(hwnd);
     g_comboDlgCode = CB_DLGC_NORMAL;
-    const int kind = CbKind(hwnd);
     if ((kind == 3 || kind == 4) && (d->state & CB_STATE_DROPPED)) {
         HWND shown = kind == 3 ? d->list : d->calendar;
         if (shown) ShowWindow(shown, SW_HIDE);
@@ -743,14 +749,27 @@ LRESULT SetFocus(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
     return KindHandler(hwnd, d, MSG_SETFOCUS, wParam, lParam);
 }
 
-LRESULT MouseInOut(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
-    if (CbIsSpin(hwnd)) {
-        CbSpinMouseInOut(hwnd, d, wParam);
-    } else if (wParam || !hwnd->Parent || GetFocusChild(hwnd->Parent) != hwnd) {
-        // The pointer leaving the field that has the focus leaves it
-        // focused: the keys still go to it, and it shows so.
-        SendMessage(hwnd, wParam ? MSG_SETFOCUS : MSG_KILLFOCUS, 0, 0);
+}  // namespace
+
+void CbHoverFocus(HWND hwnd, ComboBoxData* d, bool in) {
+    // The box that has the form's focus keeps it whatever the pointer does:
+    // the keys still go to it, and it shows so.
+    if (hwnd->Parent && GetFocusChild(hwnd->Parent) == hwnd) {
+        if (in) SendMessage(hwnd, MSG_SETFOCUS, 0, 0);
+        return;
     }
+    d->state |= CB_STATE_HOVERED;
+    SendMessage(hwnd, in ? MSG_SETFOCUS : MSG_KILLFOCUS, 0, 0);
+    d->state &= ~CB_STATE_HOVERED;
+}
+
+namespace {
+
+LRESULT MouseInOut(HWND hwnd, ComboBoxData* d, WPARAM wParam, LPARAM lParam) {
+    if (CbIsSpin(hwnd))
+        CbSpinMouseInOut(hwnd, d, wParam);
+    else
+        CbHoverFocus(hwnd, d, wParam != 0);
     return KindHandler(hwnd, d, MSG_MOUSEMOVEIN, wParam, lParam);
 }
 

@@ -13,6 +13,7 @@ inline constexpr uint16_t CB_STATE_DROPPED = 0x20;
 inline constexpr uint16_t CB_STATE_OVER_A = 0x40;
 inline constexpr uint16_t CB_STATE_OVER_B = 0x80;
 inline constexpr uint16_t CB_STATE_TYPED = 0x100;  // digits typed into the spin number since its focus came
+inline constexpr uint16_t CB_STATE_HOVERED = 0x200;  // the focus look the pointer lends, coming or going
 
 // Child ids.
 inline constexpr int CB_ID_EDIT = 100;
@@ -84,6 +85,12 @@ void CbSetFieldText(ComboBoxData* d, const char* text);
 // A drop-down whose list or calendar has closed with the form's focus on it
 // shows that focus on its field (the whole text marked).
 void CbMarkFocusedField(HWND hwnd, ComboBoxData* d);
+// The focus look a box the pointer passes over takes while it is there and
+// gives back as the pointer leaves: MSG_SETFOCUS or MSG_KILLFOCUS sent to
+// the box, which then leaves alone what belongs to the box that has the
+// form's focus (the class-wide dialog code of a box being edited, the input
+// helpers).
+void CbHoverFocus(HWND hwnd, ComboBoxData* d, bool in);
 // A child notification (MSG_COMMAND from child id with code), also used for
 // keys with the scancode as id and code 0.
 void CbChildNotify(HWND hwnd, ComboBoxData* d, int id, int code);

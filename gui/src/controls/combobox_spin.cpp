@@ -275,7 +275,10 @@ void CbSpinMouseMove(HWND hwnd, ComboBoxData* d, int x, int y) {
 
 void CbSpinMouseInOut(HWND hwnd, ComboBoxData* d, WPARAM entered) {
     if (!entered) {
-        SendMessage(hwnd, MSG_KILLFOCUS, 0, 0);
+        // The pointer leaving the spin box that has the focus (a click in
+        // its number gave it) leaves it focused: Up and Down still step it,
+        // and it shows so.
+        CbHoverFocus(hwnd, d, false);
         const bool a = d->state & CB_STATE_OVER_A, b = d->state & CB_STATE_OVER_B;
         d->state &= ~(CB_STATE_OVER_A | CB_STATE_OVER_B);
         RepaintButtons(hwnd, d, a, b);
@@ -285,7 +288,7 @@ void CbSpinMouseInOut(HWND hwnd, ComboBoxData* d, WPARAM entered) {
     GetCursorPos(&pt);
     int x = pt.x, y = pt.y;
     ScreenToClient(hwnd, &x, &y);
-    SendMessage(hwnd, MSG_SETFOCUS, 0, 0);
+    CbHoverFocus(hwnd, d, true);
     if (CbInRect(d->buttonA, x, y)) {
         Hover(hwnd, d, CB_STATE_OVER_A);
         RepaintButtons(hwnd, d, true, false);

@@ -29,6 +29,7 @@
 namespace sledit {
 
 int g_dlgCode = DLGCODE_IDLE;
+HWND g_editedField = nullptr;
 std::atomic<int> g_switchIconShown;
 
 namespace {

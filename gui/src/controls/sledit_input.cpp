@@ -315,7 +315,10 @@ LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {
         break;
     case SC_PANEL_EDIT:
         if (!Editing()) g_dlgCode = DLGCODE_EDITING;
-        if (!wasEditing) RepaintEditedField(hwnd);
+        if (!wasEditing) {
+            g_editedField = hwnd;
+            RepaintEditedField(hwnd);
+        }
         return 0;
     case SC_ESC:
         g_dlgCode = DLGCODE_IDLE;
@@ -326,6 +329,7 @@ LRESULT KeyDownMessage(HWND hwnd, SleditData* d, int scancode, DWORD status) {
         break;
     default: break;
     }
+    if (Editing() && !wasEditing) g_editedField = hwnd;
     if (Editing() != wasEditing) RepaintEditedField(hwnd);
     return KeyDown(hwnd, d, scancode, status);
 }
@@ -419,7 +423,10 @@ void FocusLost(HWND hwnd, SleditData* d) {
         repaint = true;
         if (!InAddressEditor(hwnd)) ResetInputHelperState();
     }
-    if (Editing()) {
+    // Only the field being edited ends the editing: one that merely lent
+    // the pointer its focus look (a spin box's or drop-down's own edit,
+    // passed over) leaves the editing of the field the keys go to.
+    if (Editing() && (g_editedField == hwnd || !g_editedField)) {
         g_dlgCode = DLGCODE_IDLE;
         repaint = true;
     }

@@ -56,6 +56,7 @@ struct SleditData {
 
 // Module state (sledit.cpp).
 extern int g_dlgCode;
+extern HWND g_editedField;  // the field whose editing g_dlgCode tells of (the last one it began in)
 extern std::atomic<int> g_switchIconShown;  // any GUI thread may hide it
 // The five switch icons; NULL where a stock picture is missing.
 enum { ICON_LOWER, ICON_UPPER, ICON_DIGIT, ICON_CHINESE, ICON_PUNCT, ICON_COUNT };

@@ -55,10 +55,10 @@ TEST(CameraLayout, EveryKeyTheCameraListAndTheIpCameraScreensLookUpExists) {
           "refresh", "ipc_selvantor", "ipc_axis", "ipc_bosch", "ipc_panasonic", "ipc_sanyo", "ipc_sony", "channum",
           "devtype", "factory", "ipchannel_menu", "macaddr_menu", "ipaddr_menu", "maskaddr_menu", "manageport_menu",
           "password_menu", "ok_menu", "cancel_menu", "sucess_menu", "passwdfail_menu", "netfail_menu",
-          "notsupport_menu", "fail_menu", "sethint", "ipcadd_conflict", "beadded_hint", "channelno", "channelname",
-          "ipport", "connect", "local", "ipconnect", "ipdisconnect", "status_connect", "status_disconnect",
-          "cameradisable_hint", "deletehint", "analog_status", "delete", "setipchannel", "addurl", "editurl",
-          "camerastatus_static"})
+          "notsupport_menu", "fail_menu", "sethint", "ipcadd_conflict", "beadded_hint", "noipc_hint", "channelno",
+          "channelname", "ipport", "connect", "local", "ipconnect", "ipdisconnect", "status_connect",
+          "status_disconnect", "cameradisable_hint", "deletehint", "analog_status", "delete", "setipchannel",
+          "addurl", "editurl", "camerastatus_static"})
         lookups.push_back({"ipcameraset", key});
     for (const char* key : {"state_static", "setgroup_default"}) lookups.push_back({"setgroup", key});
     for (const char* key : {"ok", "cancel", "hint"}) lookups.push_back({"formatdisk", key});

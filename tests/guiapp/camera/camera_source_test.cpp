@@ -177,6 +177,29 @@ TEST_F(CameraSourceTest, DeletingAnIpChannelTakesItOutOfEveryOutputsSequences) {
     EXPECT_EQ(Boxes().at(0).text, Caption("ipcameraset", "deletehint"));
 }
 
+// The last IP channel deleted by a click on Delete: the list keeps no row
+// chosen, Delete gives way to the channel group button, and the focus
+// Delete had goes to it and shows there; it went nowhere.
+TEST_F(CameraSourceTest, DeletingTheLastIpChannelHandsDeletesFocusToTheGroupButton) {
+    g_camera.ipMask = 0x1;
+    g_camera.ipRecords[1] = Camera("10.0.0.1", 8000);
+    EngineOverride drop(&EngineOps::DeleteIpChannel, +[](int, int n, int) {
+        g_camera.ipMask &= ~(1u << (n - 1));
+        return 0;
+    });
+    AnswerNextBox(IDYES);
+    WithDialog([&](HWND dialog) {
+        Select(dialog, 16);  // D1
+        ASSERT_TRUE(Visible(dialog, IDC_CAMSRC_DELETE));
+        ClickControl(dialog, IDC_CAMSRC_DELETE);
+        EXPECT_EQ(Boxes().at(0).text, Caption("ipcameraset", "deletehint"));
+        EXPECT_EQ(RowCount(dialog, IDC_CAMSRC_LIST), 16) << "the analog channels alone";
+        EXPECT_FALSE(Visible(dialog, IDC_CAMSRC_DELETE));
+        ASSERT_TRUE(Visible(dialog, IDC_CAMSRC_GROUP));
+        EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_CAMSRC_GROUP));
+    });
+}
+
 TEST_F(CameraSourceTest, DeleteAndTheGroupNeedTheCameraRight) {
     WithIpChannels();
     SetCurUserLogin(1, 7);  // a user without rights

@@ -125,10 +125,19 @@ TEST_F(IpcSearchTest, ASearchListsTheDevicesAndFillsTheFormFromTheFirst) {
     EXPECT_EQ(Calls(calls, "EngineSearchIpcs").size(), 1u);
 }
 
-TEST_F(IpcSearchTest, AnEmptySearchLeavesTheListEmptyAndDoubleClicksDoNothing) {
+// A search that finds no camera says so, as the record and the log
+// searches do, whatever the form holds; the list stays empty and a double
+// click on it does nothing. It said nothing at all: the button looked dead.
+TEST_F(IpcSearchTest, AnEmptySearchSaysNoCameraWasFoundAndDoubleClicksDoNothing) {
     g_camera.found.clear();
     WithDialog([&](HWND dialog) {
-        Press(dialog, IDC_IPCS_REFRESH);
+        ClickControl(dialog, IDC_IPCS_ADDR);
+        Type("192.168.1.70");
+        AnswerNextBox(IDOK);
+        ClickControl(dialog, IDC_IPCS_REFRESH);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, Caption("ipcameraset", "noipc_hint"));
+        EXPECT_TRUE(IsWindow(dialog));
         EXPECT_EQ(RowCount(dialog, IDC_IPCS_LIST), 0);
         IpcSearchListNotify(GetDlgItem(dialog, IDC_IPCS_LIST), IDC_IPCS_LIST, LVN_ITEMDBCLK, 0);
         EXPECT_EQ(OpenIpcNetParamDialog(dialog), -1);

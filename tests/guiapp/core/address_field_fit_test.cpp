@@ -29,6 +29,7 @@
 #include "output_state.h"
 #include "password_edit_dialog.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "sys_update_dialog.h"
 #include "user_edit_dialog.h"
 #include "user_set_dialog.h"
@@ -59,7 +60,7 @@ const AddressScreen kAddressScreens[] = {
     {"network settings", OpenNetSetDialog, 0, 5},
     {"host and ports", OpenHostDialog, 0, 2},
     {"network disks", OpenNetHddDialog, 0, 1},
-    {"upgrade", OpenSysUpdateDialog, 0, 1},
+    {"upgrade", screen_openers::OpenUpgrade, 0, 1},
 };
 
 constexpr int kFirstPart = 100;  // an address field's children: parts 100, 102, ..; separators 101, 103, ..

@@ -291,7 +291,7 @@ const FitScreen kFitScreens[] = {
     {"user rights", FitRights},
     {"channel rights", FitChannelRights},
     {"password change", FitPassword},
-    {"upgrade", OpenSysUpdateDialog},
+    {"upgrade", screen_openers::OpenUpgrade},
     {"restore defaults", OpenDefaultSetDialog},
     {"system information", OpenSystemInfoDialog},
     {"playback bar", nullptr, CreatePlaybackBar},

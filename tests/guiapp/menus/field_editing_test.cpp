@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "control.h"
+#include "focus_screens.h"
 #include "form_focus.h"
 #include "gdi.h"
 #include "menu_screens.h"
+#include "ptz_control.h"
 #include "screen_harness.h"
 #include "start_guide.h"
 
@@ -75,7 +77,9 @@ const EditedKind kKinds[] = {
     {"channel sequence tile", OpenChannelSeqDialog, IsTile, false, Ends::ByPanelEnterToo},
 };
 
-class FieldEditingTest : public ScreenTest {
+// What a field being edited shows, for a fixture over any screen harness.
+template <class Base>
+class EditedLook : public Base {
 protected:
     // The field's own surface, where its text stands: an address field, or
     // the single-line edit a field is made of (a spin box's, a date field's,
@@ -93,10 +97,10 @@ protected:
         uint8_t r = 0, g = 0, b = 0;
         Pixel2RGB(HDC_SCREEN, GetWindowElementColorEx(field, kEditedGround), &r, &g, &b);
         const uint32_t ground = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-        const Rect rc = ScreenRectOf(Surface(field));
+        const Rect rc = ScreenTest::ScreenRectOf(Surface(field));
         int in = 0, all = 0;
         for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x, ++all) in += Pixel(x, y) == ground;
+            for (int x = rc.left; x < rc.right; ++x, ++all) in += ScreenTest::Pixel(x, y) == ground;
         return all ? static_cast<double>(in) / all : 0.0;
     }
     static bool LooksEdited(HWND field) { return EditedGround(field) > 0.5; }
@@ -106,10 +110,10 @@ protected:
         uint8_t r = 0, g = 0, b = 0;
         Pixel2RGB(HDC_SCREEN, GetWindowElementColorEx(field, kFocusColour), &r, &g, &b);
         const uint32_t focus = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-        const Rect rc = ScreenRectOf(field);
+        const Rect rc = ScreenTest::ScreenRectOf(field);
         int n = 0;
         for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x) n += Pixel(x, y) == focus;
+            for (int x = rc.left; x < rc.right; ++x) n += ScreenTest::Pixel(x, y) == focus;
         return n;
     }
     // Every field of the form but this one looks as it did.
@@ -125,7 +129,7 @@ protected:
         return text;
     }
     bool FocusByTab(HWND form, HWND field) {
-        for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
+        for (int i = 0; i < 80 && Focused(form) != field; ++i) this->PressKey(kTab);
         return Focused(form) == field;
     }
     static HWND FindField(HWND form, bool (*is)(HWND)) {
@@ -134,6 +138,8 @@ protected:
         return nullptr;
     }
 };
+
+class FieldEditingTest : public EditedLook<ScreenTest> {};
 
 TEST_F(FieldEditingTest, TheKeypadsEnterEditsTheFieldAndTheFieldLooksEdited) {
     for (const EditedKind& k : kKinds) {
@@ -202,6 +208,71 @@ TEST_F(FieldEditingTest, UpAndDownLeaveATextOrAddressFieldBeingEdited) {
             }
         });
     }
+}
+
+}  // namespace
+}  // namespace field_editing
+
+namespace field_editing {
+namespace {
+
+bool IsEditedKind(HWND c) {
+    return IsTextField(c) || IsPasswordField(c) || IsNumberField(c) || IsIpv4Field(c) || IsMacField(c) ||
+           IsSpinBox(c) || IsDateField(c) || IsTile(c);
+}
+
+class EveryFieldEditingTest : public EditedLook<FocusScreenTest> {
+protected:
+    // Each field of the form that the keypad's Enter edits, brought the
+    // focus by Tab, edited and ended with Esc; what refused, named in
+    // refused. The number of such fields.
+    int EditEach(HWND form, const std::string& where, std::vector<std::string>* refused) {
+        int fields = 0;
+        for (HWND field : form_focus::FieldsOf(form)) {
+            if (!IsEditedKind(field) || !IsWindow(form)) continue;
+            ++fields;
+            const std::string name = where + ", " + form_focus::Where(field);
+            if (!FocusByTab(form, field)) {
+                refused->push_back(name + ": Tab never reaches it");
+                continue;
+            }
+            // A narrow box being edited shows its light ground round its
+            // marked number only: the ground counts where it was not before.
+            const double before = EditedGround(field);
+            PressKey(kPanelEnter);
+            if (EditedGround(field) < before + 0.1) {
+                refused->push_back(name + ": the keypad's Enter starts no editing");
+                continue;
+            }
+            PressKey(kEsc);
+            if (!IsWindow(form) || EditedGround(field) > before + 0.05)
+                refused->push_back(name + ": Esc does not end the editing");
+        }
+        return fields;
+    }
+};
+
+// Every field the keypad's Enter edits (a text, number, password, address
+// or date field, a spin box, a channel sequence tile) on every form
+// (focus_screens.h), and the PTZ control panel's speed box: with the focus
+// brought by Tab, the keypad's Enter puts it into editing, which it shows,
+// and Esc ends the editing with the screen still open. The panel's speed
+// box took the keypad's Enter for a zoom stop and started nothing.
+TEST_F(EveryFieldEditingTest, TheKeypadsEnterEditsEveryFieldOfEveryForm) {
+    std::vector<std::string> refused;
+    int fields = 0;
+    ForEachForm([&](HWND form, const std::string& where) { fields += EditEach(form, where, &refused); });
+    // The PTZ control panel, which the forms leave out for its arrows.
+    SetCurPtzChannel(1);
+    const HWND panel = CreatePtzControlWindow(Host());
+    Pump();
+    ASSERT_TRUE(panel && panel != HWND_INVALID);
+    const int speed = EditEach(panel, "PtzControl", &refused);
+    SendMessage(panel, MSG_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(speed, 1) << "the panel's speed box";
+    EXPECT_TRUE(refused.empty()) << testing::PrintToString(refused);
+    EXPECT_GT(fields, 100) << "the fields edited";
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "playback_panel.h"
 #include "ptz_menu.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "sys_update_dialog.h"
@@ -166,7 +167,7 @@ std::vector<ListScreen> EveryListScreen() {
              AnswerBoxOfOpening(IDOK);
          },
          OpenDeviceFileDialog, nullptr, 0, 0, true},
-        {"upgrade files (no device: empty)", [] {}, OpenSysUpdateDialog, nullptr, 0, 0, true},
+        {"upgrade files (no device: empty)", [] {}, screen_openers::OpenUpgrade, nullptr, 0, 0, true},
         {"record search results", [] { SetFoundFileCount(3); }, OpenSearchResultDialog, nullptr, 0},
         {"event search alarm inputs", [] {}, OpenEventSearchDialog, nullptr, 0},
         {"event search results", [] { GetEventSearchCondition()->type = EVENT_TYPE_MOTION; },
@@ -308,6 +309,25 @@ protected:
         if (seen.empty()) return 0;
         return std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     }
+    // The form's list still has the row at the position current, and marks
+    // it (the pointer away from it).
+    void ExpectRowStillChosen(HWND form, int position, const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(IsWindow(form));
+        HWND list = ShownList(form);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(CurrentRow(list), position) << "the row chosen is current";
+        MoveMouse(1, 1);
+        ExpectRowMarked(list, position);
+    }
+    // The row's fill stands apart from both stripes (black and the list's
+    // background): the row is marked, in the focus colour or without it.
+    void ExpectRowMarked(HWND list, int position) {
+        const uint32_t fill = RowFill(list, position);
+        for (const uint32_t stripe : {0u, GetWindowBkColor(list) & 0xFFFFFF})
+            EXPECT_GE(ColourDistance(fill, stripe), kColoursApart)
+                << std::hex << "row " << position << "'s 0x" << fill << " beside the stripe 0x" << stripe;
+    }
     // A row made current with the keys, then Tab on to the next field (the
     // button that acts on the row, often): the row stays plain to see, its
     // fill far from both stripes (black and the list's background) and from
@@ -363,6 +383,19 @@ protected:
     // Opens the screen and runs steps on the form on show of the page.
     void OnScreen(const ListScreen& s, const std::function<void(HWND form)>& steps) {
         OnListScreen(s, [&](HWND window) { steps(form_focus::FormOf(window)); });
+    }
+    // Runs steps on the list of every screen of RowOpeningScreens, each
+    // opened as a user opens it.
+    void OnEveryRowOpeningList(const std::function<void(HWND form, HWND list)>& steps) {
+        const RowOpeningAnswers answers;
+        for (const ListScreen& s : RowOpeningScreens()) {
+            SCOPED_TRACE(s.name);
+            OnScreen(s, [&](HWND form) {
+                HWND list = ShownList(form);
+                ASSERT_NE(list, nullptr);
+                steps(form, list);
+            });
+        }
     }
     // Runs steps on the list of every screen of EveryListScreen, each
     // opened as a user opens it.
@@ -590,32 +623,84 @@ TEST_F(ListSliderKeysTest, EnterOnTheCurrentRowOpensItAsADoubleClickDoes) {
     }
 }
 
-// What a double click on a row opens takes the first click made in it: the
-// hand lets go of the double click before it clicks again, and the click
-// on the opened screen's Cancel closes it.
-TEST_F(ListSliderKeysTest, WhatADoubleClickOnARowOpensTakesItsFirstClick) {
-    const RowOpeningAnswers answers;
-    for (const ListScreen& s : RowOpeningScreens()) {
+// The row a user chose stays chosen and marked once what was opened for it
+// closes again: after a double click on it, and after Enter on it (the
+// keys back on the list). The camera list and the users' list lost the
+// marked row, and their buttons had no row to act on.
+TEST_F(ListSliderKeysTest, TheRowChosenStaysMarkedWhenWhatItOpenedCloses) {
+    OnEveryRowOpeningList([&](HWND form, HWND list) {
+        ASSERT_GE(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+        const Point row = ListRowPoint(list, 1);
+        Reactions met = CatchReactions([&] { ClicksInARow(row.x, row.y, 2); });
+        ASSERT_FALSE(met.screens.empty()) << "the double click opens the row";
+        ExpectRowStillChosen(form, 1, "a double click");
+        ASSERT_TRUE(TabTo(form, ShownList(form)));
+        met = CatchReactions([&] { PressKey(kKeyEnter); });
+        ASSERT_FALSE(met.screens.empty()) << "Enter opens the row";
+        ExpectRowStillChosen(form, 1, "Enter");
+        EXPECT_EQ(form_focus::Focused(form), ShownList(form)) << "the keys are back on the list";
+    });
+}
+
+// The same for every screen with a list and every button beside it that
+// opens a screen for the chosen row (the camera list's Picture and IP
+// Channel, the users' Edit, the disks' Set up, the PTZ menu's key points):
+// once that screen closes the row is still chosen and marked. The camera
+// list lost it with the picture settings' Cancel, the focus left on
+// Picture with no row to act on.
+TEST_F(ListSliderKeysTest, TheRowChosenStaysMarkedWhenAScreenItsButtonOpenedCloses) {
+    const ListedAnswers answers;
+    int opened = 0;
+    for (const ListScreen& s : EveryListScreen()) {
+        if (s.empty) continue;
         SCOPED_TRACE(s.name);
         OnScreen(s, [&](HWND form) {
             HWND list = ShownList(form);
             ASSERT_NE(list, nullptr);
-            const Point row = ListRowPoint(list, 1);
-            bool opened = false, closedByTheClick = false;
-            OnNextDialog([&](HWND opener) {
-                opened = true;
-                HWND cancel = ShownControl(opener, IDCANCEL);
-                ASSERT_NE(cancel, nullptr) << GetWindowCaption(opener) << " has no Cancel";
-                const Point at = CentreOf(cancel);
-                Click(at.x, at.y);
-                closedByTheClick = !IsWindow(opener);
-            });
-            ClicksInARow(row.x, row.y, 2);
-            ASSERT_TRUE(opened) << "the double click opens the row";
-            EXPECT_TRUE(closedByTheClick) << "the first click on Cancel closes what it opened";
-            EXPECT_TRUE(IsWindow(form));
+            if (SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < 2 || HeadingRow(list, 1)) return;
+            std::vector<int> ids;
+            for (HWND c = form->FirstChild; c; c = ControlOf(c)->Next)
+                if (IsWindowVisible(c) && IsWindowEnabled(c) && c->ID != IDOK && c->ID != IDCANCEL &&
+                    (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON))
+                    ids.push_back(c->ID);
+            for (const int id : ids) {
+                const HWND button = GetDlgItem(form, id);
+                list = ShownList(form);
+                if (!button || button == HWND_INVALID || !IsWindowVisible(button) || !list) continue;
+                const Point row = ListRowPoint(list, 1);
+                CatchReactions([&] { Click(row.x, row.y); });
+                if (CurrentRow(list) != 1) continue;  // a row a click does not choose
+                const Point at = CentreOf(button);
+                const Reactions met = CatchReactions([&] { Click(at.x, at.y); });
+                if (met.screens.empty() || !IsWindow(form)) continue;
+                ++opened;
+                ExpectRowStillChosen(form, 1, GetWindowCaption(button));
+            }
         });
     }
+    EXPECT_GE(opened, 4) << "the camera list's Picture and IP Channel, the users' Edit, ...";
+}
+
+// What a double click on a row opens takes the first click made in it: the
+// hand lets go of the double click before it clicks again, and the click
+// on the opened screen's Cancel closes it.
+TEST_F(ListSliderKeysTest, WhatADoubleClickOnARowOpensTakesItsFirstClick) {
+    OnEveryRowOpeningList([&](HWND form, HWND list) {
+        const Point row = ListRowPoint(list, 1);
+        bool opened = false, closedByTheClick = false;
+        OnNextDialog([&](HWND opener) {
+            opened = true;
+            HWND cancel = ShownControl(opener, IDCANCEL);
+            ASSERT_NE(cancel, nullptr) << GetWindowCaption(opener) << " has no Cancel";
+            const Point at = CentreOf(cancel);
+            Click(at.x, at.y);
+            closedByTheClick = !IsWindow(opener);
+        });
+        ClicksInARow(row.x, row.y, 2);
+        ASSERT_TRUE(opened) << "the double click opens the row";
+        EXPECT_TRUE(closedByTheClick) << "the first click on Cancel closes what it opened";
+        EXPECT_TRUE(IsWindow(form));
+    });
 }
 
 // The help's scrolled key texts, on each of its pages: Tab brings the focus

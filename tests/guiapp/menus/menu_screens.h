@@ -44,6 +44,7 @@
 #include "right_set_dialog.h"
 #include "rs232_set_dialog.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "search_result_dialog.h"
 #include "shared_screen_state.h"
 #include "shutdown_dialog.h"
@@ -162,7 +163,7 @@ inline constexpr MenuScreen kMenuScreens[] = {
     {"ChannelRights", OpenAdministratorsChannelRights},
     {"UserRights", OpenAdministratorsRights},
     {"PasswordChange", OpenOwnPassword},
-    {"Upgrade", OpenSysUpdateDialog},
+    {"Upgrade", screen_openers::OpenUpgrade},
     {"RestoreDefaults", OpenDefaultSetDialog},
     {"ConfigurationFiles", OpenConfigurationFiles},
     {"BackupBrowser", OpenBackupBrowser},

@@ -279,9 +279,11 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     for (const Action& a : actions) {
         SCOPED_TRACE(a.opens);
         std::string opened;
-        // The configuration files without a removable device (the simulated
-        // engine has none) say so as they open, over the browser.
-        if (a.id == IDC_MAINTAIN_CONFIGURATION && a.menu == &kMaintain) AnswerNextBox(IDOK);
+        // The configuration files and the upgrade without a removable device
+        // (the simulated engine has none) say so as they open, over the
+        // browser.
+        if ((a.id == IDC_MAINTAIN_CONFIGURATION || a.id == IDC_MAINTAIN_UPDATE) && a.menu == &kMaintain)
+            AnswerNextBox(IDOK);
         RunModal([&] { return a.menu->open(Host()); }, [&](HWND dialog) {
             OnNextDialog([&](HWND screen) {
                 const char* text = GetWindowCaption(screen);
@@ -300,8 +302,8 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
             EXPECT_EQ(opened, caption);
         }
     }
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, Caption("searchresult", "nodeviceerrorhint"));
+    ASSERT_EQ(Boxes().size(), 2u) << "the upgrade's and the configuration files'";
+    for (const HarnessBox& box : Boxes()) EXPECT_EQ(box.text, Caption("searchresult", "nodeviceerrorhint"));
     EXPECT_EQ(GetDevFilesMode(), DEV_FILES_CONFIG) << "the browser opens for the configuration";
     EXPECT_EQ(GetCamSourceEditable(), 1);
     EXPECT_EQ(GetRecordSetOrigin(), RECORD_SET_FROM_SYSTEM_MENU);

@@ -5,8 +5,9 @@
 // (answered "no"), a screen (closed again), the screen closing, a change of
 // any control's text, state, check, list cells or position, or an engine
 // operation that does something (not a question: Get, Is, Has, Check,
-// Can, nor what the window system asks while it paints). A button found
-// doing none of these fails, named with its screen.
+// Can, a search, nor what the window system asks while it paints). A button
+// found doing none of these fails, named with its screen; so does one that
+// leaves its form's focus on no field a user can see.
 // A new screen is covered by adding its row.
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,7 @@
 #include "engine_fixture.h"
 #include "engine_port.h"
 #include "list_rows.h"
+#include "list_screens.h"
 #include "menu_screens.h"
 #include "output_state.h"
 #include "ptz_menu.h"
@@ -127,9 +129,12 @@ std::string StateOf(HWND screen) {
 const std::vector<std::string> kWindowSystemOps = {ENGINE_PORT_OPS(SVT_PORT_OP_NAME)};
 #undef SVT_PORT_OP_NAME
 
-// An engine operation that asks rather than acts.
+// An engine operation that asks rather than acts. A search asks too: what
+// it found, or that it found nothing, is the answer a user must see (the
+// camera search's empty list said nothing).
 bool IsQuestion(const std::string& op) {
     if (std::find(kWindowSystemOps.begin(), kWindowSystemOps.end(), op) != kWindowSystemOps.end()) return true;
+    if (op.find("Search") != std::string::npos) return true;
     for (const char* prefix : {"EngineGet", "EngineIs", "EngineHas", "EngineCheck", "EnginePtzCan", "EnginePtzHas",
                                "EnginePtzPresetHolds", "EnginePtzNeeds", "EngineSupports"})
         if (op.rfind(prefix, 0) == 0) return true;
@@ -178,11 +183,15 @@ protected:
         }
         return nullptr;
     }
-    // Clicks the button and notes it in silent when it did nothing; false
-    // when the click closed the screen.
-    bool ClickButton(HWND screen, HWND button, const ButtonOn& which, std::vector<std::string>* silent) {
+    // Clicks the button and notes it in silent when it did nothing, in
+    // lost when it left its form's focus on no field a user can see (the
+    // button hid or greyed itself, or another, under the focus); false when
+    // the click closed the screen.
+    bool ClickButton(HWND screen, HWND button, const ButtonOn& which, std::vector<std::string>* silent,
+                     std::vector<std::string>* lost) {
         const std::string name = "page " + std::to_string(which.page) + " button " + std::to_string(which.id) + " '" +
                                  TextOf(button) + "'";
+        if (rowChosen_) ChooseFirstRows(GetParent(button));
         const std::string before = StateOf(screen);
         EngineCallLog log;
         const Point at = CentreOf(button);
@@ -195,43 +204,94 @@ protected:
         if (!IsWindow(screen)) return false;
         if (met.boxes.empty() && met.screens.empty() && open.empty() && !acted && StateOf(screen) == before)
             silent->push_back(name);
+        const HWND form = GetParent(button);
+        if (IsWindowVisible(form) && HasField(form)) {
+            const HWND focus = GetFocusChild(form);
+            if (!focus || focus == HWND_INVALID || !IsWindowVisible(focus) || !IsWindowEnabled(focus))
+                lost->push_back(name);
+        }
         return true;
+    }
+    // A click on the first row of each list of the form that has no
+    // current row, as a user picks what a button is to act on.
+    void ChooseFirstRows(HWND form) {
+        std::vector<HWND> lists;
+        ForEachControl(form, [&](HWND c) {
+            if (GetParent(c) == form && KindOf(c) == "listview" && IsWindowVisible(c) &&
+                SendMessage(c, LVM_GETITEMCOUNT, 0, 0) > 0 && SendMessage(c, LVM_GETCURRENTITEM, 0, 0) == 0)
+                lists.push_back(c);
+        });
+        for (HWND list : lists) {
+            const Point row = ListRowPoint(list, 0);
+            CatchReactions([&] { Click(row.x, row.y); });
+        }
+    }
+    // Every push button of the screen clicked in turn (the screen opened
+    // again after one that closed it): those that did nothing and said
+    // nothing, and those that left the focus on no field to be seen.
+    void ClickEveryButton(const ButtonScreen& screen, std::vector<std::string>* silent,
+                          std::vector<std::string>* lost) {
+        std::vector<ButtonOn> tried;
+        bool done = false;
+        const auto clickAll = [&](HWND dialog) {
+            const int pages = PageCount(dialog);
+            for (;;) {
+                ButtonOn which{};
+                HWND button = NextButton(dialog, pages, tried, &which);
+                if (!button) {
+                    done = true;
+                    return;
+                }
+                tried.push_back(which);
+                if (!ClickButton(dialog, button, which, silent, lost)) return;
+            }
+        };
+        for (int opening = 0; opening < 20 && !done; ++opening) {
+            if (screen.open) {
+                RunModal([&] { return screen.open(Host()); }, clickAll);
+                continue;
+            }
+            const HWND window = screen.create(Host());
+            ASSERT_TRUE(window && window != HWND_INVALID) << screen.name;
+            Pump();
+            clickAll(window);
+            if (IsWindow(window)) SendMessage(window, MSG_CLOSE, 0, 0);
+            Pump();
+        }
+    }
+    // Every button clicked: each answers and leaves the focus in sight.
+    void ExpectEveryButtonAnswers(const ButtonScreen& screen) {
+        std::vector<std::string> silent, lost;
+        ClickEveryButton(screen, &silent, &lost);
+        EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
+                                    << testing::PrintToString(silent);
+        EXPECT_TRUE(lost.empty()) << screen.name << ": buttons that leave the focus on no field to be seen:\n"
+                                  << testing::PrintToString(lost);
+    }
+    bool rowChosen_ = false;  // the first row of a list chosen before each click
+
+    // A control of the form a user can move to: shown, enabled, no label.
+    static bool HasField(HWND form) {
+        bool found = false;
+        ForEachControl(form, [&](HWND c) {
+            found = found || (GetParent(c) == form && IsWindowVisible(c) && IsWindowEnabled(c) &&
+                              !(SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_STATIC));
+        });
+        return found;
     }
 };
 
-TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) {
-    const ButtonScreen& screen = GetParam();
-    std::vector<std::string> silent;
-    std::vector<ButtonOn> tried;
-    // After a button that closed the screen it is opened again for the rest.
-    bool done = false;
-    const auto clickAll = [&](HWND dialog) {
-        const int pages = PageCount(dialog);
-        for (;;) {
-            ButtonOn which{};
-            HWND button = NextButton(dialog, pages, tried, &which);
-            if (!button) {
-                done = true;
-                return;
-            }
-            tried.push_back(which);
-            if (!ClickButton(dialog, button, which, &silent)) return;
-        }
-    };
-    for (int opening = 0; opening < 20 && !done; ++opening) {
-        if (screen.open) {
-            RunModal([&] { return screen.open(Host()); }, clickAll);
-            continue;
-        }
-        const HWND window = screen.create(Host());
-        ASSERT_TRUE(window && window != HWND_INVALID) << screen.name;
-        Pump();
-        clickAll(window);
-        if (IsWindow(window)) SendMessage(window, MSG_CLOSE, 0, 0);
-        Pump();
-    }
-    EXPECT_TRUE(silent.empty()) << screen.name << ": buttons that do nothing and say nothing:\n"
-                                << testing::PrintToString(silent);
+TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) { ExpectEveryButtonAnswers(GetParam()); }
+
+// The same with a row of each list chosen first (the lists filled with a
+// few rows: recordings, events, PTZ presets and tracks), as a user chooses
+// what a button acts on: then the buttons act on it, and one that hides or
+// greys itself or another under the focus (the PTZ track page's Run, which
+// hid itself for Stop) must leave the focus on a field in sight.
+TEST_P(ScreenButtonsTest, WithARowChosenEveryButtonAnswersAndLeavesTheFocusInSight) {
+    const listed_rows::Served served;
+    rowChosen_ = true;
+    ExpectEveryButtonAnswers(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenButtonsTest, testing::ValuesIn(ButtonScreens()),

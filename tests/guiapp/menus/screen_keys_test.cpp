@@ -129,15 +129,25 @@ protected:
         return {-1, -1};
     }
 
-    // What the control shows: its pixels on three lines across it.
+    // What the control shows: its pixels on three lines across it, taken
+    // with the caret of a text field hidden (it blinks).
     static std::vector<uint32_t> LookOf(HWND c) {
+        HWND inner = c;
+        for (HWND in = GetFocusChild(inner); in && in != HWND_INVALID; in = GetFocusChild(in)) inner = in;
+        const bool hidden = HideCaret(inner);
         const Rect r = ScreenRectOf(c);
         std::vector<uint32_t> look;
         for (const int y : {r.top + (r.bottom - r.top) / 4, (r.top + r.bottom) / 2, r.bottom - 1 - (r.bottom - r.top) / 4})
             for (int x = r.left; x < r.right; ++x) look.push_back(Pixel(x, y));
+        if (hidden) ShowCaret(inner);
         return look;
     }
 
+    // Every field of every screen's pages for which `which` holds, with the
+    // focus brought to it by Tab and the pointer on an empty spot of its
+    // form (pages without one are passed over).
+    void ForEachField(const std::function<bool(HWND field)>& which,
+                      const std::function<void(HWND dialog, HWND form, HWND field, Point empty)>& act);
     void ForEachDropDown(uint32_t kind, const std::function<void(HWND form, HWND field, Point empty)>& act);
 
     static bool OfClass(HWND c, const char* name) {
@@ -193,13 +203,104 @@ TEST_F(ScreenKeysTest, TabWalksEveryScreensFieldsInReadingOrderAndComesBackRound
 
 // ---- The pointer passing over a field ---------------------------------------------
 
-// Every screen's buttons and drop-downs, on every page: the pointer passing
-// over the field that has the focus and on to an empty spot leaves the
-// focus there and in sight (it took the focus's look away, while the keys
-// still went to the field); a button the pointer passes over takes the
-// focus (a pointer's way of choosing) and keeps it in sight once the pointer
-// has moved on.
+// Every field of every screen (buttons, drop-downs, spin boxes, text and
+// address fields, lists, sliders), on every page: the pointer passing over
+// the field that has the focus and on to an empty spot leaves the focus
+// there and in sight (it took the focus's look away from drop-downs and spin
+// boxes, while the keys still went to the field); a button the pointer
+// passes over takes the focus (a pointer's way of choosing) and keeps it in
+// sight once the pointer has moved on.
 TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
+    ForEachField([](HWND) { return true; }, [&](HWND dialog, HWND form, HWND field, Point empty) {
+        const bool button = OfClass(field, "button") || OfClass(field, "combine");
+        const std::vector<uint32_t> focused = LookOf(field);
+        const Point centre = CentreOf(field);
+        MoveMouse(centre.x, centre.y);
+        MoveMouse(empty.x, empty.y);
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(Focused(form), field) << "the focus stays";
+        EXPECT_TRUE(LookOf(field) == focused) << "and is seen";
+        if (!button) return;
+        // From another field, the pointer over the button.
+        PressKey(kTab);
+        if (Focused(form) == field) return;
+        MoveMouse(centre.x, centre.y);
+        MoveMouse(empty.x, empty.y);
+        EXPECT_EQ(Focused(form), field) << "the button the pointer chose has the focus";
+        EXPECT_TRUE(LookOf(field) == focused) << "and shows it";
+    });
+}
+
+// A field being edited (the keypad's Enter started it: a spin box, a date,
+// text or address field) stays in its editing while the pointer passes over
+// the other fields that do not take the focus by passing (drop-downs, spin
+// boxes, text fields, lists) and on to an empty spot: Esc then ends the
+// editing and the screen stays open. A spin box or drop-down the pointer
+// passed over ended the editing of the one the keys went to, unseen, and
+// the Esc meant for the editing closed the whole screen.
+TEST_F(ScreenKeysTest, ThePointerPassingOverOtherFieldsLeavesTheFieldBeingEditedInItsEditing) {
+    constexpr int kPanelEnter = 180;
+    const auto editing = [](HWND c) { return (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0; };
+    int edited = 0;
+    ForEachField(TakesEnter, [&](HWND dialog, HWND form, HWND field, Point empty) {
+        PressKey(kPanelEnter);
+        if (!editing(field)) return;
+        ++edited;
+        for (HWND other : FieldsOf(form)) {
+            if (other == field || OfClass(other, "button") || OfClass(other, "combine")) continue;
+            const Point at = CentreOf(other);
+            MoveMouse(at.x, at.y);
+        }
+        MoveMouse(empty.x, empty.y);
+        EXPECT_EQ(Focused(form), field);
+        EXPECT_TRUE(editing(field)) << "the editing goes on";
+        PressKey(kEsc);
+        ASSERT_TRUE(IsWindow(dialog)) << "Esc ended the screen, not the editing";
+        EXPECT_FALSE(editing(field)) << "Esc ends the editing";
+    });
+    EXPECT_GT(edited, 20) << "the fields edited";
+}
+
+// A spin box clicked in its number (Alarm -> Call Preset, a search's hours)
+// has the focus and shows it once the pointer has gone on to an empty spot,
+// as it shows it when Tab brings the focus; Up steps it there. The pointer
+// leaving took the focus's look away, and nothing on the screen showed where
+// Up would go.
+TEST_F(ScreenKeysTest, ASpinBoxClickedShowsItsFocusOnceThePointerLeavesIt) {
+    int spins = 0;
+    const auto spin = [](HWND c) {
+        return OfClass(c, "combobox") && (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD) != 0;
+    };
+    ForEachField(spin, [&](HWND dialog, HWND form, HWND field, Point empty) {
+        ++spins;
+        const std::vector<uint32_t> tabbed = LookOf(field);
+        PressKey(kTab);
+        ASSERT_NE(Focused(form), field);
+        HWND number = nullptr;
+        SendMessage(field, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&number), 0);
+        ASSERT_NE(number, nullptr);
+        const Point at = CentreOf(number);
+        Click(at.x, at.y);
+        MoveMouse(empty.x, empty.y);
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(Focused(form), field) << "the click gave it the focus";
+        EXPECT_TRUE(LookOf(field) == tabbed) << "and it shows it as Tab gives it";
+        const std::string before = Text(field, GetDlgCtrlID(number));
+        PressKey(kUp);
+        EXPECT_EQ(Focused(form), field);
+        EXPECT_NE(Text(field, GetDlgCtrlID(number)), before) << "Up steps it";
+        const std::vector<uint32_t> stepped = LookOf(field);
+        PressKey(kTab);
+        Tab(true);
+        ASSERT_EQ(Focused(form), field);
+        EXPECT_TRUE(LookOf(field) == stepped) << "and it still shows the focus";
+        PressKey(kDown);
+    });
+    EXPECT_GT(spins, 10) << "the searches' hours, the alarm inputs' presets, ...";
+}
+
+void ScreenKeysTest::ForEachField(const std::function<bool(HWND field)>& which,
+                                  const std::function<void(HWND dialog, HWND form, HWND field, Point empty)>& act) {
     for (const KeyScreen& screen : KeyScreens()) {
         SCOPED_TRACE(screen.name);
         RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
@@ -209,29 +310,12 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
                 const Point empty = EmptyPointOf(form);
                 if (empty.x < 0) continue;
                 for (HWND field : FieldsOf(form)) {
-                    const bool button = OfClass(field, "button") || OfClass(field, "combine");
-                    const bool dropDown = OfClass(field, "combobox") &&
-                                          !(SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD);
-                    if (!button && !dropDown) continue;
+                    if (!which(field) || !IsWindow(dialog)) continue;
                     SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
                     MoveMouse(empty.x, empty.y);
                     for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
                     ASSERT_EQ(Focused(form), field);
-                    const std::vector<uint32_t> focused = LookOf(field);
-                    const Point centre = CentreOf(field);
-                    MoveMouse(centre.x, centre.y);
-                    MoveMouse(empty.x, empty.y);
-                    ASSERT_TRUE(IsWindow(dialog));
-                    EXPECT_EQ(Focused(form), field) << "the focus stays";
-                    EXPECT_TRUE(LookOf(field) == focused) << "and is seen";
-                    if (!button) continue;
-                    // From another field, the pointer over the button.
-                    PressKey(kTab);
-                    if (Focused(form) == field) continue;
-                    MoveMouse(centre.x, centre.y);
-                    MoveMouse(empty.x, empty.y);
-                    EXPECT_EQ(Focused(form), field) << "the button the pointer chose has the focus";
-                    EXPECT_TRUE(LookOf(field) == focused) << "and shows it";
+                    act(dialog, form, field, empty);
                 }
             }
         });
@@ -242,28 +326,15 @@ TEST_F(ScreenKeysTest, ThePointerPassingOverAFieldLeavesTheFocusInSight) {
 // field) of every screen's pages, with the focus on it and the pointer on an
 // empty spot of its form.
 void ScreenKeysTest::ForEachDropDown(uint32_t kind, const std::function<void(HWND form, HWND field, Point empty)>& act) {
-    for (const KeyScreen& screen : KeyScreens()) {
-        SCOPED_TRACE(screen.name);
-        RunModal([&] { return screen.open(Host()); }, [&](HWND dialog) {
-            for (int page = 0; page < form_focus::PageCount(dialog); ++page) {
-                if (page > 0) PressKey(kNextPage);
-                const HWND form = FormOf(dialog);
-                const Point empty = EmptyPointOf(form);
-                if (empty.x < 0) continue;
-                for (HWND field : FieldsOf(form)) {
-                    if (!OfClass(field, "combobox") || (GetWindowStyle(field) & CBS_TYPEMASK) != kind) continue;
-                    if (kind == CBS_DROPDOWNLIST && SendMessage(field, CB_GETCOUNT, 0, 0) < 2) continue;
-                    SCOPED_TRACE("page " + std::to_string(page) + ", field " + Where(field));
-                    MoveMouse(empty.x, empty.y);
-                    for (int i = 0; i < 80 && Focused(form) != field; ++i) PressKey(kTab);
-                    ASSERT_EQ(Focused(form), field);
-                    act(form, field, empty);
-                    ASSERT_TRUE(IsWindow(dialog)) << "the screen is still open";
-                    EXPECT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list is closed";
-                }
-            }
-        });
-    }
+    const auto ofKind = [kind](HWND field) {
+        if (!OfClass(field, "combobox") || (GetWindowStyle(field) & CBS_TYPEMASK) != kind) return false;
+        return kind != CBS_DROPDOWNLIST || SendMessage(field, CB_GETCOUNT, 0, 0) >= 2;
+    };
+    ForEachField(ofKind, [&](HWND dialog, HWND form, HWND field, Point empty) {
+        act(form, field, empty);
+        ASSERT_TRUE(IsWindow(dialog)) << "the screen is still open";
+        EXPECT_EQ(SendMessage(field, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list is closed";
+    });
 }
 
 // Esc on a drop-down's open list is the user's "no": the arrows in the list
@@ -627,3 +698,4 @@ TEST_F(ScreenKeysTest, SpinBoxesStepWithUpAndDownAndTakeTypedDigits) {
 }
 
 }  // namespace
+

@@ -49,6 +49,7 @@
 #include "rs232_set_dialog.h"
 #include "schedule_edit_dialog.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "sensitivity_dialog.h"
 #include "shared_screen_state.h"
 #include "start_guide.h"
@@ -211,7 +212,7 @@ const SettingsScreen kScreens[] = {
     kDisks,
     {"hdd settings", [] { ReloadDiskTable(); SetChosenDiskRow(0); }, OpenHddSetDialog, {0}},
     {"network disk", NoHandOver, OpenNetHddDialog, {}},
-    {"upgrade", NoHandOver, OpenSysUpdateDialog, {}},
+    {"upgrade", NoHandOver, screen_openers::OpenUpgrade, {}},
     // The main menu's screens that act at once.
     {"manual record", NoHandOver, OpenManualRecordDialog, {}},
     {"alarm output", NoHandOver, OpenAlarmOutputDialog, {}},

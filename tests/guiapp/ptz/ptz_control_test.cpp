@@ -113,6 +113,55 @@ TEST_F(PtzControlTest, TheZoomStopAfterThePtzKeyIsSwallowedOnce) {
     EXPECT_EQ(PtzLines(log.Take()), Lines{"EnginePtzZoomOut 5 0"});
 }
 
+// The speed box edits as a spin box does on every screen, by keys alone at
+// the host window: with the focus on it the keypad's Enter starts its
+// editing, which shows (its ground light), and stops no zoom; Up and Down
+// then step the speed and steer no camera; a second keypad Enter (or Esc,
+// or Enter) ends the editing, and the arrows steer the camera again at the
+// speed set. The keypad's Enter did nothing there but a zoom stop.
+TEST_F(PtzControlTest, TheKeypadsEnterEditsTheSpeedBoxAndItsArrowsStepIt) {
+    constexpr int kTab = 15, kEsc = 1, kEnter = 28, kPanelEnter = 180, kUp = 103, kUpStop = 158;
+    const HWND panel = OpenPanel(5);
+    const HWND box = GetDlgItem(panel, IDC_PTZ_SPEED);
+    ASSERT_TRUE(box && box != HWND_INVALID);
+    for (int i = 0; i < 40 && GetFocusChild(panel) != box; ++i) PressKey(kTab);
+    ASSERT_EQ(GetFocusChild(panel), box);
+    HWND field = nullptr;
+    SendMessage(box, CB_GETCHILDREN, reinterpret_cast<WPARAM>(&field), 0);
+    ASSERT_NE(field, nullptr);
+    const auto look = [&] {
+        const Rect r = ScreenRectOf(field);
+        std::vector<uint32_t> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    const auto speed = [&] { return SendMessage(box, CB_GETSPINVALUE, 0, 0); };
+    const auto edited = [&] { return (SendMessage(box, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0; };
+    const std::vector<uint32_t> plain = look();
+    for (const int end : {kPanelEnter, kEsc, kEnter}) {
+        SCOPED_TRACE(end);
+        EngineCallLog log;
+        PressKey(kPanelEnter);
+        ASSERT_TRUE(edited()) << "the keypad's Enter starts the editing";
+        EXPECT_TRUE(look() != plain) << "and the box shows it";
+        const LRESULT before = speed();
+        PressKey(kUp);
+        EXPECT_EQ(speed(), before == 7 ? 1 : before + 1) << "Up steps the speed";
+        EXPECT_TRUE(PtzLines(log.Take()).empty()) << "and neither zooms nor steers the camera";
+        PressKey(end);
+        EXPECT_FALSE(edited()) << "the editing ends";
+        ASSERT_TRUE(IsWindow(panel));
+        EXPECT_EQ(GetFocusChild(panel), box);
+        EXPECT_EQ(GetPtzMenuWindow(), HWND_INVALID) << "Enter that ends the editing opens no menu";
+        PressKey(kUp);
+        PressKey(kUpStop);
+        const std::string at = std::to_string(speed()), raised = std::to_string(speed() + 1);
+        EXPECT_EQ(PtzLines(log.Take()), (Lines{"EnginePtzUp 5 " + at + " 1", "EnginePtzUp 5 " + raised + " 0"}))
+            << "Up steers the camera again, at the speed set";
+    }
+}
+
 TEST_F(PtzControlTest, AutoLightAndWiperSwitchPerChannel) {
     for (int ch : {1, 32, 40}) {
         SCOPED_TRACE(ch);

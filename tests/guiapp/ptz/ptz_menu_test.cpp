@@ -640,6 +640,73 @@ TEST_F(PtzMenuTest, TrackPageRecordsStopsRunsAndStops) {
                             "EnginePtzStop 5"}));
 }
 
+// Run and Stop lie on top of each other, one shown at a time, and so do
+// Record and Stop recording: the button shown in place of the one pressed
+// takes its focus and shows it, so that a second Enter stops what the first
+// started and a third starts it again, by keys alone as after a click. Run
+// hid itself with the focus: no control showed it, and the second Enter did
+// nothing.
+TEST_F(PtzMenuTest, TheTrackButtonShownInPlaceOfTheOnePressedTakesItsFocus) {
+    g_ptzProfile.tracks = 4;
+    g_ptzProfile.canRecordTrack = 1;
+    constexpr int kEnter = 28, kTab = 15;
+    OpenMenu(3, 5);
+    const HWND page = Page(2);
+    const HWND run = GetDlgItem(page, 4192), stop = GetDlgItem(page, 4226);
+    const auto look = [](HWND button) {
+        const Rect r = ScreenRectOf(button);
+        std::vector<uint32_t> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    // What each shows without the focus, the pointer away from both.
+    ClickRow(page, 1);
+    MoveMouse(1, 1);
+    const std::vector<uint32_t> runAway = look(run);
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "Run clicked" : "Run by Enter");
+        if (byClick) {
+            ClickControl(page, 4192);
+            MoveMouse(1, 1);
+        } else {
+            for (int i = 0; i < 20 && GetFocusChild(page) != run; ++i) PressKey(kTab);
+            ASSERT_EQ(GetFocusChild(page), run);
+            PressKey(kEnter);
+        }
+        ASSERT_EQ(IsPtzTrackRunning(5, 2), 1) << "the track runs";
+        ASSERT_TRUE(IsWindowVisible(stop) && !IsWindowVisible(run));
+        EXPECT_EQ(GetFocusChild(page), stop) << "Stop, in Run's place, has the focus";
+        const std::vector<uint32_t> stopFocused = look(stop);
+        PressKey(kEnter);
+        EXPECT_EQ(IsPtzTrackRunning(5, 2), 0) << "the second Enter stops it";
+        ASSERT_TRUE(IsWindowVisible(run));
+        EXPECT_EQ(GetFocusChild(page), run);
+        EXPECT_TRUE(look(run) != runAway) << "Run shows the focus";
+        PressKey(kEnter);
+        EXPECT_EQ(IsPtzTrackRunning(5, 2), 1) << "the third runs it again";
+        EXPECT_EQ(GetFocusChild(page), stop);
+        PressKey(kTab);
+        EXPECT_TRUE(look(stop) != stopFocused) << "Stop showed the focus";
+        for (int i = 0; i < 20 && GetFocusChild(page) != stop; ++i) PressKey(kTab);
+        PressKey(kEnter);
+        ASSERT_EQ(IsPtzTrackRunning(5, 2), 0);
+    }
+    // Stop recording, on the menu opened again over a recording, gives its
+    // place and its focus to Record.
+    ClickControl(page, 4191);
+    ASSERT_EQ(GetPtzMenuWindow(), HWND_INVALID) << "recording closes the menu";
+    OpenMenu(3, 5);
+    const HWND again = Page(2);
+    const HWND record = GetDlgItem(again, 4191), stopRecord = GetDlgItem(again, 4225);
+    ASSERT_TRUE(IsWindowVisible(stopRecord));
+    for (int i = 0; i < 20 && GetFocusChild(again) != stopRecord; ++i) PressKey(kTab);
+    ASSERT_EQ(GetFocusChild(again), stopRecord);
+    PressKey(kEnter);
+    EXPECT_TRUE(IsWindowVisible(record) && IsWindowEnabled(record));
+    EXPECT_EQ(GetFocusChild(again), record);
+}
+
 TEST_F(PtzMenuTest, ATrackChannelThatCannotRecordShowsRecordDisabled) {
     OpenMenu(3, 5);
     EXPECT_TRUE(Shown(Page(2), 4191));

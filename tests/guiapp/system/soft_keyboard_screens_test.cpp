@@ -36,6 +36,7 @@
 #include "key_scancodes.h"
 #include "ptz_set_dialog.h"
 #include "screen_harness.h"
+#include "screen_openers.h"
 #include "user_edit_dialog.h"
 #include "user_set_dialog.h"
 #include "user_table.h"
@@ -284,7 +285,7 @@ TEST_F(SoftKeyboardScreens, OnEveryScreenTheKeyboardLeavesTheOtherFieldsFreeForT
         {"alarm output", OpenAlarmOutput, 1},
         {"ATM", OpenAtmSetDialog, -1, 0, true},
         {"network disk", OpenNetHddDialog},
-        {"upgrade", OpenSysUpdateDialog, 1},
+        {"upgrade", screen_openers::OpenUpgrade, 1},
         {"display", OpenDisplaySetDialog, 2},
         {"picture, OSD", OpenPictureSetDialog, 0},
         {"backup name", OpenNameEntryDialog},

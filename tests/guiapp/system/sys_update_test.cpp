@@ -384,18 +384,37 @@ TEST_F(SysUpdateTest, TheFtpPageHandsOnItsServerAddressOrSaysWhyNot) {
     EXPECT_TRUE(closed);
 }
 
-// The local page's "Device" without a removable device says so, as the
-// page's "update" does.
-TEST_F(SysUpdateTest, TheDeviceButtonWithoutADeviceSaysSo) {
-    device_.reset();  // the engine's own answer: no removable device
-    InSheet([&](HWND dialog, HWND page) {
-        AnswerNextBox(IDOK);
-        ClickControl(page, IDC_UPDATE_DEVICE);
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
-        ClickControl(page, IDCANCEL);
-        EXPECT_FALSE(IsWindow(dialog));
-    });
+// Opened without a removable device, the local page says so at once, over
+// the sheet with its empty device list, as the browser of configuration
+// files says it; its "Device" says so again. With a device it opens in
+// silence. It said nothing: the empty list was all a user saw.
+TEST_F(SysUpdateTest, OpenedWithoutADeviceTheLocalPageSaysSoAsTheBrowserOfFilesDoes) {
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "a device" : "no device");
+        if (!device) device_.reset();  // the engine's own answer: no removable device
+        else device_.emplace(DeviceReady);
+        const size_t boxes = Boxes().size();
+        bool over = false;
+        if (!device)
+            AnswerNextBox(IDOK, [&](HWND box) {
+                const HWND sheet = GetHosting(box);
+                over = sheet && sheet != HWND_INVALID && IsWindowVisible(sheet) && IsWindowVisible(Page(sheet, 0)) &&
+                       SendDlgItemMessage(Page(sheet, 0), IDC_BACKUP_DEV_COMBO, CB_GETCOUNT, 0, 0) == 0;
+            });
+        InSheet([&](HWND dialog, HWND page) {
+            ASSERT_EQ(Boxes().size(), boxes + (device ? 0 : 1));
+            if (!device) {
+                EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+                EXPECT_TRUE(over) << "the box is not over the opened sheet";
+                AnswerNextBox(IDOK);
+                ClickControl(page, IDC_UPDATE_DEVICE);
+                ASSERT_EQ(Boxes().size(), boxes + 2);
+                EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+            }
+            ClickControl(page, IDCANCEL);
+            EXPECT_FALSE(IsWindow(dialog));
+        });
+    }
 }
 
 TEST(SysUpdateLayout, EveryLookupIsAnswered) {
