@@ -192,6 +192,26 @@ TEST_F(LivePictureTest, EveryLayoutAndPageShowsItsTilesBorderedAndNamed) {
     }
 }
 
+// The keypad's digits are the channel keys in PTZ control as in the live
+// view (the panel's buttons take no characters): 1 2 shows camera 12 alone
+// there too, and the panel stays.
+TEST_F(LivePictureTest, InPtzControlTheKeypadsDigitsStayChannelKeys) {
+    SetPreviewLayout(LIVE_LAYOUT_16);
+    Repaint();
+    PressKey(PANEL_KEY_DIGIT_0);
+    PressKey(PANEL_KEY_CHANNEL_1 + 2);
+    ExpectTiles({3}, "the keys 0, 3");
+    PressKey(PANEL_KEY_PTZ);
+    ASSERT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
+    ASSERT_EQ(GetCurPtzChannel(), 3);
+    PressKey(PANEL_KEY_CHANNEL_1);
+    PressKey(PANEL_KEY_CHANNEL_1 + 1);
+    ExpectTiles({12}, "the keys 1, 2 in PTZ control");
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
+    SendMessage(View(), MSG_COMMAND, 4425, 0);  // PTZ: Exit
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+}
+
 // Single Channel -> a camera shows that camera alone, as its channel keys
 // do (two keys for channels past 9); the next screen is the next camera;
 // Multi-Screen -> a layout shows its tiles again; F4 steers the camera
