@@ -200,7 +200,8 @@ int SetKeyboardLayout(const char* name);
 // goes to the window as MSG_CHAR, several as one MSG_KEYSYM each with wParam
 // (index << 8) | byte; lParam the key status. A recorder digit key types its
 // digit only where the window's keys go to a control that takes characters
-// (a field that wants the soft keyboard, a spin box) or to the input method.
+// (a field that wants the soft keyboard, a spin box) or to the input method,
+// never in a window with EXSTYLE_PANELKEYS.
 // The key message itself is left to the caller. Returns 0.
 int TranslateMessage(const Message* msg);
 // Translates one key message with a fresh state, sending nothing: 1 with the

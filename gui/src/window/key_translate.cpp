@@ -269,9 +269,12 @@ bool TakesCharacters(HWND c) {
 }
 
 // Whether the keys of hwnd type characters: it is the input method's window,
-// or a control that takes them, or the focus passes its keys down to one.
+// or a control that takes them, or the focus passes its keys down to one,
+// in a window whose keys are not the front panel's own.
 bool KeysTypeCharacters(HWND hwnd) {
     if (IsImeWindowRecord(hwnd)) return true;
+    const HWND main = GetMainWindowOf(hwnd);
+    if (!main || (main->ExStyle & EXSTYLE_PANELKEYS)) return false;
     constexpr int kDeepestFocus = 16;  // a form in a page in a sheet in a dialog is four
     HWND w = hwnd;
     for (int depth = 0; depth < kDeepestFocus && w && IsWindow(w); ++depth) {
