@@ -138,6 +138,17 @@ enum : uint8_t {
     SCANCODE_RIGHTALT = 100,
 };
 
+// The recorder's digit keys, 1 .. 9 then 0 (the front panel's and the
+// remote's; the host puts them on the PC keypad's digits). Where the live
+// view, playback and PTZ control take them they are channel keys; wherever
+// the keys go to a control that takes characters they type their digits,
+// as the keypad's digit keys do with num lock on.
+inline constexpr int SCANCODE_PANEL_DIGIT_1 = 131;
+inline constexpr int SCANCODE_PANEL_DIGIT_0 = 140;
+inline constexpr bool IsPanelDigitKey(int scancode) {
+    return scancode >= SCANCODE_PANEL_DIGIT_1 && scancode <= SCANCODE_PANEL_DIGIT_0;
+}
+
 struct LowLevelEvent {
     int32_t type;    // LLE_TYPE_
     int32_t count;   // idle events since input was last read (idle events only)
@@ -187,11 +198,15 @@ struct Message;
 int SetKeyboardLayout(const char* name);
 // For a key message below scancode 128 (not to the desktop): one byte typed
 // goes to the window as MSG_CHAR, several as one MSG_KEYSYM each with wParam
-// (index << 8) | byte; lParam the key status. The key message itself is left
-// to the caller. Returns 0.
+// (index << 8) | byte; lParam the key status. A recorder digit key types its
+// digit only where the window's keys go to a control that takes characters
+// (a field that wants the soft keyboard, a spin box) or to the input method,
+// never in a window with EXSTYLE_PANELKEYS.
+// The key message itself is left to the caller. Returns 0.
 int TranslateMessage(const Message* msg);
 // Translates one key message with a fresh state, sending nothing: 1 with the
-// byte in *ch when it types exactly one, else 0.
+// byte in *ch when it types exactly one (a recorder digit key its digit),
+// else 0.
 int TranslateKeyMsgToChar(int message, WPARAM scancode, LPARAM keyStatus, WORD* ch);
 
 // ---- Soft keyboard and input method -----------------------------------------

@@ -65,6 +65,10 @@ inline constexpr uint32_t STYLE_CAPBOX1ALT = 0x01000000;
 inline constexpr uint32_t STYLE_MSGBOX = 0x80000000;
 
 inline constexpr uint32_t EXSTYLE_PRIVATEDC = 0x00000002;
+// A main window whose keys are the front panel's own (the live view,
+// playback, PTZ control): the recorder's digit keys are keys there, never
+// typed into a field of it.
+inline constexpr uint32_t EXSTYLE_PANELKEYS = 0x00000004;
 inline constexpr uint32_t EXSTYLE_TOPMOST = 0x00000008;
 inline constexpr uint32_t EXSTYLE_TRANSPARENT = 0x00000020;
 inline constexpr uint32_t EXSTYLE_FULLSCREEN = 0x00000040;

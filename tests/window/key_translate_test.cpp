@@ -138,6 +138,8 @@ TEST_F(KeyTranslation, KeysToCharacters) {
         {"shift + alt + a finds no map", {Down(K_A, kShift | kAlt)}, {}},
         {"ctrl + right alt + a finds no map", {Down(K_A, kCtrl | kAltGr)}, {}},
         {"scancodes of 128 and more", {Down(128), Down(150), Down(189)}, {}},
+        // The recorder's digits: this window's keys go to no field.
+        {"the recorder's digit keys, with no field for them", {Down(131), Down(140), Up(131)}, {}},
         {"a key release types nothing", {Up(K_A)}, {}},
         {"caps lock itself", {Down(58)}, {}},
     };
@@ -209,6 +211,13 @@ TEST_F(KeyTranslation, OneMessageToOneCharacter) {
         {MSG_KEYUP, K_LALT, 0, 0, 0},
         {MSG_KEYUP, K_A, 0, 0, 0},
         {MSG_KEYDOWN, 150, 0, 0, 0},
+        // The recorder's digit keys are the keypad's digits, num lock or not;
+        // its channel keys above 10 are no digits.
+        {MSG_KEYDOWN, 131, 0, 1, '1'},
+        {MSG_KEYDOWN, 139, kNum, 1, '9'},
+        {MSG_KEYDOWN, 140, 0, 1, '0'},
+        {MSG_KEYDOWN, 141, 0, 0, 0},
+        {MSG_KEYUP, 131, 0, 0, 0},
         {MSG_KEYDOWN, K_A, kShift | kAlt, 0, 0},
         {MSG_KEYLONGPRESS, K_A, 0, 0, 0},
         {MSG_CHAR, K_A, 0, 0, 0},

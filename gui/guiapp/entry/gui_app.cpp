@@ -121,7 +121,7 @@ bool EndStartupThreads(HWND preview) {
 MainWindowCreateInfo* FillPreviewCreateInfo(MainWindowCreateInfo* info) {
     *info = MainWindowCreateInfo{};
     info->Style = STYLE_VISIBLE;
-    info->ExStyle = EXSTYLE_FULLSCREEN;
+    info->ExStyle = EXSTYLE_FULLSCREEN | EXSTYLE_PANELKEYS;  // its digits are channel keys
     info->Caption = "";
     info->Menu = 0;
     info->Cursor = GetSystemCursor(0);

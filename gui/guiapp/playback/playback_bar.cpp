@@ -500,7 +500,7 @@ HWND CreatePlaybackBar(HWND owner) {
     const int sh = GetCurScreenHeight();
     DialogTemplate bar{};
     bar.style = 0x08400000;
-    bar.exStyle = 0x20000000;
+    bar.exStyle = 0x20000000 | EXSTYLE_PANELKEYS;  // its digits are channel keys
     bar.caption = "";
     if (OnVga()) {
         const int h = SystemInfo.win_height / 6;

@@ -368,7 +368,7 @@ HWND CreatePlaybackSelectPanel(HWND owner) {
     const Rect rc = PanelRect();  // x, y, width, height
     DialogTemplate panel{};
     panel.style = 0x28400000;
-    panel.exStyle = 0x20000000;
+    panel.exStyle = 0x20000000 | EXSTYLE_PANELKEYS;  // its digits are playback's channel keys
     panel.x = rc.left;
     panel.y = rc.top;
     panel.w = rc.right;

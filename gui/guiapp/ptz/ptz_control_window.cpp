@@ -331,6 +331,17 @@ bool SpeedBoxTakesKey(HWND panel, int key) {
     return key == kPanelEnterKey || (SendMessage(box, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0;
 }
 
+// The PC keyboard's lock and modifier keys, which no recorder has: a first
+// channel digit or a preset number being keyed in waits on across them (a
+// keypad typed with NumLock pressed around each digit, as X's test input
+// does when the lock is off).
+bool IsPcLockOrModifierKey(int key) {
+    for (int k : {SCANCODE_LEFTCTRL, SCANCODE_LEFTSHIFT, SCANCODE_RIGHTSHIFT, SCANCODE_LEFTALT, SCANCODE_CAPSLOCK,
+                  SCANCODE_NUMLOCK, SCANCODE_SCROLLLOCK, SCANCODE_RIGHTCTRL, SCANCODE_RIGHTALT})
+        if (key == k) return true;
+    return false;
+}
+
 // Step 7 of the panel's keys; the result of the message, or -1 to pass it on.
 LRESULT OnKeyDown(HWND panel, int message, WPARAM wParam, LPARAM lParam) {
     const int key = static_cast<int>(wParam);
@@ -343,7 +354,7 @@ LRESULT OnKeyDown(HWND panel, int message, WPARAM wParam, LPARAM lParam) {
         return -1;
     }
     const bool doubled = GetPanelDoubledDigit() != 0;
-    if (!doubled && !IsChannelKey(key)) {
+    if (!doubled && !IsChannelKey(key) && !IsPcLockOrModifierKey(key)) {
         if (IsPtzPresetEntryActive()) CancelPtzPresetEntry();
         else g_chanDigitPending = 0;
     }
@@ -382,7 +393,9 @@ HWND CreatePtzControlWindow(HWND host) {
     g_panel.remembered[OutputIndex()] = rc;
     char caption[32] = "";
     CopyWindowCaption("ptzcontrol", caption, sizeof caption);
-    DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE, caption);
+    // The digits are channel keys here, whatever control has the focus (the
+    // speed's spin box takes the main row's).
+    DialogTemplate t = PtzWindowTemplate(rc, SCREEN_EXSTYLE | EXSTYLE_PANELKEYS, caption);
     t.addData = static_cast<DWORD_PTR>(GetCurDispDev());
     const HWND panel = CreateMainWindowIndirectParam(&t, host, PtzControlWindowProc, 0);
     if (!IsWindowHandle(panel)) return HWND_INVALID;

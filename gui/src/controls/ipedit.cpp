@@ -44,8 +44,6 @@ enum : int {
     SC_END = 107,
     SC_DOWN = 108,
     SC_DELETE = 111,
-    SC_REMOTE_1 = 131,  // a remote's digits 1 .. 9, then 0
-    SC_REMOTE_0 = 140,
     SC_SWITCH = 154,
     SC_PANEL_EDIT = 180,
 };
@@ -625,7 +623,7 @@ bool IsModifierKey(int scancode) {
 // Backspace, the separators, and in a MAC part the hex letters.
 bool TypedKey(HWND hwnd, int scancode) {
     if ((scancode >= 2 && scancode <= 11) || scancode == SC_BACKSPACE) return true;
-    if (scancode >= SC_REMOTE_1 && scancode <= SC_REMOTE_0) return true;
+    if (IsPanelDigitKey(scancode)) return true;
     if (scancode == SC_DOT || scancode == SC_SPACE) return true;
     if (!IsMac(hwnd)) return false;
     for (int key : {30, 48, 46, 32, 18, 33, int{SC_SEMICOLON}})
@@ -635,9 +633,7 @@ bool TypedKey(HWND hwnd, int scancode) {
 
 void TypeIntoPart(HWND part, int scancode, LPARAM status) {
     WORD ch = 0;
-    if (scancode >= SC_REMOTE_1 && scancode <= SC_REMOTE_0)
-        ch = scancode == SC_REMOTE_0 ? '0' : static_cast<WORD>('1' + scancode - SC_REMOTE_1);
-    else if (scancode == SC_SEMICOLON)
+    if (scancode == SC_SEMICOLON)
         ch = ':';  // with Shift or without: a MAC part's separator
     else
         TranslateKeyMsgToChar(MSG_KEYDOWN, static_cast<WPARAM>(scancode), status, &ch);

@@ -152,9 +152,11 @@ constexpr PanelKey kPanelKeys[] = {
     {SDL_SCANCODE_F11, 184, "Alarm: alarm and exception list from the live view, "
                             "PTZ iris open"},
     {SDL_SCANCODE_F12, 120, "Power: closes the screens and asks to shut down"},
-    // Remote-control keys on the numeric keypad. Channels 11 to 16 are two
-    // digits in a row (1 then 2 is channel 12), as on a panel without
-    // doubled digit keys.
+    // Remote-control keys on the numeric keypad. The digits are channel
+    // keys where the live view, playback and PTZ control take them, every
+    // channel two digits in a row (0 then 3 is channel 3, 1 then 2 channel
+    // 12), as on a panel without doubled digit keys; in a field that takes
+    // characters they type their digits (key translation).
     {SDL_SCANCODE_KP_1, 131, "Digit 1: channel 1, PTZ preset digit"},
     {SDL_SCANCODE_KP_2, 132, "Digit 2: channel 2"},
     {SDL_SCANCODE_KP_3, 133, "Digit 3: channel 3"},

@@ -344,6 +344,9 @@ void NextMethod() {
 // its form (they never reach the form while the input method is shown).
 void ForwardKey(int message, int k, LPARAM s) {
     const ImeState& st = g_imeState;
+    // A recorder digit is a character here, as the main row's digits are:
+    // it reaches the field through the composition, never as a key too.
+    if (IsPanelDigitKey(k)) return;
     if (HasTarget() && (st.chinese || st.fullWidth || st.punct) && (k == SC_TAB || k == SC_ENTER || k > 59))
         PostMessage(g_imeTarget, message, static_cast<WPARAM>(k), s | KS_FROM_IME);
 }

@@ -1,6 +1,8 @@
 // Key translation: key messages to the characters they type, through the
 // keyboard layout's key maps, function strings, dead keys, compose and
-// numeric entry with Alt and the keypad.
+// numeric entry with Alt and the keypad. The recorder's digit keys are typed
+// as the keypad's digits with num lock on, where the keys go to a control
+// that takes characters.
 //
 // Each thread that translates keeps its own state (a pending accent, compose,
 // an open numeric entry), so the GUI thread and the input-method thread never
@@ -12,6 +14,7 @@
 #include <mutex>
 
 #include "window.h"
+#include "window/ime_internal.h"
 #include "window/keyboard_layout.h"
 
 namespace {
@@ -231,16 +234,56 @@ bool IsRelease(int message) {
            message == MSG_KEYALWAYSPRESS;
 }
 
+// The PC keypad key a recorder digit key is typed as (131 .. 139 the digits
+// 1 .. 9, 140 the 0); 0 for any other key.
+int KeypadScancodeOf(WPARAM scancode) {
+    static constexpr uint8_t kKeypadDigits[] = {79, 80, 81, 75, 76, 77, 71, 72, 73, 82};
+    if (scancode > SCANCODE_PANEL_DIGIT_0 || !IsPanelDigitKey(static_cast<int>(scancode))) return 0;
+    return kKeypadDigits[scancode - SCANCODE_PANEL_DIGIT_1];
+}
+
 // Runs the translation of one key message on the state; false for a message
 // that is not translated.
 bool Translate(KeyTranslationState& s, WPARAM scancode, LPARAM status, bool press, bool release) {
     const KeyboardLayout* layout = g_layout.load(std::memory_order_acquire);
-    if (!layout || scancode >= KEY_MAP_SIZE || !(press || release)) return false;
+    if (!layout || !(press || release)) return false;
     s.keyStatus = static_cast<uint32_t>(status);
-    const int k = static_cast<int>(scancode);
+    int k = static_cast<int>(scancode);
+    if (const int keypad = KeypadScancodeOf(scancode)) {
+        // A remote has no num lock: its digits are the keypad's with the
+        // lock on, whatever state the PC keyboard's lock is in.
+        k = keypad;
+        s.keyStatus |= KS_NUMLOCK;
+    } else if (scancode >= KEY_MAP_SIZE) {
+        return false;
+    }
     if (press) TranslatePress(*layout, s, k);
     else TranslateRelease(*layout, s, k);
     return true;
+}
+
+// A control that takes typed characters: a field that wants the soft
+// keyboard (a text, number, password or address field) or a spin box.
+bool TakesCharacters(HWND c) {
+    return SendMessage(c, MSG_WANTSKB, 0, 0) != 0 || (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_SPINFIELD) != 0;
+}
+
+// Whether the keys of hwnd type characters: it is the input method's window,
+// or a control that takes them, or the focus passes its keys down to one,
+// in a window whose keys are not the front panel's own.
+bool KeysTypeCharacters(HWND hwnd) {
+    if (IsImeWindowRecord(hwnd)) return true;
+    const HWND main = GetMainWindowOf(hwnd);
+    if (!main || (main->ExStyle & EXSTYLE_PANELKEYS)) return false;
+    constexpr int kDeepestFocus = 16;  // a form in a page in a sheet in a dialog is four
+    HWND w = hwnd;
+    for (int depth = 0; depth < kDeepestFocus && w && IsWindow(w); ++depth) {
+        if (w->WinType == WINDOW_TYPE_CONTROL && TakesCharacters(w)) return true;
+        const HWND focus = GetFocusChild(w);
+        if (!focus || focus == HWND_INVALID || focus == w) return false;
+        w = focus;
+    }
+    return false;
 }
 
 }  // namespace
@@ -264,8 +307,11 @@ int TranslateMessage(const Message* msg) {
     KeyTranslationState& s = ThreadState();
     s.outCount = 0;
     if (!msg || msg->hwnd == __gui_hwnd_desktop) return 0;
-    if (Translate(s, msg->wParam, msg->lParam, IsPress(msg->message), IsRelease(msg->message)))
-        s.prevKeyStatus = static_cast<uint32_t>(msg->lParam);
+    const bool press = IsPress(msg->message), release = IsRelease(msg->message);
+    // Where nothing takes characters a recorder digit is the key it is (the
+    // live view's, playback's and PTZ control's channel key), not a digit.
+    if ((press || release) && KeypadScancodeOf(msg->wParam) && !KeysTypeCharacters(msg->hwnd)) return 0;
+    if (Translate(s, msg->wParam, msg->lParam, press, release)) s.prevKeyStatus = static_cast<uint32_t>(msg->lParam);
     if (s.outCount == 1) {
         SendNotifyMessage(msg->hwnd, MSG_CHAR, s.out[0], msg->lParam);
     } else {

@@ -203,7 +203,8 @@ TEST_F(AppMainTest, TheLiveViewIsCreatedFullScreenOnTheCurrentOutput) {
     EXPECT_EQ(AppMain(), 3);
     quiet.Take();
     EXPECT_EQ(seen.Style, STYLE_VISIBLE);
-    EXPECT_EQ(seen.ExStyle, EXSTYLE_FULLSCREEN);
+    // Full screen, and its keys the front panel's: the digits are channel keys.
+    EXPECT_EQ(seen.ExStyle, EXSTYLE_FULLSCREEN | EXSTYLE_PANELKEYS);
     ASSERT_NE(seen.Caption, nullptr);
     EXPECT_STREQ(seen.Caption, "");
     EXPECT_EQ(seen.WinProc, PreviewWindowProc);

@@ -80,4 +80,28 @@ TEST_F(PinyinAfterClickTest, KeysAfterAClickComposeForTheClickedFieldAlone) {
     }
 }
 
+// A digit picks a candidate of the composition by its number: the keypad's
+// 2 (on the PC keyboard the recorder's digit key, 132) picks the same one
+// as the main row's 2, and the field gets the candidate alone, no digit
+// besides.
+TEST_F(PinyinAfterClickTest, TheKeypadsDigitPicksTheCandidateTheMainRowsPicks) {
+    const LanguageScope chinese(kSimplifiedChinese);
+    std::string picked[2];
+    const int twos[2] = {3, 132};  // the main row's 2, the keypad's
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the main row's 2" : "the keypad's 2");
+        RunModal([&] { return OpenDialog(FormProc, {100, 100, 700, 400}); }, [&](HWND form) {
+            ASSERT_TRUE(IntoPinyin(GetDlgItem(form, kFirst)));
+            Type("ni");
+            ASSERT_EQ(Text(form, kFirst), "");
+            PressKey(twos[i]);
+            picked[i] = Text(form, kFirst);
+            SendMessage(form, MSG_CLOSE, 0, 0);
+        });
+    }
+    EXPECT_NE(picked[0], "");
+    EXPECT_EQ(picked[0].find('2'), std::string::npos) << "a candidate, not the digit";
+    EXPECT_EQ(picked[1], picked[0]);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control_list.h"
 #include "drawn_texts.h"
 #include "gui_state.h"
 #include "live_layout_state.h"
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kMulti = PANEL_KEY_MULTI;
+constexpr int kNumLock = 69;
 
 // Where each tile of a layout lies: its cell (column, row) of an n x n grid
 // and the cells it spans each way.
@@ -229,6 +231,42 @@ TEST_F(LivePictureTest, EveryLayoutAndPageShowsItsTilesBorderedAndNamed) {
         PressKey(s.key);
         ExpectTiles(s.channels, s.where);
     }
+}
+
+// The keypad's digits are the channel keys in PTZ control as in the live
+// view, whatever control of the panel has the focus: 1 2 shows camera 12
+// alone there too (a NumLock between them, as X's test input presses it
+// around each keypad key, changes nothing), and with the speed's spin box focused (Tab to it, as a
+// keypad's user goes) 0 5 shows camera 5 and leaves the speed, which the
+// main row's digits type.
+TEST_F(LivePictureTest, InPtzControlTheKeypadsDigitsStayChannelKeys) {
+    SetPreviewLayout(LIVE_LAYOUT_16);
+    Repaint();
+    PressKey(PANEL_KEY_DIGIT_0);
+    PressKey(PANEL_KEY_CHANNEL_1 + 2);
+    ExpectTiles({3}, "the keys 0, 3");
+    PressKey(PANEL_KEY_PTZ);
+    ASSERT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
+    ASSERT_EQ(GetCurPtzChannel(), 3);
+    PressKey(PANEL_KEY_CHANNEL_1);
+    PressKey(kNumLock);  // a key of the PC between the digits changes nothing
+    PressKey(PANEL_KEY_CHANNEL_1 + 1);
+    ExpectTiles({12}, "the keys 1, NumLock, 2 in PTZ control");
+
+    const HWND panel = GetPtzCtrlWindow();
+    const HWND speed = GetDlgItem(panel, IDC_PTZ_SPEED);
+    for (int i = 0; i < 40 && GetFocusChild(panel) != speed; ++i) PressKey(KEY_TAB);
+    ASSERT_EQ(GetFocusChild(panel), speed);
+    const LRESULT before = SendMessage(speed, CB_GETSPINVALUE, 0, 0);
+    PressKey(PANEL_KEY_DIGIT_0);
+    PressKey(PANEL_KEY_CHANNEL_1 + 4);
+    ExpectTiles({5}, "the keys 0, 5 with the speed focused");
+    EXPECT_EQ(SendMessage(speed, CB_GETSPINVALUE, 0, 0), before) << "the keypad typed into the speed";
+    PressKey(7);  // the main row's 6
+    EXPECT_EQ(SendMessage(speed, CB_GETSPINVALUE, 0, 0), 6) << "the main row types the speed";
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_PTZ);
+    SendMessage(View(), MSG_COMMAND, 4425, 0);  // PTZ: Exit
+    EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
 }
 
 // Single Channel -> a camera shows that camera alone, as its channel keys

@@ -202,7 +202,8 @@ TEST_F(PlaybackPanelKeysTest, EnterWithNoChannelTickedSaysSoAndPlaysOn) {
 
 // The digits switch the played channel as the live view's do: two keys
 // make a number on this front panel (0 then 2 is channel 2), and a key of
-// the PC that playback ignores (NumLock) leaves the first digit waiting.
+// the PC that playback ignores (NumLock) leaves the first digit waiting;
+// they do so with the keys in the panel too.
 TEST_F(PlaybackPanelKeysTest, TheDigitsSwitchTheChannelAndAPcLockKeyBetweenThemChangesNothing) {
     Play();
     PressKey(PANEL_KEY_DIGIT_0);
@@ -213,6 +214,14 @@ TEST_F(PlaybackPanelKeysTest, TheDigitsSwitchTheChannelAndAPcLockKeyBetweenThemC
     PressKey(PANEL_KEY_CHANNEL_1);
     PressKey(PANEL_KEY_CHANNEL_1 + 1);  // 1 then 2: channel 12
     EXPECT_EQ(GetSelectedPlaybackChannels()[0], 12);
+    EXPECT_EQ(TakeBoxText(), "");
+    // With the keys in the panel's list, the digits still switch the
+    // channel: the list takes no characters.
+    PressKey(kKeyPanelOpen);
+    ASSERT_EQ(GetActiveWindow(), Panel());
+    PressKey(PANEL_KEY_DIGIT_0);
+    PressKey(PANEL_KEY_CHANNEL_1 + 2);
+    EXPECT_EQ(GetSelectedPlaybackChannels()[0], 3);
     EXPECT_EQ(TakeBoxText(), "");
 }
 

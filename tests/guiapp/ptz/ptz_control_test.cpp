@@ -82,6 +82,9 @@ TEST_F(PtzControlTest, PresetEntryOnBothPanelKinds) {
         {"standard: key 145 at once", 0x301C01, {151, 145}, false, {"EnginePtzGotoPreset 5 15"}},
         {"standard: digits without the preset key", 0x301C01, {132, 133, 134}, false, {}},
         {"standard: another key cancels", 0x301C01, {151, 132, 30, 133, 134}, false, {}},
+        // A PC's lock or modifier key is no key of the recorder's.
+        {"standard: NumLock and Shift between the digits", 0x301C01, {151, 131, 69, 132, 42, 138}, false,
+         {"EnginePtzGotoPreset 5 128"}},
         {"doubled: time-out", 0x301C02, {151, 132, 135}, true, {"EnginePtzGotoPreset 5 25"}},
         {"doubled: 0 alone is 10", 0x301C02, {151, 140}, true, {"EnginePtzGotoPreset 5 10"}},
         {"doubled: a key ends the entry", 0x301C02, {151, 131, 132, 162}, false,

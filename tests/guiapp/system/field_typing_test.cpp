@@ -229,6 +229,34 @@ TEST_F(NewUserTypingTest, TheModeIconBesideTheLastPartSwitchesItsMode) {
     });
 }
 
+// The keypad's digits type as the main row's do (on the PC keyboard they are
+// the recorder's digit keys, the live view's channel keys): into the name,
+// the passwords and the address parts, each clicked first as a user with a
+// mouse does, which puts the soft keyboard up; Enter stores what they typed.
+TEST_F(NewUserTypingTest, TheKeypadsDigitsTypeTheNamePasswordsAndAddress) {
+    const auto onKeypad = [&](HWND target, const char* digits) {
+        const Point at = CentreOf(target);
+        EXPECT_TRUE(ClickUntil(at.x, at.y, [] { return IsWindowVisible(g_skbWindow.load()) != 0; }))
+            << "the click puts the soft keyboard up";
+        for (const char* d = digits; *d; ++d) PressKey(*d == '0' ? 140 : 131 + (*d - '1'));
+    };
+    InNewUser([&](HWND add) {
+        HWND mac = GetDlgItem(add, IDC_USEREDIT_MAC);
+        onKeypad(GetDlgItem(add, IDC_USEREDIT_NAME), "1203");
+        onKeypad(GetDlgItem(add, IDC_USEREDIT_PASSWORD), "80716");
+        onKeypad(GetDlgItem(add, IDC_USEREDIT_CONFIRM), "80716");
+        onKeypad(GetDlgItem(mac, kMacFirstPart), "123456");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_NAME), "1203");
+        EXPECT_EQ(Text(add, IDC_USEREDIT_MAC), "12:34:56:00:00:00");
+        PressKey(28);  // Enter
+        EXPECT_FALSE(IsWindow(add)) << "the new user is stored";
+    });
+    EXPECT_STREQ(g_typedUsers.rows[2].name, "1203");
+    EXPECT_STREQ(g_typedUsers.rows[2].password, "80716");
+    const uint8_t mac[6] = {0x12, 0x34, 0x56, 0x00, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(g_typedUsers.rows[2].mac, mac, sizeof mac), 0);
+}
+
 // After "The password and its confirmation differ" both fields are empty on
 // the screen, the password field has the focus, and nothing is stored:
 // confirmed by a click on OK and by the keys alone (Tab to OK, Enter).
