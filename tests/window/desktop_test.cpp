@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "backup_progress_dialog.h"
+#include "capture.h"
 #include "config.h"
 #include "control.h"
 #include "desktop_fixture.h"
@@ -99,6 +100,53 @@ TEST_F(DesktopKeys, KeysReachTheActiveWindowInTheirSystemOrPlainForm) {
         EXPECT_EQ(posted.back().message, c.delivered);
         EXPECT_EQ(posted.back().wParam, static_cast<WPARAM>(c.keys.back().second));
     }
+}
+
+// A key waits at the desktop until the window the key before it reached has
+// handled that one, and is routed by the activation of that moment: a key
+// that activated another window sends the next key there. A thread that
+// never gets to its input (a screen stuck) holds the keys up to the limit
+// only; then they go on, with a line.
+TEST_F(DesktopKeys, EachKeyWaitsForTheOneBeforeAndGoesWhereTheKeysAreThen) {
+    HWND first = Create({0, 0, 200, 200});
+    HWND second = Create({300, 300, 500, 500});
+    ASSERT_EQ(GetCurrentActiveWindow(), second);
+    Settle();
+    const auto post = [](int scancode) { ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, scancode, 0), 0); };
+    post(SC_A);
+    post(SC_TAB);
+    RunDesktop();
+    EXPECT_EQ(DesktopHeldInput(), 1) << "the second key was routed before the first was handled";
+    EXPECT_TRUE(DesktopInputOwed());
+    // The window that got the first key hands the keys on before it is done.
+    SendMessage(__gui_hwnd_desktop, MSG_DT_SETACTIVE, reinterpret_cast<WPARAM>(first), 0);
+    Pump();  // the first key handled: its thread waits for input
+    RunDesktop();
+    EXPECT_EQ(DesktopHeldInput(), 0);
+    ASSERT_NE(LastPosted(second, MSG_KEYDOWN), nullptr);
+    EXPECT_EQ(LastPosted(second, MSG_KEYDOWN)->wParam, static_cast<WPARAM>(SC_A));
+    Pump();
+    ASSERT_NE(LastPosted(first, MSG_KEYDOWN), nullptr) << "the second key went to the window active then";
+    EXPECT_EQ(LastPosted(first, MSG_KEYDOWN)->wParam, static_cast<WPARAM>(SC_TAB));
+
+    // A thread that never settles.
+    Settle();
+    post(SC_A);
+    post(SC_TAB);
+    RunDesktop();
+    ASSERT_EQ(DesktopHeldInput(), 1);
+    RunDesktop();
+    EXPECT_EQ(DesktopHeldInput(), 1) << "the key went on before its limit";
+    const int limit = g_inputTurnLimitMs.exchange(0);
+    OutputCapture capture;
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_TIMER, 0, 0), 0);  // any message: the desktop's beat
+    RunDesktop();
+    capture.Take();
+    g_inputTurnLimitMs = limit;
+    EXPECT_EQ(DesktopHeldInput(), 0);
+    EXPECT_NE(capture.Err().find("DESKTOP: 1 input events waited "), std::string::npos) << capture.Err();
+    Pump();
+    EXPECT_EQ(LastPosted(first, MSG_KEYDOWN)->wParam, static_cast<WPARAM>(SC_TAB));
 }
 
 int g_hookCalls;

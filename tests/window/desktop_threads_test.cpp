@@ -2,6 +2,7 @@
 // input posted from another thread as the event thread posts it, windows
 // owned by the test thread, which plays the live view's loop.
 #include <thread>
+#include <vector>
 
 #include "desktop_fixture.h"
 #include "gui_hooks.h"
@@ -127,6 +128,39 @@ TEST_F(DesktopThreads, InputFromAnotherThreadReachesTheActiveWindow) {
     events.join();
     EXPECT_EQ(keys, 20);
     EXPECT_EQ(ups, 1);
+    Stop();
+}
+
+// Keys posted from another thread all at once, as a quick hand's reach the
+// desktop before the window's thread has handled the first: each Tab hands
+// the keys to the other window, and every key after it goes there, because
+// the desktop routes a key only once the key before it has been handled.
+TEST_F(DesktopThreads, KeysMadeAheadGoWhereTheKeyBeforeThemLeftTheKeys) {
+    HWND first = Create({0, 0, 300, 300});
+    HWND second = Create({400, 0, 700, 300});
+    Start();
+    ASSERT_EQ(GetActiveWindow(), second);
+    constexpr int kTab = 15, kLetter = 30, kRounds = 12;
+    std::thread events([] {
+        for (int i = 0; i < kRounds; ++i)
+            for (int scancode : {kLetter, kTab}) PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, scancode, 0);
+    });
+    // The windows' loop: a Tab activates the window that does not have the
+    // keys; every letter is noted with the window that got it.
+    std::vector<HWND> letters;
+    int tabs = 0;
+    Message msg;
+    while (tabs < kRounds && GetMessage(&msg, first)) {
+        if (msg.message == MSG_KEYDOWN && msg.wParam == static_cast<WPARAM>(kLetter)) letters.push_back(msg.hwnd);
+        if (msg.message == MSG_KEYDOWN && msg.wParam == static_cast<WPARAM>(kTab)) {
+            ++tabs;
+            SetActiveWindow(msg.hwnd == first ? second : first);
+        }
+        DispatchMessage(&msg);
+    }
+    events.join();
+    ASSERT_EQ(letters.size(), static_cast<size_t>(kRounds));
+    for (int i = 0; i < kRounds; ++i) EXPECT_EQ(letters[i], i % 2 == 0 ? second : first) << "letter " << i;
     Stop();
 }
 

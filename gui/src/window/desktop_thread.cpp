@@ -147,6 +147,7 @@ void InitDesktopRecord() {
 void HandleDesktopMessage(const Message& msg) {
     g_messagesHandled.fetch_add(1, std::memory_order_relaxed);
     CheckTimers();
+    CheckHeldInputAge();
     // Input waits for its turn; one sent from another thread is routed at
     // once (its sender waits for the answer).
     if (!msg.sync && IsGatedInput(msg.message)) {

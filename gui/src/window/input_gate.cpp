@@ -18,8 +18,10 @@
 // The held events are the desktop thread's alone; the flags are guarded by
 // their queues' mutexes, the count is atomic.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "window/message_queue.h"
 #include "window/window_internal.h"
@@ -36,15 +38,10 @@ thread_local bool t_routingInput = false;
 
 std::deque<Message> g_held;  // desktop thread only
 bool g_droppedReported = false;
+// Since when the input held has waited: its first came, or the last routed.
+std::chrono::steady_clock::time_point g_heldSince;
 
 std::atomic_ref<bool> OwedFlag(MessageQueue* q) { return std::atomic_ref<bool>(q->inputOwed); }
-
-// Whether what the calling thread posts now is part of an input's cascade.
-bool CallerCarriesInput() {
-    if (t_routingInput) return true;
-    const ThreadInfo* self = GetCallerThreadInfo();
-    return self && self->queue && OwedFlag(self->queue).load(std::memory_order_acquire);
-}
 
 bool IsMove(const Message& m) { return m.message == MSG_MOUSEMOVE; }
 
@@ -60,11 +57,13 @@ void Hold(const Message& msg) {
         g_droppedReported = true;
         return;
     }
+    if (g_held.empty()) g_heldSince = std::chrono::steady_clock::now();
     g_held.push_back(msg);
     g_heldCount.store(static_cast<int>(g_held.size()), std::memory_order_release);
 }
 
 void Route(const Message& msg) {
+    g_heldSince = std::chrono::steady_clock::now();
     t_routingInput = true;
     DesktopWinProc(__gui_hwnd_desktop, msg.message, msg.wParam, msg.lParam);
     t_routingInput = false;
@@ -72,7 +71,35 @@ void Route(const Message& msg) {
 
 bool Owed() { return g_queuesOwing.load(std::memory_order_acquire) > 0; }
 
+// Every queue's debt forgotten. The queues are gathered under the table's
+// mutex and cleared under their own, one at a time; the section keeps a
+// queue whose thread ends meanwhile until it is done.
+void ForgiveOwedInput() {
+    WindowUseSection use;
+    std::vector<MessageQueue*> queues;
+    if (g_threadTable) {
+        pthread_mutex_lock(&g_threadTable->mutex);
+        for (uint32_t i = 0; i < g_threadTable->bucketCount; ++i)
+            for (HashNode* node = g_threadTable->buckets[i]; node; node = node->next)
+                if (auto* info = static_cast<ThreadInfo*>(node->value); info && info->queue)
+                    queues.push_back(info->queue);
+        pthread_mutex_unlock(&g_threadTable->mutex);
+    }
+    for (MessageQueue* q : queues) {
+        pthread_mutex_lock(&q->mutex);
+        OwedFlag(q).store(false, std::memory_order_release);
+        pthread_mutex_unlock(&q->mutex);
+    }
+    g_queuesOwing.store(0, std::memory_order_release);
+}
+
 }  // namespace
+
+bool CallerCarriesInput() {
+    if (t_routingInput) return true;
+    const ThreadInfo* self = GetCallerThreadInfo();
+    return self && self->queue && OwedFlag(self->queue).load(std::memory_order_acquire);
+}
 
 bool IsGatedInput(int message) {
     return (message >= MSG_FIRSTMOUSEMSG && message <= MSG_LASTMOUSEMSG) ||
@@ -80,7 +107,7 @@ bool IsGatedInput(int message) {
 }
 
 void MarkInputOwedLocked(MessageQueue* q) {
-    if (q == g_desktopQueue || q->closed || !CallerCarriesInput()) return;
+    if (q == g_desktopQueue || q->closed) return;
     if (OwedFlag(q).load(std::memory_order_relaxed)) return;
     OwedFlag(q).store(true, std::memory_order_release);
     g_queuesOwing.fetch_add(1, std::memory_order_acq_rel);
@@ -119,6 +146,18 @@ void RouteHeldInput() {
         Route(next);
     }
     if (g_held.empty()) g_droppedReported = false;
+}
+
+std::atomic<int> g_inputTurnLimitMs{60000};
+
+void CheckHeldInputAge() {
+    if (g_held.empty() || !Owed()) return;
+    const auto waited = std::chrono::steady_clock::now() - g_heldSince;
+    if (waited < std::chrono::milliseconds(g_inputTurnLimitMs.load(std::memory_order_relaxed))) return;
+    std::fprintf(stderr, "DESKTOP: %zu input events waited %lld ms for the screens; they go on\n", g_held.size(),
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+    ForgiveOwedInput();
+    RouteHeldInput();
 }
 
 int DesktopHeldInput() { return g_heldCount.load(std::memory_order_acquire); }

@@ -317,6 +317,7 @@ bool ValidFetchWindow(HWND hwnd) {
 }  // namespace
 
 int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
+    const bool carriesInput = CallerCarriesInput();  // looked up before the mutex: it may ask the thread table
     QueueLock lock(q);
     if (q->closed) return -1;
     bool stored = false;
@@ -336,7 +337,7 @@ int InsertPostedMessage(MessageQueue* q, const Message& msg, BOOL wake) {
         q->ring[q->writePos].sync = nullptr;
         q->writePos = NextIndex(q, q->writePos);
     }
-    MarkInputOwedLocked(q);
+    if (carriesInput) MarkInputOwedLocked(q);
     RaiseQueueState(q, QS_POSTMSG);
     const int wakes = wake ? TakeQueueSleepers(q) : 0;
     lock.unlock();
@@ -374,6 +375,7 @@ int AppendListed(MessageQueue* q, QMSG** head, QMSG** tail, uint32_t bit, const 
     if (!node) return -1;
     node->msg = msg;
     node->next = nullptr;
+    const bool carriesInput = CallerCarriesInput();
     QueueLock lock(q);
     if (q->closed) {
         lock.unlock();
@@ -386,7 +388,7 @@ int AppendListed(MessageQueue* q, QMSG** head, QMSG** tail, uint32_t bit, const 
         *head = node;
     }
     *tail = node;
-    MarkInputOwedLocked(q);
+    if (carriesInput) MarkInputOwedLocked(q);
     RaiseQueueState(q, bit);
     return wake ? TakeQueueSleepers(q) : 0;
 }

@@ -166,9 +166,12 @@ struct MessageQueue {
 
 // Key and mouse messages the desktop holds until their turn.
 bool IsGatedInput(int message);
-// By a producer under the queue's mutex, having added to it: the queue owes
-// when the caller is the desktop routing input or a thread whose own queue
-// owes (the desktop's queue never does).
+// Whether what the calling thread posts now carries an input on: it is the
+// desktop routing one, or a thread whose own queue owes one. Asked before
+// the target queue's mutex is taken.
+bool CallerCarriesInput();
+// By such a producer under the queue's mutex, having added to it: the queue
+// owes the input (the desktop's queue never does).
 void MarkInputOwedLocked(MessageQueue* queue);
 // By the owner under its mutex, finding nothing queued: clears the debt;
 // true when it was the last one, and the desktop must then be told
@@ -185,6 +188,12 @@ int DesktopHeldInput();
 bool DesktopInputOwed();
 // A new session: nothing held, nothing owed.
 void ResetInputGate();
+// Desktop thread, at every message: input that has waited longer than the
+// limit for a thread that never settles (a screen stuck, a helper thread
+// gone astray) goes on, with a line, rather than leave every screen deaf.
+void CheckHeldInputAge();
+// The limit, 60 s; tests set it lower.
+extern std::atomic<int> g_inputTurnLimitMs;
 // Told of every input message as it reaches the desktop, before it waits for
 // its turn (desktop thread; tests see a burst arrive while a screen is busy).
 using InputArrivalHook = void (*)(const Message& msg);
