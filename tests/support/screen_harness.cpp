@@ -90,7 +90,7 @@ struct Harness {
     HWND hosts[2] = {HWND_INVALID, HWND_INVALID};  // main output, second output
     MSGHOOK previousKeyHook = nullptr;
     MSGHOOK previousMouseHook = nullptr;
-    std::atomic<int> pressesRouted{0};  // button-downs the desktop routed (no capture held)
+    std::atomic<int> pressesRouted{0};  // button-downs and double clicks the desktop routed (no capture held)
     std::atomic<int> markersSeen{0};     // routed by the desktop
     std::atomic<int> markersArrived{0};  // come to the desktop, routed or waiting for their turn
     int markersSent = 0;
@@ -474,8 +474,12 @@ void ArrivalHook(const Message& msg) {
         g_harness.markersArrived.fetch_add(1);
 }
 
+// A press the window system read as the second half of a double click is
+// routed as one: the click has come through all the same.
 int PressHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_LBUTTONDOWN || message == MSG_RBUTTONDOWN) g_harness.pressesRouted.fetch_add(1);
+    if (message == MSG_LBUTTONDOWN || message == MSG_RBUTTONDOWN || message == MSG_LBUTTONDBLCLK ||
+        message == MSG_RBUTTONDBLCLK)
+        g_harness.pressesRouted.fetch_add(1);
     MSGHOOK previous = g_harness.previousMouseHook;
     return previous ? previous(hookWindow, target, message, wParam, lParam) : 0;
 }
@@ -830,8 +834,8 @@ void ScreenTest::Type(const std::string& keys) {
 }
 void ScreenTest::RightClick(int x, int y) { PushButton(SDL_BUTTON_RIGHT, x, y); }
 
-bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done) {
-    return PushButton(SDL_BUTTON_LEFT, x, y, false, &done);
+bool ScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done, bool quick) {
+    return PushButton(SDL_BUTTON_LEFT, x, y, quick, &done);
 }
 
 void ScreenTest::Press(int x, int y) {

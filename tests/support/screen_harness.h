@@ -116,8 +116,9 @@ protected:
     // release read), done () holds and the desktop, the input helpers and
     // the GUI thread have nothing more to do (false, with a failure, when
     // that never came). For clicks with the soft keyboard up, or on the
-    // keyboard itself.
-    bool ClickUntil(int x, int y, const std::function<bool()>& done);
+    // keyboard itself. quick: the press follows the click before within the
+    // double-click time, as ClicksInARow's do.
+    bool ClickUntil(int x, int y, const std::function<bool()>& done, bool quick = false);
     // The left button pressed at (x, y) and held, the pointer moved there
     // first, each routed by the desktop and handled (unless the screen is
     // busy); Release lets it go. A drag: Press, MoveMouse, Release.

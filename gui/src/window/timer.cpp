@@ -115,9 +115,14 @@ void TimerThread(sem_t* started) {
 }  // namespace
 
 void TimerTick() {
-    uint32_t tick = g_tickCount.load(std::memory_order_relaxed) + 1;
-    if (tick > MAX_TICK_COUNT) tick = 0;
-    g_tickCount.store(tick, std::memory_order_relaxed);
+    // One step on from whatever the clock reads when it is taken: a clock
+    // moved on meanwhile by another thread (a test keeping two clicks
+    // apart) keeps its move, which a read and a later write would undo.
+    uint32_t now = g_tickCount.load(std::memory_order_relaxed);
+    uint32_t tick = 0;
+    do {
+        tick = now >= MAX_TICK_COUNT ? 0 : now + 1;
+    } while (!g_tickCount.compare_exchange_weak(now, tick, std::memory_order_relaxed));
     if (tick % 6 == 0) HandleRefreshMsgs();
     if (tick % 10 == 0) DesktopBeat();
 }

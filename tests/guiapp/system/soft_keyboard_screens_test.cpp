@@ -467,4 +467,31 @@ TEST_F(SoftKeyboardScreens, TheKeypadIsAsLargeAsItsKeysAndWhatTheKeyboardCovered
     }
 }
 
+// A quick hand clicks the field's mode icon twice or three times in a row:
+// the second press within the double-click time is a double click to the
+// window system, and on the icon every press steps the mode all the same,
+// the keyboard up in the face of each mode.
+TEST_F(SoftKeyboardScreens, QuickClicksOnTheModeIconStepTheModeOnceEach) {
+    RunModal([&] { return OpenEmailSetDialog(Host()); }, [&](HWND dialog) {
+        SendDlgItemMessage(dialog, kSkbSheet, PSM_SETACTIVEINDEX, 0, 0);
+        Pump();
+        HWND field = FindControl(dialog, IDC_EMAIL_RECEIVER_ADDR);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(ClickField(field));
+        ASSERT_FALSE(Digits()) << "an address is typed in letters first";
+        const Rect fieldRc = ScreenRectOf(field);
+        const Point icon = {fieldRc.right - 8, (fieldRc.top + fieldRc.bottom) / 2};
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE("press " + std::to_string(press) + " on the icon");
+            const bool digits = press % 2 == 1;
+            // The first press comes apart from the click on the field, the
+            // others each right after the one before.
+            ASSERT_TRUE(ClickUntil(icon.x, icon.y, [&] { return KeyboardUp() && Digits() == digits && FaceSized(); },
+                                   press > 1));
+            EXPECT_TRUE(Serves(field));
+        }
+        EndDialog(dialog, IDCANCEL);
+    });
+}
+
 }  // namespace
