@@ -83,7 +83,7 @@ BOOL DestroyMainWindowIndirect(HWND dialog);
 // 1 ended; 0 when the window is not a running modal dialog.
 BOOL EndDialog(HWND dialog, int code);
 // 1 while a dialog run by DialogBoxIndirectParam (a MessageBox among them)
-// is open, shown or hidden, on any thread; 0 otherwise.
+// is open, shown or hidden, or being made, on any thread; 0 otherwise.
 int IsModalDialogOpen(void);
 // A main window that the modal dialog over it had disabled, lent out since
 // (enabled, so that a mode of it takes the keys), given back: disabled and

@@ -200,6 +200,7 @@ LRESULT WindowMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_MOUSEACTIVE: MouseActivate(hwnd, wParam); break;
     case MSG_POWERKEY: PowerKey(hwnd); break;
     case MSG_SWITCHOUTPUTKEY: SwitchOutputKey(hwnd); break;
+    case MSG_SWITCHOUTPUTTURN: SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0); break;
     case MSG_POINTERSHAPE: ShapePointerAt(hwnd, lParam); break;
     case MSG_NCSETCURSOR: SetCursorEx(GetSystemCursor(0), FALSE); break;
     case MSG_MOVETORECT: {

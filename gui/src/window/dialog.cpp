@@ -208,6 +208,30 @@ LRESULT SetDefaultButton(HWND dialog, WPARAM wParam, LPARAM lParam) {
 // destroyed its loop ends at its next look at the queue.
 std::mutex g_modalLock;
 std::vector<HWND> g_modalDialogs;
+// Modal dialogs being made: from before their window exists until their
+// loop is listed. One counts as open from its start: made (its controls
+// created) on the output that is current then, it must not be left there
+// by a switch while its host goes along.
+int g_modalDialogsMade = 0;
+
+class ModalDialogMade {
+public:
+    ModalDialogMade() {
+        std::lock_guard<std::mutex> lock(g_modalLock);
+        ++g_modalDialogsMade;
+    }
+    ~ModalDialogMade() { Done(); }
+    ModalDialogMade(const ModalDialogMade&) = delete;
+    ModalDialogMade& operator=(const ModalDialogMade&) = delete;
+    void Done() {
+        std::lock_guard<std::mutex> lock(g_modalLock);
+        if (counted_) --g_modalDialogsMade;
+        counted_ = false;
+    }
+
+private:
+    bool counted_ = true;
+};
 
 void EnterModalLoop(HWND dialog) {
     std::lock_guard<std::mutex> lock(g_modalLock);
@@ -223,9 +247,10 @@ void LeaveModalLoop(HWND dialog) {
 
 int CountOpenModalDialogs(HWND except) {
     std::lock_guard<std::mutex> lock(g_modalLock);
-    return static_cast<int>(std::count_if(g_modalDialogs.begin(), g_modalDialogs.end(), [except](HWND d) {
-        return d != except && IsLiveWindowHandle(d);
-    }));
+    return g_modalDialogsMade + static_cast<int>(std::count_if(g_modalDialogs.begin(), g_modalDialogs.end(),
+                                                               [except](HWND d) {
+                                                                   return d != except && IsLiveWindowHandle(d);
+                                                               }));
 }
 
 int IsModalDialogOpen() { return CountOpenModalDialogs(nullptr) > 0 ? 1 : 0; }
@@ -253,12 +278,14 @@ HWND ReturnHostToModalDialog(HWND host) {
 int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc, LPARAM param) {
     if (!TemplateConsistent(dlgTemplate)) return -1;
     int result = IDCANCEL;
+    ModalDialogMade made;
     DialogCreateInfo dci;
     BuildCreateInfo(&dci, dlgTemplate, owner, proc, true);
     HWND dialog = CreateMainWindow(&dci.info);
     if (dialog == HWND_INVALID) return -1;
     dialog->AddData2 = reinterpret_cast<DWORD_PTR>(&result);
     EnterModalLoop(dialog);
+    made.Done();
     DisableHost(MainWindowOf(dialog)->Hosting);
     InitialiseAndShow(dialog, param);
     Message msg;

@@ -14,8 +14,10 @@
 // The switch is asked for by the refresh step on the timer thread, but it
 // is carried out on the desktop thread: popup tracking, the z-order walks
 // and the close-all paths run there, so a switch can never land in the
-// middle of one. The engine's 100 ms pause is taken on the asking thread,
-// before the hand-over, so the desktop thread is not held up by it.
+// middle of one. It is handed over through the interface's thread, in its
+// turn among what that thread was asked before, so it lands in the middle
+// of none of that thread's work either. The engine's 100 ms pause is taken
+// on the asking thread, before the hand-over, so neither is held up by it.
 // g_dispSwitchLock is held for the whole switch. The flags are atomics; the
 // logo flags are changed only by the two refresh calls, on the thread that
 // calls them.
@@ -220,6 +222,17 @@ int SwitchDispDev() {
     if (!GetGuiReady() || !g_switchDispEnabled.load()) return 0;
     g_enginePort.DelayUs(100000);
     if (OnDesktopThread()) return CarryOutSwitchDispDev();
+    // The interface's thread takes the switch in its turn, as it takes a
+    // key: everything asked of it before (a close the power key asked for
+    // its screens, a key typed before) is done on the output it was asked
+    // on, and nothing it does is left half done on one output and finished
+    // on the other.
+    const HWND top = GetTopFullScreenWindow();
+    if (top != __gui_hwnd_desktop) {
+        if (pthread_equal(GetMainWinThread(top), pthread_self()))
+            return static_cast<int>(SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0));
+        if (PostMessage(top, MSG_SWITCHOUTPUTTURN, 0, 0) == 0) return 1;
+    }
     if (SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0) == 0) return 1;
     // No desktop thread to serialise with (before its start or after its
     // end): nothing walks the lists either.

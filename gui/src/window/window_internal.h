@@ -366,6 +366,9 @@ LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam
 // hovered or told of a move.
 inline constexpr int MSG_POINTERSHAPE = 82;
 void ShapePointerAt(HWND hwnd, LPARAM screenPt);
+// To the current output's full-screen window from SwitchDispDev on another
+// thread: its thread has the desktop carry out the output switch now.
+inline constexpr int MSG_SWITCHOUTPUTTURN = 83;
 // The default answer to MSG_WANTDBLCLK: the answer of the child under the
 // point, 0 where there is none.
 LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam);

@@ -6,7 +6,10 @@
 // screen, is the user's way to close them under the mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app_messages.h"
 #include "control_propsheet.h"
@@ -14,13 +17,17 @@
 #include "live_view_fixture.h"
 #include "main_menu.h"
 #include "osd_page.h"
+#include "output_state.h"
 #include "picture_set_state.h"
 #include "picture_advanced_page.h"
 #include "picture_set_sheet.h"
 #include "preview_keys.h"
 #include "window_dialogs.h"
+#include "window/window_internal.h"
 
 namespace {
+
+constexpr int kLeftShift = 42;  // a key no screen here acts on
 
 class KeysAfterCloseTest : public LiveViewTest {
 protected:
@@ -134,6 +141,89 @@ TEST_F(KeysAfterCloseTest, ImageAdjustLeftWithItsSettingsOpenGivesThemTheKeys) {
         PressKey(KEY_ESC);  // the settings' own cancel
         EXPECT_FALSE(IsWindow(dialog));
     });
+    ExpectLiveViewTakesKeys();
+}
+
+// The windows of the current output, from the top.
+std::vector<HWND> WindowsShownNow() {
+    std::vector<HWND> windows;
+    for (HWND w = GetNextMainWindow(nullptr); w && w != HWND_INVALID; w = GetNextMainWindow(w)) windows.push_back(w);
+    return windows;
+}
+
+bool Holds(const std::vector<HWND>& windows, HWND w) { return std::find(windows.begin(), windows.end(), w) != windows.end(); }
+
+// The output switch a Yes asked for is carried out by the desktop when its
+// request comes round, whatever the GUI thread is doing then; here it comes
+// while a key's screen is being made (its controls created, its modal loop
+// not yet running). The switch waits for no screen: it is not carried out
+// then, and the screen, on the output it was made on with the live view
+// under it, takes the keys (its Esc closes it) and gives them back to the
+// live view. Carried out there, it left the screen on the output the
+// interface had left, out of sight with its loop running, and the live
+// view on the output shown disabled under it.
+TEST_F(KeysAfterCloseTest, ASwitchThatComesWhileAScreenIsMadeWaitsAndTheScreenTakesTheKeys) {
+    const int output = GetCurDispDev();
+    auto proc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == MSG_CREATE) SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);
+        if (message == MSG_CLOSE) {
+            EndDialog(hwnd, IDCANCEL);
+            return 0;
+        }
+        return DefaultDialogProc(hwnd, message, wParam, lParam);
+    };
+    DialogTemplate screen{};
+    screen.style = 0x28400000;
+    screen.exStyle = 0x20000000;
+    screen.x = 300;
+    screen.y = 200;
+    screen.w = 400;
+    screen.h = 300;
+    screen.caption = "screen";
+    bool closedByEsc = false;
+    RunModal([&] { return DialogBoxIndirectParam(&screen, View(), proc, 0); }, [&](HWND dialog) {
+        EXPECT_EQ(GetCurDispDev(), output) << "the switch came while the screen was made";
+        const std::vector<HWND> shown = WindowsShownNow();
+        EXPECT_TRUE(Holds(shown, dialog)) << "the screen is on the output the interface left";
+        EXPECT_TRUE(Holds(shown, View())) << "the live view left its screen";
+        EXPECT_EQ(GetActiveWindow(), dialog);
+        PressKey(KEY_ESC);
+        closedByEsc = !IsWindow(dialog);
+    });
+    EXPECT_TRUE(closedByEsc) << "the screen took no key";
+    if (GetCurDispDev() != output) SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);  // the next tests' output
+    ExpectLiveViewTakesKeys();
+}
+
+// A Yes to the output question over playback has the switch carried out a
+// moment later, on the refresh step's turn; the power key pressed in that
+// moment closes the screens of the output it was pressed on (the desktop
+// asks the playback bar and its panel to close) before the switch comes
+// round, while the screen is busy. The switch waits for the interface's
+// thread to get to it: the bar's close ends the playback of its own output
+// (which no longer plays and has no bar), and the question that follows
+// answered, the live view takes the keys. Carried out first, the bar's
+// close ran on the other output: its own output stayed in playback with a
+// bar that was gone, where no key left playback again.
+TEST_F(KeysAfterCloseTest, ThePowerKeyJustBeforeASwitchEndsThePlaybackOfItsOwnOutput) {
+    const int output = GetCurDispDev();
+    const int other = output == GetMainDispDev() ? GetCvbsDispDev() : GetMainDispDev();
+    PressKey(PANEL_KEY_PLAY);
+    ASSERT_EQ(GetScreenMode(), SCREEN_MODE_PLAYBACK);
+    const HWND bar = GetPlaybackBarWindowEx(output);
+    ASSERT_TRUE(IsWindow(bar));
+    AnswerNextBox(IDNO);  // the power key's question
+    WhileScreenBusy([&] {
+        PressKey(PANEL_KEY_POWER);
+        std::thread([] { SwitchDispDev(); }).join();  // the refresh step's turn
+        PressKey(kLeftShift);  // through the desktop after the switch's turn there
+    });
+    Pump();
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(GetScreenModeEx(output), SCREEN_MODE_LIVE) << "the bar's output is left in playback";
+    EXPECT_EQ(GetPlaybackBarWindowEx(output), HWND_INVALID);
+    EXPECT_EQ(GetScreenModeEx(other), SCREEN_MODE_LIVE);
+    if (GetCurDispDev() != output) SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);  // the next tests' output
     ExpectLiveViewTakesKeys();
 }
 
