@@ -272,10 +272,15 @@ void MakeControlList(WPARAM request) {
         within.bottom = std::min(within.bottom, g_rcScr.bottom);
         ListControls(top, within, &controls);
     }
+    // Read before the list's lock is taken: the walk asks the desktop, and
+    // what another thread sends this one meanwhile runs inside that wait (a
+    // start-up's wizard with its loop), which must not hold the lock the
+    // driver takes to read the answer.
+    std::string windows = top == nullptr ? DescribeMainWindows() : std::string();
     std::lock_guard hold(g_controlList.lock);
     g_controlList.controls = std::move(controls);
     g_controlList.nothingOnTop = top == nullptr;
-    g_controlList.windows = top == nullptr ? DescribeMainWindows() : std::string();
+    g_controlList.windows = std::move(windows);
     g_controlList.answered = request;
     g_controlList.made.notify_all();
 }
