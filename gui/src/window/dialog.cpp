@@ -94,16 +94,19 @@ HWND CreateTemplateControl(HWND dialog, const ControlTemplate& c) {
 
 // Disables the host for the dialog's time and drops the key messages that
 // wait at the head of its ring: they were meant for the host, not for the
-// dialog that now takes the keys.
-void DisableHost(HWND host) {
-    if (!host || host == __gui_hwnd_desktop || !IsMainWindow(host)) return;
-    if (IsWindowEnabled(host)) {
+// dialog that now takes the keys. True when it disabled the host (another
+// modal dialog over it may have done so already).
+bool DisableHost(HWND host) {
+    if (!host || host == __gui_hwnd_desktop || !IsMainWindow(host)) return false;
+    const bool disabled = IsWindowEnabled(host);
+    if (disabled) {
         EnableWindow(host, FALSE);
         IncludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
     }
     Message msg;
     while (PeekPostMessage(&msg, host, MSG_KEYDOWN, MSG_KEYUP, PM_REMOVE)) {
     }
+    return disabled;
 }
 
 void InitialiseAndShow(HWND dialog, LPARAM param) {
@@ -205,9 +208,16 @@ LRESULT SetDefaultButton(HWND dialog, WPARAM wParam, LPARAM lParam) {
 // The dialogs whose modal loops run, innermost last. An entry leaves before
 // its record is freed, so a handle here is never another window's; while its
 // window is live (shown or hidden) the dialog is open, and once it is
-// destroyed its loop ends at its next look at the queue.
+// destroyed its loop ends at its next look at the queue. holdsHost: the
+// dialog disabled its host (or had it given back) and its end enables it;
+// one opened over a host another modal dialog held already leaves it to
+// that one.
+struct ModalEntry {
+    HWND dialog;
+    bool holdsHost;
+};
 std::mutex g_modalLock;
-std::vector<HWND> g_modalDialogs;
+std::vector<ModalEntry> g_modalDialogs;
 // Modal dialogs being made: from before their window exists until their
 // loop is listed. One counts as open from its start: made (its controls
 // created) on the output that is current then, it must not be left there
@@ -235,12 +245,36 @@ private:
 
 void EnterModalLoop(HWND dialog) {
     std::lock_guard<std::mutex> lock(g_modalLock);
-    g_modalDialogs.push_back(dialog);
+    g_modalDialogs.push_back({dialog, false});
 }
 
 void LeaveModalLoop(HWND dialog) {
     std::lock_guard<std::mutex> lock(g_modalLock);
-    std::erase(g_modalDialogs, dialog);
+    std::erase_if(g_modalDialogs, [dialog](const ModalEntry& e) { return e.dialog == dialog; });
+}
+
+void SetHoldsHost(HWND dialog, bool holds) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    for (ModalEntry& e : g_modalDialogs)
+        if (e.dialog == dialog) e.holdsHost = holds;
+}
+
+bool HoldsHost(HWND dialog) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    for (const ModalEntry& e : g_modalDialogs)
+        if (e.dialog == dialog) return e.holdsHost;
+    return false;
+}
+
+// The innermost running modal dialog hosted by host other than except;
+// NULL when none.
+HWND InnermostModalDialogOf(HWND host, HWND except) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    HWND found = nullptr;
+    for (const ModalEntry& e : g_modalDialogs)
+        if (e.dialog != except && IsLiveWindowHandle(e.dialog) && MainWindowOf(e.dialog)->Hosting == host)
+            found = e.dialog;
+    return found;
 }
 
 }  // namespace
@@ -248,8 +282,9 @@ void LeaveModalLoop(HWND dialog) {
 int CountOpenModalDialogs(HWND except) {
     std::lock_guard<std::mutex> lock(g_modalLock);
     return g_modalDialogsMade + static_cast<int>(std::count_if(g_modalDialogs.begin(), g_modalDialogs.end(),
-                                                               [except](HWND d) {
-                                                                   return d != except && IsLiveWindowHandle(d);
+                                                               [except](const ModalEntry& e) {
+                                                                   return e.dialog != except &&
+                                                                          IsLiveWindowHandle(e.dialog);
                                                                }));
 }
 
@@ -257,12 +292,7 @@ int IsModalDialogOpen() { return CountOpenModalDialogs(nullptr) > 0 ? 1 : 0; }
 
 HWND ReturnHostToModalDialog(HWND host) {
     if (!IsMainWindow(host)) return nullptr;
-    HWND dialog = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(g_modalLock);
-        for (HWND d : g_modalDialogs)
-            if (IsLiveWindowHandle(d) && MainWindowOf(d)->Hosting == host) dialog = d;
-    }
+    const HWND dialog = InnermostModalDialogOf(host, nullptr);
     if (!dialog) {
         EnableWindow(host, TRUE);
         ExcludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
@@ -270,6 +300,7 @@ HWND ReturnHostToModalDialog(HWND host) {
     }
     if (IsWindowEnabled(host)) EnableWindow(host, FALSE);
     IncludeWindowExStyle(host, EXSTYLE_MODALDISABLED);
+    SetHoldsHost(dialog, true);
     return dialog;
 }
 
@@ -286,7 +317,7 @@ int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPRO
     dialog->AddData2 = reinterpret_cast<DWORD_PTR>(&result);
     EnterModalLoop(dialog);
     made.Done();
-    DisableHost(MainWindowOf(dialog)->Hosting);
+    SetHoldsHost(dialog, DisableHost(MainWindowOf(dialog)->Hosting));
     InitialiseAndShow(dialog, param);
     Message msg;
     while (GetMessage(&msg, dialog)) {
@@ -341,6 +372,16 @@ BOOL EndDialog(HWND dialog, int code) {
         !(host->ExStyle & EXSTYLE_MODALDISABLED)) {
         DestroyMainWindow(dialog);
         return TRUE;
+    }
+    // Opened over a host that another modal dialog held already (a box the
+    // host opened while a screen over it ran): that one still holds it,
+    // disabled, and takes the keys back.
+    if (!HoldsHost(dialog)) {
+        if (HWND holder = InnermostModalDialogOf(host, dialog)) {
+            DestroyMainWindowFor(dialog, holder);
+            if (active == dialog && IsWindowVisible(holder)) SetActiveWindow(holder);
+            return TRUE;
+        }
     }
     // The host takes input again before the dialog goes, and the desktop
     // hands it the keys as it takes the dialog away: a key typed right after

@@ -153,6 +153,53 @@ std::vector<HWND> WindowsShownNow() {
 
 bool Holds(const std::vector<HWND>& windows, HWND w) { return std::find(windows.begin(), windows.end(), w) != windows.end(); }
 
+// A modal screen built as the screens build theirs: its close (Esc) ends it.
+LRESULT ClosableScreenProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_CLOSE) {
+        EndDialog(hwnd, IDCANCEL);
+        return 0;
+    }
+    return DefaultDialogProc(hwnd, message, wParam, lParam);
+}
+
+// Runs such a screen over the live view, its corner at (x, y).
+int RunClosableScreen(HWND live, int x, int y, WNDPROC proc = ClosableScreenProc) {
+    DialogTemplate screen{};
+    screen.style = 0x28400000;
+    screen.exStyle = 0x20000000;
+    screen.x = x;
+    screen.y = y;
+    screen.w = 400;
+    screen.h = 300;
+    screen.caption = "screen";
+    return DialogBoxIndirectParam(&screen, live, proc, 0);
+}
+
+// A box the live view opens while a screen over it runs (a key queued for
+// it before the screen came up, a hint given the live view as its parent)
+// is a second modal dialog over the same host. Its end leaves the live view
+// to the screen, disabled under it, and the screen takes the keys again: Esc
+// closes it, and then the live view has them. The box's end enabled the live
+// view under the screen and made it active, so keys and clicks reached the
+// live view (its menu key opened a second main menu) with the screen open
+// behind it.
+TEST_F(KeysAfterCloseTest, ABoxOverTheLiveViewThatEndsUnderAScreenLeavesTheKeysToTheScreen) {
+    bool boxClosed = false, screenClosed = false;
+    RunModal([&] { return RunClosableScreen(View(), 300, 200); }, [&](HWND screen) {
+        RunModal([&] { return RunClosableScreen(View(), 350, 250); }, [&](HWND box) {
+            PressKey(KEY_ESC);
+            boxClosed = !IsWindow(box);
+        });
+        ASSERT_TRUE(boxClosed);
+        EXPECT_FALSE(IsWindowEnabled(View())) << "the live view takes input under the screen";
+        EXPECT_EQ(GetActiveWindow(), screen);
+        PressKey(KEY_ESC);
+        screenClosed = !IsWindow(screen);
+    });
+    EXPECT_TRUE(screenClosed) << "the screen took no key";
+    ExpectLiveViewTakesKeys();
+}
+
 // The output switch a Yes asked for is carried out by the desktop when its
 // request comes round, whatever the GUI thread is doing then; here it comes
 // while a key's screen is being made (its controls created, its modal loop
@@ -166,22 +213,10 @@ TEST_F(KeysAfterCloseTest, ASwitchThatComesWhileAScreenIsMadeWaitsAndTheScreenTa
     const int output = GetCurDispDev();
     auto proc = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (message == MSG_CREATE) SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);
-        if (message == MSG_CLOSE) {
-            EndDialog(hwnd, IDCANCEL);
-            return 0;
-        }
-        return DefaultDialogProc(hwnd, message, wParam, lParam);
+        return ClosableScreenProc(hwnd, message, wParam, lParam);
     };
-    DialogTemplate screen{};
-    screen.style = 0x28400000;
-    screen.exStyle = 0x20000000;
-    screen.x = 300;
-    screen.y = 200;
-    screen.w = 400;
-    screen.h = 300;
-    screen.caption = "screen";
     bool closedByEsc = false;
-    RunModal([&] { return DialogBoxIndirectParam(&screen, View(), proc, 0); }, [&](HWND dialog) {
+    RunModal([&] { return RunClosableScreen(View(), 300, 200, proc); }, [&](HWND dialog) {
         EXPECT_EQ(GetCurDispDev(), output) << "the switch came while the screen was made";
         const std::vector<HWND> shown = WindowsShownNow();
         EXPECT_TRUE(Holds(shown, dialog)) << "the screen is on the output the interface left";
