@@ -122,4 +122,29 @@ TEST_F(LiveInputTurnsTest, KeysAfterTheKeyThatLeavesPlaybackReachTheLiveView) {
     EXPECT_EQ(GetActiveWindow(), View());
 }
 
+// A key pressed twice that opens a screen from the live view, and Esc, all
+// before the live view has handled the first: the second press reaches the
+// screen the first opened (which has no use for it), so one Esc closes the
+// one screen, and the live view has the keys again.
+TEST_F(LiveInputTurnsTest, AKeyPressedTwiceOpensItsScreenOnce) {
+    const struct {
+        const char* name;
+        int key;
+    } cases[] = {{"Menu", PANEL_KEY_MENU}, {"Record", PANEL_KEY_RECORD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EscTargets seen;
+        WhileScreenBusy([&] {
+            PressKey(c.key);
+            PressKey(c.key);
+            PressKey(kEsc);
+        });
+        const std::vector<HWND> targets = seen.Take();
+        ASSERT_EQ(targets.size(), 1u);
+        EXPECT_NE(targets[0], View()) << "the Esc reached the live view, not the screen the key opened";
+        EXPECT_EQ(CountOpenModalDialogs(nullptr), 0) << "a second screen is left open";
+        EXPECT_EQ(GetActiveWindow(), View());
+    }
+}
+
 }  // namespace
