@@ -1,7 +1,9 @@
-// The layout lookups that failed during a run. The layout database prints
-// one line on standard error for each ("4There is no control named ...",
-// "Error Section Name : ...", ...): a screen that looks up what its layout
-// does not hold shows another control's caption and rectangle, or none. For
+// The layout lookups that failed during a run, and input that did not get
+// its turn. The layout database prints one line on standard error for each
+// failed lookup ("4There is no control named ...", "Error Section Name :
+// ...", ...): a screen that looks up what its layout does not hold shows
+// another control's caption and rectangle, or none. The desktop prints one
+// when input waited past its limit for a screen that never got to it. For
 // the run, the process's standard error stream is one of the soak's own that
 // hands every byte on to file descriptor 2 at once and keeps those lines.
 // The sanitizers write to the descriptor themselves and are not delayed.
@@ -25,6 +27,15 @@ bool IsLookupFailure(std::string_view line) {
     size_t digits = 0;
     while (digits < line.size() && digits < 2 && line[digits] >= '0' && line[digits] <= '9') ++digits;
     return digits > 0 && line.substr(digits).starts_with("There is no ");
+}
+
+// The desktop's lines for input that did not get its turn: a screen that
+// held the keys and clicks after it past the limit, or a burst beyond what
+// the desktop holds. No run of the soak may make either.
+bool IsInputTurnFailure(std::string_view line) {
+    return line.starts_with("DESKTOP: ") &&
+           (line.find(" input events waited ") != std::string_view::npos ||
+            line.find(" input dropped") != std::string_view::npos);
 }
 
 }  // namespace
@@ -62,7 +73,7 @@ void SoakLookupLines::Scan(std::string_view text) {
     std::lock_guard hold(lock_);
     for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
         pending_.append(text.substr(0, end));
-        if (IsLookupFailure(pending_)) {
+        if (IsLookupFailure(pending_) || IsInputTurnFailure(pending_)) {
             Seen& seen = seen_[pending_];
             if (seen.count++ == 0) seen.firstEvent = journal_.Count();
         }
@@ -82,7 +93,7 @@ bool SoakLookupLines::Report() const {
     if (lines.empty()) return true;
     uint64_t total = 0;
     for (const auto& [line, seen] : lines) total += seen.count;
-    std::fprintf(stderr, "soak: %llu layout lookups failed, %zu different lines:\n",
+    std::fprintf(stderr, "soak: %llu layout lookups failed or input waited too long, %zu different lines:\n",
                  static_cast<unsigned long long>(total), lines.size());
     for (const auto& [line, seen] : lines)
         std::fprintf(stderr, "  %llu x %s (first after event %llu)\n", static_cast<unsigned long long>(seen.count),
