@@ -27,6 +27,19 @@ bool ShouldFail() {
     return false;
 }
 
+// A block of a megabyte and more on whole huge pages, asked for; null when
+// it cannot be had.
+void* HugePageBlock(size_t size) {
+    if (size > SIZE_MAX - kHugePageBytes) return nullptr;
+    const size_t whole = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    void* block = std::aligned_alloc(kHugePageBytes, whole);
+    if (!block) return nullptr;
+    // Only advice: where the kernel has no huge page to give, the block is
+    // made of small ones as any other.
+    madvise(block, whole, MADV_HUGEPAGE);
+    return block;
+}
+
 }  // namespace
 
 void* GalMalloc(size_t size) {
@@ -51,15 +64,14 @@ void GalFree(void* block) {
 
 void* PixelCalloc(size_t size) {
     if (size < kHugePagesFrom) return std::calloc(size == 0 ? 1 : size, 1);
-    if (size > SIZE_MAX - kHugePageBytes) return nullptr;
-    const size_t whole = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    void* block = std::aligned_alloc(kHugePageBytes, whole);
-    if (!block) return nullptr;
-    // Only advice: where the kernel has no huge page to give, the block is
-    // made of small ones as any other.
-    madvise(block, whole, MADV_HUGEPAGE);
-    std::memset(block, 0, size);
+    void* block = HugePageBlock(size);
+    if (block) std::memset(block, 0, size);
     return block;
+}
+
+void* PixelAlloc(size_t size) {
+    if (size < kHugePagesFrom) return std::malloc(size == 0 ? 1 : size);
+    return HugePageBlock(size);
 }
 
 void GalReportOutOfMemory() {

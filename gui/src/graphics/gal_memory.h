@@ -21,6 +21,10 @@ void GalFree(void* block);
 // a start that fills frames and full-screen pictures spends much of its time
 // in those faults.
 void* PixelCalloc(size_t size);
+// As PixelCalloc, not zeroed: for a caller that writes every byte of the
+// block itself (a picture converted whole), where zeroing would touch the
+// whole block once more.
+void* PixelAlloc(size_t size);
 
 // The graphics layer's line for a failed allocation.
 void GalReportOutOfMemory();
