@@ -361,6 +361,47 @@ TEST_F(HostWindow, ClosingCallsTheHook) {
     EXPECT_EQ(s_closes.load(), 1);
 }
 
+// An event another thread pushes is there when the window's thread wakes
+// for it, however late the pusher gets to finish its push: here the push is
+// held, as a busy core holds it, in a watch that SDL runs after the
+// window's own, until the window has taken the key (the woken thread found
+// SDL's queue empty and slept on, so the key came only once the push was let
+// go). And the key is handled once: the copy SDL queues behind it is
+// dropped, and the next key comes next.
+TEST_F(HostWindow, APushedEventIsThereWhenTheWindowWakesForIt) {
+    struct Hold {
+        HostEvent* mouse;
+        HostEvent* key;
+        std::atomic<int> seen{-2};  // the window's signal, while the push was held
+    } hold{mouse_, key_};
+    const auto watch = [](void* data, SDL_Event* e) -> int {
+        auto* h = static_cast<Hold*>(data);
+        if (e->type == SDL_KEYDOWN && e->key.keysym.scancode == SDL_SCANCODE_B && h->seen.load() == -2)
+            h->seen.store(HostWaitEither(h->mouse, h->key, 10000));
+        return 0;
+    };
+    ClearHostInputQueues();
+    SDL_AddEventWatch(watch, &hold);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_B;
+    Push(key);
+    SDL_DelEventWatch(watch, &hold);
+    EXPECT_EQ(hold.seen.load(), 1) << "no key while its push was held";
+
+    key.key.keysym.scancode = SDL_SCANCODE_C;
+    Push(key);
+    std::vector<uint32_t> scans;  // PC scan codes: B 0x30, C 0x2E
+    while (scans.empty() || scans.back() != 0x2E) {
+        ASSERT_EQ(HostWaitEither(mouse_, key_, 10000), 1);
+        HostKeyRecord record{};
+        bool more = false;
+        while (TakeHostKeyRecord(&record, &more)) scans.push_back((record.scan >> 16) & 0xFF);
+    }
+    EXPECT_EQ(scans, (std::vector<uint32_t>{0x30, 0x2E}));
+    ClearHostInputQueues();
+}
+
 // Closing the last window comes from SDL as the window's close and then a
 // quit: one close. A quit of its own (a signal) is a close too.
 TEST_F(HostWindow, TheCloseOfTheWindowIsToldOnceThoughAQuitFollowsIt) {
