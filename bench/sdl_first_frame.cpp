@@ -3,8 +3,10 @@
 // no renderer), then stop. BM_ProgramFirstFrame runs it beside the program;
 // it says when its present ended as the program does with
 // SVTGUI_EXIT_AFTER_FIRST_FRAME=1 ("First frame on the window: <n> ns", the
-// monotonic clock).
+// monotonic clock), and what it cost until then as the program does
+// ("Processor time to the first frame: <n> ns, page faults: <n>").
 #include <SDL.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
@@ -29,6 +31,13 @@ int main(int, char**) {
     clock_gettime(CLOCK_MONOTONIC, &shown);
     std::printf("First frame on the window: %lld ns\n",
                 static_cast<long long>(shown.tv_sec) * 1000000000 + shown.tv_nsec);
+    rusage used{};
+    if (getrusage(RUSAGE_SELF, &used) == 0) {
+        const long long cpu = (static_cast<long long>(used.ru_utime.tv_sec) + used.ru_stime.tv_sec) * 1000000000 +
+                              (static_cast<long long>(used.ru_utime.tv_usec) + used.ru_stime.tv_usec) * 1000;
+        std::printf("Processor time to the first frame: %lld ns, page faults: %ld\n", cpu,
+                    used.ru_minflt + used.ru_majflt);
+    }
     std::fflush(stdout);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,6 +1,8 @@
 // The application entry (see gui_app.h).
 #include "gui_app.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,13 +85,21 @@ int StopAfterFailure(int code, bool extendedControls) {
 
 // The first frame is on the window: the program says when its last copy to
 // the display ended (the monotonic clock, which a benchmark that started the
-// program reads too) and stops as a closed host window stops it, which also
-// ends a dialog open over the live view.
+// program reads too) and what the start cost its threads (processor time
+// and page faults so far), and stops as a closed host window stops it, which
+// also ends a dialog open over the live view.
 void QuitAfterFirstFrame() {
     std::chrono::steady_clock::time_point shownAt;
     HostFlush(&shownAt);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch());
     std::printf("First frame on the window: %lld ns\n", static_cast<long long>(ns.count()));
+    rusage used{};
+    if (getrusage(RUSAGE_SELF, &used) == 0) {
+        const long long cpu = (static_cast<long long>(used.ru_utime.tv_sec) + used.ru_stime.tv_sec) * 1000000000 +
+                              (static_cast<long long>(used.ru_utime.tv_usec) + used.ru_stime.tv_usec) * 1000;
+        std::printf("Processor time to the first frame: %lld ns, page faults: %ld\n", cpu,
+                    used.ru_minflt + used.ru_majflt);
+    }
     std::fflush(stdout);
     RequestGuiQuit();
 }
