@@ -6,11 +6,12 @@
 // monotonic clock), and what it cost until then as the program does
 // ("Processor time to the first frame: <n> ns, page faults: <n>").
 #include <SDL.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "start_cost.h"
 
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -31,13 +32,7 @@ int main(int, char**) {
     clock_gettime(CLOCK_MONOTONIC, &shown);
     std::printf("First frame on the window: %lld ns\n",
                 static_cast<long long>(shown.tv_sec) * 1000000000 + shown.tv_nsec);
-    rusage used{};
-    if (getrusage(RUSAGE_SELF, &used) == 0) {
-        const long long cpu = (static_cast<long long>(used.ru_utime.tv_sec) + used.ru_stime.tv_sec) * 1000000000 +
-                              (static_cast<long long>(used.ru_utime.tv_usec) + used.ru_stime.tv_usec) * 1000;
-        std::printf("Processor time to the first frame: %lld ns, page faults: %ld\n", cpu,
-                    used.ru_minflt + used.ru_majflt);
-    }
+    PrintStartCost();
     std::fflush(stdout);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,8 +1,6 @@
 // The application entry (see gui_app.h).
 #include "gui_app.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "placeholder_prefetch.h"
+#include "start_cost.h"
 #include "preview_window.h"
 #include "temp_channel.h"
 #include "format_dialog.h"
@@ -93,13 +92,7 @@ void QuitAfterFirstFrame() {
     HostFlush(&shownAt);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch());
     std::printf("First frame on the window: %lld ns\n", static_cast<long long>(ns.count()));
-    rusage used{};
-    if (getrusage(RUSAGE_SELF, &used) == 0) {
-        const long long cpu = (static_cast<long long>(used.ru_utime.tv_sec) + used.ru_stime.tv_sec) * 1000000000 +
-                              (static_cast<long long>(used.ru_utime.tv_usec) + used.ru_stime.tv_usec) * 1000;
-        std::printf("Processor time to the first frame: %lld ns, page faults: %ld\n", cpu,
-                    used.ru_minflt + used.ru_majflt);
-    }
+    PrintStartCost();
     std::fflush(stdout);
     RequestGuiQuit();
 }
