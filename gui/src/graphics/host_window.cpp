@@ -101,9 +101,11 @@ constexpr auto kBurstMax = std::chrono::microseconds(100);
 // runs when the thread looks).
 constexpr auto kIdleWait = std::chrono::milliseconds(100);
 // An event another thread pushed is queued twice (see OnPushedEvent): the
-// second copy is dropped when it comes; a push whose copies have not both
-// come when it is this old (a queue emptied meanwhile) is forgotten.
-constexpr Uint32 kTwinLifeMs = 5000;
+// second copy is dropped when it comes. A note matches only copies stamped
+// with its own millisecond, so one whose copies never both come (a queue
+// emptied meanwhile) only takes room: it is forgotten when this old, long
+// after any pusher's copy could still come.
+constexpr Uint32 kTwinLifeMs = 60000;
 // For a video driver whose connection the thread cannot wait on, it looks
 // this often, as SDL itself does for such a driver.
 constexpr auto kUnknownDriverLook = std::chrono::milliseconds(1);
