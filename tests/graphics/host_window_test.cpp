@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -263,6 +265,29 @@ TEST_F(HostWindow, TheSecondFrameShowsAtTheTopLeftOnBlack) {
     shown = window();
     for (SDL_Point p : {SDL_Point{10, 10}, SDL_Point{800, 650}, SDL_Point{1023, 767}})
         EXPECT_EQ(shown[p.y * 1024 + p.x], 0x336699u) << p.x << "," << p.y;
+}
+
+// A frame made anew is black, also where the one it replaces was drawn:
+// what a frame shows before anything is drawn into it (the second output's
+// until it is first used) is its own zeroed pixels.
+TEST_F(HostWindow, ANewFrameIsZeroedWhereTheOldOneWasDrawn) {
+    const HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+    const auto zeroed = [](const uint8_t* pixels, size_t bytes) {
+        return std::all_of(pixels, pixels + bytes, [](uint8_t b) { return b == 0; });
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first frames" : "frames that replace drawn ones");
+        int pitch = 0;
+        uint8_t* main = HostSetFrameBuffer(1024, 768, format, &pitch);
+        uint8_t* second = HostSetSecondFrame(704, 576, 2816, format);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(zeroed(main, size_t{768} * static_cast<size_t>(pitch)));
+        EXPECT_TRUE(zeroed(second, size_t{576} * 2816));
+        std::memset(main, 0x5A, size_t{768} * static_cast<size_t>(pitch));
+        std::memset(second, 0xA5, size_t{576} * 2816);
+    }
+    HostFreeFrameBuffer();
 }
 
 TEST_F(HostWindow, SecondFrameRefusesBadSizes) {

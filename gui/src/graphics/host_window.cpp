@@ -63,8 +63,10 @@ namespace {
 
 void ExitOnClose() { std::exit(0); }
 
+// A frame's pixels are pages of their own (ZeroedPages), of this size.
 struct FreePixels {
-    void operator()(uint8_t* pixels) const { std::free(pixels); }
+    size_t bytes = 0;
+    void operator()(uint8_t* pixels) const { FreeZeroedPages(pixels, bytes); }
 };
 using FramePixels = std::unique_ptr<uint8_t, FreePixels>;
 
@@ -823,7 +825,8 @@ FramePixels NewFramePixels(int width, int height, long long rowBytes, const Host
     if (rowBytes < static_cast<long long>(width) * (format.bitsPerPixel / 8) || rowBytes > INT32_MAX ||
         bytes > INT32_MAX)
         return nullptr;
-    return FramePixels(static_cast<uint8_t*>(PixelCalloc(static_cast<size_t>(bytes))));
+    const auto size = static_cast<size_t>(bytes);
+    return FramePixels(static_cast<uint8_t*>(ZeroedPages(size)), FreePixels{size});
 }
 
 }  // namespace
