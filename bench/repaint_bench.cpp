@@ -308,6 +308,25 @@ constexpr int kPressesARound = 20;
 // is a round of 20 presses and releases on each window, in turn. Medians of
 // the presses: ours_us, sdl2_us and time_over_sdl2. Under X only; the screen
 // must be wider than 1,030 pixels for the anchor's window to show.
+// /input:1 pushes our presses (and the pointer's move before each) into the
+// host window's queue from the benchmark's thread with SDL_PushEvent, as the
+// tests' screen harness does; the anchor still gets X events.
+enum { kXEvents = 0, kPushed = 1 };
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
 
 void BM_PressToPresent(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
@@ -325,18 +344,28 @@ void BM_PressToPresent(benchmark::State& state) {
     // moved onto the button (to one of two places on it in turn), so that
     // the window may still be drawing the moved cursor when the press comes.
     int sample = 0;
+    const bool pushed = state.range(0) == kPushed;
     // One press and release: the press's time to its present, or a negative
     // one when it did not come.
     const auto pressOurs = [&] {
         const int bx = ControlScreen::kButtonX + (sample % 2 ? 20 : -20), by = ControlScreen::kButtonY;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        x.Warp(ours, bx, by);
+        if (pushed)
+            PushMouse(SDL_MOUSEMOTION, bx, by);
+        else
+            x.Warp(ours, bx, by);
         const int64_t sent = Nanoseconds(std::chrono::steady_clock::now());
-        x.Button(ours, true, bx, by);
+        if (pushed)
+            PushMouse(SDL_MOUSEBUTTONDOWN, bx, by);
+        else
+            x.Button(ours, true, bx, by);
         std::chrono::steady_clock::time_point shown;
         if (!screen->UntilButton(true, deadline)) return -1.0;
         HostWaitShown(&shown);
-        x.Button(ours, false, bx, by);
+        if (pushed)
+            PushMouse(SDL_MOUSEBUTTONUP, bx, by);
+        else
+            x.Button(ours, false, bx, by);
         if (!screen->UntilButton(false, deadline)) return -1.0;
         HostWaitShown();
         return static_cast<double>(Nanoseconds(shown) - sent);
@@ -380,7 +409,13 @@ void BM_PressToPresent(benchmark::State& state) {
     state.counters["sdl2_us"] = Median(theirsNs) * 1e-3;
     state.counters["time_over_sdl2"] = Median(oursNs) / Median(theirsNs);
 }
-BENCHMARK(BM_PressToPresent)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToPresent)
+    ->ArgName("input")
+    ->Arg(kXEvents)
+    ->Arg(kPushed)
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 #endif  // SVT_HAVE_X11
 

@@ -3,14 +3,21 @@
 // no renderer), then stop. BM_ProgramFirstFrame runs it beside the program;
 // it says when its present ended as the program does with
 // SVTGUI_EXIT_AFTER_FIRST_FRAME=1 ("First frame on the window: <n> ns", the
-// monotonic clock).
+// monotonic clock), and what it cost until then as the program does
+// ("Processor time to the first frame: <n> ns, page faults: <n>"). It
+// spares the desktop services ours spares (desktop_services.h: no session
+// bus launched, no compose table read), so that the two start alike.
 #include <SDL.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "desktop_services.h"
+#include "start_cost.h"
+
 int main(int, char**) {
+    SpareUnusedDesktopServices();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "sdl_first_frame: %s\n", SDL_GetError());
@@ -29,6 +36,7 @@ int main(int, char**) {
     clock_gettime(CLOCK_MONOTONIC, &shown);
     std::printf("First frame on the window: %lld ns\n",
                 static_cast<long long>(shown.tv_sec) * 1000000000 + shown.tv_nsec);
+    PrintStartCost();
     std::fflush(stdout);
     SDL_DestroyWindow(window);
     SDL_Quit();

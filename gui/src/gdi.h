@@ -731,6 +731,14 @@ int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* e
 // The type from the extension after the last '.'; the file is read with "rb".
 int LoadBitmapFromFile(HDC hdc, Bitmap* bitmap, const char* fileName);
 int LoadBitmapFromMem(HDC hdc, Bitmap* bitmap, const void* mem, int size, const char* ext);
+// A picture read ahead, before the DC it is for exists: loaded as
+// LoadBitmapFromFile loads it, into pixels of `format` (the format that DC
+// is expected to have; ERR_BMP_OTHER without one). DCHasPixelFormat tells
+// whether hdc has that format above 8 bits a pixel, where such a bitmap is
+// the one LoadBitmapFromFile would load for hdc (a palettized DC maps
+// pictures through its own palette: FALSE).
+int LoadBitmapFromFileInFormat(const PixelFormat* format, Bitmap* bitmap, const char* fileName);
+BOOL DCHasPixelFormat(HDC hdc, const PixelFormat* format);
 // Frees an owned alpha format (BITMAP_OWN_FORMAT cleared, pointer NULL);
 // nothing for a shared one.
 void DeleteBitmapAlphaPixel(Bitmap* bitmap);

@@ -2,12 +2,15 @@
 // picture whole, whichever thread loaded it, and the lines about paths the
 // layout may not name come in the layout's order. Under ThreadSanitizer this
 // checks that the loading threads share nothing unguarded; under
-// AddressSanitizer that no picture lands in another's record.
+// AddressSanitizer that no picture lands in another's record. The loading
+// threads are counted from the processors the caller may run on.
 #include "../drawing/dc_fixture.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +107,63 @@ TEST_F(LayoutPictures, EachRecordGetsItsOwnPictureAndRefusalsComeInOrder) {
     }
     EXPECT_EQ(picture, kPictures);
     layout::FreeBitmaps(records);
+}
+
+// Pins the calling thread to the first `count` processors it may run on,
+// for the scope's life.
+class PinnedToFirst {
+public:
+    explicit PinnedToFirst(int count) {
+        CPU_ZERO(&saved_);
+        EXPECT_EQ(sched_getaffinity(0, sizeof saved_, &saved_), 0);
+        cpu_set_t fewer;
+        CPU_ZERO(&fewer);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+            if (!CPU_ISSET(cpu, &saved_)) continue;
+            CPU_SET(cpu, &fewer);
+            ++taken;
+        }
+        EXPECT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+    }
+    ~PinnedToFirst() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    PinnedToFirst(const PinnedToFirst&) = delete;
+    PinnedToFirst& operator=(const PinnedToFirst&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
+int ProcessorsAllowed() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    return sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 1;
+}
+
+// A start pinned to two cores took three helpers beside its own thread
+// (the machine's eight cores counted): four threads taking turns on two.
+TEST(LayoutPictureHelpers, AreCountedFromTheProcessorsTheCallerMayRunOn) {
+    const int allowed = ProcessorsAllowed();
+    struct Case {
+        int pinnedTo;
+        size_t jobs;
+        unsigned helpers;
+    };
+    const Case cases[] = {
+        {1, 200, 0},  // one processor: the caller loads them all
+        {2, 200, 1},
+        {3, 200, 2},
+        {4, 200, 3},
+        {8, 200, 3},  // never more than three
+        {8, 7, 0},    // a few pictures: no thread is worth its start
+        {8, 16, 2},   // one for every eight pictures
+    };
+    for (const Case& c : cases) {
+        if (c.pinnedTo > allowed) continue;  // a smaller machine or a pinned test run
+        SCOPED_TRACE("pinned to " + std::to_string(c.pinnedTo) + ", " + std::to_string(c.jobs) + " pictures");
+        const PinnedToFirst pin(c.pinnedTo);
+        EXPECT_EQ(layout::PictureHelpers(c.jobs), c.helpers);
+    }
+    EXPECT_EQ(layout::PictureHelpers(200), static_cast<unsigned>(std::min(allowed - 1, 3)));
 }
 
 }  // namespace

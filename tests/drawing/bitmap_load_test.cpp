@@ -367,6 +367,71 @@ TEST_F(Bitmaps, LoadingFromFilesAndBlocksAndTheirFailures) {
     EXPECT_EQ(broken.bm.alphaPixelFormat, nullptr);
 }
 
+// A picture converted whole goes into bits that are not zeroed first: what
+// the conversion does not write (each row's padding past its pixels, the rows
+// a cut picture never delivers) must still read as zero, as it did from
+// zeroed bits. (Under AddressSanitizer new blocks are filled with 0xBE, so a
+// byte left unwritten shows.) A 16-bit DC pads a row of 7 pixels by 2 bytes.
+TEST_F(Bitmaps, WhatAWholeConversionDoesNotWriteReadsAsZero) {
+    GifLayout gif;
+    gif.width = 7;
+    gif.height = 8;
+    gif.globalMap = fixtures::GreyPalette(16);
+    gif.minCodeSize = 4;
+    for (int i = 0; i < 7 * 8; ++i) gif.pixels.push_back(static_cast<uint8_t>(i % 16));
+    // Small sub-blocks: the cut loses the last rows whole.
+    gif.imageData = fixtures::SubBlocks(fixtures::PackCodes(fixtures::LzwEncode(gif.pixels, 4)), 8);
+    const std::string whole = WriteGif(gif);
+    const std::string cut = whole.substr(0, whole.size() - 12);
+    MyBitmap picture{};
+    RGBEntry palette[256] = {};
+    ASSERT_EQ(LoadMyBitmapFromMem(&picture, palette, whole.data(), static_cast<int>(whole.size()), "gif"), 0);
+
+    HDC dc16 = CreateMemDC(8, 8, 16, 0, 0xF800, 0x07E0, 0x001F, 0);
+    ASSERT_NE(dc16, nullptr);
+    struct Case {
+        const char* name;
+        HDC dc;
+        const std::string* file;  // null: ExpandMyBitmap of the picture
+    } cases[] = {
+        {"loaded, 16 bits", dc16, &whole},  {"loaded cut short, 16 bits", dc16, &cut},
+        {"loaded cut short, the screen", HDC_SCREEN, &cut}, {"expanded, 16 bits", dc16, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputCapture quiet;
+        Loaded got;
+        const int result = c.file ? LoadBitmapFromMem(c.dc, &got.bm, c.file->data(),
+                                                      static_cast<int>(c.file->size()), "gif")
+                                  : ExpandMyBitmap(c.dc, &got.bm, &picture, palette, 0);
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(got.bm.h, 8u);
+        const size_t pixels = size_t{7} * got.bm.bytesPerPixel;
+        // No entry of the palette maps to 0: a row delivered has no 0 pixel.
+        uint32_t rowsShown = 0;
+        for (uint32_t y = 0; y < 8; ++y) {
+            const int row = static_cast<int>(y);
+            const uint8_t* bytes = got.bm.bits + size_t{y} * got.bm.pitch;
+            const bool shown = GetPixelInBitmap(&got.bm, 0, row) != 0;
+            rowsShown += shown ? 1 : 0;
+            for (int x = 0; shown && x < 7; ++x) {
+                const RGBEntry& e = palette[picture.bits[y * picture.pitch + static_cast<uint32_t>(x)]];
+                EXPECT_EQ(GetPixelInBitmap(&got.bm, x, row), RGB2Pixel(c.dc, e.r, e.g, e.b)) << x << "," << y;
+            }
+            if (!shown) EXPECT_EQ(std::count(bytes, bytes + got.bm.pitch, 0), got.bm.pitch) << "row " << y;
+            EXPECT_EQ(std::count(bytes + pixels, bytes + got.bm.pitch, 0), got.bm.pitch - pixels) << "row " << y;
+        }
+        if (c.file == &cut) {
+            EXPECT_GT(rowsShown, 0u);
+            EXPECT_LT(rowsShown, 8u);
+        } else {
+            EXPECT_EQ(rowsShown, 8u);
+        }
+    }
+    DeleteMemDC(dc16);
+    UnloadMyBitmap(&picture);
+}
+
 // A picture painted line by line needs one row in the DC's format: one far
 // too large to hold whole (10 GB at 32 bits) is still set up, with one row;
 // loaded whole it is refused.

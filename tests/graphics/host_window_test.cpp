@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -265,6 +267,29 @@ TEST_F(HostWindow, TheSecondFrameShowsAtTheTopLeftOnBlack) {
         EXPECT_EQ(shown[p.y * 1024 + p.x], 0x336699u) << p.x << "," << p.y;
 }
 
+// A frame made anew is black, also where the one it replaces was drawn:
+// what a frame shows before anything is drawn into it (the second output's
+// until it is first used) is its own zeroed pixels.
+TEST_F(HostWindow, ANewFrameIsZeroedWhereTheOldOneWasDrawn) {
+    const HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
+    const auto zeroed = [](const uint8_t* pixels, size_t bytes) {
+        return std::all_of(pixels, pixels + bytes, [](uint8_t b) { return b == 0; });
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first frames" : "frames that replace drawn ones");
+        int pitch = 0;
+        uint8_t* main = HostSetFrameBuffer(1024, 768, format, &pitch);
+        uint8_t* second = HostSetSecondFrame(704, 576, 2816, format);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(zeroed(main, size_t{768} * static_cast<size_t>(pitch)));
+        EXPECT_TRUE(zeroed(second, size_t{576} * 2816));
+        std::memset(main, 0x5A, size_t{768} * static_cast<size_t>(pitch));
+        std::memset(second, 0xA5, size_t{576} * 2816);
+    }
+    HostFreeFrameBuffer();
+}
+
 TEST_F(HostWindow, SecondFrameRefusesBadSizes) {
     const HostFrameFormat format{32, 0xFF0000, 0x00FF00, 0x0000FF};
     EXPECT_EQ(HostSetSecondFrame(704, 576, 704, format), nullptr);  // rows shorter than the pixels
@@ -359,6 +384,47 @@ TEST_F(HostWindow, ClosingCallsTheHook) {
     for (int i = 0; i < 100 && s_closes.load() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(s_closes.load(), 1);
+}
+
+// An event another thread pushes is there when the window's thread wakes
+// for it, however late the pusher gets to finish its push: here the push is
+// held, as a busy core holds it, in a watch that SDL runs after the
+// window's own, until the window has taken the key (the woken thread found
+// SDL's queue empty and slept on, so the key came only once the push was let
+// go). And the key is handled once: the copy SDL queues behind it is
+// dropped, and the next key comes next.
+TEST_F(HostWindow, APushedEventIsThereWhenTheWindowWakesForIt) {
+    struct Hold {
+        HostEvent* mouse;
+        HostEvent* key;
+        std::atomic<int> seen{-2};  // the window's signal, while the push was held
+    } hold{mouse_, key_};
+    const auto watch = [](void* data, SDL_Event* e) -> int {
+        auto* h = static_cast<Hold*>(data);
+        if (e->type == SDL_KEYDOWN && e->key.keysym.scancode == SDL_SCANCODE_B && h->seen.load() == -2)
+            h->seen.store(HostWaitEither(h->mouse, h->key, 10000));
+        return 0;
+    };
+    ClearHostInputQueues();
+    SDL_AddEventWatch(watch, &hold);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_B;
+    Push(key);
+    SDL_DelEventWatch(watch, &hold);
+    EXPECT_EQ(hold.seen.load(), 1) << "no key while its push was held";
+
+    key.key.keysym.scancode = SDL_SCANCODE_C;
+    Push(key);
+    std::vector<uint32_t> scans;  // PC scan codes: B 0x30, C 0x2E
+    while (scans.empty() || scans.back() != 0x2E) {
+        ASSERT_EQ(HostWaitEither(mouse_, key_, 10000), 1);
+        HostKeyRecord record{};
+        bool more = false;
+        while (TakeHostKeyRecord(&record, &more)) scans.push_back((record.scan >> 16) & 0xFF);
+    }
+    EXPECT_EQ(scans, (std::vector<uint32_t>{0x30, 0x2E}));
+    ClearHostInputQueues();
 }
 
 // Closing the last window comes from SDL as the window's close and then a

@@ -17,6 +17,7 @@
 #include "gui_services.h"
 #include "gui_state.h"
 #include "placeholder_prefetch.h"
+#include "start_cost.h"
 #include "preview_window.h"
 #include "temp_channel.h"
 #include "format_dialog.h"
@@ -83,13 +84,15 @@ int StopAfterFailure(int code, bool extendedControls) {
 
 // The first frame is on the window: the program says when its last copy to
 // the display ended (the monotonic clock, which a benchmark that started the
-// program reads too) and stops as a closed host window stops it, which also
-// ends a dialog open over the live view.
+// program reads too) and what the start cost its threads (processor time
+// and page faults so far), and stops as a closed host window stops it, which
+// also ends a dialog open over the live view.
 void QuitAfterFirstFrame() {
     std::chrono::steady_clock::time_point shownAt;
     HostFlush(&shownAt);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch());
     std::printf("First frame on the window: %lld ns\n", static_cast<long long>(ns.count()));
+    PrintStartCost();
     std::fflush(stdout);
     RequestGuiQuit();
 }

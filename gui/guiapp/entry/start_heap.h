@@ -5,8 +5,9 @@
 #pragma once
 
 // Grows the main heap by a reserve at once and asks the kernel to back it
-// with its huge pages (one fault for 2 MB), and keeps freed memory at the
-// heap's top instead of giving it back to be faulted in again. Where the
+// with its huge pages (one fault for 2 MB), keeps freed memory at the
+// heap's top instead of giving it back to be faulted in again, and has
+// every thread allocate from it (none gets a heap of its own). Where the
 // heap cannot grow in place (no program break) or the kernel gives no huge
 // pages, the heap works as before.
 void PrepareStartHeap();

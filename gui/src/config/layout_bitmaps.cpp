@@ -8,6 +8,8 @@
 // of the picture buttons) shows what lies under it. Runs on the thread that
 // starts the window system, which loads the pictures with a few threads of
 // its own and waits for them; no lock (each picture has a record of its own).
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -84,16 +86,16 @@ void LoadPicture(Bitmap& bmp, const std::string& path) {
         KeyOnTopLeft(bmp);
 }
 
-// Threads beside the caller's for jobs pictures: none for a few, at most
-// kMostHelpers, and none beyond the processors there are.
 constexpr unsigned kMostHelpers = 3;
 constexpr size_t kJobsPerHelper = 8;
 
-unsigned HelpersFor(size_t jobs) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    const size_t byJobs = jobs / kJobsPerHelper;
-    return static_cast<unsigned>(
-        std::min<size_t>({cores > 1 ? cores - 1 : 0, kMostHelpers, byJobs}));
+// The processors the calling thread may run on: a process pinned to a few
+// cores, or given a share of the machine, has fewer than the machine.
+unsigned UsableProcessors() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) return static_cast<unsigned>(CPU_COUNT(&mask));
+    return std::thread::hardware_concurrency();  // a machine of more processors than a mask holds
 }
 
 // Reads key lines from cursor into out until it is full or the section
@@ -164,6 +166,13 @@ size_t BitmapFile::LoadSection(const char* section, std::span<BmpInfo> out,
     return lines ? ReadBitmapLines(*lines, section, out, false, loads) : 0;
 }
 
+unsigned PictureHelpers(size_t jobs) {
+    const unsigned cores = UsableProcessors();
+    const size_t byJobs = jobs / kJobsPerHelper;
+    return static_cast<unsigned>(
+        std::min<size_t>({cores > 1 ? cores - 1 : 0, kMostHelpers, byJobs}));
+}
+
 void PictureLoads::Add(Bitmap& bmp, std::string path) { jobs_.push_back({&bmp, std::move(path)}); }
 
 // Each picture is read and converted on its own, into its own record, so
@@ -176,7 +185,7 @@ void PictureLoads::Run() {
             LoadPicture(*jobs_[i].bmp, jobs_[i].path);
     };
     std::vector<std::thread> helpers;
-    for (unsigned i = HelpersFor(jobs_.size()); i > 0; --i) {
+    for (unsigned i = PictureHelpers(jobs_.size()); i > 0; --i) {
         try {
             helpers.emplace_back(work);
         } catch (const std::system_error&) {

@@ -97,6 +97,12 @@ void FreeCtrlCaptions(std::span<CtrlInfo> records);
 // same language.
 void LoadCvbsCtrlRecords(Database& db);
 
+// The threads PictureLoads::Run starts beside the caller's for jobs
+// pictures: none for a few, at most three, and fewer than the processors
+// the calling thread may run on (a start pinned to two cores loads on two
+// threads, not on four that take turns).
+unsigned PictureHelpers(size_t jobs);
+
 // The pictures of the layout's bitmap records, listed as the records are
 // named and loaded together by Run: side by side on a few threads, each
 // into its own record. Run returns once all are loaded (or zeroed).

@@ -1,9 +1,12 @@
 // Bitmaps in a DC's pixel format: their set-up (InitBitmap,
 // InitBitmapPixelFormat), a MyBitmap converted whole (ExpandMyBitmap), image
 // files and blocks loaded straight into a Bitmap line by line (LoadBitmapEx
-// and its forms), and their release. A picture's key colour is made unique
-// among its palette's colours by a generator of the call's own, so that the
-// same picture always loads the same way on any thread.
+// and its forms, also into a pixel format given instead of a DC's), and
+// their release. A picture's key colour is made unique among its palette's
+// colours by a generator of the call's own, so that the same picture always
+// loads the same way on any thread. A picture converted whole is converted
+// into unzeroed bits, and only what the conversion left unwritten is
+// cleared.
 //
 // No locks: a bitmap being set up or loaded belongs to the caller, and the
 // DC is only asked for its pixel format.
@@ -13,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "bitmap_expand.h"
 #include "graphics/gal_memory.h"
+#include "graphics/pixel_access.h"
 
 namespace {
 
@@ -67,6 +72,7 @@ int SetAlphaFormat(const PixelFormat* f, Bitmap* bitmap) {
 struct LoadLines {
     Bitmap* bitmap;
     PictureRows rows;
+    std::vector<bool> reached;  // the rows the reader handed over
 };
 
 void LoadBitmapLineCallback(void* context, MyBitmap* picture, int y) {
@@ -76,6 +82,114 @@ void LoadBitmapLineCallback(void* context, MyBitmap* picture, int y) {
     load->rows.Convert(picture, picture->bits, picture->pitch,
                        bitmap->bits + static_cast<size_t>(y) * bitmap->pitch, bitmap->pitch,
                        picture->w, 1);
+    load->reached[static_cast<size_t>(y)] = true;
+}
+
+// How the bits of a bitmap being set up start: zeroed, or as they come for
+// a caller that converts every row into them (then ClearUnwritten).
+enum class Bits { Zeroed, Converted };
+
+// The bytes of a bitmap converted whole that the conversion did not write:
+// each row's padding past its pixels, and the rows a reader never handed
+// over (reached: null when every row was converted). Formats of less than a
+// byte a pixel are set up zeroed instead.
+void ClearUnwritten(Bitmap* bitmap, const std::vector<bool>* reached) {
+    if (bitmap->depth < 8) return;
+    const size_t pixels = size_t{bitmap->w} * bitmap->bytesPerPixel;
+    for (uint32_t y = 0; y < bitmap->h; ++y) {
+        uint8_t* row = bitmap->bits + size_t{y} * bitmap->pitch;
+        if (reached && !(*reached)[y])
+            std::memset(row, 0, bitmap->pitch);
+        else if (pixels < bitmap->pitch)
+            std::memset(row + pixels, 0, bitmap->pitch - pixels);
+    }
+}
+
+// InitBitmapFromMyBitmap in a pixel format rather than a DC's.
+int InitBitmapInFormat(const PixelFormat* f, Bitmap* bitmap, const MyBitmap* picture,
+                       RGBEntry* palette, bool whole, Bits bits) {
+    bitmap->type = 0;
+    bitmap->depth = f->bitsPerPixel;
+    bitmap->bytesPerPixel = f->bytesPerPixel;
+    bitmap->alphaPixelFormat = nullptr;
+    bitmap->bits = nullptr;
+    // A picture painted line by line needs one row of the DC's format, not
+    // the whole: only that row's size is asked for, so a picture too large to
+    // hold whole can still be painted.
+    uint32_t pitch = 0;
+    const int rows = whole ? static_cast<int>(std::min<uint32_t>(picture->h, INT32_MAX)) : 1;
+    const uint32_t size = picture->w <= INT32_MAX && picture->h <= INT32_MAX
+                              ? gal::BoxSize(f, static_cast<int>(picture->w), rows, &pitch)
+                              : 0;
+    if (size == 0) return ERR_BMP_MEM;
+    const bool zeroed = bits == Bits::Zeroed || f->bitsPerPixel < 8;
+    bitmap->bits = static_cast<uint8_t*>(zeroed ? PixelCalloc(size) : PixelAlloc(size));
+    if (!bitmap->bits) return ERR_BMP_MEM;
+    bitmap->w = picture->w;
+    bitmap->h = picture->h;
+    bitmap->pitch = pitch;
+
+    bitmap->colorKey = 0;
+    if (picture->flags & MYBMP_KEYED) {
+        bitmap->type |= BITMAP_COLOR_KEY;
+        RGBEntry unique;
+        if (palette && picture->depth <= 8 && MakeUniqueKeyColor(f, picture, palette, &unique))
+            palette[picture->transparent & 0xFF] = unique;
+        const RGBEntry key = KeyColour(picture, palette);
+        bitmap->colorKey = MapRGBToPixel(f, key.r, key.g, key.b);
+    }
+    bitmap->alpha = 0;
+    if (picture->flags & MYBMP_ALPHA_VALUE) {
+        bitmap->type |= BITMAP_ALPHA_VALUE;
+        bitmap->alpha = picture->alpha;
+    }
+    if ((picture->flags & MYBMP_ALPHA_PIXELS) && picture->depth == 32 &&
+        SetAlphaFormat(f, bitmap) != 0) {
+        ReleaseBitmap(bitmap);
+        return ERR_BMP_MEM;
+    }
+    return 0;
+}
+
+// LoadBitmapEx in a pixel format; ERR_BMP_OTHER without one.
+int LoadInFormat(const PixelFormat* format, Bitmap* bitmap, ReadWriteStream* stream,
+                 const char* ext) {
+    if (!format) return ERR_BMP_OTHER;
+    MyBitmap picture{};
+    RGBEntry palette[256] = {};
+    ImageLoadHandle* handle =
+        InitMyBitmapSLEx(stream, ext, &picture, palette, MYBMP_PREFER_4_BYTES);
+    if (!handle) return ERR_BMP_LOAD_SL;
+    int result = InitBitmapInFormat(format, bitmap, &picture, palette, true, Bits::Converted);
+    if (result != 0) {
+        CleanupMyBitmapSL(&picture, handle);
+        return result;
+    }
+    LoadLines load{bitmap, PictureRows(format, palette, bitmap->alphaPixelFormat),
+                   std::vector<bool>(bitmap->h, false)};
+    result = LoadMyBitmapSL(stream, handle, &picture, LoadBitmapLineCallback, &load);
+    CleanupMyBitmapSL(&picture, handle);
+    if (result != 0)
+        ReleaseBitmap(bitmap);
+    else
+        ClearUnwritten(bitmap, &load.reached);
+    return result;
+}
+
+// LoadBitmapFromFile in a pixel format (null: ERR_BMP_OTHER once the file is open).
+int LoadFileInFormat(const PixelFormat* format, Bitmap* bitmap, const char* fileName) {
+    const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
+    if (!dot) return ERR_BMP_UNKNOWN_TYPE;
+    ReadWriteStream* stream = VURO_RWFromFile(fileName, "rb");
+    if (!stream) return ERR_BMP_FILEIO;
+    const int result = LoadInFormat(format, bitmap, stream, dot + 1);
+    stream->close(stream);
+    return result;
+}
+
+const PixelFormat* FormatOfHdc(HDC hdc) {
+    const DeviceContext* dc = HDCToDC(hdc);
+    return dc ? FormatOf(dc) : nullptr;
 }
 
 }  // namespace
@@ -120,48 +234,7 @@ void ReleaseBitmap(Bitmap* bitmap) {
 
 int InitBitmapFromMyBitmap(DeviceContext* dc, Bitmap* bitmap, const MyBitmap* picture,
                            RGBEntry* palette, bool whole) {
-    const PixelFormat* f = FormatOf(dc);
-    bitmap->type = 0;
-    bitmap->depth = f->bitsPerPixel;
-    bitmap->bytesPerPixel = f->bytesPerPixel;
-    bitmap->alphaPixelFormat = nullptr;
-    bitmap->bits = nullptr;
-    // A picture painted line by line needs one row of the DC's format, not
-    // the whole: only that row's size is asked for, so a picture too large to
-    // hold whole can still be painted.
-    uint32_t pitch = 0;
-    const int rows = whole ? static_cast<int>(std::min<uint32_t>(picture->h, INT32_MAX)) : 1;
-    const uint32_t size =
-        picture->w <= INT32_MAX && picture->h <= INT32_MAX
-            ? GetSurfaceBoxSize(dc->surface, static_cast<int>(picture->w), rows, &pitch)
-            : 0;
-    if (size == 0) return ERR_BMP_MEM;
-    bitmap->bits = static_cast<uint8_t*>(PixelCalloc(size));
-    if (!bitmap->bits) return ERR_BMP_MEM;
-    bitmap->w = picture->w;
-    bitmap->h = picture->h;
-    bitmap->pitch = pitch;
-
-    bitmap->colorKey = 0;
-    if (picture->flags & MYBMP_KEYED) {
-        bitmap->type |= BITMAP_COLOR_KEY;
-        RGBEntry unique;
-        if (palette && picture->depth <= 8 && MakeUniqueKeyColor(f, picture, palette, &unique))
-            palette[picture->transparent & 0xFF] = unique;
-        const RGBEntry key = KeyColour(picture, palette);
-        bitmap->colorKey = MapRGBToPixel(f, key.r, key.g, key.b);
-    }
-    bitmap->alpha = 0;
-    if (picture->flags & MYBMP_ALPHA_VALUE) {
-        bitmap->type |= BITMAP_ALPHA_VALUE;
-        bitmap->alpha = picture->alpha;
-    }
-    if ((picture->flags & MYBMP_ALPHA_PIXELS) && picture->depth == 32 &&
-        SetAlphaFormat(f, bitmap) != 0) {
-        ReleaseBitmap(bitmap);
-        return ERR_BMP_MEM;
-    }
-    return 0;
+    return InitBitmapInFormat(FormatOf(dc), bitmap, picture, palette, whole, Bits::Zeroed);
 }
 
 BOOL InitBitmap(HDC hdc, uint32_t w, uint32_t h, uint32_t pitch, uint8_t* bits, Bitmap* bitmap) {
@@ -227,7 +300,7 @@ int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEn
         std::memcpy(copy, palette, sizeof(RGBEntry) * (size_t{1} << picture->depth));
         pal = copy;
     }
-    const int result = InitBitmapFromMyBitmap(dc, bitmap, picture, pal, true);
+    const int result = InitBitmapInFormat(FormatOf(dc), bitmap, picture, pal, true, Bits::Converted);
     if (result != 0) return result;
     if (!PictureRows::Supports(picture->depth)) {
         ReleaseBitmap(bitmap);
@@ -237,37 +310,30 @@ int ExpandMyBitmap(HDC hdc, Bitmap* bitmap, const MyBitmap* picture, const RGBEn
     if (frame > 0 && frame < picture->frames) src += static_cast<size_t>(frame) * picture->size;
     PictureRows rows(FormatOf(dc), pal, bitmap->alphaPixelFormat);
     rows.Convert(picture, src, picture->pitch, bitmap->bits, bitmap->pitch, picture->w, picture->h);
+    ClearUnwritten(bitmap, nullptr);
     return 0;
 }
 
 int LoadBitmapEx(HDC hdc, Bitmap* bitmap, ReadWriteStream* stream, const char* ext) {
-    DeviceContext* dc = HDCToDC(hdc);
-    if (!dc) return ERR_BMP_OTHER;
-    MyBitmap picture{};
-    RGBEntry palette[256] = {};
-    ImageLoadHandle* handle =
-        InitMyBitmapSLEx(stream, ext, &picture, palette, MYBMP_PREFER_4_BYTES);
-    if (!handle) return ERR_BMP_LOAD_SL;
-    int result = InitBitmapFromMyBitmap(dc, bitmap, &picture, palette, true);
-    if (result != 0) {
-        CleanupMyBitmapSL(&picture, handle);
-        return result;
-    }
-    LoadLines load{bitmap, PictureRows(FormatOf(dc), palette, bitmap->alphaPixelFormat)};
-    result = LoadMyBitmapSL(stream, handle, &picture, LoadBitmapLineCallback, &load);
-    CleanupMyBitmapSL(&picture, handle);
-    if (result != 0) ReleaseBitmap(bitmap);
-    return result;
+    return LoadInFormat(FormatOfHdc(hdc), bitmap, stream, ext);
 }
 
 int LoadBitmapFromFile(HDC hdc, Bitmap* bitmap, const char* fileName) {
-    const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
-    if (!dot) return ERR_BMP_UNKNOWN_TYPE;
-    ReadWriteStream* stream = VURO_RWFromFile(fileName, "rb");
-    if (!stream) return ERR_BMP_FILEIO;
-    const int result = LoadBitmapEx(hdc, bitmap, stream, dot + 1);
-    stream->close(stream);
-    return result;
+    return LoadFileInFormat(FormatOfHdc(hdc), bitmap, fileName);
+}
+
+int LoadBitmapFromFileInFormat(const PixelFormat* format, Bitmap* bitmap, const char* fileName) {
+    return format ? LoadFileInFormat(format, bitmap, fileName) : ERR_BMP_OTHER;
+}
+
+BOOL DCHasPixelFormat(HDC hdc, const PixelFormat* format) {
+    const PixelFormat* f = FormatOfHdc(hdc);
+    if (!f || !format || f->bitsPerPixel <= 8) return FALSE;
+    const bool same = f->bitsPerPixel == format->bitsPerPixel &&
+                      f->bytesPerPixel == format->bytesPerPixel && f->rMask == format->rMask &&
+                      f->gMask == format->gMask && f->bMask == format->bMask &&
+                      f->aMask == format->aMask;
+    return same ? TRUE : FALSE;
 }
 
 int LoadBitmapFromMem(HDC hdc, Bitmap* bitmap, const void* mem, int size, const char* ext) {

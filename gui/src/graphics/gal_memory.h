@@ -21,6 +21,20 @@ void GalFree(void* block);
 // a start that fills frames and full-screen pictures spends much of its time
 // in those faults.
 void* PixelCalloc(size_t size);
+// As PixelCalloc, not zeroed: for a caller that writes every byte of the
+// block itself (a picture converted whole), where zeroing would touch the
+// whole block once more.
+void* PixelAlloc(size_t size);
+
+// Zeroed memory for size bytes of pixels that no one has written: pages of
+// their own straight from the kernel, which hands every page out zeroed,
+// on huge pages where it has them. Nothing is written to zero them, and a
+// page is faulted in only when it is first written: a frame then filled
+// whole is written once, and one never drawn (the second output's until it
+// is used) costs no page at all. Released with FreeZeroedPages and the
+// same size, never with free(); null when it cannot be had.
+void* ZeroedPages(size_t size);
+void FreeZeroedPages(void* block, size_t size);
 
 // The graphics layer's line for a failed allocation.
 void GalReportOutOfMemory();

@@ -51,6 +51,7 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,8 +63,10 @@ namespace {
 
 void ExitOnClose() { std::exit(0); }
 
+// A frame's pixels are pages of their own (ZeroedPages), of this size.
 struct FreePixels {
-    void operator()(uint8_t* pixels) const { std::free(pixels); }
+    size_t bytes = 0;
+    void operator()(uint8_t* pixels) const { FreeZeroedPages(pixels, bytes); }
 };
 using FramePixels = std::unique_ptr<uint8_t, FreePixels>;
 
@@ -99,10 +102,12 @@ constexpr auto kBurstMax = std::chrono::microseconds(100);
 // The longest sleep while nothing is drawn (SDL's own upkeep of the window
 // runs when the thread looks).
 constexpr auto kIdleWait = std::chrono::milliseconds(100);
-// An event pushed into SDL's queue by another thread (tests, benchmarks)
-// wakes the thread before SDL has queued it: the thread looks again this
-// soon after such a wake.
-constexpr auto kPushedLook = std::chrono::milliseconds(1);
+// An event another thread pushed is queued twice (see OnPushedEvent): the
+// second copy is dropped when it comes. A note matches only copies stamped
+// with its own millisecond, so one whose copies never both come (a queue
+// emptied meanwhile) only takes room: it is forgotten when this old, long
+// after any pusher's copy could still come.
+constexpr Uint32 kTwinLifeMs = 60000;
 // For a video driver whose connection the thread cannot wait on, it looks
 // this often, as SDL itself does for such a driver.
 constexpr auto kUnknownDriverLook = std::chrono::milliseconds(1);
@@ -122,8 +127,17 @@ struct HostState {
     Rest rest = Rest::Awake;  // set by the host thread, cleared by whoever wakes it
     // A caller waits for what is queued: it is copied without the pace.
     bool hurry = false;
-    // Another thread pushed an event into SDL's queue.
-    bool pushedFromOutside = false;
+    // Events other threads pushed, queued early by OnPushedEvent: the
+    // copy SDL queues after each is dropped (taken: the first copy was
+    // handled, the next is the twin).
+    struct PushedTwin {
+        SDL_Event event;
+        bool taken;
+    };
+    std::vector<PushedTwin> twins;
+    // One of them was queued since the thread last emptied SDL's queue: it
+    // looks again before it sleeps. Set under lock.
+    std::atomic<bool> pushQueued{false};
     int wakeFd = -1;      // eventfd, made at the first launch and kept
     // When the last rectangle was queued (the steady clock's count; read
     // without the lock while the thread waits for the end of a burst).
@@ -506,19 +520,71 @@ std::chrono::milliseconds LongestSleep(int display) {
     return inputOfItsOwn ? kUnknownDriverLook : kIdleWait;
 }
 
-// SDL's events pushed by other threads wake the host thread (SDL wakes a
-// thread only while it waits inside SDL). Runs before SDL queues the event.
-int OnPushedEvent(void*, SDL_Event*) {
+// An event pushed by another thread: SDL runs this watch before it queues
+// the event, and wakes no thread that waits outside SDL. Waking the host
+// thread here let it find nothing on a shared core (it ran before the
+// pusher had queued the event) and wait for its next look. So the watch
+// queues the event itself and wakes the thread once it is there; the copy
+// SDL queues after the watch is its twin, which the thread drops.
+int OnPushedEvent(void*, SDL_Event* event) {
     if (t_onHostThread) return 0;
+    SDL_Event early = *event;
+    {
+        // Noted before it is queued: the thread may take it at once.
+        std::lock_guard lock(g_host.lock);
+        g_host.twins.push_back({early, false});
+    }
+    const bool queued = SDL_PeepEvents(&early, 1, SDL_ADDEVENT, 0, 0) == 1;
     std::lock_guard lock(g_host.lock);
-    g_host.pushedFromOutside = true;
-    Wake(true);
+    if (queued) {
+        g_host.pushQueued.store(true);
+        Wake(true);
+    } else {
+        // A full queue, which refuses SDL's own copy too: the note goes.
+        const auto same = [&](const HostState::PushedTwin& t) {
+            return !t.taken && std::memcmp(&t.event, &early, sizeof early) == 0;
+        };
+        const auto it = std::find_if(g_host.twins.rbegin(), g_host.twins.rend(), same);
+        if (it != g_host.twins.rend()) g_host.twins.erase(std::next(it).base());
+    }
     return 0;
 }
 
+// Whether event is the second copy of an event another thread pushed: each
+// such push is queued twice (noted first), the first copy handled and
+// the second dropped. Copies of equal bytes are told apart by count alone,
+// which is all that matters for events alike.
+bool IsPushedTwin(const SDL_Event& event) {
+    std::lock_guard lock(g_host.lock);
+    auto& twins = g_host.twins;
+    if (twins.empty()) return false;
+    const Uint32 now = SDL_GetTicks();
+    std::erase_if(twins, [now](const HostState::PushedTwin& t) {
+        return now - t.event.common.timestamp > kTwinLifeMs;
+    });
+    const auto same = [&](const HostState::PushedTwin& t, bool taken) {
+        return t.taken == taken && std::memcmp(&t.event, &event, sizeof event) == 0;
+    };
+    const auto taken = std::find_if(twins.begin(), twins.end(), [&](const auto& t) { return same(t, true); });
+    if (taken != twins.end()) {
+        twins.erase(taken);
+        return true;
+    }
+    const auto first = std::find_if(twins.begin(), twins.end(), [&](const auto& t) { return same(t, false); });
+    if (first != twins.end()) first->taken = true;
+    return false;
+}
+
+// SDL's queue pumped once and emptied. Not with SDL_PollEvent: its marker
+// event goes through SDL's watches, whose lock a pusher holds while they
+// run, and the thread would wait for a pusher that has already queued its
+// event (OnPushedEvent).
 void HandleEvents() {
+    g_host.pushQueued.store(false);
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        if (!IsPushedTwin(event)) HandleEvent(event);
 }
 
 // Sleeps until a wake-up, input on the display connection or the time-out:
@@ -533,11 +599,10 @@ bool Sleep(int display, std::chrono::milliseconds longest) {
     bool pacing;
     {
         std::lock_guard lock(g_host.lock);
-        if (HasWork(paced)) return !g_host.quit.load();
+        if (HasWork(paced) || g_host.pushQueued.load()) return !g_host.quit.load();
         pacing = HasDrawing();
         g_host.rest = pacing ? Rest::Pacing : Rest::Idle;
         wait = pacing ? g_host.copiedAt + kPace - now : std::chrono::nanoseconds(longest);
-        if (std::exchange(g_host.pushedFromOutside, false)) wait = std::min<std::chrono::nanoseconds>(wait, kPushedLook);
     }
     const timespec limit{static_cast<time_t>(wait.count() / 1000000000), static_cast<long>(wait.count() % 1000000000)};
     pollfd fds[2] = {{g_host.wakeFd, POLLIN, 0}, {display, POLLIN, 0}};
@@ -586,6 +651,10 @@ void HostWindowThread(std::string title, int width, int height) {
         return;
     }
     g_host.closeTold = false;
+    {
+        std::lock_guard lock(g_host.lock);
+        g_host.twins.clear();  // a push the last window's stop cut short
+    }
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
     if (!g_host.window) {
         SDL_Quit();
@@ -756,7 +825,8 @@ FramePixels NewFramePixels(int width, int height, long long rowBytes, const Host
     if (rowBytes < static_cast<long long>(width) * (format.bitsPerPixel / 8) || rowBytes > INT32_MAX ||
         bytes > INT32_MAX)
         return nullptr;
-    return FramePixels(static_cast<uint8_t*>(PixelCalloc(static_cast<size_t>(bytes))));
+    const auto size = static_cast<size_t>(bytes);
+    return FramePixels(static_cast<uint8_t*>(ZeroedPages(size)), FreePixels{size});
 }
 
 }  // namespace

@@ -32,6 +32,16 @@ inline uint64_t AlignPitch(uint64_t rowBytes) {
     return (rowBytes + 3) & ~uint64_t{3};
 }
 
+// Bytes of a w x h box of pixels of f, rows aligned, with its pitch; 0 (and
+// a pitch of 0) for a box that kMaxBufferBytes would not hold.
+inline uint32_t BoxSize(const PixelFormat* f, int w, int h, uint32_t* pitch) {
+    const uint64_t boxPitch = AlignPitch(RowBytes(f, w));
+    const uint64_t size = h > 0 ? boxPitch * static_cast<uint64_t>(h) : 0;
+    const bool fits = boxPitch <= kMaxBufferBytes && size <= kMaxBufferBytes;
+    if (pitch) *pitch = fits ? static_cast<uint32_t>(boxPitch) : 0;
+    return fits ? static_cast<uint32_t>(size) : 0;
+}
+
 inline uint32_t LoadPixel(const uint8_t* p, int bytesPerPixel) {
     switch (bytesPerPixel) {
     case 1: return p[0];

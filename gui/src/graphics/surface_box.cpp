@@ -74,11 +74,7 @@ bool DepthsAgree(const Surface* surface, const Bitmap* bitmap) {
 }  // namespace
 
 uint32_t GetSurfaceBoxSize(const Surface* surface, int w, int h, uint32_t* pitch) {
-    const uint64_t boxPitch = gal::AlignPitch(gal::RowBytes(surface->format, w));
-    const uint64_t size = h > 0 ? boxPitch * static_cast<uint64_t>(h) : 0;
-    const bool fits = boxPitch <= gal::kMaxBufferBytes && size <= gal::kMaxBufferBytes;
-    if (pitch) *pitch = fits ? static_cast<uint32_t>(boxPitch) : 0;
-    return fits ? static_cast<uint32_t>(size) : 0;
+    return gal::BoxSize(surface->format, w, h, pitch);
 }
 
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap) {

@@ -4,7 +4,9 @@
 // out of a failed start stops what had started before it returns its code.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app_messages.h"
 #include "app_startup.h"
@@ -124,6 +127,80 @@ TEST_F(AppMainTest, TheFirstFrameEndsTheProgramWithTheLanguagePageOpen) {
     EXPECT_GT(shown, started);
     EXPECT_LT(shown, nanoseconds(std::chrono::steady_clock::now()));
     EXPECT_NE(quiet.Out().find(" ns\n", line), std::string::npos) << quiet.Out();
+}
+
+// The window as the live view's first paint left it (its first frame),
+// kept from the live view's own procedure, which then stops the program as
+// the headless runs do. (The first frame's hook fires once a process.)
+std::vector<uint32_t> g_firstFrame;
+bool g_firstFrameKept = false;
+
+LRESULT KeepFirstFrame(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = PreviewWindowProc(hwnd, message, wParam, lParam);
+    if (message != MSG_PAINT || g_firstFrameKept) return result;
+    g_firstFrameKept = true;
+    HostFlush();
+    g_firstFrame.assign(size_t{1024} * 768, 0);
+    if (!HostReadWindow(g_firstFrame.data(), 1024, 768)) g_firstFrame.clear();
+    RequestGuiQuit();
+    return result;
+}
+
+// The program's start to its first frame, on the first `processors` of
+// those the test may run on (its own threads, which inherit the mask, and
+// the picture loaders counted from it); the frame, empty when none was kept.
+std::vector<uint32_t> FirstFrameOn(int processors) {
+    PrepareForAppMain();
+    g_appEntryOps.createMainWindow = [](MainWindowCreateInfo* info) {
+        info->WinProc = KeepFirstFrame;
+        return CreateMainWindow(info);
+    };
+    // No language page: whether it is drawn before the live view's first
+    // paint or after depends on the threads' turns, not on the pictures.
+    g_engineOps.GetWizardConfig = [](WizardConfig* config) {
+        *config = WizardConfig{};
+        return 0;
+    };
+    g_firstFrame.clear();
+    g_firstFrameKept = false;
+    OutputCapture quiet;
+    std::thread program([processors] {
+        cpu_set_t allowed, fewer;
+        CPU_ZERO(&allowed);
+        CPU_ZERO(&fewer);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &fewer);
+                ++taken;
+            }
+        sched_setaffinity(0, sizeof fewer, &fewer);
+        EXPECT_EQ(AppMain(), 0);
+    });
+    program.join();
+    quiet.Take();
+    ExpectQuietExit(quiet.Err());
+    return g_firstFrame;
+}
+
+// The start's work runs on as many threads as its processors allow (the
+// layout's pictures loaded side by side, the placeholder read ahead): the
+// live view's first frame is the same pixel for pixel whether it all ran on
+// one processor or on several.
+TEST_F(AppMainTest, TheFirstFrameIsTheSameOnOneProcessorAsOnSeveral) {
+    const std::vector<uint32_t> one = FirstFrameOn(1);
+    const std::vector<uint32_t> several = FirstFrameOn(CPU_SETSIZE);
+    ASSERT_EQ(one.size(), size_t{1024} * 768) << "no first frame on one processor";
+    ASSERT_EQ(several.size(), one.size()) << "no first frame on several";
+    size_t differing = 0, first = 0;
+    for (size_t i = one.size(); i-- > 0;)
+        if (one[i] != several[i]) {
+            ++differing;
+            first = i;
+        }
+    EXPECT_EQ(differing, 0u) << "first at " << first % 1024 << "," << first / 1024;
+    // A frame of the live view, not an empty window.
+    EXPECT_NE(std::count(one.begin(), one.end(), one[0]), static_cast<std::ptrdiff_t>(one.size()));
 }
 
 TEST_F(AppMainTest, ClosingTheLiveViewEndsTheProgramWithZeroAndNoThreadLeft) {

@@ -31,31 +31,38 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 }
 
 TEST_F(PlaceholderPrefetch, TheWindowGetsTheFilesPictureWhicheverWayItWasRead) {
-    Bitmap direct{};
-    ASSERT_EQ(LoadBitmapFromFile(HDC_SCREEN, &direct, kLiveViewPictureFile), 0);
+    // The read-ahead is in the screen's format; a DC of another format (a
+    // 15- or 16-bit host's screen) gets the file read for it.
+    HDC dc16 = CreateMemDC(8, 8, 16, 0, 0xF800, 0x07E0, 0x001F, 0);
+    ASSERT_NE(dc16, nullptr);
     struct Case {
         const char* name;
         const char* prefetched;  // null: none
+        HDC dc;
     } cases[] = {
-        {"read ahead", kLiveViewPictureFile},
-        {"read in place", nullptr},
-        {"another file read ahead", "./no-such-picture.jpg"},
+        {"read ahead", kLiveViewPictureFile, HDC_SCREEN},
+        {"read in place", nullptr, HDC_SCREEN},
+        {"another file read ahead", "./no-such-picture.jpg", HDC_SCREEN},
+        {"read ahead, for a 16-bit DC", kLiveViewPictureFile, dc16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Bitmap direct{};
+        ASSERT_EQ(LoadBitmapFromFile(c.dc, &direct, kLiveViewPictureFile), 0);
         OutputCapture quiet;  // the missing file's line
         if (c.prefetched) PrefetchPlaceholderPicture(c.prefetched);
         Bitmap got{};
-        ASSERT_EQ(LoadPlaceholderPicture(HDC_SCREEN, &got, kLiveViewPictureFile), 0);
+        ASSERT_EQ(LoadPlaceholderPicture(c.dc, &got, kLiveViewPictureFile), 0);
         EXPECT_TRUE(SamePixels(got, direct));
         UnloadBitmap(&got);
         // Whatever was read ahead is used up or dropped: the next load reads the file.
         Bitmap again{};
-        ASSERT_EQ(LoadPlaceholderPicture(HDC_SCREEN, &again, kLiveViewPictureFile), 0);
+        ASSERT_EQ(LoadPlaceholderPicture(c.dc, &again, kLiveViewPictureFile), 0);
         EXPECT_TRUE(SamePixels(again, direct));
         UnloadBitmap(&again);
+        UnloadBitmap(&direct);
     }
-    UnloadBitmap(&direct);
+    DeleteMemDC(dc16);
 }
 
 TEST_F(PlaceholderPrefetch, AFileThatDoesNotLoadLeavesThePictureEmpty) {
