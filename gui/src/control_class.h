@@ -137,7 +137,9 @@ int EraseBkgndTwoTone3D(HWND hwnd, HDC hdc, const Rect* clipRect);
 // parts and separators, a combo box's own edit) count as the field. It is
 // being edited while its dialog code takes every key (DLGC_WANTALLKEYS),
 // it is its form's focus child and its screen is enabled (no modal screen
-// over it). EraseBkgndTwoToneCaret draws the ground.
+// over it). EraseBkgndTwoToneCaret draws the ground. Any thread may ask (the
+// desktop's does as it repaints a screen): the field's dialog code is read
+// by a direct call, and nothing waits for the field's own thread.
 BOOL IsFieldBeingEdited(HWND control);
 // Repaints the field a control belongs to, with every window it is made of:
 // for the change into editing and out of it.

@@ -2,7 +2,9 @@
 // skinned frames, embossed text and the background erasers.
 //
 // They draw through the DC they are given, on the thread of the window they
-// serve; the DC's own locks apply. No state of their own.
+// serve or, for an erase, on the desktop's as it repaints a screen: what an
+// eraser asks of its window it asks without waiting for the window's thread.
+// The DC's own locks apply. No state of their own.
 #include <strings.h>
 
 #include <algorithm>
@@ -267,7 +269,15 @@ BOOL IsFieldBeingEdited(HWND control) {
     // A screen under a modal one (disabled while that runs) edits nothing.
     HWND main = GetMainWindowHandle(field);
     if (!IsWindow(main) || !IsWindowEnabled(main)) return FALSE;
-    return (SendMessage(field, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0;
+    // Asked by a direct call, never by a send. The desktop erases the fields
+    // of the screens it repaints on its own thread, in one walk over each
+    // screen's controls; waiting there for the field's thread to answer, it
+    // would serve what that thread sends it meanwhile, the field's removal
+    // from its screen among it, and the field would be freed under the
+    // erase and under the walk. The editing the answer tells of is the
+    // class's, which the procedure only reads.
+    WNDPROC proc = GetWindowCallbackProc(field);
+    return proc && (proc(field, MSG_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) != 0;
 }
 
 void RepaintEditedField(HWND control) {
