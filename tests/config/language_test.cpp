@@ -364,6 +364,39 @@ TEST_F(LanguageChangeTest, AFailedCaptionReloadLeavesTheOldLanguageWhole) {
     EXPECT_EQ(Caption("w", "a"), "a en");
 }
 
+// A window that shows a caption it looked up before a change (the power
+// key's question: its box is built from the text's pointer while the change
+// runs on another thread) reads the old language's text, not freed memory:
+// the change, done or undone, keeps the captions it replaces until the
+// layout goes with the stop.
+TEST_F(LanguageChangeTest, ACaptionLookedUpBeforeAChangeStaysReadable) {
+    Res("string/gui_value2.cfg", kIndex2);
+    StartWithFonts(1);
+    CtrlInfo* rec = nullptr;
+    ASSERT_EQ(GetCtrlInfo("w", "a", &rec), 1);
+    const char* shown = rec->caption;
+    ASSERT_STREQ(shown, "a en");
+
+    // A change that fails puts the captions it copied back in place of
+    // those it read.
+    const std::string main = Read(ETCFILEPATH);
+    std::string broken = main;
+    const std::string gone = "caption_lang1=w biaoti\n";
+    broken.replace(broken.find(gone), gone.size(), "");
+    Write("res/conf/1024x768.cfg", broken);
+    EXPECT_EQ(Change(2), -1);
+    EXPECT_STREQ(shown, "a en");
+    Write("res/conf/1024x768.cfg", main);
+
+    for (int code : {20, 2}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Change(code), 0);
+        SetLangSwitchState(0);
+        EXPECT_STREQ(shown, "a en");
+    }
+    EXPECT_EQ(Caption("w", "a"), "a cn");
+}
+
 // A change that fails (the main file has lost a window caption) leaves the
 // records of both outputs in the old language and where they stood: the
 // live view's menus keep pointers to them.

@@ -309,11 +309,12 @@ bool CopyRecords(std::span<const CtrlInfo> from, std::vector<CtrlInfo>& to) {
 }
 
 // The copy's records back into the table's, which keep their places; the
-// table's captions are freed and the copy's taken over.
+// table's captions are retired (a window may show one) and the copy's taken
+// over.
 void PutRecordsBack(std::vector<CtrlInfo>& from, std::vector<CtrlInfo>& table) {
     const size_t n = std::min(from.size(), table.size());
     for (size_t i = 0; i < n; ++i) {
-        std::free(table[i].caption);
+        RetireCaption(table[i].caption);
         table[i] = from[i];
         from[i].caption = nullptr;
     }

@@ -56,6 +56,7 @@ void ReleaseTables(layout::Database& db) {
     layout::FreeBitmaps(db.menuBmpInfos);
     layout::FreeBitmaps(db.cvbsMenuOwn);
     db = layout::Database{};
+    layout::FreeRetiredCaptions();
     layout::ClearCaptionFormats();
 }
 

@@ -3,14 +3,18 @@
 // a configuration during the start or from its file afterwards, or, for a
 // language above the first two, only the captions from the language's
 // caption file. Runs on the thread that starts the window system or changes
-// the language; no lock.
+// the language; no lock but the retired captions' (any thread that changes
+// the language or frees the layout retires or frees them).
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
@@ -309,14 +313,42 @@ int ReadDisk(const char* path, const char* window, std::span<CtrlInfo> recs, int
 
 namespace layout {
 
+namespace {
+
+// The captions a language change replaced, freed with the layout.
+std::mutex g_retiredLock;
+std::vector<char*> g_retired;
+
+}  // namespace
+
 bool SetCaption(char*& caption, std::string_view text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy == nullptr) return false;
     if (!text.empty()) std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
-    std::free(caption);
+    RetireCaption(caption);
     caption = copy;
     return true;
+}
+
+void RetireCaption(char* caption) {
+    if (caption == nullptr) return;
+    std::lock_guard<std::mutex> lock(g_retiredLock);
+    try {
+        g_retired.push_back(caption);
+    } catch (const std::bad_alloc&) {
+        // No room to keep it: it goes at once, as every caption went before.
+        std::free(caption);
+    }
+}
+
+void FreeRetiredCaptions() {
+    std::vector<char*> retired;
+    {
+        std::lock_guard<std::mutex> lock(g_retiredLock);
+        retired.swap(g_retired);
+    }
+    for (char* caption : retired) std::free(caption);
 }
 
 void FreeCtrlCaptions(std::span<CtrlInfo> records) {

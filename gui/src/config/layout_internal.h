@@ -175,7 +175,14 @@ std::string CaptionOfLine(std::string_view line);
 // caption file's line when it is longer.
 void StoreWinCaption(WinInfo& info, std::string_view caption);
 // Replaces a heap caption; false when memory runs out (the old one is kept).
+// The old one is retired, not freed: a window may still show what it looked
+// up before a language change (a message box built from a caption).
 bool SetCaption(char*& caption, std::string_view text);
+// Keeps a caption replaced while the system runs until the layout is freed
+// (the stop, when no window is left to read it); NULL is ignored.
+void RetireCaption(char* caption);
+// Frees the retired captions; the layout's release calls it.
+void FreeRetiredCaptions();
 
 // The caption-format table: (window, control, conversions) with one letter
 // per conversion the caller passes: 'i' an int (d i o u x X c), 's' a
