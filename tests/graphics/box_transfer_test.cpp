@@ -407,6 +407,28 @@ TEST(BoxTransfer, ClippingAgainstSurfaceAndBitmap) {
     EXPECT_EQ(PixelAt(s.get(), 0, 0), 0u);
 }
 
+// A keyed picture whose width was raised past its rows (a size kept from
+// another picture): the box is refused, not read past each row and past the
+// last (ASan sees the read past the buffer of exactly h rows).
+TEST(BoxTransfer, ABitmapWiderThanItsRowsIsRefused) {
+    SurfacePtr s = MakeSurface(40, 40, 32);
+    for (uint8_t type : {uint8_t{0}, uint8_t{BITMAP_COLOR_KEY}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TestBitmap box(8, 4, 4);
+        box.storage.assign(box.storage.size(), 0x7F);
+        box.bm.type = type;
+        box.bm.colorKey = 0x00FF00FF;
+        box.bm.w = 24;
+        FillSurfaceRect(s.get(), nullptr, 0);
+        SurfaceRect at{0, 0, 24, 4};
+        EXPECT_EQ(PutBoxToSurface(s.get(), &at, &box.bm), 0);
+        EXPECT_EQ(PixelAt(s.get(), 0, 0), 0u) << "nothing is drawn";
+        box.bm.w = 8;
+        EXPECT_EQ(PutBoxToSurface(s.get(), &at, &box.bm), 0);
+        EXPECT_NE(PixelAt(s.get(), 7, 3), 0u) << "its own width is drawn";
+    }
+}
+
 TEST(BoxTransfer, GetBoxClipsToTheSurface) {
     SurfacePtr s = MakeSurface(100, 100, 32);
     for (int y = 0; y < 100; ++y)

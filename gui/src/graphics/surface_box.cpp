@@ -71,6 +71,13 @@ bool DepthsAgree(const Surface* surface, const Bitmap* bitmap) {
     return bitmap->depth == 0 || bitmap->depth >= 8;
 }
 
+// Rows shorter than the bitmap's width (a width set apart from its rows)
+// would have the box read past each row into the next and past the last.
+bool RowsHoldWidth(const Surface* surface, const Bitmap* bitmap) {
+    if (gal::IsPackedDepth(surface->format->bitsPerPixel)) return true;  // rows of bits, read pixel by pixel
+    return uint64_t{bitmap->w} * surface->format->bytesPerPixel <= bitmap->pitch;
+}
+
 }  // namespace
 
 uint32_t GetSurfaceBoxSize(const Surface* surface, int w, int h, uint32_t* pitch) {
@@ -140,7 +147,7 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
     const PixelFormat* f = surface->format;
     if (dx >= bitmap->w || dy >= bitmap->h || bitmap->bytesPerPixel != f->bytesPerPixel)
         return 0;
-    if (!bitmap->bits || !DepthsAgree(surface, bitmap)) return 0;
+    if (!bitmap->bits || !DepthsAgree(surface, bitmap) || !RowsHoldWidth(surface, bitmap)) return 0;
     LockSurface(surface);
     if (!surface->pixels) return 0;
 
