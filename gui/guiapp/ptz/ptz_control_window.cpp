@@ -96,17 +96,24 @@ struct PanelValues {
 };
 PanelValues g_panel;
 
-int OutputIndex() { return GetCurDispDev() == GetMainDispDev() ? 0 : 1; }
+int OutputIndex(int output) { return output == GetMainDispDev() ? 0 : 1; }
+int OutputIndex() { return OutputIndex(GetCurDispDev()); }
 // The output a panel was made on: its additional data.
 int PanelOutput(HWND panel) { return static_cast<int>(GetWindowAdditionalData(panel)); }
 bool OnVga() { return GetCurDispDev() == GetVgaDispDevId(); }
 bool IsWindowHandle(HWND hwnd) { return hwnd != HWND_INVALID && hwnd != nullptr; }
 
-const Bitmap* Picture(int index) { return &g_panel.pictures[OutputIndex()][index]; }
+// A panel's pictures are those of the output it was made on, loaded and
+// used alike whatever output is current while it is made (an output switch
+// may come in between): a picture button sized from one output's table and
+// drawing another's, filled by a panel of an earlier start whose layout the
+// stop freed, read past the picture it drew.
+const Bitmap* Picture(HWND panel, int index) { return &g_panel.pictures[OutputIndex(PanelOutput(panel))][index]; }
 
-void LoadPictures() {
-    Bitmap* table = g_panel.pictures[OutputIndex()];
-    const bool main = OnVga() || GetCurDispDev() == GetMainDispDev();
+void LoadPictures(HWND panel) {
+    const int output = PanelOutput(panel);
+    Bitmap* table = g_panel.pictures[OutputIndex(output)];
+    const bool main = output == GetVgaDispDevId() || output == GetMainDispDev();
     for (size_t i = 0; i < kPictureNames.size(); ++i) {
         table[i] = Bitmap{};
         if (main) GetBmpInfo(kSection, kPictureNames[i], &table[i]);
@@ -158,11 +165,11 @@ void CreateMenuButtons(HWND panel, int clientW) {
 void CreatePictureButton(HWND panel, const PadButton& b, uint32_t style) {
     const CtrlInfo* r = FindOutputRecord(kSection, b.key);
     if (r == nullptr) return;
-    const Bitmap* normal = Picture(b.picture);
+    const Bitmap* normal = Picture(panel, b.picture);
     const HWND button = CreateWindowEx("button", "", style, 0, b.id, r->x, r->y, static_cast<int>(normal->w),
                                        static_cast<int>(normal->h), panel, reinterpret_cast<DWORD_PTR>(normal));
     if (IsWindowHandle(button))
-        SetWindowAdditionalData3(button, reinterpret_cast<DWORD_PTR>(Picture(b.picture + kPressedOffset)));
+        SetWindowAdditionalData3(button, reinterpret_cast<DWORD_PTR>(Picture(panel, b.picture + kPressedOffset)));
 }
 
 // The zoom, focus and iris labels, centred between the "+" and "-" columns.
@@ -170,7 +177,7 @@ void CreateLensLabels(HWND panel) {
     const CtrlInfo* inc = FindOutputRecord(kSection, "ptzafocusinc");
     const CtrlInfo* dec = FindOutputRecord(kSection, "ptzafocusdec");
     if (inc == nullptr || dec == nullptr) return;
-    const int gapLeft = inc->x + static_cast<int>(Picture(PIC_ADD)->w);
+    const int gapLeft = inc->x + static_cast<int>(Picture(panel, PIC_ADD)->w);
     const int gap = std::max(dec->x - gapLeft, 0);
     for (const char* key : {"focus_static", "focalize_static", "aperture_static"}) {
         const CtrlInfo* r = FindOutputRecord(kSection, key);
@@ -201,7 +208,7 @@ void OnCreate(HWND panel) {
     EngineStopPreview(GetCurDispDev());
     SetTimer(panel, TIMER_PTZ_REPEAT, 25);
     SetTimer(panel, TIMER_PTZ_MOVE, 15);
-    LoadPictures();
+    LoadPictures(panel);
     Rect client{};
     GetClientRect(panel, &client);
     CreateMenuButtons(panel, client.right - client.left);
@@ -449,5 +456,6 @@ int RestorePtzPanelPosition() {
 
 void ResetPtzControl() {
     ResetPtzKeys();
-    for (Rect& rc : g_panel.remembered) rc = Rect{};
+    // The pictures name the layout of this start, which the stop frees.
+    g_panel = PanelValues{};
 }

@@ -3,6 +3,7 @@
 // panel's place on both outputs, what closing leaves behind, the channel -2
 // and right refusals.
 #include <cstring>
+#include <tuple>
 
 #include "app_messages.h"
 #include "control_button.h"
@@ -353,3 +354,36 @@ TEST(PtzLayoutLookups, EveryKeyThePtzScreensLookUpIsThere) {
 }
 
 }  // namespace
+
+// An output switch that lands while the panel is being made (here: as the
+// panel stops the live video) leaves the panel the pictures of the output
+// it was made on, each picture button sized by the picture it draws.
+TEST_F(PtzControlTest, APanelMadeAcrossAnOutputSwitchDrawsItsOwnOutputsPictures) {
+    EngineOverride<decltype(EngineOps::StopPreview)> switched(&EngineOps::StopPreview, +[](int) {
+        SetCurDispDev(DISP_DEV_CVBS);
+        return 0;
+    });
+    UseOutput(DISP_DEV_VGA);
+    const HWND panel = OpenPanel(5);
+    SetCurDispDev(DISP_DEV_VGA);
+    ASSERT_NE(panel, HWND_INVALID);
+    for (auto [id, normal, pressed] : {std::tuple{IDC_PTZ_UP, "ptzup_bmp", "ptzupsel_bmp"},
+                                       std::tuple{IDC_PTZ_ZOOMIN, "ptzin_bmp", "ptzinsel_bmp"}}) {
+        SCOPED_TRACE(normal);
+        Bitmap want{}, wantPressed{};
+        ASSERT_EQ(GetBmpInfo("ptzcontrol", normal, &want), 1);
+        ASSERT_EQ(GetBmpInfo("ptzcontrol", pressed, &wantPressed), 1);
+        const HWND button = GetDlgItem(panel, id);
+        ASSERT_NE(button, nullptr);
+        const auto* shown = reinterpret_cast<const Bitmap*>(GetWindowAdditionalData(button));
+        const auto* shownPressed = reinterpret_cast<const Bitmap*>(GetWindowAdditionalData3(button));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shownPressed, nullptr);
+        EXPECT_EQ(shown->bits, want.bits);
+        EXPECT_EQ(shown->w, want.w);
+        EXPECT_EQ(shownPressed->bits, wantPressed.bits);
+        Rect rc{};
+        GetWindowRect(button, &rc);
+        EXPECT_EQ(rc.right - rc.left, static_cast<int>(want.w));
+    }
+}
