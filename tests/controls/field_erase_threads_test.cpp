@@ -32,12 +32,7 @@ TEST_F(SleditTest, TheDesktopErasesAFocusedFieldWithoutWaitingForItsThread) {
         ~Stop() { run(); }
     } stop{[this] {
         StopDesktopThread();
-        MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
-        desk->WinProc = TestDesktopProc;
-        desk->OwnerThread = pthread_self();
-        desk->MsgQueue = &desktopQueue_;
-        g_keyHook = g_mouseHook = nullptr;
-        g_keyHookWindow = g_mouseHookWindow = nullptr;
+        TakeDesktopBack();
     }};
     HWND screen = Main({300, 300, 700, 500}, 0);
     ASSERT_NE(screen, HWND_INVALID);

@@ -26,13 +26,7 @@ protected:
 
     void TearDown() override {
         StopDesktopThread();
-        // The fixture's clean-up runs the desktop on the test thread again.
-        MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
-        desk->WinProc = TestDesktopProc;
-        desk->OwnerThread = pthread_self();
-        desk->MsgQueue = &desktopQueue_;
-        g_keyHook = g_mouseHook = nullptr;
-        g_keyHookWindow = g_mouseHookWindow = nullptr;
+        TakeDesktopBack();
         ControlTest::TearDown();
     }
 };

@@ -181,6 +181,17 @@ protected:
         created_.erase(std::remove(created_.begin(), created_.end(), hwnd), created_.end());
     }
 
+    // After StopDesktopThread: the desktop runs on the test thread again, as
+    // the fixture's clean-up needs it, with no hooks left from the run.
+    void TakeDesktopBack() {
+        MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
+        desk->WinProc = TestDesktopProc;
+        desk->OwnerThread = pthread_self();
+        desk->MsgQueue = &desktopQueue_;
+        g_keyHook = g_mouseHook = nullptr;
+        g_keyHookWindow = g_mouseHookWindow = nullptr;
+    }
+
     // Dispatches everything queued for the test thread's windows.
     void Pump() {
         Message msg;
