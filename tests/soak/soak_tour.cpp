@@ -10,7 +10,9 @@
 // interface) so that the opener runs on the GUI thread, inside the live
 // view's message loop, as the popup menu's "main menu" command runs there.
 // The same wrap lists, on the GUI thread, the controls of the window on top
-// for the driver (SoakListControls): the driver's thread reads no window.
+// for the driver (SoakListControls): the driver's thread reads no window;
+// and it watches what becomes of the live view's right presses
+// (SoakRightClicksSeen).
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -199,9 +201,23 @@ struct ControlList {
     WPARAM asked = 0, answered = 0;
     std::vector<SoakControl> controls;
     bool nothingOnTop = false;
+    bool liveViewOnTop = false;
     std::string windows;  // with nothing on top: the main windows there are
 };
 ControlList g_controlList;
+
+// The live view's right presses and what became of the popup each opened
+// (SoakRightClicksSeen): `seen` is read by the driver under the lock; the
+// rest is the GUI thread's.
+struct RightClickWatch {
+    std::mutex lock;
+    SoakRightClicks seen;
+    bool pressing = false;  // inside the live view's handling of a watched press
+    bool pending = false;   // a watched press whose release has not come
+    bool opened = false;    // that press opened a popup
+    std::string commands;   // chosen since that press
+};
+RightClickWatch g_rightClicks;
 
 // A control takes input when it and every window above it is enabled.
 bool TakesInput(HWND control) {
@@ -261,7 +277,24 @@ std::string DescribeMainWindows() {
     return text;
 }
 
-void MakeControlList(WPARAM request) {
+// Where the live view's right press opens its popup: its live screen, with
+// no picture editor over it.
+bool LivePopupOpensHere() {
+    return GetScreenMode() == SCREEN_MODE_LIVE && !(GetCurDispDev() == GetMainDispDev() && GetPicEditActive());
+}
+
+// The live view active in its live screen with no other main window shown:
+// a right click anywhere lands on it and opens its popup (a screen of the
+// other output's window may leave it active under that screen).
+bool LiveViewAlone(HWND top) {
+    const HWND live = GetPreviewWindow();
+    if (top == nullptr || top != live || !LivePopupOpensHere()) return false;
+    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w))
+        if (w != live && IsWindowVisible(w)) return false;
+    return true;
+}
+
+void MakeControlList(WPARAM request, bool describeAlways) {
     std::vector<SoakControl> controls;
     const HWND top = WindowOnTop();
     Rect within{};
@@ -276,10 +309,12 @@ void MakeControlList(WPARAM request) {
     // what another thread sends this one meanwhile runs inside that wait (a
     // start-up's wizard with its loop), which must not hold the lock the
     // driver takes to read the answer.
-    std::string windows = top == nullptr ? DescribeMainWindows() : std::string();
+    const bool liveViewAlone = LiveViewAlone(top);
+    std::string windows = top == nullptr || describeAlways ? DescribeMainWindows() : std::string();
     std::lock_guard hold(g_controlList.lock);
     g_controlList.controls = std::move(controls);
     g_controlList.nothingOnTop = top == nullptr;
+    g_controlList.liveViewOnTop = liveViewAlone;
     g_controlList.windows = std::move(windows);
     g_controlList.answered = request;
     g_controlList.made.notify_all();
@@ -299,6 +334,51 @@ void Strand(HWND live, WPARAM round) {
     EnableWindow(live, FALSE);
 }
 
+// Watches the right button's messages to the live view, around the live
+// view's own handling of them: whether a press opens a popup, and what the
+// live view is told to do before the release comes.
+LRESULT WatchRightButton(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    RightClickWatch& w = g_rightClicks;
+    switch (message) {
+    case MSG_RBUTTONDOWN: {
+        if (!LivePopupOpensHere()) break;
+        w.pending = true;
+        w.opened = false;
+        w.commands.clear();
+        {
+            std::lock_guard hold(w.lock);
+            ++w.seen.presses;
+        }
+        w.pressing = true;
+        const LRESULT result = g_liveViewProc.load()(hwnd, message, wParam, lParam);
+        w.pressing = false;
+        return result;
+    }
+    case MSG_INITMENUPOPUP:
+        if (w.pressing) w.opened = true;
+        break;
+    case MSG_COMMAND:
+        // A popup's choice comes with no control.
+        if (w.pending && lParam == 0) {
+            if (!w.commands.empty()) w.commands += ", ";
+            w.commands += std::to_string(wParam & 0xFFFF);
+        }
+        break;
+    case MSG_RBUTTONUP:
+        if (!w.pending) break;
+        w.pending = false;
+        {
+            std::lock_guard hold(w.lock);
+            w.seen.releases = w.seen.presses;
+            w.seen.popupOpened = w.opened;
+            w.seen.commands = w.commands;
+        }
+        break;
+    default: break;
+    }
+    return g_liveViewProc.load()(hwnd, message, wParam, lParam);
+}
+
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_SOAK_OPEN_SCREEN) {
         // Only with the live view itself on top and none of the tour's
@@ -316,26 +396,26 @@ LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == MSG_SOAK_LIST_CONTROLS) {
-        MakeControlList(wParam);
+        MakeControlList(wParam, lParam != 0);
         return 0;
     }
     if (message == MSG_SOAK_STRAND) {
         Strand(hwnd, wParam);
         return 0;
     }
-    return g_liveViewProc.load()(hwnd, message, wParam, lParam);
+    return WatchRightButton(hwnd, message, wParam, lParam);
 }
 
 // Posts one of the soak's messages to the live view, wrapping the live
 // view's procedure first (every start of the interface makes a new one).
-bool PostToLiveView(HWND live, int message, WPARAM wParam) {
+bool PostToLiveView(HWND live, int message, WPARAM wParam, LPARAM lParam = 0) {
     const WNDPROC proc = GetWindowCallbackProc(live);
     if (!proc) return false;
     if (proc != TourLiveViewProc) {
         g_liveViewProc.store(proc);
         SetWindowCallbackProc(live, TourLiveViewProc);
     }
-    return PostMessage(live, message, wParam, 0) == 0;
+    return PostMessage(live, message, wParam, lParam) == 0;
 }
 
 }  // namespace
@@ -367,18 +447,24 @@ bool SoakLiveViewMade() {
 }
 
 bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most,
-                      std::string* windows) {
+                      std::string* windows, bool* liveViewOnTop, bool describeAlways) {
     const HWND live = GetPreviewWindow();
     if (!live || live == HWND_INVALID) return false;
     std::unique_lock hold(g_controlList.lock);
     const WPARAM request = ++g_controlList.asked;
     hold.unlock();
-    if (!PostToLiveView(live, MSG_SOAK_LIST_CONTROLS, request)) return false;
+    if (!PostToLiveView(live, MSG_SOAK_LIST_CONTROLS, request, describeAlways ? 1 : 0)) return false;
     hold.lock();
     if (!g_controlList.made.wait_for(hold, most, [request] { return g_controlList.answered == request; }))
         return false;
     *controls = g_controlList.controls;
     *nothingOnTop = g_controlList.nothingOnTop;
     if (windows) *windows = g_controlList.windows;
+    if (liveViewOnTop) *liveViewOnTop = g_controlList.liveViewOnTop;
     return true;
+}
+
+SoakRightClicks SoakRightClicksSeen() {
+    std::lock_guard hold(g_rightClicks.lock);
+    return g_rightClicks.seen;
 }
