@@ -235,6 +235,11 @@ struct SoakRightClicks {
     // the commands the live view was given from a popup meanwhile ("4358").
     bool popupOpened = false;
     std::string commands;
+    bool popupOpen = false;  // a popup of the live view is open now
+    int listedOutput = 0;    // the interface's output at the last list of controls
+    // The last keys, right buttons, commands and popups the live view was
+    // given, with the screen mode then, for a failed check's report.
+    std::string given;
 };
 SoakRightClicks SoakRightClicksSeen();
 

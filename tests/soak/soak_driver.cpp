@@ -601,8 +601,8 @@ private:
         bool nothingOnTop = false, liveViewOnTop = false;
         std::string windows;
         if (!SoakListControls(&controls, &nothingOnTop, milliseconds(300), &windows, &liveViewOnTop, true) ||
-            !liveViewOnTop || runs_.stopped.load() != stoppedSeen_) {
-            journal_.Add(i, "(the live view is not alone on top for a burst)");
+            !liveViewOnTop || SoakRightClicksSeen().popupOpen || runs_.stopped.load() != stoppedSeen_) {
+            journal_.Add(i, "(the live view is not alone on top, or its popup is open: no burst)");
             return;
         }
         const std::string windowsBefore = windows;
@@ -622,6 +622,13 @@ private:
         if (runs_.stopped.load() != stoppedSeen_) return;
         if (!SoakListControls(&controls, &nothingOnTop, milliseconds(1000), &windows, &liveViewOnTop, true)) return;
         const SoakRightClicks after = SoakRightClicksSeen();
+        // The output switch a Yes asked for earlier is carried out by the
+        // refresh step when the screen is quiet, whenever that comes, and
+        // ends the popup: such a burst proves nothing.
+        if (after.listedOutput != before.listedOutput) {
+            journal_.Add(i, "(an output switch asked for before landed during the burst)");
+            return;
+        }
         std::string fault;
         if (after.releases <= before.presses)
             fault = after.presses == before.presses ? "the live view did not take the right press"
@@ -630,15 +637,15 @@ private:
             fault = "the live view's popup did not open";
         else if (!after.commands.empty())
             fault = "the popup gave the command " + after.commands + " before the release came";
-        else if (!liveViewOnTop)
-            fault = "the live view is not on top";
+        else if (!liveViewOnTop || !after.popupOpen)
+            fault = "the live view is not on top with its popup open";
         if (fault.empty()) {
             ++tally_.rightClicksChecked;
             return;
         }
         SoakAbort("RIGHT CLICK: after " + Names(keys, " ") + " and a right click on the live view (event " +
                       std::to_string(i) + "), " + fault + "; the main windows from the top: " + windows +
-                      " (before the burst: " + windowsBefore + ")",
+                      " (before the burst: " + windowsBefore + "); the live view was given last: " + after.given,
                   options_, journal_);
     }
 

@@ -17,10 +17,12 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
+#include <deque>
 #include <iterator>
 #include <mutex>
 
 #include "alarm_exception_dialog.h"
+#include "app_messages.h"
 #include "alarm_handle_sheet.h"
 #include "alarm_output_dialog.h"
 #include "alarm_settings_sheet.h"
@@ -216,6 +218,10 @@ struct RightClickWatch {
     bool pending = false;   // a watched press whose release has not come
     bool opened = false;    // that press opened a popup
     std::string commands;   // chosen since that press
+    std::deque<std::string> given;  // the last keys, buttons and commands (under the lock)
+    // Since the soak first reached this start's live view (under the lock).
+    std::chrono::steady_clock::time_point startSeen;
+    int wizards = 0;
 };
 RightClickWatch g_rightClicks;
 
@@ -283,6 +289,17 @@ bool LivePopupOpensHere() {
     return GetScreenMode() == SCREEN_MODE_LIVE && !(GetCurDispDev() == GetMainDispDev() && GetPicEditActive());
 }
 
+// Where the live view is: its output, screen mode, and whether it is shown,
+// enabled and active.
+std::string DescribeLiveView() {
+    const HWND live = GetPreviewWindow();
+    if (!live || live == HWND_INVALID) return "no live view";
+    return "the live view on output " + std::to_string(GetCurDispDev()) + " (main " +
+           std::to_string(GetMainDispDev()) + "), screen mode " + std::to_string(GetScreenMode()) +
+           (IsWindowVisible(live) ? ", shown" : ", hidden") + (IsWindowEnabled(live) ? "" : ", disabled") +
+           (GetActiveWindow() == live ? ", active" : "");
+}
+
 // The live view active in its live screen with no other main window shown:
 // a right click anywhere lands on it and opens its popup (a screen of the
 // other output's window may leave it active under that screen).
@@ -311,10 +328,15 @@ void MakeControlList(WPARAM request, bool describeAlways) {
     // driver takes to read the answer.
     const bool liveViewAlone = LiveViewAlone(top);
     std::string windows = top == nullptr || describeAlways ? DescribeMainWindows() : std::string();
+    if (describeAlways) windows += "; " + DescribeLiveView();
     std::lock_guard hold(g_controlList.lock);
     g_controlList.controls = std::move(controls);
     g_controlList.nothingOnTop = top == nullptr;
     g_controlList.liveViewOnTop = liveViewAlone;
+    {
+        std::lock_guard watch(g_rightClicks.lock);
+        g_rightClicks.seen.listedOutput = GetCurDispDev();
+    }
     g_controlList.windows = std::move(windows);
     g_controlList.answered = request;
     g_controlList.made.notify_all();
@@ -337,8 +359,37 @@ void Strand(HWND live, WPARAM round) {
 // Watches the right button's messages to the live view, around the live
 // view's own handling of them: whether a press opens a popup, and what the
 // live view is told to do before the release comes.
+// What the live view was given, for a failed check's report: keys, right
+// buttons, commands and the wizard's start, with the screen mode then.
+void NoteGiven(int message, WPARAM wParam) {
+    const char* what = message == MSG_KEYDOWN         ? "key "
+                       : message == MSG_RBUTTONDOWN   ? "right press"
+                       : message == MSG_RBUTTONUP     ? "right release"
+                       : message == MSG_COMMAND       ? "command "
+                       : message == MSG_START_GUIDE   ? "wizard"
+                       : message == MSG_INITMENUPOPUP ? "popup"
+                       : message == MSG_MENU_TRACKING_ENDED ? "popup ended"
+                                                            : nullptr;
+    if (!what) return;
+    std::string note = what;
+    if (message == MSG_KEYDOWN || message == MSG_COMMAND) note += std::to_string(wParam & 0xFFFF);
+    note += " (mode " + std::to_string(GetScreenMode());
+    std::lock_guard hold(g_rightClicks.lock);
+    if (message == MSG_START_GUIDE) {
+        const auto since = std::chrono::steady_clock::now() - g_rightClicks.startSeen;
+        note += ", the start's wizard message " + std::to_string(++g_rightClicks.wizards) + ", " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
+                " ms after the start was first seen";
+    }
+    note += ")";
+    std::deque<std::string>& given = g_rightClicks.given;
+    given.push_back(std::move(note));
+    if (given.size() > 16) given.pop_front();
+}
+
 LRESULT WatchRightButton(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     RightClickWatch& w = g_rightClicks;
+    NoteGiven(message, wParam);
     switch (message) {
     case MSG_RBUTTONDOWN: {
         if (!LivePopupOpensHere()) break;
@@ -355,8 +406,12 @@ LRESULT WatchRightButton(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case MSG_INITMENUPOPUP:
-        if (w.pressing) w.opened = true;
+    case MSG_MENU_TRACKING_ENDED: {
+        std::lock_guard hold(w.lock);
+        w.seen.popupOpen = message == MSG_INITMENUPOPUP;
+        if (w.pressing && message == MSG_INITMENUPOPUP) w.opened = true;
         break;
+    }
     case MSG_COMMAND:
         // A popup's choice comes with no control.
         if (w.pending && lParam == 0) {
@@ -412,6 +467,13 @@ bool PostToLiveView(HWND live, int message, WPARAM wParam, LPARAM lParam = 0) {
     const WNDPROC proc = GetWindowCallbackProc(live);
     if (!proc) return false;
     if (proc != TourLiveViewProc) {
+        // A new start's live view: no popup of the last one is open.
+        {
+            std::lock_guard hold(g_rightClicks.lock);
+            g_rightClicks.seen.popupOpen = false;
+            g_rightClicks.startSeen = std::chrono::steady_clock::now();
+            g_rightClicks.wizards = 0;
+        }
         g_liveViewProc.store(proc);
         SetWindowCallbackProc(live, TourLiveViewProc);
     }
@@ -466,5 +528,7 @@ bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, st
 
 SoakRightClicks SoakRightClicksSeen() {
     std::lock_guard hold(g_rightClicks.lock);
-    return g_rightClicks.seen;
+    SoakRightClicks seen = g_rightClicks.seen;
+    for (const std::string& note : g_rightClicks.given) seen.given += (seen.given.empty() ? "" : ", ") + note;
+    return seen;
 }
