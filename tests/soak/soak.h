@@ -237,6 +237,7 @@ struct SoakRightClicks {
     std::string commands;
     bool popupOpen = false;  // a popup of the live view is open now
     int listedOutput = 0;    // the interface's output at the last list of controls
+    uint64_t starts = 0;     // the live view's starts (its start-up's wizard message)
     // The last keys, right buttons, commands and popups the live view was
     // given, with the screen mode then, for a failed check's report.
     std::string given;

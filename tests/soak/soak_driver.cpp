@@ -629,6 +629,13 @@ private:
             journal_.Add(i, "(an output switch asked for before landed during the burst)");
             return;
         }
+        // A restart asked outside the main menu (a screen's reboot notice)
+        // waits for the main menu's close, which runs the live view's start
+        // again: the language page and the wizard come over it then.
+        if (after.starts != before.starts) {
+            journal_.Add(i, "(the live view's start ran again at the main menu's close: a restart waited for it)");
+            return;
+        }
         std::string fault;
         if (after.releases <= before.presses)
             fault = after.presses == before.presses ? "the live view did not take the right press"

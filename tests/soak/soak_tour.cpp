@@ -376,6 +376,7 @@ void NoteGiven(int message, WPARAM wParam) {
     note += " (mode " + std::to_string(GetScreenMode());
     std::lock_guard hold(g_rightClicks.lock);
     if (message == MSG_START_GUIDE) {
+        ++g_rightClicks.seen.starts;
         const auto since = std::chrono::steady_clock::now() - g_rightClicks.startSeen;
         note += ", the start's wizard message " + std::to_string(++g_rightClicks.wizards) + ", " +
                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
