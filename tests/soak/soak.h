@@ -156,6 +156,8 @@ struct SoakTally {
     int controlsAimed = 0;  // events aimed at a control of the window on top
     int controlListsMissed = 0;  // asked for, not answered in time
     size_t activeWindows = 0;  // distinct active main windows seen
+    int bursts = 0;            // input made faster than the screens take it
+    int rightClicksChecked = 0;  // bursts' right clicks the live view's popup answered
 };
 SoakTally RunSoakDriver(const SoakOptions& options, SoakRuns& runs, SoakJournal& journal,
                         SoakWatchdog& watchdog);
@@ -217,9 +219,30 @@ struct SoakControl {
 // anything); false when no answer came within `most` (no live view, a start
 // or a stop under way, or a loop that runs no posted message). With
 // nothing on top, `windows` (when given) names the main windows from the
-// top: caption, shown or hidden, disabled.
+// top: caption, shown or hidden, disabled (`describeAlways`: whatever is
+// on top); `liveViewOnTop` (when given) tells whether the live view itself
+// is on top with no other main window shown (a click anywhere lands on it).
 bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most,
-                      std::string* windows = nullptr);
+                      std::string* windows = nullptr, bool* liveViewOnTop = nullptr, bool describeAlways = false);
+
+// The live view's right button as its GUI thread saw it (soak_tour.cpp). A
+// right press the live view takes on its live screen opens its popup menu,
+// and the release of that press chooses nothing from it.
+struct SoakRightClicks {
+    uint64_t presses = 0;   // right presses the live view took on its live screen
+    uint64_t releases = 0;  // the releases of such presses it got
+    // As the last of those releases found it: its press opened the popup;
+    // the commands the live view was given from a popup meanwhile ("4358").
+    bool popupOpened = false;
+    std::string commands;
+    bool popupOpen = false;  // a popup of the live view is open now
+    int listedOutput = 0;    // the interface's output at the last list of controls
+    uint64_t starts = 0;     // the live view's starts (its start-up's wizard message)
+    // The last keys, right buttons, commands and popups the live view was
+    // given, with the screen mode then, for a failed check's report.
+    std::string given;
+};
+SoakRightClicks SoakRightClicksSeen();
 
 // The fault of --strand-after, on the GUI thread: every screen closed (as
 // the power key closes them), then the live view disabled with nothing

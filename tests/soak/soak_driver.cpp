@@ -162,7 +162,7 @@ private:
 enum class Kind {
     Move, Click, RightClick, DoubleClick, Drag, MiddleClick,
     RecorderKey, HeldKey, PcKey, ShiftedKey, Escape, Enter,
-    OutputSwitch, Power, Screen, Typing, Control,
+    OutputSwitch, Power, Screen, Typing, Control, Burst,
 };
 
 struct Weighted {
@@ -175,7 +175,7 @@ constexpr Weighted kMix[] = {
     {Kind::Drag, 5},         {Kind::MiddleClick, 1}, {Kind::RecorderKey, 22}, {Kind::HeldKey, 3},
     {Kind::PcKey, 12},       {Kind::ShiftedKey, 3}, {Kind::Escape, 4},       {Kind::Enter, 4},
     {Kind::OutputSwitch, 2}, {Kind::Power, 1},       {Kind::Screen, 3},       {Kind::Typing, 6},
-    {Kind::Control, 40},
+    {Kind::Control, 40},     {Kind::Burst, 3},
 };
 
 class Driver {
@@ -231,6 +231,7 @@ private:
         case Kind::Screen: OpenScreen(i); break;
         case Kind::Typing: Type(i); break;
         case Kind::Control: AimAtControl(i); break;
+        case Kind::Burst: Burst(i); break;
         }
     }
 
@@ -338,16 +339,26 @@ private:
     static Point Centre(const SoakControl& c) { return {(c.left + c.right) / 2, (c.top + c.bottom) / 2}; }
 
     // Letters and digits, digits more often (times, addresses, ports).
-    void TypeText(uint64_t i) {
-        const int count = targets_.Uniform(1, 8);
-        std::string typed;
-        for (int k = 0; k < count; ++k) {
+    std::vector<SDL_Scancode> SomeText() {
+        std::vector<SDL_Scancode> codes(static_cast<size_t>(targets_.Uniform(1, 8)));
+        for (SDL_Scancode& code : codes) {
             const int c = targets_.Uniform(0, 45);
-            const auto code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26) % 10);
-            typed += SDL_GetScancodeName(code);
-            Tap(code);
+            code = static_cast<SDL_Scancode>(c < 26 ? SDL_SCANCODE_A + c : SDL_SCANCODE_1 + (c - 26) % 10);
         }
-        journal_.Add(i, "typed " + typed);
+        return codes;
+    }
+
+    static std::string Names(const std::vector<SDL_Scancode>& codes, const char* between = "") {
+        std::string names;
+        for (const SDL_Scancode code : codes)
+            names += (names.empty() ? "" : between) + std::string(SDL_GetScancodeName(code));
+        return names;
+    }
+
+    void TypeText(uint64_t i) {
+        const std::vector<SDL_Scancode> codes = SomeText();
+        for (const SDL_Scancode code : codes) Tap(code);
+        journal_.Add(i, "typed " + Names(codes));
     }
 
     void TapSome(uint64_t i, SDL_Scancode code, int most) {
@@ -492,6 +503,193 @@ private:
         Key(SDL_SCANCODE_LSHIFT, true, false, KMOD_LSHIFT);
         Tap(code, KMOD_LSHIFT);
         Key(SDL_SCANCODE_LSHIFT, false);
+    }
+
+    // ---- Bursts --------------------------------------------------------------
+    //
+    // Input made faster than the screens open and close, as a quick hand or a
+    // remote's quick presses make it, over whatever is on top: Return Escape
+    // Return Escape; Return and the output switch; a button clicked, a field
+    // clicked and text typed at once; and, with the live view on top, a right
+    // click on it right after keys that open and close a screen. The desktop
+    // routes each input in its turn, once the screens have handled the one
+    // before; the driver waits until the burst has been handled, and fails
+    // the run when input is left waiting at the desktop, or when that right
+    // click did not leave the live view's popup open over the live view.
+
+    static constexpr int kBurstGapMost = 20;  // ms between two inputs of a burst
+
+    void Burst(uint64_t i) {
+        ++tally_.bursts;
+        std::vector<SoakControl> controls;
+        bool nothingOnTop = false, liveViewOnTop = false;
+        std::string windows;
+        const bool listed = SoakListControls(&controls, &nothingOnTop, milliseconds(300), &windows, &liveViewOnTop);
+        if (listed) CheckInputTaken(i, nothingOnTop, windows);
+        const int gap = targets_.Uniform(0, kBurstGapMost);
+        if (listed && liveViewOnTop && targets_.Uniform(0, 1) == 0) {
+            RightClickAfterKeys(i, gap);
+            return;
+        }
+        switch (targets_.Uniform(0, 2)) {
+        case 1:
+            ++tally_.outputSwitches;
+            Keys(i, {SDL_SCANCODE_RETURN, SDL_SCANCODE_F9}, gap);
+            break;
+        case 2: ClicksAndText(i, controls, gap); break;
+        default:
+            Keys(i, {SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE}, gap);
+            break;
+        }
+        WaitForBurst(i);
+    }
+
+    static std::string Apart(int gap) { return ", " + std::to_string(gap) + " ms apart"; }
+
+    void Keys(uint64_t i, const std::vector<SDL_Scancode>& codes, int gap, const std::string& then = "") {
+        journal_.Add(i, "burst: " + Names(codes, " ") + Apart(gap) + then);
+        for (size_t k = 0; k < codes.size(); ++k) {
+            if (k > 0) std::this_thread::sleep_for(milliseconds(gap));
+            Tap(codes[k]);
+        }
+    }
+
+    // A button of the window on top clicked (its OK closes a box), a field
+    // clicked (of that window, else a busy point: the form under a box) and
+    // text typed, each `gap` after the other.
+    void ClicksAndText(uint64_t i, const std::vector<SoakControl>& controls, int gap) {
+        std::vector<const SoakControl*> buttons, fields;
+        for (const SoakControl& c : controls) {
+            if (Is(c, "button")) buttons.push_back(&c);
+            if (Is(c, "sledit") || Is(c, "edit")) fields.push_back(&c);
+        }
+        const Point button = buttons.empty() ? targets_.Pick(pointer_) : Centre(*OneOf(buttons));
+        const Point field = fields.empty() ? targets_.Pick(button) : Inside(*OneOf(fields));
+        const std::vector<SDL_Scancode> text = SomeText();
+        journal_.Add(i, "burst: " + Describe("a click on a button at", button) +
+                            Describe(", a click into a field at", field) + ", typed " + Names(text) + Apart(gap));
+        for (const Point p : {button, field}) {
+            Motion(p);
+            Button(SDL_BUTTON_LEFT, true, p);
+            Button(SDL_BUTTON_LEFT, false, p);
+            std::this_thread::sleep_for(milliseconds(gap));
+        }
+        for (const SDL_Scancode code : text) Tap(code);
+        pointer_ = field;
+    }
+
+    const SoakControl* OneOf(const std::vector<const SoakControl*>& v) {
+        return v[static_cast<size_t>(targets_.Uniform(0, static_cast<int>(v.size()) - 1))];
+    }
+
+    // With the live view on top in its live screen: keys that open a screen
+    // over it and close it again (the menu key and Escape; Return and
+    // Escape twice, whose Return starts the sequence or says why it cannot),
+    // then a right click on it, all made before the live view has handled
+    // the first. The right click's turn comes once the keys have done their
+    // work, with the live view on top again: the live view takes the press,
+    // its popup is what opens, the release chooses nothing from it, and
+    // nothing is left over the live view. First the input made before is
+    // handled (the list that found the live view on top may have come
+    // before some of it), and an Escape closes a popup left open; the
+    // burst is made only if the live view is on top then.
+    void RightClickAfterKeys(uint64_t i, int gap) {
+        journal_.Add(i, "key Escape (a popup left open closed before a burst over the live view)");
+        Tap(SDL_SCANCODE_ESCAPE);
+        WaitForBurst(i);
+        std::vector<SoakControl> controls;
+        bool nothingOnTop = false, liveViewOnTop = false;
+        std::string windows;
+        if (!SoakListControls(&controls, &nothingOnTop, milliseconds(300), &windows, &liveViewOnTop, true) ||
+            !liveViewOnTop || SoakRightClicksSeen().popupOpen || runs_.stopped.load() != stoppedSeen_) {
+            journal_.Add(i, "(the live view is not alone on top, or its popup is open: no burst)");
+            return;
+        }
+        const std::string windowsBefore = windows;
+        const SoakRightClicks before = SoakRightClicksSeen();
+        const Point p = targets_.Any();
+        const std::vector<SDL_Scancode> keys =
+            targets_.Uniform(0, 2) == 0 ? std::vector<SDL_Scancode>{SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE,
+                                                                    SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE}
+                                        : std::vector<SDL_Scancode>{SDL_SCANCODE_F1, SDL_SCANCODE_ESCAPE};
+        Keys(i, keys, gap, Describe(", then a right click on the live view at", p));
+        std::this_thread::sleep_for(milliseconds(gap));
+        Motion(p);
+        Button(SDL_BUTTON_RIGHT, true, p);
+        Button(SDL_BUTTON_RIGHT, false, p);
+        pointer_ = p;
+        WaitForBurst(i);
+        if (runs_.stopped.load() != stoppedSeen_) return;
+        if (!SoakListControls(&controls, &nothingOnTop, milliseconds(1000), &windows, &liveViewOnTop, true)) return;
+        const SoakRightClicks after = SoakRightClicksSeen();
+        // The output switch a Yes asked for earlier is carried out by the
+        // refresh step when the screen is quiet, whenever that comes, and
+        // ends the popup: such a burst proves nothing.
+        if (after.listedOutput != before.listedOutput) {
+            journal_.Add(i, "(an output switch asked for before landed during the burst)");
+            return;
+        }
+        // A restart asked outside the main menu (a screen's reboot notice)
+        // waits for the main menu's close, which runs the live view's start
+        // again: the language page and the wizard come over it then.
+        if (after.starts != before.starts) {
+            journal_.Add(i, "(the live view's start ran again at the main menu's close: a restart waited for it)");
+            return;
+        }
+        std::string fault;
+        if (after.releases <= before.presses)
+            fault = after.presses == before.presses ? "the live view did not take the right press"
+                                                    : "the live view did not get the right press's release";
+        else if (!after.popupOpened)
+            fault = "the live view's popup did not open";
+        else if (!after.commands.empty())
+            fault = "the popup gave the command " + after.commands + " before the release came";
+        else if (!liveViewOnTop || !after.popupOpen)
+            fault = "the live view is not on top with its popup open";
+        if (fault.empty()) {
+            ++tally_.rightClicksChecked;
+            return;
+        }
+        SoakAbort("RIGHT CLICK: after " + Names(keys, " ") + " and a right click on the live view (event " +
+                      std::to_string(i) + "), " + fault + "; the main windows from the top: " + windows +
+                      " (before the burst: " + windowsBefore + "); the live view was given last: " + after.given,
+                  options_, journal_);
+    }
+
+    // The input pushed so far has all been taken: none waits in the host's
+    // event queue or input records, none is held at the desktop for its
+    // turn, and no GUI thread owes the desktop one.
+    static bool InputAllTaken() {
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 &&
+               HostOlderQueuedInput() == 0 && DesktopHeldInput() == 0 && !DesktopInputOwed();
+    }
+
+    // Until the input has all been taken for a while (the interface stopping
+    // ends it too). The driver makes no input meanwhile, so input held at
+    // the desktop that does not move on for twice the hang time fails the
+    // run: no GUI thread settles, and nothing takes input, though frames are
+    // shown and the desktop handles its timers.
+    void WaitForBurst(uint64_t i) {
+        constexpr int kCalmLooks = 6;
+        const auto limit = std::chrono::seconds(2 * options_.hangSeconds);
+        const auto end = Clock::now() + std::chrono::seconds(kSoakChangeSeconds);
+        auto moved = Clock::now();
+        int heldBefore = -1;
+        for (int calm = 0; calm < kCalmLooks && Clock::now() < end;) {
+            if (runs_.stopped.load() != stoppedSeen_) return;
+            std::this_thread::sleep_for(milliseconds(5));
+            const int held = DesktopHeldInput();
+            const bool owed = DesktopInputOwed();
+            if ((held == 0 && !owed) || held != heldBefore)
+                moved = Clock::now();
+            else if (Clock::now() - moved > limit)
+                SoakAbort("INPUT WAITS: the desktop has held input for its turn for " +
+                              std::to_string(2 * options_.hangSeconds) + " s (" + std::to_string(held) +
+                              " events held; a GUI thread owes it an input: " + (owed ? "yes" : "no") + ")",
+                          options_, journal_);
+            heldBefore = held;
+            calm = InputAllTaken() ? calm + 1 : 0;
+        }
     }
 
     // Nothing takes input: no key and no click can do anything any more,

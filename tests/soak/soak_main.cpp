@@ -141,11 +141,12 @@ int main(int argc, char** argv) {
         SoakWriteLanguage(languageFound);
     std::printf("soak: %llu events in %.1f s (seed %llu): %d starts, %d language changes, "
                 "%d output switches, %d screens opened by the tour, %d controls aimed at (%d lists "
-                "late), %zu distinct active windows\n",
+                "late), %zu distinct active windows, %d bursts (%d right clicks on the live view "
+                "checked)\n",
                 static_cast<unsigned long long>(tally.events), seconds,
                 static_cast<unsigned long long>(options.seed), runs.starts.load(),
                 tally.languageChanges, tally.outputSwitches, tally.screensOpened, tally.controlsAimed,
-                tally.controlListsMissed, tally.activeWindows);
+                tally.controlListsMissed, tally.activeWindows, tally.bursts, tally.rightClicksChecked);
     const bool lookupsAnswered = lookups.Report();
     if (result != 0 || tally.events != options.events || !lookupsAnswered) {
         SoakReport("FAILED", options, journal);

@@ -10,15 +10,19 @@
 // interface) so that the opener runs on the GUI thread, inside the live
 // view's message loop, as the popup menu's "main menu" command runs there.
 // The same wrap lists, on the GUI thread, the controls of the window on top
-// for the driver (SoakListControls): the driver's thread reads no window.
+// for the driver (SoakListControls): the driver's thread reads no window;
+// and it watches what becomes of the live view's right presses
+// (SoakRightClicksSeen).
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
+#include <deque>
 #include <iterator>
 #include <mutex>
 
 #include "alarm_exception_dialog.h"
+#include "app_messages.h"
 #include "alarm_handle_sheet.h"
 #include "alarm_output_dialog.h"
 #include "alarm_settings_sheet.h"
@@ -199,9 +203,27 @@ struct ControlList {
     WPARAM asked = 0, answered = 0;
     std::vector<SoakControl> controls;
     bool nothingOnTop = false;
+    bool liveViewOnTop = false;
     std::string windows;  // with nothing on top: the main windows there are
 };
 ControlList g_controlList;
+
+// The live view's right presses and what became of the popup each opened
+// (SoakRightClicksSeen): `seen` is read by the driver under the lock; the
+// rest is the GUI thread's.
+struct RightClickWatch {
+    std::mutex lock;
+    SoakRightClicks seen;
+    bool pressing = false;  // inside the live view's handling of a watched press
+    bool pending = false;   // a watched press whose release has not come
+    bool opened = false;    // that press opened a popup
+    std::string commands;   // chosen since that press
+    std::deque<std::string> given;  // the last keys, buttons and commands (under the lock)
+    // Since the soak first reached this start's live view (under the lock).
+    std::chrono::steady_clock::time_point startSeen;
+    int wizards = 0;
+};
+RightClickWatch g_rightClicks;
 
 // A control takes input when it and every window above it is enabled.
 bool TakesInput(HWND control) {
@@ -261,7 +283,35 @@ std::string DescribeMainWindows() {
     return text;
 }
 
-void MakeControlList(WPARAM request) {
+// Where the live view's right press opens its popup: its live screen, with
+// no picture editor over it.
+bool LivePopupOpensHere() {
+    return GetScreenMode() == SCREEN_MODE_LIVE && !(GetCurDispDev() == GetMainDispDev() && GetPicEditActive());
+}
+
+// Where the live view is: its output, screen mode, and whether it is shown,
+// enabled and active.
+std::string DescribeLiveView() {
+    const HWND live = GetPreviewWindow();
+    if (!live || live == HWND_INVALID) return "no live view";
+    return "the live view on output " + std::to_string(GetCurDispDev()) + " (main " +
+           std::to_string(GetMainDispDev()) + "), screen mode " + std::to_string(GetScreenMode()) +
+           (IsWindowVisible(live) ? ", shown" : ", hidden") + (IsWindowEnabled(live) ? "" : ", disabled") +
+           (GetActiveWindow() == live ? ", active" : "");
+}
+
+// The live view active in its live screen with no other main window shown:
+// a right click anywhere lands on it and opens its popup (a screen of the
+// other output's window may leave it active under that screen).
+bool LiveViewAlone(HWND top) {
+    const HWND live = GetPreviewWindow();
+    if (top == nullptr || top != live || !LivePopupOpensHere()) return false;
+    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w))
+        if (w != live && IsWindowVisible(w)) return false;
+    return true;
+}
+
+void MakeControlList(WPARAM request, bool describeAlways) {
     std::vector<SoakControl> controls;
     const HWND top = WindowOnTop();
     Rect within{};
@@ -276,10 +326,17 @@ void MakeControlList(WPARAM request) {
     // what another thread sends this one meanwhile runs inside that wait (a
     // start-up's wizard with its loop), which must not hold the lock the
     // driver takes to read the answer.
-    std::string windows = top == nullptr ? DescribeMainWindows() : std::string();
+    const bool liveViewAlone = LiveViewAlone(top);
+    std::string windows = top == nullptr || describeAlways ? DescribeMainWindows() : std::string();
+    if (describeAlways) windows += "; " + DescribeLiveView();
     std::lock_guard hold(g_controlList.lock);
     g_controlList.controls = std::move(controls);
     g_controlList.nothingOnTop = top == nullptr;
+    g_controlList.liveViewOnTop = liveViewAlone;
+    {
+        std::lock_guard watch(g_rightClicks.lock);
+        g_rightClicks.seen.listedOutput = GetCurDispDev();
+    }
     g_controlList.windows = std::move(windows);
     g_controlList.answered = request;
     g_controlList.made.notify_all();
@@ -299,6 +356,85 @@ void Strand(HWND live, WPARAM round) {
     EnableWindow(live, FALSE);
 }
 
+// Watches the right button's messages to the live view, around the live
+// view's own handling of them: whether a press opens a popup, and what the
+// live view is told to do before the release comes.
+// What the live view was given, for a failed check's report: keys, right
+// buttons, commands and the wizard's start, with the screen mode then.
+void NoteGiven(int message, WPARAM wParam) {
+    const char* what = message == MSG_KEYDOWN         ? "key "
+                       : message == MSG_RBUTTONDOWN   ? "right press"
+                       : message == MSG_RBUTTONUP     ? "right release"
+                       : message == MSG_COMMAND       ? "command "
+                       : message == MSG_START_GUIDE   ? "wizard"
+                       : message == MSG_INITMENUPOPUP ? "popup"
+                       : message == MSG_MENU_TRACKING_ENDED ? "popup ended"
+                                                            : nullptr;
+    if (!what) return;
+    std::string note = what;
+    if (message == MSG_KEYDOWN || message == MSG_COMMAND) note += std::to_string(wParam & 0xFFFF);
+    note += " (mode " + std::to_string(GetScreenMode());
+    std::lock_guard hold(g_rightClicks.lock);
+    if (message == MSG_START_GUIDE) {
+        ++g_rightClicks.seen.starts;
+        const auto since = std::chrono::steady_clock::now() - g_rightClicks.startSeen;
+        note += ", the start's wizard message " + std::to_string(++g_rightClicks.wizards) + ", " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
+                " ms after the start was first seen";
+    }
+    note += ")";
+    std::deque<std::string>& given = g_rightClicks.given;
+    given.push_back(std::move(note));
+    if (given.size() > 16) given.pop_front();
+}
+
+LRESULT WatchRightButton(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    RightClickWatch& w = g_rightClicks;
+    NoteGiven(message, wParam);
+    switch (message) {
+    case MSG_RBUTTONDOWN: {
+        if (!LivePopupOpensHere()) break;
+        w.pending = true;
+        w.opened = false;
+        w.commands.clear();
+        {
+            std::lock_guard hold(w.lock);
+            ++w.seen.presses;
+        }
+        w.pressing = true;
+        const LRESULT result = g_liveViewProc.load()(hwnd, message, wParam, lParam);
+        w.pressing = false;
+        return result;
+    }
+    case MSG_INITMENUPOPUP:
+    case MSG_MENU_TRACKING_ENDED: {
+        std::lock_guard hold(w.lock);
+        w.seen.popupOpen = message == MSG_INITMENUPOPUP;
+        if (w.pressing && message == MSG_INITMENUPOPUP) w.opened = true;
+        break;
+    }
+    case MSG_COMMAND:
+        // A popup's choice comes with no control.
+        if (w.pending && lParam == 0) {
+            if (!w.commands.empty()) w.commands += ", ";
+            w.commands += std::to_string(wParam & 0xFFFF);
+        }
+        break;
+    case MSG_RBUTTONUP:
+        if (!w.pending) break;
+        w.pending = false;
+        {
+            std::lock_guard hold(w.lock);
+            w.seen.releases = w.seen.presses;
+            w.seen.popupOpened = w.opened;
+            w.seen.commands = w.commands;
+        }
+        break;
+    default: break;
+    }
+    return g_liveViewProc.load()(hwnd, message, wParam, lParam);
+}
+
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_SOAK_OPEN_SCREEN) {
         // Only with the live view itself on top and none of the tour's
@@ -316,26 +452,33 @@ LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == MSG_SOAK_LIST_CONTROLS) {
-        MakeControlList(wParam);
+        MakeControlList(wParam, lParam != 0);
         return 0;
     }
     if (message == MSG_SOAK_STRAND) {
         Strand(hwnd, wParam);
         return 0;
     }
-    return g_liveViewProc.load()(hwnd, message, wParam, lParam);
+    return WatchRightButton(hwnd, message, wParam, lParam);
 }
 
 // Posts one of the soak's messages to the live view, wrapping the live
 // view's procedure first (every start of the interface makes a new one).
-bool PostToLiveView(HWND live, int message, WPARAM wParam) {
+bool PostToLiveView(HWND live, int message, WPARAM wParam, LPARAM lParam = 0) {
     const WNDPROC proc = GetWindowCallbackProc(live);
     if (!proc) return false;
     if (proc != TourLiveViewProc) {
+        // A new start's live view: no popup of the last one is open.
+        {
+            std::lock_guard hold(g_rightClicks.lock);
+            g_rightClicks.seen.popupOpen = false;
+            g_rightClicks.startSeen = std::chrono::steady_clock::now();
+            g_rightClicks.wizards = 0;
+        }
         g_liveViewProc.store(proc);
         SetWindowCallbackProc(live, TourLiveViewProc);
     }
-    return PostMessage(live, message, wParam, 0) == 0;
+    return PostMessage(live, message, wParam, lParam) == 0;
 }
 
 }  // namespace
@@ -367,18 +510,26 @@ bool SoakLiveViewMade() {
 }
 
 bool SoakListControls(std::vector<SoakControl>* controls, bool* nothingOnTop, std::chrono::milliseconds most,
-                      std::string* windows) {
+                      std::string* windows, bool* liveViewOnTop, bool describeAlways) {
     const HWND live = GetPreviewWindow();
     if (!live || live == HWND_INVALID) return false;
     std::unique_lock hold(g_controlList.lock);
     const WPARAM request = ++g_controlList.asked;
     hold.unlock();
-    if (!PostToLiveView(live, MSG_SOAK_LIST_CONTROLS, request)) return false;
+    if (!PostToLiveView(live, MSG_SOAK_LIST_CONTROLS, request, describeAlways ? 1 : 0)) return false;
     hold.lock();
     if (!g_controlList.made.wait_for(hold, most, [request] { return g_controlList.answered == request; }))
         return false;
     *controls = g_controlList.controls;
     *nothingOnTop = g_controlList.nothingOnTop;
     if (windows) *windows = g_controlList.windows;
+    if (liveViewOnTop) *liveViewOnTop = g_controlList.liveViewOnTop;
     return true;
+}
+
+SoakRightClicks SoakRightClicksSeen() {
+    std::lock_guard hold(g_rightClicks.lock);
+    SoakRightClicks seen = g_rightClicks.seen;
+    for (const std::string& note : g_rightClicks.given) seen.given += (seen.given.empty() ? "" : ", ") + note;
+    return seen;
 }
