@@ -72,19 +72,11 @@ void Route(const Message& msg) {
 bool Owed() { return g_queuesOwing.load(std::memory_order_acquire) > 0; }
 
 // Every queue's debt forgotten. The queues are gathered under the table's
-// mutex and cleared under their own, one at a time; the section keeps a
+// mutex (ListedThreadQueues) and cleared under their own, one at a time; the section keeps a
 // queue whose thread ends meanwhile until it is done.
 void ForgiveOwedInput() {
     WindowUseSection use;
-    std::vector<MessageQueue*> queues;
-    if (g_threadTable) {
-        pthread_mutex_lock(&g_threadTable->mutex);
-        for (uint32_t i = 0; i < g_threadTable->bucketCount; ++i)
-            for (HashNode* node = g_threadTable->buckets[i]; node; node = node->next)
-                if (auto* info = static_cast<ThreadInfo*>(node->value); info && info->queue)
-                    queues.push_back(info->queue);
-        pthread_mutex_unlock(&g_threadTable->mutex);
-    }
+    const std::vector<MessageQueue*> queues = ListedThreadQueues();
     for (MessageQueue* q : queues) {
         pthread_mutex_lock(&q->mutex);
         OwedFlag(q).store(false, std::memory_order_release);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "gdi.h"
 #include "window.h"
@@ -218,6 +219,8 @@ void DestroyFreeQMSGList();
 extern HashTable* g_threadTable;
 BOOL InitThreadTable();
 void TerminateThreadTable();
+// The queues of the threads the table lists, gathered under its mutex.
+std::vector<MessageQueue*> ListedThreadQueues();
 
 // The desktop thread's record and queue, which lookups find without the
 // table; set by the desktop thread at its start (then

@@ -90,18 +90,24 @@ void ReleaseWaitingNotifications(MessageQueue* queue) {
 
 }  // namespace
 
+std::vector<MessageQueue*> ListedThreadQueues() {
+    std::vector<MessageQueue*> queues;
+    if (!g_threadTable) return queues;
+    pthread_mutex_lock(&g_threadTable->mutex);
+    for (uint32_t i = 0; i < g_threadTable->bucketCount; ++i)
+        for (HashNode* node = g_threadTable->buckets[i]; node; node = node->next)
+            if (auto* info = static_cast<ThreadInfo*>(node->value); info && info->queue) queues.push_back(info->queue);
+    pthread_mutex_unlock(&g_threadTable->mutex);
+    return queues;
+}
+
 void TerminateThreadTable() {
     InvalidateThreadInfoCache();
     // A thread whose first main window was never cleaned up (a full-screen
     // window that its owner did not end) is still listed, and notify messages sent
     // to it may wait unread: they would outlive the heap they came from.
     // The record and its queue stay, as its window still names them.
-    if (g_threadTable) {
-        for (uint32_t i = 0; i < g_threadTable->bucketCount; ++i)
-            for (HashNode* node = g_threadTable->buckets[i]; node; node = node->next)
-                if (auto* info = static_cast<ThreadInfo*>(node->value); info && info->queue)
-                    ReleaseWaitingNotifications(info->queue);
-    }
+    for (MessageQueue* queue : ListedThreadQueues()) ReleaseWaitingNotifications(queue);
     HashTableDestroy(g_threadTable);
     g_threadTable = nullptr;
 }
