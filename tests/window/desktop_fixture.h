@@ -5,6 +5,8 @@
 // Pump hands the test windows what the desktop posted to them.
 #pragma once
 
+#include <unistd.h>
+
 #include "../support/engine_fixture.h"
 #include "gui_hooks.h"
 #include "gui_services.h"
@@ -26,7 +28,7 @@ protected:
         MainWindowRecord* desk = MainWindowOf(__gui_hwnd_desktop);
         desk->WinProc = DesktopWinProc;
         g_desktopQueue = &desktopQueue_;
-        deskInfo_ = {&desktopQueue_, pthread_self(), __gui_hwnd_desktop};
+        deskInfo_ = {&desktopQueue_, pthread_self(), __gui_hwnd_desktop, gettid(), nullptr, 0};
         ResetAppServices();
         ResetRouting();
         ResetInputGate();

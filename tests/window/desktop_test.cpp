@@ -1,9 +1,12 @@
 // The desktop procedure and its loop: key and mouse routing, the power and
 // output-switch keys, outline drags, the session and paint messages, the
 // idle timeout on the window system's clock and the background picture.
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "backup_progress_dialog.h"
 #include "capture.h"
@@ -147,6 +150,38 @@ TEST_F(DesktopKeys, EachKeyWaitsForTheOneBeforeAndGoesWhereTheKeysAreThen) {
     EXPECT_NE(capture.Err().find("DESKTOP: 1 input events waited "), std::string::npos) << capture.Err();
     Pump();
     EXPECT_EQ(LastPosted(first, MSG_KEYDOWN)->wParam, static_cast<WPARAM>(SC_TAB));
+}
+
+// The report of a hang names the input the desktop holds and the thread
+// whose queue owes it one, with that thread's main windows; the windows'
+// thread is here the test thread, which never settles while it looks.
+TEST_F(DesktopKeys, AHangsReportNamesTheHeldInputAndTheThreadThatOwesIt) {
+    Create({0, 0, 200, 200});
+    Create({300, 300, 500, 500}, 0);
+    Settle();
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, SC_A, 0), 0);
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYUP, SC_A, 0), 0);
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_LBUTTONDOWN, 0, MAKELPARAM_XY(40, 50)), 0);
+    RunDesktop();
+    ASSERT_EQ(DesktopHeldInput(), 2);
+
+    const std::string report = DescribeGuiThreads();
+    EXPECT_NE(report.find("input the desktop holds for its turn: 2 (key up 30, left down (40, 50)); "
+                          "a queue owes it an input: yes"),
+              std::string::npos)
+        << report;
+    const std::string thread = "\n  thread " + std::to_string(gettid()) + ": waits on no send; owes the desktop an input";
+    const size_t line = report.find(thread);
+    ASSERT_NE(line, std::string::npos) << report;
+    const std::string rest = report.substr(line + 1, report.find('\n', line + 1) - line - 1);
+    EXPECT_NE(rest.find("waiting in its queue: 0 sent, 0 notified, 1 posted; not asleep on it; its main windows: "
+                        "'test' 0x"),
+              std::string::npos)
+        << rest;
+    EXPECT_NE(rest.find("'test' 0x"), rest.rfind("'test' 0x")) << rest;
+    EXPECT_NE(rest.find(" (shown)"), std::string::npos) << rest;
+    EXPECT_NE(rest.find(" (hidden)"), std::string::npos) << rest;
+    EXPECT_NE(report.find("queues that owe the desktop an input: 1\n"), std::string::npos) << report;
 }
 
 int g_hookCalls;

@@ -15,12 +15,14 @@
 // modal one. When the count reaches 0 the desktop is told, and routes what
 // it holds, one event at a time, until an event is owed again.
 //
-// The held events are the desktop thread's alone; the flags are guarded by
-// their queues' mutexes, the count is atomic.
+// The held events are changed by the desktop thread alone, under their lock
+// so that a report of a hang can copy them; the flags are guarded by their
+// queues' mutexes, the count is atomic.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "window/message_queue.h"
@@ -36,7 +38,8 @@ std::atomic<int> g_queuesOwing{0};
 std::atomic<int> g_heldCount{0};
 thread_local bool t_routingInput = false;
 
-std::deque<Message> g_held;  // desktop thread only
+std::deque<Message> g_held;  // changed by the desktop thread only, under g_heldLock
+std::mutex g_heldLock;
 bool g_droppedReported = false;
 // Since when the input held has waited: its first came, or the last routed.
 std::chrono::steady_clock::time_point g_heldSince;
@@ -46,6 +49,7 @@ std::atomic_ref<bool> OwedFlag(MessageQueue* q) { return std::atomic_ref<bool>(q
 bool IsMove(const Message& m) { return m.message == MSG_MOUSEMOVE; }
 
 void Hold(const Message& msg) {
+    std::lock_guard lock(g_heldLock);
     if (IsMove(msg) && !g_held.empty() && IsMove(g_held.back()) && g_held.back().wParam == msg.wParam) {
         g_held.back().lParam = msg.lParam;  // only the newest position counts
         g_held.back().time = msg.time;
@@ -133,7 +137,10 @@ void GateDesktopInput(const Message& msg) {
 void RouteHeldInput() {
     while (!g_held.empty() && !Owed()) {
         const Message next = g_held.front();
-        g_held.pop_front();
+        {
+            std::lock_guard lock(g_heldLock);
+            g_held.pop_front();
+        }
         g_heldCount.store(static_cast<int>(g_held.size()), std::memory_order_release);
         Route(next);
     }
@@ -156,8 +163,16 @@ int DesktopHeldInput() { return g_heldCount.load(std::memory_order_acquire); }
 
 bool DesktopInputOwed() { return Owed(); }
 
+std::vector<Message> DesktopHeldInputList() {
+    std::lock_guard lock(g_heldLock);
+    return {g_held.begin(), g_held.end()};
+}
+
 void ResetInputGate() {
-    g_held.clear();
+    {
+        std::lock_guard lock(g_heldLock);
+        g_held.clear();
+    }
     g_heldCount.store(0, std::memory_order_release);
     g_queuesOwing.store(0, std::memory_order_release);
     g_droppedReported = false;

@@ -496,8 +496,35 @@ void ServeSentUntilAnswered(MessageQueue* own, const SyncMessage* sync) {
     }
 }
 
+// The send a GUI thread waits on, in its record for a report of the
+// threads; the one it nests in comes back at its end.
+class SendUnderWay {
+public:
+    SendUnderWay(ThreadInfo* self, HWND hwnd, int message) : self_(self) {
+        if (!self_) return;
+        savedTo_ = TargetSlot().exchange(hwnd, std::memory_order_relaxed);
+        savedMessage_ = MessageSlot().exchange(message, std::memory_order_relaxed);
+    }
+    ~SendUnderWay() {
+        // A message served during the wait may have ended the thread's record.
+        if (!self_ || GetCallerThreadInfo() != self_) return;
+        TargetSlot().store(savedTo_, std::memory_order_relaxed);
+        MessageSlot().store(savedMessage_, std::memory_order_relaxed);
+    }
+    SendUnderWay(const SendUnderWay&) = delete;
+    SendUnderWay& operator=(const SendUnderWay&) = delete;
+
+private:
+    std::atomic_ref<HWND> TargetSlot() { return std::atomic_ref<HWND>(self_->sendingTo); }
+    std::atomic_ref<int32_t> MessageSlot() { return std::atomic_ref<int32_t>(self_->sendingMessage); }
+    ThreadInfo* self_;
+    HWND savedTo_ = nullptr;
+    int32_t savedMessage_ = 0;
+};
+
 LRESULT SendSyncMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    const ThreadInfo* self = GetCallerThreadInfo();
+    ThreadInfo* self = GetCallerThreadInfo();
+    const SendUnderWay underWay(self, hwnd, message);
     SyncMessage sync{};
     sync.msg = Message{hwnd, message, wParam, lParam, 0, nullptr};
     sync.result = -2;

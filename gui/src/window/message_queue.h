@@ -5,9 +5,11 @@
 
 #include <pthread.h>
 #include <semaphore.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gdi.h"
@@ -187,6 +189,9 @@ void RouteHeldInput();
 // settled when neither).
 int DesktopHeldInput();
 bool DesktopInputOwed();
+// A copy of the events held, the oldest first (any thread: a report of a
+// hang lists them).
+std::vector<Message> DesktopHeldInputList();
 // A new session: nothing held, nothing owed.
 void ResetInputGate();
 // Desktop thread, at every message: input that has waited longer than the
@@ -208,6 +213,12 @@ struct ThreadInfo {
     MessageQueue* queue;
     pthread_t thread;
     HWND firstMainWin;  // hosts the thread's other main windows
+    pid_t tid;          // the kernel's id of the thread, as a stack dump names it
+    // The window and message of the send the thread waits on now (the
+    // innermost while sends nest), NULL when none: written by the thread,
+    // read by a report of the threads (atomic_ref).
+    HWND sendingTo;
+    int32_t sendingMessage;
 };
 
 // Notify nodes of every queue and the refresh queue.
@@ -326,3 +337,13 @@ BOOL IsPaintDeferred(const InvalidRegionInfo* inv);
 // Every message a window procedure or the desktop was given, on any thread,
 // since the process started (a watchdog's sign of life).
 extern std::atomic<uint64_t> g_messagesHandled;
+
+// ---- The threads' state, for the report of a hang (thread_report.cpp) ----------
+// Lines on every GUI thread (the desktop first): its kernel id, the send
+// it waits on (the window's caption and thread), whether its queue owes
+// the desktop an input and what waits there, and its main windows'
+// captions; and the input the desktop holds. It takes no lock that it
+// cannot have within a moment (a lock held for good is named instead), so
+// it can be asked while the threads are stuck, from any thread but a GUI
+// thread's window procedure.
+std::string DescribeGuiThreads();

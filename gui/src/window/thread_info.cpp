@@ -6,6 +6,7 @@
 // guarded by the queue's mutex. The desktop thread's record lives outside
 // the table and is found first.
 #include <sched.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <atomic>
@@ -215,6 +216,7 @@ ThreadInfo* NewThreadInfo() {
     }
     info->queue = queue;
     info->thread = pthread_self();
+    info->tid = gettid();
     g_threadInfoGeneration.fetch_add(1, std::memory_order_acq_rel);
     if (HashTableInsert(g_threadTable, ThreadKey(info->thread), info) != 0) {
         DestroyMsgQueue(queue);
