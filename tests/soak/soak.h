@@ -40,14 +40,18 @@ struct SoakOptions {
     // closed and the live view disabled under none, as a close in the wrong
     // order once left it, and the run must fail for it; 0 never.
     uint64_t strandAfter = 0;
+    // The check of the hang's report: after this many events the
+    // interface's thread waits for the desktop while the desktop waits for
+    // it, and the run must fail with the report of both; 0 never.
+    uint64_t hangAfter = 0;
 };
 
 // Parses the command line; false (after a line) on a bad one.
 bool ParseSoakOptions(int argc, char** argv, SoakOptions* options);
 // The arguments that play the run of these options again, every option that
 // changes what the run does: "--seed S --events N --language-every L
-// --hang-seconds T", " --in-place" when set and " --strand-after E" when
-// not 0.
+// --hang-seconds T", " --in-place" when set, " --strand-after E" and
+// " --hang-after E" when not 0.
 std::string SoakReplayArgs(const SoakOptions& options);
 // The report of a run that failed or was stopped: "soak: <what>, after event
 // N of M (seed S; replay: svtsoak <SoakReplayArgs>). The last events:", then
@@ -121,6 +125,28 @@ constexpr int kSoakChangeSeconds = 60;
 void SoakReport(const std::string& what, const SoakOptions& options, const SoakJournal& journal);
 // Ends the process (abort) after SoakReport.
 [[noreturn]] void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal);
+// The same for a run that stands still or waits: after SoakReport, where it
+// stands (SoakThreadsReport). Should the report itself get stuck, the
+// process ends a minute later all the same.
+[[noreturn]] void SoakAbortStuck(const std::string& what, const SoakOptions& options, const SoakJournal& journal);
+
+// The threads of a run that stands still: the window system's own account
+// of its GUI threads (DescribeGuiThreads: the send each waits on, the queues
+// that owe the desktop an input and the main windows they serve, the input
+// the desktop holds), then every thread's stack, the soak's threads and the
+// desktop named by their roles.
+std::string SoakThreadsReport();
+// Names the calling thread's role in that report.
+void SoakNameThread(const std::string& role);
+
+// Every thread's stack (soak_stacks.cpp), each under "  thread <kernel id>
+// "<its name>" (<role>):", a frame a line ("    #0 0x... in <function>
+// <file>:<line>"); the roles as given. Each thread is asked by a signal and
+// walks its own stack in the handler; one that does not answer within a
+// moment is named so. The frames get files and lines from the sanitizer's
+// symbolizer (SoakStacksNameLines), else the names of exported functions.
+std::string SoakThreadStacks(const std::map<pid_t, std::string>& roles);
+bool SoakStacksNameLines();
 
 // Fails the process (abort) with the seed, the event count and the last
 // events when neither a frame was shown nor a message handled for the
@@ -248,6 +274,16 @@ SoakRightClicks SoakRightClicksSeen();
 // the power key closes them), then the live view disabled with nothing
 // left to enable it again. False when it could not be asked.
 bool SoakStrandLiveView();
+
+// The fault of --hang-after: the GUI thread, asked through the live view,
+// has the desktop send the live view a message as it routes the next input
+// (a hook of the desktop's), and waits, serving no message, until that send
+// has come back; so each waits for the other. False when it could not be
+// asked.
+bool SoakDeadlockWithTheDesktop();
+// Where the two wait, named in the report's stacks.
+void SoakWaitForTheDesktopsSend();
+void SoakSendFromTheDesktop();
 
 // Whether the interface has been left with nothing taking input: true once
 // the control lists found nothing on top this many times in a row while the

@@ -197,6 +197,7 @@ public:
                 return tally_;
             if (i % 8 == 1) targets_.Refresh();
             if (i == options_.strandAfter) Strand(i);
+            if (i == options_.hangAfter) Deadlock(i);
             One(i);
             tally_.events = i;
             if (i % kProgressEvery == 0) Progress(i);
@@ -683,7 +684,7 @@ private:
             if ((held == 0 && !owed) || held != heldBefore)
                 moved = Clock::now();
             else if (Clock::now() - moved > limit)
-                SoakAbort("INPUT WAITS: the desktop has held input for its turn for " +
+                SoakAbortStuck("INPUT WAITS: the desktop has held input for its turn for " +
                               std::to_string(2 * options_.hangSeconds) + " s (" + std::to_string(held) +
                               " events held; a GUI thread owes it an input: " + (owed ? "yes" : "no") + ")",
                           options_, journal_);
@@ -702,6 +703,23 @@ private:
                       std::to_string(SoakInputWatch::kSightings) + " looks in a row, the last after event " +
                       std::to_string(i) + "; the main windows from the top: " + windows + ")",
                   options_, journal_);
+    }
+
+    // --hang-after: the soak's own deadlock, which the watchdog must report
+    // with where each side waits. The input so far is taken first, so that
+    // the desktop routes the next key at once, and runs its hook.
+    void Deadlock(uint64_t i) {
+        WaitForBurst(i);
+        journal_.Add(i, "the interface's thread waits for the desktop, whose next input sends it a message "
+                        "(--hang-after)");
+        if (!SoakDeadlockWithTheDesktop()) return;
+        Press(i, SDL_SCANCODE_F6, "key");
+        // Then waits for the interface's answer, making no input, as the
+        // driver's other waits for it do: nothing is shown or handled any
+        // more.
+        std::vector<SoakControl> controls;
+        bool nothingOnTop = false;
+        SoakListControls(&controls, &nothingOnTop, std::chrono::seconds(kSoakChangeSeconds));
     }
 
     // --strand-after: the soak's own fault, which it must catch (through the
@@ -772,7 +790,7 @@ private:
         switch (WaitForRun(signs, &stopped, std::chrono::seconds(kSoakChangeSeconds))) {
         case SoakRunState::NoRun: return false;
         case SoakRunState::TooLate:
-            SoakAbort("STALLED: the interface's start " + std::to_string(stopped + 1) + " was not up within " +
+            SoakAbortStuck("STALLED: the interface's start " + std::to_string(stopped + 1) + " was not up within " +
                           std::to_string(kSoakChangeSeconds) + " s (live view made: " +
                           (SoakLiveViewMade() ? "yes" : "no") + ", host window running: " +
                           (HostWindowRunning() ? "yes" : "no") + ")",
@@ -794,7 +812,7 @@ private:
         const auto end = Clock::now() + std::chrono::seconds(kSoakChangeSeconds);
         while (runs_.stopped.load() == stopped && !runs_.failed.load()) {
             if (Clock::now() >= end)
-                SoakAbort("STALLED: the interface did not stop within " + std::to_string(kSoakChangeSeconds) +
+                SoakAbortStuck("STALLED: the interface did not stop within " + std::to_string(kSoakChangeSeconds) +
                               " s of being closed",
                           options_, journal_);
             if (HostWindowRunning()) {

@@ -2,7 +2,7 @@
 // the interface on the first thread, and the summary.
 //
 //   svtsoak [--events N] [--seed S] [--hang-seconds T] [--language-every N] [--in-place]
-//           [--strand-after E]
+//           [--strand-after E] [--hang-after E]
 //
 // The seed comes from --seed, else from $SVT_SOAK_SEED, else from the clock;
 // it is printed first, so that any run can be played again.
@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
     SoakWatchdog watchdog(options, journal);
     SoakRuns runs;
     const auto start = std::chrono::steady_clock::now();
+    SoakNameThread("the first thread: the interface's (AppMain)");
     std::future<SoakTally> driver = std::async(std::launch::async, [&] {
+        SoakNameThread("the soak's driver");
         return RunSoakDriver(options, runs, journal, watchdog);
     });
     const int result = RunInterface(runs, watchdog);

@@ -57,6 +57,8 @@ bool ParseSoakOptions(int argc, char** argv, SoakOptions* options) {
             options->languageEvery = n;
         } else if (std::strcmp(arg, "--strand-after") == 0) {
             options->strandAfter = n;
+        } else if (std::strcmp(arg, "--hang-after") == 0) {
+            options->hangAfter = n;
         } else {
             std::fprintf(stderr, "soak: unknown or out-of-range option %s %s\n", arg, value);
             return false;
@@ -72,6 +74,7 @@ std::string SoakReplayArgs(const SoakOptions& options) {
                        std::to_string(options.hangSeconds);
     if (options.inPlace) args += " --in-place";
     if (options.strandAfter != 0) args += " --strand-after " + std::to_string(options.strandAfter);
+    if (options.hangAfter != 0) args += " --hang-after " + std::to_string(options.hangAfter);
     return args;
 }
 

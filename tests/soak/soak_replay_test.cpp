@@ -27,6 +27,7 @@ TEST(SoakReplay, TheReplayArgumentsMakeTheSameRun) {
         {3000, 0, 5, 1000, false},          // the defaults, seed 0
         {300, 1, 60, 0, true},              // in place, never a language change
         {400, 3, 5, 0, false, 150},         // the soak's check of itself
+        {400, 3, 5, 0, false, 0, 150},      // and of its report of a hang
     };
     for (const SoakOptions& run : cases) {
         const std::string args = SoakReplayArgs(run);
@@ -39,6 +40,7 @@ TEST(SoakReplay, TheReplayArgumentsMakeTheSameRun) {
         EXPECT_EQ(replayed.hangSeconds, run.hangSeconds);
         EXPECT_EQ(replayed.inPlace, run.inPlace);
         EXPECT_EQ(replayed.strandAfter, run.strandAfter);
+        EXPECT_EQ(replayed.hangAfter, run.hangAfter);
     }
 }
 

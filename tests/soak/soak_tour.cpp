@@ -88,6 +88,10 @@ namespace {
 constexpr int MSG_SOAK_OPEN_SCREEN = MSG_USER + 0x3F0;
 constexpr int MSG_SOAK_LIST_CONTROLS = MSG_USER + 0x3F1;
 constexpr int MSG_SOAK_STRAND = MSG_USER + 0x3F2;
+// --hang-after: the GUI thread waits for the desktop; the desktop's send
+// to the live view that never comes back.
+constexpr int MSG_SOAK_DEADLOCK = MSG_USER + 0x3F3;
+constexpr int MSG_SOAK_FROM_THE_DESKTOP = MSG_USER + 0x3F4;
 
 // The maintenance menu's "configuration" button.
 int OpenConfigurationFiles(HWND owner) {
@@ -356,6 +360,44 @@ void Strand(HWND live, WPARAM round) {
     EnableWindow(live, FALSE);
 }
 
+// The deadlock of --hang-after. The GUI thread hooks the desktop's routing
+// of keys and buttons, says so to the driver and waits; the next input the
+// desktop routes runs the hook on the desktop thread, which sends the live
+// view a message and would end the wait when the send came back.
+struct Deadlock {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool armed = false;
+    bool sent = false;
+    std::atomic<HWND> live{nullptr};
+    std::atomic<bool> sending{false};
+    MSGHOOK keyHook = nullptr;
+    MSGHOOK mouseHook = nullptr;
+};
+Deadlock g_deadlock;
+
+int DeadlockKeyHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    SoakSendFromTheDesktop();
+    return g_deadlock.keyHook ? g_deadlock.keyHook(hookWindow, target, message, wParam, lParam) : 0;
+}
+
+int DeadlockMouseHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+    SoakSendFromTheDesktop();
+    return g_deadlock.mouseHook ? g_deadlock.mouseHook(hookWindow, target, message, wParam, lParam) : 0;
+}
+
+void HoldForTheDesktop(HWND live) {
+    g_deadlock.live = live;
+    g_deadlock.keyHook = RegisterKeyMsgHook(__gui_hwnd_desktop, DeadlockKeyHook);
+    g_deadlock.mouseHook = RegisterMouseMsgHook(__gui_hwnd_desktop, DeadlockMouseHook);
+    {
+        std::lock_guard hold(g_deadlock.lock);
+        g_deadlock.armed = true;
+    }
+    g_deadlock.changed.notify_all();
+    SoakWaitForTheDesktopsSend();
+}
+
 // Watches the right button's messages to the live view, around the live
 // view's own handling of them: whether a press opens a popup, and what the
 // live view is told to do before the release comes.
@@ -459,6 +501,10 @@ LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
         Strand(hwnd, wParam);
         return 0;
     }
+    if (message == MSG_SOAK_DEADLOCK) {
+        HoldForTheDesktop(hwnd);
+        return 0;
+    }
     return WatchRightButton(hwnd, message, wParam, lParam);
 }
 
@@ -502,6 +548,29 @@ bool SoakOpenTourScreen(size_t index) {
 bool SoakStrandLiveView() {
     const HWND live = GetPreviewWindow();
     return live && live != HWND_INVALID && PostToLiveView(live, MSG_SOAK_STRAND, 0);
+}
+
+bool SoakDeadlockWithTheDesktop() {
+    const HWND live = GetPreviewWindow();
+    if (!live || live == HWND_INVALID || !PostToLiveView(live, MSG_SOAK_DEADLOCK, 0)) return false;
+    std::unique_lock hold(g_deadlock.lock);
+    return g_deadlock.changed.wait_for(hold, std::chrono::seconds(kSoakChangeSeconds),
+                                       [] { return g_deadlock.armed; });
+}
+
+__attribute__((noinline)) void SoakWaitForTheDesktopsSend() {
+    std::unique_lock hold(g_deadlock.lock);
+    g_deadlock.changed.wait(hold, [] { return g_deadlock.sent; });
+}
+
+__attribute__((noinline)) void SoakSendFromTheDesktop() {
+    if (g_deadlock.sending.exchange(true)) return;
+    SendMessage(g_deadlock.live, MSG_SOAK_FROM_THE_DESKTOP, 0, 0);
+    {
+        std::lock_guard hold(g_deadlock.lock);
+        g_deadlock.sent = true;
+    }
+    g_deadlock.changed.notify_all();
 }
 
 bool SoakLiveViewMade() {

@@ -2,10 +2,15 @@
 // alive while frames reach the host window or messages are handled (the
 // desktop's timer beat alone handles ten a second); a run in which neither
 // happens for the hang time stands still: a deadlock between the threads,
-// or the desktop or the drawing stuck.
+// or the desktop or the drawing stuck. Its report says where each thread
+// stands (SoakThreadsReport).
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "graphics/host_window.h"
 #include "soak.h"
@@ -16,6 +21,20 @@ namespace {
 uint64_t SignOfLife() {
     return g_hostFramesShown.load(std::memory_order_relaxed) +
            g_messagesHandled.load(std::memory_order_relaxed);
+}
+
+// The soak's threads by their roles, for the report's stacks.
+std::mutex g_rolesLock;
+std::map<pid_t, std::string> g_roles;
+
+// Ends the process should the report of the threads itself get stuck (a
+// lock it waits for that a stuck thread holds).
+void EndAnywayAfter(std::chrono::seconds wait) {
+    std::thread([wait] {
+        std::this_thread::sleep_for(wait);
+        std::fputs("soak: the report of the threads did not end; the run ends without it\n", stderr);
+        std::abort();
+    }).detach();
 }
 
 }  // namespace
@@ -41,6 +60,7 @@ SoakWatchdog::~SoakWatchdog() {
 }
 
 void SoakWatchdog::Run() {
+    SoakNameThread("the soak's watchdog");
     using Clock = std::chrono::steady_clock;
     uint64_t seen = SignOfLife();
     Clock::time_point lastChange = Clock::now();
@@ -58,8 +78,8 @@ void SoakWatchdog::Run() {
 }
 
 void SoakWatchdog::Fail(int seconds) const {
-    SoakAbort("HANG: no frame shown and no message handled for " + std::to_string(seconds) + " s", options_,
-              journal_);
+    SoakAbortStuck("HANG: no frame shown and no message handled for " + std::to_string(seconds) + " s", options_,
+                   journal_);
 }
 
 void SoakReport(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
@@ -69,5 +89,33 @@ void SoakReport(const std::string& what, const SoakOptions& options, const SoakJ
 
 void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
     SoakReport(what, options, journal);
+    std::abort();
+}
+
+void SoakNameThread(const std::string& role) {
+    std::lock_guard lock(g_rolesLock);
+    g_roles[gettid()] = role;
+}
+
+std::string SoakThreadsReport() {
+    std::map<pid_t, std::string> roles;
+    {
+        std::lock_guard lock(g_rolesLock);
+        roles = g_roles;
+    }
+    if (const ThreadInfo* desktop = g_desktopThreadInfo) roles[desktop->tid] = "the desktop";
+    return DescribeGuiThreads() + SoakThreadStacks(roles);
+}
+
+void SoakAbortStuck(const std::string& what, const SoakOptions& options, const SoakJournal& journal) {
+    // One report of the threads at a time (each signals every thread): a
+    // second failure meanwhile waits for the first one's end.
+    static std::atomic<bool> reporting{false};
+    if (reporting.exchange(true))
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    SoakReport(what, options, journal);
+    EndAnywayAfter(std::chrono::seconds(kSoakChangeSeconds));
+    std::fputs(SoakThreadsReport().c_str(), stderr);
+    std::fflush(stderr);
     std::abort();
 }
