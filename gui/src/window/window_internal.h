@@ -402,6 +402,10 @@ void SetSleditSwitchIconVisible(int visible);
 // posts it; this is the engine's door (and the tests'), for the thread that
 // started the window system, while it runs.
 void WakeEngineEventThread();
+// Called on the event thread before each wait for input (tests: a hook that
+// holds the thread there leaves what the host window records unread, as a
+// busy machine leaves it, until the hook lets the thread go).
+extern std::atomic<void (*)()> g_eventWaitHook;
 
 // ---- Message boxes (message_box.cpp) ----
 // The boxes open now, by their windows (a box can be open on each output at
