@@ -15,8 +15,19 @@
 // modal one. When the count reaches 0 the desktop is told, and routes what
 // it holds, one event at a time, until an event is owed again.
 //
+// Some input asks for something that another thread carries out later by
+// itself: a Yes to the output question raises a request that the refresh
+// step on the timer thread carries out up to a pass or two later. The
+// thread handling the input owes the action while it carries the input, so
+// the input's turn lasts until the action is done: the key after it is
+// routed on the output the interface went to. The carrier settles the
+// action when it is done or refused, or hands the debt on to the queue of
+// the thread that finishes it (the switch's turn on the interface's
+// thread). An action nobody carries out is forgiven with the queues'
+// debts, by the same valve.
+//
 // The held events are the desktop thread's alone; the flags are guarded by
-// their queues' mutexes, the count is atomic.
+// their queues' mutexes, the count and the owed actions are atomic.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -34,7 +45,9 @@ inline constexpr size_t kMaxHeldInput = 512;
 
 std::atomic<int> g_queuesOwing{0};
 std::atomic<int> g_heldCount{0};
+std::atomic<uint32_t> g_actionsOwed{0};  // a bit per InputAction
 thread_local bool t_routingInput = false;
+thread_local bool t_handingOnAction = false;
 
 std::deque<Message> g_held;  // desktop thread only
 bool g_droppedReported = false;
@@ -69,7 +82,9 @@ void Route(const Message& msg) {
     t_routingInput = false;
 }
 
-bool Owed() { return g_queuesOwing.load(std::memory_order_acquire) > 0; }
+bool Owed() {
+    return g_queuesOwing.load(std::memory_order_acquire) > 0 || g_actionsOwed.load(std::memory_order_acquire) != 0;
+}
 
 // Every queue's debt forgotten. The queues are gathered under the table's
 // mutex (ListedThreadQueues) and cleared under their own, one at a time; the section keeps a
@@ -83,12 +98,15 @@ void ForgiveOwedInput() {
         pthread_mutex_unlock(&q->mutex);
     }
     g_queuesOwing.store(0, std::memory_order_release);
+    g_actionsOwed.store(0, std::memory_order_release);
 }
+
+uint32_t ActionBit(InputAction action) { return 1u << static_cast<unsigned>(action); }
 
 }  // namespace
 
 bool CallerCarriesInput() {
-    if (t_routingInput) return true;
+    if (t_routingInput || t_handingOnAction) return true;
     const ThreadInfo* self = GetCallerThreadInfo();
     return self && self->queue && OwedFlag(self->queue).load(std::memory_order_acquire);
 }
@@ -160,5 +178,31 @@ void ResetInputGate() {
     g_held.clear();
     g_heldCount.store(0, std::memory_order_release);
     g_queuesOwing.store(0, std::memory_order_release);
+    g_actionsOwed.store(0, std::memory_order_release);
     g_droppedReported = false;
+}
+
+bool OweInputAction(InputAction action) {
+    if (!CallerCarriesInput()) return false;
+    g_actionsOwed.fetch_or(ActionBit(action), std::memory_order_acq_rel);
+    return true;
+}
+
+bool InputActionOwed(InputAction action) {
+    return (g_actionsOwed.load(std::memory_order_acquire) & ActionBit(action)) != 0;
+}
+
+void SettleInputAction(InputAction action) {
+    const uint32_t before = g_actionsOwed.fetch_and(~ActionBit(action), std::memory_order_acq_rel);
+    if ((before & ActionBit(action)) && !Owed()) TellDesktopInputSettled();
+}
+
+int PostInputAction(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, InputAction action) {
+    // The queue owes before the action is settled: the desktop never sees
+    // the input's turn over in between.
+    t_handingOnAction = InputActionOwed(action);
+    const int posted = PostMessage(hwnd, message, wParam, lParam);
+    t_handingOnAction = false;
+    if (posted == 0) SettleInputAction(action);
+    return posted;
 }
