@@ -193,6 +193,7 @@ protected:
     }
     void TearDown() override {
         if (running_ && GetCurDispDev() != GetMainDispDev()) SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);
+        if (running_) Stop();  // the services are read by every thread: changed only without them
         g_screenServices = saved_;
         g_refreshSwitchRequest = 0;
         g_refreshSwitchPending = 0;
