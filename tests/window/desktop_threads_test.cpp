@@ -208,8 +208,10 @@ protected:
         while (!pred()) {
             Message msg;
             if (PeekMessage(&msg, live_, 0, 0, PM_REMOVE)) {
-                if (msg.message == MSG_KEYDOWN && msg.wParam == static_cast<WPARAM>(kLetter))
+                if (msg.message == MSG_KEYDOWN && msg.wParam == static_cast<WPARAM>(kLetter)) {
                     letters_.push_back(GetCurDispDev());
+                    letterWindows_.push_back(msg.hwnd);
+                }
                 DispatchMessage(&msg);
                 continue;
             }
@@ -236,6 +238,7 @@ protected:
 
     HWND live_ = nullptr;
     std::vector<int> letters_;
+    std::vector<HWND> letterWindows_;
     ScreenServices saved_{};
 };
 
@@ -265,6 +268,33 @@ TEST_F(SwitchTurns, ASwitchFoundForbiddenIsToldBeforeTheNextKeyGoesOn) {
     ASSERT_TRUE(LiveUntil([&] { return !letters_.empty(); }));
     EXPECT_EQ(letters_, std::vector<int>{main});
     EXPECT_EQ(g_refusalsTold, std::vector<int>{1}) << "told once, the letter held meanwhile";
+}
+
+// A screen closes when its close comes (the others of the fixture stay).
+LRESULT ClosingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message != MSG_CLOSE) return TestWindowProc(hwnd, message, wParam, lParam);
+    DestroyMainWindow(hwnd);
+    MainWindowThreadCleanup(hwnd);
+    return 0;
+}
+
+// A language change left a screen open on the second output; the switch
+// there closes it, and the letter typed after the Yes reaches the live view
+// after that close. The close was asked of the desktop for later, and the
+// letter reached the screen about to close first.
+TEST_F(SwitchTurns, TheKeyAfterAYesGoesPastTheScreensTheSwitchCloses) {
+    SetCurDispDev(GetCvbsDispDev());
+    HWND left = Create({100, 100, 300, 300});
+    SetCurDispDev(GetMainDispDev());
+    ASSERT_NE(left, HWND_INVALID);
+    left->WinProc = ClosingProc;
+    g_desktopTimers.otherOutputPending = 1;
+    YesAndALetter();
+    RefreshStep();
+    ASSERT_TRUE(LiveUntil([&] { return !letters_.empty(); }));
+    EXPECT_EQ(letters_, std::vector<int>{GetCvbsDispDev()});
+    EXPECT_EQ(letterWindows_, std::vector<HWND>{live_}) << "the letter went to the screen the switch closes";
+    EXPECT_FALSE(IsWindow(left));
 }
 
 // A switch nobody carries out (the refresh step stuck) deafens the

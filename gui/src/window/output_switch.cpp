@@ -95,11 +95,18 @@ bool SwapOutputs() {
 }
 
 // Screens a language change or the idle timeout left open on the output
-// that has just become current are closed now, once.
+// that has just become current are closed now, once. On the desktop thread
+// their closes are asked for at once, within the switch: the thread that
+// takes the switch's turn (and owes the input that asked for it) gets them
+// before the next key is routed, which would otherwise reach a screen about
+// to close.
 void CloseLeftoverScreens() {
     if (!g_desktopTimers.otherOutputPending) return;
     g_desktopTimers.otherOutputPending = 0;
-    PostMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
+    if (OnDesktopThread())
+        SendMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
+    else
+        PostMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
     InvalidateRect(GetTopFullScreenWindow(), nullptr, TRUE);
 }
 
