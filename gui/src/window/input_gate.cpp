@@ -45,9 +45,7 @@ inline constexpr size_t kMaxHeldInput = 512;
 
 std::atomic<int> g_queuesOwing{0};
 std::atomic<int> g_heldCount{0};
-std::atomic<uint32_t> g_actionsOwed{0};  // a bit per InputAction
 thread_local bool t_routingInput = false;
-thread_local bool t_handingOnAction = false;
 
 std::deque<Message> g_held;  // desktop thread only
 bool g_droppedReported = false;
@@ -81,6 +79,9 @@ void Route(const Message& msg) {
     DesktopWinProc(__gui_hwnd_desktop, msg.message, msg.wParam, msg.lParam);
     t_routingInput = false;
 }
+
+std::atomic<uint32_t> g_actionsOwed{0};  // a bit per InputAction
+thread_local bool t_handingOnAction = false;
 
 bool Owed() {
     return g_queuesOwing.load(std::memory_order_acquire) > 0 || g_actionsOwed.load(std::memory_order_acquire) != 0;
