@@ -15,6 +15,17 @@
 // modal one. When the count reaches 0 the desktop is told, and routes what
 // it holds, one event at a time, until an event is owed again.
 //
+// Some input asks for something that another thread carries out later by
+// itself: a Yes to the output question raises a request that the refresh
+// step on the timer thread carries out up to a pass or two later. The
+// thread handling the input owes the action while it carries the input, so
+// the input's turn lasts until the action is done: the key after it is
+// routed on the output the interface went to. The carrier settles the
+// action when it is done or refused, or hands the debt on to the queue of
+// the thread that finishes it (the switch's turn on the interface's
+// thread). An action nobody carries out is forgiven with the queues'
+// debts, by the same valve.
+//
 // A burst beyond what the desktop holds is dropped, but never half of a
 // pair: the release of a press that went in (routed or held) follows it
 // past the limit, and the release of a press that was dropped goes with it,
@@ -24,7 +35,7 @@
 //
 // The held events and what was let in of each key and button are the
 // desktop thread's alone; the flags are guarded by their queues' mutexes,
-// the count is atomic.
+// the count and the owed actions are atomic.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -169,7 +180,12 @@ void Route(const Message& msg) {
     t_routingInput = false;
 }
 
-bool Owed() { return g_queuesOwing.load(std::memory_order_acquire) > 0; }
+std::atomic<uint32_t> g_actionsOwed{0};  // a bit per InputAction
+thread_local bool t_handingOnAction = false;
+
+bool Owed() {
+    return g_queuesOwing.load(std::memory_order_acquire) > 0 || g_actionsOwed.load(std::memory_order_acquire) != 0;
+}
 
 // Every queue's debt forgotten. The queues are gathered under the table's
 // mutex (ListedThreadQueues) and cleared under their own, one at a time; the section keeps a
@@ -183,12 +199,15 @@ void ForgiveOwedInput() {
         pthread_mutex_unlock(&q->mutex);
     }
     g_queuesOwing.store(0, std::memory_order_release);
+    g_actionsOwed.store(0, std::memory_order_release);
 }
+
+uint32_t ActionBit(InputAction action) { return 1u << static_cast<unsigned>(action); }
 
 }  // namespace
 
 bool CallerCarriesInput() {
-    if (t_routingInput) return true;
+    if (t_routingInput || t_handingOnAction) return true;
     const ThreadInfo* self = GetCallerThreadInfo();
     return self && self->queue && OwedFlag(self->queue).load(std::memory_order_acquire);
 }
@@ -260,6 +279,32 @@ void ResetInputGate() {
     g_held.clear();
     g_heldCount.store(0, std::memory_order_release);
     g_queuesOwing.store(0, std::memory_order_release);
+    g_actionsOwed.store(0, std::memory_order_release);
     g_droppedReported = false;
     g_pairs.fill(Pair::kUp);  // a new session: no key or button is down for it
+}
+
+bool OweInputAction(InputAction action) {
+    if (!CallerCarriesInput()) return false;
+    g_actionsOwed.fetch_or(ActionBit(action), std::memory_order_acq_rel);
+    return true;
+}
+
+bool InputActionOwed(InputAction action) {
+    return (g_actionsOwed.load(std::memory_order_acquire) & ActionBit(action)) != 0;
+}
+
+void SettleInputAction(InputAction action) {
+    const uint32_t before = g_actionsOwed.fetch_and(~ActionBit(action), std::memory_order_acq_rel);
+    if ((before & ActionBit(action)) && !Owed()) TellDesktopInputSettled();
+}
+
+int PostInputAction(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, InputAction action) {
+    // The queue owes before the action is settled: the desktop never sees
+    // the input's turn over in between.
+    t_handingOnAction = InputActionOwed(action);
+    const int posted = PostMessage(hwnd, message, wParam, lParam);
+    t_handingOnAction = false;
+    if (posted == 0) SettleInputAction(action);
+    return posted;
 }
