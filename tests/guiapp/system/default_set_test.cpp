@@ -181,8 +181,13 @@ TEST_F(DefaultSetTest, CancelChangesNothingAndOkPutsBackTheStartValues) {
         ClickControl(dialog, IDCANCEL);
         EXPECT_FALSE(IsWindow(dialog));
     });
+    // Questions only: what the screens drawn meanwhile ask (a channel's
+    // state) is no store.
+    const auto asks = [](const std::string& op) {
+        return op.rfind("EngineGet", 0) == 0 || op.rfind("EngineIs", 0) == 0 || op.rfind("EngineHas", 0) == 0;
+    };
     for (const EngineCallRecord& r : log.Take())
-        EXPECT_TRUE(r.op.rfind("EngineGet", 0) == 0 || r.op == "EngineRefreshDisplayRect") << r.op;
+        EXPECT_TRUE(asks(r.op) || r.op == "EngineRefreshDisplayRect") << r.op;
     EXPECT_TRUE(KeptRecords::Read() == edited) << "Cancel stores nothing";
     EXPECT_EQ(ConfigCopy::Bytes(), file) << "Cancel writes nothing";
     EXPECT_EQ(GetLangSwitching(), 0);
