@@ -17,10 +17,13 @@ struct ScreenServices {
     // -1 during playback (asked in a box that does not block). RunShutdown
     // opens the shutdown notice after a confirmed power key. AskOutputSwitch:
     // 1 when switching outputs is allowed and the user said yes.
+    // ShowSwitchRefused: says why a switch the user said yes to was not made
+    // (a screen opened, or a copy began, before it came round).
     int (*AskShutdown)(HWND hwnd);
     int (*RunShutdown)(HWND hwnd);
     int (*ShowPermissionHint)(HWND hwnd);
     int (*AskOutputSwitch)(HWND hwnd);
+    void (*ShowSwitchRefused)(HWND hwnd);
     // That output's start-up attention window; HWND_INVALID when none.
     // ClosePanelOpenDialog: 0, or -1 when hwnd is no open notice or the
     // notice could not store its setting (it stays open then).

@@ -105,10 +105,10 @@ TEST(HostKeys, ScanWords) {
 TEST(HostInputQueues, KeepTheNewestInOrder) {
     ClearHostInputQueues();
     HostKeyRecord record{};
-    HostButtonRecord button{};
+    HostMouseInput mouse{};
     bool more = true;
     EXPECT_FALSE(TakeHostKeyRecord(&record, &more));
-    EXPECT_FALSE(TakeHostMouseButtons(&button, &more));
+    EXPECT_FALSE(TakeHostMouseInput(&mouse, &more));
     EXPECT_EQ(HostOlderQueuedInput(), 0);
     // 70 records: the oldest 6 make room for the newest.
     for (int i = 1; i <= 70; ++i) SetHostKeyRecord(0, static_cast<uint16_t>(i), 0, 1, 0);
@@ -121,12 +121,13 @@ TEST(HostInputQueues, KeepTheNewestInOrder) {
     SetHostMouseButtons(HOST_BUTTON_LEFT);
     SetHostMouseButtons(0);
     EXPECT_EQ(g_hostMouseButtons.load(), 0);
-    ASSERT_TRUE(TakeHostMouseButtons(&button, &more));
-    EXPECT_EQ(button.state, HOST_BUTTON_LEFT);
+    ASSERT_TRUE(TakeHostMouseInput(&mouse, &more));
+    EXPECT_FALSE(mouse.moved);
+    EXPECT_EQ(mouse.record.state, HOST_BUTTON_LEFT);
     EXPECT_TRUE(more);
     SetHostKeyRecord(0, 1, 0, 1, 0);
     ClearHostInputQueues();
-    EXPECT_FALSE(TakeHostMouseButtons(&button, &more));
+    EXPECT_FALSE(TakeHostMouseInput(&mouse, &more));
     EXPECT_FALSE(TakeHostKeyRecord(&record, &more));
 
     // Across the two queues the oldest input is known: a key, a press and a
@@ -137,7 +138,7 @@ TEST(HostInputQueues, KeepTheNewestInOrder) {
     EXPECT_EQ(HostOlderQueuedInput(), HOST_INPUT_KEY);
     ASSERT_TRUE(TakeHostKeyRecord(&record, &more));
     EXPECT_EQ(HostOlderQueuedInput(), HOST_INPUT_BUTTON);
-    ASSERT_TRUE(TakeHostMouseButtons(&button, &more));
+    ASSERT_TRUE(TakeHostMouseInput(&mouse, &more));
     EXPECT_EQ(HostOlderQueuedInput(), HOST_INPUT_KEY);
     ASSERT_TRUE(TakeHostKeyRecord(&record, &more));
     EXPECT_EQ(HostOlderQueuedInput(), 0);

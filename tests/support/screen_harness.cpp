@@ -47,6 +47,7 @@
 #include "gui_state.h"
 #include "key_scancodes.h"
 #include "screen_dialog.h"
+#include "sdl_events.h"
 #include "shared_screen_state.h"
 #include "text.h"
 #include "window/message_queue.h"
@@ -95,6 +96,7 @@ struct Harness {
     std::atomic<int> markersArrived{0};  // come to the desktop, routed or waiting for their turn
     int markersSent = 0;
     bool screenBusy = false;  // WhileScreenBusy: input is queued at the desktop, the GUI thread handles nothing
+    bool inputUnread = false; // WhileInputUnread: input is pushed to the host window, the event thread reads nothing
     uint8_t heldButton = 0;   // the button a press left down (SDL_BUTTON_LEFT ...), 0 none
     std::chrono::milliseconds inputWait = kInputWait;
     // Scripts begun (a dialog's steps, a box's answer and look):
@@ -128,6 +130,7 @@ void ForgetHarness() {
     h.previousMouseHook = nullptr;
     h.markersSent = h.markersSeen.load();
     h.screenBusy = false;
+    h.inputUnread = false;
     h.heldButton = 0;
     h.lastClickTick = 0;
     h.clicked = false;
@@ -494,13 +497,11 @@ void PushSdl(SDL_Event event) {
     if (SDL_PushEvent(&event) != 1) ADD_FAILURE() << "SDL_PushEvent: " << SDL_GetError();
 }
 
+void PushSdlMarkerHalf(Uint32 type) { PushSdl(SdlKey(type, SDL_SCANCODE_NONUSBACKSLASH)); }
+
 void PushSdlMarker() {
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.scancode = SDL_SCANCODE_NONUSBACKSLASH;
-    PushSdl(key);
-    key.type = SDL_KEYUP;
-    PushSdl(key);
+    PushSdlMarkerHalf(SDL_KEYDOWN);
+    PushSdlMarkerHalf(SDL_KEYUP);
 }
 
 // Waits until the marker sent last has come through the desktop, handling
@@ -525,14 +526,77 @@ void SettleInput() {
 }
 
 void SettleKeys() {
+    if (g_harness.inputUnread) {
+        ADD_FAILURE() << "A key made while the event thread is held is recorded before the mouse's input";
+        return;
+    }
     RecordKey(kMarkerScancode, true);
     RecordKey(kMarkerScancode, false);
     SettleInput();
 }
 
 void SettleMouse() {
+    if (g_harness.inputUnread) return;  // read with the rest, after act
     PushSdlMarker();
     SettleInput();
+}
+
+// The event thread's hold: wanted by ReaderHold, held by the thread.
+struct ReaderHoldState {
+    std::mutex lock;
+    std::condition_variable woken;
+    bool wanted = false;
+    bool held = false;
+};
+ReaderHoldState g_readerHold;
+
+// Holds the event thread before its next wait for input, for the life of
+// the object or until Release: what the host window records meanwhile waits
+// unread.
+class ReaderHold {
+public:
+    ReaderHold() {
+        {
+            std::lock_guard lock(g_readerHold.lock);
+            g_readerHold.wanted = true;
+        }
+        g_eventWaitHook.store(Hold);
+        // A wait under way ends (a read that finds nothing queued), and the
+        // thread comes round to the hook.
+        HostSignalEvent(g_hostMouseEvent.load());
+        std::unique_lock lock(g_readerHold.lock);
+        held_ = g_readerHold.woken.wait_for(lock, g_harness.inputWait, [] { return g_readerHold.held; });
+    }
+    ~ReaderHold() { Release(); }
+    ReaderHold(const ReaderHold&) = delete;
+    ReaderHold& operator=(const ReaderHold&) = delete;
+
+    bool Held() const { return held_; }
+    void Release() {
+        {
+            std::lock_guard lock(g_readerHold.lock);
+            g_readerHold.wanted = false;
+        }
+        g_readerHold.woken.notify_all();
+        g_eventWaitHook.store(nullptr);
+    }
+
+private:
+    static void Hold() {
+        std::unique_lock lock(g_readerHold.lock);
+        if (!g_readerHold.wanted) return;
+        g_readerHold.held = true;
+        g_readerHold.woken.notify_all();
+        g_readerHold.woken.wait(lock, [] { return !g_readerHold.wanted; });
+        g_readerHold.held = false;
+    }
+    bool held_ = false;
+};
+
+// Whether the host window has recorded the marker's press (pushed last).
+bool MarkerPressRecorded() {
+    const HostKeyRecord record = GetHostKeyRecord();
+    return record.pressed == 1 && record.scan >> 16 == HostKeyWordHigh(SDL_SCANCODE_NONUSBACKSLASH, false, false);
 }
 
 // The desktop and the input helpers have done everything they were given:
@@ -587,23 +651,11 @@ void KeepApartFromLastClick() {
     while (tooSoon()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
-void PushPointer(int x, int y) {
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = x;
-    move.motion.y = y;
-    PushSdl(move);
-}
+void PushPointer(int x, int y) { PushSdl(SdlMotion(x, y)); }
 
 void PushButtonHalf(uint8_t button, Uint32 type, int x, int y) {
     g_harness.heldButton = type == SDL_MOUSEBUTTONDOWN ? button : 0;
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    PushSdl(e);
+    PushSdl(SdlButton(type, button, x, y));
 }
 
 // A hand lets go of a button before it presses again: a click made while a
@@ -813,11 +865,7 @@ int ScreenTest::Value(HWND window, int id) {
 }
 
 void ScreenTest::MoveMouse(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    PushSdl(e);
+    PushPointer(x, y);
     SettleMouse();
 }
 
@@ -912,6 +960,26 @@ void ScreenTest::WhileScreenBusy(const std::function<void()>& act) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     PumpQueue();
+}
+
+void ScreenTest::WhileInputUnread(const std::function<void()>& act) {
+    ReaderHold reader;
+    if (!reader.Held()) {
+        ADD_FAILURE() << "The event thread did not come to its hold";
+        return;
+    }
+    g_harness.inputUnread = true;
+    act();
+    g_harness.inputUnread = false;
+    // The marker's press comes last: once the window has it, it has
+    // everything act made, and only then is any of it read.
+    PushSdlMarkerHalf(SDL_KEYDOWN);
+    InputWait wait;
+    while (!MarkerPressRecorded() && !wait.Over()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!MarkerPressRecorded()) ADD_FAILURE() << "The host window did not record the input";
+    reader.Release();
+    PushSdlMarkerHalf(SDL_KEYUP);
+    SettleInput();
 }
 
 Rect ScreenTest::ScreenRectOf(HWND hwnd) {

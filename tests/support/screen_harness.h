@@ -13,7 +13,8 @@
 //     by the window system's scancode (PressKey (28) is Enter, 120 the power
 //     key, 131.. the channel keys), mouse moves and clicks in screen
 //     coordinates. Each call returns when the desktop has routed the input
-//     and everything it caused on the GUI thread has been handled;
+//     and everything it caused on the GUI thread has been handled (inside
+//     WhileInputUnread at once: all of it is read after act);
 //   - Pump () handles whatever is pending until the GUI thread is idle;
 //   - scripted answers for message boxes: AnswerNextBox (IDYES) answers the
 //     next modal box (optionally after looking at it); a modal box nobody
@@ -135,6 +136,15 @@ protected:
     // input is routed by the desktop, and only then does the screen handle
     // all of it, as a busy screen meets a quick hand.
     void WhileScreenBusy(const std::function<void()>& act);
+    // Runs act (moves, presses, releases, clicks) while the event thread is
+    // held before its next read: the host window records all of it before
+    // any of it is read, as on a loaded machine where the reader gets the
+    // processor late. Then the reader goes on, and the call returns once all
+    // of it has been routed and handled. act's mouse input is pushed, not
+    // settled one by one (ClickUntil and PressUntil wait for what their
+    // input does: not in act); a key (recorded at once, not by the window
+    // in its turn) fails the test.
+    void WhileInputUnread(const std::function<void()>& act);
     // Handles everything on the GUI thread until the input made so far has
     // all been routed (each in its turn) and handled: for steps scripted for
     // a screen that input opened, which the rest of that input then meets.

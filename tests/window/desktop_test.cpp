@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "backup_progress_dialog.h"
 #include "capture.h"
@@ -460,12 +462,17 @@ protected:
 
     // The engine's state changes and the event thread, woken, reads one
     // event (a held key would repeat on further reads); it is posted,
-    // routed and delivered.
+    // routed and delivered. While the screen is busy (busy_) the desktop
+    // routes it or holds it for its turn, and the windows handle nothing;
+    // the events come 20 a second, as a held key repeats.
     void Read(int which) {
-        g_tickCount += 100;  // far apart: no double clicks
+        g_tickCount += busy_ ? 5 : 100;  // far apart: no double clicks
         LowLevelEvent e{};
         if (ReadLowLevelEvent(which, &e)) PostEvent(e);
-        RouteAndDeliver();
+        if (busy_)
+            RunDesktop();
+        else
+            RouteAndDeliver();
     }
     void Key(int scancode, bool down) {
         ScriptedInput::keys[scancode] = down ? 1 : 0;
@@ -484,6 +491,7 @@ protected:
     InputEngine* started_ = nullptr;
     InputEngine engine_{};
     LPARAM lastButtonPos_ = 0;
+    bool busy_ = false;
 };
 
 TEST_F(DesktopEngine, AltTabCyclesTheActiveWindowAndTheAltReleaseIsSwallowed) {
@@ -555,6 +563,344 @@ TEST_F(DesktopEngine, ThePowerKeyIsIgnoredWhileAFormatRuns) {
     Key(SC_POWER, false);
     EXPECT_EQ(CountPosted(live, MSG_POWERKEY), 1);
     EXPECT_EQ(CountPosted(live, MSG_KEYUP), 0) << "the power key's release never reaches a window";
+}
+
+// ---- A burst beyond what the desktop holds ----
+
+// What the desktop holds for its turn at most; past it only the halves that
+// keep a pair whole, and the pointer's place, get in.
+constexpr int kHeldLimit = 512;
+enum { SC_ENTER = 28, SC_B = 48, SC_FILLER_FIRST = 2, SC_FILLER_LAST = 11, SC_BUSY = 12 };
+
+// A window that takes the capture on its press and lets it go on its
+// release, as a slider's thumb or a scroll bar does.
+LRESULT CapturingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF) SetCapture(hwnd);
+    if (message == MSG_LBUTTONUP && (wParam & KS_CAPTURED)) ReleaseCapture();
+    return TestWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A key or a button message a window got, in words ("down 30", "press
+// 100,100"); empty for the rest.
+std::string InWords(const WmSeen& s) {
+    if (s.message == MSG_KEYDOWN || s.message == MSG_KEYUP)
+        return (s.message == MSG_KEYDOWN ? "down " : "up ") + std::to_string(s.wParam);
+    static const std::pair<int, const char*> kMouse[] = {
+        {MSG_MOUSEMOVE, "move"},          {MSG_LBUTTONDOWN, "press"},        {MSG_LBUTTONUP, "release"},
+        {MSG_RBUTTONDOWN, "right press"}, {MSG_RBUTTONUP, "right release"},
+    };
+    for (auto [message, words] : kMouse)
+        if (s.message == message || s.message == message + MSG_DT_MOUSEOFF)
+            return std::string(words) + " " + std::to_string(LOSWORD(s.lParam)) + "," +
+                   std::to_string(HISWORD(s.lParam));
+    return "";
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class DesktopBurst : public DesktopEngine {
+protected:
+    void PressAt(int x, int y, int buttons = ENGINE_BUTTON_LEFT) {
+        ScriptedInput::x = x;
+        ScriptedInput::y = y;
+        Buttons(buttons);
+    }
+    // A key-down read again with nothing changed: the host repeating the
+    // key pressed last.
+    void HostRepeat() { Read(INPUT_KEYBOARD); }
+    // The engine's own repeat of the key pressed last, marked KS_REPEATED:
+    // the wait for input ran out.
+    void EngineRepeat() {
+        g_eventTimeout = {0, 0};
+        Read(0);
+    }
+    // Key pairs that nobody looks at, until the desktop holds `held`.
+    void FillTo(int held) {
+        ASSERT_EQ((held - DesktopHeldInput()) % 2, 0) << "pairs fill an even count";
+        for (int k = 0; DesktopHeldInput() < held; ++k) {
+            const int scancode = SC_FILLER_FIRST + k % (SC_FILLER_LAST - SC_FILLER_FIRST + 1);
+            Key(scancode, true);
+            Key(scancode, false);
+        }
+        ASSERT_EQ(DesktopHeldInput(), held);
+    }
+    // The screen gets back to its input: the desktop routes each event it
+    // holds in its turn, and the windows handle it.
+    void CatchUp() {
+        busy_ = false;
+        for (int turn = 0; turn < 4 * kHeldLimit; ++turn) {
+            RunDesktop();
+            Pump();
+            if (DesktopHeldInput() == 0 && !HavePendingMessage(__gui_hwnd_desktop)) return;
+        }
+        ADD_FAILURE() << "input still waits at the desktop: " << DesktopHeldInput();
+    }
+    // What a window got of keys and buttons, in words, the filler's keys
+    // left out.
+    static std::vector<std::string> KeysAndButtons(HWND hwnd) {
+        std::vector<std::string> out;
+        for (const WmSeen& s : Posted(hwnd)) {
+            const bool filler = (s.message == MSG_KEYDOWN || s.message == MSG_KEYUP) &&
+                                s.wParam >= SC_FILLER_FIRST && s.wParam <= SC_BUSY;
+            if (std::string words = InWords(s); !words.empty() && !filler) out.push_back(words);
+        }
+        return out;
+    }
+    // Every key-down a window got was followed by its key-up: no key is
+    // left down. The number of key messages handled.
+    static int ExpectEveryKeyUp() {
+        std::array<bool, 256> down{};
+        int keys = 0;
+        for (const WmSeen& s : g_wmSeen) {
+            if (!s.queued || (s.message != MSG_KEYDOWN && s.message != MSG_KEYUP)) continue;
+            ++keys;
+            const bool isDown = s.message == MSG_KEYDOWN;
+            EXPECT_NE(down[s.wParam & 0xFF], isDown) << (isDown ? "a key-down twice: " : "a key-up without its key-down: ")
+                                                     << s.wParam;
+            down[s.wParam & 0xFF] = isDown;
+        }
+        for (size_t scancode = 0; scancode < down.size(); ++scancode)
+            EXPECT_FALSE(down[scancode]) << "key " << scancode << " left down";
+        return keys;
+    }
+    // Everything the engine holds down let go of, and a new session.
+    void LetGoOfEverything() {
+        CatchUp();
+        for (int scancode = 0; scancode < 256; ++scancode)
+            if (ScriptedInput::keys[scancode]) Key(scancode, false);
+        if (ScriptedInput::buttons) Buttons(0);
+        MoveTo(0, 0);
+        lastButtonPos_ = 0;
+        ResetInputGate();
+        ResetRouting();
+        Settle();
+    }
+};
+
+// The screen is busy with a key while a hand goes on: 500 key events, a
+// press on a window that takes the capture, 40 more key events and the
+// release. The desktop holds 512 and drops the rest with one line, but the
+// key-up of a key-down it let in and the release of the press come past the
+// limit: back at work, the window lets the capture go, no key is left
+// down, and the next click goes where it is made.
+TEST_F(DesktopBurst, ABurstPastTheLimitNeverSplitsAPair) {
+    HWND grab = Create({0, 0, 400, 400});
+    grab->WinProc = CapturingProc;
+    HWND other = Create({600, 0, 900, 300});
+    ASSERT_EQ(GetCurrentActiveWindow(), other);
+    Settle();
+
+    busy_ = true;
+    OutputCapture capture;
+    Key(SC_ENTER, true);  // routed: the screen is busy with it
+    Key(SC_ENTER, false);
+    int event = 0;
+    const auto keyEvent = [&] {
+        Key(SC_FILLER_FIRST + (event / 2) % 10, event % 2 == 0);
+        ++event;
+    };
+    for (int i = 0; i < 500; ++i) keyEvent();
+    PressAt(100, 100);  // the pointer's move there, and the press
+    ASSERT_EQ(DesktopHeldInput(), 503);
+    for (int i = 0; i < 40; ++i) keyEvent();
+    Buttons(0);
+    capture.Take();
+    EXPECT_EQ(DesktopHeldInput(), kHeldLimit + 2) << "past the limit: the key-up of the last key-down let in, and the release";
+    EXPECT_EQ(CountOf(capture.Err(), "input dropped"), 1u) << capture.Err();
+    // The first key-down dropped found the key-up before it held past the limit.
+    EXPECT_NE(capture.Err().find("DESKTOP: 513 input events wait for the screens; input dropped\n"), std::string::npos)
+        << capture.Err();
+
+    CatchUp();
+    EXPECT_EQ(CountPosted(grab, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF), 1);
+    EXPECT_EQ(CountPosted(grab, MSG_LBUTTONUP), 1) << "the release reached the capture";
+    EXPECT_EQ(g_captureWindow, nullptr);
+    EXPECT_EQ(ExpectEveryKeyUp(), 2 + 500 + 10) << "the keys up to the limit, and the key-up past it";
+
+    g_wmSeen.clear();
+    PressAt(700, 100);
+    Buttons(0);
+    EXPECT_EQ(CountPosted(other, MSG_LBUTTONDOWN + MSG_DT_MOUSEOFF), 1) << "the click goes where it is made";
+    EXPECT_EQ(CountPosted(other, MSG_LBUTTONUP + MSG_DT_MOUSEOFF), 1);
+    EXPECT_EQ(CountPosted(grab, MSG_LBUTTONDOWN), 0);
+    EXPECT_EQ(CountPosted(grab, MSG_LBUTTONUP), 0);
+}
+
+// Each case: the screen busy with a key, key pairs nobody looks at up to
+// `fill`, then `atTheLimit` makes it 512, and `past` comes past the limit.
+// What the desktop then holds, whether it said it dropped input, and what
+// the window gets of the case's own keys and buttons once the screen is
+// back.
+TEST_F(DesktopBurst, PastTheLimitOnlyWhatKeepsThePairsWholeAndThePointersPlaceGetsIn) {
+    HWND w = Create({0, 0, 1024, 768});
+    Settle();
+    struct Case {
+        const char* name;
+        std::function<void()> atTheLimit;  // two events held
+        std::function<void()> past;
+        int held;  // after `past`
+        bool dropped;
+        std::vector<std::string> seen;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"the key-up of a key-down let in", [&] {
+             MoveTo(50, 50);
+             Key(SC_A, true);
+         }, [&] { Key(SC_A, false); },
+         kHeldLimit + 1, false, {"move 50,50", "down 30", "up 30"}},
+        {"a key-down dropped, and its key-up", none, [&] {
+             Key(SC_A, true);
+             Key(SC_A, false);
+         }, kHeldLimit, true, {}},
+        {"the key-up of a dropped key-down, the screen back by then", none,
+         [&] {
+             Key(SC_A, true);
+             CatchUp();
+             Key(SC_A, false);
+         }, 0, true, {}},
+        {"the release of a press let in", [&] { PressAt(100, 100); }, [&] { Buttons(0); }, kHeldLimit + 1, false,
+         {"move 100,100", "press 100,100", "release 100,100"}},
+        {"a press dropped, and its release; the pointer's move gets in", none,
+         [&] {
+             PressAt(100, 100);
+             Buttons(0);
+         }, kHeldLimit + 1, true, {"move 100,100"}},
+        {"the right release of a press let in, the left's press dropped",
+         [&] { PressAt(100, 100, ENGINE_BUTTON_RIGHT); },
+         [&] {
+             Buttons(ENGINE_BUTTON_RIGHT | ENGINE_BUTTON_LEFT);
+             Buttons(ENGINE_BUTTON_RIGHT);
+             Buttons(0);
+         },
+         kHeldLimit + 1, true, {"move 100,100", "right press 100,100", "right release 100,100"}},
+        {"moves end where the mouse did", none, [&] {
+             MoveTo(200, 200);
+             MoveTo(300, 300);
+             MoveTo(400, 400);
+         },
+         kHeldLimit + 1, false, {"move 400,400"}},
+        {"moves after a release let in", [&] { PressAt(100, 100); },
+         [&] {
+             Buttons(0);
+             MoveTo(200, 200);
+             MoveTo(300, 300);
+         }, kHeldLimit + 2, false,
+         {"move 100,100", "press 100,100", "release 100,100", "move 300,300"}},
+        {"repeats merge into their key-down at the tail", [&] {
+             MoveTo(50, 50);
+             Key(SC_A, true);
+         },
+         [&] {
+             HostRepeat();
+             EngineRepeat();
+             HostRepeat();
+             Key(SC_A, false);
+         }, kHeldLimit + 1, false,
+         {"move 50,50", "down 30", "up 30"}},
+        {"a repeat that cannot merge is dropped; its key-up still gets in", [&] {
+             Key(SC_A, true);
+             MoveTo(50, 50);
+         },
+         [&] {
+             HostRepeat();
+             Key(SC_A, false);
+         }, kHeldLimit + 1, true, {"down 30", "move 50,50", "up 30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        busy_ = true;
+        Key(SC_BUSY, true);
+        FillTo(kHeldLimit - 2);
+        c.atTheLimit();
+        FillTo(kHeldLimit);
+        OutputCapture capture;
+        c.past();
+        capture.Take();
+        EXPECT_EQ(DesktopHeldInput(), c.held);
+        EXPECT_EQ(CountOf(capture.Err(), "input dropped"), c.dropped ? 1u : 0u) << capture.Err();
+        CatchUp();
+        EXPECT_EQ(KeysAndButtons(w), c.seen);
+        EXPECT_EQ(g_buttonWindow, nullptr) << "no button left down";
+        LetGoOfEverything();
+    }
+}
+
+// A key held down on a busy screen: its repeats, the host's and the
+// engine's own, merge into the key-down or the repeat at the tail, so the
+// screen, back, takes one more step and stops where the hand let go. Keys
+// typed again, each released, are steps of their own.
+TEST_F(DesktopBurst, TheRepeatsOfAKeyHeldOnABusyScreenMerge) {
+    HWND w = Create({0, 0, 1024, 768});
+    Settle();
+    busy_ = true;
+    Key(SC_A, true);  // routed: the screen is busy with it
+    for (int i = 0; i < 30; ++i) HostRepeat();
+    for (int i = 0; i < 30; ++i) EngineRepeat();
+    Key(SC_A, false);
+    Key(SC_B, true);
+    for (int i = 0; i < 10; ++i) {
+        EngineRepeat();
+        HostRepeat();
+    }
+    Key(SC_B, false);
+    Key(SC_B, true);
+    Key(SC_B, false);
+    EXPECT_EQ(DesktopHeldInput(), 6);
+    CatchUp();
+    const std::vector<std::string> seen = {"down 30", "down 30", "up 30", "down 48", "up 48", "down 48", "up 48"};
+    EXPECT_EQ(KeysAndButtons(w), seen);
+}
+
+// The valve lets the input of a screen that never comes back go, and what
+// went in stays in: the release of a press it let go still gets in past the
+// limit later. A new session counts what was down before for nothing.
+TEST_F(DesktopBurst, TheValveAndANewSessionKeepThePairsRight) {
+    HWND w = Create({0, 0, 1024, 768});
+    Settle();
+    busy_ = true;
+    Key(SC_BUSY, true);
+    PressAt(100, 100);
+    Key(SC_A, true);
+    ASSERT_EQ(DesktopHeldInput(), 3);
+    const int limit = g_inputTurnLimitMs.exchange(0);
+    OutputCapture capture;
+    for (int beat = 0; beat < 3; ++beat) ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_TIMER, 0, 0), 0);
+    RunDesktop();
+    capture.Take();
+    g_inputTurnLimitMs = limit;
+    EXPECT_EQ(DesktopHeldInput(), 0);
+    EXPECT_NE(capture.Err().find(" input events waited "), std::string::npos) << capture.Err();
+    // Still stuck.
+    FillTo(kHeldLimit);
+    Buttons(0);
+    Key(SC_A, false);
+    EXPECT_EQ(DesktopHeldInput(), kHeldLimit + 2);
+    CatchUp();
+    EXPECT_EQ(KeysAndButtons(w),
+              (std::vector<std::string>{"move 100,100", "press 100,100", "down 30", "release 100,100", "up 30"}));
+
+    // B goes down in one session and up in the next, past the limit: the
+    // new session never saw its key-down.
+    Key(SC_B, true);
+    Settle();
+    ResetInputGate();
+    busy_ = true;
+    MoveTo(10, 10);
+    FillTo(kHeldLimit);
+    OutputCapture dropped;
+    Key(SC_B, false);
+    Key(SC_B, true);
+    Key(SC_B, false);
+    dropped.Take();
+    EXPECT_EQ(DesktopHeldInput(), kHeldLimit);
+    EXPECT_EQ(CountOf(dropped.Err(), "input dropped"), 1u) << dropped.Err();
+    CatchUp();
+    EXPECT_EQ(KeysAndButtons(w), std::vector<std::string>{"move 10,10"});
 }
 
 // ---- Mouse ----

@@ -1,11 +1,14 @@
 // The desktop thread itself: started and stopped as the window system does,
 // input posted from another thread as the event thread posts it, windows
 // owned by the test thread, which plays the live view's loop.
+#include <chrono>
 #include <thread>
 #include <vector>
 
+#include "capture.h"
 #include "desktop_fixture.h"
 #include "gui_hooks.h"
+#include "screen_services.h"
 
 namespace {
 
@@ -156,6 +159,162 @@ TEST_F(DesktopThreads, KeysMadeAheadGoWhereTheKeyBeforeThemLeftTheKeys) {
     ASSERT_EQ(letters.size(), static_cast<size_t>(kRounds));
     for (int i = 0; i < kRounds; ++i) EXPECT_EQ(letters[i], i % 2 == 0 ? second : first) << "letter " << i;
     Stop();
+}
+
+// ---- The key after a Yes to the output question ----
+
+constexpr int kSwitchKey = 157, kLetter = 30;
+
+// The live view's share of the switch: the key's question (answered by the
+// test's services) and the refresh step's turn go to the default procedure.
+LRESULT SwitchingLiveProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_SWITCHOUTPUTKEY || message == MSG_SWITCHOUTPUTTURN)
+        return DefaultMainWinProc(hwnd, message, wParam, lParam);
+    return TestWindowProc(hwnd, message, wParam, lParam);
+}
+
+// What the user was told of a refused switch, and how many keys the desktop
+// held then.
+std::vector<int> g_refusalsTold;
+
+class SwitchTurns : public DesktopThreads {
+protected:
+    void SetUp() override {
+        DesktopThreads::SetUp();
+        saved_ = g_screenServices;
+        g_screenServices.AskOutputSwitch = [](HWND) { return 1; };
+        g_screenServices.ShowSwitchRefused = [](HWND) { g_refusalsTold.push_back(DesktopHeldInput()); };
+        g_refusalsTold.clear();
+        SetGuiReady(1);
+        live_ = Create({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+        live_->WinProc = SwitchingLiveProc;
+        SetPreviewWindow(live_);
+        Start();
+    }
+    void TearDown() override {
+        if (running_ && GetCurDispDev() != GetMainDispDev()) SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0);
+        if (running_) Stop();  // the services are read by every thread: changed only without them
+        g_screenServices = saved_;
+        g_refreshSwitchRequest = 0;
+        g_refreshSwitchPending = 0;
+        EnableSwitchDispDev(1);
+        DesktopThreads::TearDown();
+    }
+
+    // The live view's loop until pred holds (checked between its messages);
+    // each letter it gets is noted with the output current then.
+    bool LiveUntil(const std::function<bool()>& pred) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pred()) {
+            Message msg;
+            if (PeekMessage(&msg, live_, 0, 0, PM_REMOVE)) {
+                if (msg.message == MSG_KEYDOWN && msg.wParam == static_cast<WPARAM>(kLetter)) {
+                    letters_.push_back(GetCurDispDev());
+                    letterWindows_.push_back(msg.hwnd);
+                }
+                DispatchMessage(&msg);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    static void Post(int scancode) { ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, scancode, 0), 0); }
+    // The switch key and its question answered Yes; a letter typed at once,
+    // which the live view gets, or the desktop holds behind the switch.
+    void YesAndALetter() {
+        bool asked = false;
+        Post(kSwitchKey);
+        ASSERT_TRUE(LiveUntil([&] { return asked = g_refreshSwitchRequest.load() == 1; }));
+        Post(kLetter);
+        ASSERT_TRUE(LiveUntil([&] {
+            return !letters_.empty() || (DesktopHeldInput() == 1 && InputActionOwed(InputAction::OutputSwitch));
+        }));
+        ASSERT_TRUE(asked);
+    }
+    // The refresh step's turn, on a thread of its own as the timer's.
+    static void RefreshStep() { std::thread([] { HandleRefreshMsgs(); }).join(); }
+
+    HWND live_ = nullptr;
+    std::vector<int> letters_;
+    std::vector<HWND> letterWindows_;
+    ScreenServices saved_{};
+};
+
+// The letter typed right after the Yes waits at the desktop until the
+// refresh step has carried the switch out, and reaches the live view on the
+// output switched to; it reached it on the output being left.
+TEST_F(SwitchTurns, TheKeyAfterAYesWaitsForTheSwitchAndGoesToTheOtherOutput) {
+    const int main = GetMainDispDev();
+    YesAndALetter();
+    EXPECT_TRUE(letters_.empty()) << "the letter went on before the switch, on output " << letters_.front();
+    RefreshStep();
+    ASSERT_TRUE(LiveUntil([&] { return !letters_.empty(); }));
+    EXPECT_EQ(letters_, std::vector<int>{GetCvbsDispDev()});
+    EXPECT_NE(GetCurDispDev(), main);
+    EXPECT_TRUE(g_refusalsTold.empty());
+    EXPECT_FALSE(InputActionOwed(InputAction::OutputSwitch));
+}
+
+// A switch the Yes asked for that the refresh step finds forbidden is not
+// made, and the user is told why before the letter is routed: the letter
+// then reaches the live view where it is.
+TEST_F(SwitchTurns, ASwitchFoundForbiddenIsToldBeforeTheNextKeyGoesOn) {
+    const int main = GetMainDispDev();
+    YesAndALetter();
+    EnableSwitchDispDev(0);
+    RefreshStep();
+    ASSERT_TRUE(LiveUntil([&] { return !letters_.empty(); }));
+    EXPECT_EQ(letters_, std::vector<int>{main});
+    EXPECT_EQ(g_refusalsTold, std::vector<int>{1}) << "told once, the letter held meanwhile";
+}
+
+// A screen closes when its close comes (the others of the fixture stay).
+LRESULT ClosingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message != MSG_CLOSE) return TestWindowProc(hwnd, message, wParam, lParam);
+    DestroyMainWindow(hwnd);
+    MainWindowThreadCleanup(hwnd);
+    return 0;
+}
+
+// A language change left a screen open on the second output; the switch
+// there closes it, and the letter typed after the Yes reaches the live view
+// after that close. The close was asked of the desktop for later, and the
+// letter reached the screen about to close first.
+TEST_F(SwitchTurns, TheKeyAfterAYesGoesPastTheScreensTheSwitchCloses) {
+    SetCurDispDev(GetCvbsDispDev());
+    HWND left = Create({100, 100, 300, 300});
+    SetCurDispDev(GetMainDispDev());
+    ASSERT_NE(left, HWND_INVALID);
+    left->WinProc = ClosingProc;
+    g_desktopTimers.otherOutputPending = 1;
+    YesAndALetter();
+    RefreshStep();
+    ASSERT_TRUE(LiveUntil([&] { return !letters_.empty(); }));
+    EXPECT_EQ(letters_, std::vector<int>{GetCvbsDispDev()});
+    EXPECT_EQ(letterWindows_, std::vector<HWND>{live_}) << "the letter went to the screen the switch closes";
+    EXPECT_FALSE(IsWindow(left));
+}
+
+// A switch nobody carries out (the refresh step stuck) deafens the
+// interface only up to the desktop's limit: then the letter goes on, with
+// the desktop's line, and the debt is forgotten.
+TEST_F(SwitchTurns, ASwitchNeverCarriedOutHoldsTheKeysOnlyUpToTheLimit) {
+    YesAndALetter();
+    ASSERT_TRUE(letters_.empty());
+    OutputCapture capture;
+    const int limit = g_inputTurnLimitMs.exchange(0);
+    SendNotifyMessage(__gui_hwnd_desktop, MSG_TIMER, 0, 0);  // the desktop's beat
+    const bool routed = LiveUntil([&] { return !letters_.empty(); });
+    capture.Take();
+    g_inputTurnLimitMs = limit;
+    ASSERT_TRUE(routed) << "the letter never came";
+    EXPECT_EQ(letters_, std::vector<int>{GetMainDispDev()});
+    EXPECT_NE(capture.Err().find("DESKTOP: 1 input events waited "), std::string::npos) << capture.Err();
+    EXPECT_FALSE(InputActionOwed(InputAction::OutputSwitch));
+    Post(kLetter);  // and the next key goes on by its turn
+    EXPECT_TRUE(LiveUntil([&] { return letters_.size() == 2; }));
 }
 
 }  // namespace

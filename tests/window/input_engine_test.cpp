@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "capture.h"
 #include "config.h"
 #include "graphics/host_window.h"
+#include "sdl_events.h"
 #include "temp_dir.h"
 #include "window.h"
 #include "window/input_engines.h"
@@ -281,6 +283,43 @@ protected:
     static void TearDownTestSuite() { HostWindowStop(); }
 
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+    static SDL_Event LeftDown(int x, int y) { return SdlButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y); }
+    static SDL_Event LeftUp(int x, int y) { return SdlButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y); }
+
+    // Pushes the events at once and lets the window record them all before
+    // anything is read, as a reader kept busy finds them; the last must be
+    // a key press (the window has everything once it has recorded it). Then
+    // reads every low-level event they make, in the order the reader gets
+    // them: "press x,y", "release x,y", "move x,y", "key down <code>", "key
+    // up <code>".
+    static std::vector<std::string> PushedThenRead(const std::vector<SDL_Event>& events) {
+        for (const SDL_Event& e : events) Push(e);
+        const SDL_Event& last = events.back();
+        const uint32_t lastWord = HostKeyWordHigh(last.key.keysym.scancode, false, false);
+        auto recorded = [&] { return GetHostKeyRecord().scan >> 16 == lastWord && GetHostKeyRecord().pressed == 1; };
+        for (int i = 0; i < 100000 && !recorded(); ++i) SDL_Delay(1);
+        EXPECT_TRUE(recorded()) << "the window never had the last key";
+        std::vector<std::string> read;
+        // Every entry queued has its event signalled: the wait returns.
+        while (HostOlderQueuedInput() != 0) {
+            const int which = Wait();
+            LowLevelEvent e{};
+            if (ReadLowLevelEvent(which, &e) == 1) read.push_back(Describe(e));
+        }
+        return read;
+    }
+    static std::string Describe(const LowLevelEvent& e) {
+        if (e.type == LLE_TYPE_KEY)
+            return std::string(e.event == LLE_KEY_DOWN ? "key down " : "key up ") + std::to_string(e.x);
+        const char* what = e.event == LLE_MOUSE_MOVED      ? "move "
+                           : e.event == LLE_MOUSE_LEFTDOWN ? "press "
+                           : e.event == LLE_MOUSE_LEFTUP   ? "release "
+                                                           : "mouse event ";
+        return what + std::to_string(e.x) + "," + std::to_string(e.y);
+    }
+    // Everything read, and the pointer somewhere none of the tests goes.
+    static void Drain() { PushedThenRead({SdlMotion(3, 3), SdlKey(SDL_KEYDOWN, SDL_SCANCODE_F3)}); }
 };
 
 TEST_F(WinEngineWithWindow, TypedAndClickedInputArrives) {
@@ -388,6 +427,68 @@ TEST_F(WinEngineWithWindow, FastTypingKeepsEveryKey) {
         EXPECT_EQ(e.event, k.event);
         EXPECT_EQ(e.x, k.code);
     }
+}
+
+// A press, moves with the button held, the release at (500, 300) and ten
+// moves to (700, 400), all recorded before the reader gets to any of it: the
+// drag's move is read at its own place before the release, the moves after
+// the release after it, and the pointer ends where the mouse ended (the
+// last moves were folded into the older move and dropped with the release,
+// leaving the pointer at the release). A move out of the window keeps the
+// last place in it.
+TEST_F(WinEngineWithWindow, MovesAroundAReleaseAreReadInTheirPlaces) {
+    Drain();
+    std::vector<SDL_Event> hand = {LeftDown(200, 150), SdlMotion(300, 200), SdlMotion(400, 250), SdlMotion(480, 290),
+                                   LeftUp(500, 300)};
+    for (int i = 1; i <= 10; ++i) hand.push_back(SdlMotion(500 + 20 * i, 300 + 10 * i));
+    hand.push_back(SdlMotion(-4, 420));
+    hand.push_back(SdlKey(SDL_KEYDOWN, SDL_SCANCODE_F2));
+    const std::vector<std::string> expected = {"press 200,150", "move 480,290", "release 500,300", "move 700,400",
+                                               "key down 150"};
+    EXPECT_EQ(PushedThenRead(hand), expected);
+    Point cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 700);
+    EXPECT_EQ(cursor.y, 400);
+}
+
+// A key typed between moves and clicks keeps its place among them: each run
+// of moves is read where it stands in the order, at its own place.
+TEST_F(WinEngineWithWindow, AKeyBetweenMovesAndClicksIsReadInItsPlace) {
+    Drain();
+    const std::vector<SDL_Event> hand = {
+        SdlMotion(100, 100),
+        SdlKey(SDL_KEYDOWN, SDL_SCANCODE_A),
+        SdlMotion(110, 100),
+        SdlMotion(120, 100),
+        LeftDown(120, 100),
+        SdlKey(SDL_KEYUP, SDL_SCANCODE_A),
+        SdlMotion(130, 100),
+        LeftUp(130, 100),
+        SdlKey(SDL_KEYDOWN, SDL_SCANCODE_B),
+    };
+    const std::vector<std::string> expected = {"move 100,100",    "key down 30", "move 120,100",
+                                               "press 120,100",   "key up 30",   "move 130,100",
+                                               "release 130,100", "key down 48"};
+    EXPECT_EQ(PushedThenRead(hand), expected);
+}
+
+// The mouse's queue keeps its newest 64 entries, the runs of moves among
+// them: 72 entries (a move, a press, a move, a release, ...) drop the
+// oldest 8 and no other.
+TEST_F(WinEngineWithWindow, AFullMouseQueueDropsOnlyItsOldest) {
+    Drain();
+    std::vector<SDL_Event> hand;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 72; ++i) {
+        const int x = 100 + i;
+        const char* what = i % 2 == 0 ? "move " : i % 4 == 1 ? "press " : "release ";
+        hand.push_back(i % 2 == 0 ? SdlMotion(x, 200) : i % 4 == 1 ? LeftDown(x, 200) : LeftUp(x, 200));
+        if (i >= 8) expected.push_back(what + std::to_string(x) + ",200");
+    }
+    hand.push_back(SdlKey(SDL_KEYDOWN, SDL_SCANCODE_F2));
+    expected.push_back("key down 150");
+    EXPECT_EQ(PushedThenRead(hand), expected);
 }
 
 TEST(DummyEngine, NoInput) {

@@ -466,18 +466,23 @@ TEST_F(PaintTest, ASwitchClosesTheScreensLeftOnTheNewOutputOnce) {
     HWND live = Main({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
     Pump();
     g_desktopTimers.otherOutputPending = 1;
+    // The desktop closes them within the switch (the thread that takes the
+    // switch's turn gets the closes before the next key), never later.
+    const auto closeAlls = [] {
+        Message msg;
+        int closes = 0;
+        while (PeekPostMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE))
+            closes += msg.message == MSG_CLOSEALLWINDOWS ? 100 : 0;
+        for (const WmSeen& seen : g_wmSeen) closes += seen.hwnd == __gui_hwnd_desktop && seen.message == MSG_CLOSEALLWINDOWS;
+        g_wmSeen.clear();
+        return closes;
+    };
+    g_wmSeen.clear();
     ASSERT_EQ(SwitchDispDev(), 1);
     EXPECT_EQ(g_desktopTimers.otherOutputPending, 0);
-    Message msg;
-    int closes = 0;
-    while (PeekPostMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE))
-        closes += msg.message == MSG_CLOSEALLWINDOWS;
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(closeAlls(), 1) << "one close-all, asked at once";
     ASSERT_EQ(SwitchDispDev(), 1);
-    closes = 0;
-    while (PeekPostMessage(&msg, __gui_hwnd_desktop, 0, 0, PM_REMOVE))
-        closes += msg.message == MSG_CLOSEALLWINDOWS;
-    EXPECT_EQ(closes, 0) << "no second close-all";
+    EXPECT_EQ(closeAlls(), 0) << "no second close-all";
     (void)live;
 }
 

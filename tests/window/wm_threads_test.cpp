@@ -74,6 +74,47 @@ TEST_F(WMThreads, ListLookupsOfOtherThreadsRaceNoChange) {
     EXPECT_EQ(g_topmostZOrder.count, 0);
 }
 
+// A thread's fetch paints its own windows only. The full-screen window of
+// the output that is not current belongs to the interface's thread: another
+// GUI thread's fetch (an input helper's) left it to that thread, which paints
+// it, instead of painting it beside that thread (both then drew from the
+// same pictures, one freeing what the other read).
+TEST_F(WMThreads, AFetchPaintsNoFullScreenWindowOfAnotherThread) {
+    HWND live = Create({0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_FULLSCREEN);
+    ASSERT_NE(live, HWND_INVALID);
+    EndPaint(live, BeginPaint(live));  // its first paint done
+    InvalidateRect(live, nullptr, TRUE);
+    SetCurDispDev(GetCvbsDispDev());  // the live view is the other output's now
+    std::atomic<HWND> painted{nullptr};
+    std::thread helper([&] {
+        MainWindowCreateInfo info{};
+        info.Caption = "";
+        info.Style = STYLE_VISIBLE;  // it paints: its thread looks for windows to paint
+        info.WinProc = DefaultMainWinProc;
+        info.Right = info.Bottom = 10;
+        HWND own = CreateMainWindow(&info);
+        if (own == HWND_INVALID) return;
+        Message m;
+        for (int i = 0; i < 100 && !painted && PeekMessage(&m, own, 0, 0, PM_REMOVE); ++i) {
+            if (m.message == MSG_PAINT && m.hwnd == live) painted = m.hwnd;
+            else DispatchMessage(&m);
+        }
+        DestroyMainWindow(own);
+        MainWindowThreadCleanup(own);
+    });
+    helper.join();
+    EXPECT_EQ(painted.load(), nullptr) << "another thread was handed the live view's paint";
+    bool ownPaint = false;
+    Message msg;
+    for (int i = 0; i < 100 && !ownPaint && PeekMessage(&msg, live, 0, 0, PM_REMOVE); ++i) {
+        ownPaint = msg.message == MSG_PAINT && msg.hwnd == live;
+        if (!ownPaint) DispatchMessage(&msg);
+    }
+    if (ownPaint) EndPaint(live, BeginPaint(live));
+    SetCurDispDev(GetMainDispDev());
+    EXPECT_TRUE(ownPaint) << "its own thread was not";
+}
+
 // Handle checks run on every thread without a lock while windows come and
 // go: a window that stays live is never reported otherwise.
 TEST(WindowHandleThreads, LookupsDuringChurnSeeTheStableHandles) {

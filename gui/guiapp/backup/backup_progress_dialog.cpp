@@ -70,6 +70,27 @@ void Poll(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_BACKUP_PROGRESS_BAR, PBM_SETPOS, percent, 0);
 }
 
+// A disc that is being written cannot be stopped: its cancel is greyed
+// while the copy runs (a press that did nothing looked like a dead button)
+// and given back, with the focus, once the copy is over.
+void ShowCancelState() {
+    const HWND dialog = GetBackupProgressWindow();
+    if (dialog == HWND_INVALID) return;
+    const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    if (!cancel || cancel == HWND_INVALID) return;
+    const bool locked = g_progress.busy == 1 && GetBackupDevIsDisc();
+    EnableWindow(cancel, locked ? FALSE : TRUE);
+    if (!locked) SetFocusChild(cancel);
+}
+
+// The copy is over (its end state came): nothing is copying any more. The
+// flag stayed raised after the end, so that the cancel of a finished disc
+// backup never closed it and the output switch stayed refused.
+void CopyEnded() {
+    g_progress.busy = 0;
+    ShowCancelState();
+}
+
 void TaskState(HWND dialog) {
     const int r = g_progress.resultIndex;
     if (r < 0 || r > 7) return;
@@ -85,6 +106,7 @@ void TaskState(HWND dialog) {
     }
     const CtrlInfo* caption = FindMainRecord(kSection, kResultKeys[r]);
     SetText(dialog, caption && caption->caption ? caption->caption : "");
+    CopyEnded();
 }
 
 // A disc write that has begun cannot be stopped; anything else can.
@@ -107,7 +129,10 @@ void Paint(HWND dialog) {
 }  // namespace
 
 int GetBackupBusyFlag() { return g_progress.busy; }
-void SetBackupBusyFlag(int busy) { g_progress.busy = busy; }
+void SetBackupBusyFlag(int busy) {
+    g_progress.busy = busy;
+    ShowCancelState();
+}
 void SetBackupResultIndex(int index) { g_progress.resultIndex = index; }
 int GetBackupResultIndex() { return g_progress.resultIndex; }
 int GetBackupOverwriteAnswer() { return g_progress.overwrite; }
@@ -136,6 +161,7 @@ LRESULT BackupProgressProc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
     case MSG_PAINT: Paint(dialog); return 0;
     case MSG_CLOSE:
         KillTimer(dialog, TIMER_BACKUP_PROGRESS);
+        g_progress.busy = 0;  // nothing copies once the dialog is gone
         EndDialog(dialog, 0);
         return 0;
     case MSG_DESTROY:

@@ -9,6 +9,10 @@
 // the dialog (GetBackupProgressWindow). The overwrite answer tells it
 // whether the user agreed to overwrite files already on the device.
 //
+// The end state, and the dialog's close, end the copy for the interface:
+// the busy flag goes back to 0. While a disc is written the cancel button
+// is greyed (a disc write is not interrupted).
+//
 // The busy flag is read by the window system's output switch from the
 // desktop thread; everything else belongs to the GUI thread.
 #pragma once
@@ -37,7 +41,8 @@ enum BackupResult : int {
 int OpenBackupProgressDialog(HWND owner);
 LRESULT BackupProgressProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 
-// 1 while a backup copies (the output switch waits).
+// 1 while a backup copies (the output switch waits). The setter also greys
+// or gives back the open dialog's cancel (GUI thread).
 int GetBackupBusyFlag();
 void SetBackupBusyFlag(int busy);
 // The end state MSG_TASK_STATE shows (-1: none yet).

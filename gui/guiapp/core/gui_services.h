@@ -26,6 +26,8 @@ int RunShutdown(HWND hwnd);
 int ShowPermissionHint(HWND hwnd);
 // 1 when switching outputs is allowed and the user said yes; else 0.
 int AskOutputSwitch(HWND hwnd);
+// A switch the user said yes to was not made: "preview" / "output_close_first".
+void ShowSwitchRefused(HWND hwnd);
 // That output's start-up attention window; HWND_INVALID when none.
 HWND GetPanelOpenWindowEx(int dispId);
 

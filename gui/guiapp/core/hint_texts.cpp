@@ -153,3 +153,5 @@ int AskOutputSwitch(HWND parent) {
     if (!GetDispSwitchEnabled()) return 0;
     return AskHint(parent, "preview", "output_switch") == IDYES ? 1 : 0;
 }
+
+void ShowSwitchRefused(HWND parent) { ShowHint(parent, "preview", "output_close_first"); }

@@ -166,6 +166,9 @@ int ShowNoAvailableChanHint(HWND parent);
 // through AskHint: 1 when the answer is Yes; 0 at once, without a box,
 // while the output switch is forbidden.
 int AskOutputSwitch(HWND parent);
+// A switch the user said yes to that did not come (a screen opened before
+// it came round): "preview" / "output_close_first" through ShowHint.
+void ShowSwitchRefused(HWND parent);
 
 // Puts the family's state back to its start values (tests).
 void ResetHintState();

@@ -34,6 +34,7 @@ constexpr ScreenServices kAppScreenServices = {
     .RunShutdown = RunShutdown,
     .ShowPermissionHint = ShowPermissionHint,
     .AskOutputSwitch = AskOutputSwitch,
+    .ShowSwitchRefused = ShowSwitchRefused,
     .GetPanelOpenWindowEx = GetPanelOpenWindowEx,
     .ClosePanelOpenDialog = ClosePanelOpenDialog,
     .SetMsgBoxWindow = SetMsgBoxWindow,

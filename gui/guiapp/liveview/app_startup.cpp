@@ -126,18 +126,37 @@ int AppStartup() {
     return 1;
 }
 
-void* PreviewStartupThread(void* /*argument*/) {
+namespace {
+
+bool WizardDue() {
     WizardConfig wizard{};
     EngineGetWizardConfig(&wizard);
-    if (wizard.startWizard != 0) {
+    return wizard.startWizard != 0;
+}
+
+// Ordinary operation, without the wizard.
+void StartWithoutWizard() {
+    NotifyLiveViewResume();
+    StartInputHelpers();
+    SetGuiReady(1);
+}
+
+}  // namespace
+
+void* PreviewStartupThread(void* /*argument*/) {
+    if (WizardDue())
         g_previewStartupOps.sendMessage(GetPreviewWindow(), MSG_START_GUIDE, 0, 0);
-    } else {
-        NotifyLiveViewResume();
-        StartInputHelpers();
-        SetGuiReady(1);
-    }
+    else
+        StartWithoutWizard();
     EndStartupThread();
     return nullptr;
+}
+
+void RunRestartStartup(HWND live) {
+    if (WizardDue())
+        PostMessage(live, MSG_START_GUIDE, 0, 0);
+    else
+        StartWithoutWizard();
 }
 
 void StartInputHelpers() {

@@ -21,6 +21,13 @@ int AppStartup();
 // GUI-ready flag.
 void* PreviewStartupThread(void* argument);
 
+// The same decision when the interface restarts, on the live view's own
+// thread: the wizard is asked for by a message posted to the live view, so
+// the input that restarted the interface (the Esc that closed the main
+// menu) waits for the language page, and the key after it reaches the page,
+// not the live view under it.
+void RunRestartStartup(HWND live);
+
 // How the thread reaches the window system: the two input helpers and the
 // synchronous send to the live view. Tests put failing or recording ones here.
 struct PreviewStartupOps {

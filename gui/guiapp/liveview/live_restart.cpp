@@ -287,7 +287,7 @@ void FinishInterfaceRestart() {
     g_restart.restartPending = 0;
     const HWND live = GetPreviewWindow();
     if (live == HWND_INVALID || !live) return;
-    OnPreviewCreate(live, 0);
+    RestartPreviewWindow(live);
     InvalidateRect(live, nullptr, TRUE);
 }
 

@@ -101,9 +101,8 @@ void LoadLiveViewPicture() {
     LoadPlaceholderPicture(HDC_SCREEN, &g_liveViewPicture, kLiveViewPictureFile);
 }
 
-}  // namespace
-
-LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
+// The window's state as at its creation, the start-up step aside.
+void SetUpPreviewWindow(HWND hwnd, LPARAM lParam) {
     SetAreaReferenceFrame();
     SetPreviewWindow(hwnd);
     LoadPreviewMenuHead();
@@ -124,9 +123,21 @@ LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
     // A restart starts with no sequence running, as the program's start.
     StopLiveSequences();
     SelectFirstChannels();
+}
+
+}  // namespace
+
+LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam) {
+    SetUpPreviewWindow(hwnd, lParam);
     StartPreviewStartupThread();
     LoadLiveViewPicture();
     return 0;
+}
+
+void RestartPreviewWindow(HWND hwnd) {
+    SetUpPreviewWindow(hwnd, 0);
+    LoadLiveViewPicture();
+    RunRestartStartup(hwnd);
 }
 
 void OnPreviewClose(HWND hwnd) {

@@ -53,6 +53,9 @@ inline constexpr int PANEL_OPEN_LAST_COUNT = 15;
 
 // Handlers of the procedure, by message.
 LRESULT OnPreviewCreate(HWND hwnd, LPARAM lParam);
+// The interface's restart: the window as at its creation, the start-up step
+// taken on its own thread (RunRestartStartup).
+void RestartPreviewWindow(HWND hwnd);
 void OnPreviewPaint(HWND hwnd);
 void OnPreviewTimer(HWND hwnd, int id);
 void OnPreviewClose(HWND hwnd);

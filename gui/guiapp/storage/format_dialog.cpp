@@ -239,7 +239,10 @@ void OnOk(HWND dialog) {
             return;
         }
     } else if (EngineCheckBackupDevice(GetBackupDevIndex()) == 0) {
-        return;  // the device cannot be used
+        // The device went away (or the engine cannot use it): said, as the
+        // browser says it, rather than a press that did nothing.
+        ShowNoDeviceError(dialog);
+        return;
     }
     switch (g_format.state.load()) {
     case FORMAT_STATE_IDLE:

@@ -102,18 +102,23 @@ void Paint(HWND page) {
 
 }  // namespace
 
+// A press while an upgrade runs, the engine's or this sheet's own request,
+// is told so: one that said nothing looked like a button that had stopped.
 bool UpgradeMayStart(HWND page) {
-    if (EngineIsUpgrading() != 0) {
+    if (EngineIsUpgrading() != 0 || (GetUpgradeBusyFlag() & 0xFF) != 0) {
         ShowHint(page, kSysUpdateSection, "updating_err");
         return false;
     }
-    return (GetUpgradeBusyFlag() & 0xFF) == 0;
+    return true;
 }
 
 void StartUpgradeRequest(HWND page) {
     const CtrlInfo* failed = FindOutputRecord(kSysUpdateSection, "update_failed");
     const CtrlInfo* notStarted = FindOutputRecord(kSysUpdateSection, "update_notstarted");
-    if (StartUpgradeWatch(page, failed ? failed->caption : "", notStarted ? notStarted->caption : "") != 0) return;
+    if (StartUpgradeWatch(page, failed ? failed->caption : "", notStarted ? notStarted->caption : "") != 0) {
+        ShowHint(page, kSysUpdateSection, "updating_err");  // the last request's watch has not ended
+        return;
+    }
     SetUpgradeBusyFlag(1);
     WaitCursorOn(page);
     ShowUpgradeProgress(page);

@@ -22,11 +22,11 @@ void CreateUpgradeProgress(HWND page, const char* key, int textId);
 // request it never takes up leaves it empty; a failed upgrade takes the
 // "updating" text away and leaves the bar where the upgrade stopped.
 void ShowUpgradeProgress(HWND page);
-// Whether a new upgrade may start: not while the engine upgrades (its hint
-// then) nor while this sheet's request runs.
+// Whether a new upgrade may start: not while the engine upgrades nor while
+// this sheet's request runs (the "updating_err" hint then).
 bool UpgradeMayStart(HWND page);
 // Hands the request to the watcher and shows its progress on the page, under
-// the wait cursor; nothing when a watcher runs already.
+// the wait cursor; the "updating_err" hint when a watcher still runs.
 void StartUpgradeRequest(HWND page);
 // Cancel on a page: closes the sheet unless an upgrade runs.
 void CancelUpgradePage(HWND page);

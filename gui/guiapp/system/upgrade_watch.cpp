@@ -32,6 +32,9 @@ struct UpgradeWatch {
     uint64_t polls = 0;   // polls done
     bool waitingForStep = false;
     bool finished = true;  // the worker has returned (or never ran)
+    // The worker has reported its end to the page: all it has left to do is
+    // return, so the next request joins it and starts again.
+    bool reported = false;
     std::atomic<uint8_t> busy{0};
     std::jthread worker;  // joined by its destructor at program end as well
 };
@@ -68,8 +71,14 @@ bool WaitForTurn(std::stop_token stop, std::unique_lock<std::mutex>& held) {
     return stepped;
 }
 
+void MarkReported() {
+    std::lock_guard<std::mutex> held(g_watch.lock);
+    g_watch.reported = true;
+}
+
 void Finish(PollResult result, HWND page) {
     if (result == PollResult::kSucceeded) {
+        MarkReported();
         // busy stays raised: the recorder restarts with the new firmware.
         PostMessage(page, MSG_UPGRADE_DONE, 0, 0);
         return;
@@ -78,6 +87,7 @@ void Finish(PollResult result, HWND page) {
         std::lock_guard<std::mutex> held(g_watch.lock);
         const char* text = result == PollResult::kFailed ? g_watch.failedText : g_watch.notTakenUpText;
         CopyTextCut(g_watch.state.message, sizeof g_watch.state.message, text);
+        g_watch.reported = true;
     }
     g_watch.busy = 0;
     PostMessage(page, MSG_UPGRADE_DONE, 1, 0);
@@ -117,13 +127,28 @@ void Watch(std::stop_token stop, HWND page) {
     }
 }
 
+// A watcher that has reported its end (or returned) stays joinable until it
+// is joined: the next request joins it rather than finding it in the way,
+// which left every later press of "update" in the screen's opening without
+// an answer.
+bool JoinEndedWatcher() {
+    if (!g_watch.worker.joinable()) return true;
+    {
+        std::lock_guard<std::mutex> held(g_watch.lock);
+        if (!g_watch.finished && !g_watch.reported) return false;
+    }
+    g_watch.worker.join();
+    g_watch.worker = std::jthread();
+    return true;
+}
+
 }  // namespace
 
 int GetUpgradeBusyFlag() { return g_watch.busy.load(); }
 void SetUpgradeBusyFlag(int busy) { g_watch.busy = busy != 0 ? 1 : 0; }
 
 int StartUpgradeWatch(HWND page, const char* failedText, const char* notTakenUpText) {
-    if (g_watch.worker.joinable()) return -1;
+    if (!JoinEndedWatcher()) return -1;
     {
         std::lock_guard<std::mutex> held(g_watch.lock);
         g_watch.state.message[0] = '\0';
@@ -133,6 +158,7 @@ int StartUpgradeWatch(HWND page, const char* failedText, const char* notTakenUpT
         CopyTextCut(g_watch.notTakenUpText, sizeof g_watch.notTakenUpText, notTakenUpText);
         g_watch.steps = g_watch.polls = 0;
         g_watch.finished = false;
+        g_watch.reported = false;
     }
     g_watch.worker = std::jthread(Watch, page);
     return 0;

@@ -29,7 +29,8 @@ struct UpgradeState {
     int requested;                      // 1 once the local page asked
 };
 
-// Records page's request and starts the watcher: 0; -1 while one runs.
+// Records page's request and starts the watcher: 0; -1 while one runs. A
+// watcher that has reported its end is joined and makes way for the new one.
 // failedText is the message of an upgrade that stopped below 100 %,
 // notTakenUpText that of a request the engine never started; both are copied
 // (cut on a whole character at UPGRADE_MESSAGE_LEN - 1 bytes).
@@ -39,7 +40,8 @@ void StopUpgradeWatch();
 // 1 while an upgrade runs; callers mask the result with 0xFF.
 int GetUpgradeBusyFlag();
 void SetUpgradeBusyFlag(int busy);
-// 1 while a watcher thread exists (running or finished but not joined).
+// 1 while a watcher thread exists (running, or ended and not yet joined by
+// the next request or a stop).
 int IsUpgradeWatchRunning();
 // The failure message into out (size bytes), "" before a failure.
 void GetUpgradeMessage(char* out, size_t size);

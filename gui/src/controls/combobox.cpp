@@ -602,8 +602,30 @@ void ListThirdButton(HWND hwnd, ComboBoxData* d, int message, int x, int y) {
 
 // ---- Keys ----
 
+// The keys a list moves its row with.
+bool ListMovesWith(WPARAM scancode) {
+    switch (scancode) {
+    case CB_KEY_HOME:
+    case CB_KEY_UP:
+    case CB_KEY_PAGEUP:
+    case CB_KEY_LEFT:
+    case CB_KEY_RIGHT:
+    case CB_KEY_END:
+    case CB_KEY_DOWN:
+    case CB_KEY_PAGEDOWN: return true;
+    default: return false;
+    }
+}
+
 LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) {
     const bool dropped = d->state & CB_STATE_DROPPED;
+    // A list opened with the mouse leaves the focus on the field, which
+    // would take Home, End, Left and Right as caret keys: every key that
+    // moves in a list goes to the open list, as when Enter opened it.
+    if (dropped && ListMovesWith(scancode) && d->list && GetFocusChild(hwnd) != d->list) {
+        SendMessage(d->list, MSG_KEYDOWN, scancode, lParam);
+        return 0;
+    }
     switch (scancode) {
     case CB_KEY_ESC:
         if (dropped) {
@@ -621,6 +643,7 @@ LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) 
         }
         break;
     case CB_KEY_ENTER:
+    case CB_KEY_PANELENTER:  // the keypad's and the front panel's Enter
         if (!dropped) {
             ShowList(d, true);
             SelectFieldMatch(d);
@@ -647,11 +670,6 @@ LRESULT DropDownKey(HWND hwnd, ComboBoxData* d, WPARAM scancode, LPARAM lParam) 
             if (d->list) SetFocusChild(d->list);
             d->state |= CB_STATE_DROPPED;
             CbNotify(hwnd, CBN_DROPDOWN);
-        } else if (d->list && GetFocusChild(hwnd) != d->list) {
-            // Opened with the mouse: the field kept the focus, and the
-            // arrows move in the open list.
-            SendMessage(d->list, MSG_KEYDOWN, scancode, lParam);
-            return 0;
         }
         break;
     default: break;

@@ -5,12 +5,14 @@
 // more than one lock. A record is never freed while the program runs: the
 // host thread may still hold a pointer it loaded just before the engine
 // closed the event, and a waiter may still sleep on it. Its last close marks
-// it closed and wakes every waiter; opening the name again reuses it. The key record is written by the host-window thread and
-// read by the input engine's thread under g_keyLock, so a reader never sees a
-// half-written record; the queue of key records shares that lock, and the
-// queue of button states has g_buttonLock. Each entry of either queue has
-// its place in the order of all input, so the reader takes the two kinds
-// in the order the window had them.
+// it closed and wakes every waiter; opening the name again reuses it. The key
+// record is written by the host-window thread and read by the input engine's
+// thread under g_keyLock, so a reader never sees a half-written record; the
+// queue of key records shares that lock, and the queue of the mouse's input
+// (button states and runs of moves) has g_mouseLock. Each entry of either
+// queue has its place in the order of all input, so the reader takes the two
+// kinds in the order the window had them, and a move in its place among the
+// clicks: one made after a release is read after it, at its own place.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -64,6 +66,13 @@ public:
         if (more) *more = count_ > 0;
         return true;
     }
+    // The newest entry while it is the newest input of all (nothing of
+    // either queue came after it), else NULL.
+    T* NewestOfAll() {
+        if (count_ == 0) return nullptr;
+        Entry& newest = items_[(head_ + count_ - 1) % items_.size()];
+        return newest.order + 1 == g_inputOrder.load() ? &newest.item : nullptr;
+    }
     // The order of the oldest entry; false when there is none.
     bool OldestOrder(uint64_t* order) const {
         if (count_ == 0) return false;
@@ -86,11 +95,8 @@ std::mutex g_keyLock;
 HostKeyRecord g_hostKeyRecord{};
 InputQueue<HostKeyRecord> g_keyQueue;
 
-std::mutex g_buttonLock;
-InputQueue<HostButtonRecord> g_buttonQueue;
-// A move not yet read, and its place in the order (under g_buttonLock).
-bool g_movePending = false;
-uint64_t g_moveOrder = 0;
+std::mutex g_mouseLock;
+InputQueue<HostMouseInput> g_mouseQueue;
 
 }  // namespace
 
@@ -170,9 +176,9 @@ void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t p
 }
 
 void SetHostButtonRecord(const HostButtonRecord& record) {
-    std::lock_guard lock(g_buttonLock);
+    std::lock_guard lock(g_mouseLock);
     g_hostMouseButtons.store(record.state);
-    g_buttonQueue.Push(record);
+    g_mouseQueue.Push({false, record});
 }
 
 void SetHostMouseButtons(int32_t state) {
@@ -186,45 +192,38 @@ bool TakeHostKeyRecord(HostKeyRecord* record, bool* more) {
     return g_keyQueue.Take(record, more);
 }
 
-bool TakeHostMouseButtons(HostButtonRecord* record, bool* more) {
-    std::lock_guard lock(g_buttonLock);
-    uint64_t order = 0;
-    if (!g_buttonQueue.Take(record, more, &order)) return false;
-    // The record carries the pointer of its time: a move before it is read.
-    if (g_movePending && g_moveOrder < order) g_movePending = false;
-    return true;
+bool TakeHostMouseInput(HostMouseInput* input, bool* more) {
+    std::lock_guard lock(g_mouseLock);
+    return g_mouseQueue.Take(input, more);
 }
 
-void NoteHostPointerMoved() {
-    std::lock_guard lock(g_buttonLock);
-    if (g_movePending) return;
-    g_movePending = true;
-    g_moveOrder = g_inputOrder.fetch_add(1);
-}
-
-void TakeHostPointerMove() {
-    std::lock_guard lock(g_buttonLock);
-    g_movePending = false;
+// A move right after another, with no input between, only moves the run on:
+// what the reader acts on is where the pointer ended, in its place among the
+// clicks and keys. A place outside the client area keeps the run's last one
+// inside.
+void NoteHostPointerMoved(int x, int y, bool inside) {
+    std::lock_guard lock(g_mouseLock);
+    if (HostMouseInput* run = g_mouseQueue.NewestOfAll(); run && run->moved) {
+        if (inside) run->record = {run->record.state, x, y, true, run->record.at};
+        return;
+    }
+    g_mouseQueue.Push({true, {g_hostMouseButtons.load(), x, y, inside, std::chrono::steady_clock::now()}});
 }
 
 // Only the reader takes from the queues, so an oldest entry seen stays the
 // oldest until it takes it.
 int HostOlderQueuedInput() {
-    uint64_t button = 0, key = 0;
-    bool haveButton = false, haveKey = false;
+    uint64_t mouse = 0, key = 0;
+    bool haveMouse = false, haveKey = false;
     {
-        std::lock_guard lock(g_buttonLock);
-        haveButton = g_buttonQueue.OldestOrder(&button);
-        if (g_movePending && (!haveButton || g_moveOrder < button)) {
-            button = g_moveOrder;
-            haveButton = true;
-        }
+        std::lock_guard lock(g_mouseLock);
+        haveMouse = g_mouseQueue.OldestOrder(&mouse);
     }
     {
         std::lock_guard lock(g_keyLock);
         haveKey = g_keyQueue.OldestOrder(&key);
     }
-    if (haveButton && (!haveKey || button < key)) return HOST_INPUT_BUTTON;
+    if (haveMouse && (!haveKey || mouse < key)) return HOST_INPUT_BUTTON;
     return haveKey ? HOST_INPUT_KEY : 0;
 }
 
@@ -233,7 +232,6 @@ void ClearHostInputQueues() {
         std::lock_guard lock(g_keyLock);
         g_keyQueue.Clear();
     }
-    std::lock_guard lock(g_buttonLock);
-    g_buttonQueue.Clear();
-    g_movePending = false;
+    std::lock_guard lock(g_mouseLock);
+    g_mouseQueue.Clear();
 }

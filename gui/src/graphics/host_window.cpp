@@ -387,7 +387,8 @@ bool Paced(std::chrono::steady_clock::time_point now) {
     return now >= g_host.answerUntil && now - g_host.copiedAt < kPace;
 }
 
-void SetPointer(int x, int y) {
+// Whether the pointer is inside the client area now.
+bool SetPointer(int x, int y) {
     int w = 0, h = 0;
     SDL_GetWindowSize(g_host.window, &w, &h);
     bool inside = x >= 0 && y >= 0 && x < w && y < h;
@@ -395,6 +396,7 @@ void SetPointer(int x, int y) {
     if (inside) {
         g_host.pointer.store(static_cast<uint32_t>(x) | uint64_t{static_cast<uint32_t>(y)} << 32);
     }
+    return inside;
 }
 
 // The modifiers as they stood when the key went down or up: the event's own,
@@ -474,8 +476,7 @@ void HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEMOTION:
-        SetPointer(event.motion.x, event.motion.y);
-        NoteHostPointerMoved();
+        NoteHostPointerMoved(event.motion.x, event.motion.y, SetPointer(event.motion.x, event.motion.y));
         HostSignalEvent(g_hostMouseEvent.load());
         break;
     case SDL_MOUSEBUTTONDOWN:

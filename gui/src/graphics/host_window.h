@@ -81,18 +81,27 @@ void SetHostKeyRecord(uint16_t low, uint16_t high, uint32_t modifiers, uint8_t p
 void SetHostButtonRecord(const HostButtonRecord& record);
 void SetHostMouseButtons(int32_t state);
 
-// Every key record and button state in the order the window got them, so
-// that two messages handled before the input engine wakes are both seen (the
-// events are auto-reset: two signals may wake it once). Each queue keeps the
-// newest 64; *more tells whether others wait behind the one taken.
+// Every key record, button state and run of moves in the order the window
+// got them, so that two messages handled before the input engine wakes are
+// both seen (the events are auto-reset: two signals may wake it once). Each
+// queue keeps the newest 64; *more tells whether others wait behind the one
+// taken.
 bool TakeHostKeyRecord(HostKeyRecord* record, bool* more);
-bool TakeHostMouseButtons(HostButtonRecord* record, bool* more);
-// A move of the pointer has its place in the same order: the window notes
-// it (NoteHostPointerMoved) and the reader, having read the pointer where it
-// stands, takes the note (TakeHostPointerMove). Moves before one read count
-// as one, at the place of the first.
-void NoteHostPointerMoved();
-void TakeHostPointerMove();
+// The mouse's queue holds the button states and the moves between them.
+// Moves with nothing queued between them (no button and no key) are one run,
+// at the place of its newest move inside the client area (inside: one was);
+// a button state or a key ends the run, and a move after it starts the next.
+// So a move before a click is read before it at its own place, and one after
+// it after it: the pointer ends where the mouse ended.
+struct HostMouseInput {
+    bool moved;  // a run of moves; else a button state
+    // A run's place and inside; its state and time are those the window had
+    // at its first move (the reader keeps the buttons of the state before it).
+    HostButtonRecord record;
+};
+bool TakeHostMouseInput(HostMouseInput* input, bool* more);
+// The window queues a move of the pointer to (x, y), in client coordinates.
+void NoteHostPointerMoved(int x, int y, bool inside);
 // Which input the window had first, the mouse's (a button state or a move)
 // or a key, so that a key typed before a click is read before it, and a
 // move before a key (the pointer passing over a button, then Enter) before

@@ -162,14 +162,26 @@ void SwitchOutputKey(HWND hwnd) {
     // box asking it over playback is answered later, by the box.
     if (!yes && g_screenServices.GetPlaybackBoxIdleEx(GetCurDispDev()) != 0) SetSwitchKeyCloseFlag(0);
     pthread_mutex_lock(&g_flushLock);
-    g_refreshSwitchRequest = yes ? 1 : 0;
-    if (yes) InvalidateRect(asked ? hwnd : GetPreviewWindow(), nullptr, FALSE);
+    if (yes) {
+        RaiseSwitchRequestLocked();
+        InvalidateRect(asked ? hwnd : GetPreviewWindow(), nullptr, FALSE);
+    } else {
+        DropSwitchRequestLocked();
+    }
     pthread_mutex_unlock(&g_flushLock);
     if (!asked) return;
     const int mode = GetScreenMode();
     if (fullScreen && mode != SCREEN_MODE_LIVE && mode != SCREEN_MODE_PLAYBACK &&
         mode != SCREEN_MODE_PTZ)
         PrevInvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The switch the refresh step hands this thread: the desktop carries it out
+// now, and a Yes it cannot follow (a screen opened before it came round) is
+// answered with why, before the input after the Yes is routed.
+void TakeSwitchTurn(HWND hwnd, WPARAM turn) {
+    if (turn != SWITCH_TURN_REFUSED && SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0)) return;
+    if (turn != 0) g_screenServices.ShowSwitchRefused(hwnd);
 }
 
 LRESULT WindowMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
@@ -200,7 +212,7 @@ LRESULT WindowMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_MOUSEACTIVE: MouseActivate(hwnd, wParam); break;
     case MSG_POWERKEY: PowerKey(hwnd); break;
     case MSG_SWITCHOUTPUTKEY: SwitchOutputKey(hwnd); break;
-    case MSG_SWITCHOUTPUTTURN: SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0); break;
+    case MSG_SWITCHOUTPUTTURN: TakeSwitchTurn(hwnd, wParam); break;
     case MSG_POINTERSHAPE: ShapePointerAt(hwnd, lParam); break;
     case MSG_NCSETCURSOR: SetCursorEx(GetSystemCursor(0), FALSE); break;
     case MSG_MOVETORECT: {

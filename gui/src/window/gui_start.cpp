@@ -33,6 +33,7 @@
 #include "window/window_internal.h"
 
 int g_initGuiFailStep = -1;
+std::atomic<void (*)()> g_eventWaitHook{nullptr};
 
 namespace {
 
@@ -97,6 +98,7 @@ void* EventThread(void* arg) {
     g_enginePort.DelayUs(800000);
     LowLevelEvent event{};
     while (!g_stopThreads.load(std::memory_order_acquire)) {
+        if (void (*hook)() = g_eventWaitHook.load(std::memory_order_acquire)) hook();
         InputEngine* engine = g_inputEngine;
         if (!engine || !engine->waitEvent) break;
         EventTimeout timeout = g_eventTimeout;

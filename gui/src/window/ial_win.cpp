@@ -1,14 +1,15 @@
 // The "Win" input engine: the mouse and keys of the host window.
 //
 // The host-window thread records the buttons, the pointer and each key
-// message, queues the button states and key records, and signals "MOUSE" or
-// "kbd"; this engine waits on the two events on the event thread and takes
-// one queued entry a read, signalling its event again while more wait, so
-// nothing typed or clicked between two wake-ups is lost, and of keys and
-// clicks or moves both waiting, the older first. The codes of the key
-// records come from the host layer's key table as they are. The pointer copy,
-// button state and key states are the event thread's alone; the pointer copy
-// is also placed by the cursor (SetCursorPos, any thread), so it is atomic.
+// message, queues the button states, the runs of moves between them and the
+// key records, and signals "MOUSE" or "kbd"; this engine waits on the two
+// events on the event thread and takes one queued entry a read, signalling
+// its event again while more wait, so nothing typed, clicked or moved
+// between two wake-ups is lost, and of keys and the mouse's input both
+// waiting, the older first. The codes of the key records come from the host
+// layer's key table as they are. The pointer copy, button state and key
+// states are the event thread's alone; the pointer copy is also placed by
+// the cursor (SetCursorPos, any thread), so it is atomic.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -32,31 +33,29 @@ struct WinInput {
 
 WinInput g_win;
 
-// A button change comes with the place and time the window had it: the
-// pointer may have gone on (a quick second click elsewhere) before this
-// thread reads it. A move reads the pointer and the buttons as they stand;
-// a pointer outside the window keeps the last place.
+// Each entry comes with the place the window had it at: the pointer may
+// have gone on (a quick second click elsewhere, a move after a release)
+// before this thread reads it. A button state brings the buttons and when
+// the host had them; a run of moves only its place, so a move is read with
+// the buttons of the state before it (a move before a release is still a
+// drag). The pointer moves only by queued entries: with nothing queued (a
+// wake-up whose entry an earlier read took) it stays where the last one put
+// it, and the pointer as it stands, which may be a move not yet queued
+// behind a key, is never read ahead of its turn. A place outside the window
+// keeps the last one inside.
 int UpdateMouse() {
-    HostButtonRecord record{};
+    HostMouseInput input{};
     bool more = false;
-    if (TakeHostMouseButtons(&record, &more)) {
-        if (more) HostSignalEvent(g_hostMouseEvent.load());
-        g_win.buttons = record.state;
-        g_win.buttonsAt = record.at;
-        if (record.inside) {
-            g_win.x = record.x;
-            g_win.y = record.y;
-        }
-        return 1;
+    if (!TakeHostMouseInput(&input, &more)) return 1;
+    if (more) HostSignalEvent(g_hostMouseEvent.load());
+    if (!input.moved) {
+        g_win.buttons = input.record.state;
+        g_win.buttonsAt = input.record.at;
     }
-    TakeHostPointerMove();
-    int x = 0, y = 0;
-    if (GetHostPointerPos(&x, &y)) {
-        g_win.x = x;
-        g_win.y = y;
+    if (input.record.inside) {
+        g_win.x = input.record.x;
+        g_win.y = input.record.y;
     }
-    g_win.buttons = g_hostMouseButtons.load();
-    g_win.buttonsAt = std::chrono::steady_clock::now();
     return 1;
 }
 

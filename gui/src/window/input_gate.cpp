@@ -15,9 +15,29 @@
 // modal one. When the count reaches 0 the desktop is told, and routes what
 // it holds, one event at a time, until an event is owed again.
 //
-// The held events are changed by the desktop thread alone, under their lock
-// so that a report of a hang can copy them; the flags are guarded by their
-// queues' mutexes, the count is atomic.
+// Some input asks for something that another thread carries out later by
+// itself: a Yes to the output question raises a request that the refresh
+// step on the timer thread carries out up to a pass or two later. The
+// thread handling the input owes the action while it carries the input, so
+// the input's turn lasts until the action is done: the key after it is
+// routed on the output the interface went to. The carrier settles the
+// action when it is done or refused, or hands the debt on to the queue of
+// the thread that finishes it (the switch's turn on the interface's
+// thread). An action nobody carries out is forgiven with the queues'
+// debts, by the same valve.
+//
+// A burst beyond what the desktop holds is dropped, but never half of a
+// pair: the release of a press that went in (routed or held) follows it
+// past the limit, and the release of a press that was dropped goes with it,
+// so no window sees a release without its press or keeps the capture, or a
+// key down, that the release would have ended. Moves and the repeats of a
+// held key merge at the tail.
+//
+// The held events and what was let in of each key and button are changed
+// by the desktop thread alone, the held events under their lock so that a
+// report of a hang can copy them; the flags are guarded by their queues'
+// mutexes, the count and the owed actions are atomic.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -30,8 +50,11 @@
 
 namespace {
 
-// Far more than any hand types ahead; moves merge, so these are keys and
-// buttons. A burst beyond it is dropped, with one line.
+// Far more than any hand types ahead; moves and repeats merge, so these are
+// keys and buttons. A burst beyond it is dropped, with one line. Past it
+// only what keeps the pairs whole and the pointer's place gets in: while
+// the desktop holds that much, one release per key and button at most (its
+// press went in before), and a move after each, some 520 events more.
 inline constexpr size_t kMaxHeldInput = 512;
 
 std::atomic<int> g_queuesOwing{0};
@@ -48,17 +71,105 @@ std::atomic_ref<bool> OwedFlag(MessageQueue* q) { return std::atomic_ref<bool>(q
 
 bool IsMove(const Message& m) { return m.message == MSG_MOUSEMOVE; }
 
+// What the desktop let in of each key (by scancode) and button: up (its
+// release went in, or nothing of it came yet), in (its press went in and
+// its release has not come), dropped (its press was dropped at the limit).
+enum class Pair : uint8_t { kUp, kIn, kDropped };
+inline constexpr int kKeySlots = 256;
+enum { kLeftSlot = kKeySlots, kRightSlot, kMiddleSlot, kPairSlots };
+std::array<Pair, kPairSlots> g_pairs{};  // desktop thread only
+
+struct PairHalf {
+    int slot = -1;  // -1: not half of a pair
+    bool press = false;
+};
+
+// A double click is the press its release ends. A key message from
+// elsewhere with a code beyond the scancodes pairs with nothing.
+PairHalf HalfOf(const Message& m) {
+    switch (m.message) {
+    case MSG_KEYDOWN:
+    case MSG_KEYUP:
+        if (m.wParam >= static_cast<WPARAM>(kKeySlots)) return {};
+        return {static_cast<int>(m.wParam), m.message == MSG_KEYDOWN};
+    case MSG_LBUTTONDOWN:
+    case MSG_LBUTTONDBLCLK: return {kLeftSlot, true};
+    case MSG_LBUTTONUP: return {kLeftSlot, false};
+    case MSG_RBUTTONDOWN:
+    case MSG_RBUTTONDBLCLK: return {kRightSlot, true};
+    case MSG_RBUTTONUP: return {kRightSlot, false};
+    case MSG_MBUTTONDOWN: return {kMiddleSlot, true};
+    case MSG_MBUTTONUP: return {kMiddleSlot, false};
+    default: return {};
+    }
+}
+
+// Whether msg goes in, routed or held (room: below the limit), noting what
+// that makes of its pair. A release of a press that went in always does; a
+// release of a dropped press never does; one whose press came before the
+// desktop began to count (a key held through a new session) takes its
+// chance as anything else. A press of a key already in (a repeat that did
+// not merge) dropped at the limit leaves the key in: its release follows.
+bool LetIn(const Message& msg, bool room) {
+    const PairHalf half = HalfOf(msg);
+    if (half.slot < 0) return room;
+    Pair& pair = g_pairs[static_cast<size_t>(half.slot)];
+    if (!half.press) {
+        const bool in = pair == Pair::kIn || (pair == Pair::kUp && room);
+        pair = Pair::kUp;
+        return in;
+    }
+    if (room) {
+        pair = Pair::kIn;
+        return true;
+    }
+    if (pair != Pair::kIn) pair = Pair::kDropped;
+    return false;
+}
+
+// Moves: only the newest position counts. Past the limit a move merges
+// into the move at the tail whatever buttons it tells of (the tail's, as
+// the windows know them, stay), so the pointer still ends where the mouse
+// did.
+//
+// Repeats: a key-down of the key whose key-down is at the tail (its press
+// or a repeat; its release would stand between them) is a repeat, whether
+// the input engine marked it (KS_REPEATED) or the host repeated the key.
+// It merges: the step at the tail stands for it. A key held down on a
+// screen that has stopped taking input would otherwise pile up its repeats,
+// 20 a second, and the screen, back, would run through every one of them,
+// the selection sailing on long after the hand let go; as a desktop
+// coalesces autorepeat for a client that is behind, the screen takes the
+// next step when it is ready, and a held arrow moves as fast as the screen
+// follows and stops where the user sees it stop. Keys typed ahead, each
+// pressed and released, never merge.
+bool MergesAtTail(const Message& msg, bool room) {
+    if (g_held.empty()) return false;
+    Message& tail = g_held.back();
+    if (IsMove(msg) && IsMove(tail) && (tail.wParam == msg.wParam || !room)) {
+        tail.lParam = msg.lParam;
+        tail.time = msg.time;
+        return true;
+    }
+    return msg.message == MSG_KEYDOWN && tail.message == MSG_KEYDOWN && tail.wParam == msg.wParam;
+}
+
+void ReportDropped() {
+    if (!g_droppedReported)
+        std::fprintf(stderr, "DESKTOP: %zu input events wait for the screens; input dropped\n", g_held.size());
+    g_droppedReported = true;
+}
+
 void Hold(const Message& msg) {
     std::lock_guard lock(g_heldLock);
-    if (IsMove(msg) && !g_held.empty() && IsMove(g_held.back()) && g_held.back().wParam == msg.wParam) {
-        g_held.back().lParam = msg.lParam;  // only the newest position counts
-        g_held.back().time = msg.time;
-        return;
-    }
-    if (g_held.size() >= kMaxHeldInput) {
-        if (!g_droppedReported)
-            std::fprintf(stderr, "DESKTOP: %zu input events wait for the screens; input dropped\n", g_held.size());
-        g_droppedReported = true;
+    const bool room = g_held.size() < kMaxHeldInput;
+    if (MergesAtTail(msg, room)) return;
+    // Past the limit a move that did not merge follows a release let in,
+    // or the event that reached the limit: it goes in, and the moves after
+    // it merge into it.
+    const bool in = LetIn(msg, room) || IsMove(msg);
+    if (!in) {
+        if (!room) ReportDropped();  // the release of a dropped press was reported with it
         return;
     }
     if (g_held.empty()) g_heldSince = std::chrono::steady_clock::now();
@@ -73,7 +184,12 @@ void Route(const Message& msg) {
     t_routingInput = false;
 }
 
-bool Owed() { return g_queuesOwing.load(std::memory_order_acquire) > 0; }
+std::atomic<uint32_t> g_actionsOwed{0};  // a bit per InputAction
+thread_local bool t_handingOnAction = false;
+
+bool Owed() {
+    return g_queuesOwing.load(std::memory_order_acquire) > 0 || g_actionsOwed.load(std::memory_order_acquire) != 0;
+}
 
 // Every queue's debt forgotten. The queues are gathered under the table's
 // mutex (ListedThreadQueues) and cleared under their own, one at a time; the section keeps a
@@ -87,12 +203,15 @@ void ForgiveOwedInput() {
         pthread_mutex_unlock(&q->mutex);
     }
     g_queuesOwing.store(0, std::memory_order_release);
+    g_actionsOwed.store(0, std::memory_order_release);
 }
+
+uint32_t ActionBit(InputAction action) { return 1u << static_cast<unsigned>(action); }
 
 }  // namespace
 
 bool CallerCarriesInput() {
-    if (t_routingInput) return true;
+    if (t_routingInput || t_handingOnAction) return true;
     const ThreadInfo* self = GetCallerThreadInfo();
     return self && self->queue && OwedFlag(self->queue).load(std::memory_order_acquire);
 }
@@ -128,7 +247,7 @@ std::atomic<InputArrivalHook> g_inputArrivalHook{nullptr};
 void GateDesktopInput(const Message& msg) {
     if (InputArrivalHook hook = g_inputArrivalHook.load(std::memory_order_acquire)) hook(msg);
     if (g_held.empty() && !Owed()) {
-        Route(msg);
+        if (LetIn(msg, true)) Route(msg);
         return;
     }
     Hold(msg);
@@ -175,5 +294,32 @@ void ResetInputGate() {
     }
     g_heldCount.store(0, std::memory_order_release);
     g_queuesOwing.store(0, std::memory_order_release);
+    g_actionsOwed.store(0, std::memory_order_release);
     g_droppedReported = false;
+    g_pairs.fill(Pair::kUp);  // a new session: no key or button is down for it
+}
+
+bool OweInputAction(InputAction action) {
+    if (!CallerCarriesInput()) return false;
+    g_actionsOwed.fetch_or(ActionBit(action), std::memory_order_acq_rel);
+    return true;
+}
+
+bool InputActionOwed(InputAction action) {
+    return (g_actionsOwed.load(std::memory_order_acquire) & ActionBit(action)) != 0;
+}
+
+void SettleInputAction(InputAction action) {
+    const uint32_t before = g_actionsOwed.fetch_and(~ActionBit(action), std::memory_order_acq_rel);
+    if ((before & ActionBit(action)) && !Owed()) TellDesktopInputSettled();
+}
+
+int PostInputAction(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, InputAction action) {
+    // The queue owes before the action is settled: the desktop never sees
+    // the input's turn over in between.
+    t_handingOnAction = InputActionOwed(action);
+    const int posted = PostMessage(hwnd, message, wParam, lParam);
+    t_handingOnAction = false;
+    if (posted == 0) SettleInputAction(action);
+    return posted;
 }

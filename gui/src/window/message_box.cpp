@@ -279,7 +279,7 @@ LRESULT ModelessClose(HWND hwnd) {
     if (DestroyMainWindow(hwnd)) MainWindowThreadCleanup(hwnd);
     if (switchAfterClose) {
         pthread_mutex_lock(&g_flushLock);
-        g_refreshSwitchRequest = 1;
+        RaiseSwitchRequestLocked();
         pthread_mutex_unlock(&g_flushLock);
     }
     return 0;

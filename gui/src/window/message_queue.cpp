@@ -191,16 +191,25 @@ HWND SearchFrom(HWND start) {
     return nullptr;
 }
 
+// A full-screen window of the fetching thread, else NULL: another thread's
+// windows are painted by their own thread alone (an input helper's fetch
+// painted the live view beside the interface's thread, both drawing from
+// the same pictures).
+HWND OwnFullScreenWindow(HWND w, const ThreadInfo* info) {
+    if (!w || w->WinType != WINDOW_TYPE_MAIN) return nullptr;
+    return static_cast<MainWindowRecord*>(w)->MsgQueue == info->queue ? w : nullptr;
+}
+
 // The first window of the thread with an invalid area. A full-screen window
 // shown while the second output is current gives way to that output's
 // full-screen window.
 HWND FindInvalidWindow(const ThreadInfo* info) {
     HWND start = info->firstMainWin;
     if (start && (start->ExStyle & EXSTYLE_FULLSCREEN) && GetCurDispDev() == DISP_DEV_CVBS) {
-        start = GetOtherFullScreenWindow(GetVgaDispDevId());
+        start = OwnFullScreenWindow(GetOtherFullScreenWindow(GetVgaDispDevId()), info);
     }
     if (HWND hit = SearchFrom(start)) return hit;
-    return SearchFrom(GetOtherFullScreenWindow(GetCurDispDev()));
+    return SearchFrom(OwnFullScreenWindow(GetOtherFullScreenWindow(GetCurDispDev()), info));
 }
 
 // ---- fetching ------------------------------------------------------------------

@@ -196,10 +196,26 @@ std::vector<Message> DesktopHeldInputList();
 void ResetInputGate();
 // Desktop thread, at every message: input that has waited longer than the
 // limit for a thread that never settles (a screen stuck, a helper thread
-// gone astray) goes on, with a line, rather than leave every screen deaf.
+// gone astray) or an action never carried out goes on, with a line, rather
+// than leave every screen deaf.
 void CheckHeldInputAge();
 // The limit, 60 s; tests set it lower.
 extern std::atomic<int> g_inputTurnLimitMs;
+// Actions an input asks for that another thread carries out by itself.
+enum class InputAction : unsigned {
+    OutputSwitch,  // a Yes to the output question; the refresh step switches
+};
+// By the thread that asks for the action: when it carries input, the input
+// owes its turn until the action is settled (true); else nothing is owed.
+bool OweInputAction(InputAction action);
+bool InputActionOwed(InputAction action);
+// The action done, refused or dropped: its debt is over (the desktop is
+// told when nothing else is owed). Nothing when it is not owed.
+void SettleInputAction(InputAction action);
+// Posts the message that finishes an owed action on the thread that owns
+// hwnd: that queue owes the input from then on, and the action is settled.
+// PostMessage's result; nothing is settled when the post fails.
+int PostInputAction(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, InputAction action);
 // Told of every input message as it reaches the desktop, before it waits for
 // its turn (desktop thread; tests see a burst arrive while a screen is busy).
 using InputArrivalHook = void (*)(const Message& msg);

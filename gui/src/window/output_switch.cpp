@@ -95,11 +95,18 @@ bool SwapOutputs() {
 }
 
 // Screens a language change or the idle timeout left open on the output
-// that has just become current are closed now, once.
+// that has just become current are closed now, once. On the desktop thread
+// their closes are asked for at once, within the switch: the thread that
+// takes the switch's turn (and owes the input that asked for it) gets them
+// before the next key is routed, which would otherwise reach a screen about
+// to close.
 void CloseLeftoverScreens() {
     if (!g_desktopTimers.otherOutputPending) return;
     g_desktopTimers.otherOutputPending = 0;
-    PostMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
+    if (OnDesktopThread())
+        SendMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
+    else
+        PostMessage(__gui_hwnd_desktop, MSG_CLOSEALLWINDOWS, 0, 0);
     InvalidateRect(GetTopFullScreenWindow(), nullptr, TRUE);
 }
 
@@ -217,26 +224,61 @@ int CarryOutSwitchDispDev() {
     return 1;
 }
 
+namespace {
+
+// The input that answered Yes has had its switch, or its refusal.
+int SwitchSettled(int result) {
+    SettleInputAction(InputAction::OutputSwitch);
+    return result;
+}
+
+// The interface's thread on another thread than the caller's: HWND_INVALID
+// when there is none.
+HWND InterfaceTurnWindow() {
+    const HWND top = GetTopFullScreenWindow();
+    if (top == __gui_hwnd_desktop || !IsLiveWindowHandle(top)) return HWND_INVALID;
+    return pthread_equal(GetMainWinThread(top), pthread_self()) ? HWND_INVALID : top;
+}
+
+// Switching is off while a screen forbids it or the window system walks its
+// lists: the switch is dropped, and a user whose Yes asked for it is told
+// why by the interface's thread.
+int DropForbiddenSwitch(bool yesAsked) {
+    const HWND top = yesAsked ? InterfaceTurnWindow() : HWND_INVALID;
+    if (top != HWND_INVALID &&
+        PostInputAction(top, MSG_SWITCHOUTPUTTURN, SWITCH_TURN_REFUSED, 0, InputAction::OutputSwitch) == 0)
+        return 0;
+    return SwitchSettled(0);
+}
+
+}  // namespace
+
 int SwitchDispDev() {
     SetSwitchKeyCloseFlag(0);
-    if (!GetGuiReady() || !g_switchDispEnabled.load()) return 0;
+    const bool yesAsked = TakeSwitchAskedByYes();
+    if (!GetGuiReady()) return SwitchSettled(0);
+    if (!g_switchDispEnabled.load()) return DropForbiddenSwitch(yesAsked);
     g_enginePort.DelayUs(100000);
-    if (OnDesktopThread()) return CarryOutSwitchDispDev();
+    if (OnDesktopThread()) return SwitchSettled(CarryOutSwitchDispDev());
     // The interface's thread takes the switch in its turn, as it takes a
     // key: everything asked of it before (a close the power key asked for
     // its screens, a key typed before) is done on the output it was asked
     // on, and nothing it does is left half done on one output and finished
-    // on the other.
+    // on the other. The input that asked for the switch goes on waiting
+    // there, until that thread has taken the switch and what it led to.
     const HWND top = GetTopFullScreenWindow();
     if (top != __gui_hwnd_desktop) {
         if (pthread_equal(GetMainWinThread(top), pthread_self()))
-            return static_cast<int>(SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0));
-        if (PostMessage(top, MSG_SWITCHOUTPUTTURN, 0, 0) == 0) return 1;
+            return SwitchSettled(static_cast<int>(SendMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0)));
+        const WPARAM turn = yesAsked ? SWITCH_TURN_TELL : 0;
+        if (PostInputAction(top, MSG_SWITCHOUTPUTTURN, turn, 0, InputAction::OutputSwitch) == 0) return 1;
     }
-    if (SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0) == 0) return 1;
+    // The desktop takes the switch before it hears that the input's turn
+    // is over: both come in its list of notices, in order.
+    if (SendNotifyMessage(__gui_hwnd_desktop, MSG_DT_SWITCHOUTPUT, 0, 0) == 0) return SwitchSettled(1);
     // No desktop thread to serialise with (before its start or after its
     // end): nothing walks the lists either.
-    return CarryOutSwitchDispDev();
+    return SwitchSettled(CarryOutSwitchDispDev());
 }
 
 void PowerKeyCloseAll() {

@@ -28,6 +28,12 @@ std::atomic<int> g_refreshSwitchPending{0};
 MessageQueue* g_refreshQueue;
 HWND g_lastRefreshMainWindow;
 void (*g_refreshStepReadHook)(HWND hwnd);
+void (*g_refreshSwitchHook)();
+
+namespace {
+// A Yes raised the request (not only the window system's own callers).
+std::atomic<bool> g_switchAskedByYes{false};
+}  // namespace
 
 namespace {
 
@@ -96,13 +102,20 @@ void Announce(const char* line) {
     std::fflush(stdout);
 }
 
+// Every switch the step makes goes through here (SwitchDispDev settles
+// what the answer's input owes, on every path).
+void CarryOutSwitch() {
+    if (g_refreshSwitchHook) g_refreshSwitchHook();
+    SwitchDispDev();
+}
+
 // A request becomes pending now, or a pending switch is carried out.
 void StageSwitch(bool announce) {
     if (g_refreshSwitchRequest.exchange(0)) {
         g_refreshSwitchPending.store(1);
     } else if (g_refreshSwitchPending.load()) {
         if (announce) Announce("~~~~ switch 22\n");
-        SwitchDispDev();
+        CarryOutSwitch();
         g_refreshSwitchPending.store(0);
     }
 }
@@ -126,7 +139,7 @@ void QuietSwitchStep() {
         g_refreshSwitchPending.store(1);
     } else if (g_refreshSwitchPending.load()) {
         Announce("~~~~ switch 22\n");
-        SwitchDispDev();
+        CarryOutSwitch();
         g_refreshSwitchPending.store(0);
     }
 }
@@ -135,7 +148,7 @@ void QuietSwitchStep() {
 void NeverUsedSwitchStep() {
     bool topmost = false;
     if (LastWindowRecorded() && TakeLastWindowPending(&topmost)) g_lastRefreshMainWindow = nullptr;
-    if (g_refreshSwitchRequest.exchange(0)) SwitchDispDev();
+    if (g_refreshSwitchRequest.exchange(0)) CarryOutSwitch();
 }
 
 // The head entry of the refresh queue, detached; NULL when the list is
@@ -220,7 +233,24 @@ void TerminateRefreshQueue() {
     g_lastRefreshMainWindow = nullptr;
     g_refreshSwitchRequest.store(0);
     g_refreshSwitchPending.store(0);
+    g_switchAskedByYes.store(false);
+    SettleInputAction(InputAction::OutputSwitch);  // no switch will come
 }
+
+void RaiseSwitchRequestLocked() {
+    g_refreshSwitchRequest.store(1);
+    g_switchAskedByYes.store(true);
+    OweInputAction(InputAction::OutputSwitch);
+}
+
+void DropSwitchRequestLocked() {
+    g_refreshSwitchRequest.store(0);
+    if (g_refreshSwitchPending.load()) return;  // accepted already: it comes
+    g_switchAskedByYes.store(false);
+    SettleInputAction(InputAction::OutputSwitch);
+}
+
+bool TakeSwitchAskedByYes() { return g_switchAskedByYes.exchange(false); }
 
 int SendRefreshMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     // Only rectangles are queued: anything else would stop every later pass

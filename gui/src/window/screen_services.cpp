@@ -9,6 +9,7 @@ constexpr ScreenServices kStandIns = {
     .RunShutdown = [](HWND) { return 1; },
     .ShowPermissionHint = [](HWND) { return 0; },
     .AskOutputSwitch = [](HWND) { return 0; },
+    .ShowSwitchRefused = [](HWND) {},
     .GetPanelOpenWindowEx = [](int) { return HWND_INVALID; },
     .ClosePanelOpenDialog = [](HWND) { return -1; },
     .SetMsgBoxWindow = [](HWND) {},
@@ -31,7 +32,7 @@ constexpr ScreenServices kStandIns = {
 };
 
 #define SCREEN_SERVICE_SLOTS(X)                                                                 \
-    X(AskShutdown) X(RunShutdown) X(ShowPermissionHint) X(AskOutputSwitch)                      \
+    X(AskShutdown) X(RunShutdown) X(ShowPermissionHint) X(AskOutputSwitch) X(ShowSwitchRefused) \
     X(GetPanelOpenWindowEx) X(ClosePanelOpenDialog) X(SetMsgBoxWindow) X(GetMsgBoxWindow)       \
     X(SetPlaybackBoxIdle) X(GetPlaybackBoxIdleEx) X(GetDispSwitchEnabled) X(GetResolutionPending) \
     X(IsDispInEditMode) X(GetPlaybackZoomTile) X(IsPlaybackPanelShown) X(IsPlaybackZoomed)      \

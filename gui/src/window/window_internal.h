@@ -367,8 +367,12 @@ LRESULT DefaultMouseMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam
 inline constexpr int MSG_POINTERSHAPE = 82;
 void ShapePointerAt(HWND hwnd, LPARAM screenPt);
 // To the current output's full-screen window from SwitchDispDev on another
-// thread: its thread has the desktop carry out the output switch now.
+// thread: its thread has the desktop carry out the output switch now. A
+// switch a Yes asked for (wParam SWITCH_TURN_TELL) that the desktop refuses,
+// or that was refused already (SWITCH_TURN_REFUSED), is answered with why.
 inline constexpr int MSG_SWITCHOUTPUTTURN = 83;
+inline constexpr WPARAM SWITCH_TURN_TELL = 1;
+inline constexpr WPARAM SWITCH_TURN_REFUSED = 2;
 // The default answer to MSG_WANTDBLCLK: the answer of the child under the
 // point, 0 where there is none.
 LRESULT DefaultDoubleClickAnswer(HWND hwnd, WPARAM message, LPARAM lParam);
@@ -402,6 +406,10 @@ void SetSleditSwitchIconVisible(int visible);
 // posts it; this is the engine's door (and the tests'), for the thread that
 // started the window system, while it runs.
 void WakeEngineEventThread();
+// Called on the event thread before each wait for input (tests: a hook that
+// holds the thread there leaves what the host window records unread, as a
+// busy machine leaves it, until the hook lets the thread go).
+extern std::atomic<void (*)()> g_eventWaitHook;
 
 // ---- Message boxes (message_box.cpp) ----
 // The boxes open now, by their windows (a box can be open on each output at
@@ -430,6 +438,15 @@ extern pthread_mutex_t g_flushLock;
 // pass later.
 extern std::atomic<int> g_refreshSwitchRequest;
 extern std::atomic<int> g_refreshSwitchPending;
+// Under g_flushLock, by the answer to the output question: Yes raises the
+// request, and the input that answered owes its turn until the switch is
+// carried out or refused (input_gate.cpp); No takes back a request not yet
+// accepted.
+void RaiseSwitchRequestLocked();
+void DropSwitchRequestLocked();
+// By SwitchDispDev: whether the switch it makes is one a Yes asked for (a
+// refusal is then told); reading it clears it.
+bool TakeSwitchAskedByYes();
 extern MessageQueue* g_refreshQueue;
 extern HWND g_lastRefreshMainWindow;
 // The union of the areas invalidated in full-screen windows since the last

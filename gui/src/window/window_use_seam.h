@@ -13,3 +13,8 @@ extern void (*g_refreshStepReadHook)(HWND hwnd);
 
 // The WaitForWindowUsers calls under way (frees waiting for the readers).
 int WindowFreersWaiting();
+
+// Called by the refresh step on the timer thread just before it carries out
+// a pending output switch (SwitchDispDev): a test holds the switch there
+// while input is made.
+extern void (*g_refreshSwitchHook)();

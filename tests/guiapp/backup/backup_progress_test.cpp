@@ -185,6 +185,69 @@ TEST_F(BackupProgressTest, CancelByBusyFlagAndDeviceKind) {
     }
 }
 
+// A disc being written: its cancel is greyed while the copy runs, and the
+// end of the copy gives it back, so that the second press closes the
+// dialog; the output switch is free again. The end left the busy flag
+// raised: the cancel of a finished disc backup did nothing however often it
+// was pressed, and a declined overwrite left the switch refused.
+TEST_F(BackupProgressTest, TheEndOfADiscCopyLetsCancelCloseAndTheOutputSwitch) {
+    RecordEngine::devices = 1;
+    RecordEngine::disc = 1;
+    struct Case {
+        const char* name;
+        int result;
+        int answer;  // to "backupdup"; 0: no question
+        bool closedByEnd;
+    } cases[] = {{"finished", BACKUP_RESULT_OK, 0, false}, {"overwrite declined", BACKUP_RESULT_DUPLICATE, IDNO, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDevFilesMode(DEV_FILES_BACKUP);
+        HWND results = OpenWindow({100, 100, 300, 300}, DefaultMainWinProc, "results");
+        bool opened = false;
+        RunModal([&] { return OpenDeviceFileDialog(results); }, [&](HWND browser) {
+            OnNextDialog([&](HWND dialog) {
+                opened = true;
+                ASSERT_EQ(GetBackupDevIsDisc(), 1);
+                const Rect cancel = ScreenRectOf(GetDlgItem(dialog, IDCANCEL));
+                const auto drawn = [&] {  // the button as the frame shows it
+                    uint64_t sum = 0;
+                    for (int y = cancel.top; y < cancel.bottom; ++y)
+                        for (int x = cancel.left; x < cancel.right; ++x) sum = sum * 31 + Pixel(x, y);
+                    return sum;
+                };
+                const uint64_t given = drawn();
+                SetBackupBusyFlag(1);  // the engine writes the disc
+                Pump();
+                EXPECT_FALSE(Enabled(dialog, IDCANCEL)) << "a disc write is not interrupted";
+                const uint64_t greyed = drawn();
+                EXPECT_NE(greyed, given) << "the cancel is drawn greyed";
+                ClickControl(dialog, IDCANCEL);
+                ASSERT_TRUE(IsWindow(dialog));
+                SetBackupResultIndex(c.result);
+                if (c.answer) AnswerNextBox(c.answer);
+                PostMessage(dialog, MSG_TASK_STATE, 0, 0);
+                Pump();
+                EXPECT_EQ(GetBackupBusyFlag(), 0) << "the copy is over";
+                EXPECT_EQ(g_screenServices.GetBackupBusyFlag(), 0);
+                if (c.closedByEnd) {
+                    EXPECT_FALSE(IsWindow(dialog));
+                    return;
+                }
+                EXPECT_EQ(Text(dialog), Caption("formating", "backupok"));
+                EXPECT_TRUE(Enabled(dialog, IDCANCEL));
+                EXPECT_NE(drawn(), greyed) << "the cancel is drawn given back";
+                ClickControl(dialog, IDCANCEL);
+                EXPECT_FALSE(IsWindow(dialog)) << "the second press closes the finished backup";
+            });
+            SendMessage(browser, MSG_COMMAND, IDC_BACKUP_START, 0);
+            SendMessage(browser, MSG_CLOSE, 0, 0);
+        });
+        DestroyMainWindow(results);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(GetBackupBusyFlag(), 0);
+    }
+}
+
 TEST_F(BackupProgressTest, TheOutputSwitchWaitsWhileTheCopyRuns) {
     Open([&](HWND) {
         EXPECT_EQ(GetBackupBusyFlag(), 0) << "idle when it opens";

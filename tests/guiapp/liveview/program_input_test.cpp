@@ -123,7 +123,7 @@ TEST_F(LiveViewProgramTest, EveryLayoutShowsItsTilesOnBothOutputs) {
             SCOPED_TRACE(std::to_string(tiles) + " tiles");
             drawn.Take();
             PushHostKey(SDL_SCANCODE_F5);
-            LivePictureTile shown[LIVE_MAX_TILES];
+            LivePictureTile shown[LIVE_MAX_TILES] = {};
             std::vector<DrawnText> runs;
             const bool named = WaitFor(
                 [&] {
@@ -144,9 +144,9 @@ TEST_F(LiveViewProgramTest, EveryLayoutShowsItsTilesOnBothOutputs) {
                         if (!found || shown[t].channel != t + 1) return false;
                     }
                     return true;
-                },
-                milliseconds(5000));
-            EXPECT_TRUE(named) << "the window does not show the layout's tiles with their names";
+                });
+            // Without them the tiles' rectangles were never filled.
+            ASSERT_TRUE(named) << "the window does not show the layout's tiles with their names";
             const std::vector<uint32_t> window = WindowPixels();
             ASSERT_FALSE(window.empty());
             for (int t = 0; t < tiles; ++t)

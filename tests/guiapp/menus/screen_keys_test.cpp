@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app_startup.h"
+#include "combo_probe.h"
 #include "control.h"
+#include "controls/listbox_internal.h"
 #include "controls/month_calendar_internal.h"
 #include "display_advance_page.h"
 #include "gui_engine.h"
@@ -362,6 +364,91 @@ TEST_F(ScreenKeysTest, EscOnAnOpenDropDownPutsBackTheValueItShowedBefore) {
         EXPECT_TRUE(reactions.screens.empty());
     });
     EXPECT_GT(moved, 20) << "the arrows in the open list moved the field on most drop-downs";
+}
+
+// The keys of a list reach a drop-down's open list however it was opened:
+// a click on its field or its arrow leaves the focus on the field, Enter
+// (the keyboard's or the keypad's) gives it to the list, and either way Up,
+// Down, Left, Right, PgUp, PgDn, Home and End move the row chosen, the field
+// and the list's highlight with it. The wizard's time zones: more rows than the
+// list shows, so that a page is not the whole list.
+TEST_F(ScreenKeysTest, ADropDownsOpenListTakesTheListKeysHoweverItWasOpened) {
+    constexpr int kHome = 102, kLeft = 105, kRight = 106, kKeypadEnter = 180;
+    RunModal([&] { return OpenGuideTimeDialog(Host()); }, [&](HWND dialog) {
+        const HWND form = FormOf(dialog);
+        const HWND combo = GetDlgItem(form, IDC_GUIDE_ZONE);
+        ASSERT_TRUE(combo && combo != HWND_INVALID);
+        const HWND list = GetDlgItem(combo, 101);
+        ASSERT_TRUE(list && list != HWND_INVALID);
+        const ListboxData* rows = LbData(list);
+        const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+        const int page = rows->visibleCount;
+        ASSERT_TRUE(page > 1 && page + 3 < count) << count << " rows, " << page << " in view: a page is not the list";
+        const Point empty = EmptyPointOf(form);
+        ASSERT_GE(empty.x, 0);
+        const struct {
+            const char* name;
+            std::function<void()> open;
+        } ways[] = {
+            {"a click on the field", [&] { Click(CentreOf(GetDlgItem(combo, 100)).x, CentreOf(combo).y); }},
+            {"a click on the arrow", [&] { Click(ComboButtonA(combo).x, ComboButtonA(combo).y); }},
+            {"Enter", [&] { PressKey(kEnter); }},
+            {"keypad Enter", [&] { PressKey(kKeypadEnter); }},
+        };
+        // Each from a row a step or a page away from where the key ends,
+        // and the list's far end further off still.
+        const int middle = count / 2;
+        const struct {
+            const char* name;
+            int key;
+            int from;
+            int row;
+        } keys[] = {
+            {"Up", kUp, middle, middle - 1},
+            {"Down", kDown, middle, middle + 1},
+            {"Left", kLeft, middle, middle - 1},
+            {"Right", kRight, middle, middle + 1},
+            {"PgUp", kPageUp, count - 2, count - 2 - page},
+            {"PgDn", kPageDown, 1, 1 + page},
+            {"Home", kHome, count - 2, 0},
+            {"End", kEnd, 1, count - 1},
+        };
+        const uint32_t highlight = GetWindowElementColorEx(list, 35) & 0xFFFFFF;  // bkc_hilight_normal
+        // The rows the list paints highlighted: the index of each row whose
+        // left edge shows the highlight's ground.
+        const auto lit = [&] {
+            std::vector<int> out;
+            const Rect rc = ScreenRectOf(list);
+            for (int r = 0; r < rows->visibleCount && r < count - rows->top; ++r) {
+                const int y = rc.top + 1 + r * rows->itemHeight + rows->itemHeight / 2;
+                if (Pixel(rc.left + 2, y) == highlight) out.push_back(rows->top + r);
+            }
+            return out;
+        };
+        for (const auto& way : ways) {
+            for (const auto& key : keys) {
+                SCOPED_TRACE(std::string(way.name) + ", then " + key.name);
+                MoveMouse(empty.x, empty.y);
+                for (int i = 0; i < 40 && Focused(form) != combo; ++i) PressKey(kTab);
+                ASSERT_EQ(Focused(form), combo);
+                SendMessage(combo, CB_SETCURSEL, key.from, 0);
+                way.open();
+                ASSERT_TRUE(DroppedDown(combo)) << "the list is open";
+                PressKey(key.key);
+                ASSERT_TRUE(DroppedDown(combo)) << "the key leaves the list open";
+                EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), key.row) << "the list's row";
+                char item[128] = {};
+                SendMessage(combo, CB_GETLBTEXT, key.row, reinterpret_cast<LPARAM>(item));
+                char shown[128] = {};
+                GetWindowText(combo, shown, sizeof shown - 1);
+                EXPECT_STREQ(shown, item) << "the field shows the row";
+                EXPECT_EQ(lit(), std::vector<int>{key.row}) << "the list shows the row highlighted";
+                PressKey(kEsc);
+                ASSERT_TRUE(IsWindow(dialog));
+                ASSERT_FALSE(DroppedDown(combo));
+            }
+        }
+    });
 }
 
 // A drop-down opened with the pointer and closed (a row picked with it, or

@@ -323,6 +323,44 @@ TEST_F(FormatTest, ARemovableDeviceIsFormattedWholeOrByPartition) {
     }
 }
 
+int g_ready = 1;
+int ReadyWhenSaid(int) { return g_ready; }
+
+// OK on a device the engine cannot use says so, and the dialog waits in its
+// first state; pressed again once the device is back, it formats. The
+// first press did nothing at all.
+TEST_F(FormatTest, OkOnADeviceThatWentAwaySaysSoAndTheNextPressFormats) {
+    g_engineOps.GetBackupDeviceCount = OneDevice;
+    g_engineOps.GetBackupDeviceInfo = DeviceInfo;
+    g_engineOps.GetBackupPartitionInfo = PartitionInfo;
+    g_engineOps.CheckBackupDevice = ReadyWhenSaid;
+    g_devicePartitions = 0;
+    g_ready = 1;
+    SetFormatTarget(FORMAT_TARGET_DEVICE);
+    ReleaseAll();
+    RunModal([&] { return OpenDialog(ProbeProc, {100, 100, 700, 500}); }, [&](HWND probe) {
+        ResetBackupDevState();
+        FillBackupDevCombo(probe, 0);
+        OnNextDialog([&](HWND dialog) {
+            g_ready = 0;  // pulled out while the dialog asks
+            AnswerNextBox(IDOK);
+            ClickControl(dialog, 4101);
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes().back().text, Caption("searchresult", "nodeviceerrorhint"));
+            EXPECT_EQ(GetFormatState(), FORMAT_STATE_IDLE);
+            EXPECT_TRUE(Visible(dialog, 4101));
+            g_ready = 1;
+            ClickControl(dialog, 4101);
+            PumpUntilDone();
+            EXPECT_EQ(Prompt(dialog), Caption("formating", "formatdev_over"));
+            ClickControl(dialog, IDCANCEL);
+            EXPECT_FALSE(IsWindow(dialog));
+        });
+        OpenFormatDialog(probe);
+    });
+    EXPECT_EQ(Entered(), 1);
+}
+
 }  // namespace
 
 namespace {

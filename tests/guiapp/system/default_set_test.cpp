@@ -4,11 +4,15 @@
 // written values from its shipped copy) before the interface starts again;
 // Cancel changes nothing. From the live view, OK closes every window and
 // runs the start again.
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app_messages.h"
+#include "app_startup.h"
 #include "config.h"
 #include "default_set_dialog.h"
 #include "engine_fixture.h"
@@ -24,6 +28,7 @@
 #include "screen_harness.h"
 #include "shutdown_notice.h"
 #include "temp_dir.h"
+#include "window/message_queue.h"
 #include "window/window_internal.h"
 
 namespace {
@@ -176,8 +181,13 @@ TEST_F(DefaultSetTest, CancelChangesNothingAndOkPutsBackTheStartValues) {
         ClickControl(dialog, IDCANCEL);
         EXPECT_FALSE(IsWindow(dialog));
     });
+    // Questions only: what the screens drawn meanwhile ask (a channel's
+    // state) is no store.
+    const auto asks = [](const std::string& op) {
+        return op.rfind("EngineGet", 0) == 0 || op.rfind("EngineIs", 0) == 0 || op.rfind("EngineHas", 0) == 0;
+    };
     for (const EngineCallRecord& r : log.Take())
-        EXPECT_TRUE(r.op.rfind("EngineGet", 0) == 0 || r.op == "EngineRefreshDisplayRect") << r.op;
+        EXPECT_TRUE(asks(r.op) || r.op == "EngineRefreshDisplayRect") << r.op;
     EXPECT_TRUE(KeptRecords::Read() == edited) << "Cancel stores nothing";
     EXPECT_EQ(ConfigCopy::Bytes(), file) << "Cancel writes nothing";
     EXPECT_EQ(GetLangSwitching(), 0);
@@ -309,6 +319,78 @@ TEST_F(DefaultRestartTest, OkFromTheMenusClosesEveryWindowAndRunsTheStartAgain) 
     EXPECT_TRUE(KeptRecords::Read() == start) << "the kept records are not back at their start values";
     EXPECT_EQ(ConfigCopy::Language(), config_->ShippedLanguage());
     EXPECT_EQ(SystemInfo.language, 1);
+}
+
+// Where the desktop routed Left Shift (a key nothing acts on) last, while it
+// lives (its key hook, which hands every key on to the hook before it).
+class ShiftTarget {
+public:
+    ShiftTarget() {
+        g_target = nullptr;
+        g_kept = RegisterKeyMsgHook(__gui_hwnd_desktop, See);
+    }
+    ~ShiftTarget() { RegisterKeyMsgHook(__gui_hwnd_desktop, g_kept.load()); }
+    ShiftTarget(const ShiftTarget&) = delete;
+    ShiftTarget& operator=(const ShiftTarget&) = delete;
+    static HWND Get() { return g_target.load(); }
+    static constexpr int kShift = 42;
+
+private:
+    static int See(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
+        if (message == MSG_KEYDOWN && wParam == static_cast<WPARAM>(kShift)) g_target = target;
+        const MSGHOOK kept = g_kept.load();
+        return kept ? kept(hookWindow, target, message, wParam, lParam) : 0;
+    }
+    static inline std::atomic<HWND> g_target{nullptr};
+    static inline std::atomic<MSGHOOK> g_kept{nullptr};
+};
+
+// A restart asked for outside the menus (the reboot notice of a screen the
+// start-up wizard opened) waits for the main menu's close. The Esc that
+// closes the menu then starts the interface again, and a key typed at once
+// reaches the language page that the start opens, as it does a second
+// later. It reached the live view under the page first (its menu key opened
+// a second main menu, which the page then came over). The start-up thread
+// is held as a loaded machine holds it, until the keys have gone where they
+// go without it.
+TEST_F(DefaultRestartTest, TheKeyAfterTheEscThatRestartsReachesTheLanguagePage) {
+    g_previewStartupOps.sendMessage = [](HWND hwnd, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((DesktopHeldInput() > 0 || DesktopInputOwed()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return SendMessage(hwnd, message, wParam, lParam);
+    };
+    BeginInterfaceRestart();
+    Pump();
+    ASSERT_EQ(GetInterfaceRestartPending(), 1);
+    const ShiftTarget shift;
+    HWND page = HWND_INVALID, shiftTarget = nullptr;
+    bool languagePage = false;
+    ExpectNoScreen([&] {
+        OnNextDialog([&](HWND) {
+            OnNextDialog([&](HWND next) {
+                page = next;
+                const HWND list = GetDlgItem(next, IDC_LANG_LIST);
+                languagePage = list && list != HWND_INVALID;
+                OnNextDialog([](HWND) { EndStartGuide(); });
+                HandleInputMade();
+                shiftTarget = ShiftTarget::Get();
+                SendMessage(next, MSG_CLOSE, 0, 0);
+            });
+            WhileScreenBusy([&] {
+                PressKey(KEY_ESC);
+                PressKey(ShiftTarget::kShift);
+            });
+        });
+        PressKey(127);  // the menu key
+        WaitForStartup();
+        Pump();
+    });
+    ResetPreviewStartupOps();
+    ASSERT_NE(page, HWND_INVALID) << "no start after the menu's close";
+    EXPECT_TRUE(languagePage);
+    EXPECT_EQ(shiftTarget, page) << "the key after the Esc went to the live view under the language page";
+    EXPECT_EQ(GetInterfaceRestartPending(), 0);
 }
 
 // The language page leads to the wizard whatever the user does on it, at a

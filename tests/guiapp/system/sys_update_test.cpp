@@ -204,9 +204,12 @@ TEST_F(SysUpdateTest, AnAcceptedRequestKeepsTheSheetOpenAndShowsTheEnginesProgre
         PressKey(KEY_ESC);
         SendMessage(dialog, MSG_NCLBUTTONDBLCLK, 0, 0);
         EXPECT_TRUE(IsWindow(dialog));
-        // A second press starts nothing new.
+        // A second press starts nothing new: it is told an upgrade runs.
+        AnswerNextBox(IDOK);
         ClickControl(page, IDC_UPDATE_START);
-        EXPECT_TRUE(Boxes().empty());
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes().back().text, Caption("sysupdate", "updating_err"));
+        EXPECT_EQ(GetUpgradePage(), page);
         // The engine takes the request up; its progress reaches the bar on
         // each tick of the page's timer.
         g_upgrading = 1;
@@ -301,6 +304,67 @@ TEST_F(SysUpdateTest, AFailedUpgradeShowsWhyOverTheBarOfWhatHappened) {
         EXPECT_EQ(Boxes().back().text, Caption("sysupdate", c.key));
         EXPECT_EQ(IsUpgradeWatchRunning(), 0);
     }
+}
+
+// Every press of "update" in one opening of the sheet answers, on both
+// pages: one while the request runs is told an upgrade runs, and one after
+// a failed request starts the next with its bar, which follows the engine
+// and ends with its own answer. A watch that had ended stood in the way of
+// the next, and every press after the first answer said nothing at all.
+TEST_F(SysUpdateTest, EveryPressOfUpdateAnswersOnBothPagesTheSecondToo) {
+    struct Request {
+        const char* name;
+        bool takenUp;  // else the recorder never starts it
+        const char* key;
+    } requests[] = {{"never taken up", false, "update_notstarted"}, {"stopped at 70", true, "update_failed"}};
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index == 0 ? "local page" : "FTP page");
+        InSheet([&](HWND dialog, HWND) {
+            SendMessage(GetDlgItem(dialog, IDC_UPDATE_SHEET), PSM_SETACTIVEINDEX, static_cast<WPARAM>(index), 0);
+            HWND page = Page(dialog, index);
+            if (index == 0) HighlightFile(page, "firmware.bin");
+            else SendMessage(GetDlgItem(page, IDC_UPDATE_FTP_ADDRESS), MSG_SETTEXT, 0, reinterpret_cast<LPARAM>("10.0.0.1"));
+            for (const Request& r : requests) {
+                SCOPED_TRACE(r.name);
+                g_upgrading = 0;
+                g_progress = 0;
+                const size_t boxes = Boxes().size();
+                ClickControl(page, IDC_UPDATE_START);
+                ASSERT_EQ(GetUpgradeBusyFlag() & 0xFF, 1) << "the press was not taken up";
+                EXPECT_EQ(Boxes().size(), boxes);
+                EXPECT_EQ(IsUpgradeWatchRunning(), 1);
+                EXPECT_TRUE(IsTimerInstalled(page, TIMER_REFRESH));
+                EXPECT_TRUE(Visible(page, IDC_UPDATE_PROGRESS));
+                if (index == 0) EXPECT_TRUE(Visible(page, IDC_UPDATE_TEXT));
+                Pump();
+                const BarPoints bar = BarOf(page);
+                const uint32_t empty = Pixel(bar.early, bar.y);
+                AnswerNextBox(IDOK);
+                ClickControl(page, IDC_UPDATE_START);
+                ASSERT_EQ(Boxes().size(), boxes + 1);
+                EXPECT_EQ(Boxes().back().text, Caption("sysupdate", "updating_err"));
+                if (r.takenUp) {
+                    g_upgrading = 1;
+                    ASSERT_EQ(StepUpgradeWatch(), 1);
+                    g_progress = 70;
+                    FireTimer(page, TIMER_REFRESH);
+                    EXPECT_NE(Pixel(bar.early, bar.y), empty) << "the bar follows this request's upgrade";
+                    g_upgrading = 0;
+                    ASSERT_EQ(StepUpgradeWatch(), 1);
+                } else {
+                    for (int i = 0; i < 3; ++i) ASSERT_EQ(StepUpgradeWatch(), 1);
+                }
+                AnswerNextBox(IDOK);
+                Pump();
+                ASSERT_EQ(Boxes().size(), boxes + 2);
+                EXPECT_EQ(Boxes().back().text, Caption("sysupdate", r.key));
+                EXPECT_EQ(GetUpgradeBusyFlag() & 0xFF, 0);
+            }
+            ClickControl(page, IDCANCEL);
+            EXPECT_FALSE(IsWindow(dialog));
+        });
+    }
+    EXPECT_EQ(IsUpgradeWatchRunning(), 0);
 }
 
 TEST_F(SysUpdateTest, TheSheetClosedMidUpgradeStopsTheWatcher) {

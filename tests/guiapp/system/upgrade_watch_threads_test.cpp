@@ -76,6 +76,25 @@ TEST_F(UpgradeWatchThreads, ARequestTheEngineNeverTakesUpFailsWithABoundedMessag
     EXPECT_EQ(StepUpgradeWatch(), 0) << "nothing left to step";
 }
 
+// A watcher that has reported its end makes way for the next request at
+// once, while the busy byte is read: the next one runs from its own start
+// and reports its own end.
+TEST_F(UpgradeWatchThreads, AWatcherThatReportedItsEndMakesWayForTheNextRequest) {
+    StartReader();
+    for (const char* text : {"first", "second"}) {
+        SCOPED_TRACE(text);
+        SetUpgradeBusyFlag(1);
+        ASSERT_EQ(StartUpgradeWatch(HWND_INVALID, "failed", text), 0);
+        EXPECT_EQ(IsUpgradeWatchRunning(), 1);
+        EXPECT_EQ(Message(), "") << "a new request has no failure yet";
+        EXPECT_EQ(StepUpgradeWatch(), 1);
+        EXPECT_EQ(GetUpgradeBusyFlag(), 1) << "a poll of the grace of its own";
+        EXPECT_EQ(StepUpgradeWatch(), 1);
+        EXPECT_EQ(GetUpgradeBusyFlag(), 0);
+        EXPECT_EQ(Message(), text);
+    }
+}
+
 TEST_F(UpgradeWatchThreads, OnlyAnUpgradeSeenRunningThatReached100Succeeds) {
     const struct {
         const char* name;
