@@ -169,7 +169,7 @@ TEST_F(DesktopKeys, AHangsReportNamesTheHeldInputAndTheThreadThatOwesIt) {
 
     const std::string report = DescribeGuiThreads();
     EXPECT_NE(report.find("input the desktop holds for its turn: 2 (key up 30, left down (40, 50)); "
-                          "a queue owes it an input: yes"),
+                          "a queue owes it an input: yes; an action owes it: none\n"),
               std::string::npos)
         << report;
     const std::string thread = "\n  thread " + std::to_string(gettid()) + ": waits on no send; owes the desktop an input";
@@ -184,6 +184,34 @@ TEST_F(DesktopKeys, AHangsReportNamesTheHeldInputAndTheThreadThatOwesIt) {
     EXPECT_NE(rest.find(" (shown)"), std::string::npos) << rest;
     EXPECT_NE(rest.find(" (hidden)"), std::string::npos) << rest;
     EXPECT_NE(report.find("queues that owe the desktop an input: 1\n"), std::string::npos) << report;
+}
+
+// An input that asked for an action another thread carries out (a Yes's
+// output switch) holds the input after it until the action is done, with
+// every queue settled: the report names the action, not a queue.
+TEST_F(DesktopKeys, AHangsReportNamesTheActionTheHeldInputWaitsFor) {
+    Create({0, 0, 200, 200});
+    Settle();
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYDOWN, SC_A, 0), 0);
+    ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_KEYUP, SC_A, 0), 0);
+    RunDesktop();
+    ASSERT_EQ(DesktopHeldInput(), 1);
+    ASSERT_TRUE(OweInputAction(InputAction::OutputSwitch)) << "the thread handling the key carries it";
+    Pump();  // the key handled; the switch it asked for is not carried out
+    RunDesktop();
+    ASSERT_EQ(DesktopHeldInput(), 1);
+
+    const std::string report = DescribeGuiThreads();
+    EXPECT_NE(report.find("input the desktop holds for its turn: 1 (key up 30); a queue owes it an input: no; "
+                          "an action owes it: the output switch a Yes asked for\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("queues that owe the desktop an input: 0\n"), std::string::npos) << report;
+
+    SettleInputAction(InputAction::OutputSwitch);
+    RunDesktop();
+    EXPECT_EQ(DesktopHeldInput(), 0);
+    EXPECT_NE(DescribeGuiThreads().find("; an action owes it: none\n"), std::string::npos);
 }
 
 int g_hookCalls;

@@ -287,6 +287,8 @@ std::vector<Message> DesktopHeldInputList() {
     return {g_held.begin(), g_held.end()};
 }
 
+int DesktopQueuesOwing() { return g_queuesOwing.load(std::memory_order_acquire); }
+
 void ResetInputGate() {
     {
         std::lock_guard lock(g_heldLock);

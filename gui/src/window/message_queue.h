@@ -189,9 +189,11 @@ void RouteHeldInput();
 // settled when neither).
 int DesktopHeldInput();
 bool DesktopInputOwed();
-// A copy of the events held, the oldest first (any thread: a report of a
-// hang lists them).
+// A copy of the events held, the oldest first, and the count of queues that
+// owe an input (any thread: a report of a hang tells them; the actions owed
+// are told by InputActionOwed).
 std::vector<Message> DesktopHeldInputList();
+int DesktopQueuesOwing();
 // A new session: nothing held, nothing owed.
 void ResetInputGate();
 // Desktop thread, at every message: input that has waited longer than the

@@ -1,7 +1,8 @@
 // The report of the GUI threads for a hang (DescribeGuiThreads,
 // message_queue.h): for each thread the send it waits on, what its queue
 // holds and whether it owes the desktop an input, and its main windows; and
-// the input the desktop holds for its turn. It is asked while threads are
+// the input the desktop holds for its turn, with the action an input asked
+// for that it still waits for. It is asked while threads are
 // stuck, perhaps holding the very locks it reads under, so it only tries a
 // lock for a moment and names the one it could not have.
 #include <time.h>
@@ -170,8 +171,11 @@ std::string HeldText() {
     const std::vector<Message> held = DesktopHeldInputList();
     std::string text = "  input the desktop holds for its turn: " + std::to_string(held.size());
     for (size_t i = 0; i < held.size(); ++i) text += (i == 0 ? " (" : ", ") + InputText(held[i]);
-    return text + (held.empty() ? "" : ")") + "; a queue owes it an input: " + (DesktopInputOwed() ? "yes" : "no") +
-           "\n";
+    // An action an input asked for holds the input as a queue does: a switch
+    // never carried out nor refused would hold it with every queue settled.
+    const char* action = InputActionOwed(InputAction::OutputSwitch) ? "the output switch a Yes asked for" : "none";
+    return text + (held.empty() ? "" : ")") + "; a queue owes it an input: " + (DesktopQueuesOwing() > 0 ? "yes" : "no") +
+           "; an action owes it: " + action + "\n";
 }
 
 }  // namespace
