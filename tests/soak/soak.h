@@ -148,6 +148,22 @@ void SoakNameThread(const std::string& role);
 std::string SoakThreadStacks(const std::map<pid_t, std::string>& roles);
 bool SoakStacksNameLines();
 
+// How long the interface has stood still, judged at the watchdog's looks
+// (soak_stillness.cpp): the time its sign of life (frames shown and
+// messages handled) has not changed.
+class SoakStillness {
+public:
+    using Clock = std::chrono::steady_clock;
+    SoakStillness(Clock::time_point start, uint64_t sign) : last_(start), sign_(sign) {}
+    // The time stood still at a look at now, with the sign read then.
+    Clock::duration Look(Clock::time_point now, uint64_t sign);
+
+private:
+    Clock::time_point last_;
+    uint64_t sign_;
+    Clock::duration stood_{};
+};
+
 // Fails the process (abort) with the seed, the event count and the last
 // events when neither a frame was shown nor a message handled for the
 // given time; a start or a stop of the interface may take longer.

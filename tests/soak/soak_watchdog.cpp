@@ -3,7 +3,8 @@
 // desktop's timer beat alone handles ten a second); a run in which neither
 // happens for the hang time stands still: a deadlock between the threads,
 // or the desktop or the drawing stuck. Its report says where each thread
-// stands (SoakThreadsReport).
+// stands (SoakThreadsReport). The time stood still counts what the watchdog
+// saw (SoakStillness): a pause of the whole process is no hang.
 #include <unistd.h>
 
 #include <chrono>
@@ -61,19 +62,13 @@ SoakWatchdog::~SoakWatchdog() {
 
 void SoakWatchdog::Run() {
     SoakNameThread("the soak's watchdog");
-    using Clock = std::chrono::steady_clock;
-    uint64_t seen = SignOfLife();
-    Clock::time_point lastChange = Clock::now();
+    using Clock = SoakStillness::Clock;
+    SoakStillness stillness(Clock::now(), SignOfLife());
     while (!stop_.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const uint64_t now = SignOfLife();
-        if (now != seen) {
-            seen = now;
-            lastChange = Clock::now();
-            continue;
-        }
+        const Clock::duration stood = stillness.Look(Clock::now(), SignOfLife());
         const int limit = changing_.load() ? kSoakChangeSeconds : options_.hangSeconds;
-        if (Clock::now() - lastChange >= std::chrono::seconds(limit)) Fail(limit);
+        if (stood >= std::chrono::seconds(limit)) Fail(limit);
     }
 }
 
