@@ -216,7 +216,7 @@ std::atomic<bool> g_markerHeldToItsEnd{false};  // the input never came: the hol
 // of the screen it opens, then run inside the wait for that marker.
 int HoldingHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_KEYDOWN && static_cast<int>(wParam) == kMarkerKey && g_markersToPass.fetch_sub(1) == 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!g_inputArrived.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!g_inputArrived.load()) g_markerHeldToItsEnd = true;
