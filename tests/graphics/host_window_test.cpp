@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/host_window.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -382,8 +383,7 @@ TEST_F(HostWindow, ClosingCallsTheHook) {
     quit.type = SDL_QUIT;
     Push(quit);
     HostFlush();
-    for (int i = 0; i < 100 && s_closes.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(WaitUntil([] { return s_closes.load() > 0; }));
     EXPECT_EQ(s_closes.load(), 1);
 }
 
@@ -473,7 +473,7 @@ TEST(HostWindowExit, ClosingTheWindowEndsTheProcessWithStatusZero) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
-            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::this_thread::sleep_for(kStateWait);
             std::_Exit(4);
         },
         ::testing::ExitedWithCode(0), "");

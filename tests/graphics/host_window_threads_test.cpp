@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "graphics/host_window.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ std::vector<uint32_t> ReadWindow() {
     return shown;
 }
 
-// Spins until the flag is set, 10 s at most (false then).
+// Spins until the flag is set, 30 s at most (false then).
 bool SpinUntil(const std::atomic<bool>& flag) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + kStateWait;
     while (!flag.load(std::memory_order_relaxed)) {
         if (std::chrono::steady_clock::now() > limit) return false;
         std::this_thread::yield();

@@ -16,6 +16,7 @@
 #include "graphics.h"
 #include "graphics/host_window.h"
 #include "graphics/pixel_access.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ TEST(WindibExit, ClosingTheWindowEndsTheProcessWithStatusZero) {
             close.type = SDL_WINDOWEVENT;
             close.window.event = SDL_WINDOWEVENT_CLOSE;
             SDL_PushEvent(&close);
-            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::this_thread::sleep_for(kStateWait);
             std::_Exit(4);
         },
         ::testing::ExitedWithCode(0), "");

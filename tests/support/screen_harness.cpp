@@ -104,6 +104,8 @@ struct Harness {
     uint64_t scriptsBegun = 0;
     uint32_t lastClickTick = 0;
     bool clicked = false;
+    uint32_t lastPressTick = 0;  // the window system's tick the last press was made at
+    bool pressed = false;
     bool pointerParked = false;
     std::atomic<bool> watcherQueued{false};
     std::atomic<HWND> watchHost{HWND_INVALID};  // hosts[0], for the watchdog
@@ -134,6 +136,8 @@ void ForgetHarness() {
     h.heldButton = 0;
     h.lastClickTick = 0;
     h.clicked = false;
+    h.lastPressTick = 0;
+    h.pressed = false;
     h.pointerParked = false;
     h.watcherQueued = false;
     h.watchHost = HWND_INVALID;
@@ -497,6 +501,21 @@ void PushSdl(SDL_Event event) {
     if (SDL_PushEvent(&event) != 1) ADD_FAILURE() << "SDL_PushEvent: " << SDL_GetError();
 }
 
+// An event the host window takes as had at the window system's tick (its
+// clock, which a loaded machine's timer thread lets fall behind SDL's):
+// stamped as many 10 ms back as the clock has gone on since. A push stamps
+// the time of the push, while SDL's queue keeps the stamp it is given; an
+// event the window ignores, pushed after it, wakes the window's thread,
+// which waits outside SDL.
+void PushSdlAtTick(SDL_Event event, uint32_t tick) {
+    const uint32_t now = g_tickCount.load();
+    event.common.timestamp = SDL_GetTicks() - (now > tick ? (now - tick) * 10 : 0);
+    if (SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0) != 1) ADD_FAILURE() << "SDL_PeepEvents: " << SDL_GetError();
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    PushSdl(wake);
+}
+
 void PushSdlMarkerHalf(Uint32 type) { PushSdl(SdlKey(type, SDL_SCANCODE_NONUSBACKSLASH)); }
 
 void PushSdlMarker() {
@@ -653,9 +672,21 @@ void KeepApartFromLastClick() {
 
 void PushPointer(int x, int y) { PushSdl(SdlMotion(x, y)); }
 
-void PushButtonHalf(uint8_t button, Uint32 type, int x, int y) {
+// quick: a press the host had right after the press before, as a quick
+// hand makes it, however long the test took to see that one through (a
+// loaded machine takes seconds): at the tick that press was made at.
+void PushButtonHalf(uint8_t button, Uint32 type, int x, int y, bool quick = false) {
     g_harness.heldButton = type == SDL_MOUSEBUTTONDOWN ? button : 0;
-    PushSdl(SdlButton(type, button, x, y));
+    const SDL_Event event = SdlButton(type, button, x, y);
+    if (type != SDL_MOUSEBUTTONDOWN) {
+        PushSdl(event);
+    } else if (quick && g_harness.pressed) {
+        PushSdlAtTick(event, g_harness.lastPressTick);
+    } else {
+        g_harness.lastPressTick = g_tickCount.load();
+        g_harness.pressed = true;
+        PushSdl(event);
+    }
 }
 
 // A hand lets go of a button before it presses again: a click made while a
@@ -683,7 +714,7 @@ bool PushButton(uint8_t button, int x, int y, bool quick = false, const std::fun
             if (!done) SettleMouse();
             continue;
         }
-        PushButtonHalf(button, type, x, y);
+        PushButtonHalf(button, type, x, y, quick);
         // The press counts from when it was handled: a click made while the
         // release is being handled (in a dialog the release opened) is a
         // click of its own, not the second half of a double click.

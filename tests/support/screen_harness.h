@@ -105,7 +105,8 @@ protected:
     void Click(int x, int y);       // left button, at a screen position
     // Clicks at one place in quick succession, each press within the
     // double-click time of the one before (as a quick hand makes them; Click
-    // keeps its clicks apart).
+    // keeps its clicks apart): the host has each press at the tick it had
+    // the one before, however long the screen took over that one.
     void ClicksInARow(int x, int y, int count);
     // Each character's key (key_scancodes.h: digits, letters, '.', space,
     // Backspace as '\b'), pressed and released.

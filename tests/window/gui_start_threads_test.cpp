@@ -23,6 +23,7 @@
 #include "gui_hooks.h"
 #include "gui_state.h"
 #include "screen_services.h"
+#include "wait_until.h"
 #include "window.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
@@ -230,10 +231,7 @@ TEST_F(GuiStart, TheEngineEventThreadHandsEachFetchedRecordToTheEngine) {
     OutputCapture capture;
     ASSERT_EQ(InitGUI(0, nullptr), 0);
     EXPECT_EQ(g_fetches.load(), 0) << "nothing posts the semaphore by itself";
-    auto waitFor = [](int fetches) {
-        for (int i = 0; i < 2000 && g_fetches.load() < fetches; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    auto waitFor = [](int fetches) { WaitUntil([fetches] { return g_fetches.load() >= fetches; }); };
     WakeEngineEventThread();
     waitFor(1);
     WakeEngineEventThread();

@@ -20,6 +20,7 @@ namespace {
 // An engine whose pointer, buttons and keys the test sets.
 struct FakeInput {
     static inline int x = 0, y = 0, buttons = 0, keyCount = 256;
+    static inline int age = 0;  // ticks since the host had the buttons
     static inline std::array<uint8_t, 256> keys{};
     static inline std::vector<unsigned> leds;
 
@@ -29,11 +30,12 @@ struct FakeInput {
         *py = y;
     }
     static int Buttons() { return buttons; }
+    static int Age() { return age; }
     static int UpdateKeys() { return keyCount; }
     static const uint8_t* States() { return keys.data(); }
     static void Leds(unsigned bits) { leds.push_back(bits); }
     static void Reset() {
-        x = y = buttons = 0;
+        x = y = buttons = age = 0;
         keyCount = 256;
         keys.fill(0);
         leds.clear();
@@ -44,6 +46,7 @@ struct FakeInput {
         e.updateMouse = Update;
         e.mousePosition = Position;
         e.mouseButtons = Buttons;
+        e.buttonsAge = Age;
         e.updateKeyboard = UpdateKeys;
         e.keyStates = States;
         e.setLeds = Leds;
@@ -152,6 +155,43 @@ TEST_F(LowLevel, DoubleClicksOnTheTick) {
         Start(std::string(kSystem) + "[mouse]\ndblclicktime=300\n");
         std::vector<int> got;
         for (uint32_t tick : c.ticks) got.push_back(Click(c.button, tick));
+        EXPECT_EQ(got, c.events);
+    }
+}
+
+// A press counts from when the host had it (the engine's age of the
+// buttons). The reader may get to the second press of a quick pair with the
+// clock fallen behind (a busy machine) or with the age rounded up to a
+// whole tick, and the press then reads earlier than the first: within the
+// double-click time of it, it makes the double click all the same.
+TEST_F(LowLevel, ASecondPressReadingEarlierThanTheFirstIsItsDoubleClick) {
+    const int L = ENGINE_BUTTON_LEFT, R = ENGINE_BUTTON_RIGHT;
+    struct Read {
+        uint32_t tick;
+        int age;
+    };
+    struct Case {
+        const char* what;
+        int button;
+        std::vector<Read> presses;
+        std::vector<int> events;
+    } cases[] = {
+        {"a tick earlier by its age's rounding", L, {{100, 0}, {100, 1}}, {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTDBLCLK}},
+        {"read late, the clock behind", L, {{100, 0}, {120, 45}}, {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTDBLCLK}},
+        {"right", R, {{100, 0}, {100, 2}}, {LLE_MOUSE_RIGHTDOWN, LLE_MOUSE_RIGHTDBLCLK}},
+        {"earlier across the tick's wrap", L, {{1, 0}, {1, 3}}, {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTDBLCLK}},
+        {"earlier by more than the double-click time", L, {{100, 0}, {100, 31}},
+         {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTDOWN}},
+        {"read late, made apart", L, {{100, 0}, {200, 60}}, {LLE_MOUSE_LEFTDOWN, LLE_MOUSE_LEFTDOWN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(std::string(kSystem) + "[mouse]\ndblclicktime=300\n");
+        std::vector<int> got;
+        for (const Read& r : c.presses) {
+            FakeInput::age = r.age;
+            got.push_back(Click(c.button, r.tick));
+        }
         EXPECT_EQ(got, c.events);
     }
 }

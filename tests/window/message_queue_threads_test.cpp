@@ -17,21 +17,23 @@
 #include <vector>
 
 #include "queue_fixture.h"
+#include "wait_until.h"
 
 namespace {
 
 using QueueThreadsTest = QueueTest;
 
+// The sends waiting in the queue: none, one, or two and more.
+int SyncsWaiting(MessageQueue* q) {
+    pthread_mutex_lock(&q->mutex);
+    const int waiting = q->syncHead == nullptr ? 0 : q->syncHead->next == nullptr ? 1 : 2;
+    pthread_mutex_unlock(&q->mutex);
+    return waiting;
+}
+
 // Waits (bounded) until the queue holds a message sent from another thread.
 bool WaitForSync(MessageQueue* q) {
-    for (int i = 0; i < 5000; ++i) {
-        pthread_mutex_lock(&q->mutex);
-        const bool queued = q->syncHead != nullptr;
-        pthread_mutex_unlock(&q->mutex);
-        if (queued) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitUntil([q] { return SyncsWaiting(q) > 0; });
 }
 
 TEST_F(QueueThreadsTest, CrossThreadSendReturnsTheReceiversResult) {
@@ -88,13 +90,7 @@ TEST_F(QueueThreadsTest, CancelledSendReturnsMinusTwo) {
     ASSERT_TRUE(WaitForSync(QueueOf(w)));
     std::thread second([&] { toOther = SendMessage(other, MSG_USER + 1, 0, 0); });
     // Both wait in the list; the main window's cancellation answers only its own.
-    for (int i = 0; i < 5000; ++i) {
-        pthread_mutex_lock(&QueueOf(w)->mutex);
-        const bool both = QueueOf(w)->syncHead && QueueOf(w)->syncHead->next;
-        pthread_mutex_unlock(&QueueOf(w)->mutex);
-        if (both) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(WaitUntil([&] { return SyncsWaiting(QueueOf(w)) == 2; }));
     EXPECT_EQ(ThrowAwayMessages(w), 1);
     first.join();
     EXPECT_EQ(toControl.load(), -2);
@@ -185,14 +181,12 @@ TEST_F(QueueThreadsTest, TimerThreadTicksUntilStopped) {
     ASSERT_EQ(InitMsgQueue(&desktopQueue, 0), 1);
     g_desktopQueue = &desktopQueue;
     ASSERT_EQ(StartTimerThread(), 1);
-    bool beat = false;
-    for (int i = 0; i < 5000 && !beat; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(WaitUntil([&] {
         pthread_mutex_lock(&desktopQueue.mutex);
-        beat = desktopQueue.timerMask == 1;
+        const bool beat = desktopQueue.timerMask == 1;
         pthread_mutex_unlock(&desktopQueue.mutex);
-    }
-    EXPECT_TRUE(beat);
+        return beat;
+    }));
     TerminateTimer();
     const uint32_t stopped = GetTickCount();
     EXPECT_GE(stopped, 10u);

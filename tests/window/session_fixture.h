@@ -32,6 +32,7 @@
 #include "key_scancodes.h"
 #include "temp_dir.h"
 #include "text.h"
+#include "wait_until.h"
 #include "window.h"
 #include "window/ime_internal.h"
 #include "window/message_queue.h"
@@ -232,12 +233,7 @@ protected:
 
     template <class Done>
     static bool WaitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return WaitUntil(done);
     }
 
     static uint32_t FramePixel(int x, int y) {

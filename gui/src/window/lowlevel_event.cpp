@@ -156,8 +156,16 @@ uint32_t PressedAt() {
     return now >= back ? now - back : now + (kTickCycle - back);
 }
 
-// Ticks from one press to a later one.
-uint32_t TicksBetween(uint32_t then, uint32_t at) { return at >= then ? at - then : at + (kTickCycle - then); }
+// Ticks between one press and the next one read, either way round. The
+// engine reads presses in the order the host had them, yet the later one's
+// tick may read earlier: its age rounds to whole ticks, and on a busy
+// machine the clock falls behind while the reader gets to the press. Two
+// presses within the double-click time of each other make a double click
+// in either order of their ticks.
+uint32_t TicksBetween(uint32_t then, uint32_t at) {
+    const uint32_t ahead = at >= then ? at - then : at + (kTickCycle - then);
+    return std::min(ahead, kTickCycle - ahead);
+}
 
 int LeftPressEvent() {
     const uint32_t at = PressedAt();

@@ -16,6 +16,7 @@
 #include "capture.h"
 #include "engine_fixture.h"
 #include "gui_state.h"
+#include "wait_until.h"
 #include "window.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(StartupThread, WithTheWizardItWaitsForTheGuiThreadAndStartsNothingItself)
     AskForWizard(1);
     std::future<void> arrived = seen_.sendArrived.get_future();
     StartPreviewStartupThread();
-    ASSERT_EQ(arrived.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(arrived.wait_for(kStateWait), std::future_status::ready);
     // Still waiting in the send: the wizard has not ended yet.
     EXPECT_EQ(GetPreviewStartupRunning(), 1);
     EXPECT_FALSE(WaitPreviewStartupEnd(20));

@@ -75,6 +75,46 @@ TEST_F(HarnessTest, KeysAndClicksComeThroughTheDesktopToTheirWindow) {
     EXPECT_EQ(Count(MSG_COMMAND), 2);
 }
 
+// A window that counts its presses and double clicks and takes longer over
+// a press than the double-click time, as a screen on a loaded machine can.
+int g_slowPresses = 0, g_slowDoubles = 0;
+LRESULT SlowPressProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_WANTDBLCLK: return 1;
+    case MSG_LBUTTONDOWN:
+        ++g_slowPresses;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the GUI thread held past 300 ms
+        return 0;
+    case MSG_LBUTTONDBLCLK: ++g_slowDoubles; return 0;
+    default: return DefaultMainWinProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// Quick clicks are as quick as a hand makes them however long the screen
+// takes over each: the second press is a double click even when the first
+// kept the GUI thread busy past the double-click time. The harness sees
+// each press through before it makes the next, and the host stamped the
+// next one then, on a loaded machine more than 300 ms after the first.
+TEST_F(HarnessTest, QuickClicksMakeADoubleClickHoweverLongTheScreenTakes) {
+    g_slowPresses = g_slowDoubles = 0;
+    HWND w = OpenWindow({100, 100, 400, 300}, SlowPressProc, "slow");
+    SetActiveWindow(w);
+    Pump();
+    ClicksInARow(200, 200, 3);
+    EXPECT_EQ(g_slowPresses, 2);
+    EXPECT_EQ(g_slowDoubles, 1);
+    // Seen through by what each does, the second one quick.
+    auto clicks = [] { return g_slowPresses + g_slowDoubles; };
+    ASSERT_TRUE(ClickUntil(200, 200, [&] { return clicks() == 4; }));
+    ASSERT_TRUE(ClickUntil(200, 200, [&] { return clicks() == 5; }, true));
+    EXPECT_EQ(g_slowPresses, 3);
+    EXPECT_EQ(g_slowDoubles, 2);
+    // A click after them is a click again.
+    Click(200, 200);
+    EXPECT_EQ(g_slowPresses, 4);
+    EXPECT_EQ(g_slowDoubles, 2);
+}
+
 TEST_F(HarnessTest, ScriptedAnswersEndTheBoxesInOrderAndAreRecorded) {
     AnswerNextBox(IDYES);
     AnswerNextBox(IDNO);
@@ -176,7 +216,7 @@ std::atomic<bool> g_markerHeldToItsEnd{false};  // the input never came: the hol
 // of the screen it opens, then run inside the wait for that marker.
 int HoldingHook(HWND hookWindow, HWND target, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_KEYDOWN && static_cast<int>(wParam) == kMarkerKey && g_markersToPass.fetch_sub(1) == 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!g_inputArrived.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!g_inputArrived.load()) g_markerHeldToItsEnd = true;

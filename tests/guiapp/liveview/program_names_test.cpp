@@ -83,12 +83,12 @@ TEST_F(RenamedCameraProgramTest, ARenamedCameraIsNamedOnItsTileOnBothOutputs) {
     ASSERT_TRUE(WaitFor([] { return Active() == GetPreviewWindow(); }, kLimit)) << "Esc did not lead back";
 
     std::vector<DrawnText> runs;
-    EXPECT_TRUE(WaitFor([&] { return TileShowsNewName(drawn, runs); }, milliseconds(10000)))
+    EXPECT_TRUE(WaitFor([&] { return TileShowsNewName(drawn, runs); }, kLimit))
         << "the main output's tile does not show the new name";
     runs.clear();
     PushHostKey(SDL_SCANCODE_F9);
     ASSERT_TRUE(AnswerSwitchQuestion()) << "the key did not switch to the second output";
-    EXPECT_TRUE(WaitFor([&] { return TileShowsNewName(drawn, runs); }, milliseconds(10000)))
+    EXPECT_TRUE(WaitFor([&] { return TileShowsNewName(drawn, runs); }, kLimit))
         << "the second output's tile does not show the new name";
     PushHostKey(SDL_SCANCODE_F9);
     ASSERT_TRUE(AnswerSwitchQuestion()) << "the key did not switch back";

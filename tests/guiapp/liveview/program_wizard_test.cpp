@@ -46,8 +46,7 @@ protected:
                 const HWND w = window();
                 control = w && w != HWND_INVALID ? GetDlgItem(w, id) : nullptr;
                 return control && control != HWND_INVALID && IsWindowVisible(control);
-            },
-            seconds(10));
+            });
         if (!shown) return false;
         Rect rc{};
         GetWindowRect(control, &rc);
@@ -84,8 +83,8 @@ TEST_P(DefaultsWizardProgramTest, TheWizardFollowsTheLanguageChosenAfterDefaults
     SendMessage(list, CB_SETCURINDEX, GetParam().index + 1, 0);
     PushHostKey(SDL_SCANCODE_RETURN);  // its focused OK
     const int code = LangIndexToCode(GetParam().index);
-    ASSERT_TRUE(WaitFor([code] { return SystemInfo.language == code && GetLangSwitching() == 0; }, seconds(10)));
-    ASSERT_TRUE(WaitFor([] { return GetGuideWindow() != HWND_INVALID; }, seconds(10)))
+    ASSERT_TRUE(WaitFor([code] { return SystemInfo.language == code && GetLangSwitching() == 0; }));
+    ASSERT_TRUE(WaitFor([] { return GetGuideWindow() != HWND_INVALID; }))
         << "the live view came back without the wizard";
     EXPECT_EQ(GetScreenMode(), SCREEN_MODE_GUIDE);
     CtrlInfo* title = nullptr;
