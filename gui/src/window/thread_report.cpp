@@ -80,7 +80,11 @@ std::string Named(HWND w) {
     const char* caption = w->Caption;
     char handle[32];
     std::snprintf(handle, sizeof handle, " %p", static_cast<void*>(w));
-    return "'" + (caption ? std::string(caption, strnlen(caption, kMostShown)) : std::string()) + "'" + handle;
+    std::string named = "'";
+    if (caption) named.append(caption, strnlen(caption, kMostShown));
+    named += '\'';
+    named += handle;
+    return named;
 }
 
 // The main windows of each queue, from the top of each z-order list, as
