@@ -280,6 +280,10 @@ struct SoakRightClicks {
     bool popupOpen = false;  // a popup of the live view is open now
     int listedOutput = 0;    // the interface's output at the last list of controls
     uint64_t starts = 0;     // the live view's starts (its start-up's wizard message)
+    // A resolution change waits for the main menu's close to be confirmed
+    // (the tour opens the display settings straight over the live view).
+    bool resolutionWaits = false;
+    bool resolutionAsked = false;  // its confirmation is open
     // The last keys, right buttons, commands and popups the live view was
     // given, with the screen mode then, for a failed check's report.
     std::string given;

@@ -637,6 +637,14 @@ private:
             journal_.Add(i, "(the live view's start ran again at the main menu's close: a restart waited for it)");
             return;
         }
+        // A resolution change made on the display settings the tour opened
+        // over the live view waits for the main menu's close, and the menu
+        // key and Escape bring its confirmation: the right click goes to
+        // that question, over the live view.
+        if (before.resolutionWaits && after.resolutionAsked) {
+            journal_.Add(i, "(a resolution change waited for the main menu's close: its confirmation came)");
+            return;
+        }
         std::string fault;
         if (after.releases <= before.presses)
             fault = after.presses == before.presses ? "the live view did not take the right press"

@@ -46,6 +46,7 @@
 #include "ip_channel_dialog.h"
 #include "ipc_search_dialog.h"
 #include "lang_select_dialog.h"
+#include "live_restart.h"
 #include "log_result_dialog.h"
 #include "log_search_dialog.h"
 #include "login_dialog.h"
@@ -340,6 +341,8 @@ void MakeControlList(WPARAM request, bool describeAlways) {
     {
         std::lock_guard watch(g_rightClicks.lock);
         g_rightClicks.seen.listedOutput = GetCurDispDev();
+        g_rightClicks.seen.resolutionWaits = GetResolutionPending() != 0;
+        g_rightClicks.seen.resolutionAsked = GetResolutionConfirmWindow() != HWND_INVALID;
     }
     g_controlList.windows = std::move(windows);
     g_controlList.answered = request;
