@@ -129,13 +129,9 @@ std::string SendText(const std::vector<ThreadRow>& rows, const ThreadRow& row) {
     return text + " (" + (mainKnown ? ThreadName(rows, MainWindowOf(main)->MsgQueue) : "no thread") + ")";
 }
 
-int ListLength(const QMSG* node) {
-    int n = 0;
-    for (; node; node = node->next) ++n;
-    return n;
-}
-
-int ListLength(const SyncMessage* node) {
+// The length of a queue's list of sent or notified messages.
+template <class Node>
+int ListLength(const Node* node) {
     int n = 0;
     for (; node; node = node->next) ++n;
     return n;
