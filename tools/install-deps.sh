@@ -6,9 +6,9 @@ set -euo pipefail
 svt_packages=(
   cmake g++ make ninja-build pkg-config
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev
-  libgtest-dev libbenchmark-dev libpng-dev
+  libgtest-dev libbenchmark-dev libpng-dev libxtst-dev
   clang libclang-rt-dev lld
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps x11-utils
   libpixman-1-dev
   libsdl2-ttf-dev
   fonts-dejavu-core fonts-wqy-zenhei xfonts-wqy

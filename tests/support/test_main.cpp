@@ -17,6 +17,10 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     InstallAppHooks();
+    // Headless on SDL's dummy driver unless the test's registration names
+    // another (the tests on an X server): with no driver named the window
+    // would wait for a display.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::error_code error;
     // A frame folder named relative to where the program was started stays
     // that folder.

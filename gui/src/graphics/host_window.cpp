@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "graphics/gal_memory.h"
+#include "graphics/host_display.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define SVT_THREAD_SANITIZER 1
@@ -78,6 +79,9 @@ struct FrameBuffer {
     HostFrameFormat format{};
     SDL_Surface* surface = nullptr;  // wraps pixels; made and freed by the host thread
 };
+
+// The start's answer when no display could be reached (its line is said).
+constexpr int kNoDisplay = -2;
 
 // More pending rectangles than this are merged into their bounding box.
 constexpr size_t kMaxPending = 64;
@@ -387,6 +391,15 @@ bool Paced(std::chrono::steady_clock::time_point now) {
     return now >= g_host.answerUntil && now - g_host.copiedAt < kPace;
 }
 
+// Gives the window the keyboard's focus. A display without a window
+// manager (a recorder's own output) gives it to nobody when the window of
+// another client that had it closes, and no key would reach us again. Not
+// asked of SDL's focus flag first: SDL tells a loss of the focus some
+// 200 ms late (in case it comes back), and a press in that time would find
+// the window still focused. Called after a press is recorded, so that the
+// round trip to the display it costs does not hold the press back.
+void TakeFocus() { SDL_SetWindowInputFocus(g_host.window); }
+
 // Whether the pointer is inside the client area now.
 bool SetPointer(int x, int y) {
     int w = 0, h = 0;
@@ -455,6 +468,7 @@ void OnButton(const SDL_MouseButtonEvent& button) {
     HostButtonRecord record{state, button.x, button.y, g_host.pointerInside.load(), TakenAt(button.timestamp)};
     SetHostButtonRecord(record);
     HostSignalEvent(g_hostMouseEvent.load());
+    if (state != 0) TakeFocus();  // the keys may have gone elsewhere
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -635,8 +649,7 @@ void ClearWindow() {
     SDL_UpdateWindowSurface(g_host.window);
 }
 
-void HostWindowThread(std::string title, int width, int height) {
-    t_onHostThread = true;
+void SetHints() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The frame is copied to the window's own surface: no GL renderer (and no
     // GL driver loaded into the process) is needed for that.
@@ -646,9 +659,18 @@ void HostWindowThread(std::string title, int width, int height) {
     // reaches us; the window keeps the pointer's events until the release
     // anyway (the display server grabs the pointer for the window pressed).
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Quit();
-        AnswerStart(-1);
+}
+
+// A pause while the display is waited for; false once the window is to stop.
+bool PauseUnlessStopped(std::chrono::milliseconds pause) {
+    std::unique_lock lock(g_host.lock);
+    return !g_host.answered.wait_for(lock, pause, [] { return g_host.quit.load(); });
+}
+
+void HostWindowThread(std::string title, int width, int height) {
+    t_onHostThread = true;
+    if (!HostStartVideo(SetHints, PauseUnlessStopped)) {
+        AnswerStart(kNoDisplay);
         return;
     }
     g_host.closeTold = false;
@@ -663,6 +685,7 @@ void HostWindowThread(std::string title, int width, int height) {
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
+    TakeFocus();
     SDL_AddEventWatch(OnPushedEvent, nullptr);
     const int display = DisplayConnection();
     const auto longest = LongestSleep(display);
@@ -774,14 +797,17 @@ int HostWindowStart(const char* title, int clientWidth, int clientHeight) {
     HostWindowLaunch(title, clientWidth, clientHeight);
     std::unique_lock lock(g_host.lock);
     g_host.answered.wait(lock, [] { return g_host.startAnswered; });
-    const bool failed = g_host.startResult != 0;
-    const int result = !failed && g_host.running.load() ? 0 : -1;
+    const int failure = g_host.startResult;
+    const int result = failure == 0 && g_host.running.load() ? 0 : -1;
     lock.unlock();
-    if (failed) {
+    if (failure != 0) {
         // Said here, not on the host thread: the line comes when the start
         // that needs the window learns of it, as the start's other lines do.
-        std::printf("Couldn't create window");
-        std::fflush(stdout);
+        // A display never reached has said so in its own line.
+        if (failure != kNoDisplay) {
+            std::printf("Couldn't create window");
+            std::fflush(stdout);
+        }
         if (g_host.thread.joinable()) g_host.thread.join();
     }
     return result;

@@ -24,6 +24,8 @@
 #include "graphics/host_window.h"
 #include "graphics/pixel_access.h"
 #include "temp_dir.h"
+#include "wait_until.h"
+#include "x_display.h"
 #include "x_pointer.h"
 #include "xwd_image.h"
 
@@ -133,6 +135,39 @@ TEST(HostWindowOnX, APointerMovedOnTheScreenArrivesWhereItIs) {
         EXPECT_EQ(x, c.x) << c.x << "," << c.y;
         EXPECT_EQ(y, c.y) << c.x << "," << c.y;
     }
+    QuitVideo();
+}
+
+// On a display without a window manager (a recorder's own output) the
+// window takes the keyboard's focus when it is shown; when another
+// client's window that took the focus closes, the focus goes to no window
+// and no key would reach the program, so a press in the window takes the
+// focus back, and the keys typed next arrive. All through the X server's
+// own input.
+TEST(HostWindowOnX, TheWindowTakesTheKeysWhenShownAndAgainOnAPress) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display) << "run under xvfb-run";
+    ASSERT_EQ(LocateEtcFiles(), 1);
+    g_hostCloseHook = [] {};
+    {
+        OutputCapture quiet;
+        ASSERT_EQ(InitGAL(), 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return XFocusOnWindow(display, "SvtGUI"); })) << "no focus when shown";
+    ASSERT_TRUE(XFocusTakenAndDropped(display));
+    ASSERT_TRUE(XFocusOnNone(display));
+    ASSERT_TRUE(XClick(display, 300, 200)) << "no XTEST on the server";
+    EXPECT_TRUE(WaitUntil([&] { return XFocusOnWindow(display, "SvtGUI"); })) << "no focus after a press";
+    ClearHostInputQueues();
+    ASSERT_TRUE(XTypeKey(display, "a"));
+    bool arrived = false;
+    EXPECT_TRUE(WaitUntil([&] {
+        HostKeyRecord key{};
+        bool more = false;
+        while (TakeHostKeyRecord(&key, &more))
+            if ((key.scan >> 16 & 0xFF) == 0x1E && key.pressed) arrived = true;
+        return arrived;
+    })) << "the key typed after the press did not reach the window";
     QuitVideo();
 }
 
