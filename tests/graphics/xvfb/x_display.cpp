@@ -90,7 +90,9 @@ void StopXServer(pid_t server) {
 }
 
 DroppingListener::DroppingListener(const std::string& display) : path_(SocketPath(display)) {
-    mkdir("/tmp/.X11-unix", 01777);
+    // The folder X servers share, as they make it (the umask would take the
+    // others' write bit).
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path_.size() >= sizeof address.sun_path) return;
