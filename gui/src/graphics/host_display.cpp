@@ -125,3 +125,8 @@ bool HostStartVideo(void (*hints)(), const std::function<bool(std::chrono::milli
     SayUnreached(error);
     return false;
 }
+
+void HostSayDisplayLost() {
+    std::fprintf(stderr, "ZORERA: the connection to the display%s is lost: the window is gone and the program ends\n",
+                 Named("the connection broke").c_str());
+}

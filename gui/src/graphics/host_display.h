@@ -29,3 +29,7 @@ std::string HostShowingDrivers(const std::vector<std::string>& available, bool w
 // SVTGUI_DISPLAY_WAIT in seconds (a decimal from 0 to 3600), or 10 s when it
 // is unset; a value that is no such number gives 10 s and a line saying so.
 std::chrono::milliseconds HostDisplayWaitLimit(const char* value);
+
+// The line said when the display's connection broke while the window was
+// up: it names the display.
+void HostSayDisplayLost();

@@ -25,6 +25,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -63,6 +64,8 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 namespace {
 
 void ExitOnClose() { std::exit(0); }
+
+thread_local bool t_onHostThread = false;
 
 // A frame's pixels are pages of their own (ZeroedPages), of this size.
 struct FreePixels {
@@ -185,8 +188,6 @@ struct HostState {
 // Never destroyed: closing the window ends the process from the host thread
 // itself, and the exit handlers must not try to join that thread.
 HostState& g_host = *new HostState;
-
-thread_local bool t_onHostThread = false;
 
 // Wakes the host thread when it sleeps with nothing to do, or, for work
 // that may not wait (urgent), also while it waits for the pace. Called with
@@ -515,6 +516,41 @@ void AnswerStart(int result) {
     g_host.answered.notify_all();
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The display's connection broke (its server ended). Xlib's own handler
+// says so and ends the process with exit(), on this thread and in the middle
+// of SDL's call; the exit handlers then destroyed what the window system's
+// other threads still used and waited on (the input events' condition
+// variable), and the program hung with no window. It ends here at once.
+int EndOnDisplayLost(Display*) {
+    HostSayDisplayLost();
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+XIOErrorHandler g_xlibIOErrorHandler = nullptr;  // Xlib's, while ours is set
+#endif
+
+// Sets (on) or puts back (off) the end above on an X display. Xlib is
+// SDL's, loaded by SDL: it is reached through the library SDL loaded.
+void EndAtOnceWhenTheDisplayIsLost(bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_host.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+        if (on) g_xlibIOErrorHandler = set(EndOnDisplayLost);
+        else set(std::exchange(g_xlibIOErrorHandler, nullptr));
+    }
+    dlclose(xlib);  // only the count this call took: SDL keeps the library
+#else
+    (void)on;
+#endif
+}
+
 // The display connection the thread can wait on: X's socket; -1 for a
 // driver without one (dummy) or one the thread cannot reach.
 int DisplayConnection() {
@@ -659,6 +695,10 @@ void SetHints() {
     // reaches us; the window keeps the pointer's events until the release
     // anyway (the display server grabs the pointer for the window pressed).
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // SDL drops a click that comes within 10 ms of the window's getting or
+    // losing the keyboard's focus (a click that only focuses the window):
+    // here every click counts, the one that brings the keys back too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 // A pause while the display is waited for; false once the window is to stop.
@@ -686,6 +726,7 @@ void HostWindowThread(std::string title, int width, int height) {
     }
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
     TakeFocus();
+    EndAtOnceWhenTheDisplayIsLost(true);
     SDL_AddEventWatch(OnPushedEvent, nullptr);
     const int display = DisplayConnection();
     const auto longest = LongestSleep(display);
@@ -718,6 +759,7 @@ void HostWindowThread(std::string title, int width, int height) {
         }
         FreeRetiredSurfaces();
     }
+    EndAtOnceWhenTheDisplayIsLost(false);
     SDL_DestroyWindow(g_host.window);
     g_host.window = nullptr;
     SDL_Quit();  // SDL is ours alone: this also frees its hints
