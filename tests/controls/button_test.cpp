@@ -122,9 +122,10 @@ TEST_F(ButtonTest, DialogCodesFollowTheKind) {
 }
 
 // A push button greyed while it has the focus (a Default that has done its
-// work) hands it on to the next push button in reading order, over the
-// slider between them that a Left or Right would then change; with no other
-// button, to the field Tab would move to.
+// work) on a form without a drop-down list hands it on to the next push
+// button in reading order, over the slider between them that a Left or
+// Right would then change; with no other button, to the field Tab would
+// move to.
 TEST_F(ButtonTest, AButtonGreyedUnderTheFocusHandsItToTheNextButton) {
     HWND def = Button(BS_PUSHBUTTON, {200, 10, 260, 30}, "Default", 1);
     HWND slider = Ctl(main_, {10, 40, 180, 60}, 0x11 | DLGC_WANTLEFTRIGHT, STYLE_VISIBLE, 2);

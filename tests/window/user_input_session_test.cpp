@@ -228,7 +228,8 @@ TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
 // ---- A button greyed under the focus ------------------------------------------------------
 
 // Apply (id 201) greys itself once it has done its work, as the settings
-// screens' Apply and Default buttons do.
+// screens' Apply and Default buttons do. On a form without a drop-down list
+// the focus goes on to the next button.
 LRESULT GreyingApplyProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_COMMAND && (wParam & 0xFFFF) == 201) EnableWindow(GetDlgItem(hwnd, 201), FALSE);
     return NotingDialogProc(hwnd, message, wParam, lParam);
@@ -262,6 +263,72 @@ TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItOnToTheNextField) {
     EnableWindow(GetDlgItem(d, kApply), FALSE);
     Settle();
     EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, kName));
+}
+
+// Every push button from id 201 on greys itself once it has done its work,
+// as Copy, Default and Apply do.
+LRESULT SelfGreyingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (message == MSG_COMMAND && id >= 201) EnableWindow(GetDlgItem(hwnd, id), FALSE);
+    return NotingDialogProc(hwnd, message, wParam, lParam);
+}
+
+// With a drop-down list on the form, a button greyed under the focus hands
+// it back to the nearest one before it in reading order (where the user
+// was: beside Copy, the list of its target, rather than the one after it),
+// over the fields whose Enter would act (a check box, a date field, a text
+// field whose Enter presses OK) and the buttons; with none before it, to the
+// nearest one after it. Enter there opens the list and presses nothing.
+TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItBackToTheDropDownList) {
+    constexpr int kTarget = 101, kNext = 102, kCheck = 103, kDate = 104, kText = 105;
+    constexpr int kCopy = 201, kDefault = 202, kApply = 203, kTop = 204, kOk = 1;
+    const uint32_t button = STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON;
+    const uint32_t list = STYLE_VISIBLE | STYLE_TABSTOP | CBS_DROPDOWNLIST | CBS_NOTIFY;
+    const struct {
+        const char* what;
+        int pressed;
+        int heir;
+    } cases[] = {
+        {"Copy, between two lists", kCopy, kTarget},
+        {"Default, under a check box, a date and a text field", kDefault, kNext},
+        {"Apply", kApply, kNext},
+        {"a button above every list", kTop, kTarget},
+    };
+    StartSession(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND d = OpenDialog({150, 60, 750, 560},
+                            {{"button", button, 360, 10, 100, 28, kTop, "Top", 0, 0},
+                             {"combobox", list, 20, 60, 200, 24, kTarget, "", 0, 0},
+                             {"button", button, 240, 58, 100, 28, kCopy, "Copy", 0, 0},
+                             {"combobox", list, 360, 60, 200, 24, kNext, "", 0, 0},
+                             {"button", STYLE_VISIBLE | STYLE_TABSTOP | BS_AUTOCHECKBOX, 20, 110, 24, 24, kCheck, "",
+                              0, 0},
+                             {"combobox", STYLE_VISIBLE | STYLE_TABSTOP | CBS_DATE, 20, 150, 200, 24, kDate, "", 0, 0},
+                             {"sledit", STYLE_VISIBLE | STYLE_TABSTOP, 20, 190, 200, 24, kText, "", 0, 0},
+                             {"button", button, 20, 440, 100, 28, kDefault, "Default", 0, 0},
+                             {"button", button, 140, 440, 100, 28, kApply, "Apply", 0, 0},
+                             {"button", button | BS_FORMDEFAULT, 260, 440, 100, 28, kOk, "OK", 0, 0}},
+                            SelfGreyingProc);
+        ASSERT_NE(d, HWND_INVALID);
+        for (int id : {kTarget, kNext}) FillCombo(GetDlgItem(d, id), {"All", "Channel 1"}, 0);
+        Settle();
+        const Point at = CentreOf(GetDlgItem(d, c.pressed));
+        Click(at.x, at.y);
+        ParkPointer();
+        Settle();
+        ASSERT_FALSE(IsWindowEnabled(GetDlgItem(d, c.pressed)));
+        EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, c.heir)) << "the focus went to " << GetDlgCtrlID(GetFocusChild(d));
+        ForgetNotes();
+        Key(28);
+        Settle();
+        EXPECT_TRUE(DroppedDown(GetDlgItem(d, c.heir))) << "Enter opens the list";
+        for (int id : {kCopy, kDefault, kApply, kTop, kOk}) EXPECT_TRUE(NotesOf(id).empty()) << "Enter pressed " << id;
+        EXPECT_EQ(SendMessage(GetDlgItem(d, kCheck), BM_GETCHECK, 0, 0), 0);
+        DestroyMainWindow(d);
+        MainWindowThreadCleanup(d);
+        windows_.pop_back();
+    }
 }
 
 // ---- Every click counts -------------------------------------------------------------------

@@ -4,11 +4,16 @@
 //
 // The skins are refetched at registration, creation and every paint, so a
 // button always paints with the tables of the output being drawn.
+#include <strings.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "config.h"
 #include "control.h"
@@ -218,12 +223,34 @@ void Click(HWND hwnd) {
     Repaint(hwnd);
 }
 
-// Where the focus goes from a push button greyed under it: on to the next
-// push button in reading order (OK after Default or Apply), not to the field
-// after it, which a click on the button never chose: a slider or a list
-// there would take the next Left or Right as a change the user never asked
-// for. A form without another button: the field Tab would move to.
+// A drop-down list: Enter opens its list and the next Enter takes the row it
+// opened on; the arrows move on from it. Its keys change nothing by
+// themselves, unlike a button's (Enter presses or ticks it), a text field's
+// or spin box's (Enter there presses the form's OK), a date field's (Enter
+// starts typing the date) or a slider's or a list's (the arrows set them).
+bool IsDropDownList(HWND c) {
+    const char* cls = GetClassName(c);
+    return cls && strcasecmp(cls, "combobox") == 0 && (c->Style & CBS_TYPEMASK) == CBS_DROPDOWNLIST;
+}
+
+// Where the focus goes from a push button greyed under it (a Copy, Default
+// or Apply that has done its work): back to where the user was, the nearest
+// drop-down list before it in reading order (beside Copy, the list of its
+// target), else the nearest one after it. Not on to the next button, whose
+// Enter would open a screen, store, or put the defaults back; nor to a
+// slider or a list, which would take the next Left or Right as a change the
+// user never asked for. A form without a drop-down list (image adjust's
+// sliders, a page of check boxes): the next push button in reading order
+// (OK, which after Apply closes the screen over what Apply stored), else
+// the field Tab would move to.
 HWND HeirOfFocus(HWND form, HWND button) {
+    const std::vector<HWND> order = FormFieldsInReadingOrder(form);
+    if (const auto at = std::find(order.begin(), order.end(), button); at != order.end()) {
+        const auto before = std::find_if(std::make_reverse_iterator(at), order.rend(), IsDropDownList);
+        if (before != order.rend()) return *before;
+        const auto after = std::find_if(std::next(at), order.end(), IsDropDownList);
+        if (after != order.end()) return *after;
+    }
     for (HWND c = NextFormFieldByArrow(form, button, false); c && c != button; c = NextFormFieldByArrow(form, c, false))
         if (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON) return c;
     return NextFormField(form, button, false);
@@ -234,9 +261,9 @@ LRESULT EnableButton(HWND hwnd, bool enable) {
         hwnd->Style &= ~STYLE_DISABLED;
         Repaint(hwnd);
     } else if (!enable && Enabled(hwnd)) {
-        // Greyed while it has its form's focus (an Apply or a Default that
-        // has done its work): the keys must not stay with a button that takes
-        // none (found while the button is still a field).
+        // Greyed while it has its form's focus (a Copy, Default or Apply
+        // that has done its work): the keys must not stay with a button that
+        // takes none (found while the button is still a field).
         HWND form = hwnd->Parent;
         HWND next = form && GetFocusChild(form) == hwnd ? HeirOfFocus(form, hwnd) : nullptr;
         hwnd->Style |= STYLE_DISABLED;

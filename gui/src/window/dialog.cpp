@@ -519,6 +519,11 @@ HWND NextFormFieldByArrow(HWND form, HWND from, bool previous) {
     return Neighbour(FieldsOf(form, IsField), from, previous);
 }
 
+std::vector<HWND> FormFieldsInReadingOrder(HWND form) {
+    if (!IsWindow(form)) return {};
+    return FieldsOf(form, IsField);
+}
+
 bool EnterInFormField(HWND form, HWND focus) {
     if (!IsWindow(form) || !focus || !IsControl(focus) || !TakesEnterAsField(focus)) return false;
     const LRESULT id = SendMessage(form, MSG_DLG_GETDEFID, 0, 0);

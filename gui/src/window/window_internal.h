@@ -185,6 +185,9 @@ HWND NextFormField(HWND form, HWND from, bool previous);
 // Left (previous), over every field whether or not the form marks tab stops;
 // with `from` NULL the first field (the last with previous).
 HWND NextFormFieldByArrow(HWND form, HWND from, bool previous);
+// Every field the arrows reach (visible, enabled, not static), in the same
+// reading order.
+std::vector<HWND> FormFieldsInReadingOrder(HWND form);
 // Whether an arrow key is the focused control's own by its dialog code
 // (the arrows along a spin box, a list or a slider): it goes to the
 // control; the other arrows move the focus through the form.
