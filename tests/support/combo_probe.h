@@ -56,3 +56,14 @@ inline std::string DropDownHeightFault(HWND combo) {
     if (shown == rows->count && bar) fault += "a scroll bar with every row in view; ";
     return fault;
 }
+
+// The strip of the screen just past the last row a drop-down's list shows,
+// where its window ends when it stands as tall as its rows: 6 lines under
+// it, or the 2 between it and its field when it opens above.
+inline Rect DropDownPastRows(HWND combo) {
+    const ListboxData* rows = LbData(CbData(combo)->list);
+    Rect past = DropDownListRect(combo);
+    past.top += std::min(rows->count, rows->visibleCount) * rows->itemHeight + 4;
+    past.bottom = past.top + (CbData(combo)->listRect.top >= 0 ? 6 : 2);
+    return past;
+}

@@ -199,23 +199,15 @@ TEST_F(LoginTest, TheUserListDropsAsTallAsItsRows) {
             const HWND combo = GetDlgItem(dialog, IDC_LOGIN_USER);
             const ListboxData* rows = LbData(CbData(combo)->list);
             ASSERT_EQ(rows->count, users);
-            Rect below = DropDownListRect(combo);
-            below.top += std::min(users, rows->visibleCount) * rows->itemHeight + 4;
-            below.bottom = below.top + 6;
-            const auto under = [&] {
-                std::vector<uint32_t> pixels;
-                for (int y = below.top; y < below.bottom; ++y)
-                    for (int x = below.left; x < below.right; ++x) pixels.push_back(Pixel(x, y));
-                return pixels;
-            };
-            const std::vector<uint32_t> before = under();
+            const Rect under = DropDownPastRows(combo);
+            const std::vector<uint32_t> before = Pixels(under);
             const Point arrow = ComboButtonA(combo);
             Click(arrow.x, arrow.y);
             ASSERT_TRUE(DroppedDown(combo));
             EXPECT_EQ(DropDownHeightFault(combo), "");
             if (users < 3) EXPECT_GE(rows->visibleCount, users) << "every row in view";
             else EXPECT_LT(rows->visibleCount, users) << "more rows than the dialog has room for";
-            EXPECT_TRUE(under() == before) << "nothing of the list under its last row";
+            EXPECT_TRUE(Pixels(under) == before) << "nothing of the list under its last row";
             PressKey(KEY_ESC);
             ASSERT_FALSE(DroppedDown(combo));
             ClickControl(dialog, IDCANCEL);

@@ -467,23 +467,13 @@ TEST_F(ScreenKeysTest, EveryDropDownOpensAsTallAsItsRows) {
     ForEachField(listed, [&](HWND dialog, HWND, HWND field, Point empty) {
         const ListboxData* rows = LbData(CbData(field)->list);
         if (rows->count <= 2) ++few;
-        // Past the last row: under the list, or between it and its field
-        // when it opens above.
-        Rect past = DropDownListRect(field);
-        past.top += std::min(rows->count, rows->visibleCount) * rows->itemHeight + 4;
-        past.bottom = past.top + (CbData(field)->listRect.top >= 0 ? 6 : 2);
-        const auto pixels = [&] {
-            std::vector<uint32_t> out;
-            for (int y = past.top; y < past.bottom; ++y)
-                for (int x = past.left; x < past.right; ++x) out.push_back(Pixel(x, y));
-            return out;
-        };
-        const std::vector<uint32_t> before = pixels();
+        const Rect past = DropDownPastRows(field);
+        const std::vector<uint32_t> before = Pixels(past);
         const Reactions reactions = CatchReactions([&] {
             Click(ComboButtonA(field).x, ComboButtonA(field).y);
             ASSERT_TRUE(DroppedDown(field)) << "the click opens the list";
             EXPECT_EQ(DropDownHeightFault(field), "") << rows->count << " rows";
-            EXPECT_TRUE(pixels() == before) << "the list shows past its last row";
+            EXPECT_TRUE(Pixels(past) == before) << "the list shows past its last row";
             PressKey(kEsc);
             MoveMouse(empty.x, empty.y);
         });
