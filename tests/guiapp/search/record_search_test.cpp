@@ -354,6 +354,54 @@ TEST_F(RecordSearchTest, PlayPlaysTheTickedChannelsOrAsksForOne) {
     DestroyMainWindow(menu);
 }
 
+// A time playback the engine refuses is said, and the form stays with the
+// live view behind it: a failure shows its message; the IP channels in the
+// way ask first, and "no" leaves it there, "yes" plays once they close.
+TEST_F(RecordSearchTest, PlayThatTheEngineRefusesSaysWhyAndStaysOnTheForm) {
+    static std::vector<int> answers;  // StartByTime's, in turn; 0 once used up
+    const EngineOverride<decltype(EngineOps::PlaybackStartByTime)> byTime(
+        &EngineOps::PlaybackStartByTime, +[](int, const int32_t*, int, int, int, int, int* handle) {
+            if (handle) *handle = 0;
+            if (answers.empty()) return 0;
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    const struct {
+        const char* name;
+        std::vector<int> answers;
+        int reply;  // to the IP channels' question; 0: none asked
+        const char* caption;
+        bool plays;
+    } cases[] = {
+        {"a failure", {-1}, 0, "playbackfailed", false},
+        {"IP channels in the way, no", {-8}, IDNO, "playback_err_closeipc", false},
+        {"IP channels in the way, yes", {-8, 0}, IDYES, "playback_err_closeipc", true},
+    };
+    Open([&](HWND dialog) {
+        ClickControl(dialog, ChanBoxId(4));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            answers = c.answers;
+            const size_t boxes = Boxes().size();
+            AnswerNextBox(c.reply ? c.reply : IDOK);
+            ClickControl(dialog, IDC_RECORD_PLAY);
+            ASSERT_EQ(Boxes().size(), boxes + 1) << "the engine's answer said";
+            EXPECT_EQ(Boxes().back().text, Caption("playback", c.caption));
+            const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+            EXPECT_EQ(bar != HWND_INVALID, c.plays);
+            EXPECT_EQ(IsWindowVisible(dialog) != 0, !c.plays);
+            if (!c.plays) {
+                EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+                continue;
+            }
+            SendMessage(bar, MSG_CLOSE, 0, 0);
+            Pump();
+        }
+    });
+    EXPECT_EQ(Boxes().size(), 3u);
+}
+
 TEST_F(RecordSearchTest, PlayRefusesARangeThatEndsBeforeItStartsAsSearchDoes) {
     Open([&](HWND dialog) {
         Check(dialog, 1, 1);
