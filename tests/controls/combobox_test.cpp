@@ -4,6 +4,7 @@
 // spin and the third button, and the date kind's formats, typed editing and
 // calendar.
 #include "combo_fixture.h"
+#include "controls/listbox_internal.h"
 
 namespace {
 std::vector<int> g_passed;
@@ -115,6 +116,36 @@ TEST_F(ComboTest, DropDownGrowsWithItsItemsAndMovesAboveNearTheParentBottom) {
     Add(low, {"a", "b", "c", "d", "e", "f"});
     EXPECT_EQ(D(low)->listRect.bottom, -2) << "above the control";
     EXPECT_EQ(D(low)->listRect.top, -2 - ((f + 2) * 6 + 4));
+}
+
+// The drop-down's list window stands as tall as its rows and its frame, and
+// stays so when the box is laid out again (moved on its form): a window with
+// the scroll bar's style is never lower than the whole bar, so the list has
+// the style only while it holds more rows than it shows. A list longer than
+// the room under the box shows the rows that fit, and its bar.
+TEST_F(ComboTest, TheDropDownListIsAsTallAsItsRowsAndScrollsOnlyWhenTheyDoNotFit) {
+    const struct {
+        int rows;
+        int shown;
+    } cases[] = {{1, 1}, {2, 2}, {30, 17}};  // room under the box: 400 - 44 - 2 pixels
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows");
+        HWND cb = Combo(CBS_DROPDOWNLIST, {20, 20, 160, 44});
+        for (int i = 0; i < c.rows; ++i) Send(cb, CB_ADDSTRING, 0, Text(std::to_string(i).c_str()));
+        const HWND list = D(cb)->list;
+        const int row = GetWindowFont(cb)->size + 2;
+        ASSERT_EQ(LbData(list)->itemHeight, row);
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(moved ? "moved" : "as filled");
+            if (moved) MoveWindow(cb, 30, 24, 150, 24, TRUE);
+            EXPECT_EQ(list->Rect.bottom - list->Rect.top, c.shown * row + 4);
+            EXPECT_EQ(LbData(list)->visibleCount, c.shown);
+            const bool scrolls = c.shown < c.rows;
+            EXPECT_EQ((list->Style & STYLE_VSCROLL) != 0, scrolls);
+            EXPECT_EQ(scrolls && !(list->VScroll.status & SBS_HIDDEN), scrolls) << "the bar is up to scroll";
+        }
+        DestroyWindow(cb);
+    }
 }
 
 TEST_F(ComboTest, WideTextsWidenTheListAndGridListsCountRowsOfSix) {

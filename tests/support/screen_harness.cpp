@@ -1170,6 +1170,13 @@ void ScreenTest::UseOutput(int dispId) {
 
 uint32_t ScreenTest::Pixel(int x, int y) { return ShownFramePixel(x, y); }
 
+std::vector<uint32_t> ScreenTest::Pixels(const Rect& rc) {
+    std::vector<uint32_t> pixels;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+}
+
 std::string ScreenTest::Caption(const char* section, const char* key) {
     CtrlInfo* info = nullptr;
     if (GetCtrlInfo(section, key, &info) != 1 || !info || !info->caption) return "";

@@ -222,6 +222,7 @@ protected:
     // Makes dispId the current output and puts the host on it.
     void UseOutput(int dispId);
     static uint32_t Pixel(int x, int y);  // 0xRRGGBB of the frame shown (the current output's)
+    static std::vector<uint32_t> Pixels(const Rect& rc);  // those of a rectangle, row by row
     // The caption of a layout control, "" when it is missing.
     static std::string Caption(const char* section, const char* key);
 };

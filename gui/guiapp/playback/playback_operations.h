@@ -47,7 +47,8 @@ int StartPanelPlayback();
 // failure is shown (the channels come back when no output has a bar);
 // start's result.
 int RetryWithIpChannelsClosed(HWND window, int (*start)());
-// A file's start from a screen over the live view: start(context) runs in
+// A start from a screen over the live view (a record file's, a device
+// file's, the record search's time range): start(context) runs in
 // playback mode; a failure leaves the mode and is shown, and -8 is retried
 // as above once the user agrees. 0, or the error shown (-8 when declined).
 int StartFileWithIpRetry(HWND window, int (*start)(void* context), void* context);

@@ -11,6 +11,7 @@
 #include "layout_buttons.h"
 #include "one_day_bar_dialog.h"
 #include "playback_bar.h"
+#include "playback_operations.h"
 #include "playback_state.h"
 #include "screen_dialog.h"
 #include "search_result_dialog.h"
@@ -111,14 +112,18 @@ void HideIfOpen(HWND hwnd) {
     if (hwnd && hwnd != HWND_INVALID && IsWindow(hwnd)) ShowWindow(hwnd, SW_HIDE);
 }
 
-// Time playback under the playback bar: the search and the main menu make
-// way for it and come back when the bar closes.
+// Time playback of the ticked channels over the dialog's range, under the
+// playback bar: the channels and the range are read as Search reads them,
+// with its hints, and playback runs before the bar comes (which plays on
+// what it finds). The search and the main menu make way for it and come
+// back when the bar closes.
 void Play(HWND dialog) {
     if (CheckUserRight(dialog, USER_RIGHT_LOCAL_PLAYBACK, 0) != 0) return;
-    if (const int r = CheckRecordSearchRange(dialog); r != 0) {
+    if (const int r = PrepareRecordSearchPlayback(dialog); r != 0) {
         ShowRecordSearchError(dialog, r);
         return;
     }
+    if (StartFileWithIpRetry(dialog, [](void*) { return RestartTimePlayback(); }, nullptr) != 0) return;
     SetPlaybackOrigin(PLAYBACK_FROM_RECORD_SEARCH, GetRecordSearchWindow(), GetMainMenuWindow());
     HideIfOpen(GetRecordSearchWindow());
     HideIfOpen(GetMainMenuWindow());

@@ -122,8 +122,12 @@ void GetSearchDaySpanEnd(int* hour, int* minute) {
     if (minute) *minute = g_recordSearch.endMinute;
 }
 
-int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount) {
-    PlaybackRequest request;
+namespace {
+
+// What the builder and Play share: the dialog's filters, ticked channels and
+// range into the request, the channel lists, their counts and the kept time
+// range; 0, or the result that stops there.
+int ReadRequest(HWND dialog, int playMode, PlaybackRequest& request) {
     std::memset(&request, 0, sizeof request);
     request.recordType = ComboByte(dialog, IDC_RECORD_FILE_TYPE);
     SetSearchRecordType(request.recordType);
@@ -146,6 +150,14 @@ int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount) {
     SetSelectedPlaybackChannelCount(stored);
     SetPlaybackTimeRange(request.start, request.end);
     SavePlaybackRequest(&request);
+    return 0;
+}
+
+}  // namespace
+
+int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount) {
+    PlaybackRequest request;
+    if (const int r = ReadRequest(dialog, playMode, request); r != 0) return r;
     if (playMode == RECORD_SEARCH_DAY) return 0;
     int exceeded = 0;
     const int files = RunPlaybackRequest(&request, GetCurDispDev(), &exceeded);
@@ -159,10 +171,14 @@ int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount) {
     return 0;
 }
 
-int CheckRecordSearchRange(HWND dialog) {
-    struct tm from, to;
-    ReadTimes(dialog, RECORD_SEARCH_PLAY_TIME, &from, &to);
-    return mktime(&from) > mktime(&to) ? RECORD_SEARCH_BAD_TIME : 0;
+int PrepareRecordSearchPlayback(HWND dialog) {
+    PlaybackRequest request;
+    if (const int r = ReadRequest(dialog, RECORD_SEARCH_PLAY_TIME, request); r != 0) return r;
+    // An earlier playback of more channels leaves none of its own behind.
+    int* selected = GetSelectedPlaybackChannels();
+    std::fill(selected + GetSelectedPlaybackChannelCount(), selected + SELECTED_PLAYBACK_CHANNELS, 0);
+    RunPlaybackRequest(&request, GetCurDispDev(), nullptr);
+    return 0;
 }
 
 void ShowRecordSearchError(HWND window, int code) {

@@ -53,10 +53,13 @@ void GetSearchDaySpanEnd(int* hour, int* minute);
 // Builds the request from the dialog's controls and, in
 // RECORD_SEARCH_PLAY_TIME, runs it: 0 or a RecordSearchResult.
 int BuildRecordSearchRequest(HWND dialog, int playMode, int keepFileCount);
-// The dialog's range as playback takes it (the start and stop date and
-// time): 0, or RECORD_SEARCH_BAD_TIME when it ends before it starts. Reads
-// the fields only.
-int CheckRecordSearchRange(HWND dialog);
+// Readies time playback of the dialog's ticked channels over its range
+// (start and stop date and time), as Search reads them: the current output's
+// selected channels and their count, the record search's list, the time
+// range, and the request (with the dialog's filters) handed to the engine.
+// 0, RECORD_SEARCH_NO_CHANNEL or RECORD_SEARCH_BAD_TIME (then nothing goes
+// to the engine). The playback itself is started by the caller.
+int PrepareRecordSearchPlayback(HWND dialog);
 // Shows the hint of a result of BuildRecordSearchRequest.
 void ShowRecordSearchError(HWND window, int code);
 

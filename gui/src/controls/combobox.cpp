@@ -15,6 +15,7 @@
 #include "control.h"
 #include "controls/combobox_internal.h"
 #include "controls/control_classes.h"
+#include "controls/listbox_internal.h"
 #include "controls/month_calendar_internal.h"
 #include "engine_port.h"
 #include "gdi.h"
@@ -167,6 +168,13 @@ void Destroy(HWND hwnd, ComboBoxData* d) {
 
 // ---- Layout ----
 
+// The frame round a drop-down's rows, once its items have sized it: the
+// list then stands as tall as its rows and this.
+int RowsFrame(HWND hwnd, const ComboBoxData* d) {
+    if (CbKind(hwnd) != 3 || d->itemCount == 0) return 0;
+    return (hwnd->Style & CBS_GRIDLIST) ? 2 : 4;
+}
+
 void ListKindLayout(HWND hwnd, ComboBoxData* d, int w, int h) {
     const int bw = PictureWidth("downarrow"), bh = PictureHeight("downarrow");
     const Rect field = {0, 0, w - bw, bh};
@@ -174,10 +182,43 @@ void ListKindLayout(HWND hwnd, ComboBoxData* d, int w, int h) {
     const int top = (h - bh) / 2;
     d->buttonB = {w - bw, top, w, top + bh};
     d->buttonA = {w - bw, 0, w, bh};
-    d->listRect = {0, bh + 2, w, bh + 2 + d->listHeight};
+    const int listH = d->listHeight + RowsFrame(hwnd, d);
+    d->listRect = {0, bh + 2, w, bh + 2 + listH};
     int x = d->listRect.right, y = d->listRect.bottom;
     ClientToScreen(hwnd, &x, &y);
-    if (y > g_rcScr.bottom) d->listRect = {0, -d->listHeight, w, 0};
+    if (y > g_rcScr.bottom) d->listRect = {0, -listH, w, 0};
+}
+
+// A window that can show a vertical scroll bar is never lower than the
+// whole bar (its two arrows and two thumbs of the least length), shown or
+// not: a drop-down of one or two rows stood that high, an empty block under
+// its rows. So a drop-down list has the bar's style only while it holds more
+// rows than its height shows; a grid list never has it.
+bool DropDownScrolls(const ComboBoxData* d, int height) {
+    const ListboxData* rows = LbData(d->list);
+    if (!rows || rows->itemHeight <= 0) return false;
+    const int inner = height - 2 * GetWindowFrameWidth(d->list->Style);
+    return rows->count > std::max(inner, 0) / rows->itemHeight;
+}
+
+// Moves the list to rc (combo box coordinates); a drop-down's takes or drops
+// the scroll bar's style on the way, and counts its bar again when it takes it.
+void MoveDropDownList(HWND hwnd, ComboBoxData* d, const Rect& rc, BOOL repaint) {
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (CbKind(hwnd) != 3 || (hwnd->Style & CBS_GRIDLIST)) {
+        MoveWindow(d->list, rc.left, rc.top, w, h, repaint);
+        return;
+    }
+    const bool scrolls = DropDownScrolls(d, h);
+    const bool had = (d->list->Style & STYLE_VSCROLL) != 0;
+    if (had && !scrolls) {
+        ShowScrollBar(d->list, SB_VERT, FALSE);
+        ExcludeWindowStyle(d->list, STYLE_VSCROLL);
+    } else if (scrolls && !had) {
+        IncludeWindowStyle(d->list, STYLE_VSCROLL);
+    }
+    MoveWindow(d->list, rc.left, rc.top, w, h, repaint);
+    if (scrolls && !had) LbUpdateScrollBars(d->list, LbData(d->list), repaint);
 }
 
 void SimpleLayout(HWND hwnd, ComboBoxData* d, int w) {
@@ -233,7 +274,9 @@ void Layout(HWND hwnd, ComboBoxData* d, const Rect* client) {
         ListKindLayout(hwnd, d, w, h);
     if (d->list) {
         const int lw = kind == 0 ? w - WinMainMetrics[WMM_ICONX] : w;
-        MoveWindow(d->list, d->listRect.left, d->listRect.top, lw, std::max(d->listHeight, 0), TRUE);
+        const int lh = std::max(d->listHeight, 0) + RowsFrame(hwnd, d);
+        MoveDropDownList(hwnd, d, {d->listRect.left, d->listRect.top, d->listRect.left + lw, d->listRect.top + lh},
+                         TRUE);
     }
     if (kind == 4) CalendarLayout(hwnd, d, w);
 }
@@ -301,7 +344,7 @@ LRESULT AddWithSizing(HWND hwnd, ComboBoxData* d, int listMessage, WPARAM wParam
         lr.top = lr.bottom - height;
     }
     WidenForText(hwnd, d, parent, t);
-    if (d->list) MoveWindow(d->list, lr.left, lr.top, lr.right - lr.left, lr.bottom - lr.top, FALSE);
+    if (d->list) MoveDropDownList(hwnd, d, lr, FALSE);
     return r;
 }
 

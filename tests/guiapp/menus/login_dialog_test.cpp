@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "button_row.h"
+#include "combo_probe.h"
 #include "config.h"
 #include "control.h"
 #include "engine_fixture.h"
@@ -181,6 +182,37 @@ TEST_F(LoginTest, TheListHoldsNamedRowsAndTheChosenEntryLogsInItsOwnRow) {
     });
     EXPECT_EQ(g_fake.names.back(), "abcdefghijklmnopqrstuvwxyz012345");
     EXPECT_EQ(GetCurUserIndex(), 5);
+}
+
+// The user list drops as tall as its rows and its frame: the one row of a
+// fresh recorder (admin) stood over an empty block two rows high. Two rows
+// the same; more users than the dialog has room for show the rows that fit,
+// with the list's scroll bar. Opened by a click on the arrow; the list's
+// window, and the frame under its last row: what the dialog showed there.
+TEST_F(LoginTest, TheUserListDropsAsTallAsItsRows) {
+    for (const int users : {1, 2, int{USER_COUNT}}) {
+        SCOPED_TRACE(std::to_string(users) + " users");
+        g_fake.table = UserConfig{};
+        SetRow(0, "admin");
+        for (int row = 1; row < users; ++row) SetRow(row, ("user" + std::to_string(row)).c_str());
+        RunModal([&] { return Open(); }, [&](HWND dialog) {
+            const HWND combo = GetDlgItem(dialog, IDC_LOGIN_USER);
+            const ListboxData* rows = LbData(CbData(combo)->list);
+            ASSERT_EQ(rows->count, users);
+            const Rect under = DropDownPastRows(combo);
+            const std::vector<uint32_t> before = Pixels(under);
+            const Point arrow = ComboButtonA(combo);
+            Click(arrow.x, arrow.y);
+            ASSERT_TRUE(DroppedDown(combo));
+            EXPECT_EQ(DropDownHeightFault(combo), "");
+            if (users < 3) EXPECT_GE(rows->visibleCount, users) << "every row in view";
+            else EXPECT_LT(rows->visibleCount, users) << "more rows than the dialog has room for";
+            EXPECT_TRUE(Pixels(under) == before) << "nothing of the list under its last row";
+            PressKey(KEY_ESC);
+            ASSERT_FALSE(DroppedDown(combo));
+            ClickControl(dialog, IDCANCEL);
+        });
+    }
 }
 
 TEST_F(LoginTest, WithoutANamedRowOkCallsNothing) {

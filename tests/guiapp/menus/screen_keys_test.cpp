@@ -451,6 +451,39 @@ TEST_F(ScreenKeysTest, ADropDownsOpenListTakesTheListKeysHoweverItWasOpened) {
     });
 }
 
+// Every drop-down list of every screen opens, at a click on its arrow, as
+// tall as its rows and its frame: every row in view when they fit, else the
+// rows in view and its scroll bar. A list of one or two rows (the login's
+// user, a yes/no choice) stood over an empty block as high as a scroll bar
+// would be; nothing of the list may show past its last row, the frame there
+// is the screen's as before. Grid lists count rows of six and stand apart.
+TEST_F(ScreenKeysTest, EveryDropDownOpensAsTallAsItsRows) {
+    int few = 0;
+    const auto listed = [](HWND c) {
+        const uint32_t style = GetWindowStyle(c);
+        return OfClass(c, "combobox") && (style & CBS_TYPEMASK) == CBS_DROPDOWNLIST && !(style & CBS_GRIDLIST) &&
+               SendMessage(c, CB_GETCOUNT, 0, 0) >= 1;
+    };
+    ForEachField(listed, [&](HWND dialog, HWND, HWND field, Point empty) {
+        const ListboxData* rows = LbData(CbData(field)->list);
+        if (rows->count <= 2) ++few;
+        const Rect past = DropDownPastRows(field);
+        const std::vector<uint32_t> before = Pixels(past);
+        const Reactions reactions = CatchReactions([&] {
+            Click(ComboButtonA(field).x, ComboButtonA(field).y);
+            ASSERT_TRUE(DroppedDown(field)) << "the click opens the list";
+            EXPECT_EQ(DropDownHeightFault(field), "") << rows->count << " rows";
+            EXPECT_TRUE(Pixels(past) == before) << "the list shows past its last row";
+            PressKey(kEsc);
+            MoveMouse(empty.x, empty.y);
+        });
+        EXPECT_TRUE(reactions.screens.empty() && reactions.boxes.empty());
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_FALSE(DroppedDown(field));
+    });
+    EXPECT_GT(few, 10) << "drop-downs of one or two rows: the login's user, the yes/no choices";
+}
+
 // A drop-down opened with the pointer and closed (a row picked with it, or
 // Esc; a date field's calendar with Esc) keeps the focus and shows it as the
 // keys leave it: its look then is the look it has when Tab comes back to it.

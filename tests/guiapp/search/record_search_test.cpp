@@ -3,6 +3,7 @@
 // commands, every way of closing it with the registry, search, detail and
 // play; the request builder with the bytes it hands to the engine, the day
 // span and the channel lists; and the hint of every result code.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -11,6 +12,7 @@
 #include "channel_grid.h"
 #include "control.h"
 #include "grid_ink.h"
+#include "live_layout_state.h"
 #include "one_day_bar_dialog.h"
 #include "playback_bar_buttons.h"
 #include "playback_state.h"
@@ -246,6 +248,7 @@ TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
     HWND menu = OpenWindow({10, 10, 200, 200});
     SetMainMenuWindow(menu);
     Open([&](HWND dialog) {
+        ClickControl(dialog, ChanBoxId(1));
         ClickControl(dialog, IDC_RECORD_PLAY);
         int kind = -1;
         HWND h1 = nullptr, h2 = nullptr;
@@ -267,6 +270,136 @@ TEST_F(RecordSearchTest, PlayHandsTheSearchAndTheMenuToThePlaybackBar) {
     });
     SetMainMenuWindow(HWND_INVALID);
     DestroyMainWindow(menu);
+}
+
+// Play plays the channels ticked on the form, and them only, over the
+// form's range, as Search searches them: the engine gets the request (the
+// form's filters too) and then time playback of those channels. With none
+// ticked it says "Please select a channel", as Search and Detail do, and
+// nothing plays: Play opened a black playback of no channel, or of the
+// channels an earlier playback had, which the form did not show ticked.
+// The ticks, Play and the Esc that ends each playback are the user's.
+TEST_F(RecordSearchTest, PlayPlaysTheTickedChannelsOrAsksForOne) {
+    static std::vector<int> played;  // the channels of the last time playback asked for
+    const EngineOverride<decltype(EngineOps::PlaybackStartByTime)> byTime(
+        &EngineOps::PlaybackStartByTime, +[](int, const int32_t* channels, int count, int, int, int, int* handle) {
+            played.assign(channels, channels + std::max(count, 0));
+            if (handle) *handle = 0;
+            return 0;
+        });
+    const struct {
+        const char* name;
+        std::vector<int> clicked;  // channel boxes clicked, ticking or unticking
+        std::vector<int> plays;    // empty: the hint, no playback
+    } steps[] = {
+        {"none ticked", {}, {}},
+        {"one ticked", {3}, {3}},
+        {"several ticked", {16, 1}, {1, 3, 16}},
+        {"all unticked after that playback", {1, 3, 16}, {}},
+        {"one ticked after it", {2}, {2}},
+    };
+    HWND menu = OpenWindow({10, 10, 200, 200});
+    SetMainMenuWindow(menu);
+    Open([&](HWND dialog) {
+        SetTime(dialog, IDC_SEARCH_START_DATE, IDC_SEARCH_START_HOUR, 2026, 3, 14, 8, 30, 0);
+        SetTime(dialog, IDC_SEARCH_END_DATE, IDC_SEARCH_END_HOUR, 2026, 3, 14, 9, 0, 0);
+        SendDlgItemMessage(dialog, IDC_RECORD_FILE_TYPE, CB_SETCURINDEX, 2, 0);
+        const int from = static_cast<int>(Local(2026, 3, 14, 8, 30, 0));
+        const int to = static_cast<int>(Local(2026, 3, 14, 9, 0, 0));
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            for (const int channel : step.clicked) ClickControl(dialog, ChanBoxId(channel));
+            played = {-1};
+            RecordEngine::requests.clear();
+            const size_t boxes = Boxes().size();
+            if (step.plays.empty()) AnswerNextBox(IDOK);
+            EngineCallLog log;
+            ClickControl(dialog, IDC_RECORD_PLAY);
+            std::vector<EngineCallRecord> asked;
+            for (const EngineCallRecord& c : log.Take())
+                if (c.op == "EnginePlaybackSetChannels" || c.op == "EnginePlaybackStartByTime") asked.push_back(c);
+            const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+            if (step.plays.empty()) {
+                ASSERT_EQ(Boxes().size(), boxes + 1);
+                EXPECT_EQ(Boxes().back().text, Caption("searchrecord", "nochan_hint"));
+                EXPECT_EQ(bar, HWND_INVALID) << "no playback";
+                EXPECT_TRUE(asked.empty()) << "no playback asked of the engine";
+                EXPECT_TRUE(IsWindowVisible(dialog));
+                continue;
+            }
+            EXPECT_EQ(Boxes().size(), boxes);
+            ASSERT_NE(bar, HWND_INVALID) << "the playback bar is up";
+            EXPECT_FALSE(IsWindowVisible(dialog));
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[0].op, "EnginePlaybackSetChannels") << "the request first";
+            ASSERT_EQ(RecordEngine::requests.size(), 1u);
+            const PlaybackRequest& r = RecordEngine::requests[0];
+            for (int n = 1; n <= PLAYBACK_CHANNEL_MAX; ++n)
+                EXPECT_EQ(r.channels[n - 1], std::count(step.plays.begin(), step.plays.end(), n) ? 1 : 0) << n;
+            EXPECT_EQ(r.recordType, 2) << "the form's record type";
+            EXPECT_EQ(r.start, from);
+            EXPECT_EQ(r.end, to);
+            ASSERT_EQ(asked[1].op, "EnginePlaybackStartByTime");
+            EXPECT_EQ(asked[1].args[2], std::to_string(step.plays.size())) << "the channel count";
+            EXPECT_EQ(asked[1].args[3], std::to_string(from));
+            EXPECT_EQ(asked[1].args[4], std::to_string(to));
+            EXPECT_EQ(played, step.plays) << "the ticked channels, and no others";
+            EXPECT_EQ(GetPlaybackTileCount(), static_cast<int>(step.plays.size())) << "a tile a channel";
+            PressKey(KEY_ESC);
+            ASSERT_EQ(GetPlaybackBarWindowEx(GetCurDispDev()), HWND_INVALID) << "Esc ends the playback";
+            EXPECT_TRUE(IsWindowVisible(dialog)) << "back on the form";
+        }
+    });
+    SetMainMenuWindow(HWND_INVALID);
+    DestroyMainWindow(menu);
+}
+
+// A time playback the engine refuses is said, and the form stays with the
+// live view behind it: a failure shows its message; the IP channels in the
+// way ask first, and "no" leaves it there, "yes" plays once they close.
+TEST_F(RecordSearchTest, PlayThatTheEngineRefusesSaysWhyAndStaysOnTheForm) {
+    static std::vector<int> answers;  // StartByTime's, in turn; 0 once used up
+    const EngineOverride<decltype(EngineOps::PlaybackStartByTime)> byTime(
+        &EngineOps::PlaybackStartByTime, +[](int, const int32_t*, int, int, int, int, int* handle) {
+            if (handle) *handle = 0;
+            if (answers.empty()) return 0;
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    const struct {
+        const char* name;
+        std::vector<int> answers;
+        int reply;  // to the IP channels' question; 0: none asked
+        const char* caption;
+        bool plays;
+    } cases[] = {
+        {"a failure", {-1}, 0, "playbackfailed", false},
+        {"IP channels in the way, no", {-8}, IDNO, "playback_err_closeipc", false},
+        {"IP channels in the way, yes", {-8, 0}, IDYES, "playback_err_closeipc", true},
+    };
+    Open([&](HWND dialog) {
+        ClickControl(dialog, ChanBoxId(4));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            answers = c.answers;
+            const size_t boxes = Boxes().size();
+            AnswerNextBox(c.reply ? c.reply : IDOK);
+            ClickControl(dialog, IDC_RECORD_PLAY);
+            ASSERT_EQ(Boxes().size(), boxes + 1) << "the engine's answer said";
+            EXPECT_EQ(Boxes().back().text, Caption("playback", c.caption));
+            const HWND bar = GetPlaybackBarWindowEx(GetCurDispDev());
+            EXPECT_EQ(bar != HWND_INVALID, c.plays);
+            EXPECT_EQ(IsWindowVisible(dialog) != 0, !c.plays);
+            if (!c.plays) {
+                EXPECT_EQ(GetScreenMode(), SCREEN_MODE_LIVE);
+                continue;
+            }
+            SendMessage(bar, MSG_CLOSE, 0, 0);
+            Pump();
+        }
+    });
+    EXPECT_EQ(Boxes().size(), 3u);
 }
 
 TEST_F(RecordSearchTest, PlayRefusesARangeThatEndsBeforeItStartsAsSearchDoes) {
