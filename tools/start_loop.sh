@@ -62,8 +62,6 @@ bindir=$(dirname "$program")
 [ -n "$cores" ] || cores="0-$(($(nproc) - 1))"
 ncores=$(taskset -c "$cores" nproc)
 
-pinned() { taskset -c "$cores" "$@"; }
-
 xvfb_pid=""
 load_pids=()
 work=$(mktemp -d)
@@ -76,7 +74,8 @@ finish() {
 trap finish EXIT
 
 if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  pinned Xvfb "$display" -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+  # taskset runs the command in its own process: $! is the Xvfb's.
+  taskset -c "$cores" Xvfb "$display" -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     xdpyinfo -display "$display" >/dev/null 2>&1 && break
@@ -86,7 +85,7 @@ if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
 fi
 
 for _ in $(seq $((loops * ncores))); do
-  pinned bash -c 'while :; do :; done' &
+  taskset -c "$cores" bash -c 'while :; do :; done' &
   load_pids+=($!)
 done
 
