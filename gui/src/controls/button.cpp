@@ -245,14 +245,16 @@ bool IsDropDownList(HWND c) {
 // the field Tab would move to.
 HWND HeirOfFocus(HWND form, HWND button) {
     const std::vector<HWND> order = FormFieldsInReadingOrder(form);
-    if (const auto at = std::find(order.begin(), order.end(), button); at != order.end()) {
-        const auto before = std::find_if(std::make_reverse_iterator(at), order.rend(), IsDropDownList);
-        if (before != order.rend()) return *before;
-        const auto after = std::find_if(std::next(at), order.end(), IsDropDownList);
-        if (after != order.end()) return *after;
-    }
-    for (HWND c = NextFormFieldByArrow(form, button, false); c && c != button; c = NextFormFieldByArrow(form, c, false))
-        if (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON) return c;
+    const auto at = std::find(order.begin(), order.end(), button);
+    if (at == order.end()) return NextFormField(form, button, false);
+    const auto before = std::find_if(std::make_reverse_iterator(at), order.rend(), IsDropDownList);
+    if (before != order.rend()) return *before;
+    const auto after = std::find_if(std::next(at), order.end(), IsDropDownList);
+    if (after != order.end()) return *after;
+    // The next push button, round from the last field to the first.
+    const auto isPushButton = [](HWND c) { return (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON) != 0; };
+    if (const auto next = std::find_if(std::next(at), order.end(), isPushButton); next != order.end()) return *next;
+    if (const auto first = std::find_if(order.begin(), at, isPushButton); first != at) return *first;
     return NextFormField(form, button, false);
 }
 

@@ -65,8 +65,6 @@ namespace {
 
 void ExitOnClose() { std::exit(0); }
 
-thread_local bool t_onHostThread = false;
-
 // A frame's pixels are pages of their own (ZeroedPages), of this size.
 struct FreePixels {
     size_t bytes = 0;
@@ -188,6 +186,8 @@ struct HostState {
 // Never destroyed: closing the window ends the process from the host thread
 // itself, and the exit handlers must not try to join that thread.
 HostState& g_host = *new HostState;
+
+thread_local bool t_onHostThread = false;
 
 // Wakes the host thread when it sleeps with nothing to do, or, for work
 // that may not wait (urgent), also while it waits for the pace. Called with
