@@ -80,12 +80,8 @@ struct GreyingButton {
     int button;  // the button that greys itself
 };
 
-// The picture settings over channel 1, as the camera list opens them on
-// its first row: Copy is offered from one channel.
-int OpenPictureOfChannelOne(HWND host) {
-    SetIpcEditChannel(0, 1);
-    return OpenPictureSetDialog(host);
-}
+// The picture settings open over one channel: Copy is offered from it.
+using menu_screens::OpenPictureOfChannelOne;
 
 // Alarm handling as an alarm input's Handle opens it: its record channels,
 // its arming schedule and its actions.
