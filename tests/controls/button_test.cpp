@@ -122,23 +122,48 @@ TEST_F(ButtonTest, DialogCodesFollowTheKind) {
 }
 
 // A push button greyed while it has the focus (a Default that has done its
-// work) on a form without a drop-down list hands it on to the next push
-// button in reading order, over the slider between them that a Left or
-// Right would then change; with no other button, to the field Tab would
-// move to.
-TEST_F(ButtonTest, AButtonGreyedUnderTheFocusHandsItToTheNextButton) {
+// work) keeps it: greying moves no focus. It goes on showing it, also after
+// its main window lost the focus to a box and had it back, and takes no key:
+// Enter and Space press nothing. A button greyed without the focus shows
+// none.
+TEST_F(ButtonTest, AButtonGreyedUnderTheFocusKeepsItShowsItAndTakesNoKey) {
+    PlaceAllSkins();
     HWND def = Button(BS_PUSHBUTTON, {200, 10, 260, 30}, "Default", 1);
     HWND slider = Ctl(main_, {10, 40, 180, 60}, 0x11 | DLGC_WANTLEFTRIGHT, STYLE_VISIBLE, 2);
     HWND ok = Button(BS_PUSHBUTTON, {200, 70, 260, 90}, "OK", 3);
     ASSERT_NE(slider, HWND_INVALID);
-    SetFocusChild(def);
+    const auto look = [&](HWND b) {
+        PaintNow(b);
+        int x = b->Rect.left, y = b->Rect.top;
+        ClientToScreen(main_, &x, &y);
+        std::vector<Pixel> pixels;
+        for (int dy = 0; dy < b->Rect.bottom - b->Rect.top; ++dy)
+            for (int dx = 0; dx < b->Rect.right - b->Rect.left; ++dx) pixels.push_back(ScreenPixel(x + dx, y + dy));
+        return pixels;
+    };
     SendMessage(def, MSG_ENABLE, 0, 0);
-    EXPECT_EQ(GetFocusChild(main_), ok);
+    const auto greyed = look(def);
     SendMessage(def, MSG_ENABLE, 1, 0);
-    DestroyWindow(ok);
     SetFocusChild(def);
     SendMessage(def, MSG_ENABLE, 0, 0);
-    EXPECT_EQ(GetFocusChild(main_), slider) << "no other button: the next field";
+    EXPECT_EQ(GetFocusChild(main_), def) << "the focus stays";
+    EXPECT_EQ(SendMessage(def, BM_GETSTATE, 0, 0), BST_FOCUS);
+    const auto focused = look(def);
+    EXPECT_NE(focused, greyed) << "the greyed button shows the focus";
+    g_buttonNotes.clear();
+    for (const int key : {KEY_ENTER, 57}) {
+        SendMessage(def, MSG_KEYDOWN, key, 0);
+        SendMessage(def, MSG_KEYUP, key, 0);
+    }
+    EXPECT_TRUE(g_buttonNotes.empty()) << "a greyed button takes no key";
+    EXPECT_EQ(GetCapture(), nullptr);
+    SendMessage(def, MSG_KILLFOCUS, 0, 0);
+    EXPECT_EQ(look(def), greyed) << "a box over the screen took the focus";
+    SendMessage(def, MSG_SETFOCUS, 0, 0);
+    EXPECT_EQ(look(def), focused) << "and gave it back";
+    SetFocusChild(ok);
+    Pump();
+    EXPECT_EQ(look(def), greyed) << "the focus moved on";
 }
 
 TEST_F(ButtonTest, RadioButtonsNeverTouchTheirSiblings) {

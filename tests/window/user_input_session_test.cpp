@@ -227,44 +227,6 @@ TEST_F(UserInput, EscClosesAnOpenDropDownFirstAndTheDialogSecond) {
 
 // ---- A button greyed under the focus ------------------------------------------------------
 
-// Apply (id 201) greys itself once it has done its work, as the settings
-// screens' Apply and Default buttons do. On a form without a drop-down list
-// the focus goes on to the next button.
-LRESULT GreyingApplyProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_COMMAND && (wParam & 0xFFFF) == 201) EnableWindow(GetDlgItem(hwnd, 201), FALSE);
-    return NotingDialogProc(hwnd, message, wParam, lParam);
-}
-
-TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItOnToTheNextField) {
-    constexpr int kName = 101, kApply = 201, kOk = 202;
-    StartSession(1);
-    const uint32_t button = STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON;
-    HWND d = OpenDialog({200, 100, 700, 400},
-                        {{"sledit", STYLE_VISIBLE | STYLE_TABSTOP, 20, 20, 200, 24, kName, "", 0, 0},
-                         {"button", button, 20, 200, 100, 28, kApply, "Apply", 0, 0},
-                         {"button", button, 140, 200, 100, 28, kOk, "OK", 0, 0}},
-                        GreyingApplyProc);
-    ASSERT_NE(d, HWND_INVALID);
-    const Point apply = CentreOf(GetDlgItem(d, kApply));
-    Click(apply.x, apply.y);
-    Settle();
-    ASSERT_FALSE(IsWindowEnabled(GetDlgItem(d, kApply)));
-    EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, kOk)) << "the focus left the greyed button";
-    // The keyboard goes on from there: Enter presses OK.
-    ForgetNotes();
-    Key(28);
-    Settle();
-    EXPECT_FALSE(NotesOf(kOk).empty()) << "Enter pressed OK";
-    // A button greyed without the focus leaves the focus where it is.
-    EnableWindow(GetDlgItem(d, kApply), TRUE);
-    const Point name = CentreOf(GetDlgItem(d, kName));
-    Click(name.x, name.y);
-    Settle();
-    EnableWindow(GetDlgItem(d, kApply), FALSE);
-    Settle();
-    EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, kName));
-}
-
 // Every push button from id 201 on greys itself once it has done its work,
 // as Copy, Default and Apply do.
 LRESULT SelfGreyingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
@@ -273,13 +235,14 @@ LRESULT SelfGreyingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return NotingDialogProc(hwnd, message, wParam, lParam);
 }
 
-// With a drop-down list on the form, a button greyed under the focus hands
-// it back to the nearest one before it in reading order (where the user
-// was: beside Copy, the list of its target, rather than the one after it),
-// over the fields whose Enter would act (a check box, a date field, a text
-// field whose Enter presses OK) and the buttons; with none before it, to the
-// nearest one after it. Enter there opens the list and presses nothing.
-TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItBackToTheDropDownList) {
+// A button greyed under the focus keeps it, wherever it stands: three
+// Enters press nothing, neither the form's OK (the default button), nor a
+// button after it, nor the greyed one; they open no list and tick nothing.
+// Tab and Down go on to the field after its place in reading order, Shift+Tab
+// and Up back to the one before it. The focus went on to the next button,
+// then to a drop-down list, and on a form without one to OK, whose Enter
+// closed the form.
+TEST_F(UserInput, AButtonGreyedUnderTheFocusKeepsItAndEnterPressesNothing) {
     constexpr int kTarget = 101, kNext = 102, kCheck = 103, kDate = 104, kText = 105;
     constexpr int kCopy = 201, kDefault = 202, kApply = 203, kTop = 204, kOk = 1;
     const uint32_t button = STYLE_VISIBLE | STYLE_TABSTOP | BS_PUSHBUTTON;
@@ -287,12 +250,12 @@ TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItBackToTheDropDownList) {
     const struct {
         const char* what;
         int pressed;
-        int heir;
+        int before, after;  // the fields around its place
     } cases[] = {
-        {"Copy, between two lists", kCopy, kTarget},
-        {"Default, under a check box, a date and a text field", kDefault, kNext},
-        {"Apply", kApply, kNext},
-        {"a button above every list", kTop, kTarget},
+        {"Copy, between two lists", kCopy, kTarget, kNext},
+        {"Default, under a check box, a date and a text field", kDefault, kText, kApply},
+        {"Apply, before OK", kApply, kDefault, kOk},
+        {"a button above every field", kTop, kOk, kTarget},
     };
     StartSession(1);
     for (const auto& c : cases) {
@@ -313,18 +276,39 @@ TEST_F(UserInput, AButtonGreyedUnderTheFocusHandsItBackToTheDropDownList) {
         ASSERT_NE(d, HWND_INVALID);
         for (int id : {kTarget, kNext}) FillCombo(GetDlgItem(d, id), {"All", "Channel 1"}, 0);
         Settle();
-        const Point at = CentreOf(GetDlgItem(d, c.pressed));
-        Click(at.x, at.y);
-        ParkPointer();
-        Settle();
-        ASSERT_FALSE(IsWindowEnabled(GetDlgItem(d, c.pressed)));
-        EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, c.heir)) << "the focus went to " << GetDlgCtrlID(GetFocusChild(d));
+        const HWND pressed = GetDlgItem(d, c.pressed);
+        const auto clickAndGrey = [&] {
+            EnableWindow(pressed, TRUE);
+            Settle();
+            const Point at = CentreOf(pressed);
+            Click(at.x, at.y);
+            ParkPointer();
+            Settle();
+        };
+        clickAndGrey();
+        ASSERT_FALSE(IsWindowEnabled(pressed));
+        EXPECT_EQ(GetFocusChild(d), pressed) << "the focus went to " << GetDlgCtrlID(GetFocusChild(d));
         ForgetNotes();
-        Key(28);
-        Settle();
-        EXPECT_TRUE(DroppedDown(GetDlgItem(d, c.heir))) << "Enter opens the list";
+        for (int i = 0; i < 3; ++i) {
+            Key(KEY_ENTER);
+            Settle();
+        }
         for (int id : {kCopy, kDefault, kApply, kTop, kOk}) EXPECT_TRUE(NotesOf(id).empty()) << "Enter pressed " << id;
+        for (int id : {kTarget, kNext}) EXPECT_FALSE(DroppedDown(GetDlgItem(d, id))) << "Enter opened list " << id;
         EXPECT_EQ(SendMessage(GetDlgItem(d, kCheck), BM_GETCHECK, 0, 0), 0);
+        EXPECT_EQ(GetFocusChild(d), pressed);
+        const struct {
+            int key;
+            DWORD status;
+            int to;
+        } moves[] = {{KEY_TAB, 0, c.after}, {KEY_TAB, KS_SHIFT, c.before}, {KEY_DOWN, 0, c.after}, {KEY_UP, 0, c.before}};
+        for (const auto& m : moves) {
+            clickAndGrey();
+            Key(m.key, m.status);
+            Settle();
+            EXPECT_EQ(GetFocusChild(d), GetDlgItem(d, m.to))
+                << "key " << m.key << " went to " << GetDlgCtrlID(GetFocusChild(d));
+        }
         DestroyMainWindow(d);
         MainWindowThreadCleanup(d);
         windows_.pop_back();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "alarm_numbers.h"
 #include "control_edit.h"
 #include "control_list.h"
 #include "copy_button.h"
@@ -294,8 +295,9 @@ void FillRow(HWND dialog, HWND field, int id) {
         break;
     case IDC_PTZSET_ADDRESS: SendMessage(field, EM_LIMITTEXT, 4, 0); break;
     case IDC_PTZSET_COPYTO: {
-        const CtrlInfo* all = FindMainRecord("manualrecord", "all_static");
-        SendMessage(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(all && all->caption ? all->caption : ""));
+        // The grid's all cell, as on every other Copy To: the channels'
+        // cells after it are numbered as the channels.
+        AddAllItem(dialog, IDC_PTZSET_COPYTO);
         const int first = g_ptzSetFirstChannel;
         AddChannels(field);
         g_ptzSetFirstChannel = first;
@@ -303,7 +305,6 @@ void FillRow(HWND dialog, HWND field, int id) {
     }
     default: break;
     }
-    (void)dialog;
 }
 
 int FieldWidth() {

@@ -48,7 +48,8 @@ int Overflow(const char* a, const char* b) {
 // Shows one button of a pair that lie on top of each other (Run and Stop,
 // Record and Stop recording) and hides the other. The focus either of them
 // had goes to the one shown, so that a second Enter stops what the first
-// started; shown greyed, it hands the focus on as a greyed button does.
+// started; shown greyed, it keeps the focus as any greyed button does, and
+// the next Enter does nothing.
 void ShowOneOfPair(HWND page, int first, int second, int shown, int enabled) {
     const HWND focus = GetFocusChild(page);
     const bool focused = focus == GetDlgItem(page, first) || focus == GetDlgItem(page, second);

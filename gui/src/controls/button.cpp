@@ -4,16 +4,12 @@
 //
 // The skins are refetched at registration, creation and every paint, so a
 // button always paints with the tables of the output being drawn.
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 #include "config.h"
 #include "control.h"
@@ -24,7 +20,6 @@
 #include "window.h"
 #include "controls/control_classes.h"
 #include "controls/skin_strip.h"
-#include "window/window_internal.h"
 
 namespace {
 
@@ -87,6 +82,7 @@ ButtonData* Data(HWND hwnd) { return reinterpret_cast<ButtonData*>(hwnd->AddData
 uint32_t Kind(HWND hwnd) { return hwnd->Style & BS_TYPEMASK; }
 bool Enabled(HWND hwnd) { return !(hwnd->Style & STYLE_DISABLED); }
 void Repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+bool HasItsFormsFocus(HWND hwnd) { return hwnd->Parent && GetFocusChild(hwnd->Parent) == hwnd; }
 
 void Notify(HWND hwnd, int code) {
     if (code == BN_CLICKED || (hwnd->Style & BS_NOTIFY)) NotifyParentEx(hwnd, hwnd->ID, code, 0);
@@ -174,7 +170,7 @@ void MouseInOut(HWND hwnd, bool in) {
         d->state |= BST_HOVER | BST_FOCUS;
         SetFocusChild(hwnd);
         Notify(hwnd, BN_SETFOCUS);
-    } else if (hwnd->Parent && GetFocusChild(hwnd->Parent) == hwnd) {
+    } else if (HasItsFormsFocus(hwnd)) {
         // The pointer moves on, the focus stays: still the field the keys
         // go to, the button keeps showing it.
         d->state &= ~BST_HOVER;
@@ -223,55 +219,20 @@ void Click(HWND hwnd) {
     Repaint(hwnd);
 }
 
-// A drop-down list: Enter opens its list and the next Enter takes the row it
-// opened on; the arrows move on from it. Its keys change nothing by
-// themselves, unlike a button's (Enter presses or ticks it), a text field's
-// or spin box's (Enter there presses the form's OK), a date field's (Enter
-// starts typing the date) or a slider's or a list's (the arrows set them).
-bool IsDropDownList(HWND c) {
-    const char* cls = GetClassName(c);
-    return cls && strcasecmp(cls, "combobox") == 0 && (c->Style & CBS_TYPEMASK) == CBS_DROPDOWNLIST;
-}
-
-// Where the focus goes from a push button greyed under it (a Copy, Default
-// or Apply that has done its work): back to where the user was, the nearest
-// drop-down list before it in reading order (beside Copy, the list of its
-// target), else the nearest one after it. Not on to the next button, whose
-// Enter would open a screen, store, or put the defaults back; nor to a
-// slider or a list, which would take the next Left or Right as a change the
-// user never asked for. A form without a drop-down list (image adjust's
-// sliders, a page of check boxes): the next push button in reading order
-// (OK, which after Apply closes the screen over what Apply stored), else
-// the field Tab would move to.
-HWND HeirOfFocus(HWND form, HWND button) {
-    const std::vector<HWND> order = FormFieldsInReadingOrder(form);
-    const auto at = std::find(order.begin(), order.end(), button);
-    if (at == order.end()) return NextFormField(form, button, false);
-    const auto before = std::find_if(std::make_reverse_iterator(at), order.rend(), IsDropDownList);
-    if (before != order.rend()) return *before;
-    const auto after = std::find_if(std::next(at), order.end(), IsDropDownList);
-    if (after != order.end()) return *after;
-    // The next push button, round from the last field to the first.
-    const auto isPushButton = [](HWND c) { return (SendMessage(c, MSG_GETDLGCODE, 0, 0) & DLGC_PUSHBUTTON) != 0; };
-    if (const auto next = std::find_if(std::next(at), order.end(), isPushButton); next != order.end()) return *next;
-    if (const auto first = std::find_if(order.begin(), at, isPushButton); first != at) return *first;
-    return NextFormField(form, button, false);
-}
-
 LRESULT EnableButton(HWND hwnd, bool enable) {
     if (enable && !Enabled(hwnd)) {
         hwnd->Style &= ~STYLE_DISABLED;
         Repaint(hwnd);
     } else if (!enable && Enabled(hwnd)) {
-        // Greyed while it has its form's focus (a Copy, Default or Apply
-        // that has done its work): the keys must not stay with a button that
-        // takes none (found while the button is still a field).
-        HWND form = hwnd->Parent;
-        HWND next = form && GetFocusChild(form) == hwnd ? HeirOfFocus(form, hwnd) : nullptr;
+        // Greying moves no focus. A Copy, Default or Apply that greys itself
+        // after its work keeps the focus it was pressed with, and shows it:
+        // the next Enter finds a button that takes none and does nothing,
+        // where any field it were handed to would act on it (OK stores and
+        // closes, Default resets, a check box ticks, a list opens), and Tab
+        // and the arrows go on from its place.
         hwnd->Style |= STYLE_DISABLED;
-        Data(hwnd)->state = 0;
+        Data(hwnd)->state = HasItsFormsFocus(hwnd) ? BST_FOCUS : 0;
         Repaint(hwnd);
-        if (next && next != hwnd) SetFocusChild(next);
     }
     return 0;
 }
@@ -708,6 +669,11 @@ LRESULT InputMessage(HWND hwnd, int message, WPARAM wParam, LPARAM lParam, bool*
         if (Enabled(hwnd)) {
             Data(hwnd)->state |= BST_FOCUS | BST_HOVER;
             Notify(hwnd, BN_SETFOCUS);
+            Repaint(hwnd);
+        } else if (HasItsFormsFocus(hwnd)) {
+            // A greyed button that kept the focus shows it again when its
+            // screen has the keys back (a box over it closed).
+            Data(hwnd)->state |= BST_FOCUS;
             Repaint(hwnd);
         }
         break;

@@ -472,10 +472,13 @@ std::vector<HWND> InReadingOrder(std::vector<HWND> fields) {
     return fields;
 }
 
-std::vector<HWND> FieldsOf(HWND form, bool (*qualifies)(HWND)) {
+// The fields in reading order, with `from` at its own place among them when
+// it is a control of the form but no field (a button greyed under the
+// focus, which keeps it): the keys go on from where it stands.
+std::vector<HWND> FieldsOf(HWND form, bool (*qualifies)(HWND), HWND from = nullptr) {
     std::vector<HWND> fields;
     for (HWND c = form->FirstChild; c; c = NextSibling(c))
-        if (qualifies(c)) fields.push_back(c);
+        if (qualifies(c) || c == from) fields.push_back(c);
     return InReadingOrder(std::move(fields));
 }
 
@@ -510,18 +513,13 @@ HWND NextFormField(HWND form, HWND from, bool previous) {
     if (!IsWindow(form)) return from;
     if (from && !IsControl(from)) from = nullptr;
     // Tab stops, where a form marks them, are its own choice of fields.
-    return Neighbour(FieldsOf(form, HasTabStop(form) ? IsTabStop : IsField), from, previous);
+    return Neighbour(FieldsOf(form, HasTabStop(form) ? IsTabStop : IsField, from), from, previous);
 }
 
 HWND NextFormFieldByArrow(HWND form, HWND from, bool previous) {
     if (!IsWindow(form)) return from;
     if (from && !IsControl(from)) from = nullptr;
-    return Neighbour(FieldsOf(form, IsField), from, previous);
-}
-
-std::vector<HWND> FormFieldsInReadingOrder(HWND form) {
-    if (!IsWindow(form)) return {};
-    return FieldsOf(form, IsField);
+    return Neighbour(FieldsOf(form, IsField, from), from, previous);
 }
 
 bool EnterInFormField(HWND form, HWND focus) {

@@ -179,15 +179,14 @@ void FocusControlPart(HWND part);
 // any, else its next field (visible, enabled, not static), in reading order
 // (by their places on the screen: row by row from the top, each row from the
 // left), round from the last to the first; `from` when there is no other.
+// A `from` of the form that is no field itself (a button greyed under the
+// focus keeps it) is walked on from at its place.
 HWND NextFormField(HWND form, HWND from, bool previous);
 // The field an arrow across the focused control moves to: the next field in
 // the same reading order for Down and Right, the one before it for Up and
 // Left (previous), over every field whether or not the form marks tab stops;
 // with `from` NULL the first field (the last with previous).
 HWND NextFormFieldByArrow(HWND form, HWND from, bool previous);
-// Every field the arrows reach (visible, enabled, not static), in the same
-// reading order.
-std::vector<HWND> FormFieldsInReadingOrder(HWND form);
 // Whether an arrow key is the focused control's own by its dialog code
 // (the arrows along a spin box, a list or a slider): it goes to the
 // control; the other arrows move the focus through the form.

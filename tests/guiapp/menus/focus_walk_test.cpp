@@ -31,8 +31,6 @@
 
 namespace focus_walk_tests {
 
-// Image adjust's OK.
-constexpr int kAdjustOk = 4101;
 constexpr int kTab = 15, kShift = 42, kEnter = 28, kUp = 103, kDown = 108, kLeft = 105, kRight = 106, kNextPage = 156;
 
 using form_focus::FieldsOf;
@@ -315,13 +313,14 @@ TEST_F(FocusShownTest, TheHelpsScrolledTextShowsTheFocusOnlyWhileItHasIt) {
 }
 
 // Image adjust: a click on Default, which greys itself once it has put the
-// default values back, hands the focus on to the next button, OK, which shows
-// it; Left and Right from there move the focus and change no slider. The
-// focus went to the slider after Default, Contrast, and the next Left or
-// Right changed a value the user never picked.
-TEST_F(FocusShownTest, AClickOnDefaultLeavesTheFocusOnAButtonNotOnASlider) {
+// default values back, leaves the focus on Default, which shows it, greyed;
+// Left and Right from there move the focus and change no slider. The focus
+// went to the slider after Default, Contrast, and the next Left or Right
+// changed a value the user never picked; then to OK, whose Enter closed the
+// panel.
+TEST_F(FocusShownTest, AClickOnDefaultLeavesTheFocusOnItNotOnASlider) {
     RunModal([&] { return focus_screens::OpenImageAdjust(Host()); }, [&](HWND dialog) {
-        const HWND def = GetDlgItem(dialog, IDC_ADJUST_DEFAULT), ok = GetDlgItem(dialog, kAdjustOk);
+        const HWND def = GetDlgItem(dialog, IDC_ADJUST_DEFAULT);
         const std::vector<HWND> sliders = {GetDlgItem(dialog, IDC_ADJUST_BRIGHTNESS), GetDlgItem(dialog, IDC_ADJUST_CONTRAST),
                                            GetDlgItem(dialog, IDC_ADJUST_SATURATION), GetDlgItem(dialog, IDC_ADJUST_HUE)};
         const auto positions = [&] {
@@ -329,20 +328,23 @@ TEST_F(FocusShownTest, AClickOnDefaultLeavesTheFocusOnAButtonNotOnASlider) {
             for (HWND s : sliders) at.push_back(SendMessage(s, TBM_GETPOS, 0, 0));
             return at;
         };
-        // A slider moved by the keys offers Default.
-        ASSERT_TRUE(TabTo(dialog, sliders[0]));
-        PressKey(kRight);
-        ASSERT_TRUE(IsWindowEnabled(def));
-        const std::vector<HWND> fields = FieldsOf(dialog);
-        MoveMouse(1, 1);
-        std::vector<Step> steps{Look(dialog, fields)};  // the focus on the slider
         const Point at = CentreOf(def);
-        Click(at.x, at.y);
-        MoveMouse(1, 1);
-        ASSERT_FALSE(IsWindowEnabled(def)) << "Default did its work";
-        EXPECT_EQ(Focused(dialog), ok) << "the focus went to " << Named(Focused(dialog));
+        const auto clickDefault = [&] {
+            // A slider moved by the keys offers Default.
+            ASSERT_TRUE(TabTo(dialog, sliders[0]));
+            PressKey(kRight);
+            ASSERT_TRUE(IsWindowEnabled(def));
+            Click(at.x, at.y);
+            MoveMouse(1, 1);
+            ASSERT_FALSE(IsWindowEnabled(def)) << "Default did its work";
+            EXPECT_EQ(Focused(dialog), def) << "the focus went to " << Named(Focused(dialog));
+        };
+        clickDefault();
+        const uint64_t greyedWithTheFocus = LookOf(def);
+        Tab(false);
+        EXPECT_NE(LookOf(def), greyedWithTheFocus) << "Default shows the focus no more once it has gone";
         const std::vector<HWND> now = FieldsOf(dialog);  // Default is no field now
-        steps = {Look(dialog, now)};
+        std::vector<Step> steps = {Look(dialog, now)};
         for (size_t i = 0; i < now.size(); ++i) {
             Tab(false);
             steps.push_back(Look(dialog, now));
@@ -350,9 +352,9 @@ TEST_F(FocusShownTest, AClickOnDefaultLeavesTheFocusOnAButtonNotOnASlider) {
         EXPECT_EQ(Problems(now, steps), "");
         const std::vector<LRESULT> defaults = positions();
         for (const int key : {kLeft, kRight}) {
-            ASSERT_TRUE(TabTo(dialog, ok));
+            clickDefault();
             PressKey(key);
-            EXPECT_NE(Focused(dialog), ok) << key << " moves the focus on";
+            EXPECT_NE(Focused(dialog), def) << key << " moves the focus on";
             EXPECT_EQ(positions(), defaults) << key << " changed a slider";
         }
     });

@@ -116,6 +116,13 @@ inline int OpenIpChannelEdit(HWND owner) {
     return OpenIpChannelEditDialog(owner);
 }
 
+// The picture settings over channel 1, as the camera list opens them on
+// its first row.
+inline int OpenPictureOfChannelOne(HWND owner) {
+    SetIpcEditChannel(0, 1);
+    return OpenPictureSetDialog(owner);
+}
+
 inline constexpr MenuScreen kMenuScreens[] = {
     {"MainMenu", OpenMainMenu},
     {"SettingsMenu", OpenSystemMenu},

@@ -123,8 +123,9 @@ protected:
     }
     // Clicks the button and notes it in silent when it did nothing, in
     // lost when it left its form's focus on no field a user can see (the
-    // button hid or greyed itself, or another, under the focus); false when
-    // the click closed the screen.
+    // button hid itself, or another, under the focus; a button greyed under
+    // it keeps it and must show it); false when the click closed the
+    // screen.
     bool ClickButton(HWND screen, HWND button, const ButtonOn& which, std::vector<std::string>* silent,
                      std::vector<std::string>* lost) {
         const std::string name = "page " + std::to_string(which.page) + " button " + std::to_string(which.id) + " '" +
@@ -145,7 +146,8 @@ protected:
         const HWND form = GetParent(button);
         if (IsWindowVisible(form) && HasField(form)) {
             const HWND focus = GetFocusChild(form);
-            if (!focus || focus == HWND_INVALID || !IsWindowVisible(focus) || !IsWindowEnabled(focus))
+            if (!focus || focus == HWND_INVALID || !IsWindowVisible(focus) ||
+                (!IsWindowEnabled(focus) && !GreyedShowingTheFocus(focus)))
                 lost->push_back(name);
         }
         return true;
@@ -208,6 +210,11 @@ protected:
     }
     bool rowChosen_ = false;  // the first row of a list chosen before each click
 
+    // A button greyed under the focus, which keeps it and shows it.
+    static bool GreyedShowingTheFocus(HWND c) {
+        return KindOf(c) == "button" && (SendMessage(c, BM_GETSTATE, 0, 0) & BST_FOCUS) != 0;
+    }
+
     // A control of the form a user can move to: shown, enabled, no label.
     static bool HasField(HWND form) {
         bool found = false;
@@ -223,9 +230,10 @@ TEST_P(ScreenButtonsTest, EveryButtonActsSaysWhyNotOrIsDisabled) { ExpectEveryBu
 
 // The same with a row of each list chosen first (the lists filled with a
 // few rows: recordings, events, PTZ presets and tracks), as a user chooses
-// what a button acts on: then the buttons act on it, and one that hides or
-// greys itself or another under the focus (the PTZ track page's Run, which
-// hid itself for Stop) must leave the focus on a field in sight.
+// what a button acts on: then the buttons act on it, and one that hides
+// itself or another under the focus (the PTZ track page's Run, which hid
+// itself for Stop) must leave the focus on a field in sight; one greyed
+// under the focus shows it.
 TEST_P(ScreenButtonsTest, WithARowChosenEveryButtonAnswersAndLeavesTheFocusInSight) {
     const listed_rows::Served served;
     rowChosen_ = true;

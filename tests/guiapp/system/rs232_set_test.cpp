@@ -271,9 +271,9 @@ TEST_F(Rs232SetTest, DefaultIsOfferedOnlyWhileTheBoxesShowSomethingElse) {
             EXPECT_TRUE(defaultEnabled(dialog)) << "the port runs with other values";
             ClickControl(dialog, IDC_RS232_DEFAULT);
             EXPECT_FALSE(defaultEnabled(dialog)) << "the defaults are shown";
-            // Back to the last box, not on to OK, whose Enter would store the
-            // defaults shown.
-            EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_RS232_MODE))
+            // The focus stays on Default, not on to OK, whose Enter would
+            // store the defaults shown.
+            EXPECT_EQ(GetFocusChild(dialog), GetDlgItem(dialog, IDC_RS232_DEFAULT))
                 << "the focus went to " << GetDlgCtrlID(GetFocusChild(dialog));
             ClickControl(dialog, IDCANCEL);
         },
