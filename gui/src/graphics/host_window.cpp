@@ -32,6 +32,7 @@
 
 #include "graphics/gal_memory.h"
 #include "graphics/host_display.h"
+#include "process_end.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define SVT_THREAD_SANITIZER 1
@@ -63,7 +64,9 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 
 namespace {
 
-void ExitOnClose() { std::exit(0); }
+// With no hook of an application's to stop it, closing the window ends the
+// process at once (process_end.h), whatever its other threads are doing.
+void ExitOnClose() { EndProcessAtOnce(0); }
 
 // A frame's pixels are pages of their own (ZeroedPages), of this size.
 struct FreePixels {
@@ -183,9 +186,9 @@ struct HostState {
     std::atomic<bool> pointerInside{false};
 };
 
-// Never destroyed: closing the window ends the process from the host thread
-// itself, and the exit handlers must not try to join that thread.
-HostState& g_host = *new HostState;
+// Never destroyed (process_end.h): the process may end from the host thread
+// itself, and no exit handler may try to join that thread.
+HostState& g_host = NeverDestroyed<HostState>();
 
 thread_local bool t_onHostThread = false;
 
