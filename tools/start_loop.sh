@@ -34,33 +34,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-starts=100
+name=start_loop
+count=100
 display=:93
-loops=0
-cores=""
-limit=30
-program=build/bin/guiapp
-while getopts "n:d:l:c:t:p:h" opt; do
-  case "$opt" in
-    n) starts=$OPTARG ;;
-    d) display=$OPTARG ;;
-    l) loops=$OPTARG ;;
-    c) cores=$OPTARG ;;
-    t) limit=$OPTARG ;;
-    p) program=$OPTARG ;;
-    *) sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 2 ;;
-  esac
-done
-for tool in xwininfo xdpyinfo Xvfb taskset; do
-  command -v "$tool" >/dev/null || { echo "start_loop: $tool is missing (apt-get install x11-utils xvfb util-linux)" >&2; exit 2; }
-done
-command -v gdb >/dev/null || echo "start_loop: without gdb (apt-get install gdb) a start that hangs shows no stacks" >&2
-[ -x "$program" ] || { echo "start_loop: no program at $program (./run.sh builds it)" >&2; exit 2; }
-program=$(realpath "$program")
-bindir=$(dirname "$program")
-[ -d "$bindir/../res" ] || { echo "start_loop: no res/ beside $bindir" >&2; exit 2; }
-[ -n "$cores" ] || cores="0-$(($(nproc) - 1))"
-ncores=$(taskset -c "$cores" nproc)
+needs="xwininfo xdpyinfo"
+. tools/loop_options.sh
+starts=$count
 
 xvfb_pid=""
 load_pids=()

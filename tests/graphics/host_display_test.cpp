@@ -30,6 +30,24 @@ TEST(HostDisplayDrivers, OnlyThoseThatShowAFrameAreOffered) {
     for (const Case& c : cases) EXPECT_EQ(HostShowingDrivers(c.available, c.wayland), c.offered) << c.offered;
 }
 
+// SDL_VIDEODRIVER names one driver or a list of them, each taken as SDL
+// takes it, without its case: a start asks for a driver SDL lacks only when
+// it has none of them (and then fails at once instead of waiting for a
+// display).
+TEST(HostDisplayDrivers, AWantedDriverIsOneSDLHasOrNone) {
+    const std::vector<std::string> sdl = {"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
+    struct Case {
+        const char* wanted;
+        bool has;
+    } cases[] = {
+        {"x11", true},        {"X11", true},           {"kmsdrm", true},         {"dummy", true},
+        {"nonsense", false},  {"x1", false},           {"x111", false},          {"x11 ", false},
+        {"nonsense,dummy", true}, {",x11", true},      {"nonsense,,other", false}, {",", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HostHasVideoDriver(c.wanted, sdl), c.has) << c.wanted;
+    EXPECT_FALSE(HostHasVideoDriver("x11", {}));
+}
+
 TEST(HostDisplayDrivers, TheWaitIsTheSecondsGivenOrTenWithALineForNonsense) {
     using std::chrono::milliseconds;
     struct Case {

@@ -157,6 +157,11 @@ ProgramSession::~ProgramSession() { End(); }
 
 void ProgramSession::Start() { program_ = std::async(std::launch::async, AppMain); }
 
+std::optional<int> ProgramSession::EndsBy(std::chrono::milliseconds limit) {
+    if (!program_.valid() || program_.wait_for(limit) != std::future_status::ready) return std::nullopt;
+    return program_.get();
+}
+
 void ProgramSession::End() {
     // Closing the host window ends the program, whatever a check left.
     if (program_.valid()) {

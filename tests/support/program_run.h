@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "capture.h"
 
@@ -62,6 +63,9 @@ public:
     ProgramSession& operator=(const ProgramSession&) = delete;
     void Start();
     void End();
+    // Waits for the program to end by itself (no close from here); its
+    // status, or none when it still runs after the limit.
+    std::optional<int> EndsBy(std::chrono::milliseconds limit);
 
 private:
     std::future<int> program_;

@@ -14,6 +14,7 @@
 #include "control.h"
 #include "control_listview.h"
 #include "graphics.h"
+#include "process_end.h"
 #include "text.h"
 #include "gui_state.h"
 #include "hints.h"
@@ -53,7 +54,7 @@ struct SearchState {
     // The rows' address texts (the rows' additional data), freed with the rows.
     std::deque<std::string> rowAddresses;
 };
-SearchState g_search;
+SearchState& g_search = NeverDestroyed<SearchState>();
 IpcSearchResult g_result{};  // every search overwrites it
 
 constexpr const char* kFormKeys[] = {"ipchannel", "ipaddr", "manageport", "channelport", "title_factory",

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gui_engine_sim.h"
+#include "process_end.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr EngineOps kSimulatedOps = {
 };
 
 std::mutex g_callLogLock;
-std::vector<EngineCallRecord> g_callLog;
+std::vector<EngineCallRecord>& g_callLog = NeverDestroyed<std::vector<EngineCallRecord>>();
 
 }  // namespace
 

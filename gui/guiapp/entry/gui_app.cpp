@@ -1,6 +1,7 @@
 // The application entry (see gui_app.h).
 #include "gui_app.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,30 @@ bool ExitAfterFirstFrame() {
 }
 
 // Closing the host window ends the main loop, as the desktop's quit key
-// does; the stop then runs on this thread. What closing did before comes
-// back when AppMain returns.
-void QuitOnHostClose() { RequestGuiQuit(); }
+// does; the stop then runs on this thread. A close that comes while the
+// start is still under way (the window is up from the graphics layer's
+// start on, the loop only once the live view is made) is kept until the
+// loop runs and ends it at once: the start finishes, opens nothing, and the
+// program stops as after any close. What closing did before comes back
+// when AppMain returns.
+std::atomic<bool> g_mainLoopRuns{false};
+std::atomic<bool> g_closedBeforeTheLoop{false};
+
+void QuitOnHostClose() {
+    if (g_mainLoopRuns.load()) {
+        RequestGuiQuit();
+        return;
+    }
+    g_closedBeforeTheLoop.store(true);
+    // The loop may have come meanwhile: whichever side sees both asks.
+    if (g_mainLoopRuns.load() && g_closedBeforeTheLoop.exchange(false)) RequestGuiQuit();
+}
+
+// From here a close ends the loop at once; one kept since the start does now.
+void MainLoopRuns() {
+    g_mainLoopRuns.store(true);
+    if (g_closedBeforeTheLoop.exchange(false)) RequestGuiQuit();
+}
 
 // The placeholder picture is decoded while the window system starts; a
 // start that fails, and every stop, ends a decode nobody took.
@@ -148,6 +170,8 @@ int AppMain() {
     SetMainDispDev(DISP_DEV_VGA);
     SetCvbsDispDev(DISP_DEV_CVBS);
     InitAppMutex();
+    g_mainLoopRuns.store(false);
+    g_closedBeforeTheLoop.store(false);
     HostCloseHookScope closeHook;
     PlaceholderPrefetchScope placeholder;
     if (g_appEntryOps.initGui(0, nullptr) != 0) return 1;
@@ -160,7 +184,9 @@ int AppMain() {
         std::fputs("Create Preview Window Failure!\n", stderr);
         return StopAfterFailure(3, true);
     }
+    MainLoopRuns();
     RunMessageLoop(preview);
+    g_mainLoopRuns.store(false);
     SetLiveViewFirstFrameHook(nullptr);
     // A quit (the host window closed, the first frame with
     // SVTGUI_EXIT_AFTER_FIRST_FRAME) ends the loop with the live view still

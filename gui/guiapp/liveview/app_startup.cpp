@@ -19,6 +19,7 @@
 #include "gui_state.h"
 #include "live_layouts.h"
 #include "live_restart.h"
+#include "process_end.h"
 #include "time_zones.h"
 #include "window.h"
 
@@ -33,7 +34,7 @@ constexpr char kSearchResultSection[] = "searchresult";
 Bitmap g_fileBitmaps[3] = {};
 
 std::mutex g_startupLock;
-std::condition_variable g_startupEnded;
+std::condition_variable& g_startupEnded = NeverDestroyed<std::condition_variable>();
 int g_startupRunning = 0;
 
 // The input helpers started, with their generations (a handle alone could
@@ -42,7 +43,7 @@ struct StartedHelper {
     HWND hwnd;
     uint32_t generation;
 };
-std::vector<StartedHelper> g_inputHelpers;
+std::vector<StartedHelper>& g_inputHelpers = NeverDestroyed<std::vector<StartedHelper>>();
 constexpr int kHelperEndWaitMs = 2000;
 
 void RememberHelper(HWND hwnd) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graphics.h"
+#include "process_end.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Prefetch {
     int result = -1;
 };
 
-Prefetch g_prefetch;
+Prefetch& g_prefetch = NeverDestroyed<Prefetch>();
 
 void Decode(Prefetch* p) {
     p->result = LoadBitmapFromFileInFormat(p->format, &p->picture, p->file.c_str());

@@ -7,6 +7,7 @@
 
 #include "config.h"
 #include "gui_state.h"
+#include "process_end.h"
 
 PreviewBitmaps g_previewBitmaps = {};
 
@@ -120,12 +121,12 @@ void LoadPreviewMenuBitmaps() {
 void LoadPreviewCvbsBitmaps() { LoadStage(STAGE_CVBS); }
 
 int GetPreviewBitmapNames(const PreviewBitmapName** names) {
-    static const std::vector<PreviewBitmapName> all = [] {
+    static const std::vector<PreviewBitmapName>& all = NeverDestroyed<const std::vector<PreviewBitmapName>>([] {
         std::vector<PreviewBitmapName> list;
         for (const Group& g : Groups())
             for (const char* key : g.keys) list.push_back({g.section, key, g.cvbs});
         return list;
-    }();
+    }());
     if (names) *names = all.data();
     return static_cast<int>(all.size());
 }

@@ -26,6 +26,7 @@
 #include "playback_bar.h"
 #include "playback_operations.h"
 #include "playback_state.h"
+#include "process_end.h"
 #include "screen_dialog.h"
 #include "shared_screen_state.h"
 #include "text.h"
@@ -138,7 +139,7 @@ void AddRow(HWND list, int i, const EventSearchResult& result, int type) {
 constexpr int kRowsAtOpening = 256;
 constexpr int kRowsPerSlice = 1024;
 
-std::unique_ptr<ListSlices> g_fill;  // the open list's, for its life
+std::unique_ptr<ListSlices>& g_fill = NeverDestroyed<std::unique_ptr<ListSlices>>();  // the open list's, for its life
 
 ListSlices* FillOf(HWND dialog) { return g_fill && g_fill->dialog == dialog ? g_fill.get() : nullptr; }
 

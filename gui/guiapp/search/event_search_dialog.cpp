@@ -20,6 +20,7 @@
 #include "hints.h"
 #include "layout_buttons.h"
 #include "log_types.h"
+#include "process_end.h"
 #include "screen_dialog.h"
 #include "search_time.h"
 #include "shared_screen_state.h"
@@ -48,7 +49,7 @@ constexpr TypeTextRow kEventTypes[] = {
 };
 
 // The list's rows, in the order of the sources (row r is source r).
-std::vector<ListViewItem*> g_inputRows;
+std::vector<ListViewItem*>& g_inputRows = NeverDestroyed<std::vector<ListViewItem*>>();
 
 int AnalogCount() { return GetDeviceAbility()->analogChanCount; }
 

@@ -22,6 +22,7 @@
 #include "log_types.h"
 #include "playback_bar.h"
 #include "playback_state.h"
+#include "process_end.h"
 #include "screen_dialog.h"
 #include "device_file_dialog.h"
 #include "shared_screen_state.h"
@@ -167,7 +168,7 @@ struct ListFill {
     LogSearchResult result{};
     TypeTexts types;
 };
-std::unique_ptr<ListFill> g_fill;
+std::unique_ptr<ListFill>& g_fill = NeverDestroyed<std::unique_ptr<ListFill>>();
 
 void StartFill(HWND dialog, HWND list, const LogSearchResult& result) {
     g_fill = std::make_unique<ListFill>();

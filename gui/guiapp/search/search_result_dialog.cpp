@@ -21,6 +21,7 @@
 #include "layout_buttons.h"
 #include "list_slices.h"
 #include "playback_bar.h"
+#include "process_end.h"
 #include "record_search_state.h"
 #include "playback_operations.h"
 #include "playback_state.h"
@@ -212,7 +213,7 @@ struct ResultFill {
     ListSlices slices;     // of the found files the list reads
     bool checked = true;   // rows come checked, unless all were unchecked meanwhile
 };
-std::unique_ptr<ResultFill> g_fill;  // the open dialog's, for its life
+std::unique_ptr<ResultFill>& g_fill = NeverDestroyed<std::unique_ptr<ResultFill>>();  // the open dialog's, for its life
 
 ResultFill* FillOf(HWND dialog) { return g_fill && g_fill->slices.dialog == dialog ? g_fill.get() : nullptr; }
 

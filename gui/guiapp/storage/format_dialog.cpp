@@ -27,6 +27,7 @@
 #include "hdd_texts.h"
 #include "hints.h"
 #include "layout_buttons.h"
+#include "process_end.h"
 #include "screen_dialog.h"
 #include "text.h"
 #include "text_helpers.h"
@@ -69,7 +70,7 @@ struct FormatShared {
 
 FormatShared g_format;
 FormatJob g_job;
-std::thread g_worker;
+std::thread& g_worker = NeverDestroyed<std::thread>();
 Bitmap g_clue{};
 
 bool IsDisc() { return g_job.target == FORMAT_TARGET_DEVICE && g_job.isDisc; }

@@ -12,6 +12,7 @@
 #include "app_messages.h"
 #include "gui_engine.h"
 #include "gui_services.h"
+#include "process_end.h"
 #include "text_helpers.h"
 #include "window.h"
 
@@ -36,10 +37,10 @@ struct UpgradeWatch {
     // return, so the next request joins it and starts again.
     bool reported = false;
     std::atomic<uint8_t> busy{0};
-    std::jthread worker;  // joined by its destructor at program end as well
+    std::jthread worker;  // joined by the program's stop (TerminateUpgradeWatch)
 };
 
-UpgradeWatch g_watch;
+UpgradeWatch& g_watch = NeverDestroyed<UpgradeWatch>();
 
 // What one poll found.
 enum class PollResult { kWaiting, kSucceeded, kFailed, kNotTakenUp };

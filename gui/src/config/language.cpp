@@ -19,6 +19,7 @@
 #include "config/layout_internal.h"
 #include "engine_port.h"
 #include "output_state.h"
+#include "process_end.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ constexpr char kDefaultLangString[] = "Default String";
 constexpr int kDelayEvery = 50;
 
 bool g_langReloadPending = false;
-std::array<std::optional<std::string>, LANG_BOX_STRINGS> g_langBoxStrings;
+using LangBoxStrings = std::array<std::optional<std::string>, LANG_BOX_STRINGS>;
+LangBoxStrings& g_langBoxStrings = NeverDestroyed<LangBoxStrings>();
 
 void CaptionFilePath(char* path, size_t len, int index) {
     char name[32];

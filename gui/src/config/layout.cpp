@@ -16,6 +16,7 @@
 #include "config/layout_internal.h"
 #include "engine_port.h"
 #include "output_state.h"
+#include "process_end.h"
 #include "window.h"
 
 MenuInfo SystemInfo{};
@@ -386,7 +387,7 @@ int Build(layout::Database& db) {
 namespace layout {
 
 Database& Db() {
-    static Database db;
+    static Database& db = NeverDestroyed<Database>();
     return db;
 }
 

@@ -19,6 +19,7 @@
 #include "config/etc_grammar.h"
 #include "config/layout_internal.h"
 #include "engine_port.h"
+#include "process_end.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ namespace {
 
 // The captions a language change replaced, freed with the layout.
 std::mutex g_retiredLock;
-std::vector<char*> g_retired;
+std::vector<char*>& g_retired = NeverDestroyed<std::vector<char*>>();
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/layout_internal.h"
+#include "process_end.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ constexpr layout::CaptionFormat kBuiltInFormats[] = {
 };
 
 std::span<const layout::CaptionFormat> g_table = kBuiltInFormats;
-std::vector<char> g_checked;  // per row: the caption passed its check
+std::vector<char>& g_checked = NeverDestroyed<std::vector<char>>();  // per row: the caption passed its check
 
 // The letter of one conversion at text[at] (just after its '%'), with at
 // moved past it; 0 for a conversion no caption may carry.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "graphics/pixel_access.h"
+#include "process_end.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct KeptStrips {
 };
 
 std::mutex g_stripLock;
-KeptStrips g_strips;
+KeptStrips& g_strips = NeverDestroyed<KeptStrips>();
 
 uint64_t HashRows(const Bitmap& b) {
     uint64_t h = 0xCBF29CE484222325ull;

@@ -28,6 +28,7 @@
 #include "gdi.h"
 #include "graphics.h"
 #include "icon_image.h"
+#include "process_end.h"
 #include "window.h"
 
 pthread_mutex_t g_cursorLock = PTHREAD_MUTEX_INITIALIZER;
@@ -49,8 +50,8 @@ Point g_cursorBox = kNoBox;           // corner of the box now saved under the d
 bool g_cursorErasedForOutput = false;  // the hook took it off for the drawing under way
 uint32_t g_cursorBoxSize = 0;
 uint32_t g_cursorBoxPitch = 0;
-MallocPtr<uint8_t> g_cursorSaveBits;
-MallocPtr<uint8_t> g_cursorComposeBits;
+MallocPtr<uint8_t>& g_cursorSaveBits = NeverDestroyed<MallocPtr<uint8_t>>();
+MallocPtr<uint8_t>& g_cursorComposeBits = NeverDestroyed<MallocPtr<uint8_t>>();
 Rect g_cursorClipRect = {0, 0, 0, 0};  // corners inclusive
 // The box was drawn on the screen's second frame (the second output's),
 // which is where it must be erased from.

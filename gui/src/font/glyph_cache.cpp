@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "process_end.h"
 #include "text_render.h"
 
 namespace {
@@ -60,7 +61,7 @@ struct GlyphCache {
     }
 };
 
-GlyphCache g_cache;
+GlyphCache& g_cache = NeverDestroyed<GlyphCache>();
 
 uint32_t SlotOf(const GlyphKey& k) {
     uint64_t h = reinterpret_cast<uintptr_t>(k.lf) * 0x9E3779B97F4A7C15ull;

@@ -21,6 +21,7 @@
 #include "drawing/dc_box.h"
 #include "font/charset_internal.h"
 #include "glyph_bitmap.h"
+#include "process_end.h"
 #include "text_render.h"
 
 namespace {
@@ -89,7 +90,7 @@ struct LineState {
     bool byGlyph = false;  // every glyph through DrawGlyph
 };
 
-LineState g_line;
+LineState& g_line = NeverDestroyed<LineState>();
 
 // ---- Masks ---------------------------------------------------------------------------
 

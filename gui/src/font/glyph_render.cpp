@@ -19,6 +19,7 @@
 #include "graphics.h"
 #include "graphics/pixel_access.h"
 #include "glyph_bitmap.h"
+#include "process_end.h"
 #include "text_render.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct TextBitmapBuffer {
     std::vector<uint8_t> row;      // one row for the flips
 };
 
-TextBitmapBuffer g_text;
+TextBitmapBuffer& g_text = NeverDestroyed<TextBitmapBuffer>();
 
 // Grows a buffer to `size` rounded up to 32 bytes; false without memory.
 bool Grow(std::vector<uint8_t>& v, size_t size) {

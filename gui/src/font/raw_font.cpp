@@ -10,6 +10,7 @@
 
 #include "config.h"
 #include "font/raw_font_internal.h"
+#include "process_end.h"
 #include "text.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct LoadedRawFont {
 
 // Owned here; a DevFont's data points at its RawFont, so the records must
 // not move once registered.
-std::vector<std::unique_ptr<LoadedRawFont>> g_rawFonts;
+std::vector<std::unique_ptr<LoadedRawFont>>& g_rawFonts = NeverDestroyed<std::vector<std::unique_ptr<LoadedRawFont>>>();
 
 const RawFont& Raw(const DevFont* df) { return *static_cast<const RawFont*>(df->data); }
 

@@ -14,6 +14,7 @@
 
 #include "config.h"
 #include "output_state.h"
+#include "process_end.h"
 #include "text.h"
 
 LogFont* g_SysLogFont[SYS_LOGFONT_COUNT] = {};
@@ -48,7 +49,7 @@ SysFontSet* g_sysFontTable = nullptr;  // the set in the slots
 // change that the change did not close (a message box over another
 // output's screen, say) keeps the font it was given and draws with it at its
 // next paint: the fonts stay until the stop, one set per change.
-std::vector<std::unique_ptr<SysFontSet>> g_retiredSets;
+std::vector<std::unique_ptr<SysFontSet>>& g_retiredSets = NeverDestroyed<std::vector<std::unique_ptr<SysFontSet>>>();
 
 struct FontName {
     char text[kFontNameLen] = "";

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "config.h"
+#include "process_end.h"
 #include "text.h"
 #include "truetype_internal.h"
 
@@ -142,9 +143,9 @@ struct TtfInstance {
 };
 
 FT_Library g_ftLib = nullptr;
-std::vector<std::unique_ptr<TtfFace>> g_faces;
-std::vector<std::unique_ptr<DevFont>> g_ttfDevFonts;
-std::vector<unsigned char> g_glyphBuffer;
+std::vector<std::unique_ptr<TtfFace>>& g_faces = NeverDestroyed<std::vector<std::unique_ptr<TtfFace>>>();
+std::vector<std::unique_ptr<DevFont>>& g_ttfDevFonts = NeverDestroyed<std::vector<std::unique_ptr<DevFont>>>();
+std::vector<unsigned char>& g_glyphBuffer = NeverDestroyed<std::vector<unsigned char>>();
 TtfInstance* g_liveInstances = nullptr;
 
 TtfInstance* InstanceOf(const DevFont* df) {

@@ -13,20 +13,27 @@
 // new connection in one go). It is tried again every kRetry for a bounded
 // time, said in one line; a display that never answers ends the start with
 // a line that names it. Runs on the host-window thread, before the window.
+//
+// A driver SDL_VIDEODRIVER names that SDL does not have is no late display:
+// the start ends at once with a line that names SDL's drivers.
 #include "graphics/host_display.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
 constexpr auto kRetry = std::chrono::milliseconds(100);
 constexpr auto kDefaultWait = std::chrono::seconds(10);
 constexpr double kLongestWaitSeconds = 3600;
+constexpr size_t kLongest = 64;  // of a name taken from the environment, in a line
 
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -43,7 +50,6 @@ std::string DisplayName() {
 // The display the lines name, with the driver SDL_VIDEODRIVER asked for
 // and why it did not start: " :987", " :987 (SDL_VIDEODRIVER=x11: ...)".
 std::string Named(const std::string& error) {
-    constexpr size_t kLongest = 64;  // of a name taken from the environment
     const std::string name = DisplayName().substr(0, kLongest);
     std::string text = name.empty() ? std::string(" (DISPLAY is not set)") : " " + name;
     if (const char* driver = NonEmptyEnv("SDL_VIDEODRIVER"))
@@ -63,13 +69,32 @@ void SayUnreached(const std::string& error) {
                  Named(error).c_str());
 }
 
+// SDL's video drivers, in its order.
+std::vector<std::string> SdlVideoDrivers() {
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* name = SDL_GetVideoDriver(i)) available.emplace_back(name);
+    return available;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void SayNoSuchDriver(const char* wanted, const std::vector<std::string>& available) {
+    std::string names;
+    for (const std::string& name : available) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "ZORERA: SDL has no video driver SDL_VIDEODRIVER=%s: the window cannot be shown; SDL's drivers: %s\n",
+                 std::string(wanted).substr(0, kLongest).c_str(), names.empty() ? "none" : names.c_str());
+}
+
 // One start of the video subsystem; on failure SDL's reason goes to error.
 bool TryVideo(void (*hints)(), std::string* error) {
     if (hints) hints();
     if (!NonEmptyEnv("SDL_VIDEODRIVER")) {
-        std::vector<std::string> available;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-            if (const char* name = SDL_GetVideoDriver(i)) available.emplace_back(name);
+        const std::vector<std::string> available = SdlVideoDrivers();
         const bool wayland = NonEmptyEnv("WAYLAND_DISPLAY") || NonEmptyEnv("XDG_RUNTIME_DIR");
         const std::string drivers = HostShowingDrivers(available, wayland);
         // With no driver left the hint must still name one, or SDL would
@@ -97,6 +122,24 @@ std::string HostShowingDrivers(const std::vector<std::string>& available, bool w
     return list;
 }
 
+bool HostHasVideoDriver(std::string_view wanted, const std::vector<std::string>& available) {
+    // SDL tries each name of a comma-separated list, its case aside.
+    for (size_t start = 0; start <= wanted.size();) {
+        size_t end = wanted.find(',', start);
+        if (end == std::string_view::npos) end = wanted.size();
+        const std::string_view name = wanted.substr(start, end - start);
+        if (std::any_of(available.begin(), available.end(), [&](const std::string& a) { return SameName(a, name); }))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool HostMayShowOnX() {
+    const char* wanted = NonEmptyEnv("SDL_VIDEODRIVER");
+    return !wanted || HostHasVideoDriver(wanted, {"x11"});
+}
+
 std::chrono::milliseconds HostDisplayWaitLimit(const char* value) {
     if (!value || !*value) return kDefaultWait;
     char* end = nullptr;
@@ -111,6 +154,13 @@ std::chrono::milliseconds HostDisplayWaitLimit(const char* value) {
 }
 
 bool HostStartVideo(void (*hints)(), const std::function<bool(std::chrono::milliseconds)>& pause) {
+    if (const char* wanted = NonEmptyEnv("SDL_VIDEODRIVER")) {
+        const std::vector<std::string> available = SdlVideoDrivers();
+        if (!HostHasVideoDriver(wanted, available)) {
+            SayNoSuchDriver(wanted, available);
+            return false;
+        }
+    }
     std::string error;
     if (TryVideo(hints, &error)) return true;
     const auto limit = HostDisplayWaitLimit(std::getenv("SVTGUI_DISPLAY_WAIT"));
@@ -126,7 +176,7 @@ bool HostStartVideo(void (*hints)(), const std::function<bool(std::chrono::milli
     return false;
 }
 
-void HostSayDisplayLost() {
-    std::fprintf(stderr, "ZORERA: the connection to the display%s is lost: the window is gone and the program ends\n",
-                 Named("the connection broke").c_str());
+void HostSayDisplayLost(bool windowShown) {
+    std::fprintf(stderr, "ZORERA: the connection to the display%s is lost: %s\n", Named("the connection broke").c_str(),
+                 windowShown ? "the window is gone and the program ends" : "the window cannot be shown and the program ends");
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host_window.h"
+#include "process_end.h"
 
 struct HostEvent {
     std::string name;
@@ -38,8 +39,8 @@ std::atomic<int32_t> g_hostMouseButtons{0};
 namespace {
 
 std::mutex g_eventLock;
-std::condition_variable g_eventChanged;
-std::vector<std::unique_ptr<HostEvent>> g_events;
+std::condition_variable& g_eventChanged = NeverDestroyed<std::condition_variable>();
+std::vector<std::unique_ptr<HostEvent>>& g_events = NeverDestroyed<std::vector<std::unique_ptr<HostEvent>>>();
 
 // The order in which the window had its input, across both queues.
 std::atomic<uint64_t> g_inputOrder{0};

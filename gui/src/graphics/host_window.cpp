@@ -32,6 +32,7 @@
 
 #include "graphics/gal_memory.h"
 #include "graphics/host_display.h"
+#include "process_end.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define SVT_THREAD_SANITIZER 1
@@ -63,7 +64,9 @@ extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
 
 namespace {
 
-void ExitOnClose() { std::exit(0); }
+// With no hook of an application's to stop it, closing the window ends the
+// process at once (process_end.h), whatever its other threads are doing.
+void ExitOnClose() { EndProcessAtOnce(0); }
 
 // A frame's pixels are pages of their own (ZeroedPages), of this size.
 struct FreePixels {
@@ -171,6 +174,7 @@ struct HostState {
     int startResult = 0;
     bool startAnswered = false;
     SDL_Window* window = nullptr;
+    std::atomic<bool> windowShown{false};  // for the line of a display lost
     bool closeTold = false;  // the window's close went to the hook (host thread)
     // Host thread: the end of the last copy, and until when drawing is the
     // answer to input.
@@ -183,9 +187,9 @@ struct HostState {
     std::atomic<bool> pointerInside{false};
 };
 
-// Never destroyed: closing the window ends the process from the host thread
-// itself, and the exit handlers must not try to join that thread.
-HostState& g_host = *new HostState;
+// Never destroyed (process_end.h): the process may end from the host thread
+// itself, and no exit handler may try to join that thread.
+HostState& g_host = NeverDestroyed<HostState>();
 
 thread_local bool t_onHostThread = false;
 
@@ -517,35 +521,42 @@ void AnswerStart(int result) {
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// The display's connection broke (its server ended). Xlib's own handler
-// says so and ends the process with exit(), on this thread and in the middle
-// of SDL's call; the exit handlers then destroyed what the window system's
-// other threads still used and waited on (the input events' condition
-// variable), and the program hung with no window. It ends here at once.
+// The display's connection broke (its server ended), at any moment from
+// the first connection SDL's video start makes (inside XOpenDisplay, in the
+// middle of its handshake) to the window's end. Xlib's own handler says so
+// in its own words and ends the process with exit(), on this thread and in
+// the middle of SDL's call, while the program's other threads go on: no
+// line named the display, and the exit handlers met what those threads
+// used. It ends here at once, with its line (process_end.h).
 int EndOnDisplayLost(Display*) {
-    HostSayDisplayLost();
-    std::fflush(nullptr);
-    _exit(1);
+    HostSayDisplayLost(g_host.windowShown.load());
+    EndProcessAtOnce(1);
 }
 
+void* g_xlib = nullptr;                          // our hold on Xlib, while our handler is set
 XIOErrorHandler g_xlibIOErrorHandler = nullptr;  // Xlib's, while ours is set
 #endif
 
-// Sets (on) or puts back (off) the end above on an X display. Xlib is
-// SDL's, loaded by SDL: it is reached through the library SDL loaded.
+// Sets (on) or puts back (off) the end above, on a start that may take X.
+// Xlib's handler is the library's own, for every connection: it is set in
+// the library SDL's X11 driver will load, loaded here first (SDL's own load
+// then finds it), before SDL's first connection, and held until it is put
+// back once SDL has quit.
 void EndAtOnceWhenTheDisplayIsLost(bool on) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(g_host.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib) return;
     using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
-        if (on) g_xlibIOErrorHandler = set(EndOnDisplayLost);
-        else set(std::exchange(g_xlibIOErrorHandler, nullptr));
+    if (on == (g_xlib != nullptr)) return;
+    if (on) {
+        if (!HostMayShowOnX()) return;
+        g_xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!g_xlib) return;  // no Xlib: SDL has no X display either
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(g_xlib, "XSetIOErrorHandler")))
+            g_xlibIOErrorHandler = set(EndOnDisplayLost);
+        return;
     }
-    dlclose(xlib);  // only the count this call took: SDL keeps the library
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(g_xlib, "XSetIOErrorHandler")))
+        set(std::exchange(g_xlibIOErrorHandler, nullptr));
+    dlclose(std::exchange(g_xlib, nullptr));
 #else
     (void)on;
 #endif
@@ -709,10 +720,14 @@ bool PauseUnlessStopped(std::chrono::milliseconds pause) {
 
 void HostWindowThread(std::string title, int width, int height) {
     t_onHostThread = true;
+    EndAtOnceWhenTheDisplayIsLost(true);
     if (!HostStartVideo(SetHints, PauseUnlessStopped)) {
+        EndAtOnceWhenTheDisplayIsLost(false);
         AnswerStart(kNoDisplay);
         return;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || std::strcmp(driver, "x11") != 0)
+        EndAtOnceWhenTheDisplayIsLost(false);  // another driver was taken
     g_host.closeTold = false;
     {
         std::lock_guard lock(g_host.lock);
@@ -721,12 +736,13 @@ void HostWindowThread(std::string title, int width, int height) {
     g_host.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN);
     if (!g_host.window) {
         SDL_Quit();
+        EndAtOnceWhenTheDisplayIsLost(false);
         AnswerStart(-1);
         return;
     }
+    g_host.windowShown.store(true);
     SDL_ShowCursor(SDL_DISABLE);  // the window system draws its own pointer
     TakeFocus();
-    EndAtOnceWhenTheDisplayIsLost(true);
     SDL_AddEventWatch(OnPushedEvent, nullptr);
     const int display = DisplayConnection();
     const auto longest = LongestSleep(display);
@@ -759,10 +775,11 @@ void HostWindowThread(std::string title, int width, int height) {
         }
         FreeRetiredSurfaces();
     }
-    EndAtOnceWhenTheDisplayIsLost(false);
     SDL_DestroyWindow(g_host.window);
     g_host.window = nullptr;
+    g_host.windowShown.store(false);
     SDL_Quit();  // SDL is ours alone: this also frees its hints
+    EndAtOnceWhenTheDisplayIsLost(false);
 }
 
 // Runs fn on the host thread and waits for it; false when no window runs or

@@ -18,6 +18,7 @@
 
 #include "config.h"
 #include "output_state.h"
+#include "process_end.h"
 #include "window.h"
 #include "window/window_internal.h"
 
@@ -217,7 +218,7 @@ struct ModalEntry {
     bool holdsHost;
 };
 std::mutex g_modalLock;
-std::vector<ModalEntry> g_modalDialogs;
+std::vector<ModalEntry>& g_modalDialogs = NeverDestroyed<std::vector<ModalEntry>>();
 // Modal dialogs being made: from before their window exists until their
 // loop is listed. One counts as open from its start: made (its controls
 // created) on the output that is current then, it must not be left there

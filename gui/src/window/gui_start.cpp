@@ -12,7 +12,6 @@
 // ExitGUISafely (-1)).
 #include <pthread.h>
 #include <semaphore.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <clocale>
@@ -27,6 +26,7 @@
 #include "graphics.h"
 #include "graphics/host_window.h"
 #include "output_state.h"
+#include "process_end.h"
 #include "text.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -544,8 +544,7 @@ void ExitGUISafely(int code) {
     if (fromDesktop) {
         // The desktop thread's own loop would go on over what was just
         // released: the process ends here, with its output flushed.
-        std::fflush(nullptr);
-        _exit(code < 0 ? 0 : code);
+        EndProcessAtOnce(code < 0 ? 0 : code);
     }
 }
 

@@ -45,6 +45,7 @@
 #include <mutex>
 #include <vector>
 
+#include "process_end.h"
 #include "window/message_queue.h"
 #include "window/window_internal.h"
 
@@ -61,7 +62,7 @@ std::atomic<int> g_queuesOwing{0};
 std::atomic<int> g_heldCount{0};
 thread_local bool t_routingInput = false;
 
-std::deque<Message> g_held;  // changed by the desktop thread only, under g_heldLock
+std::deque<Message>& g_held = NeverDestroyed<std::deque<Message>>();  // changed by the desktop thread only, under g_heldLock
 std::mutex g_heldLock;
 bool g_droppedReported = false;
 // Since when the input held has waited: its first came, or the last routed.

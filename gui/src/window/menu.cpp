@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "process_end.h"
 #include "window/menu_internal.h"
 
 Bitmap g_menuMarkBitmap;
@@ -23,7 +24,7 @@ bool g_menuHeapsReady;
 
 std::mutex g_liveMenuLock;
 std::unordered_set<const void*>& LiveMenus() {
-    static std::unordered_set<const void*> set;
+    static std::unordered_set<const void*>& set = NeverDestroyed<std::unordered_set<const void*>>();
     return set;
 }
 

@@ -15,6 +15,7 @@
 
 #include "config.h"
 #include "output_state.h"
+#include "process_end.h"
 #include "screen_services.h"
 #include "text.h"
 #include "window.h"
@@ -37,7 +38,7 @@ struct OpenBox {
     bool switchAfterClose;
 };
 std::mutex g_openBoxesLock;
-std::vector<OpenBox> g_openBoxes;
+std::vector<OpenBox>& g_openBoxes = NeverDestroyed<std::vector<OpenBox>>();
 
 void MarkSwitchAfterClose(HWND box) {
     std::lock_guard<std::mutex> lock(g_openBoxesLock);

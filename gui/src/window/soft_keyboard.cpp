@@ -20,6 +20,7 @@
 #include "engine_port.h"
 #include "graphics.h"
 #include "output_state.h"
+#include "process_end.h"
 #include "window.h"
 #include "window/ime_internal.h"
 #include "window/message_queue.h"
@@ -65,7 +66,7 @@ struct SkbState {
     SkbSurroundings around;
     bool placed = false;
 };
-SkbState g_skb;
+SkbState& g_skb = NeverDestroyed<SkbState>();
 
 bool IsWindowHandle(HWND w) { return w && w != HWND_INVALID && IsLiveWindowHandle(w); }
 HWND Ime() {

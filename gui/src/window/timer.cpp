@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "process_end.h"
 #include "window/message_queue.h"
 
 std::atomic<uint32_t> g_tickCount{0};
@@ -30,12 +31,12 @@ namespace {
 // never fails for lack of memory.
 TimerSlot g_timerSlotStore[MAX_TIMERS];
 
-std::thread g_timerThread;
+std::thread& g_timerThread = NeverDestroyed<std::thread>();
 std::atomic<bool> g_timerStop{false};
 // The stop wakes the thread from its wait between two ticks instead of
 // letting it sleep the tick out.
 std::mutex g_timerWaitLock;
-std::condition_variable g_timerStopped;
+std::condition_variable& g_timerStopped = NeverDestroyed<std::condition_variable>();
 
 // Waits one tick; true when the stop came meanwhile.
 bool WaitOneTick() {

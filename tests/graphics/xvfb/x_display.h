@@ -1,6 +1,7 @@
 // X servers and X clients of the tests' own: a server started on a display
 // number nobody uses, a listener that drops the first connection as an X
-// server resetting does, and what the server says of a window and of the
+// server resetting does or as a server that goes away in the middle of the
+// connection's start, and what the server says of a window and of the
 // keyboard's focus. Kept apart from the project's headers: Xlib's names
 // (Cursor, None, Bool) clash with ours.
 #pragma once
@@ -17,12 +18,19 @@ std::string UnusedXDisplay();
 pid_t StartXServer(const std::string& display);
 void StopXServer(pid_t server);
 // Listens on the display's socket as an X server would, and drops the
-// first connection made there at once; then the socket is gone again.
-// Waits for that connection: false when none came within the limit of the
-// tests' waits or the socket could not be had.
+// first connection made there: at once (a server resetting), or once it has
+// answered the connection's setup as a server with one 1024 x 768 screen and
+// the client has sent its first request (a server that goes away while
+// XOpenDisplay is still under way, its handshake done and the display not
+// yet open: Xlib's handler for a broken connection runs). Then the socket
+// is gone again. Waits for that connection: false when none came within the
+// limit of the tests' waits, the socket could not be had, or the setup was
+// not answered (a client of the other byte order: these tests' clients are
+// this machine's).
 class DroppingListener {
 public:
-    explicit DroppingListener(const std::string& display);
+    enum class Drop { AtOnce, AfterTheSetup };
+    explicit DroppingListener(const std::string& display, Drop when = Drop::AtOnce);
     ~DroppingListener();
     DroppingListener(const DroppingListener&) = delete;
     DroppingListener& operator=(const DroppingListener&) = delete;
@@ -31,6 +39,7 @@ public:
 
 private:
     std::string path_;
+    Drop when_;
     int fd_ = -1;
 };
 // Whether a top-level window of that name is viewable on the display.
