@@ -144,6 +144,43 @@ TEST_F(DesktopMessages, NextMainWindowWalksTopmostThenTheCurrentList) {
     EXPECT_EQ(GetNextMainWindow(HWND_INVALID), HWND_INVALID);
 }
 
+// An open drop-down's list is a layer at the top of the list: the walk hands
+// it out where it lies and goes on from it to the screen it belongs to and
+// the windows under that, which a walk ending at the layer never saw.
+TEST_F(DesktopMessages, NextMainWindowGoesOnPastALayer) {
+    HWND topmost = Create({0, 0, 10, 10}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
+    HWND lower = Create({20, 0, 30, 10});
+    HWND screen = Create({0, 0, 400, 400});
+    struct {
+        ControlRecord rec{};
+        GlobalClipInfo clip{};
+        ZOrderNode node{};
+    } layer;
+    HWND l = &layer.rec;
+    layer.rec.DataType = WINDOW_DATA_LIVE;
+    layer.rec.WinType = WINDOW_TYPE_CONTROL;
+    layer.rec.ExStyle = EXSTYLE_CTRLLAYER;
+    layer.rec.Rect = layer.rec.Client = {10, 10, 110, 110};
+    layer.rec.Parent = screen;
+    layer.rec.MainWin = screen;
+    layer.rec.WinProc = TestWindowProc;
+    layer.rec.GlobalClip = &layer.clip;
+    layer.rec.ZNode = &layer.node;
+    RegisterWindowHandle(l);
+    ToDesktop(MSG_DT_NEWCONTROL, screen, reinterpret_cast<LPARAM>(l));
+    ToDesktop(MSG_DT_SHOWLAYER, l);
+
+    std::vector<HWND> walked;
+    for (HWND w = GetNextMainWindow(nullptr); w && w != HWND_INVALID; w = GetNextMainWindow(w)) walked.push_back(w);
+    EXPECT_EQ(walked, (std::vector<HWND>{topmost, l, screen, lower}));
+
+    EXPECT_EQ(ToDesktop(MSG_DT_DELCONTROL, screen, reinterpret_cast<LPARAM>(l)), 0);
+    EmptyClipRgn(&layer.clip.crgn);
+    EmptyClipRgn(&layer.rec.InvRgn.rgn);
+    UnregisterWindowHandle(l);
+    EXPECT_EQ(GetNextMainWindow(l), HWND_INVALID) << "a layer gone";
+}
+
 TEST_F(DesktopMessages, InputHelperRegistration) {
     HWND ime = Create({0, 0, 10, 10}, 0, EXSTYLE_TOPMOST);
     HWND other = Create({20, 0, 30, 10}, 0, EXSTYLE_TOPMOST);
