@@ -265,12 +265,23 @@ void ListControls(HWND window, const Rect& within, std::vector<SoakControl>* out
 
 bool Usable(HWND w) { return w && w != HWND_INVALID && IsMainWindow(w); }
 
+// The main window under w in the z-order of the current output (the
+// topmost ones first; from the top for nullptr), past the layers the walk
+// hands out among them: a walk that ended at an open drop-down's list saw
+// none of the screens under it, and took the live view for alone while a
+// screen with an open drop-down stood over it. nullptr after the last.
+HWND NextMainWindow(HWND w) {
+    for (w = GetNextMainWindow(w); w && w != HWND_INVALID; w = GetNextMainWindow(w))
+        if (IsMainWindow(w)) return w;
+    return nullptr;
+}
+
 // The active main window; when none is active (a click outside a screen
 // leaves none), the highest visible one that takes input.
 HWND WindowOnTop() {
     const HWND active = GetActiveWindow();
     if (Usable(active)) return active;
-    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w))
+    for (HWND w = NextMainWindow(nullptr); w; w = NextMainWindow(w))
         if (IsWindowVisible(w) && IsWindowEnabled(w)) return w;
     return nullptr;
 }
@@ -279,7 +290,7 @@ HWND WindowOnTop() {
 // no input: each one's caption, shown or hidden, enabled or disabled.
 std::string DescribeMainWindows() {
     std::string text;
-    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w)) {
+    for (HWND w = NextMainWindow(nullptr); w; w = NextMainWindow(w)) {
         const char* caption = GetWindowCaption(w);
         if (!text.empty()) text += ", ";
         text += std::string("'") + (caption ? caption : "") + "' " + (IsWindowVisible(w) ? "shown" : "hidden") +
@@ -305,13 +316,15 @@ std::string DescribeLiveView() {
            (GetActiveWindow() == live ? ", active" : "");
 }
 
-// The live view active in its live screen with no other main window shown:
-// a right click anywhere lands on it and opens its popup (a screen of the
-// other output's window may leave it active under that screen).
+// The live view active and enabled in its live screen with no other main
+// window shown: a right click anywhere lands on it and opens its popup (a
+// screen of the other output's window may leave it active under that
+// screen, and a modeless one, the PTZ control's menu or a hint box, under a
+// screen of its own output).
 bool LiveViewAlone(HWND top) {
     const HWND live = GetPreviewWindow();
-    if (top == nullptr || top != live || !LivePopupOpensHere()) return false;
-    for (HWND w = GetNextMainWindow(nullptr); Usable(w); w = GetNextMainWindow(w))
+    if (top == nullptr || top != live || !IsWindowEnabled(live) || !LivePopupOpensHere()) return false;
+    for (HWND w = NextMainWindow(nullptr); w; w = NextMainWindow(w))
         if (w != live && IsWindowVisible(w)) return false;
     return true;
 }

@@ -19,6 +19,33 @@ std::map<HWND, int> QueuedCount(int message) {
     return out;
 }
 
+// A layered control made by hand (a drop-down's list stands so): registered,
+// with a clip and a z-order node of its own, in its parent's main window.
+struct HandLayer {
+    ControlRecord rec{};
+    GlobalClipInfo clip{};
+    ZOrderNode node{};
+    HWND Make(HWND parent, Rect rc) {
+        rec.DataType = WINDOW_DATA_LIVE;
+        rec.WinType = WINDOW_TYPE_CONTROL;
+        rec.ExStyle = EXSTYLE_CTRLLAYER;
+        rec.Rect = rec.Client = rc;
+        rec.Parent = parent;
+        rec.MainWin = parent;
+        rec.WinProc = TestWindowProc;
+        rec.GlobalClip = &clip;
+        rec.ZNode = &node;
+        RegisterWindowHandle(&rec);
+        return &rec;
+    }
+    // After the desktop deleted it.
+    void Forget() {
+        EmptyClipRgn(&clip.crgn);
+        EmptyClipRgn(&rec.InvRgn.rgn);
+        UnregisterWindowHandle(&rec);
+    }
+};
+
 }  // namespace
 
 TEST_F(DesktopMessages, AddingAHiddenWindowNeitherActivatesNorPaints) {
@@ -144,6 +171,27 @@ TEST_F(DesktopMessages, NextMainWindowWalksTopmostThenTheCurrentList) {
     EXPECT_EQ(GetNextMainWindow(HWND_INVALID), HWND_INVALID);
 }
 
+// An open drop-down's list is a layer at the top of the list: the walk hands
+// it out where it lies and goes on from it to the screen it belongs to and
+// the windows under that, which a walk ending at the layer never saw.
+TEST_F(DesktopMessages, NextMainWindowGoesOnPastALayer) {
+    HWND topmost = Create({0, 0, 10, 10}, STYLE_VISIBLE, EXSTYLE_TOPMOST);
+    HWND lower = Create({20, 0, 30, 10});
+    HWND screen = Create({0, 0, 400, 400});
+    HandLayer layer;
+    HWND l = layer.Make(screen, {10, 10, 110, 110});
+    ToDesktop(MSG_DT_NEWCONTROL, screen, reinterpret_cast<LPARAM>(l));
+    ToDesktop(MSG_DT_SHOWLAYER, l);
+
+    std::vector<HWND> walked;
+    for (HWND w = GetNextMainWindow(nullptr); w && w != HWND_INVALID; w = GetNextMainWindow(w)) walked.push_back(w);
+    EXPECT_EQ(walked, (std::vector<HWND>{topmost, l, screen, lower}));
+
+    EXPECT_EQ(ToDesktop(MSG_DT_DELCONTROL, screen, reinterpret_cast<LPARAM>(l)), 0);
+    layer.Forget();
+    EXPECT_EQ(GetNextMainWindow(l), HWND_INVALID) << "a layer gone";
+}
+
 TEST_F(DesktopMessages, InputHelperRegistration) {
     HWND ime = Create({0, 0, 10, 10}, 0, EXSTYLE_TOPMOST);
     HWND other = Create({20, 0, 30, 10}, 0, EXSTYLE_TOPMOST);
@@ -222,22 +270,8 @@ TEST_F(DesktopMessages, ScrollingCopiesPixelsAndInvalidatesTheStrip) {
 // to it, and is hidden again when its parent is raised over it.
 TEST_F(DesktopMessages, LayeredControlsShowAboveTheirParent) {
     HWND parent = Create({0, 0, 400, 400});
-    struct {
-        ControlRecord rec{};
-        GlobalClipInfo clip{};
-        ZOrderNode node{};
-    } layer;
-    HWND l = &layer.rec;
-    layer.rec.DataType = WINDOW_DATA_LIVE;
-    layer.rec.WinType = WINDOW_TYPE_CONTROL;
-    layer.rec.ExStyle = EXSTYLE_CTRLLAYER;
-    layer.rec.Rect = layer.rec.Client = {10, 10, 110, 110};
-    layer.rec.Parent = parent;
-    layer.rec.MainWin = parent;
-    layer.rec.WinProc = TestWindowProc;
-    layer.rec.GlobalClip = &layer.clip;
-    layer.rec.ZNode = &layer.node;
-    RegisterWindowHandle(l);
+    HandLayer layer;
+    HWND l = layer.Make(parent, {10, 10, 110, 110});
     ToDesktop(MSG_DT_NEWCONTROL, parent, reinterpret_cast<LPARAM>(l));
     EXPECT_EQ(g_vgaZOrder.top->hwnd, l);
     EXPECT_EQ(Region(parent), (Rects{{0, 0, 400, 400}})) << "hidden: covers nothing";
@@ -268,9 +302,7 @@ TEST_F(DesktopMessages, LayeredControlsShowAboveTheirParent) {
     EXPECT_EQ(ToDesktop(MSG_DT_DELCONTROL, parent, reinterpret_cast<LPARAM>(l)), 0);
     EXPECT_EQ(g_vgaZOrder.count, 1);
     EXPECT_TRUE(PtInRegion(&parent->GlobalClip->crgn, 50, 50)) << "its area went back";
-    EmptyClipRgn(&layer.clip.crgn);
-    EmptyClipRgn(&layer.rec.InvRgn.rgn);
-    UnregisterWindowHandle(l);
+    layer.Forget();
 }
 
 // The desktop can be sent anything by any thread: windows it is handed are

@@ -10,6 +10,12 @@ namespace {
 bool IsDesktop(HWND hwnd) { return hwnd == __gui_hwnd_desktop; }
 bool IsUsableWindow(HWND hwnd) { return !IsDesktop(hwnd) && IsLiveWindowHandle(hwnd); }
 
+// A control with a place of its own in the z-order (the desktop, which
+// keeps that place, goes on from it).
+bool IsLayerWindow(HWND hwnd) {
+    return IsUsableWindow(hwnd) && hwnd->WinType == WINDOW_TYPE_CONTROL && (hwnd->ExStyle & EXSTYLE_CTRLLAYER);
+}
+
 LRESULT AskDesktop(int message, HWND hwnd, LPARAM lParam = 0) {
     return SendMessage(__gui_hwnd_desktop, message, reinterpret_cast<WPARAM>(hwnd), lParam);
 }
@@ -58,7 +64,10 @@ HWND GetNextChild(HWND hwnd, HWND child) {
 
 HWND GetNextMainWindow(HWND hwnd) {
     if (!hwnd || IsDesktop(hwnd)) return AsHandle(AskDesktop(MSG_DT_NEXTMAINWINDOW, nullptr));
-    if (!IsMainWindow(hwnd)) return HWND_INVALID;
+    // The walk hands out a layer (an open drop-down's list) where it lies in
+    // the z-order, and goes on from it as from a main window: a walk that
+    // stopped there missed every screen under an open drop-down.
+    if (!IsMainWindow(hwnd) && !IsLayerWindow(hwnd)) return HWND_INVALID;
     return AsHandle(AskDesktop(MSG_DT_NEXTMAINWINDOW, hwnd));
 }
 
