@@ -243,9 +243,11 @@ SoakRunState WaitForRun(const SoakRunSigns& signs, int* stopped, std::chrono::mi
 bool SoakInputTaken(int marker);
 
 // The screen tour (soak_tour.cpp): the screens a user opens through the
-// menus, by index. SoakOpenTourScreen asks the GUI thread to open one over
-// the live view, as its menu's button does; false (nothing asked) while a
-// screen is open over the live view.
+// menus and the live view's popup commands, by index. SoakOpenTourScreen
+// asks the GUI thread to open one over the live view, as its menu's button
+// does, which it does only where a user could: with the live view alone on
+// top in its live screen. False (nothing asked) while a modal screen has
+// disabled the live view.
 size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);
