@@ -186,7 +186,10 @@ private:
     std::atomic<bool> changing_{true};
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::thread deaf_;  // --hang-after: a thread that blocks every signal
 };
+// Where that thread waits, named in the report's stacks.
+void SoakDeafThreadWaits(const std::atomic<bool>& stop);
 
 // The driver: feeds options.events random events, with the language
 // changes, then closes the interface for good. Runs on a thread of its own.

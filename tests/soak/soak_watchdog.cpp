@@ -5,6 +5,7 @@
 // or the desktop or the drawing stuck. Its report says where each thread
 // stands (SoakThreadsReport). The time stood still counts what the watchdog
 // saw (SoakStillness): a pause of the whole process is no hang.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,12 +53,29 @@ std::vector<std::string> SoakJournal::Last() const {
     return ring_;
 }
 
+void SoakDeafThreadWaits(const std::atomic<bool>& stop) {
+    while (!stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 SoakWatchdog::SoakWatchdog(const SoakOptions& options, const SoakJournal& journal)
-    : options_(options), journal_(journal), thread_([this] { Run(); }) {}
+    : options_(options), journal_(journal), thread_([this] { Run(); }) {
+    // The check of the hang's report: beside the deadlock, a thread that
+    // blocks every signal, as one a library starts may; the report must
+    // show where it waits too.
+    if (options.hangAfter != 0)
+        deaf_ = std::thread([this] {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            SoakNameThread("a thread that blocks every signal (--hang-after)");
+            SoakDeafThreadWaits(stop_);
+        });
+}
 
 SoakWatchdog::~SoakWatchdog() {
     stop_.store(true);
     thread_.join();
+    if (deaf_.joinable()) deaf_.join();
 }
 
 void SoakWatchdog::Run() {
