@@ -67,7 +67,7 @@ SoakWatchdog::SoakWatchdog(const SoakOptions& options, const SoakJournal& journa
             sigset_t all;
             sigfillset(&all);
             pthread_sigmask(SIG_BLOCK, &all, nullptr);
-            SoakNameThread("a thread that blocks every signal (--hang-after)");
+            SoakNameThread("the soak's thread that blocks every signal (--hang-after)");
             SoakDeafThreadWaits(stop_);
         });
 }
@@ -82,16 +82,18 @@ void SoakWatchdog::Run() {
     SoakNameThread("the soak's watchdog");
     using Clock = SoakStillness::Clock;
     SoakStillness stillness(Clock::now(), SignOfLife());
+    SoakProcessorWaits waits;
     while (!stop_.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const Clock::duration stood = stillness.Look(Clock::now(), SignOfLife());
+        const Clock::duration held = waits.Longest(SoakOwnThreads());
+        const Clock::duration stood = stillness.Look(Clock::now(), SignOfLife(), held);
         const int limit = changing_.load() ? kSoakChangeSeconds : options_.hangSeconds;
-        if (stood >= std::chrono::seconds(limit)) Fail(limit);
+        if (stood >= std::chrono::seconds(limit)) Fail(limit, stillness.Held());
     }
 }
 
-void SoakWatchdog::Fail(int seconds) const {
-    SoakAbortStuck("HANG: no frame shown and no message handled for " + std::to_string(seconds) + " s", options_,
+void SoakWatchdog::Fail(int seconds, SoakStillness::Clock::duration held) const {
+    SoakAbortStuck(SoakStoodStillText("HANG: no frame shown and no message handled", seconds, held), options_,
                    journal_);
 }
 
@@ -108,6 +110,14 @@ void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJo
 void SoakNameThread(const std::string& role) {
     std::lock_guard lock(g_rolesLock);
     g_roles[gettid()] = role;
+}
+
+std::vector<pid_t> SoakOwnThreads() {
+    std::lock_guard lock(g_rolesLock);
+    std::vector<pid_t> own;
+    for (const auto& [tid, role] : g_roles)
+        if (role.starts_with(kSoakOwnRole)) own.push_back(tid);
+    return own;
 }
 
 std::string SoakThreadsReport() {
