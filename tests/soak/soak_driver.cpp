@@ -689,13 +689,15 @@ private:
         SoakProcessorWaits waits;
         waits.Longest(SoakOwnThreads());
         int heldBefore = -1;
-        for (int calm = 0; calm < kCalmLooks && Clock::now() < end;) {
+        for (int calm = 0, look = 1; calm < kCalmLooks && Clock::now() < end; ++look) {
             if (runs_.stopped.load() != stoppedSeen_) return;
             std::this_thread::sleep_for(milliseconds(5));
             const int held = DesktopHeldInput();
             const bool owed = DesktopInputOwed();
             if ((held == 0 && !owed) || held != heldBefore) ++moves;
-            if (stillness.Look(Clock::now(), moves, waits.Longest(SoakOwnThreads())) > std::chrono::seconds(limit))
+            // Judged every 100 ms, as the watchdog judges.
+            if (look % 20 == 0 &&
+                stillness.Look(Clock::now(), moves, waits.Longest(SoakOwnThreads())) > std::chrono::seconds(limit))
                 SoakAbortStuck(SoakStoodStillText("INPUT WAITS: the desktop has held input for its turn", limit,
                                                   stillness.Held()) +
                                    " (" + std::to_string(held) + " events held; a GUI thread owes it an input: " +
