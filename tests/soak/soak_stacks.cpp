@@ -455,6 +455,10 @@ std::map<pid_t, OutsideRecord> ReadFromOutside(const std::vector<pid_t>& tids) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
     const pid_t parent = getpid();
+    // Where the kernel lets a process be traced only by its ancestors
+    // (Yama), the child needs the parent's leave; elsewhere the call fails
+    // and changes nothing.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
@@ -471,6 +475,7 @@ std::map<pid_t, OutsideRecord> ReadFromOutside(const std::vector<pid_t>& tids) {
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    prctl(PR_SET_PTRACER, 0, 0, 0, 0);
     close(pipeEnds[0]);
     return records;
 }
