@@ -138,6 +138,11 @@ void SoakReport(const std::string& what, const SoakOptions& options, const SoakJ
 std::string SoakThreadsReport();
 // Names the calling thread's role in that report.
 void SoakNameThread(const std::string& role);
+// The soak's own threads (the driver, the watchdog): those whose role
+// begins so. The rest are the interface's, whose waits for a processor the
+// judgement of stillness leaves out.
+inline constexpr std::string_view kSoakOwnRole = "the soak's ";
+std::vector<pid_t> SoakOwnThreads();
 
 // Every thread's stack (soak_stacks.cpp), each under "  thread <kernel id>
 // "<its name>" (<role>):", a frame a line ("    #0 0x... in <function>
@@ -150,19 +155,43 @@ bool SoakStacksNameLines();
 
 // How long the interface has stood still, judged at the watchdog's looks
 // (soak_stillness.cpp): the time its sign of life (frames shown and
-// messages handled) has not changed.
+// messages handled) has not changed, less the time the machine held it.
 class SoakStillness {
 public:
     using Clock = std::chrono::steady_clock;
     SoakStillness(Clock::time_point start, uint64_t sign) : last_(start), sign_(sign) {}
-    // The time stood still at a look at now, with the sign read then.
-    Clock::duration Look(Clock::time_point now, uint64_t sign);
+    // The time stood still at a look at now, with the sign read then and
+    // the longest time one of the interface's threads stood ready to run
+    // without a processor since the look before (SoakProcessorWaits).
+    Clock::duration Look(Clock::time_point now, uint64_t sign, Clock::duration held = {});
+    // What was left out of that for the processors' waits, since the sign
+    // last changed.
+    Clock::duration Held() const { return held_; }
 
 private:
     Clock::time_point last_;
     uint64_t sign_;
     Clock::duration stood_{};
+    Clock::duration held_{};
 };
+
+// The kernel's account of the time each thread of the process stood ready
+// to run and waited for a processor (/proc/self/task/*/schedstat). Each
+// call gives the longest such wait of one thread since the call before,
+// the threads `skip` names left out (a thread seen for the first time
+// counts from then on); 0 where the kernel keeps no such account.
+class SoakProcessorWaits {
+public:
+    SoakStillness::Clock::duration Longest(const std::vector<pid_t>& skip);
+
+private:
+    std::map<pid_t, uint64_t> waited_;  // ns, by thread
+};
+
+// "HANG: no frame shown and no message handled for 5 s", and the time the
+// judgement left out when there was some: "(not counting 12.3 s in which
+// a thread of the interface waited for a processor)".
+std::string SoakStoodStillText(const std::string& what, int seconds, SoakStillness::Clock::duration held);
 
 // Fails the process (abort) with the seed, the event count and the last
 // events when neither a frame was shown nor a message handled for the
@@ -179,14 +208,17 @@ public:
 
 private:
     void Run();
-    [[noreturn]] void Fail(int seconds) const;
+    [[noreturn]] void Fail(int seconds, SoakStillness::Clock::duration held) const;
 
     const SoakOptions& options_;
     const SoakJournal& journal_;
     std::atomic<bool> changing_{true};
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::thread deaf_;  // --hang-after: a thread that blocks every signal
 };
+// Where that thread waits, named in the report's stacks.
+void SoakDeafThreadWaits(const std::atomic<bool>& stop);
 
 // The driver: feeds options.events random events, with the language
 // changes, then closes the interface for good. Runs on a thread of its own.

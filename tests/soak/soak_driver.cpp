@@ -675,26 +675,33 @@ private:
     // The driver makes no input meanwhile, so input held at the desktop that
     // does not move on for twice the hang time fails the run: no GUI thread
     // settles, and nothing takes input, though frames are shown and the
-    // desktop handles its timers. The marker, as any key, puts the
-    // on-screen keyboard away.
+    // desktop handles its timers. That time is judged as the watchdog
+    // judges stillness: the time the interface's threads waited for a
+    // processor is left out, on a machine other work keeps busy. The marker,
+    // as any key, puts the on-screen keyboard away.
     void WaitForBurst(uint64_t i) {
         const int marker = PushInputMarker();
-        const auto limit = std::chrono::seconds(2 * options_.hangSeconds);
+        const int limit = 2 * options_.hangSeconds;
         const auto end = Clock::now() + std::chrono::seconds(kSoakChangeSeconds);
-        auto moved = Clock::now();
+        uint64_t moves = 0;
+        SoakStillness stillness(Clock::now(), moves);
+        SoakProcessorWaits waits;
+        waits.Longest(SoakOwnThreads());
         int heldBefore = -1;
-        while (!SoakInputTaken(marker) && Clock::now() < end) {
+        for (int look = 1; !SoakInputTaken(marker) && Clock::now() < end; ++look) {
             if (runs_.stopped.load() != stoppedSeen_) return;
             std::this_thread::sleep_for(milliseconds(5));
             const int held = DesktopHeldInput();
             const bool owed = DesktopInputOwed();
-            if ((held == 0 && !owed) || held != heldBefore)
-                moved = Clock::now();
-            else if (Clock::now() - moved > limit)
-                SoakAbortStuck("INPUT WAITS: the desktop has held input for its turn for " +
-                              std::to_string(2 * options_.hangSeconds) + " s (" + std::to_string(held) +
-                              " events held; a GUI thread owes it an input: " + (owed ? "yes" : "no") + ")",
-                          options_, journal_);
+            if ((held == 0 && !owed) || held != heldBefore) ++moves;
+            // Judged every 100 ms, as the watchdog judges.
+            if (look % 20 == 0 &&
+                stillness.Look(Clock::now(), moves, waits.Longest(SoakOwnThreads())) > std::chrono::seconds(limit))
+                SoakAbortStuck(SoakStoodStillText("INPUT WAITS: the desktop has held input for its turn", limit,
+                                                  stillness.Held()) +
+                                   " (" + std::to_string(held) + " events held; a GUI thread owes it an input: " +
+                                   (owed ? "yes" : "no") + ")",
+                               options_, journal_);
             heldBefore = held;
         }
     }
@@ -746,9 +753,16 @@ private:
     }
 
     // A short pause after every event and a wait for quiet now and then, so
-    // that the input queues (the host keeps the newest 64) take it all.
+    // that the input queues (the host keeps the newest 64) take it all. A
+    // hand waits for a screen that lags far behind it: with more input held
+    // at the desktop than anyone types ahead, the driver waits until it is
+    // taken (on a machine other work keeps busy, a screen's opening may
+    // take a second, and the driver would go on pushing input into its
+    // turn until the desktop's limit dropped some).
     void Pace(uint64_t i) {
+        constexpr int kHeldAhead = 64;
         std::this_thread::sleep_for(milliseconds(targets_.Uniform(0, 2)));
+        if (DesktopHeldInput() >= kHeldAhead) WaitForBurst(i);
         if (i % 16 == 0) WaitForQuiet(milliseconds(20), milliseconds(300));
         if (i % 10 == 0 && HostWindowRunning() && runs_.stopped.load() == stoppedSeen_) {
             const HWND active = GetActiveWindow();

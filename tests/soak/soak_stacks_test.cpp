@@ -1,7 +1,6 @@
 // The stacks of a hang's report (soak_stacks.cpp): every thread of the
 // process is listed under its kernel id and role, with its frames down to
-// where it waits; a thread that cannot answer is named and does not hold
-// the report up.
+// where it waits, a thread that blocks the report's signal too.
 #include <gtest/gtest.h>
 #include <semaphore.h>
 #include <signal.h>
@@ -77,8 +76,18 @@ TEST(SoakStacks, EveryThreadIsListedWithItsFramesDownToWhereItWaits) {
     EXPECT_NE(ownLines.find("(the test):\n    (this report)\n    #0 0x"), std::string::npos);
     EXPECT_NE(ownLines.find("TestBody"), std::string::npos);
 
-    // A thread that cannot answer is named, and the report goes on past it.
-    EXPECT_NE(Section(report, deaf.Tid()).find("(the deaf thread):\n    (no answer"), std::string::npos);
+    // A thread that blocks the signal (as a library's thread may) is read
+    // from outside, down to where it waits as well.
+    const std::string deafLines = Section(report, deaf.Tid());
+    EXPECT_NE(deafLines.find("(the deaf thread):\n    (no answer to the signal: read from outside, stopped a moment; "
+                             "state S (sleeping)"),
+              std::string::npos);
+    EXPECT_NE(deafLines.find("\n    #0 0x"), std::string::npos);
+    EXPECT_NE(deafLines.find(" in SoakStacksTestThreadWaits"), std::string::npos);
+    if (SoakStacksNameLines()) EXPECT_NE(deafLines.find("soak_stacks_test.cpp:"), std::string::npos);
+    EXPECT_EQ(report.find("(no stack"), std::string::npos);
+    // It was stopped only a moment: its end (the release, the join) finds
+    // it waiting where it was.
 }
 
 }  // namespace

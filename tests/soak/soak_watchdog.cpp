@@ -5,6 +5,7 @@
 // or the desktop or the drawing stuck. Its report says where each thread
 // stands (SoakThreadsReport). The time stood still counts what the watchdog
 // saw (SoakStillness): a pause of the whole process is no hang.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,28 +53,47 @@ std::vector<std::string> SoakJournal::Last() const {
     return ring_;
 }
 
+void SoakDeafThreadWaits(const std::atomic<bool>& stop) {
+    while (!stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 SoakWatchdog::SoakWatchdog(const SoakOptions& options, const SoakJournal& journal)
-    : options_(options), journal_(journal), thread_([this] { Run(); }) {}
+    : options_(options), journal_(journal), thread_([this] { Run(); }) {
+    // The check of the hang's report: beside the deadlock, a thread that
+    // blocks every signal, as one a library starts may; the report must
+    // show where it waits too.
+    if (options.hangAfter != 0)
+        deaf_ = std::thread([this] {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            SoakNameThread("the soak's thread that blocks every signal (--hang-after)");
+            SoakDeafThreadWaits(stop_);
+        });
+}
 
 SoakWatchdog::~SoakWatchdog() {
     stop_.store(true);
     thread_.join();
+    if (deaf_.joinable()) deaf_.join();
 }
 
 void SoakWatchdog::Run() {
     SoakNameThread("the soak's watchdog");
     using Clock = SoakStillness::Clock;
     SoakStillness stillness(Clock::now(), SignOfLife());
+    SoakProcessorWaits waits;
     while (!stop_.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const Clock::duration stood = stillness.Look(Clock::now(), SignOfLife());
+        const Clock::duration held = waits.Longest(SoakOwnThreads());
+        const Clock::duration stood = stillness.Look(Clock::now(), SignOfLife(), held);
         const int limit = changing_.load() ? kSoakChangeSeconds : options_.hangSeconds;
-        if (stood >= std::chrono::seconds(limit)) Fail(limit);
+        if (stood >= std::chrono::seconds(limit)) Fail(limit, stillness.Held());
     }
 }
 
-void SoakWatchdog::Fail(int seconds) const {
-    SoakAbortStuck("HANG: no frame shown and no message handled for " + std::to_string(seconds) + " s", options_,
+void SoakWatchdog::Fail(int seconds, SoakStillness::Clock::duration held) const {
+    SoakAbortStuck(SoakStoodStillText("HANG: no frame shown and no message handled", seconds, held), options_,
                    journal_);
 }
 
@@ -90,6 +110,14 @@ void SoakAbort(const std::string& what, const SoakOptions& options, const SoakJo
 void SoakNameThread(const std::string& role) {
     std::lock_guard lock(g_rolesLock);
     g_roles[gettid()] = role;
+}
+
+std::vector<pid_t> SoakOwnThreads() {
+    std::lock_guard lock(g_rolesLock);
+    std::vector<pid_t> own;
+    for (const auto& [tid, role] : g_roles)
+        if (role.starts_with(kSoakOwnRole)) own.push_back(tid);
+    return own;
 }
 
 std::string SoakThreadsReport() {

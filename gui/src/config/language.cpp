@@ -89,8 +89,41 @@ CaptionRead NextCaption(etc::StreamLines& lines, std::string& caption) {
     return CaptionRead::End;
 }
 
-// Re-reads counts and caption of every window from the main configuration.
-bool ReloadMainWinInfos(layout::Database& db, int captionIndex) {
+// A copy in memory of a configuration file for the length of a reload: the
+// one the system holds, else one loaded now and dropped at the end (null
+// for no path, or when it cannot be loaded: the file is read value by value
+// then). The
+// start unloads the files it read, and the reader of the file reads it from
+// its start for every value: a reload to one of the first two languages
+// asks the main file for some three hundred values and sections.
+class ReloadCopy {
+public:
+    ReloadCopy(EtcFile* held, const char* path)
+        : file_(held != nullptr ? held : path != nullptr ? LoadEtcFile(path) : nullptr), owned_(held == nullptr) {}
+    ~ReloadCopy() {
+        if (owned_ && file_ != nullptr) UnloadEtcFile(file_);
+    }
+    ReloadCopy(const ReloadCopy&) = delete;
+    ReloadCopy& operator=(const ReloadCopy&) = delete;
+    EtcFile* get() const { return file_; }
+
+private:
+    EtcFile* file_;
+    bool owned_;
+};
+
+int MainValue(EtcFile* main, const char* section, const char* key, char* value, int len) {
+    return main != nullptr ? GetValueFromEtc(main, section, key, value, len)
+                           : GetGuiEtcValue(section, key, value, len);
+}
+
+int MainIntValue(EtcFile* main, const char* section, const char* key, int* value) {
+    return main != nullptr ? GetIntValueFromEtc(main, section, key, value) : GetGuiEtcIntValue(section, key, value);
+}
+
+// Re-reads counts and caption of every window from the main configuration
+// (`main`, its copy in memory, or null).
+bool ReloadMainWinInfos(layout::Database& db, int captionIndex, EtcFile* main) {
     char key[32];
     std::snprintf(key, sizeof key, "caption_lang%d", captionIndex);
     for (int w = 0; w < db.winCount; ++w) {
@@ -102,12 +135,12 @@ bool ReloadMainWinInfos(layout::Database& db, int captionIndex) {
         int32_t* counts[] = {&info.controlnumber, &info.bmpnumber};
         for (int c = 0; c < 2; ++c) {
             int n = 0;
-            if (GetGuiEtcIntValue(name, kCountKeys[c], &n) != ETC_OK) n = 0;
+            if (MainIntValue(main, name, kCountKeys[c], &n) != ETC_OK) n = 0;
             if (n != *counts[c])
                 std::fprintf(stderr, "Window \"%s\": %s is %d on disk, %d kept from the start!\n",
                              name, kCountKeys[c], n, *counts[c]);
         }
-        if (GetGuiEtcValue(name, key, info.caption, sizeof info.caption) != ETC_OK) {
+        if (MainValue(main, name, key, info.caption, sizeof info.caption) != ETC_OK) {
             std::fprintf(stderr, "Load Window %s failed!\n", name);
             return false;
         }
@@ -271,8 +304,12 @@ int ReloadWinCaptions() {
     }
     layout::Database& db = layout::Db();
     const int index = layout::CurCaptionIndex();
+    // The main file gives whole records unless a caption file gives the
+    // captions (LoadWindowRecords).
+    const bool wholeRecords = index <= 1 || !db.layoutLoaded;
+    const ReloadCopy main(hGuiEtc, wholeRecords ? ETCFILEPATH : nullptr);
     if (index <= 1) {
-        if (!ReloadMainWinInfos(db, index)) return 0;
+        if (!ReloadMainWinInfos(db, index, main.get())) return 0;
     } else {
         // A missing or short caption file leaves the captions it cannot give.
         ReadWinCaptionsFromFile("winsCaptions", db.winInfos.data(), db.winCount);
@@ -285,11 +322,16 @@ int ReloadWinCaptions() {
     }
     for (int w = 0; w < db.winCount; ++w) {
         g_enginePort.DelayUs(10);
-        const int rc = LoadCtrlInfosOfWindow(db.winNames[w], db.winInfos[w].controlnumber,
-                                             db.ctrlInfos.data() + db.ctrlFirst[w]);
+        const int rc = layout::LoadWindowRecords(main.get(), db.winNames[w], db.winInfos[w].controlnumber,
+                                                 db.ctrlInfos.data() + db.ctrlFirst[w]);
         if (rc == -2) std::fprintf(stderr, "Load Window %s failed,section not found!\n", db.winNames[w]);
     }
-    layout::LoadCvbsCtrlRecords(db);
+    // The second output's records come from its configuration file for the
+    // first two languages, else captions from the caption file.
+    char cvbsPath[ETC_PATH_LEN];
+    GetLayoutFilePath(cvbsPath, 1);
+    const ReloadCopy cvbs(hCvbsGuiEtc, index <= 1 ? cvbsPath : nullptr);
+    layout::LoadCvbsCtrlRecords(db, cvbs.get());
     layout::HashNames(db);
     layout::CheckCaptionFormats();
     return 1;

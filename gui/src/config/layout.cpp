@@ -248,7 +248,7 @@ int ReadCtrlTables(layout::Database& db) {
 int ReadCvbsCtrlTable(layout::Database& db) {
     if (!Allocate(db.cvbsCtrlInfos, static_cast<size_t>(Total(db, true, true))))
         return Fail("Load CVBS CtrlInfo: Out of Memory!\n");
-    layout::LoadCvbsCtrlRecords(db);
+    layout::LoadCvbsCtrlRecords(db, hCvbsGuiEtc);
     return 1;
 }
 
@@ -409,14 +409,14 @@ int FindWindow(const char* name) {
     return -1;
 }
 
-void LoadCvbsCtrlRecords(Database& db) {
+void LoadCvbsCtrlRecords(Database& db, EtcFile* cvbs) {
     char path[ETC_PATH_LEN];
     GetLayoutFilePath(path, 1);
     for (int w = 0; w < db.winCount; ++w) {
         if (!IsCvbsLayoutWindow(db.winNames[w])) continue;
         // A window the second output's file lacks keeps what its records
         // hold (zeroed at the start).
-        LoadCtrlRecords({hCvbsGuiEtc, path}, db.winNames[w], db.winInfos[w].controlnumber,
+        LoadCtrlRecords({cvbs, path}, db.winNames[w], db.winInfos[w].controlnumber,
                         db.cvbsCtrlInfos.data() + db.cvbsCtrlFirst[w]);
     }
 }

@@ -379,14 +379,23 @@ int LoadCtrlRecords(const Source& src, const char* window, int count, CtrlInfo* 
 
 }  // namespace layout
 
-int LoadCtrlInfosOfWindow(const char* window, int count, CtrlInfo* first) {
+namespace layout {
+
+int LoadWindowRecords(EtcFile* main, const char* window, int count, CtrlInfo* first) {
     char path[ETC_PATH_LEN];
     // A further language's captions come from its caption file; the first
     // two languages re-read whole records from the file the tables were
     // built from (the second output's file when the system started there).
-    if (layout::Db().layoutLoaded && layout::CurCaptionIndex() > 1)
+    if (Db().layoutLoaded && CurCaptionIndex() > 1) {
         GetLayoutFilePath(path, 0);
-    else
-        std::snprintf(path, sizeof path, "%s", ETCFILEPATH);
-    return layout::LoadCtrlRecords({hGuiEtc, path}, window, count, first);
+        return LoadCtrlRecords({hGuiEtc, path}, window, count, first);
+    }
+    std::snprintf(path, sizeof path, "%s", ETCFILEPATH);
+    return LoadCtrlRecords({main, path}, window, count, first);
+}
+
+}  // namespace layout
+
+int LoadCtrlInfosOfWindow(const char* window, int count, CtrlInfo* first) {
+    return layout::LoadWindowRecords(hGuiEtc, window, count, first);
 }

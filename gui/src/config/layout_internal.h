@@ -87,6 +87,9 @@ void LoadGlobalDefines();
 // path is its caption file and only captions are read. The codes of
 // LoadCtrlInfosOfWindow.
 int LoadCtrlRecords(const Source& src, const char* window, int count, CtrlInfo* first);
+// LoadCtrlInfosOfWindow with `main` as the main configuration's copy in
+// memory (null: read from the file).
+int LoadWindowRecords(EtcFile* main, const char* window, int count, CtrlInfo* first);
 // Releases the captions of the records.
 void FreeCtrlCaptions(std::span<CtrlInfo> records);
 // The second output's records of every window that has them, in place: from
@@ -95,7 +98,7 @@ void FreeCtrlCaptions(std::span<CtrlInfo> records);
 // language once the layout is loaded. The start builds them; a language
 // change reads them again with the main output's, so both outputs speak the
 // same language.
-void LoadCvbsCtrlRecords(Database& db);
+void LoadCvbsCtrlRecords(Database& db, EtcFile* cvbs);
 
 // The threads PictureLoads::Run starts beside the caller's for jobs
 // pictures: none for a few, at most three, and fewer than the processors
