@@ -265,10 +265,21 @@ enum class SoakRunState {
 // drawn everything it shows before the first look never sends.
 SoakRunState WaitForRun(const SoakRunSigns& signs, int* stopped, std::chrono::milliseconds most);
 
+// Whether the input the driver pushed before the marker (PushInputMarker,
+// program_run.h) has all been taken (soak_wait.cpp): the desktop has routed
+// the marker, each input before it in its turn, and holds none for its turn
+// and no GUI thread owes it one. The queues alone cannot tell: an input the
+// host window or the event thread has taken from one queue and not yet put
+// into the next, or one in the desktop's queue while a loaded machine holds
+// the desktop thread, is in none of them.
+bool SoakInputTaken(int marker);
+
 // The screen tour (soak_tour.cpp): the screens a user opens through the
-// menus, by index. SoakOpenTourScreen asks the GUI thread to open one over
-// the live view, as its menu's button does; false (nothing asked) while a
-// screen is open over the live view.
+// menus and the live view's popup commands, by index. SoakOpenTourScreen
+// asks the GUI thread to open one over the live view, as its menu's button
+// does, which it does only where a user could: with the live view alone on
+// top in its live screen. False (nothing asked) while a modal screen has
+// disabled the live view.
 size_t SoakTourScreens();
 const char* SoakTourScreenName(size_t index);
 bool SoakOpenTourScreen(size_t index);

@@ -25,6 +25,7 @@
 #include "config.h"
 #include "control_edit.h"
 #include "graphics/host_window.h"
+#include "program_run.h"
 #include "soak.h"
 #include "window.h"
 #include "window/message_queue.h"
@@ -85,7 +86,8 @@ void Tap(SDL_Scancode code, uint16_t mod = 0) {
 // The host keys the window records, from its own key table: the recorder's
 // keys (front panel and remote) and the PC keys that are none of them. The
 // output switch and the power key are events of their own; the host's
-// system keys (alt, F10) are never recorded and so never pressed.
+// system keys (alt, F10) are never recorded and so never pressed, nor is
+// the key that marks the end of the driver's input (WaitForBurst).
 struct KeyTables {
     std::vector<SDL_Scancode> recorder, pc;
 };
@@ -95,7 +97,7 @@ KeyTables MakeKeyTables() {
     for (int code = 1; code < SDL_NUM_SCANCODES; ++code) {
         const auto sc = static_cast<SDL_Scancode>(code);
         if (sc == SDL_SCANCODE_F9 || sc == SDL_SCANCODE_F12 || sc == SDL_SCANCODE_F10 ||
-            sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT)
+            sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT || sc == kInputMarkerKey)
             continue;
         if (HostPanelKeyCode(code) != 0)
             t.recorder.push_back(sc);
@@ -665,23 +667,20 @@ private:
                   options_, journal_);
     }
 
-    // The input pushed so far has all been taken: none waits in the host's
-    // event queue or input records, none is held at the desktop for its
-    // turn, and no GUI thread owes the desktop one.
-    static bool InputAllTaken() {
-        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 &&
-               HostOlderQueuedInput() == 0 && DesktopHeldInput() == 0 && !DesktopInputOwed();
-    }
-
-    // Until the input has all been taken for a while (the interface stopping
-    // ends it too). The driver makes no input meanwhile, so input held at
-    // the desktop that does not move on for twice the hang time fails the
-    // run: no GUI thread settles, and nothing takes input, though frames are
-    // shown and the desktop handles its timers. That time is judged as the
-    // watchdog judges stillness: the time the interface's threads waited
-    // for a processor is left out, on a machine other work keeps busy.
+    // Until the input pushed so far has all been taken (the interface
+    // stopping ends it too): a marker key pushed after it has been routed,
+    // and no input is held or owed at the desktop. Empty queues tell
+    // nothing: on a loaded machine an input the host window's or the event
+    // thread's hand holds, or one in the desktop's queue, is in none of them.
+    // The driver makes no input meanwhile, so input held at the desktop that
+    // does not move on for twice the hang time fails the run: no GUI thread
+    // settles, and nothing takes input, though frames are shown and the
+    // desktop handles its timers. That time is judged as the watchdog
+    // judges stillness: the time the interface's threads waited for a
+    // processor is left out, on a machine other work keeps busy. The marker,
+    // as any key, puts the on-screen keyboard away.
     void WaitForBurst(uint64_t i) {
-        constexpr int kCalmLooks = 6;
+        const int marker = PushInputMarker();
         const int limit = 2 * options_.hangSeconds;
         const auto end = Clock::now() + std::chrono::seconds(kSoakChangeSeconds);
         uint64_t moves = 0;
@@ -689,7 +688,7 @@ private:
         SoakProcessorWaits waits;
         waits.Longest(SoakOwnThreads());
         int heldBefore = -1;
-        for (int calm = 0, look = 1; calm < kCalmLooks && Clock::now() < end; ++look) {
+        for (int look = 1; !SoakInputTaken(marker) && Clock::now() < end; ++look) {
             if (runs_.stopped.load() != stoppedSeen_) return;
             std::this_thread::sleep_for(milliseconds(5));
             const int held = DesktopHeldInput();
@@ -704,7 +703,6 @@ private:
                                    (owed ? "yes" : "no") + ")",
                                options_, journal_);
             heldBefore = held;
-            calm = InputAllTaken() ? calm + 1 : 0;
         }
     }
 
@@ -820,6 +818,9 @@ private:
         case SoakRunState::Up: break;
         }
         stoppedSeen_ = stopped;
+        // Each run has a desktop of its own, which the marker's hook joins
+        // once, before any hook of the soak's own chains to it.
+        HookInputMarker();
         watchdog_.SetChanging(false);
         WaitForQuiet(milliseconds(50), milliseconds(1000));
         return true;

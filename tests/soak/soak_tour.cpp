@@ -1,8 +1,9 @@
-// The soak's screen tour: now and then, while no screen is open over the
-// live view, the driver opens one of the screens a user reaches through the
-// main, settings and maintenance menus, as the menu's button does (after
-// the live view's login), or sends the live view one of its popup menu's
-// commands, and the random input that follows goes to what opened.
+// The soak's screen tour: now and then, while the live view is alone on top
+// in its live screen (where its popup menu opens), the driver opens one of
+// the screens a user reaches through the main, settings and maintenance
+// menus, as the menu's button does (after the live view's login), or gives
+// the live view one of its popup menu's commands, and the random input that
+// follows goes to what opened.
 // Random clicks alone seldom get that deep: a menu's screens open two or
 // three clicks down, and Escape or a stray click closes them again first.
 //
@@ -493,20 +494,33 @@ LRESULT WatchRightButton(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     return g_liveViewProc.load()(hwnd, message, wParam, lParam);
 }
 
+// One of the tour's screens opened, or the live view given one of its popup
+// menu's commands, as the user does it: only where the live view's popup
+// opens, the live view alone on top in its live screen, and none of the
+// tour's screens open. Anywhere else a user has no such menu. A screen
+// opened over a PTZ panel or a playback (the login's live screen set under
+// them), or a zoom over either, was a state no user reaches; and after an
+// output switch a screen hosted by the other output's window leaves the live
+// view enabled and active under it, where a screen opened would run inside
+// the other's loop with the other still taking input.
+void OpenTourScreen(HWND live, WPARAM index) {
+    static int screensOpen = 0;
+    if (index >= std::size(kScreens) || screensOpen != 0 || !LiveViewAlone(WindowOnTop())) return;
+    const TourScreen& screen = kScreens[index];
+    if (screen.command != 0) {
+        // As the popup gives it: to the live view, which takes it in turn.
+        WatchRightButton(live, MSG_COMMAND, static_cast<WPARAM>(screen.command), 0);
+        return;
+    }
+    if (!RequireLogin(live)) return;
+    ++screensOpen;
+    screen.open(live);
+    --screensOpen;
+}
+
 LRESULT TourLiveViewProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
     if (message == MSG_SOAK_OPEN_SCREEN) {
-        // Only with the live view itself on top and none of the tour's
-        // screens open, as from the live view's menus: after an output
-        // switch, a screen hosted by the other output's window leaves the
-        // live view enabled and active under it, and a screen opened there
-        // would run inside the other's loop with the other still taking input.
-        static int screensOpen = 0;
-        if (wParam < std::size(kScreens) && kScreens[wParam].open && screensOpen == 0 && WindowOnTop() == hwnd &&
-            RequireLogin(hwnd)) {
-            ++screensOpen;
-            kScreens[wParam].open(hwnd);
-            --screensOpen;
-        }
+        OpenTourScreen(hwnd, wParam);
         return 0;
     }
     if (message == MSG_SOAK_LIST_CONTROLS) {
@@ -556,8 +570,6 @@ bool SoakOpenTourScreen(size_t index) {
     // A modal screen over the live view disables it, as its owner.
     if (index >= std::size(kScreens) || !live || live == HWND_INVALID || !IsWindowEnabled(live))
         return false;
-    if (kScreens[index].command != 0)
-        return PostMessage(live, MSG_COMMAND, static_cast<WPARAM>(kScreens[index].command), 0) == 0;
     return PostToLiveView(live, MSG_SOAK_OPEN_SCREEN, static_cast<WPARAM>(index));
 }
 

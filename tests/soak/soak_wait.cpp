@@ -6,6 +6,9 @@
 // further one while it waits for input, and a wait for one never ended.
 #include "soak.h"
 
+#include "program_run.h"
+#include "window/message_queue.h"
+
 SoakRunState WaitForRun(const SoakRunSigns& signs, int* stopped, std::chrono::milliseconds most) {
     // The answer is awaited a little at a time, so that a run that ends or
     // fails meanwhile is seen.
@@ -21,4 +24,8 @@ SoakRunState WaitForRun(const SoakRunSigns& signs, int* stopped, std::chrono::mi
         if (signs.now() >= end) return SoakRunState::TooLate;
         signs.pause();
     }
+}
+
+bool SoakInputTaken(int marker) {
+    return InputMarkerRouted(marker) && DesktopHeldInput() == 0 && !DesktopInputOwed();
 }

@@ -67,9 +67,8 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 
 namespace {
 
-constexpr int kMarkerScancode = 86;  // the host's key left of Z on ISO keyboards: no screen's
+constexpr int kMarkerScancode = 86;  // kInputMarkerKey in the window system's codes: no screen's
 std::atomic<int> g_markersSeen{0};
-int g_markersSent = 0;
 MSGHOOK g_previousKeyHook = nullptr;
 bool g_markerHooked = false;
 
@@ -107,20 +106,27 @@ bool ProgramIdle(std::chrono::milliseconds limit) {
         limit);
 }
 
-bool SettleProgramInput(std::chrono::milliseconds limit) {
-    // Each run of the program has a desktop of its own: the hook is put in
-    // place for the one running now (again, when it is there already).
+void HookInputMarker() {
     const MSGHOOK previous = RegisterKeyMsgHook(__gui_hwnd_desktop, MarkerHook);
     if (previous != MarkerHook) g_previousKeyHook = previous;
     g_markerHooked = true;
-    g_markersSent = g_markersSeen.load();
-    PushHostKey(SDL_SCANCODE_NONUSBACKSLASH);
-    const int wanted = ++g_markersSent;
+}
+
+int PushInputMarker() {
+    // Counted from the markers seen: one lost on its way (the program
+    // ended) is not waited for again.
+    const int wanted = g_markersSeen.load() + 1;
+    PushHostKey(kInputMarkerKey);
+    return wanted;
+}
+
+bool InputMarkerRouted(int marker) { return g_markersSeen.load() >= marker; }
+
+bool SettleProgramInput(std::chrono::milliseconds limit) {
+    HookInputMarker();
+    const int wanted = PushInputMarker();
     const auto start = std::chrono::steady_clock::now();
-    if (!WaitFor([wanted] { return g_markersSeen.load() >= wanted; }, limit)) {
-        g_markersSent = g_markersSeen.load();
-        return false;
-    }
+    if (!WaitFor([wanted] { return InputMarkerRouted(wanted); }, limit)) return false;
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return ProgramIdle(std::max(limit - spent, std::chrono::milliseconds(0)));
 }

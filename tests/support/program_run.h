@@ -42,6 +42,19 @@ bool ProgramIdle(std::chrono::milliseconds limit = kProgramWait);
 // puts the on-screen keyboard away. For the checks that something did not
 // happen, and before the next input where the one before must have acted.
 bool SettleProgramInput(std::chrono::milliseconds limit = kProgramWait);
+// The same marker in two steps, for a caller that polls (the soak) or holds
+// a thread of the program meanwhile. HookInputMarker puts the desktop's hook
+// for the marker in place for the desktop running now (each run of the
+// program has one of its own; the call waits for that desktop's answer).
+// PushInputMarker pushes a marker into the host window after the input
+// pushed so far; InputMarkerRouted says whether the desktop has routed it:
+// then every input pushed before it has passed the host window, the event
+// thread and the desktop, each in its turn, once the screens had handled the
+// input before it.
+inline constexpr SDL_Scancode kInputMarkerKey = SDL_SCANCODE_NONUSBACKSLASH;
+void HookInputMarker();
+int PushInputMarker();
+bool InputMarkerRouted(int marker);
 // Leaves the language page (Esc) and the wizard (Esc, then Enter on the
 // focused Yes of its question), one key at a time, each handled before the
 // next is chosen, until up() holds or the limit passes; whether up() holds.

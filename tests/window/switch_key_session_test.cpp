@@ -94,6 +94,70 @@ TEST_P(SwitchKeySession, PressesBeforeTheAnswerIsUpGetOneBox) {
     EXPECT_EQ(GetActiveWindow(), screen) << "the screen did not get the keys back";
 }
 
+// ---- A box left under a screen ----
+
+// The window whose answer the key got, and the keys the screen got.
+std::atomic<HWND> g_answeredBy{nullptr};
+int NoteTheAnswer(HWND hwnd) {
+    g_answeredBy = hwnd;
+    return 0;
+}
+std::atomic<int> g_screenKeys{0};
+LRESULT KeyCountingProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) {
+    if (message == MSG_KEYDOWN && wParam == static_cast<WPARAM>(kMarkKey)) ++g_screenKeys;
+    return DefaultDialogProc(hwnd, message, wParam, lParam);
+}
+
+// The services of the tests after it are put back (this program's others
+// install their own).
+class BoxUnderAScreen : public SessionTest {
+protected:
+    void SetUp() override {
+        kept_ = g_screenServices;
+        ScreenServices services = kept_;
+        services.AskOutputSwitch = NoteTheAnswer;
+        InstallScreenServices(&services);
+    }
+    void TearDown() override {
+        SessionTest::TearDown();
+        InstallScreenServices(&kept_);
+        SetGuiReady(0);
+    }
+
+private:
+    ScreenServices kept_{};
+};
+
+// A non-blocking box over the live view, left there when a screen opened
+// over both (the live view disabled under it, as a modal screen leaves its
+// host): F9 closes the box, and the activation stays with the screen on
+// top, which answers the key and gets the keys after it. Given to the box's
+// host under the screen, the activation took the answer there, out of
+// sight, and every key after it went to a window that takes none.
+TEST_F(BoxUnderAScreen, ClosedByTheSwitchKeyItLeavesTheKeysWithTheScreenOnTop) {
+    StartSession(1);
+    SetGuiReady(1);
+    const HWND live = OpenDialog({0, 0, 1024, 768}, {}, nullptr, nullptr, "Live view");
+    ASSERT_NE(live, HWND_INVALID);
+    const HWND box = MyMessageBox(live, "Playback failed", "Attention", MB_OK);
+    ASSERT_NE(box, HWND_INVALID);
+    Settle();
+    // As a modal screen opens: its host disabled, then the screen made.
+    EnableWindow(live, FALSE);
+    const HWND screen = OpenDialog({200, 150, 800, 550}, {}, KeyCountingProc, live, "Screen");
+    ASSERT_NE(screen, HWND_INVALID);
+    ASSERT_EQ(GetActiveWindow(), screen);
+    Key(kSwitchKey);
+    Settle();
+    EXPECT_FALSE(IsWindow(box)) << "the box stayed";
+    EXPECT_EQ(GetActiveWindow(), screen) << "the activation went under the screen";
+    EXPECT_EQ(g_answeredBy.load(), screen) << "the key was answered under the screen";
+    Key(kMarkKey);
+    Settle();
+    EXPECT_EQ(g_screenKeys.load(), 1) << "the screen on top did not get the next key";
+    EnableWindow(live, TRUE);
+}
+
 const Case kCases[] = {{"SwitchAllowed", false}, {"ForbiddenByTheScreen", true}};
 
 INSTANTIATE_TEST_SUITE_P(Screens, SwitchKeySession, ::testing::ValuesIn(kCases),

@@ -208,18 +208,30 @@ TEST_F(ZOrder, FullScreenWindowsOfTheSecondOutput) {
     SetCurDispDev(GetMainDispDev());
 }
 
+// Closed, the box leaves the activation with the window on top: its host
+// when the box was on top, else the screen shown over it, never a window
+// under that screen.
 TEST_F(ZOrder, TheTopMessageBoxIsFoundOnlyWhileOneIsShown) {
     HWND host = Create({0, 0, 400, 400});
     HWND box = Create({50, 50, 150, 100}, STYLE_VISIBLE | STYLE_MSGBOX, 0, host);
     Create({60, 60, 160, 110}, STYLE_VISIBLE | STYLE_MSGBOX, EXSTYLE_TOPMOST, host);
-    Create({70, 70, 170, 120}, STYLE_VISIBLE, 0, host);
     EXPECT_EQ(GetTopMessageBox(), nullptr) << "no box shown";
     g_msgBoxShown = 1;
     EXPECT_EQ(GetTopMessageBox(), box) << "not topmost, and with the box style";
     Pump();
     g_wmSeen.clear();
     CloseTopMessageBox();
-    EXPECT_EQ(g_vgaTopMenuWindow, host);
+    EXPECT_EQ(g_vgaTopMenuWindow, host) << "the box on top";
     Pump();
     EXPECT_TRUE(Saw(box, MSG_CLOSE, true));
+
+    HWND hidden = Create({80, 80, 180, 130}, 0, 0, host);
+    HWND screen = Create({70, 70, 170, 120}, STYLE_VISIBLE, 0, host);
+    ASSERT_NE(Active(), host);
+    ToDesktop(MSG_DT_SHOWACTIVATE, hidden);
+    ToDesktop(MSG_DT_HIDEWINDOW, hidden);
+    ToDesktop(MSG_DT_SHOWACTIVATE, screen);
+    EXPECT_EQ(GetTopMessageBox(), box) << "under a screen";
+    CloseTopMessageBox();
+    EXPECT_EQ(g_vgaTopMenuWindow, screen) << "a screen over the box";
 }

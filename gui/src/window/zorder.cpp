@@ -487,10 +487,29 @@ HWND GetTopMessageBox() {
     return nullptr;
 }
 
+namespace {
+
+// The highest shown window of the current output above w; nullptr when w
+// is on top.
+HWND ShownWindowOver(HWND w) {
+    ZOrderGuard guard;
+    for (ZOrderNode* n = CurrentZOrder()->top; n && n->hwnd != w; n = n->next)
+        if (IsVisible(n->hwnd) && !IsLayer(n->hwnd) && !IsTopmost(n->hwnd)) return n->hwnd;
+    return nullptr;
+}
+
+}  // namespace
+
 void CloseTopMessageBox() {
     HWND box = GetTopMessageBox();
     if (!box) return;
-    SetCurrentActiveWindow(MainWindowOf(box)->Hosting);
+    // The activation goes to the window on top once the box is gone: the
+    // box's host when the box was on top, else the screen that stands over
+    // the box (one opened while a non-blocking box stayed up), never the
+    // host under it, which that screen may have disabled: every key after
+    // went to a window that takes none.
+    const HWND over = ShownWindowOver(box);
+    SetCurrentActiveWindow(over ? over : MainWindowOf(box)->Hosting);
     PostMessage(box, MSG_CLOSE, 0, 0);
 }
 
