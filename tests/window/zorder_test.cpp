@@ -20,6 +20,9 @@ std::vector<HWND> ListWindows(const ZOrderInfo& list) {
 }  // namespace
 
 TEST_F(ZOrder, OverlappingWindowsAddedRaisedAndHidden) {
+    // The pointer away from both windows, wherever the test before left it:
+    // over one, each raise would also tell it the pointer's shape.
+    SetCursorPos(1000, 700);
     HWND a = Create({0, 0, 200, 200});
     HWND b = Create({100, 100, 300, 300});
     EXPECT_EQ(ListWindows(g_vgaZOrder), (std::vector<HWND>{b, a}));
