@@ -158,7 +158,7 @@ TEST_F(ImeTableTest, FilesThatDoNotHoldTogetherAreRefusedWithALine) {
     };
     const Case cases[] = {
         {"magic", [](ImeTableHeader& h) { std::memcpy(h.magic, "CCEGX", 6); }, "no input-method table"},
-        {"key map above 62", [](ImeTableHeader& h) { h.keyMap['q'] = 63; }, "key map"},
+        {"key map above 62", [](ImeTableHeader& h) { h.keyMap[static_cast<unsigned char>('q')] = 63; }, "key map"},
         {"key index past the records", [](ImeTableHeader& h) { h.keyIndex[40] = 13; }, "key index"},
         {"negative record count", [](ImeTableHeader& h) { h.recordCount = -1; }, "key records"},
         {"record count whose size overflows", [](ImeTableHeader& h) { h.recordCount = INT_MAX; },
@@ -250,7 +250,7 @@ TEST_F(ImeStartTest, TheConfiguredTablesFollowTheBuiltInMethod) {
     SelectInputMethod(0);
     EXPECT_EQ(g_imeAssocEnabled, 0);
     ResetComposition();
-    g_imeComp.keys[g_imeComp.count++] = g_imeCurrentTable->header.keyMap['a'];
+    g_imeComp.keys[g_imeComp.count++] = g_imeCurrentTable->header.keyMap[static_cast<unsigned char>('a')];
     FindKeyRange();
     FillCandidates(g_imeComp.rangeStart);
     EXPECT_EQ(g_imeComp.noMatch, 1);
