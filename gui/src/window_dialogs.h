@@ -92,6 +92,11 @@ int IsModalDialogOpen(void);
 // when none is left (or the handle is no main window), since nothing would
 // enable it again. The innermost such dialog, NULL when none.
 HWND ReturnHostToModalDialog(HWND host);
+// The innermost modal dialog whose loop runs on the calling thread (the last
+// one opened, a MessageBox among them) when it is shown; NULL otherwise. The
+// window that should hold the keys while it runs: its host is disabled, but
+// a modeless window beside the host is not.
+HWND GetInnermostModalDialog(void);
 LRESULT DefaultDialogProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam);
 
 int GetDlgCtrlID(HWND control);

@@ -129,14 +129,35 @@ void SetPlaybackBoxIdle(int value, HWND bar) {
     StorePlaybackBoxIdle(GetCurDispDev(), value);
 }
 
-int KeepMsgBoxActive() {
-    if (GetPlaybackBoxIdleEx(GetCurDispDev()) == 1) return 1;
-    if (g_questionOpen == 1) return 0;  // the modal question holds the focus
-    const HWND box = GetMsgBoxWindow();
-    if (box == HWND_INVALID) return 1;
+namespace {
+
+void ActivateWithItsFocus(HWND box) {
+    if (box == GetActiveWindow()) return;
     const HWND focus = GetFocusChild(box);
     SetActiveWindow(box);
     if (focus && focus != HWND_INVALID && IsWindow(focus)) SetFocusChild(focus);
+}
+
+}  // namespace
+
+int KeepModalBoxActive() {
+    const HWND box = GetInnermostModalDialog();
+    if (box == nullptr) return 1;
+    ActivateWithItsFocus(box);
+    return 0;
+}
+
+int KeepMsgBoxActive() {
+    if (GetPlaybackBoxIdleEx(GetCurDispDev()) == 1) return 1;
+    if (g_questionOpen == 1) {
+        // The modal question holds the focus, which a click beside it (on
+        // a window its host does not disable) took away.
+        KeepModalBoxActive();
+        return 0;
+    }
+    const HWND box = GetMsgBoxWindow();
+    if (box == HWND_INVALID) return 1;
+    ActivateWithItsFocus(box);
     return 0;
 }
 

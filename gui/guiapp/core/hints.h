@@ -61,6 +61,10 @@ void SetPlaybackBoxIdle(int value, HWND bar);
 // playback panel or the live view takes the focus: 1 when there is nothing
 // to keep, 0 otherwise.
 int KeepMsgBoxActive();
+// The innermost modal dialog of the thread (a modal box, a screen standing
+// for one) takes the activation back with its focus when a click beside it
+// took it: 1 when none is shown, 0 otherwise.
+int KeepModalBoxActive();
 
 // ---- General functions -------------------------------------------------------------
 // OK box, playback rule. The modal box's answer, the non-blocking box's

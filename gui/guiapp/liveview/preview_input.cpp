@@ -135,6 +135,14 @@ bool AskAndShutDown(HWND hwnd) {
 
 }  // namespace
 
+bool HandlePreviewLButtonDown() {
+    switch (GetScreenMode()) {
+    case SCREEN_MODE_PTZ: return KeepPtzBoxActive() != 0;
+    case SCREEN_MODE_PLAYBACK: return KeepMsgBoxActive() != 0;
+    default: return true;
+    }
+}
+
 bool HandlePreviewRButtonDown(HWND hwnd, LPARAM lParam) {
     g_popupPoint = {static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF)};
     if (GetLangSwitching()) {
@@ -143,7 +151,10 @@ bool HandlePreviewRButtonDown(HWND hwnd, LPARAM lParam) {
     }
     const int mode = GetScreenMode();
     switch (mode) {
-    case SCREEN_MODE_PTZ: PtzPopup(hwnd); break;
+    case SCREEN_MODE_PTZ:
+        if (!KeepPtzBoxActive()) return false;
+        PtzPopup(hwnd);
+        break;
     case SCREEN_MODE_PLAYBACK:
         if (!KeepMsgBoxActive()) return false;
         if (IsPlaybackZoomed()) {

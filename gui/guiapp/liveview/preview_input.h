@@ -8,8 +8,13 @@
 
 #include "common.h"
 
+// A left press on the live view: false while a box over PTZ control or
+// playback keeps the keys (the press gives them back to it and does nothing
+// more), else true: the message goes on to the default procedure.
+bool HandlePreviewLButtonDown();
 // lParam: y << 16 | x on the screen. true when the message goes on to the
-// default procedure (not while a message box over playback keeps the focus).
+// default procedure (not while a box over playback or PTZ control keeps the
+// focus).
 bool HandlePreviewRButtonDown(HWND hwnd, LPARAM lParam);
 // wParam: the scancode. true when the key goes on to the default procedure
 // (keys before the GUI is ready do not).

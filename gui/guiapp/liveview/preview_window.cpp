@@ -206,6 +206,9 @@ LRESULT PreviewWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_MOUSEMOVE:
         HandlePreviewMouseMove(hwnd, message, wParam, lParam, 1);
         return 0;
+    case MSG_LBUTTONDOWN:
+        if (!HandlePreviewLButtonDown()) return 0;
+        break;
     case MSG_RBUTTONDOWN:
         if (!HandlePreviewRButtonDown(hwnd, lParam)) return 0;
         break;

@@ -61,6 +61,12 @@ LRESULT PtzControlWindowProc(HWND hwnd, int message, WPARAM wParam, LPARAM lPara
 // One key for the PTZ channel; window is the one whose preset and jog timers
 // a key restarts. 0 when the key was consumed, 1 to pass it on.
 int HandlePtzKey(HWND window, int message, int key, LPARAM status);
+// While a message box or the key point dialog is up (GetMsgBoxShowFlag), a
+// click or key that found the panel or the live view in PTZ mode gives the
+// activation back to the innermost modal dialog, whose focus takes the keys
+// (as a box over playback keeps them): the panel and the live view take none
+// meanwhile. 1 when there is nothing to keep, 0 otherwise.
+int KeepPtzBoxActive();
 // 1 while a preset number is being keyed in (channel keys then go here).
 int IsPtzPresetEntryActive();
 // The live view's PTZ key opened the mode: the next key 181 is swallowed.

@@ -382,12 +382,17 @@ void OnTimer(HWND panel, int id) {
 }
 
 // While a message box is up the panel stays still: its input, commands and
-// timers wait; closing and the box's own notice still get through.
+// timers wait; closing and the box's own notice still get through. A press
+// or key that found it (a click made it the active window) gives the keys
+// back to the box.
 bool HeldByMessageBox(int message) {
     if (!GetMsgBoxShowFlag()) return false;
     if (message == MSG_CLOSE || message == MSG_PTZ_HINT_BEGIN) return false;
-    return (message >= MSG_LBUTTONDOWN && message <= MSG_KEYALWAYSPRESS) || message == MSG_COMMAND ||
-           message == MSG_TIMER;
+    const bool input = message >= MSG_LBUTTONDOWN && message <= MSG_KEYALWAYSPRESS;
+    if (message == MSG_LBUTTONDOWN || message == MSG_RBUTTONDOWN || message == MSG_NCLBUTTONDOWN ||
+        message == MSG_KEYDOWN)
+        KeepPtzBoxActive();
+    return input || message == MSG_COMMAND || message == MSG_TIMER;
 }
 
 }  // namespace

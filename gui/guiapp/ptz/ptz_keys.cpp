@@ -291,8 +291,15 @@ bool HandleCameraKey(HWND window, int ch, int key) {
 
 }  // namespace
 
+int KeepPtzBoxActive() {
+    if (!GetMsgBoxShowFlag()) return 1;
+    KeepModalBoxActive();
+    return 0;
+}
+
 int HandlePtzKey(HWND window, int /*message*/, int key, LPARAM /*status*/) {
-    if (IsMenuPopup() || GetMsgBoxShowFlag()) return 0;
+    if (IsMenuPopup()) return 0;
+    if (!KeepPtzBoxActive()) return 0;
     RereadPtzSpeed();
     const int ch = GetCurPtzChannel();
     if (key == 1) {

@@ -305,6 +305,18 @@ HWND ReturnHostToModalDialog(HWND host) {
     return dialog;
 }
 
+HWND GetInnermostModalDialog() {
+    const pthread_t self = pthread_self();
+    HWND found = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_modalLock);
+        for (auto e = g_modalDialogs.rbegin(); e != g_modalDialogs.rend() && !found; ++e)
+            if (IsLiveWindowHandle(e->dialog) && pthread_equal(MainWindowOf(e->dialog)->OwnerThread, self))
+                found = e->dialog;
+    }
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
 // ---- Modal and modeless dialogs ----
 
 int DialogBoxIndirectParam(const DialogTemplate* dlgTemplate, HWND owner, WNDPROC proc, LPARAM param) {
