@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "capture.h"
+#include "geometry_fixture.h"
 #include "gui_state.h"
-#include "wm_fixture.h"
 
 namespace {
 
 using ZOrder = WMTest;
+using ZOrderPaint = GeometryTest;  // windows that erase and paint as the default procedures do
 using Rects = std::vector<Rect>;
 
 std::vector<HWND> ListWindows(const ZOrderInfo& list) {
@@ -32,7 +33,8 @@ TEST_F(ZOrder, OverlappingWindowsAddedRaisedAndHidden) {
     EXPECT_EQ(Active(), b);
 
     // Raising a: b loses a's rectangle, a gets back what b covered and must
-    // paint it (client coordinates, 2 pixels wider to the right and bottom).
+    // paint it, as an invalidation does (client coordinates, 2 pixels wider
+    // to the right and bottom, on the 8-pixel grid, within the client area).
     Pump();
     EmptyClipRgn(&a->InvRgn.rgn);
     const int ageB = b->GlobalClip->age;
@@ -41,7 +43,7 @@ TEST_F(ZOrder, OverlappingWindowsAddedRaisedAndHidden) {
     EXPECT_EQ(Region(a), (Rects{{0, 0, 200, 200}}));
     EXPECT_EQ(Region(b), (Rects{{200, 100, 300, 200}, {100, 200, 300, 300}}));
     EXPECT_GT(b->GlobalClip->age, ageB);
-    EXPECT_EQ(InvalidOf(a), (Rects{{100, 100, 202, 202}}));
+    EXPECT_EQ(InvalidOf(a), (Rects{{96, 100, 200, 200}}));
     EXPECT_EQ(Active(), a);
 
     // Raising the window that already heads its list changes nothing.
@@ -237,4 +239,41 @@ TEST_F(ZOrder, TheTopMessageBoxIsFoundOnlyWhileOneIsShown) {
     EXPECT_EQ(GetTopMessageBox(), box) << "under a screen";
     CloseTopMessageBox();
     EXPECT_EQ(g_vgaTopMenuWindow, screen) << "a screen over the box";
+}
+
+// A window raised from under another that overlaps it (the host a closing dialog
+// hands back to, a window clicked) is wholly on top at once: its frame, its
+// background and its controls, each where the other window stood, and
+// nothing of it outside its own rectangle.
+TEST_F(ZOrderPaint, ARaisedWindowPaintsWhatItNowCoversControlsIncluded) {
+    SetCursorPos(1000, 700);
+    HWND lower = Main({0, 0, 200, 200}, STYLE_VISIBLE | STYLE_BORDER);
+    HWND ctl = Child(lower, {100, 150, 160, 180});  // half under the upper window
+    Main({120, 120, 300, 300});  // the upper window
+    Pump();
+    const Pixel upperShown = Rgb(90, 91, 92);
+    FillScreen(upperShown);  // what the upper window showed, the overlap included
+
+    ToDesktop(MSG_DT_SHOWACTIVATE, lower);
+    Pump();
+    ASSERT_EQ(GetMainWindowAtPoint(150, 150), lower);
+    ASSERT_EQ(Active(), lower);
+    // The client starts at 2, 2 inside the border.
+    const Rect ctlOnScreen = {102, 152, 162, 182};
+    std::vector<Point> wrong;
+    for (int y = 120; y < 200; y += 2) {
+        for (int x = 120; x < 200; x += 2) {
+            const Pixel shown = ScreenPixel(x, y);
+            const bool inCtl = x >= ctlOnScreen.left && x < ctlOnScreen.right && y >= ctlOnScreen.top &&
+                               y < ctlOnScreen.bottom;
+            const bool ok = x >= 198 || y >= 198 ? shown != upperShown  // the border
+                            : inCtl              ? shown == ctl->BkColor
+                                                 : shown == lower->BkColor;
+            if (!ok) wrong.push_back({x, y});
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " points of the overlap show the upper window, the first at "
+                               << wrong.front().x << ", " << wrong.front().y;
+    EXPECT_EQ(ScreenPixel(250, 250), upperShown) << "the upper window's own part";
+    EXPECT_EQ(ScreenPixel(210, 150), upperShown);
 }

@@ -200,17 +200,14 @@ void ExposeListWindows(ZOrderInfo* list, const Rect& rc) {
     });
 }
 
-void AddToInvalidRegion(HWND w, const Rect& rc) {
-    pthread_mutex_lock(&w->InvRgn.lock);
-    AddClipRect(&w->InvRgn.rgn, &rc);
-    pthread_mutex_unlock(&w->InvRgn.lock);
-}
-
 // The windows that were above a raised window lose its rectangle; what they
-// covered of it must be painted again.
+// covered of it is repainted as an exposed part is: erased and invalidated
+// with the controls there. Only the window's own invalid region would leave
+// its background and controls unpainted, the other window's pixels showing
+// inside the raised one while a focus or caption change painted a control
+// or the frame over them.
 void UncoverAboveOnRaise(HWND w) {
     Rect rc = ScreenRect(w);
-    bool found = false;
     ForEachAbove(ListOf(w), w, [&](HWND other) {
         Rect overlap;
         Rect otherRc = ScreenRect(other);
@@ -221,10 +218,8 @@ void UncoverAboveOnRaise(HWND w) {
         Rect inClient = ToClientCoords(w, overlap);
         inClient.right += 2;
         inClient.bottom += 2;
-        AddToInvalidRegion(w, inClient);
-        found = true;
+        InvalidateRect(PaintTargetOf(w), &inClient, TRUE);
     });
-    if (found) PostMessage(w, MSG_PAINT, 0, 0);
 }
 
 bool QualifiesForActivation(HWND w) {

@@ -4,15 +4,20 @@
 // menu (the panel and the live view beside them), over playback the
 // question that offers the clips cut (the live view beside its bar). A left
 // or right click on a window beside leaves the keys with the screen in
-// front, where its focus shows, and its Esc closes it.
+// front, where its focus shows, and its Esc closes it. Whichever of the PTZ
+// menu and the panel lies on top where they overlap is drawn there whole:
+// raised by a click, or handed the activation back as the key point dialog
+// over it closes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "control_propsheet.h"
 #include "engine_fixture.h"
+#include "frame_dump.h"
 #include "list_rows.h"
 #include "output_state.h"
 #include "program_fixture.h"
@@ -20,6 +25,7 @@
 #include "ptz_menu.h"
 #include "ptz_pages.h"
 #include "window.h"
+#include "window/window_internal.h"
 
 namespace {
 
@@ -156,6 +162,109 @@ TEST_F(LiveViewProgramTest, AClickBesideAScreenOverSeveralWindowsLeavesItTheKeys
             << "Esc did not close it and give the keys to the window under it";
         ASSERT_TRUE(screen.leave()) << "the way back to the live view";
     }
+}
+
+// The frame's pixels over an area of the screen, row by row.
+std::vector<uint32_t> FramePixelsOver(const Rect& area) {
+    std::vector<uint32_t> out;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) out.push_back(ShownFramePixel(x, y));
+    return out;
+}
+
+// What a window shows over the area once it has painted itself whole
+// again (its frame, its background and its controls), after the program's
+// input and paints are done.
+std::vector<uint32_t> RepaintedWholeOver(HWND w, const Rect& area) {
+    SendMessage(w, MSG_NCPAINT, 0, 0);
+    InvalidateRect(w, nullptr, TRUE);
+    EXPECT_TRUE(ProgramIdle());
+    return FramePixelsOver(area);
+}
+
+// The pixels of `shown` that are not those of `want` over the area: how
+// many, and where the first lies; empty when there are none.
+std::string Difference(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& want, const Rect& area) {
+    const int w = area.right - area.left;
+    int count = 0, first = -1;
+    for (size_t i = 0; i < shown.size() && i < want.size(); ++i) {
+        if (shown[i] == want[i]) continue;
+        if (count++ == 0) first = static_cast<int>(i);
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels are not the window's on top, the first at " +
+           std::to_string(area.left + first % w) + ", " + std::to_string(area.top + first / w);
+}
+
+Rect ScreenRectOf(HWND w) {
+    Rect rc{};
+    GetWindowRect(w, &rc);
+    return rc;
+}
+
+// A press on a window's frame, at the corner away from the other window:
+// it raises the window and reaches no control.
+Point CornerOf(HWND w, bool bottomLeft) {
+    const Rect rc = ScreenRectOf(w);
+    return bottomLeft ? Point{rc.left + 1, rc.bottom - 2} : Point{rc.right - 2, rc.top + 1};
+}
+
+// The step of a user that leaves one of the PTZ menu and the panel on top.
+struct OnTopStep {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> done;
+    HWND (*top)();
+};
+
+bool KeyPointShown() { return IsKeyPointDialog(GetActiveWindow()); }
+
+const OnTopStep kOnTopSteps[] = {
+    {"the panel's Preset clicked beside the key point dialog",
+     [] { ClickMiddle(GetDlgItem(GetPtzCtrlWindow(), IDC_PTZ_PRESET)); }, KeyPointShown, GetPtzCtrlWindow},
+    {"Esc closed the key point dialog: its host, the PTZ menu, takes the keys back",
+     [] { PushHostKey(SDL_SCANCODE_ESCAPE); }, PtzMenuHasTheKeys, GetPtzMenuWindow},
+    {"the panel clicked", [] {
+         const Point p = CornerOf(GetPtzCtrlWindow(), true);
+         PushHostClick(p.x, p.y, SDL_BUTTON_LEFT);
+     },
+     [] { return GetActiveWindow() == GetPtzCtrlWindow(); }, GetPtzCtrlWindow},
+    {"the PTZ menu clicked", [] {
+         const Point p = CornerOf(GetPtzMenuWindow(), false);
+         PushHostClick(p.x, p.y, SDL_BUTTON_LEFT);
+     },
+     PtzMenuHasTheKeys, GetPtzMenuWindow},
+};
+
+TEST_F(LiveViewProgramTest, TheWindowOnTopIsDrawnWholeWhereThePtzMenuAndPanelOverlap) {
+    ASSERT_TRUE(OpenPtzMenu());
+    const Point row = ListRowPoint(GetDlgItem(PresetPage(), IDC_PTZ_LIST), 2);
+    PushHostClick(row.x, row.y, SDL_BUTTON_LEFT);
+    ClickMiddle(GetDlgItem(PresetPage(), kPresetUpdate));
+    ASSERT_TRUE(WaitFor(KeyPointShown)) << "the key point dialog did not open";
+    ASSERT_TRUE(SettleProgramInput());
+
+    const Rect menuRc = ScreenRectOf(GetPtzMenuWindow()), panelRc = ScreenRectOf(GetPtzCtrlWindow());
+    Rect overlap{};
+    ASSERT_TRUE(IntersectRect(&overlap, &menuRc, &panelRc)) << "the PTZ menu and the panel lie apart";
+    const int midX = (overlap.left + overlap.right) / 2, midY = (overlap.top + overlap.bottom) / 2;
+    std::vector<uint32_t> before;
+    for (const OnTopStep& step : kOnTopSteps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_TRUE(WaitFor(step.done));
+        ASSERT_TRUE(SettleProgramInput());
+        ASSERT_TRUE(ProgramIdle());
+        const HWND top = step.top();
+        ASSERT_EQ(GetMainWindowAtPoint(midX, midY), top) << "not on top in the z-order";
+        const std::vector<uint32_t> shown = FramePixelsOver(overlap);
+        const std::vector<uint32_t> whole = RepaintedWholeOver(top, overlap);
+        EXPECT_EQ(Difference(shown, whole, overlap), "") << "a mixed picture where the two windows overlap";
+        // Each step puts the other window on top: the check can tell them apart.
+        EXPECT_TRUE(whole != before);
+        before = whole;
+    }
+    ASSERT_TRUE(LeavePtz());
 }
 
 }  // namespace
