@@ -267,15 +267,21 @@ bool HoldsHost(HWND dialog) {
     return false;
 }
 
+// The innermost (last opened) running modal dialog that qualifies; NULL
+// when none.
+template <typename Qualifies>
+HWND InnermostModalDialogWhere(Qualifies qualifies) {
+    std::lock_guard<std::mutex> lock(g_modalLock);
+    for (auto e = g_modalDialogs.rbegin(); e != g_modalDialogs.rend(); ++e)
+        if (IsLiveWindowHandle(e->dialog) && qualifies(e->dialog)) return e->dialog;
+    return nullptr;
+}
+
 // The innermost running modal dialog hosted by host other than except;
 // NULL when none.
 HWND InnermostModalDialogOf(HWND host, HWND except) {
-    std::lock_guard<std::mutex> lock(g_modalLock);
-    HWND found = nullptr;
-    for (const ModalEntry& e : g_modalDialogs)
-        if (e.dialog != except && IsLiveWindowHandle(e.dialog) && MainWindowOf(e.dialog)->Hosting == host)
-            found = e.dialog;
-    return found;
+    return InnermostModalDialogWhere(
+        [&](HWND dialog) { return dialog != except && MainWindowOf(dialog)->Hosting == host; });
 }
 
 }  // namespace
@@ -307,13 +313,8 @@ HWND ReturnHostToModalDialog(HWND host) {
 
 HWND GetInnermostModalDialog() {
     const pthread_t self = pthread_self();
-    HWND found = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(g_modalLock);
-        for (auto e = g_modalDialogs.rbegin(); e != g_modalDialogs.rend() && !found; ++e)
-            if (IsLiveWindowHandle(e->dialog) && pthread_equal(MainWindowOf(e->dialog)->OwnerThread, self))
-                found = e->dialog;
-    }
+    const HWND found = InnermostModalDialogWhere(
+        [self](HWND dialog) { return pthread_equal(MainWindowOf(dialog)->OwnerThread, self) != 0; });
     return found && IsWindowVisible(found) ? found : nullptr;
 }
 
