@@ -36,6 +36,7 @@
 #include "record_search_dialog.h"
 #include "shared_screen_state.h"
 #include "system_menu.h"
+#include "video_adjust_panel.h"
 #include "window/window_internal.h"
 
 namespace {
@@ -200,8 +201,11 @@ HWND ImageAdjust() {
     if (!sheet) return nullptr;
     PushHostKey(SDL_SCANCODE_F8);
     if (!WaitFor([sheet] { return FindShown(sheet, IDC_ADV_IMAGE_ADJUST) != nullptr; }, kLimit)) return nullptr;
-    return ClickTo(sheet, IDC_ADV_IMAGE_ADJUST,
-                   [](HWND w) { return GetScreenMode() == SCREEN_MODE_IMAGE_ADJUST && w != GetPreviewWindow(); });
+    // The mode is set before the screens under it are hidden and the panel
+    // opens: the panel itself, not a screen active on the way to it.
+    return ClickTo(sheet, IDC_ADV_IMAGE_ADJUST, [](HWND w) {
+        return GetScreenMode() == SCREEN_MODE_IMAGE_ADJUST && FindShown(w, IDC_ADJUST_BRIGHTNESS) != nullptr;
+    });
 }
 
 HWND RecordSearch() {
